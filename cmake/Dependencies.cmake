@@ -1,0 +1,52 @@
+# Third-party libraries, as Debian packages them (deps/debian-packages.txt).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# wxWidgets through wx-config: vn::wxbase for code without a GUI, vn::wxgui for the rest.
+find_program(WX_CONFIG NAMES wx-config REQUIRED)
+function(vn_wx_target name libs)
+  execute_process(COMMAND ${WX_CONFIG} --unicode=yes --cxxflags ${libs}
+                  OUTPUT_VARIABLE _cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${WX_CONFIG} --unicode=yes --libs ${libs}
+                  OUTPUT_VARIABLE _libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(_cflags UNIX_COMMAND "${_cflags}")
+  separate_arguments(_libs UNIX_COMMAND "${_libs}")
+  set(_defs "")
+  set(_incs "")
+  set(_opts "")
+  foreach(f IN LISTS _cflags)
+    if(f STREQUAL "-DwxUSE_GUI=0")
+      # Libraries without a GUI still link into GUI programs: keep the toolkit's
+      # configuration the same in every translation unit.
+    elseif(f MATCHES "^-D(.*)")
+      list(APPEND _defs "${CMAKE_MATCH_1}")
+    elseif(f MATCHES "^-I(.*)")
+      list(APPEND _incs "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND _opts "${f}")
+    endif()
+  endforeach()
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  target_compile_definitions(${name} INTERFACE ${_defs})
+  target_include_directories(${name} SYSTEM INTERFACE ${_incs})
+  target_compile_options(${name} INTERFACE ${_opts})
+  target_link_libraries(${name} INTERFACE ${_libs})
+endfunction()
+vn_wx_target(vn::wxbase "base")
+vn_wx_target(vn::wxgui "std,aui,html,richtext,propgrid,xrc,webview")
+
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+find_package(OpenSSL REQUIRED)
+find_package(X11 REQUIRED)
+
+if(VN_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(VN_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,27 @@
+# vn_add_library(NAME DIR): one static library per top-level source area, built from
+# every .cpp file below DIR (new files are picked up on the next build).
+function(vn_add_library name)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Src")
+endfunction()
+
+# vn_add_test_program(NAME [LIBS...]): one GoogleTest program per library. Its cases are
+# registered with ctest one by one and labelled by suite name: suites starting with "Pg"
+# need the test PostgreSQL server, "Gui" a display, "Corpus" the hand-history corpus;
+# every other suite is a plain unit test.
+function(vn_add_test_program name)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARGN} VnTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_props WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} ${_props} TEST_FILTER "Pg*" TEST_LIST ${name}_pg PROPERTIES LABELS pg ${_props})
+  gtest_discover_tests(${name} ${_props} TEST_FILTER "Gui*" TEST_LIST ${name}_gui PROPERTIES LABELS gui ${_props})
+  gtest_discover_tests(${name} ${_props} TEST_FILTER "Corpus*" TEST_LIST ${name}_corpus PROPERTIES LABELS corpus ${_props})
+  gtest_discover_tests(${name} ${_props} TEST_FILTER "-Pg*:Gui*:Corpus*" TEST_LIST ${name}_unit PROPERTIES LABELS unit ${_props})
+endfunction()
+
+# vn_add_benchmark(NAME [LIBS...]): a Google Benchmark program in Bench/.
+function(vn_add_benchmark name)
+  add_executable(${name} ${ARGN})
+endfunction()
