@@ -1,8 +1,13 @@
-# vn_add_library(NAME DIR): one static library per top-level source area, built from
-# every .cpp file below DIR (new files are picked up on the next build).
+# vn_add_library(NAME [EXCLUDE folder...]): one static library per source area, built
+# from every .cpp file below the current folder except the named sub-folders (which are
+# libraries of their own); new files are picked up on the next build.
 function(vn_add_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_library(${name} STATIC ${_src})
+  foreach(_ex IN LISTS ARG_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_ex}/")
+  endforeach()
+  add_library(${name} STATIC ${_src} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Src")
 endfunction()
 
@@ -12,7 +17,7 @@ endfunction()
 # every other suite is a plain unit test.
 function(vn_add_test_program name)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_executable(${name} ${_src})
+  add_executable(${name} ${_src} "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
   target_link_libraries(${name} PRIVATE ${ARGN} VnTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   set(_props WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name} ${_props} TEST_FILTER "Pg*" TEST_LIST ${name}_pg PROPERTIES LABELS pg ${_props})

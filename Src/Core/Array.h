@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,25 @@
 // share one storage and its items: a change made through one copy is seen by all of them
 // (there is no copy on write). The first addition makes room for 10 items; later growth
 // doubles. Only the storage count is atomic: the items are guarded by their owner.
+
+// std::vector<bool> packs bits and hands out proxies, so bool items are kept in a
+// one-byte box; every other type is stored as itself.
+struct ArrayBoolItem
+{
+    bool value = false;
+    ArrayBoolItem() = default;
+    ArrayBoolItem(bool v)
+        : value(v)
+    {
+    }
+};
+static_assert(sizeof(ArrayBoolItem) == sizeof(bool));
+
 template <typename T>
 class Array
 {
+    using Item = std::conditional_t<std::is_same_v<T, bool>, ArrayBoolItem, T>;
+
 public:
     Array() = default;
     Array(const Array& other)
@@ -34,10 +51,13 @@ public:
     {
         if (this == &other || m_storage == other.m_storage)
             return *this;
+        // Take the new reference first: `other` may live inside our own storage (an
+        // item of an array of records), which the release could destroy.
+        Storage* s = other.m_storage;
+        if (s)
+            s->refs.fetch_add(1, std::memory_order_relaxed);
         release();
-        m_storage = other.m_storage;
-        if (m_storage)
-            m_storage->refs.fetch_add(1, std::memory_order_relaxed);
+        m_storage = s;
         return *this;
     }
     Array& operator=(Array&& other) noexcept
@@ -104,9 +124,16 @@ public:
             m_storage->items[0] = value;
             return;
         }
-        std::vector<T>& v = m_storage->items;
+        std::vector<Item>& v = m_storage->items;
         if (v.size() == v.capacity())
+        {
+            // The value may be one of our own items, which the move to the new room
+            // would leave dangling.
+            Item copy(value);
             v.reserve(v.size() + 1);
+            v.insert(v.begin() + index, std::move(copy));
+            return;
+        }
         v.insert(v.begin() + index, value);
     }
 
@@ -161,8 +188,8 @@ public:
     int getCapacity() const { return m_storage ? static_cast<int>(m_storage->items.capacity()) : 0; }
 
     // Positions are not checked: callers keep them below the count.
-    T& operator[](int index) { return m_storage->items[static_cast<size_t>(index)]; }
-    const T& operator[](int index) const { return m_storage->items[static_cast<size_t>(index)]; }
+    T& operator[](int index) { return itemRef(m_storage->items[static_cast<size_t>(index)]); }
+    const T& operator[](int index) const { return itemRef(m_storage->items[static_cast<size_t>(index)]); }
     T& item(int index) { return (*this)[index]; }
     const T& item(int index) const { return (*this)[index]; }
 
@@ -181,16 +208,45 @@ public:
     // Whether both share one storage (or both have none).
     bool sharesWith(const Array& other) const { return m_storage == other.m_storage; }
 
-    T* begin() { return m_storage ? m_storage->items.data() : nullptr; }
-    T* end() { return m_storage ? m_storage->items.data() + m_storage->items.size() : nullptr; }
-    const T* begin() const { return m_storage ? m_storage->items.data() : nullptr; }
-    const T* end() const { return m_storage ? m_storage->items.data() + m_storage->items.size() : nullptr; }
+    T* begin() { return m_storage ? itemPtr(m_storage->items.data()) : nullptr; }
+    T* end() { return m_storage ? itemPtr(m_storage->items.data()) + m_storage->items.size() : nullptr; }
+    const T* begin() const { return m_storage ? itemPtr(m_storage->items.data()) : nullptr; }
+    const T* end() const { return m_storage ? itemPtr(m_storage->items.data()) + m_storage->items.size() : nullptr; }
 
 private:
+    static T& itemRef(Item& item)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return item.value;
+        else
+            return item;
+    }
+    static const T& itemRef(const Item& item)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return item.value;
+        else
+            return item;
+    }
+    static T* itemPtr(Item* items)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return reinterpret_cast<bool*>(items);
+        else
+            return items;
+    }
+    static const T* itemPtr(const Item* items)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return reinterpret_cast<const bool*>(items);
+        else
+            return items;
+    }
+
     struct Storage
     {
         std::atomic<int32_t> refs{1};
-        std::vector<T> items;
+        std::vector<Item> items;
         wxString text;
     };
     Storage* m_storage = nullptr;

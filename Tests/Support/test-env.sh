@@ -43,6 +43,10 @@ vn_test_env_start() {
   VN_PG_BINDIR="$bindir"
   VN_PG_RUNAS=("${run_as[@]}")
   export VN_TEST_PGHOST=/tmp VN_TEST_PGPORT="$port" VN_TEST_PGUSER=vn_test VN_TEST_PGPASSWORD="$pw"
+  # Tests that reach the settings store without a folder of their own stay out of the
+  # real user folder.
+  mkdir -p "$VN_TEST_ROOT/home"
+  export VN_USER_DIR="$VN_TEST_ROOT/home"
 
   # A display for the GUI tests.
   local n
