@@ -8,37 +8,13 @@
 #include <vector>
 
 #include "Core/DateFunctions.h"
+#include "Support/TestSupport.h"
 #include "Core/Profiler.h"
+
+using TestSupport::ScopedTimeZone;
 
 namespace
 {
-// Pins the process's time zone for one test and puts the previous one back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_hadOld = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadOld)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadOld = false;
-    std::string m_old;
-};
-
 // 5 March 2024 at the given local time.
 wxDateTime march5(int hour, int minute, int second = 0, int millisecond = 0)
 {

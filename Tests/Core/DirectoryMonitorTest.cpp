@@ -115,16 +115,7 @@ protected:
     // The texts of the log lines written under the component.
     std::vector<wxString> logged(const wxString& component) const
     {
-        const wxString log = wxString::FromUTF8(TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log"));
-        const wxString marker = "[" + component + "] ";
-        std::vector<wxString> texts;
-        for (const wxString& line : wxSplit(log, '\r', '\0'))
-        {
-            const int at = line.Find(marker);
-            if (at != wxNOT_FOUND)
-                texts.push_back(line.Mid(static_cast<size_t>(at) + marker.length()));
-        }
-        return texts;
+        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", component);
     }
 
     size_t countLogged(const wxString& component, const wxString& prefix) const

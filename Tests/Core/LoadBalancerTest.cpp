@@ -8,25 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "Core/LoadBalancer.h"
+#include "Support/TestSupport.h"
 
 using namespace std::chrono_literals;
+
+using TestSupport::eventually;
 
 namespace
 {
 using JobPtr = SmartPointer<LoadBalancer::Job>;
-
-// Polls a condition that another thread makes true (at most a few seconds).
-bool eventually(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class LoadBalancerTest : public ::testing::Test
 {

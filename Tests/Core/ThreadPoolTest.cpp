@@ -27,6 +27,8 @@
 
 using namespace std::chrono_literals;
 
+using TestSupport::eventually;
+
 namespace
 {
 // What a test task reports and the gate that holds it inside entry.
@@ -73,18 +75,6 @@ struct Started
     std::shared_ptr<Probe> probe = std::make_shared<Probe>();
     SmartPointer<ThreadInterface> task;
 };
-
-bool eventually(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + 5s;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // Makes the next thread creations of the process fail for real: the default stack of a
 // new thread becomes larger than the address space.
@@ -142,15 +132,7 @@ protected:
     // The texts of the log lines written under the pool's component.
     std::vector<wxString> poolLog() const
     {
-        const wxString log = wxString::FromUTF8(TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log"));
-        std::vector<wxString> texts;
-        for (const wxString& line : wxSplit(log, '\r', '\0'))
-        {
-            const int at = line.Find("[ThreadPool] ");
-            if (at != wxNOT_FOUND)
-                texts.push_back(line.Mid(at + 13));
-        }
-        return texts;
+        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", "ThreadPool");
     }
 
     static std::vector<wxString> matching(const std::vector<wxString>& lines, const wxString& prefix)

@@ -15,35 +15,10 @@
 #include "Core/Time.h"
 #include "Support/TestSupport.h"
 
+using TestSupport::ScopedTimeZone;
+
 namespace
 {
-// Sets the process's time zone for the life of the object and puts the old one back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_hadOld = old != nullptr;
-        if (old)
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadOld)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_hadOld = false;
-    std::string m_old;
-};
-
 // The date and time of a value as read in the computer's zone.
 std::string wall(const wxDateTime& value)
 {
@@ -83,16 +58,7 @@ protected:
     // The texts of the log lines written under the component.
     std::vector<wxString> logged(const wxString& component) const
     {
-        const wxString log = wxString::FromUTF8(TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log"));
-        const wxString marker = "[" + component + "] ";
-        std::vector<wxString> texts;
-        for (const wxString& line : wxSplit(log, '\r', '\0'))
-        {
-            const int at = line.Find(marker);
-            if (at != wxNOT_FOUND)
-                texts.push_back(line.Mid(static_cast<size_t>(at) + marker.length()));
-        }
-        return texts;
+        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", component);
     }
 
     TestSupport::TempDir m_dir;

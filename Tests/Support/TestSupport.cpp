@@ -1,9 +1,13 @@
 #include "Support/TestSupport.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <wx/arrstr.h>
 
 namespace fs = std::filesystem;
 
@@ -57,5 +61,50 @@ std::string readFile(const wxString& path)
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone)
+{
+    const char* old = std::getenv("TZ");
+    m_hadOld = old != nullptr;
+    if (old)
+        m_old = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_hadOld)
+        ::setenv("TZ", m_old.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+std::vector<wxString> logTexts(const wxString& logFile, const wxString& component)
+{
+    const wxString log = wxString::FromUTF8(readFile(logFile));
+    const wxString marker = "[" + component + "] ";
+    std::vector<wxString> texts;
+    for (const wxString& line : wxSplit(log, '\r', '\0'))
+    {
+        const int at = line.Find(marker);
+        if (at != wxNOT_FOUND)
+            texts.push_back(line.Mid(static_cast<size_t>(at) + marker.length()));
+    }
+    return texts;
 }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -35,4 +38,27 @@ std::string env(const char* name);
 bool writeFile(const wxString& path, const std::string& bytes);
 // The file's bytes, or empty.
 std::string readFile(const wxString& path);
+
+// Polls a condition that another thread makes true; false when it is still false after
+// the time-out.
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Sets the process's time zone (TZ) for the life of the object and puts the old one back.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_hadOld = false;
+    std::string m_old;
+};
+
+// The texts of the lines of a program log file written under the component: what follows
+// "[<component>] " on each carriage-return-ended line, in file order.
+std::vector<wxString> logTexts(const wxString& logFile, const wxString& component);
 }
