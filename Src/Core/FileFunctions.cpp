@@ -480,14 +480,24 @@ wxString wxReadFile(wxFFile& file, int64_t maxLength)
     }
 }
 
-wxString wxReadFile(const wxString& path, int64_t maxLength)
+namespace
+{
+// Opens a file to be read whole as text. An enciphered file is never handed out whole as
+// text, and a missing file is no error.
+bool openTextFile(wxFFile& file, const wxString& path, int64_t maxLength)
 {
     if (maxLength <= 0 && endsWithVne(path))
-        return wxString();
+        return false;
     if (!wxFileExists(path))
-        return wxString();
+        return false;
+    return openInto(file, path);
+}
+}
+
+wxString wxReadFile(const wxString& path, int64_t maxLength)
+{
     wxFFile file;
-    if (!openInto(file, path))
+    if (!openTextFile(file, path, maxLength))
         return wxString();
     return wxReadFile(file, maxLength);
 }
@@ -519,12 +529,8 @@ wxString wxReadFileRetry(wxFFile& file, int64_t maxLength)
 
 wxString wxReadFileRetry(const wxString& path, int64_t maxLength)
 {
-    if (maxLength <= 0 && endsWithVne(path))
-        return wxString();
-    if (!wxFileExists(path))
-        return wxString();
     wxFFile file;
-    if (!openInto(file, path))
+    if (!openTextFile(file, path, maxLength))
         return wxString();
     return wxReadFileRetry(file, maxLength);
 }
