@@ -1,0 +1,36 @@
+#pragma once
+
+#include <wx/panel.h>
+
+// The base of every panel of the main program that takes part in closing: pages, reports,
+// embedded editors. A panel inside the main window signs in with the main window's
+// registry when it is made and out when it is destroyed; the main window then asks it
+// (canClose) before it closes and lets it finish its work (postProcess) when it does.
+class WindowBase : public wxPanel
+{
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    WindowBase(const wxString& name, wxWindow* parent, int id = wxID_ANY, long style = wxTAB_TRAVERSAL);
+    ~WindowBase() override;
+
+    // Whether the window may close. A window that refuses returns false and may fill
+    // the message and the caption that tell the user why.
+    virtual bool canClose(wxString& message, wxString& caption);
+    // Finishes the window's work when its top-level window closes (saving settings).
+    virtual void postProcess();
+
+    // This window or its nearest top-level ancestor; null when there is none.
+    wxWindow* getTopLevelWindow();
+
+    const wxString& getWindowName() const { return m_name; }
+
+    // Whether the main window asks canClose before it closes.
+    bool queryOnClose = true;
+    // Whether the main window (or the frame that monitors this window) calls postProcess
+    // when it closes.
+    bool postProcessOnClose = true;
+
+private:
+    wxString m_name;
+};
