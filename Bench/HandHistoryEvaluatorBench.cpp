@@ -1,0 +1,235 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <random>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "Core/Options.h"
+#include "HandHistory/HandEvaluator/HandEvaluatorBitMask.h"
+
+namespace
+{
+const HandEvaluatorBitMask& evaluator()
+{
+    static const HandEvaluatorBitMask ev(false);
+    return ev;
+}
+
+// The shipped tables: from the data folder when the program set one, else the nearest
+// "Data" folder above the benchmark program (the build folder's copy).
+bool loadTables()
+{
+    if (HandEvaluatorBitMask::hasHeadsUpTables())
+        return true;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0)
+        return false;
+    exe[n] = 0;
+    wxFileName dir(wxString::FromUTF8(exe));
+    for (int up = 0; up < 6 && dir.GetDirCount() > 0; ++up)
+    {
+        dir.RemoveLastDir();
+        const wxString path = dir.GetPath() + "/Data/" + HandEvaluatorBitMask::kHeadsUpFileName;
+        if (HandEvaluatorBitMask::loadHeadsUpTables(path))
+            return true;
+    }
+    return false;
+}
+
+// Every seven-card hand in order, one card added at a time: once summing the values, once
+// counting the categories (which must come out as the well-known counts).
+template <bool countCategories>
+void sevenCardSequential(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    uint64_t key[52];
+    uint64_t mask[52];
+    for (int i = 0; i < 52; ++i)
+    {
+        key[i] = ev.cardKey(i + 1);
+        mask[i] = ev.cardMask(i + 1);
+    }
+    uint64_t sum = 0;
+    for (auto _ : state)
+    {
+        uint64_t categories[10] = {};
+        for (int a = 0; a < 52; ++a)
+            for (int b = a + 1; b < 52; ++b)
+            {
+                const uint64_t k2 = key[a] + key[b];
+                const uint64_t m2 = mask[a] | mask[b];
+                for (int c = b + 1; c < 52; ++c)
+                {
+                    const uint64_t k3 = k2 + key[c];
+                    const uint64_t m3 = m2 | mask[c];
+                    for (int d = c + 1; d < 52; ++d)
+                    {
+                        const uint64_t k4 = k3 + key[d];
+                        const uint64_t m4 = m3 | mask[d];
+                        for (int e = d + 1; e < 52; ++e)
+                        {
+                            const uint64_t k5 = k4 + key[e];
+                            const uint64_t m5 = m4 | mask[e];
+                            for (int f = e + 1; f < 52; ++f)
+                            {
+                                const uint64_t k6 = k5 + key[f];
+                                const uint64_t m6 = m5 | mask[f];
+                                for (int g = f + 1; g < 52; ++g)
+                                {
+                                    const uint32_t v = ev.getKeyHandValue(k6 + key[g], m6 | mask[g]);
+                                    if constexpr (countCategories)
+                                        ++categories[v >> 24];
+                                    else
+                                        sum += v;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        if (countCategories &&
+            (categories[9] != 41584 || categories[8] != 224848 || categories[7] != 3473184 ||
+             categories[6] != 4047644 || categories[5] != 6180020 || categories[4] != 6461620 ||
+             categories[3] != 31433400 || categories[2] != 58627800 || categories[1] != 23294460))
+            state.SkipWithError("wrong category counts");
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * 133784560LL);
+}
+
+void BM_SevenCardSequential(benchmark::State& state)
+{
+    sevenCardSequential<false>(state);
+}
+BENCHMARK(BM_SevenCardSequential)->Unit(benchmark::kMillisecond);
+
+void BM_SevenCardCategoryCounts(benchmark::State& state)
+{
+    sevenCardSequential<true>(state);
+}
+BENCHMARK(BM_SevenCardCategoryCounts)->Unit(benchmark::kMillisecond);
+
+std::vector<int> randomHands(int count)
+{
+    std::mt19937 rng(7);
+    std::vector<int> cards(static_cast<size_t>(count) * 7);
+    std::vector<int> deck(52);
+    for (int i = 0; i < 52; ++i)
+        deck[i] = i + 1;
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+        {
+            std::swap(deck[i], deck[i + rng() % (52 - i)]);
+            cards[h * 7 + i] = deck[i];
+        }
+    return cards;
+}
+
+// Random hands given as masks.
+void BM_SevenCardRandomMask(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<uint64_t> masks(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+            masks[h] |= ev.cardMask(cards[h * 7 + i]);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getMaskHandValue(masks[h], 7);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomMask)->Unit(benchmark::kMillisecond);
+
+// Random hands given as seven card integers through the interface (checked cards).
+void BM_SevenCardRandomCards(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getHoldemHandValue(cards.data() + h * 7, 7);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomCards)->Unit(benchmark::kMillisecond);
+
+// Heads-up, every one of the 1,712,304 boards (As Ah against Kc Kd).
+void BM_HeadsUpRiverEnumeration(benchmark::State& state)
+{
+    evaluator();
+    const int a[2] = {52, 39};
+    const int b[2] = {12, 25};
+    for (auto _ : state)
+    {
+        const HandEvaluatorBitMask::HeadsUpCounts c = HandEvaluatorBitMask::countHeadsUpBoards(a, b);
+        benchmark::DoNotOptimize(c);
+    }
+    state.SetItemsProcessed(state.iterations() * HandEvaluatorBitMask::kHeadsUpBoards);
+}
+BENCHMARK(BM_HeadsUpRiverEnumeration)->Unit(benchmark::kMillisecond);
+
+// Two known hands on a flop: 990 boards.
+void BM_FlopEquity(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[2] = {52, 39}; // As Ah
+    const int h2[2] = {12, 11}; // Kc Qc
+    const int* hands[2] = {h1, h2};
+    const int board[3] = {10, 2, 48}; // Jc 3c Js
+    double results[2];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands, 2, 0, board, 3, nullptr, 0, 100000, results, 2, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_FlopEquity)->Unit(benchmark::kMicrosecond);
+
+// Three known hands before the flop: 100,000 random boards.
+void BM_ThreeHandsPreflopTrials(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[2] = {52, 39}; // As Ah
+    const int h2[2] = {12, 25}; // Kc Kd
+    const int h3[2] = {9, 22};  // Tc Td
+    const int* hands[3] = {h1, h2, h3};
+    double results[3];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands, 3, 0, nullptr, 0, nullptr, 0, 100000, results, 3, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_ThreeHandsPreflopTrials)->Unit(benchmark::kMillisecond);
+
+// Heads-up before the flop: one look-up in the shipped tables.
+void BM_HeadsUpPreflopTables(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    if (!loadTables())
+    {
+        state.SkipWithError("heads-up tables not found");
+        return;
+    }
+    const int h1[2] = {12, 25}; // Kc Kd
+    const int h2[2] = {52, 39}; // As Ah
+    const int* hands[2] = {h1, h2};
+    double results[2];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands, 2, 0, nullptr, 0, nullptr, 0, 100000, results, 2, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_HeadsUpPreflopTables)->Unit(benchmark::kNanosecond);
+} // namespace
