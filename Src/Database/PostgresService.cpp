@@ -1,0 +1,287 @@
+#include "Database/PostgresService.h"
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+
+#include <wx/arrstr.h>
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include "Core/FileFunctions.h"
+#include "Core/Log.h"
+#include "Database/SystemHelper.h"
+
+Array<PostgresService> PostgresService::m_services;
+std::recursive_mutex PostgresService::m_services_cs;
+
+const char* const PostgresService::upgradeLog = "/tmp/vn4-postgres-upgrade.log";
+const char* const PostgresService::vacuumLog = "/tmp/vn4-postgres-vacuum.log";
+
+namespace
+{
+std::mutex s_pathsLock;
+wxString s_registryPath;
+wxString s_socketFolder;
+
+wxString withoutTrailingSeparator(wxString path)
+{
+    if (!path.empty() && (path.Last() == '/' || path.Last() == '\\'))
+        path.RemoveLast();
+    return path;
+}
+
+// The front part of the text up to the separator rule of setVersion; the rest stays.
+long cutVersionPart(wxString& rest)
+{
+    wxString part;
+    if (rest.Find('.') != wxNOT_FOUND)
+    {
+        part = rest.BeforeFirst('.');
+        rest = rest.AfterFirst('.');
+    }
+    else if (rest.Find('-') != wxNOT_FOUND)
+    {
+        part = rest.BeforeFirst('-');
+        rest = rest.AfterFirst('-');
+    }
+    else
+    {
+        part = rest;
+        rest.clear();
+    }
+    long value = 0;
+    if (!part.ToLong(&value, 10))
+        value = 0;
+    return value;
+}
+
+// The names of the installation groups ("[PostgreSQL/<name>]") in the order the file
+// lists them: the toolkit's reader hands its groups out sorted by name.
+Array<wxString> groupsInFileOrder(const wxString& text)
+{
+    Array<wxString> names;
+    wxArrayString seen;
+    for (wxString line : wxSplit(text, '\n', '\0'))
+    {
+        line.Trim(true).Trim(false);
+        if (!line.StartsWith("[PostgreSQL/") || !line.EndsWith("]"))
+            continue;
+        const wxString name = line.Mid(12, line.length() - 13);
+        if (!name.empty() && !name.Contains("/") && seen.Index(name) == wxNOT_FOUND)
+        {
+            seen.Add(name);
+            names.add(name);
+        }
+    }
+    return names;
+}
+
+void copyLog(const char* log, const wxString& logFile)
+{
+    if (wxFileExists(log))
+        vnCopyFile(log, logFile, true);
+}
+}
+
+wxString PostgresService::registryPath()
+{
+    std::lock_guard<std::mutex> lock(s_pathsLock);
+    if (!s_registryPath.empty())
+        return s_registryPath;
+    const char* fromEnvironment = getenv("VN_POSTGRES_REGISTRY");
+    return fromEnvironment && *fromEnvironment ? wxString::FromUTF8(fromEnvironment) : wxString("/etc/postgres-reg.ini");
+}
+
+void PostgresService::setRegistryPath(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(s_pathsLock);
+    s_registryPath = path;
+}
+
+wxString PostgresService::socketFolder()
+{
+    std::lock_guard<std::mutex> lock(s_pathsLock);
+    return s_socketFolder.empty() ? wxString("/tmp") : s_socketFolder;
+}
+
+void PostgresService::setSocketFolder(const wxString& folder)
+{
+    std::lock_guard<std::mutex> lock(s_pathsLock);
+    s_socketFolder = folder;
+}
+
+void PostgresService::load()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_services_cs);
+    m_services.release();
+    loadPostgresReg();
+}
+
+void PostgresService::loadPostgresReg()
+{
+    const wxString path = registryPath();
+    if (!wxFileExists(path))
+        return;
+    wxMemoryBuffer bytes;
+    {
+        wxFFileInputStream stream(path, "rb");
+        if (!stream.IsOk())
+            return;
+        char chunk[4096];
+        while (stream.Read(chunk, sizeof chunk).LastRead() > 0)
+            bytes.AppendData(chunk, stream.LastRead());
+    }
+    wxMemoryInputStream stream(bytes.GetData(), bytes.GetDataLen());
+    wxConvAuto encoding;
+    wxFileConfig registry(stream, encoding);
+    // Folder names are taken as written: "$" in a path is no variable.
+    registry.SetExpandEnvVars(false);
+    registry.SetPath("/PostgreSQL");
+    const Array<wxString> groups =
+        groupsInFileOrder(wxString(static_cast<const char*>(bytes.GetData()), wxConvAuto(), bytes.GetDataLen()));
+    for (const wxString& group : groups)
+    {
+        if (!registry.HasGroup(group))
+            continue;
+        const wxString versionText = registry.Read(group + "/Version", wxString());
+        if (versionText.empty())
+            continue;
+        PostgresService service;
+        service.m_version = -1;
+        service.setVersion(versionText);
+        service.m_is64Bit = true;
+        service.m_installationDirectory =
+            withoutTrailingSeparator(registry.Read(group + "/InstallationDirectory", wxString()));
+        service.m_dataDirectory = withoutTrailingSeparator(registry.Read(group + "/DataDirectory", wxString()));
+        service.m_serviceId = registry.Read(group + "/ServiceID", wxString());
+        long port = 0;
+        if (!registry.Read(group + "/Port", wxString("0")).ToLong(&port))
+            port = 0;
+        service.m_port = static_cast<uint16_t>(port);
+        m_services.add(service);
+        logMessage("PostgresService", "Postgres " + versionText + " installed at " + service.m_installationDirectory);
+    }
+}
+
+int PostgresService::getPostgresServiceCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_services_cs);
+    return m_services.getCount();
+}
+
+PostgresService PostgresService::getPostgresService(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_services_cs);
+    return m_services[index];
+}
+
+int PostgresService::getPostgresServiceIdxByPort(uint16_t port)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_services_cs);
+    for (int i = 0; i < m_services.getCount(); ++i)
+    {
+        if (m_services[i].m_port == port)
+            return i;
+    }
+    return -1;
+}
+
+PostgresService PostgresService::getPostgresServiceByPort(uint16_t port)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_services_cs);
+    const int index = getPostgresServiceIdxByPort(port);
+    return index < 0 ? PostgresService() : m_services[index];
+}
+
+bool PostgresService::install(const wxString& installer, const wxString& prefix, const wxString& account,
+                              const wxString& password, int port, vnxAuthorize* authorize)
+{
+    vnxSystemHelper helper(authorize);
+    return helper.postgresInstall(installer, prefix, account, password, port);
+}
+
+bool PostgresService::uninstall(const PostgresService& installation, vnxAuthorize* authorize)
+{
+    vnxSystemHelper helper(authorize);
+    return helper.postgresUninstall(installation.m_installationDirectory);
+}
+
+bool PostgresService::upgrade(const PostgresService& oldInstallation, const PostgresService& newInstallation,
+                              const wxString& password, const wxString& logFile, vnxAuthorize* authorize)
+{
+    vnxSystemHelper helper(authorize);
+    if (!helper.postgresUpgrade(oldInstallation.m_installationDirectory, newInstallation.m_installationDirectory,
+                                password))
+        return false;
+    copyLog(upgradeLog, logFile);
+    return true;
+}
+
+bool PostgresService::vacuum(const PostgresService& installation, const wxString& password, const wxString& logFile,
+                             vnxAuthorize* authorize)
+{
+    vnxSystemHelper helper(authorize);
+    if (!helper.postgresVacuum(installation.m_installationDirectory, password))
+        return false;
+    copyLog(vacuumLog, logFile);
+    return true;
+}
+
+void PostgresService::setVersion(const wxString& text)
+{
+    wxString rest = text;
+    const long major = cutVersionPart(rest);
+    const long minor = cutVersionPart(rest);
+    const long patch = cutVersionPart(rest);
+    m_version = static_cast<int>((major << 16) | (minor << 8) | patch);
+}
+
+wxString PostgresService::getVersionString() const
+{
+    return wxString::Format("%d.%d.%d", (m_version >> 16) & 0xFF, (m_version >> 8) & 0xFF, m_version & 0xFF);
+}
+
+wxString PostgresService::getVersionStringShort() const
+{
+    return wxString::Format("%d.%d", (m_version >> 16) & 0xFF, (m_version >> 8) & 0xFF);
+}
+
+bool PostgresService::isRunning() const
+{
+    const wxString socket = wxString::Format("%s/.s.PGSQL.%u", socketFolder(), static_cast<unsigned>(m_port));
+    struct stat info;
+    return lstat(socket.utf8_str(), &info) == 0;
+}
+
+bool PostgresService::control(const char* action, const char* failure, vnxAuthorize* authorize) const
+{
+    vnxSystemHelper helper(authorize);
+    if (!helper.postgresCtl(action, m_installationDirectory))
+    {
+        logMessage("PostgresService", wxString(failure) + helper.m_error);
+        return false;
+    }
+    // The tool reports that pg_ctl ran, not that the server is up: give it a moment
+    // before callers look at isRunning.
+    wxMilliSleep(1000);
+    return true;
+}
+
+bool PostgresService::startService(vnxAuthorize* authorize) const
+{
+    return control("start", "Error: Start failed ", authorize);
+}
+
+bool PostgresService::stopService(vnxAuthorize* authorize) const
+{
+    return control("stop", "Error: Stop failed ", authorize);
+}
+
+bool PostgresService::restartService(vnxAuthorize* authorize) const
+{
+    return control("restart", "Error: Restart failed ", authorize);
+}
