@@ -460,7 +460,11 @@ bool wxWriteFile(const wxString& path, const void* bytes, uint32_t length)
     return writeBytes(path, static_cast<const char*>(bytes), length);
 }
 
-wxString wxReadFile(wxFFile& file, int64_t maxLength)
+namespace
+{
+// Reads from the file's position, one character per byte. With retries, an empty read is
+// tried again after 250 ms, four attempts in all (another program may still be writing).
+wxString readText(wxFFile& file, int64_t maxLength, bool retry)
 {
     FILE* fp = file.fp();
     if (!fp)
@@ -471,13 +475,26 @@ wxString wxReadFile(wxFFile& file, int64_t maxLength)
     try
     {
         std::string bytes(count, '\0');
-        const size_t n = readSome(fp, bytes.data(), count);
-        return latin1Text(bytes.data(), n);
+        const int attempts = retry ? 4 : 1;
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            const size_t n = readSome(fp, bytes.data(), count);
+            if (n > 0)
+                return latin1Text(bytes.data(), n);
+            if (retry)
+                wxMilliSleep(250);
+        }
     }
     catch (const std::bad_alloc&)
     {
-        return wxString();
     }
+    return wxString();
+}
+}
+
+wxString wxReadFile(wxFFile& file, int64_t maxLength)
+{
+    return readText(file, maxLength, false);
 }
 
 namespace
@@ -504,27 +521,7 @@ wxString wxReadFile(const wxString& path, int64_t maxLength)
 
 wxString wxReadFileRetry(wxFFile& file, int64_t maxLength)
 {
-    FILE* fp = file.fp();
-    if (!fp)
-        return wxString();
-    const size_t count = readCount(fp, maxLength);
-    if (count == 0)
-        return wxString();
-    try
-    {
-        std::string bytes(count, '\0');
-        for (int attempt = 0; attempt < 4; ++attempt)
-        {
-            const size_t n = readSome(fp, bytes.data(), count);
-            if (n > 0)
-                return latin1Text(bytes.data(), n);
-            wxMilliSleep(250);
-        }
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
-    return wxString();
+    return readText(file, maxLength, true);
 }
 
 wxString wxReadFileRetry(const wxString& path, int64_t maxLength)
