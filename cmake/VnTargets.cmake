@@ -13,7 +13,8 @@ endfunction()
 
 # vn_add_test_program(NAME [LIBS...]): one GoogleTest program per library. Its cases are
 # registered with ctest one by one and labelled by suite name: suites starting with "Pg"
-# need the test PostgreSQL server, "Gui" a display, "Corpus" the hand-history corpus,
+# need the test PostgreSQL server, "Gui" a display (one at a time: they move the one
+# pointer and keyboard focus of the shared display), "Corpus" the hand-history corpus,
 # "Long" runs for seconds (exhaustive passes: left out of the quick `-L unit` run);
 # every other suite is a plain unit test.
 function(vn_add_test_program name)
@@ -22,7 +23,7 @@ function(vn_add_test_program name)
   target_link_libraries(${name} PRIVATE ${ARGN} VnTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   set(_props WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name} ${_props} TEST_FILTER "Pg*" TEST_LIST ${name}_pg PROPERTIES LABELS pg)
-  gtest_discover_tests(${name} ${_props} TEST_FILTER "Gui*" TEST_LIST ${name}_gui PROPERTIES LABELS gui)
+  gtest_discover_tests(${name} ${_props} TEST_FILTER "Gui*" TEST_LIST ${name}_gui PROPERTIES LABELS gui RESOURCE_LOCK display)
   gtest_discover_tests(${name} ${_props} TEST_FILTER "Corpus*" TEST_LIST ${name}_corpus PROPERTIES LABELS corpus)
   gtest_discover_tests(${name} ${_props} TEST_FILTER "Long*" TEST_LIST ${name}_long PROPERTIES LABELS long)
   gtest_discover_tests(${name} ${_props} TEST_FILTER "-Pg*:Gui*:Corpus*:Long*" TEST_LIST ${name}_unit PROPERTIES LABELS unit)
