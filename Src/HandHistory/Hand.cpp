@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/StringFunctions.h"
+#include "HandHistory/RankMask.h"
 
 namespace
 {
@@ -57,11 +58,6 @@ inline int rankOf(const wxString& card)
     return card.empty() ? -1 : rankOfChar(card[0]);
 }
 
-inline int suitOf(const wxString& card)
-{
-    return card.length() < 2 ? -1 : suitOfChar(card[1]);
-}
-
 // Position of a rank character in grid order (A 0 ... 2 12), -1 for anything else.
 inline int gridPosition(wxUniChar c)
 {
@@ -103,83 +99,46 @@ std::array<wxString, 169> makeHands()
     return hands;
 }
 
-// ---- Made hands on plain card lists (the Omaha combinations are not arrays) ---------
+// ---- Made hands on read cards ----------------------------------------------------------
 
-struct Cards
+// Cards of a text list, read once; short lists live on the stack.
+class ReadCards
 {
-    const wxString* hole;
-    int holeCount;
-    const wxString* board;
-    int boardCount;
+public:
+    explicit ReadCards(const wxStringArray& texts)
+    {
+        const int n = texts.getCount();
+        if (n > static_cast<int>(sizeof(m_small) / sizeof(m_small[0])))
+        {
+            m_large.resize(static_cast<size_t>(n));
+            m_data = m_large.data();
+        }
+        for (int i = 0; i < n; ++i)
+            m_data[i] = Hand::readCard(texts[i]);
+        m_count = n;
+    }
+    const Hand::card* data() const { return m_data; }
+    int count() const { return m_count; }
+
+private:
+    Hand::card m_small[16];
+    std::vector<Hand::card> m_large;
+    Hand::card* m_data = m_small;
+    int m_count = 0;
 };
 
-void countCardsOf(const Cards& cards, Hand::cardCounts& counts)
-{
-    auto countOne = [&](const wxString& card) {
-        if (card.empty())
-            return;
-        const int rank = rankOf(card);
-        if (rank >= 0)
-            ++counts.ranks[rank];
-        const int suit = suitOf(card);
-        if (suit >= 0)
-            ++counts.suits[suit];
-    };
-    for (int i = 0; i < cards.holeCount; ++i)
-        countOne(cards.hole[i]);
-    for (int i = 0; i < cards.boardCount; ++i)
-        countOne(cards.board[i]);
-
-    int distinct = 0;
-    for (int rank = 12; rank >= 0; --rank)
-        if (counts.ranks[rank] != 0)
-            counts.descending[distinct++] = rank;
-    counts.distinct = distinct;
-
-    // The groups that fill the first four cards play by size, everything after them by
-    // rank: once four cards are placed every remaining count is capped at one, so A A K K
-    // 5 5 Q plays the queen fifth, not the third pair.
-    int remaining[13];
-    for (int rank = 0; rank < 13; ++rank)
-        remaining[rank] = counts.ranks[rank];
-    int placed = 0;
-    for (int k = 0; k < distinct; ++k)
-    {
-        int best = -1;
-        int bestCount = 0;
-        for (int d = 0; d < distinct; ++d)
-        {
-            const int rank = counts.descending[d];
-            if (remaining[rank] > bestCount)
-            {
-                best = rank;
-                bestCount = remaining[rank];
-            }
-        }
-        if (best < 0)
-            break;
-        counts.order[k] = best;
-        remaining[best] = 0;
-        placed += bestCount;
-        if (placed >= 4)
-            for (int d = 0; d < distinct; ++d)
-            {
-                int& count = remaining[counts.descending[d]];
-                if (count > 1)
-                    count = 1;
-            }
-    }
-}
-
 // Takes cards for the best five: from the board while one is left there, else from
-// the hole, never the same card twice.
+// the hole, never the same card twice. Positions: board i is i, hole i is boardCount + i.
 class CardPicker
 {
 public:
-    explicit CardPicker(const Cards& cards)
-        : m_cards(cards)
+    CardPicker(const Hand::card* hole, int holeCount, const Hand::card* board, int boardCount)
+        : m_hole(hole)
+        , m_holeCount(holeCount)
+        , m_board(board)
+        , m_boardCount(boardCount)
     {
-        const size_t total = static_cast<size_t>(cards.boardCount + cards.holeCount);
+        const size_t total = static_cast<size_t>(boardCount + holeCount);
         if (total > sizeof(m_small))
         {
             m_large.assign(total, 0);
@@ -193,30 +152,33 @@ public:
         }
     }
 
-    // The first unused card of the rank (and of the suit unless it is -1), or null.
-    const wxString* take(int rank, int suit)
+    // The first unused card of the rank (and of the suit unless it is -1), or -1.
+    int take(int rank, int suit)
     {
-        for (int i = 0; i < m_cards.boardCount; ++i)
-            if (fits(m_cards.board[i], i, rank, suit))
-                return use(m_cards.board[i], i);
-        for (int i = 0; i < m_cards.holeCount; ++i)
-            if (fits(m_cards.hole[i], m_cards.boardCount + i, rank, suit))
-                return use(m_cards.hole[i], m_cards.boardCount + i);
-        return nullptr;
+        for (int i = 0; i < m_boardCount; ++i)
+            if (fits(m_board[i], i, rank, suit))
+                return use(i);
+        for (int i = 0; i < m_holeCount; ++i)
+            if (fits(m_hole[i], m_boardCount + i, rank, suit))
+                return use(m_boardCount + i);
+        return -1;
     }
 
 private:
-    bool fits(const wxString& card, int slot, int rank, int suit) const
+    bool fits(const Hand::card& card, int slot, int rank, int suit) const
     {
-        return !m_used[slot] && rankOf(card) == rank && (suit < 0 || suitOf(card) == suit);
+        return !m_used[slot] && card.rank == rank && (suit < 0 || card.suit == suit);
     }
-    const wxString* use(const wxString& card, int slot)
+    int use(int slot)
     {
         m_used[slot] = 1;
-        return &card;
+        return slot;
     }
 
-    const Cards& m_cards;
+    const Hand::card* m_hole;
+    int m_holeCount;
+    const Hand::card* m_board;
+    int m_boardCount;
     char m_small[16];
     std::vector<char> m_large;
     char* m_used;
@@ -236,8 +198,119 @@ int straightTop(uint32_t mask)
     return (mask & wheel) == wheel ? 3 : -1;
 }
 
-int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* description, wxString* bestFive,
-             int32_t* tieValue)
+// Flush-draw positions of the player's best hole card of the suit: its place among the
+// ranks of the suit missing from the first three (flop) or four (turn) board cards.
+void flushDrawPositionsOf(const Hand::card* hole, int holeCount, const Hand::card* board, int boardCount,
+                          int suit, int32_t* positions)
+{
+    if (boardCount != 3 && boardCount != 4)
+        return;
+    int best = -1;
+    int suited = 0;
+    for (int i = 0; i < holeCount; ++i)
+        if (hole[i].suit == suit && hole[i].rank >= 0)
+        {
+            ++suited;
+            if (hole[i].rank > best)
+                best = hole[i].rank;
+        }
+    if (best < 0)
+        return;
+    uint32_t onBoard = 0;
+    for (int i = 0; i < boardCount; ++i)
+        if (board[i].suit == suit && board[i].rank >= 0)
+            onBoard |= 1u << board[i].rank;
+    const uint32_t above = 0x1FFFu & ~((2u << best) - 1);
+    const int position = 1 + RankMask::bitCount(above & ~onBoard);
+    positions[boardCount == 3 ? 0 : 1] = 11 - position + (suited >= 2 ? 10 : 0);
+}
+} // namespace
+
+Hand::card Hand::readCard(const wxString& text)
+{
+    card c;
+    const size_t length = text.length();
+    if (length == 0)
+        return c;
+    c.rank = static_cast<int8_t>(rankOfChar(text[0]));
+    c.suit = static_cast<int8_t>(length >= 2 ? suitOfChar(text[1]) : -1);
+    if (length == 2 && c.rank >= 0 && c.suit >= 0)
+    {
+        c.index = static_cast<uint8_t>(13 * c.suit + c.rank + 1);
+        c.key = c.index;
+        return c;
+    }
+    // Any other text: a hash of its characters, kept apart from the card numbers and
+    // from the empty text by the sign bit.
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<uint32_t>(text[i].GetValue())) * 16777619u;
+    c.key = static_cast<int32_t>(hash | 0x80000000u);
+    return c;
+}
+
+Hand::cardList::cardList(const wxStringArray& texts)
+{
+    const int n = texts.getCount();
+    for (int i = 0; i < n && count < kMaxCards; ++i)
+        cards[count++] = readCard(texts[i]);
+}
+
+void Hand::countCards(const card* hole, int holeCount, const card* board, int boardCount, cardCounts& counts)
+{
+    auto countOne = [&](const card& c) {
+        if (c.rank >= 0)
+            ++counts.ranks[c.rank];
+        if (c.suit >= 0)
+            ++counts.suits[c.suit];
+    };
+    for (int i = 0; i < holeCount; ++i)
+        countOne(hole[i]);
+    for (int i = 0; i < boardCount; ++i)
+        countOne(board[i]);
+
+    // Ranks by their card count (repeated texts can make more than four).
+    constexpr int kSizes = 16;
+    uint32_t bySize[kSizes] = {};
+    uint32_t present = 0;
+    int largest = 0;
+    for (int rank = 0; rank < 13; ++rank)
+    {
+        const int n = counts.ranks[rank] < kSizes ? counts.ranks[rank] : kSizes - 1;
+        if (n > 0)
+        {
+            bySize[n] |= 1u << rank;
+            present |= 1u << rank;
+            largest = n > largest ? n : largest;
+        }
+    }
+    int distinct = 0;
+    for (uint32_t m = present; m; m &= ~(1u << RankMask::highest(m)))
+        counts.descending[distinct++] = RankMask::highest(m);
+    counts.distinct = distinct;
+
+    // The groups that fill the first four cards play by size, everything after them by
+    // rank: once four cards are placed every remaining count is capped at one, so A A K K
+    // 5 5 Q plays the queen fifth, not the third pair. Equal sizes go by rank.
+    uint32_t left = present;
+    int placed = 0;
+    int k = 0;
+    while (left && placed < 4)
+    {
+        int size = largest;
+        while (!(bySize[size] & left))
+            --size;
+        const int rank = RankMask::highest(bySize[size] & left);
+        counts.order[k++] = rank;
+        left &= ~(1u << rank);
+        placed += counts.ranks[rank];
+    }
+    for (; left; left &= ~(1u << RankMask::highest(left)))
+        counts.order[k++] = RankMask::highest(left);
+}
+
+int Hand::decideHandType(const card* hole, int holeCount, const card* board, int boardCount,
+                         const cardCounts& counts, int* bestFive, int32_t* tieValue, int32_t* flushDrawPositions)
 {
     const int distinct = counts.distinct;
     if (distinct <= 0)
@@ -247,16 +320,16 @@ int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* descr
     const int second = distinct > 1 ? counts.order[1] : -1;
     const int firstCount = counts.ranks[first];
     const int secondCount = second >= 0 ? counts.ranks[second] : 0;
-    int groupCode = Hand::HIGH_CARD;
+    int groupCode = HIGH_CARD;
     if (firstCount >= 4)
-        groupCode = Hand::FOUR_OF_A_KIND;
+        groupCode = FOUR_OF_A_KIND;
     else if (firstCount == 3)
-        groupCode = secondCount >= 2 ? Hand::FULL_HOUSE : Hand::THREE_OF_A_KIND;
+        groupCode = secondCount >= 2 ? FULL_HOUSE : THREE_OF_A_KIND;
     else if (firstCount == 2)
-        groupCode = secondCount >= 2 ? Hand::TWO_PAIR : Hand::ONE_PAIR;
+        groupCode = secondCount >= 2 ? TWO_PAIR : ONE_PAIR;
 
     int code = groupCode;
-    int top = -1;       // straight or straight flush
+    int top = -1; // straight or straight flush
     int flushSuit = -1;
     int flushHigh = -1;
     uint32_t flushMask = 0;
@@ -265,27 +338,29 @@ int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* descr
     {
         // A flush needs five of one suit; with more than seven cards a suit of four may
         // come before it in c d h s order, so look for five first.
+        int drawSuit = -1;
         for (int suit = 0; suit < 4 && flushSuit < 0; ++suit)
             if (counts.suits[suit] >= 5)
                 flushSuit = suit;
+            else if (counts.suits[suit] == 4 && drawSuit < 0)
+                drawSuit = suit;
         if (flushSuit >= 0)
         {
-            auto collect = [&](const wxString* list, int n) {
-                for (int i = 0; i < n; ++i)
-                {
-                    const int rank = rankOf(list[i]);
-                    if (rank >= 0 && suitOf(list[i]) == flushSuit)
-                        flushMask |= 1u << rank;
-                }
-            };
-            collect(cards.hole, cards.holeCount);
-            collect(cards.board, cards.boardCount);
+            for (int i = 0; i < holeCount; ++i)
+                if (hole[i].rank >= 0 && hole[i].suit == flushSuit)
+                    flushMask |= 1u << hole[i].rank;
+            for (int i = 0; i < boardCount; ++i)
+                if (board[i].rank >= 0 && board[i].suit == flushSuit)
+                    flushMask |= 1u << board[i].rank;
             for (int d = 0; d < distinct && flushHigh < 0; ++d)
                 if (flushMask & (1u << counts.descending[d]))
                     flushHigh = counts.descending[d];
             if (flushHigh < 0)
                 flushSuit = -1;
         }
+        const int positionSuit = flushSuit >= 0 ? flushSuit : drawSuit;
+        if (flushDrawPositions && positionSuit >= 0)
+            flushDrawPositionsOf(hole, holeCount, board, boardCount, positionSuit, flushDrawPositions);
 
         uint32_t rankMask = 0;
         for (int d = 0; d < distinct; ++d)
@@ -294,19 +369,19 @@ int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* descr
 
         if (flushSuit >= 0 && straight >= 0 && straightTop(flushMask) >= 0)
         {
-            code = Hand::STRAIGHT_FLUSH;
+            code = STRAIGHT_FLUSH;
             top = straightTop(flushMask);
         }
         else if (flushSuit >= 0)
-            code = Hand::FLUSH;
+            code = FLUSH;
         else if (straight >= 0)
         {
-            code = Hand::STRAIGHT;
+            code = STRAIGHT;
             top = straight;
         }
         // Only more than seven cards can hold a full house or four of a kind beside a
         // flush or straight; the groups beat those.
-        if ((code == Hand::STRAIGHT || code == Hand::FLUSH) && groupCode >= Hand::FULL_HOUSE)
+        if ((code == STRAIGHT || code == FLUSH) && groupCode >= FULL_HOUSE)
             code = groupCode;
     }
 
@@ -314,17 +389,70 @@ int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* descr
     {
         switch (code)
         {
-        case Hand::TWO_PAIR:
-        case Hand::FULL_HOUSE: *tieValue = 100 * first + second; break;
-        case Hand::STRAIGHT:
-        case Hand::STRAIGHT_FLUSH: *tieValue = top; break;
-        case Hand::FLUSH: *tieValue = flushHigh; break;
+        case TWO_PAIR:
+        case FULL_HOUSE: *tieValue = 100 * first + second; break;
+        case STRAIGHT:
+        case STRAIGHT_FLUSH: *tieValue = top; break;
+        case FLUSH: *tieValue = flushHigh; break;
         default: *tieValue = first; break;
         }
     }
 
+    if (bestFive)
+    {
+        CardPicker picker(hole, holeCount, board, boardCount);
+        int taken = 0;
+        if (code == STRAIGHT || code == STRAIGHT_FLUSH)
+        {
+            const int suit = code == STRAIGHT_FLUSH ? flushSuit : -1;
+            for (int k = 0; k < 5; ++k)
+            {
+                const int rank = top - k < 0 ? 12 : top - k; // the wheel ends with its ace
+                bestFive[taken++] = picker.take(rank, suit);
+            }
+        }
+        else if (code == FLUSH)
+        {
+            for (int rank = 12; rank >= 0 && taken < 5; --rank)
+                if (flushMask & (1u << rank))
+                    bestFive[taken++] = picker.take(rank, flushSuit);
+        }
+        else
+        {
+            for (int k = 0; k < distinct && taken < 5; ++k)
+            {
+                const int rank = counts.order[k];
+                for (int c = 0; c < counts.ranks[rank] && taken < 5; ++c)
+                    bestFive[taken++] = picker.take(rank, -1);
+            }
+        }
+        while (taken < 5)
+            bestFive[taken++] = -1;
+    }
+    return code;
+}
+
+namespace
+{
+// The decision step on text lists, with the description formed from its results.
+int decideTexts(const wxStringArray& hole, const Hand::card* holeCards, const wxStringArray& board,
+                const Hand::card* boardCards, const Hand::cardCounts& counts, wxString* description,
+                wxString* bestFive, int32_t* tieValue, int32_t* flushDrawPositions)
+{
+    const int holeCount = hole.getCount();
+    const int boardCount = board.getCount();
+    int five[5];
+    int32_t tie = 0;
+    const int code = Hand::decideHandType(holeCards, holeCount, boardCards, boardCount, counts,
+                                          bestFive ? five : nullptr, &tie, flushDrawPositions);
+    if (code < 0)
+        return code;
+    if (tieValue)
+        *tieValue = tie;
     if (description)
     {
+        const int first = counts.order[0];
+        const int second = counts.distinct > 1 ? counts.order[1] : 0;
         switch (code)
         {
         case Hand::HIGH_CARD: *description = wxString::Format("High Card, %s", kSingular[first]); break;
@@ -333,57 +461,28 @@ int decideOf(const Cards& cards, const Hand::cardCounts& counts, wxString* descr
             *description = wxString::Format("Two Pair, %s and %s", kPlural[first], kPlural[second]);
             break;
         case Hand::THREE_OF_A_KIND: *description = wxString::Format("Three of a Kind, %s", kPlural[first]); break;
-        case Hand::STRAIGHT: *description = wxString::Format("Straight, %s High", kSingular[top]); break;
-        case Hand::FLUSH: *description = wxString::Format("Flush, %s High", kSingular[flushHigh]); break;
+        case Hand::STRAIGHT: *description = wxString::Format("Straight, %s High", kSingular[tie]); break;
+        case Hand::FLUSH: *description = wxString::Format("Flush, %s High", kSingular[tie]); break;
         case Hand::FULL_HOUSE:
             *description = wxString::Format("Full House, %s full of %s", kPlural[first], kPlural[second]);
             break;
         case Hand::FOUR_OF_A_KIND: *description = wxString::Format("Four of a Kind, %s", kPlural[first]); break;
         case Hand::STRAIGHT_FLUSH:
             *description =
-                top == 12 ? wxString("Royal Flush") : wxString::Format("Straight Flush, %s High", kSingular[top]);
+                tie == 12 ? wxString("Royal Flush") : wxString::Format("Straight Flush, %s High", kSingular[tie]);
             break;
         }
     }
-
     if (bestFive)
-    {
-        CardPicker picker(cards);
-        int taken = 0;
-        auto put = [&](const wxString* card) { bestFive[taken++] = card ? *card : wxString(); };
-        if (code == Hand::STRAIGHT || code == Hand::STRAIGHT_FLUSH)
+        for (int i = 0; i < 5; ++i)
         {
-            const int suit = code == Hand::STRAIGHT_FLUSH ? flushSuit : -1;
-            for (int k = 0; k < 5; ++k)
-            {
-                const int rank = top - k < 0 ? 12 : top - k; // the wheel ends with its ace
-                put(picker.take(rank, suit));
-            }
+            const int slot = five[i];
+            if (slot < 0)
+                bestFive[i] = wxString();
+            else
+                bestFive[i] = slot < boardCount ? board[slot] : hole[slot - boardCount];
         }
-        else if (code == Hand::FLUSH)
-        {
-            for (int rank = 12; rank >= 0 && taken < 5; --rank)
-                if (flushMask & (1u << rank))
-                    put(picker.take(rank, flushSuit));
-        }
-        else
-        {
-            for (int k = 0; k < distinct && taken < 5; ++k)
-            {
-                const int rank = counts.order[k];
-                for (int c = 0; c < counts.ranks[rank] && taken < 5; ++c)
-                    put(picker.take(rank, -1));
-            }
-        }
-        while (taken < 5)
-            bestFive[taken++] = wxString();
-    }
     return code;
-}
-
-Cards cardsOf(const wxStringArray& hole, const wxStringArray& board)
-{
-    return Cards{hole.begin(), hole.getCount(), board.begin(), board.getCount()};
 }
 } // namespace
 
@@ -408,21 +507,26 @@ wxString Hand::getHandTypeName(int code)
 
 void Hand::countCards(const wxStringArray& hole, const wxStringArray& board, cardCounts& counts)
 {
-    countCardsOf(cardsOf(hole, board), counts);
+    const ReadCards h(hole);
+    const ReadCards b(board);
+    countCards(h.data(), h.count(), b.data(), b.count(), counts);
 }
 
 int Hand::decideHandType(const wxStringArray& hole, const wxStringArray& board, const cardCounts& counts,
-                         wxString* description, wxString* bestFive, int32_t* tieValue)
+                         wxString* description, wxString* bestFive, int32_t* tieValue, int32_t* flushDrawPositions)
 {
-    return decideOf(cardsOf(hole, board), counts, description, bestFive, tieValue);
+    const ReadCards h(hole);
+    const ReadCards b(board);
+    return decideTexts(hole, h.data(), board, b.data(), counts, description, bestFive, tieValue, flushDrawPositions);
 }
 
 int Hand::handTypeHoldem(const wxStringArray& hole, const wxStringArray& board, wxString* description)
 {
-    const Cards cards = cardsOf(hole, board);
+    const ReadCards h(hole);
+    const ReadCards b(board);
     cardCounts counts;
-    countCardsOf(cards, counts);
-    return decideOf(cards, counts, description, nullptr, nullptr);
+    countCards(h.data(), h.count(), b.data(), b.count(), counts);
+    return decideTexts(hole, h.data(), board, b.data(), counts, description, nullptr, nullptr, nullptr);
 }
 
 int Hand::handTypeOmaha(const wxStringArray& hole, const wxStringArray& board, wxString* description)
@@ -431,49 +535,51 @@ int Hand::handTypeOmaha(const wxStringArray& hole, const wxStringArray& board, w
     if (hole.getCount() != 4 || boardCount < 3)
         return -1;
 
+    const ReadCards h(hole);
+    const ReadCards b(board);
     static const int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     int bestCode = -1;
     int32_t bestTie = 0;
-    wxString bestPair[2];
-    wxString bestTriple[3];
+    int bestPair = 0;
+    int bestTriple[3] = {};
 
-    wxString pair[2];
-    wxString triple[3];
-    for (const auto& p : kPairs)
+    for (int p = 0; p < 6; ++p)
     {
-        pair[0] = hole[p[0]];
-        pair[1] = hole[p[1]];
-        for (int a = 0; a < boardCount; ++a)
-            for (int b = a + 1; b < boardCount; ++b)
-                for (int c = b + 1; c < boardCount; ++c)
+        const card pair[2] = {h.data()[kPairs[p][0]], h.data()[kPairs[p][1]]};
+        for (int x = 0; x < boardCount; ++x)
+            for (int y = x + 1; y < boardCount; ++y)
+                for (int z = y + 1; z < boardCount; ++z)
                 {
-                    triple[0] = board[a];
-                    triple[1] = board[b];
-                    triple[2] = board[c];
-                    const Cards cards{pair, 2, triple, 3};
+                    const card triple[3] = {b.data()[x], b.data()[y], b.data()[z]};
                     cardCounts counts;
-                    countCardsOf(cards, counts);
+                    countCards(pair, 2, triple, 3, counts);
                     int32_t tie = 0;
-                    const int code = decideOf(cards, counts, nullptr, nullptr, &tie);
+                    const int code = decideHandType(pair, 2, triple, 3, counts, nullptr, &tie, nullptr);
                     if (code > bestCode || (code == bestCode && tie > bestTie))
                     {
                         bestCode = code;
                         bestTie = tie;
-                        bestPair[0] = pair[0];
-                        bestPair[1] = pair[1];
-                        bestTriple[0] = triple[0];
-                        bestTriple[1] = triple[1];
-                        bestTriple[2] = triple[2];
+                        bestPair = p;
+                        bestTriple[0] = x;
+                        bestTriple[1] = y;
+                        bestTriple[2] = z;
                     }
                 }
     }
     if (description && bestCode >= 0)
     {
         // Only the kept combination needs its text.
-        const Cards cards{bestPair, 2, bestTriple, 3};
+        wxStringArray pairTexts;
+        pairTexts.add(hole[kPairs[bestPair][0]]);
+        pairTexts.add(hole[kPairs[bestPair][1]]);
+        wxStringArray tripleTexts;
+        for (int i = 0; i < 3; ++i)
+            tripleTexts.add(board[bestTriple[i]]);
+        const ReadCards pc(pairTexts);
+        const ReadCards tc(tripleTexts);
         cardCounts counts;
-        countCardsOf(cards, counts);
-        decideOf(cards, counts, description, nullptr, nullptr);
+        countCards(pc.data(), 2, tc.data(), 3, counts);
+        decideTexts(pairTexts, pc.data(), tripleTexts, tc.data(), counts, description, nullptr, nullptr, nullptr);
     }
     return bestCode;
 }
