@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "HandHistory/GenericHandHistory.h"
 #include "HandHistory/HandHistory.h"
 #include "HandHistory/HandHistoryFeeder.h"
 
@@ -214,7 +215,7 @@ wxString GenericInterface::getSiteName()
 
 SmartPointer<HandHistory> GenericInterface::getHandHistory()
 {
-    return SmartPointer<HandHistory>();
+    return SmartPointer<HandHistory>(new GenericHandHistory());
 }
 
 SmartPointer<HandHistoryFeeder> GenericInterface::getHandHistoryFeeder()

@@ -133,8 +133,7 @@ public:
     int getSiteID() override;
     wxString getSiteAbbr() override;
     wxString getSiteName() override;
-    // The reader of the program's own hand text is not part of this build yet: an empty
-    // pointer.
+    // The reader of the program's own hand text and generic tournament summaries.
     SmartPointer<HandHistory> getHandHistory() override;
     // A text feeder detecting UTF-8.
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
