@@ -1,0 +1,241 @@
+// The lines between the hole cards and the summary: player actions, uncalled bets, cards
+// shown, street markers (with the boards of a hand run more than once) and the lines that
+// start the summary.
+#include <wx/arrstr.h>
+
+#include "Core/StringFunctions.h"
+#include "Database/CurrencyConversions.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+
+namespace
+{
+// Power Up tournaments.
+const char kFlagPowerUp[] = "p";
+
+const char kAllIn[] = " and is all-in";
+const size_t kAllInLength = sizeof(kAllIn) - 1;
+}
+
+bool PokerStarsHandHistory::isActionLine(wxString line)
+{
+    if (tourney_flags.Contains(kFlagPowerUp) &&
+        (line.Contains(" plays ") || line.Contains(" discards ") || line.Contains(" receives ") ||
+         line.Contains(" destroys ") || line.Contains("NEW BOARD") || line.Contains(" peeks ")))
+    {
+        onReplayerMessage(line);
+        return true;
+    }
+    if (!line.Contains(": "))
+        return false;
+    if (line.StartsWith("***"))
+        return !line.Contains("{Rake:");
+    return true;
+}
+
+void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, HandHistory::e_action& kind,
+                                        double& amount, bool& allIn)
+{
+    wxString f = fixCurrency(line);
+    const int colon = wxFind(f, ": ", 0);
+    // Lines without a player's colon (power-up announcements) carry no verb of ours.
+    if (colon < 0)
+        return;
+    wxString name = f.substr(0, static_cast<size_t>(colon));
+    name.Trim(false);
+
+    // "... and has reached the $x cap": the player is all-in for the cap; the rest of the
+    // phrase is no part of the amount.
+    bool capped = false;
+    const int cap = wxFind(f, " and has reached the ", 0);
+    if (cap >= 0)
+    {
+        f = f.substr(0, static_cast<size_t>(cap));
+        capped = true;
+    }
+
+    // A name that itself contains ": " is found among the seated names.
+    size_t verbStart = static_cast<size_t>(colon) + 2;
+    if (name_has_colon)
+        for (const wxString& seated : seat_names)
+            if (!seated.empty() && f.StartsWith(seated + ": "))
+            {
+                name = seated;
+                verbStart = seated.length() + 2;
+                break;
+            }
+
+    const wxString rest = verbStart < f.length() ? f.substr(verbStart) : wxString();
+    const wxString verb = rest.BeforeFirst(' ');
+
+    if (verb == "folds")
+    {
+        kind = HandHistory::e_fold;
+        const Array<wxString> cards = extractCards(f);
+        if (cards.getCount() > 0)
+            onShowdown(name, cards, true);
+    }
+    else if (verb == "checks")
+        kind = HandHistory::e_check;
+    else if (verb == "calls")
+        kind = HandHistory::e_call;
+    else if (verb == "bets")
+        kind = HandHistory::e_bet;
+    else if (verb == "raises")
+        kind = HandHistory::e_raise;
+    else if (verb == "shows")
+    {
+        kind = HandHistory::e_none;
+        if (showCards(f, name, false))
+            return;
+    }
+    else
+        return;
+
+    allIn = f.Contains(kAllIn);
+    if (allIn)
+    {
+        if (tourney_flags.Contains(kFlagPowerUp))
+            f.Replace(" (and freezes the current board cards)", wxString());
+        f.RemoveLast(kAllInLength);
+    }
+    if (capped)
+        allIn = true;
+
+    double value = 0.0;
+    if (kind == HandHistory::e_call || kind == HandHistory::e_bet || kind == HandHistory::e_raise)
+        value = convertCurrencyToDollars(f.AfterLast(' '));
+
+    player = name;
+    amount = value;
+
+    if (allIn)
+    {
+        // A dead-blind poster all-in: the uncalled part of the bet is taken back.
+        if (dead_blind_posters[name])
+            dead_blind_allin = true;
+    }
+}
+
+bool PokerStarsHandHistory::processUncalled(const wxString& line)
+{
+    if (!line.StartsWith("Uncalled bet "))
+        return false;
+    const double amount = convertCurrencyToDollars(wxGetBetween(fixCurrency(line), "(", ")", 0, 0));
+    const wxString player = wxGetBetween(line, " returned to ", "", 0, 0);
+    bool deduct = false;
+    if (!max_ante.empty() && forced_post_allin)
+        deduct = true;
+    else if (dead_blind_allin)
+    {
+        dead_blind_posters[player];
+        deduct = true;
+    }
+    onUncalledBet(player, amount, deduct);
+    return true;
+}
+
+Array<wxString> PokerStarsHandHistory::extractCards(const wxString& line)
+{
+    wxString text = line;
+    // A seated name with "[" in it would be taken for the cards.
+    if (name_has_bracket)
+        for (const wxString& seated : seat_names)
+            if (!seated.empty() && text.StartsWith(seated))
+            {
+                text = text.length() > seated.length() + 1 ? text.substr(seated.length() + 1) : wxString();
+                break;
+            }
+
+    Array<wxString> cards;
+    const size_t open = text.find_last_of('[');
+    if (open == wxString::npos)
+        return cards;
+    const wxStringArray items = wxTokenize(text.substr(open + 1).BeforeFirst(']'), " ", false);
+    for (const wxString& item : items)
+        cards.add(item);
+    return cards;
+}
+
+bool PokerStarsHandHistory::showCards(const wxString& line, const wxString& player, bool mucked)
+{
+    const Array<wxString> cards = extractCards(line);
+    if (cards.getCount() == 0)
+        return false;
+    onShowdown(player, cards, mucked);
+    return true;
+}
+
+void PokerStarsHandHistory::checkNextSection(wxString line)
+{
+    // Chat that may quote anything.
+    if (line.Contains("said, \""))
+        return;
+
+    if (line.StartsWith("*** "))
+    {
+        // Markers of a further board keep the section and are reported for their board.
+        const bool second = line.StartsWith("*** SECOND ");
+        if (line.StartsWith("*** HOLE "))
+            section = 4;
+        else if (line.Contains(" FLOP ***"))
+        {
+            if (!second)
+                section = 5;
+            processFlop(line);
+        }
+        else if (line.Contains(" TURN ***"))
+        {
+            if (!second)
+                section = 6;
+            processTurn(line);
+        }
+        else if (line.Contains(" RIVER ***"))
+        {
+            if (!second)
+                section = 7;
+            processRiver(line);
+        }
+        else if (line.Contains(" FIRST SHOW DOWN ***") || line.Contains(" SECOND SHOW DOWN ***") ||
+                 line.Contains(" FIRST SHOWDOWN ***") || line.Contains(" SECOND SHOWDOWN ***"))
+            run_it_twice_showdown = true;
+        else if (section != 8 && line.StartsWith("*** SUMMARY"))
+        {
+            section = 8;
+            onActionEnd();
+        }
+    }
+
+    if (line.Contains(": shows") || line.Contains(": mucks") || line.Contains(" collected "))
+    {
+        section = 8;
+        onActionEnd();
+        processSummary(line);
+    }
+}
+
+int PokerStarsHandHistory::boardIndex(const wxString& line)
+{
+    if (line.StartsWith("*** SECOND "))
+        return 1;
+    if (line.StartsWith("*** THIRD "))
+        return 2;
+    if (line.StartsWith("*** FOURTH "))
+        return 3;
+    return 0;
+}
+
+wxString getDelimitedTokens(const wxString& text, const wxString& key, wxChar delimiter)
+{
+    const wxArrayString parts = wxSplit(text, delimiter, '\\');
+    for (const wxString& part : parts)
+    {
+        const int at = wxFind(part, key, 0);
+        if (at >= 0)
+        {
+            wxString value = part.substr(static_cast<size_t>(at) + key.length());
+            value.Trim(true);
+            return value;
+        }
+    }
+    return wxString();
+}

@@ -1,0 +1,440 @@
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsText.h"
+
+#include <atomic>
+
+#include "Core/StringFunctions.h"
+#include "Database/CurrencyConversions.h"
+#include "Database/CurrencyManager.h"
+#include "HandHistory/HandFlags.h"
+
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
+
+// ---- Class-wide state and tables ----------------------------------------------------------
+
+std::map<wxString, PokerStarsHandHistory::tourney_info> PokerStarsHandHistory::sm_tourneyInfos;
+std::recursive_mutex PokerStarsHandHistory::sm_tourneyInfos_cs;
+
+const wxString PokerStarsHandHistory::d_uvor[2][27] = {
+    {"Date/Time",
+     "Tournament Registration,",
+     "Tournament Won,",
+     "Tournament prize won (Satellite)",
+     "Playing History Audit",
+     "Audit '",
+     "' from",
+     "Tourn Register,",
+     "Tourn Unregister,",
+     "Tourn Finished,",
+     "Tourn Finished Regular,",
+     "Tourn Rebuy,",
+     "Tourn Addon,",
+     "FPP earned (Tournament),",
+     "Satellite Won,",
+     "Satellite Winner,",
+     "3063,",
+     "Knockout Bounty,",
+     "Tourn FPP Reward,FPP earned (Tournament),",
+     "Amount",
+     "T Money",
+     "W Money",
+     "Tourn ",
+     "Tournament ",
+     "FPP",
+     ",",
+     "Spin & Go"},
+    {"Data/Ora",
+     "Registrazione Torneo,",
+     "Torneo Won,",
+     "Torneo Won (Satellite),",
+     "Audit storia di gioco",
+     "per '",
+     "' da",
+     "Registrazione Torneo,",
+     "De-registrazione Torneo,",
+     "Torneo Vinto,",
+     "FPP guadagnati (Zoom),",
+     "Rebuy Tavolo,",
+     "Addon Tavolo,",
+     "FPP accumulati (Torneo),",
+     "Satellite Won,",
+     "Satellite Winner,",
+     "3063,",
+     "Ricompensa: Knockout Bounty,",
+     "FPP guadagnati (Zoom),",
+     "Importo",
+     "T Money",
+     "W Money",
+     "Torn ",
+     "Torneo ",
+     "FPP",
+     ".",
+     "Spin & Go"},
+};
+
+const wxString (&PokerStarsHandHistory::m_auditWords)[2][27] = PokerStarsHandHistory::d_uvor;
+
+const wxString PokerStarsHandHistory::rupee_prefix = wxString("Rs.") + wxUniChar(0x00A0);
+const wxString PokerStarsHandHistory::garbled_euro =
+    wxString(wxUniChar(0x00EF)) + wxUniChar(0x00BF) + wxUniChar(0x00BD);
+
+namespace
+{
+std::atomic<PokerStarsHandHistory::QuickDetect> g_quickDetect{nullptr};
+}
+
+PokerStarsHandHistory::QuickDetect PokerStarsHandHistory::setQuickDetect(QuickDetect detect)
+{
+    return g_quickDetect.exchange(detect);
+}
+
+// ---- Construction -------------------------------------------------------------------------
+
+PokerStarsHandHistory::PokerStarsHandHistory()
+    : PokerStarsHandHistory(SITE_ID, "PokerStars", "PokerStars")
+{
+}
+
+PokerStarsHandHistory::PokerStarsHandHistory(int siteId, const wxString& siteName, const wxString& siteDisplayName)
+    : HandHistory(siteId, siteName, siteDisplayName)
+    , m_rebuyFeeFrom(1, wxDateTime::Mar, 2016, 0, 0, 0, 0)
+    , m_euroSymbol(CurrencyManager::sm_eur)
+    , m_poundSymbol(CurrencyManager::sm_gbp)
+    , m_rupeeSymbol(CurrencyManager::sm_inr)
+    , m_yuanSymbol(CurrencyManager::sm_cny)
+{
+    m_seatNames.allocate(10, 10);
+}
+
+PokerStarsHandHistory::~PokerStarsHandHistory() = default;
+
+// ---- Line loop ----------------------------------------------------------------------------
+
+bool PokerStarsHandHistory::nextLine(wxString line)
+{
+    if (m_injectCAD && m_state == 1)
+        line = possiblyInjectCAD(line);
+    const wxString fixed = fixCurrency(line);
+
+    if (m_fileKind != 0)
+    {
+        if (m_fileKind == 5)
+            processBulkCsvFile(fixed);
+        else if (m_fileKind == 4)
+            processBulkHtmFile(fixed);
+        else
+            processAuditFile(fixed);
+        return true;
+    }
+
+    if (!line.empty())
+    {
+        if (!processRebuys(fixed))
+        {
+            switch (m_state)
+            {
+            case 1:
+                processGameInfo(fixed);
+                break;
+            case 2:
+                processTableInfo(fixed);
+                break;
+            case 3:
+                processPlayers(fixed);
+                break;
+            case 4:
+                processPreflop(fixed);
+                break;
+            case 5:
+                processFlop(fixed);
+                break;
+            case 6:
+                processTurn(fixed);
+                break;
+            case 7:
+                processRiver(fixed);
+                break;
+            case 8:
+                processSummary(fixed);
+                break;
+            case 9:
+                processTnySumInfo(line, false);
+                break;
+            case 10:
+                processTnySumBuyin(line);
+                break;
+            case 11:
+                processTnySumPlace(line);
+                break;
+            default:
+                break;
+            }
+        }
+        onLine(line);
+        m_prevLine = line;
+        return true;
+    }
+
+    switch (m_state)
+    {
+    case 1:
+        m_prevLine.clear();
+        break;
+    case 8:
+        endOfHand();
+        m_state = 1;
+        m_prevLine.clear();
+        break;
+    case 10:
+        break;
+    case 11:
+        processBufferedTournamentSummaryPlaces();
+        if (!m_prevLine.empty())
+            m_prevLine.clear();
+        else
+        {
+            onTnySumEnd();
+            {
+                std::lock_guard<std::recursive_mutex> lock(sm_tourneyInfos_cs);
+                sm_tourneyInfos.erase(m_tourneyNumber);
+            }
+            m_state = 1;
+        }
+        break;
+    default:
+        // A hand section met its end before the summary.
+        if (m_endErrorHand != m_handNumber)
+            onError("Encountered unexpected end of hand history.");
+        m_endErrorHand = m_handNumber;
+        m_state = 1;
+        m_prevLine.clear();
+        break;
+    }
+    return true;
+}
+
+void PokerStarsHandHistory::endOfHand()
+{
+    if (!m_tourneyNumber.empty() && HandHistory::isAutoImportRunning())
+    {
+        if (m_handPlaces >= 3 && m_handPlaces == m_seatedCount)
+            onTnyEndAtXPlayers(m_handPlaces - 1);
+        else if (m_handPlaces < 3 && m_detectedTourneys.find(m_tourneyNumber) == m_detectedTourneys.end())
+        {
+            // Each tournament is put to the detector once per parser.
+            m_detectedTourneys[m_tourneyNumber] = true;
+            const double buyinDollars = convertCurrencyToDollars(m_buyin);
+            const double feeDollars = convertCurrencyToDollars(m_fee);
+            const int seats = m_maxSeats < 1 ? 9 : m_maxSeats;
+            const wxString description = wxGetBetween(m_headerLine, ",", "Level", 0, 0);
+            QuickDetectResult result;
+            const QuickDetect detect = g_quickDetect.load();
+            if (detect &&
+                detect(result, m_tourneyNumber, 1, SITE_ID, buyinDollars, feeDollars, 0.0, false, "N", seats, 1, 1500.0,
+                       description, wxString(), m_handTime, wxString()) == 0 &&
+                has(result.type, "SNG"))
+            {
+                if (has(result.type, "FIFTY50"))
+                    onTnyEndAtXPlayers(seats / 2);
+                else if (has(result.type, "SATELLITE"))
+                {
+                    const wxStringArray payouts = wxTokenize(result.rule.AfterFirst('>'), ",", false);
+                    if (payouts.getCount() >= 2)
+                    {
+                        int n = 1;
+                        while (n < payouts.getCount() && payouts[n] == payouts[0])
+                            ++n;
+                        if (n >= 2)
+                            onTnyEndAtXPlayers(n);
+                    }
+                }
+            }
+        }
+    }
+
+    if (!m_winnersReported)
+        for (int i = m_collected.getCount() - 1; i >= 0; --i)
+            onWinner(m_collected[i].name, m_collected[i].amount, false, false, -1);
+
+    onHandEnd(m_totalPot, m_rake, false, 0);
+}
+
+unsigned long long PokerStarsHandHistory::handFlags(const wxString& handNumber)
+{
+    const int retries = onRetry(handNumber);
+    unsigned long long flags = HandFlags::BOUNTY_PER_KNOCKOUT;
+    if (retries < 2)
+        flags |= HandFlags::RETRY_ON_FAILED_CHECK;
+    if (retries == 1)
+        flags |= HandFlags::DEAD_BLIND_LIVE;
+    return flags;
+}
+
+void PokerStarsHandHistory::resetHandState(const wxString& handNumber)
+{
+    for (int i = 0; i < m_seatNames.getCount(); ++i)
+        m_seatNames[i].clear();
+    m_seatedCount = 0;
+    m_blindPosts = 0;
+    m_summarySeats = 0;
+    m_handPlaces = 0;
+    m_nameHasColon = false;
+    m_blindAllIn = false;
+    m_nameHasBracket = false;
+    m_deadBlindAllIn = false;
+    m_multiShowdown = false;
+    m_winnersReported = false;
+    m_anteText.clear();
+    m_places.release();
+    m_collected.release();
+    m_deadBlinds.clear();
+    m_totalPot = 0.0;
+    m_rake = 0.0;
+    m_jackpot = 0.0;
+    m_bigBlindPosted = 0.0;
+    m_smallBlindPosted = 0.0;
+    m_bountyWon = 0.0;
+    m_tsHeroPlace = -1;
+    m_handNumber = handNumber;
+}
+
+// ---- Text repairs -------------------------------------------------------------------------
+
+wxString PokerStarsHandHistory::possiblyInjectCAD(const wxString& line)
+{
+    if (startsWith(line, "PokerStars Zoom Hand") && !has(line, " CAD)"))
+        return wxReplace(line, ") - ", " CAD) - ");
+    return line;
+}
+
+wxString PokerStarsHandHistory::fixCurrency(const wxString& line)
+{
+    if (line.Contains(garbled_euro))
+        return wxReplace(line, garbled_euro, m_euroSymbol);
+    if (!m_rupees)
+        return line;
+    wxString text = line;
+    if (!m_rupeeSymbol.empty())
+    {
+        text.Replace(m_rupeeSymbol + " ", m_rupeeSymbol);
+        text.Replace(rupee_prefix, m_rupeeSymbol);
+        text.Replace(" Rs. ", " " + m_rupeeSymbol);
+        text.Replace(" (Rs. ", " (" + m_rupeeSymbol);
+        text.Replace("/Rs. ", "/" + m_rupeeSymbol);
+    }
+    return text;
+}
+
+// ---- Table line (section 2) ---------------------------------------------------------------
+
+void PokerStarsHandHistory::processTableInfo(const wxString& line)
+{
+    if (!verifyLine(line, true))
+        return;
+    if (!startsWith(line, "Table"))
+        return;
+
+    m_headerLine += "\n" + line;
+    const bool nineStacks = wxFindIgnoreCase(m_headerLine, "9stackspoker", 0) >= 0;
+
+    wxString name = wxGetBetween(line, "'", "' ", 0, 0);
+    m_stealth = has(line, " (Stealth)");
+
+    if (nineStacks)
+    {
+        // The first quoted part is the network's; the table name follows it.
+        const int first = wxFind(line, "'", 0);
+        const int second = first >= 0 ? wxFind(line, "'", first + 1) : -1;
+        if (second >= 0)
+        {
+            const int start = second + 1;
+            int end = wxFind(line, " (Real Money)", start);
+            if (end < 0)
+                end = wxFind(line, " Seat #", start);
+            name = end < 0 ? line.substr(static_cast<size_t>(start))
+                           : line.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        }
+        if (has(line, " (Real Money)") && !m_playMoneyMark.empty() && m_limit.StartsWith(m_playMoneyMark))
+            m_limit.replace(0, m_playMoneyMark.length(), m_rupeeSymbol);
+    }
+
+    m_tableName = name;
+    if (m_fastFold)
+    {
+        m_limit += " FAST";
+        if (startsWith(m_tableName, "bltable."))
+            m_tableName = m_tableName.BeforeLast('.');
+    }
+
+    m_maxSeats = 0;
+    const int maxPos = wxFind(line, "-max", 0);
+    if (maxPos >= 0)
+    {
+        const int from = maxPos >= 2 ? maxPos - 2 : 0;
+        wxString size = line.substr(static_cast<size_t>(from), static_cast<size_t>(maxPos - from));
+        size.Trim(true).Trim(false);
+        const int n = wxGetAsInt(size, 10, 0);
+        m_maxSeats = n;
+        if (n >= 1 && n <= 8)
+            m_limit += wxString::Format(" (%d max)", n);
+    }
+
+    int button = 0;
+    const int isThe = wxFind(line, " is the ", 0);
+    if (isThe >= 0)
+    {
+        const int hash = wxFindReverse(line.substr(0, static_cast<size_t>(isThe)), "#", -1);
+        if (hash >= 0)
+            button = wxGetAsInt(line.substr(static_cast<size_t>(hash + 1), static_cast<size_t>(isThe - hash - 1)), 10, 0);
+        if (button > 10 || button < 0)
+        {
+            onError("Invalid button value: " + line);
+            m_state = 1;
+            return;
+        }
+    }
+
+    onHandInfo(m_gameName, m_gameClass, m_tableName, m_limit, m_tourneyNumber, m_maxSeats);
+    if (m_cap > 0.001)
+        onSetCap(m_cap);
+    if (button != 0)
+        onSeatButton(button);
+    if (!m_unrestricted)
+        shouldImport(false);
+    m_state = 3;
+}
+
+// ---- Readers this parser does not carry yet -------------------------------------------------
+// Tournament summaries, audit files and tournament lists have readers of their own; until
+// they join the parser their lines are passed over, and a summary header leaves the
+// parser waiting for the next hand header.
+
+void PokerStarsHandHistory::processTnySumInfo(const wxString&, bool)
+{
+}
+
+void PokerStarsHandHistory::processTnySumBuyin(const wxString&)
+{
+}
+
+void PokerStarsHandHistory::processTnySumPlace(const wxString&)
+{
+}
+
+void PokerStarsHandHistory::processBufferedTournamentSummaryPlaces()
+{
+}
+
+void PokerStarsHandHistory::processAuditFile(const wxString&)
+{
+}
+
+void PokerStarsHandHistory::processBulkCsvFile(const wxString&)
+{
+}
+
+void PokerStarsHandHistory::processBulkHtmFile(const wxString&)
+{
+}

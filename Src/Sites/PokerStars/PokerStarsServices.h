@@ -1,0 +1,33 @@
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// What the PokerStars parser asks of the layers above the site modules: the import-status
+// log of import control and the dated exchange rates of the currency manager's rate store.
+// Those layers install their functions at start-up (tests install their own); until then
+// a status message goes nowhere (there is no status panel to show it) and only US dollars
+// have a rate, to themselves.
+namespace PokerStarsServices
+{
+// Adds a message of that type to the import-status log.
+using StatusMessage = void (*)(int type, const wxString& text);
+// Installs the status log (null removes it); returns the previous one.
+StatusMessage setStatusMessage(StatusMessage hook);
+void statusMessage(int type, const wxString& text);
+
+// The rate store: whether a rate of the currency is known for the date, the rate between
+// two currencies on a date (not above 0 when none is known), and the download of a
+// currency's historical rates from a date on.
+struct ExchangeRates
+{
+    bool (*hasRate)(const wxDateTime& date, const wxString& currency) = nullptr;
+    double (*getRate)(const wxDateTime& date, const wxString& from, const wxString& to) = nullptr;
+    void (*downloadHistoricalRates)(const wxDateTime& date, const wxString& currency) = nullptr;
+};
+// Installs the rate store (a record of nulls removes it); returns the previous one.
+ExchangeRates setExchangeRates(const ExchangeRates& rates);
+bool hasRate(const wxDateTime& date, const wxString& currency);
+double getRate(const wxDateTime& date, const wxString& from, const wxString& to);
+void downloadHistoricalRates(const wxDateTime& date, const wxString& currency);
+}
