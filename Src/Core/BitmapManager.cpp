@@ -38,6 +38,39 @@ wxDateTime modificationTime(const wxString& path, const wxDateTime& fallback)
     return fallback;
 }
 
+// A file name may end in "|x,y,width,height" (before any opacity suffix): the picture
+// is then the part of the file's image inside that rectangle. Splits the options off the
+// last path component; `part` stays empty when there are none or they do not read as four
+// numbers.
+wxString cutPartOption(const wxString& path, wxRect& part)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t bar = path.find('|', slash == wxString::npos ? 0 : slash + 1);
+    if (bar == wxString::npos)
+        return path;
+    const wxStringArray numbers = wxTokenize(path.Mid(bar + 1), ",", true);
+    if (numbers.getCount() == 4)
+    {
+        int values[4];
+        bool ok = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            values[i] = wxGetAsInt(numbers[i].Strip(wxString::both), 10, -1);
+            ok = ok && values[i] >= 0;
+        }
+        if (ok && values[2] > 0 && values[3] > 0)
+            part = wxRect(values[0], values[1], values[2], values[3]);
+    }
+    return path.Left(bar);
+}
+
+// The file behind a cache key: without opacity suffix and picture part.
+wxString fileOfKey(const wxString& key)
+{
+    wxRect unused;
+    return cutPartOption(BitmapManager::filenameOnly(key), unused);
+}
+
 // Multiplies every alpha value that is not 0 by the factor (truncated; the result is
 // kept within 0..255). Gives the image an opaque alpha channel first when it has none.
 void scaleAlpha(wxImage& image, double factor)
@@ -227,7 +260,7 @@ wxBitmap BitmapManager::getBitmapInternal(const wxString& name, bool userFolder,
                 continue;
             if (checkChanges)
             {
-                const wxDateTime changed = modificationTime(filenameOnly(key), current);
+                const wxDateTime changed = modificationTime(fileOfKey(key), current);
                 if (!e.fileTime.IsValid() || changed.IsLaterThan(e.fileTime))
                 {
                     m_cache.removeAt(i);
@@ -255,6 +288,8 @@ bool BitmapManager::registerBitmap(const wxString& key)
         factor = wxGetAsDouble(path.Mid(plain.length() + 1), 0) * 0.01;
         path = plain;
     }
+    wxRect part;
+    path = cutPartOption(path, part);
 
     if (!wxFile::Exists(path))
     {
@@ -272,6 +307,12 @@ bool BitmapManager::registerBitmap(const wxString& key)
             // A damaged file is reported below, never in a toolkit message box.
             wxLogNull quiet;
             image.LoadFile(path, wxBITMAP_TYPE_PNG);
+        }
+        if (image.IsOk() && !part.IsEmpty())
+        {
+            part.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+            if (!part.IsEmpty())
+                image = image.GetSubImage(part);
         }
         if (image.IsOk())
         {
@@ -303,7 +344,7 @@ bool BitmapManager::registerBitmap(const wxString& key)
     const wxDateTime current = now();
     Entry entry;
     entry.key = key;
-    entry.fileTime = modificationTime(filenameOnly(key), current);
+    entry.fileTime = modificationTime(fileOfKey(key), current);
     entry.lastUse = current;
     entry.expiring = false;
 

@@ -25,7 +25,8 @@ struct BitmapInfo
 // relative name ("Icons/sml_check.png"); the manager finds the PNG file under the
 // program's data folder (or the user's, or the chosen theme's), loads it once and hands
 // out copies that share the cached bitmap. A name may end in ":<percent>" to ask for the
-// image at that opacity ("Icons/sml_check.png:55"). Lookups with change checking notice
+// image at that opacity ("Icons/sml_check.png:55"), and before that in "|x,y,width,height"
+// to ask for the part of the image inside that rectangle. Lookups with change checking notice
 // a rewritten file and reload it, and the entries they found are dropped once they have
 // not been asked for during 240 seconds. Resampled copies for high-density displays are
 // cached per path and scale factor for the life of the process.

@@ -2,6 +2,7 @@
 
 #include <wx/toplevel.h>
 
+#include "Gui/WindowFrame.h"
 #include "Gui/WindowRegistry.h"
 
 wxBEGIN_EVENT_TABLE(WindowBase, wxPanel)
@@ -14,14 +15,18 @@ WindowBase::WindowBase(const wxString& name, wxWindow* parent, int id, long styl
     SetAutoLayout(true);
     wxWindow* topLevel = getTopLevelWindow();
     WindowRegistry* registry = WindowRegistry::getMainRegistry();
-    // Panels of the main window sign in; those inside dialogs, or without a top-level
-    // ancestor, stay out of the registry.
+    // Panels of the main window sign in with its registry, panels of a frame with the
+    // frame; those inside dialogs, or without a top-level ancestor, stay out.
     if (registry && topLevel && topLevel == WindowRegistry::getMainWindow())
         registry->windowOpening(this);
+    else if (auto* frame = dynamic_cast<WindowFrame*>(topLevel))
+        frame->monitorWindow(this);
 }
 
 WindowBase::~WindowBase()
 {
+    if (m_frame)
+        m_frame->forgetWindow(this);
     if (WindowRegistry* registry = WindowRegistry::getMainRegistry())
         registry->windowClosing(this);
 }

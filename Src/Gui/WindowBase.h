@@ -2,10 +2,13 @@
 
 #include <wx/panel.h>
 
+class WindowFrame;
+
 // The base of every panel of the main program that takes part in closing: pages, reports,
 // embedded editors. A panel inside the main window signs in with the main window's
 // registry when it is made and out when it is destroyed; the main window then asks it
-// (canClose) before it closes and lets it finish its work (postProcess) when it does.
+// (canClose) before it closes and lets it finish its work (postProcess) when it does. A
+// panel inside a WindowFrame signs in with that frame instead, likewise in and out.
 class WindowBase : public wxPanel
 {
     wxDECLARE_EVENT_TABLE();
@@ -32,5 +35,8 @@ public:
     bool postProcessOnClose = true;
 
 private:
+    friend class WindowFrame;
     wxString m_name;
+    // The frame that monitors this panel; the frame clears it when it goes first.
+    WindowFrame* m_frame = nullptr;
 };
