@@ -21,6 +21,7 @@
 #include "Core/Options.h"
 #include "Core/System.h"
 #include "Support/GuiFixture.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -77,27 +78,9 @@ const char* const kMemInfo = "MemTotal:       16000000 kB\n"
 class SystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Options::setUserDirectory(m_user.path());
-        logShutdownForTests();
-        ApplicationOptions::setLoggingOverride(true);
-        logInit(true);
-    }
+    std::vector<wxString> logged(const wxString& component) const { return m_user.logged(component); }
 
-    void TearDown() override
-    {
-        logShutdownForTests();
-        ApplicationOptions::setLoggingOverride(false);
-        Options::setUserDirectory(wxString());
-    }
-
-    std::vector<wxString> logged(const wxString& component) const
-    {
-        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", component);
-    }
-
-    TestSupport::TempDir m_user;
+    TestSupport::LoggedUserFolder m_user;
 };
 
 bool contains(const std::vector<wxString>& lines, const wxString& line)

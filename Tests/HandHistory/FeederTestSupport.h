@@ -18,6 +18,7 @@
 #include "Core/Options.h"
 #include "HandHistory/HandHistory.h"
 #include "HandHistory/HandHistoryFeeder.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
 namespace FeederTest
@@ -133,24 +134,7 @@ inline std::string utf16(const wxString& text, bool littleEndian, bool withMark)
 class FeederFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Options::setUserDirectory(m_user.path());
-        logShutdownForTests();
-        ApplicationOptions::setLoggingOverride(true);
-        logInit(true);
-    }
-    void TearDown() override
-    {
-        logShutdownForTests();
-        ApplicationOptions::setLoggingOverride(false);
-        Options::setUserDirectory(wxString());
-    }
-
-    std::vector<wxString> logged(const wxString& component) const
-    {
-        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", component);
-    }
+    std::vector<wxString> logged(const wxString& component) const { return m_user.logged(component); }
     bool loggedText(const wxString& component, const wxString& text) const
     {
         for (const wxString& line : logged(component))
@@ -159,7 +143,7 @@ protected:
         return false;
     }
 
-    TestSupport::TempDir m_user;
+    TestSupport::LoggedUserFolder m_user;
     TestSupport::TempDir m_dir;
 };
 }
