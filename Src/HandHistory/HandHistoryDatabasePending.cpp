@@ -4,9 +4,3 @@
 // replace this one they accept the event and do nothing.
 
 #include "HandHistory/HandHistoryDatabase.h"
-
-// The all-in equities: until they are built every hand is taken as it is.
-bool HandHistoryDatabase::equitiesAndExpectation()
-{
-    return true;
-}
