@@ -4,6 +4,7 @@
 // under test, so the test acts on it from a timer that the modal loop dispatches.
 
 #include <functional>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,6 +17,26 @@
 
 namespace MessageDialogDriver
 {
+// Answers every message box with OK and records what it was asked, for the life of the
+// object; the hook installed before comes back afterwards.
+class RecordedBoxes
+{
+public:
+    explicit RecordedBoxes(std::vector<CoreHooks::MessageDialogRequest>& boxes)
+        : m_previous(CoreHooks::setMessageDialog([&boxes](const CoreHooks::MessageDialogRequest& request) {
+            boxes.push_back(request);
+            return wxOK;
+        }))
+    {
+    }
+    ~RecordedBoxes() { CoreHooks::setMessageDialog(m_previous); }
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+
+private:
+    CoreHooks::MessageDialogFn m_previous;
+};
+
 // The program's own dialog and notifier behind the core's hooks for the life of the
 // object; the hooks that were installed before come back afterwards.
 class ScopedGuiHooks

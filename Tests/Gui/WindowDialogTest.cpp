@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "Gui/WindowBase.h"
 #include "Gui/WindowDialog.h"
 #include "Gui/WindowRegistry.h"
+#include "MessageDialogDriver.h"
 #include "Support/GuiFixture.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -170,30 +173,21 @@ protected:
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        Options::setUserDirectory(m_dir.path());
-        ApplicationOptions::setLoggingOverride(false);
-        logShutdownForTests();
-        logInit(true);
-        m_previousDialog = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
-            m_boxes.push_back(request);
-            return wxOK;
-        });
-        m_active = true;
+        m_user.emplace();
+        m_recorder.emplace(m_boxes);
     }
     void TearDown() override
     {
-        if (!m_active)
+        if (!m_recorder)
             return;
-        CoreHooks::setMessageDialog(m_previousDialog);
+        m_recorder.reset();
         pumpEvents(20);
-        logShutdownForTests();
-        ApplicationOptions::setLoggingOverride(false);
-        Options::setUserDirectory(wxString());
+        m_user.reset();
     }
 
     std::vector<wxString> dialogLog()
     {
-        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", "WindowDialog");
+        return m_user->logged("WindowDialog");
     }
     int closingLines(const WindowDialog& dialog, const wxString& title)
     {
@@ -204,11 +198,10 @@ protected:
         return n;
     }
 
-    TestSupport::TempDir m_dir;
-    CoreHooks::MessageDialogFn m_previousDialog;
+    std::optional<TestSupport::LoggedUserFolder> m_user;
     std::vector<CoreHooks::MessageDialogRequest> m_boxes;
+    std::optional<MessageDialogDriver::RecordedBoxes> m_recorder;
     std::vector<std::string> m_calls;
-    bool m_active = false;
 };
 
 TEST_F(GuiWindowDialogTest, OpeningAndClosingAreLoggedWithTitleClassTypeAndAddress)

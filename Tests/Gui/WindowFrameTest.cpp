@@ -1,6 +1,7 @@
 // The frame base: its close protocol (results 5100 and 5101, refusals, the log lines, the
 // post-processing of the frame and then of its pages in order), the main window's list of
 // frames, pages that are destroyed before their frame closes, and the saved geometry.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "Gui/WindowBase.h"
 #include "Gui/WindowFrame.h"
 #include "Gui/WindowRegistry.h"
+#include "MessageDialogDriver.h"
 #include "Support/GuiFixture.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -119,28 +122,20 @@ protected:
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        Options::setUserDirectory(m_dir.path());
-        ApplicationOptions::setLoggingOverride(false);
-        logShutdownForTests();
-        logInit(true);
-        m_previousDialog = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
-            m_boxes.push_back(request);
-            return wxOK;
-        });
-        m_active = true;
+        m_user.emplace();
+        m_recorder.emplace(m_boxes);
     }
     void TearDown() override
     {
-        if (!m_active)
+        if (!m_recorder)
             return;
-        CoreHooks::setMessageDialog(m_previousDialog);
+        m_recorder.reset();
         pumpEvents(20);
-        logShutdownForTests();
-        Options::setUserDirectory(wxString());
+        m_user.reset();
     }
     std::vector<wxString> frameLog()
     {
-        return TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", "WindowFrame");
+        return m_user->logged("WindowFrame");
     }
     bool closeAndWait(wxFrame* frame, bool& destroyed, bool force = false)
     {
@@ -148,11 +143,10 @@ protected:
         return pumpUntil([&] { return destroyed; }, 2000);
     }
 
-    TestSupport::TempDir m_dir;
-    CoreHooks::MessageDialogFn m_previousDialog;
+    std::optional<TestSupport::LoggedUserFolder> m_user;
     std::vector<CoreHooks::MessageDialogRequest> m_boxes;
+    std::optional<MessageDialogDriver::RecordedBoxes> m_recorder;
     std::vector<std::string> m_calls;
-    bool m_active = false;
 };
 
 TEST_F(GuiWindowFrame, TheCloseBoxCancelsLogsAndPostProcessesTheFrameThenItsPagesInOrder)
