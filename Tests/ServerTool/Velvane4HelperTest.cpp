@@ -91,12 +91,35 @@ Outcome runTool(std::vector<std::string> args, const std::string& input = std::s
     return run(args, input);
 }
 
+// A copy of the tool that "nobody" can reach: the build folder may lie below a folder
+// only its owner may enter (a checkout in a private temporary folder).
+const std::string& toolForNobody()
+{
+    static const std::string path = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "vn-helper-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return toolPath;
+        ::chmod(folder.c_str(), 0755);
+        const std::string copy = folder + "/Velvane4Helper";
+        std::error_code ec;
+        std::filesystem::copy_file(toolPath, copy, ec);
+        if (ec || ::chmod(copy.c_str(), 0755) != 0)
+            return toolPath;
+        return copy;
+    }();
+    return path;
+}
+
 // The tool as an ordinary user: as "nobody" when the tests run as root.
 Outcome runToolUnprivileged(std::vector<std::string> args)
 {
-    args.insert(args.begin(), toolPath);
     if (geteuid() == 0)
+    {
+        args.insert(args.begin(), toolForNobody());
         args.insert(args.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    }
+    else
+        args.insert(args.begin(), toolPath);
     return run(args);
 }
 
