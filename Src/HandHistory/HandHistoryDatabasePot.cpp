@@ -1,6 +1,7 @@
 // Pot, rake and winnings: bringing the pot, rake, jackpot and winners a site reports into
 // agreement with the chips the builder counted, and taking the rake off the winners.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Core/StringFunctions.h"
@@ -25,6 +26,15 @@ bool hasStreetActions(const HandHistoryDatabase::player_info& player)
 {
     return !player.rounds_preflop.isEmpty() || !player.rounds_flop.isEmpty() || !player.rounds_turn.isEmpty() ||
            !player.rounds_river.isEmpty();
+}
+
+// What the players have been credited so far: winnings and the fees of their payouts.
+double creditedAmount(const HandHistoryDatabase::hand_info& hand)
+{
+    double sum = 0;
+    for (const HandHistoryDatabase::player_info& player : hand.players)
+        sum += player.winnings + player.payout_fee;
+    return sum;
 }
 
 // Spreads an amount equally over the players who won something (positive adds).
@@ -222,7 +232,16 @@ Verdict reconcilePot(HandHistoryDatabase& builder, const Amounts& amounts, Recon
                 if (shortfall > kEpsilon)
                 {
                     if (amounts.rj >= kEpsilon)
-                        shareAmongWinners(hand, shortfall);
+                    {
+                        // The winners were under-reported: they get what the counted pot
+                        // holds beyond their amounts, the rake and the jackpot, never more
+                        // than the shortfall. Exports whose "Total pot" is already net of
+                        // the rake look short by the rake although the winners add up.
+                        const double lacking = builder.pot_running - amounts.rj - amounts.jp - creditedAmount(hand);
+                        const double share = std::min(shortfall, lacking);
+                        if (share > kEpsilon)
+                            shareAmongWinners(hand, share);
+                    }
                     else
                         r = builder.pot_running - hand.pot;
                 }

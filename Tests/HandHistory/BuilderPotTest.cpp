@@ -64,6 +64,20 @@ TEST_F(PotTest, ReportedPotRakeAndWinnersTable)
     }
 }
 
+// Some exports write a "Total pot" that is already net of the rake, so the reported pot
+// looks short of the counted chips by the rake although the winners' amounts add up:
+// they must keep what they collected, not be credited the rake a second time.
+TEST_F(PotTest, PotReportedNetOfRakeLeavesTheWinnersAsCollected)
+{
+    headsUp(0, 10);
+    win("Bob", 9.5);
+    end(9.0, 0.5);
+    ASSERT_TRUE(completed()) << builder.getError();
+    EXPECT_NEAR(9.5, player("Bob").winnings, 1e-9);
+    EXPECT_NEAR(0.5, builder.hand.rake, 1e-9);
+    EXPECT_NEAR(10, builder.hand.pot, 1e-9);
+}
+
 TEST_F(PotTest, SurplusTakenAsUncalledOnlyWithoutKnownUncalled)
 {
     headsUp();

@@ -70,12 +70,11 @@ wxString decode(const std::string& bytes, const std::string& encoding)
 }
 
 // Hands whose own text does not add up: the reason, by hand number. Each was checked
-// against its file; today the builder turns the last three down, so they only matter
-// should it ever finish them.
+// against its file; today the builder turns all three down, so they only matter should
+// it ever finish them.
 const std::map<std::string, std::string>& textFaults()
 {
     static const std::map<std::string, std::string> faults = {
-        {"1003659126", "exported text whose \"Total pot\" ($12.35) is after rake ($0.65) while $13 was put in"},
         {"36197946", "Run It Once hand whose \"collected\" lines (148.84) exceed the \"won\" line (143.84) by the "
                      "5.00 starting pot"},
         {"86564040647", "hand cut off on the river, the next hand's first line glued to it"},

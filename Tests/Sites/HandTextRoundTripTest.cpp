@@ -193,11 +193,8 @@ struct KnownDifference
     const char* field;
     const char* why;
 };
-const KnownDifference kKnownDifferences[] = {
-    // Reported pot $12.35 with rake $0.65 and an uncalled turn bet that has no return
-    // line: the winner collected $12.35 of a $13.00 pot, the record credits him $13.65.
-    {"1003659126", "player 2 winnings", "the record's winnings exceed the pot"},
-};
+// None at present.
+const std::vector<KnownDifference> kKnownDifferences;
 
 // The differences between the two records of one hand, as text; empty when they agree.
 // Differences that are known go to tolerated instead.
