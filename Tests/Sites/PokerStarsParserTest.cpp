@@ -501,6 +501,38 @@ TEST_F(PokerStarsParserTest, HeaderInsideAHandEndsItAndIsReadAgain)
     EXPECT_EQ(1u, named("onHandEnd").size());
 }
 
+// A client that stopped writing mid-hand can leave the cut line and the next hand's header
+// on one line: the cut hand is reported and the next one read in full.
+TEST_F(PokerStarsParserTest, HeaderGluedToACutLineStartsTheNextHand)
+{
+    const wxString head = "Hold'em No Limit ($0.01/$0.02 USD) - 2020/01/15 12:00:00 ET\n"
+                          "Table 'T1' 9-max Seat #1 is the button\n"
+                           "Seat 1: Alice ($2 in chips)\n"
+                           "Seat 2: Bob ($2 in chips)\n"
+                           "*** HOLE CARDS ***\n";
+    const wxString river = "Alice: calls $0.02\nBob: checks\n*** FLOP *** [2c 7d Ts]\nBob: checks\nAlice: checks\n"
+                           "*** TURN *** [2c 7d Ts] [Jh]\nBob: checks\nAlice: checks\n*** RIVER *** [2c 7d Ts Jh] [3";
+    const struct
+    {
+        const char* what;
+        wxString cut;
+    } cases[] = {{"cut after a player's name", "PokerStars Hand #5:  " + head + "Alice: "},
+                 {"cut inside the river card", "PokerStars Hand #6:  " + head + river}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        parse(c.cut + kCashHand);
+        ASSERT_EQ(2u, named("onHandBegin").size()) << recorder->text();
+        EXPECT_TRUE(named("onHandBegin")[1].StartsWith("onHandBegin('200000000001'"));
+        EXPECT_EQ(1u, named("onHandEnd").size()) << recorder->text();
+        EXPECT_FALSE(named("onError").empty());
+    }
+
+    // Words of a header inside a name are no header.
+    parse("PokerStars Hand #7:  " + head + "Alice: says PokerStars Hand #x\n");
+    EXPECT_EQ(1u, named("onHandBegin").size());
+}
+
 TEST_F(PokerStarsParserTest, CancelledHandIsAWarning)
 {
     const wxString events = parse("PokerStars Hand #5:  Hold'em No Limit ($0.01/$0.02 USD) - 2020/01/15 12:00:00 ET\n"

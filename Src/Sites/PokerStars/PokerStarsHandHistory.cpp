@@ -2,6 +2,7 @@
 #include "Sites/PokerStars/PokerStarsText.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "Core/StringFunctions.h"
 #include "Database/CurrencyConversions.h"
@@ -83,7 +84,31 @@ const wxString PokerStarsHandHistory::garbled_euro =
 namespace
 {
 std::atomic<PokerStarsHandHistory::QuickDetect> g_quickDetect{nullptr};
+
+// Where a hand header starts inside a line that does not begin with it, else wxNOT_FOUND.
+// A client that crashed mid-hand can leave the cut line and the next hand's header on one
+// line; the header must still start the next hand. Only "... #<digits>:" counts, so a
+// player or table name holding the words does not.
+int gluedHeaderAt(const wxString& line)
+{
+    static const char* const kHeaders[] = {"pokerstars hand #", "pokerstars game #", "pokerstars zoom hand #",
+                                           "pokerstars home game #", "poker hand #"};
+    const wxString lower = line.Lower();
+    for (const char* header : kHeaders)
+    {
+        const int at = lower.Find(header);
+        if (at <= 0)
+            continue;
+        size_t i = at + std::strlen(header);
+        const size_t digits = i;
+        while (i < lower.length() && lower[i] >= '0' && lower[i] <= '9')
+            ++i;
+        if (i > digits && i < lower.length() && lower[i] == ':')
+            return at;
+    }
+    return wxNOT_FOUND;
 }
+} // namespace
 
 PokerStarsHandHistory::QuickDetect PokerStarsHandHistory::setQuickDetect(QuickDetect detect)
 {
@@ -127,6 +152,19 @@ bool PokerStarsHandHistory::nextLine(wxString line)
         else
             processAuditFile(fixed);
         return true;
+    }
+
+    if (m_state != 1 && !line.empty())
+    {
+        const int glued = gluedHeaderAt(line);
+        if (glued != wxNOT_FOUND)
+        {
+            // The cut line ends the hand it belongs to; the header is read next. It is
+            // queued after the cut line is read, since a hand that fails empties the queue.
+            const bool result = nextLine(line.Left(glued));
+            pushLine(line.Mid(glued), true, false);
+            return result;
+        }
     }
 
     if (!line.empty())
