@@ -1,18 +1,10 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/ImportOptions.h" // E_ENUM_MODE
 #include "HandHistory/HandHistoryDatabase.h"
 
 class HandEvaluatorBitMask;
-
-// The import setting for pre-flop enumeration: exact figures never, only when the hero
-// takes part, or always.
-enum E_ENUM_MODE
-{
-    eEnumNever = 0,
-    eEnumHero = 1,
-    eEnumAlways = 2
-};
 
 // Side pots, all-in equities, expected winnings and street-by-street equities of one
 // finished hand. A calculator keeps a reference to the hand record, which must outlive
