@@ -128,16 +128,22 @@ TEST_F(PgAlias, RefusalsChangeNothing)
         const char* undo;
         const char* message;
     };
+    const std::string aliasOfA =
+        "INSERT INTO player (id_player, id_site, player_name, player_name_search, id_player_alias) "
+        "VALUES (5, 100, 'P5', 'p5', 2)";
+    const std::string cashHandOfA = cashRowSql(101, 2, 2, 1, 13, "2024-01-11 12:00:00");
+    const std::string tourneyHandOfA = tourneyRowSql(501, 2, 2);
+    const std::string tourneyOfA = resultSql(2, 2, 2);
     const Case cases[] = {
-        {"INSERT INTO player VALUES (5, 2)", "DELETE FROM player WHERE id_player = 5",
+        {aliasOfA.c_str(), "DELETE FROM player WHERE id_player = 5",
          "You cannot alias a screen name that has aliases."},
-        {"INSERT INTO cash_hand_player_statistics VALUES (101, 2, 2, 1, 13, '2024-01-11 12:00:00', NULL)",
+        {cashHandOfA.c_str(),
          "DELETE FROM cash_hand_player_statistics WHERE id_session = 13",
          "You cannot alias a screen name that has played hands against the player."},
-        {"INSERT INTO tourney_hand_player_statistics VALUES (501, 2, 2)",
+        {tourneyHandOfA.c_str(),
          "DELETE FROM tourney_hand_player_statistics WHERE id_hand = 501 AND id_player = 2",
          "You cannot alias a screen name that has played hands against the player."},
-        {"INSERT INTO tourney_results VALUES (2, 2, 2)",
+        {tourneyOfA.c_str(),
          "DELETE FROM tourney_results WHERE id_tourney = 2 AND id_player = 2",
          "You cannot alias a screen name that has played tournaments against the player."},
     };

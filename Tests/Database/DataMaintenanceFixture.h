@@ -200,66 +200,121 @@ protected:
     }
 
     // --- Rows ---
+    // The inserts name the columns they give; the schema's other columns (the NOT NULL
+    // ones among them get neutral values here) play no part in the maintenance
+    // operations.
 
     void player(int id, int alias = 0)
     {
-        exec("INSERT INTO player VALUES (" + std::to_string(id) + ", " + std::to_string(alias) + ")");
+        exec("INSERT INTO player (id_player, id_site, player_name, player_name_search, id_player_alias) VALUES (" +
+             std::to_string(id) + ", 100, 'P" + std::to_string(id) + "', 'p" + std::to_string(id) + "', " +
+             std::to_string(alias) + ")");
     }
     void limit(int id, const std::string& currency)
     {
-        exec("INSERT INTO cash_limit VALUES (" + std::to_string(id) + ", '" + currency + "')");
+        exec("INSERT INTO cash_limit (id_limit, limit_name, id_gametype, limit_currency) VALUES (" + std::to_string(id) +
+             ", 'L" + std::to_string(id) + "', 1, '" + currency + "')");
     }
     void cashHand(int hand, int limitId, int winner)
     {
-        exec("INSERT INTO cash_hand_summary VALUES (" + std::to_string(hand) + ", " + std::to_string(limitId) + ", 'H" +
-             std::to_string(hand) + "', " + std::to_string(winner) + ")");
-        exec("INSERT INTO cash_hand_histories VALUES (" + std::to_string(hand) + ")");
+        exec("INSERT INTO cash_hand_summary (id_hand, id_gametype, id_site, id_limit, id_table, hand_no, date_played, "
+             "date_imported, id_winner, button) VALUES (" +
+             std::to_string(hand) + ", 1, 100, " + std::to_string(limitId) + ", 1, 'H" + std::to_string(hand) +
+             "', '2024-01-10 12:00:00', '2024-01-10 12:00:00', " + std::to_string(winner) + ", 1)");
+        exec("INSERT INTO cash_hand_histories (id_hand) VALUES (" + std::to_string(hand) + ")");
     }
     // A player's row in a cash hand, counted for `counted` (the player itself when 0).
     void cashRow(int hand, int playerId, int session, int limitId, const std::string& played, int counted = 0)
     {
         const int id = counted ? counted : playerId;
-        exec("INSERT INTO cash_hand_player_statistics VALUES (" + std::to_string(hand) + ", " + std::to_string(id) +
-             ", " + std::to_string(playerId) + ", " + std::to_string(limitId) + ", " + std::to_string(session) + ", '" +
-             played + "', NULL)");
-        exec("INSERT INTO cash_hand_player_combinations VALUES (" + std::to_string(hand) + ", " + std::to_string(id) +
-             ")");
+        exec(cashRowSql(hand, id, playerId, limitId, session, played));
+        exec("INSERT INTO cash_hand_player_combinations (id_hand, id_gametype, id_player) VALUES (" +
+             std::to_string(hand) + ", 1, " + std::to_string(id) + ")");
+    }
+    static std::string cashRowSql(int hand, int id, int playerId, int limitId, int session, const std::string& played)
+    {
+        return "INSERT INTO cash_hand_player_statistics (id_hand, id_player, id_player_real, id_limit, id_session, "
+               "date_played, val_curr_conv, id_gametype, id_holecard, id_final_hand, id_final_hand_lo, id_suits, "
+               "holecard_1, holecard_2, holecard_3, holecard_4) VALUES (" +
+               std::to_string(hand) + ", " + std::to_string(id) + ", " + std::to_string(playerId) + ", " +
+               std::to_string(limitId) + ", " + std::to_string(session) + ", '" + played +
+               "', NULL, 1, 0, 0, 0, 0, 0, 0, 0, 0)";
     }
     void session(int id, int playerId, int limitId, const std::string& start = "2024-01-10 11:00:00", int counted = 0)
     {
-        exec("INSERT INTO cash_table_session_summary VALUES (" + std::to_string(id) + ", " +
-             std::to_string(counted ? counted : playerId) + ", " + std::to_string(playerId) + ", " +
-             std::to_string(limitId) + ", '" + start + "', NULL)");
+        exec("INSERT INTO cash_table_session_summary (id_session, id_gametype, id_site, id_player, id_player_real, "
+             "id_limit, id_table, date_start, val_curr_conv) VALUES (" +
+             std::to_string(id) + ", 1, 100, " + std::to_string(counted ? counted : playerId) + ", " +
+             std::to_string(playerId) + ", " + std::to_string(limitId) + ", 1, '" + start + "', NULL)");
     }
     void tourney(int id, int tableType, int winner, const std::string& currency = "USD",
                  const std::string& start = "2024-02-01 20:00:00")
     {
-        exec("INSERT INTO tourney_summary VALUES (" + std::to_string(id) + ", " + std::to_string(tableType) + ", '" +
-             start + "', " + std::to_string(winner) + ", '" + currency + "', NULL)");
+        exec("INSERT INTO tourney_summary (id_tourney, id_gametype, id_site, id_table_type, id_tourney_type, tourney_no, "
+             "amt_buyin, date_start, id_winner, currency, val_curr_conv) VALUES (" +
+             std::to_string(id) + ", 1, 100, " + std::to_string(tableType) + ", 0, 'T" + std::to_string(id) +
+             "', 10, '" + start + "', " + std::to_string(winner) + ", '" + currency + "', NULL)");
     }
     void tourneyHand(int hand, int tourneyId, int blinds, int winner)
     {
-        exec("INSERT INTO tourney_hand_summary VALUES (" + std::to_string(hand) + ", " + std::to_string(tourneyId) +
-             ", " + std::to_string(blinds) + ", " + std::to_string(winner) + ")");
-        exec("INSERT INTO tourney_hand_histories VALUES (" + std::to_string(hand) + ")");
+        exec("INSERT INTO tourney_hand_summary (id_hand, id_gametype, id_site, id_tourney, id_blinds, id_table, hand_no, "
+             "date_played, date_imported, amt_pot, id_win_hand, id_win_hand_lo, id_winner, id_winner_lo, button) "
+             "VALUES (" +
+             std::to_string(hand) + ", 1, 100, " + std::to_string(tourneyId) + ", " + std::to_string(blinds) +
+             ", 1, 'H" + std::to_string(hand) + "', '2024-02-01 20:30:00', '2024-02-01 20:30:00', 0, 0, 0, " +
+             std::to_string(winner) + ", 0, 1)");
+        exec("INSERT INTO tourney_hand_histories (id_hand) VALUES (" + std::to_string(hand) + ")");
     }
     void tourneyRow(int hand, int playerId, int counted = 0)
     {
         const int id = counted ? counted : playerId;
-        exec("INSERT INTO tourney_hand_player_statistics VALUES (" + std::to_string(hand) + ", " + std::to_string(id) +
-             ", " + std::to_string(playerId) + ")");
-        exec("INSERT INTO tourney_hand_player_combinations VALUES (" + std::to_string(hand) + ", " +
-             std::to_string(id) + ")");
+        exec(tourneyRowSql(hand, id, playerId));
+        exec("INSERT INTO tourney_hand_player_combinations (id_hand, id_gametype, id_player) VALUES (" +
+             std::to_string(hand) + ", 1, " + std::to_string(id) + ")");
+    }
+    // The row takes the tournament and blind level of its hand when the hand exists.
+    static std::string tourneyRowSql(int hand, int id, int playerId)
+    {
+        const std::string of = " FROM tourney_hand_summary WHERE id_hand = " + std::to_string(hand) + "), 0)";
+        return "INSERT INTO tourney_hand_player_statistics (id_hand, id_player, id_player_real, id_tourney, id_blinds, "
+               "date_played, id_gametype, id_holecard, id_final_hand, id_final_hand_lo, id_suits, holecard_1, "
+               "holecard_2, holecard_3, holecard_4) VALUES (" +
+               std::to_string(hand) + ", " + std::to_string(id) + ", " + std::to_string(playerId) +
+               ", COALESCE((SELECT id_tourney" + of + ", COALESCE((SELECT id_blinds" + of +
+               ", '2024-02-01 20:30:00', 1, 0, 0, 0, 0, 0, 0, 0, 0)";
     }
     void result(int tourneyId, int playerId, int counted = 0)
     {
-        exec("INSERT INTO tourney_results VALUES (" + std::to_string(tourneyId) + ", " +
-             std::to_string(counted ? counted : playerId) + ", " + std::to_string(playerId) + ")");
+        exec(resultSql(tourneyId, counted ? counted : playerId, playerId));
     }
+    static std::string resultSql(int tourneyId, int id, int playerId)
+    {
+        return "INSERT INTO tourney_results (id_tourney, id_gametype, id_site, id_player, id_player_real) VALUES (" +
+               std::to_string(tourneyId) + ", 1, 100, " + std::to_string(id) + ", " + std::to_string(playerId) + ")";
+    }
+    // A note on object `id` (id_x) of the kind; its own id is the next free one.
     void note(int id, const std::string& type, bool tournament)
     {
-        exec("INSERT INTO notes VALUES (" + std::to_string(id) + ", '" + type + "', " +
-             (tournament ? "true" : "false") + ")");
+        exec("INSERT INTO notes (id_note, id_x, enum_type, flg_tournament) VALUES (COALESCE((SELECT MAX(id_note) + 1 "
+             "FROM notes), 1), " +
+             std::to_string(id) + ", '" + type + "', " + (tournament ? "true" : "false") + ")");
+    }
+    void autoNote(int playerId)
+    {
+        exec("INSERT INTO notes_auto (id_autonote, id_player, uuid_name) VALUES (COALESCE((SELECT MAX(id_autonote) + 1 "
+             "FROM notes_auto), 1), " +
+             std::to_string(playerId) + ", 'rule')");
+    }
+    void blinds(int id)
+    {
+        exec("INSERT INTO tourney_blinds (id_blinds, blinds_name, id_gametype) VALUES (" + std::to_string(id) + ", 'B" +
+             std::to_string(id) + "', 1)");
+    }
+    // The schema's own placeholder type 0 is there already.
+    void tableType(int id)
+    {
+        exec("INSERT INTO tourney_table_type (id_table_type, description) VALUES (" + std::to_string(id) + ", 'Type " +
+             std::to_string(id) + "') ON CONFLICT (id_table_type) DO NOTHING");
     }
 
     // One cash table seen from three sessions, and a second table:

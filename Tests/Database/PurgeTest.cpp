@@ -206,10 +206,13 @@ protected:
         note(6, "P", false);
         note(1, "P", false);
         note(5, "H", false);
-        exec("INSERT INTO notes_auto VALUES (1), (5), (6)");
+        for (int id : {1, 5, 6})
+            autoNote(id);
 
-        exec("INSERT INTO tourney_blinds VALUES (1), (2)");
-        exec("INSERT INTO tourney_table_type VALUES (0), (1), (2)");
+        blinds(1);
+        blinds(2);
+        for (int id : {0, 1, 2})
+            tableType(id);
         tourney(1, 1, 4);
         tourneyHand(500, 1, 1, 4);
         tourneyRow(500, 4);
