@@ -27,8 +27,8 @@ struct SessionCurrencyInfo; // Database/DataMaintenance.h
 //
 // The manager also owns the name of the active database and a cache of that database's
 // settings table (the settings operations, DatabaseSettings.cpp). The full activation of
-// a database (connect, fill the cache, lookups, the change signal) is built on the small
-// activation seam below.
+// a database (connect, fill the cache, lookups, the change signal) is setActiveDatabase
+// (ConnectionManagerActivate.cpp), built on the small activation seam below.
 //
 // Locking: m_mutex is recursive and guards the pool, the active name and the cache. The
 // settings operations and the data-maintenance operations hold it for their whole run,
@@ -160,6 +160,77 @@ public:
 
     // The manager's recursive lock, for operations that must hold it for their whole run.
     std::recursive_mutex& getMutex() { return m_mutex; }
+
+    // --- Activation, version checks and updates (ConnectionManagerActivate.cpp) ---
+
+    // Makes the database active: closes other databases' idle connections, connects,
+    // fills the settings cache, has the lookups reloaded, adds the program's sites that
+    // the database lacks, opens three more connections, resets the day start and the
+    // parsers' cache, and then emits databaseChanged outside the lock. The name stays
+    // active even when a later step fails. Without force, the active database succeeds
+    // at once.
+    bool setActiveDatabase(const wxString& name, wxString& error, bool force);
+    // The same without force; a failure is shown to the user as an error notification.
+    bool setActiveDatabase(const wxString& name);
+    // Gives the active database's pooled connections the new name (other databases'
+    // idle connections are closed) and makes it the active name.
+    bool renameActiveDatabase(const wxString& name);
+    // Whether the schema, the live statistics and the cache functions of the database
+    // are current (settings "dbversion-vn4", "-live", "-cachefuncs").
+    bool updatedDatabase(SmartPointer<Connection>& connection);
+    bool updatedLiveStats(SmartPointer<Connection>& connection);
+    bool updatedCacheFuncs(SmartPointer<Connection>& connection);
+    // Bring it up to date (the schema through the update dialog); each empties the
+    // settings cache. False with the reason in error; a failure always has a reason.
+    bool updateDatabase(SmartPointer<Connection>& connection, wxString& error, bool autoClose);
+    bool updateLiveStats(SmartPointer<Connection>& connection, wxString& error);
+    bool updateCacheFuncs(SmartPointer<Connection>& connection, wxString& error);
+    // The schema and live-statistics updates of a database by configured name. A
+    // database that cannot be reached needs no update and gives true.
+    bool updateDatabase(const wxString& name, wxString& error, bool autoClose);
+    // Whether a database update dialog is open.
+    bool isUpdating();
+    // The database's size for display, or "error" when no connection could be had.
+    wxString getSize(const wxString& name);
+
+    // The services of the layers above that activation and the updates call. Each
+    // setter returns the hook it replaces; until one is installed a default runs that
+    // logs (see ConnectionManagerActivate.cpp).
+    struct site_info
+    {
+        int id = 0;
+        wxString abbrev;
+        wxString name;
+    };
+    // The program's sites in the lookup manager's order (LookupManager::getSites with
+    // each site's abbreviation and name). Default: none.
+    using SiteListFn = std::function<Array<site_info>()>;
+    // Empties the parsers' process-wide cache (HandHistory::databaseChange). Default:
+    // nothing.
+    using DatabaseChangeFn = std::function<void()>;
+    // Runs the schema update modally (wdDatabaseUpdate::open) and returns its error text,
+    // empty for success. Default: the connection's update on the calling thread.
+    using UpdateDialogFn = std::function<wxString(SmartPointer<Connection>& connection, bool autoClose)>;
+    // Whether an update dialog is open (wdDatabaseUpdate::isOpen). Default: whether the
+    // default update runs.
+    using IsUpdatingFn = std::function<bool()>;
+    static SiteListFn setSiteListHook(SiteListFn fn);
+    static DatabaseChangeFn setDatabaseChangeHook(DatabaseChangeFn fn);
+    static UpdateDialogFn setUpdateDialogHook(UpdateDialogFn fn);
+    static IsUpdatingFn setIsUpdatingHook(IsUpdatingFn fn);
+
+    // --- Removal, disk space and maintenance hooks (ConnectionManagerRemoval.cpp) ---
+
+    // Drops a configured database from its server. Its idle pooled connections are
+    // closed first; while one of them is in use nothing is dropped.
+    bool destroyDatabase(wxString name, wxString& error);
+    // Whether the volume of the local server's data folder of that database has more
+    // free bytes than required; true whenever that cannot be told.
+    bool checkDiskSpace(const wxString& name, unsigned long long required);
+    // Called by the migration driver before and after it migrates a database; nothing
+    // to pause at present.
+    void pauseMaintenance();
+    void resumeMaintenance();
 
     // --- For tests ---
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <libpq-fe.h>
 
@@ -140,6 +142,106 @@ public:
 
     // The schema version this program writes.
     static constexpr int schemaVersion = 400028;
+
+    // --- Creation, live statistics and probes (PostgresCreate.cpp, PostgresLiveStats.cpp,
+    // PostgresProbes.cpp) ---
+
+    // Server-level operations. Each opens its own short-lived connections (never pooled)
+    // to the maintenance database "postgres", or "template1" when that fails.
+    static bool testParams(const wxString& server, int port, const wxString& user, const wxString& password,
+                           wxString& error);
+    static bool createEmptyDatabase(const wxString& name, const wxString& server, int port, const wxString& user,
+                                    const wxString& password, wxString& error);
+    // A complete tracker database: the functions, schema and live-statistics scripts of
+    // the data folder, the "db-id", the statistics cache and ANALYZE. A failed step drops
+    // the new database again.
+    static bool createDatabase(const wxString& name, const wxString& server, int port, const wxString& user,
+                               const wxString& password, wxString& error);
+    // The bare database (UTF8 from template0, "C" collation from 8.4 on, owned by user)
+    // on an open maintenance connection.
+    static bool createDatabase(Connection& maintenance, const wxString& name, const wxString& user,
+                               wxString& error);
+    // Inserts a new random "db-id" (version 4 UUID text) into the settings table.
+    bool createUUID(wxString& error);
+    // The statistics cache of a new database (StatManager::cacheCreate).
+    static bool createCache(SmartPointer<Connection> connection, wxString& error);
+    // Drops the database of a configured entry (the entry stays), or a named one.
+    static bool destroyDatabase(const wxString& name, wxString& error);
+    static bool destroyDatabase(const wxString& database, const wxString& server, int port, const wxString& user,
+                                const wxString& password, wxString& error);
+    // The version 4 UUID text of 16 bytes.
+    static wxString formatUUID(const unsigned char bytes[16]);
+
+    // The live-statistics objects and the statistics-cache update functions.
+    static constexpr int liveStatsVersion = 400002;
+    static constexpr int cacheFuncsVersion = 400003;
+    bool needsLiveStatsUpdate(int version) override;
+    // Both updates run in one transaction and roll it back when they fail, so the
+    // connection goes back to the pool outside any transaction.
+    bool updateLiveStats(wxString& error) override;
+    // Runs the live schema file on this connection, without a transaction of its own.
+    bool createLiveStats(wxString& error);
+    bool needsCacheFuncsUpdate(int version) override;
+    bool updateCacheFuncs(SmartPointer<Connection>& connection, wxString& error) override;
+    // Ends every other server session on this connection's database.
+    void disconnectExternalConnections() override;
+
+    // Which tracker a database belongs to, by the row types of its tables.
+    bool isVN4Database();
+    bool isVN3Database();
+    bool isVN2Database();
+    bool isHM1Database();
+    bool isHM2Database();
+    bool isH2NDatabase();
+    // The port of the last successful full open.
+    int getPort() override;
+    static bool isVN4Database(const wxString& database, const wxString& server, int port, const wxString& user,
+                              const wxString& password, wxString& error);
+    // Whether a configured database can be opened (failures are logged).
+    static bool isDatabaseValid(const wxString& name);
+    // The full open of the given PostgreSQL connection object, closed again at once.
+    static bool isDatabaseValid(SmartPointer<Connection> connection, const wxString& database,
+                                const wxString& server, int port, const wxString& user, const wxString& password,
+                                wxString& error);
+    // The size of a database: pg_size_pretty text, or bytes as decimal digits.
+    static wxString getSize(const wxString& name, bool pretty);
+    static wxString getSize(const wxString& database, const wxString& server, int port, const wxString& user,
+                            const wxString& password, wxString& error, bool pretty);
+    // The default server's data folder ("SHOW data_directory"), empty on failure.
+    static wxString getDataPath();
+    // The connection's server version as "9.6.24" (before 10) or "12.5".
+    static wxString getVersion(SmartPointer<Connection> connection);
+    static wxString versionText(int version);
+    // Starts every registered local installation that is not running; started (may be
+    // null) tells whether any start was tried.
+    static bool startService(wxString& error, bool* started);
+
+    // --- Schema migration (PostgresUpdate.cpp) ---
+
+    // The migration driver: from the stored "dbversion-vn4" through every step of the
+    // chain to schemaVersion, each step in its own transaction that also writes the
+    // version it reaches, then the statistics cache rebuild when a step asked for it,
+    // then VACUUM ANALYZE. False with the reason in error when the database is not
+    // current afterwards or the cache could not be rebuilt.
+    bool update(wxString& error) override;
+
+    // The body of one migration step: the rebuild flag may be set, error receives the
+    // reason of a failure.
+    using UpdateStepFn = std::function<bool(PostgresConnection& connection, bool& rebuildCache, wxString& error)>;
+    // The version each step of the chain is named after ("updateFrom" + version), in
+    // order. A step runs first for the stored versions above the previous step's version
+    // up to its own, and writes its own version plus one.
+    static const std::vector<int>& updateChain();
+    // Replaces the body of the chain's step for that version and returns the one it
+    // replaces; an empty function puts back the program's own (none where the program
+    // has no body for the step, and then the update stops there with an error).
+    static UpdateStepFn setUpdateStep(int version, UpdateStepFn fn);
+    // The common frame of a step: BEGIN, the statements in order ("{postgresuser}"
+    // replaced by the default server user as a quoted identifier), the version record
+    // set to target, COMMIT. A failure is logged as "<name> Error: <reason>" and rolls
+    // back.
+    bool updateStepFrame(const wxString& name, const std::vector<wxString>& statements, int target,
+                         wxString& error);
 
 protected:
     // The bounded wait for a pending asynchronous statement before a new one: polls every

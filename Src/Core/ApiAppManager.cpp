@@ -1,0 +1,61 @@
+#include "Core/ApiAppManager.h"
+
+#include "Core/Log.h"
+
+vnApiAppManager* vnApiAppManager::inst()
+{
+    static vnApiAppManager instance;
+    return &instance;
+}
+
+void vnApiAppManager::sleepBegin()
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        first = m_sleepCount++ == 0;
+    }
+    if (first)
+        send("sleep_begin");
+}
+
+void vnApiAppManager::sleepEnd()
+{
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_sleepCount == 0)
+            return;
+        last = --m_sleepCount == 0;
+    }
+    if (last)
+        send("sleep_end");
+}
+
+int vnApiAppManager::sleepCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_sleepCount;
+}
+
+vnApiAppManager::SendFn vnApiAppManager::setSendHook(SendFn fn)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::swap(fn, m_send);
+    return fn;
+}
+
+void vnApiAppManager::send(const wxString& message)
+{
+    SendFn fn;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        fn = m_send;
+    }
+    // Sent outside the lock: an app host that answers by starting or ending a busy
+    // period of its own must not deadlock.
+    if (fn)
+        fn(message);
+    else
+        logMessage("vnApiAppManager", "No add-on app host installed; \"" + message + "\" not sent");
+}

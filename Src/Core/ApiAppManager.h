@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include <wx/string.h>
+
+// The host of the add-on apps as the rest of the program sees it. Long database work
+// (the schema update) asks the running apps to pause: busy periods nest, the first one
+// sends "sleep_begin" to every app and the end of the last one "sleep_end".
+//
+// The apps themselves live in the add-on host above this layer; it installs the send
+// hook when it starts. Until then a message is only logged.
+class vnApiAppManager
+{
+public:
+    // Delivers one message to every running app.
+    using SendFn = std::function<void(const wxString& message)>;
+
+    // The single manager, made on first use.
+    static vnApiAppManager* inst();
+
+    vnApiAppManager(const vnApiAppManager&) = delete;
+    vnApiAppManager& operator=(const vnApiAppManager&) = delete;
+
+    // One more busy period; the first sends "sleep_begin".
+    void sleepBegin();
+    // One busy period less; when none is left, sends "sleep_end". An end without a
+    // begin is ignored.
+    void sleepEnd();
+    // The number of busy periods open now.
+    int sleepCount();
+
+    // Installs the delivery to the apps and returns the one it replaces (empty for the
+    // default, which logs).
+    SendFn setSendHook(SendFn fn);
+
+private:
+    vnApiAppManager() = default;
+
+    void send(const wxString& message);
+
+    std::mutex m_lock;
+    int m_sleepCount = 0;
+    SendFn m_send;
+};
