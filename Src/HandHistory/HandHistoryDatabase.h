@@ -410,6 +410,8 @@ public:
         // flags empty.
         void (*tourneyTableTypeInfo)(const wxString& description, int& tables, int& seats, wxString& speed,
                                      wxString& flags) = nullptr;
+        // LookupManager::getSiteDisplayName; default: the siteName service's answer.
+        wxString (*siteDisplayName)(int siteId) = nullptr;
     };
     // Installs the services (every builder uses them at once) and returns the previous.
     static Services setServices(const Services& services);
@@ -432,6 +434,11 @@ public:
                             const wxString& flags);
     static void tourneyTableTypeInfo(const wxString& description, int& tables, int& seats, wxString& speed,
                                      wxString& flags);
+
+    // ---- Open Hand History export ------------------------------------------------------
+
+    // The site's display name through the services (the document's "network_name").
+    static wxString siteDisplayName(int siteId);
 
     // ---- Open Hand History options --------------------------------------------------
 

@@ -42,6 +42,11 @@ wxString SiteInterface::fixGenericTourneyNum(const wxString& number, const wxDat
     return number;
 }
 
+Array<int> SiteInterface::getStandardSeatMapping(const HandHistoryDatabase::hand_info&, int)
+{
+    return Array<int>();
+}
+
 wxString SiteInterface::getSiteLaunchEXEName(wxString)
 {
     return wxString();

@@ -7,6 +7,7 @@
 #include "Core/SmartPointer.h"
 // Complete types: callers release the parsers and feeders these interfaces return.
 #include "HandHistory/HandHistory.h"
+#include "HandHistory/HandHistoryDatabase.h"
 #include "HandHistory/HandHistoryFeeder.h"
 
 class Connection;
@@ -64,6 +65,10 @@ public:
     // The tournament number to use for a summary in the program's own format; an empty
     // answer refuses the summary. Default: the number as given.
     virtual wxString fixGenericTourneyNum(const wxString& number, const wxDateTime& start, int version);
+    // The site's seat numbers in the order of the standard seats of a table with that
+    // many seats (position 0 is standard seat 1), for the Open Hand History export. Sites
+    // override it for table sizes whose seat numbers have gaps. Default: empty.
+    virtual Array<int> getStandardSeatMapping(const HandHistoryDatabase::hand_info& hand, int seats);
     // Default: empty.
     virtual wxString getSiteLaunchEXEName(wxString name);
     // True makes the import writer keep a tournament summary's source text. Default: false.

@@ -115,6 +115,15 @@ PokerStarsHandHistory::QuickDetect PokerStarsHandHistory::setQuickDetect(QuickDe
     return g_quickDetect.exchange(detect);
 }
 
+bool PokerStarsHandHistory::auditDetectInterface(QuickDetectResult& result, const wxString& description,
+                                                 const wxDateTime& date)
+{
+    const QuickDetect detect = g_quickDetect.load();
+    return detect && detect(result, m_tourneyNumber, 1, SITE_ID, convertCurrencyToDollars(m_buyin),
+                            convertCurrencyToDollars(m_fee), 0.0, false, "N", 9, 1, 1500.0, description, wxString(),
+                            date, "PokerStars-Audit") == 0;
+}
+
 // ---- Construction -------------------------------------------------------------------------
 
 PokerStarsHandHistory::PokerStarsHandHistory()
@@ -442,37 +451,4 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     if (!m_unrestricted)
         shouldImport(false);
     m_state = 3;
-}
-
-// ---- Readers this parser does not carry yet -------------------------------------------------
-// Tournament summaries, audit files and tournament lists have readers of their own; until
-// they join the parser their lines are passed over, and a summary header leaves the
-// parser waiting for the next hand header.
-
-void PokerStarsHandHistory::processTnySumInfo(const wxString&, bool)
-{
-}
-
-void PokerStarsHandHistory::processTnySumBuyin(const wxString&)
-{
-}
-
-void PokerStarsHandHistory::processTnySumPlace(const wxString&)
-{
-}
-
-void PokerStarsHandHistory::processBufferedTournamentSummaryPlaces()
-{
-}
-
-void PokerStarsHandHistory::processAuditFile(const wxString&)
-{
-}
-
-void PokerStarsHandHistory::processBulkCsvFile(const wxString&)
-{
-}
-
-void PokerStarsHandHistory::processBulkHtmFile(const wxString&)
-{
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <wx/datetime.h>
 #include <wx/hashmap.h>
@@ -225,6 +226,75 @@ protected:
     // 1, 2, 3 for markers starting "*** SECOND ", "*** THIRD ", "*** FOURTH ", else 0.
     int boardIndex(const wxString& line);
 
+    // ---- Tournament summaries, audit files and tournament lists ------------------------
+    // Readers in PokerStarsTourneySummary.cpp, PokerStarsAudit.cpp and PokerStarsBulk.cpp.
+public:
+    // The id of a tournament type description ("No Limit", "Pot Limit", "Limit") in the
+    // lookup tables. The lookup layer installs it at start-up (null removes it) and gets
+    // the previous one back; without one every type reads 0, "not known".
+    using TourneyTypeLookup = int (*)(const wxString& description);
+    static TourneyTypeLookup setTourneyTypeLookup(TourneyTypeLookup lookup);
+    // The bounty the hand parsers learnt for the tournament, 0 when none (takes the lock).
+    static double getBountyFeeFromMap(const wxString& tourneyNumber);
+
+protected:
+    static int lookupTourneyType(const wxString& description);
+    // The "Total Prize Pool:" and "Buy-In:" lines of a summary.
+    void processTnySumPrizePool(const wxString& line);
+    void processTnySumBuyinLine(const wxString& line);
+
+    // A rebuy, add-on or knockout bounty of an audit file, kept until the end of input.
+    struct audit_entry
+    {
+        wxString row;
+        // For a bounty: the first pending registration row naming the tournament.
+        wxString registration;
+        wxString number;
+        // Rebuys or add-ons bought, or unit bounties won; 0 until counted.
+        int count = 0;
+        // Paid for rebuys and add-ons (positive), won for a bounty.
+        double amount = 0.0;
+    };
+
+    // Word n of the audit vocabulary in the file's language.
+    const wxString& auditWord(int n) const;
+    int auditFind(const wxString& text, const wxString& word);
+    bool auditGetTNumDesc(const wxString& row, const wxString& word, wxString& number, wxString& description);
+    bool auditUnregister(const wxString& number);
+    bool auditGetCurrency(const wxString& row, wxString& code, wxString& symbol);
+    void auditGetBuyinCurrency(const wxString& row, wxString& code, wxString& symbol);
+    double auditGetMoney(const wxString& row);
+    wxDateTime auditGetDate(const wxString& row);
+    void auditSetTnySumPlace(const wxString& number);
+    // The summary of one tournament row; false when it stopped before reporting anything.
+    bool auditRegister(wxString row, const wxString& word, bool deferred);
+    void auditAddRebuyOrAddon(const wxString& row);
+    void auditAddBounty(const wxString& row);
+    // One step of the end-of-input drain; false when nothing was left to report.
+    bool auditDrainStep();
+    bool auditBountyStep();
+    // One data row of a tournament list (first pass: stored; second pass: reported).
+    void bulkRow(const wxString& line);
+    // onError for a row of an audit file or tournament list. The hand record builder
+    // answers an error with reset(), which would drop every row and entry still waiting
+    // for the end of the input; they are kept.
+    void reportRowError(const wxString& message);
+
+    // The account of the audit file, or the player of the tournament list.
+    wxString m_auditPlayer;
+    // Field positions of the amount, tournament-money and W-money columns; -1 unknown.
+    int m_auditAmountColumn = -1;
+    int m_auditTMoneyColumn = -1;
+    int m_auditWMoneyColumn = -1;
+    // Buy-in plus fee in dollars of the last satellite seat value row.
+    double m_satelliteSeatValue = 0.0;
+    Array<audit_entry> m_auditBounties;
+    // Column titles of a tournament list, in column order.
+    Array<wxString> m_bulkColumns;
+    // Tournament number of a tournament list -> rows stored for it and the index in
+    // m_bulkTourneyNumbers of its first row.
+    std::map<wxString, std::pair<int, int>> m_bulkEntries;
+
     // ---- State ----------------------------------------------------------------------
     // Everything below belongs to the file or hand being read, unless noted.
 
@@ -330,8 +400,8 @@ protected:
     Array<wxString> m_bulkTourneyNumbers;
     Array<wxString> m_finishedTourneys;
     Array<wxString> m_finishRecords;
-    Array<wxString> m_auditRebuys;
-    Array<wxString> m_auditAddons;
+    Array<audit_entry> m_auditRebuys;
+    Array<audit_entry> m_auditAddons;
     bool m_dayFirstDates = false;
     bool m_bulkSng = false;
     bool m_bulkFirstPass = false;
