@@ -413,6 +413,7 @@ void HandHistoryDatabase::reset(bool /*ignored*/, bool force, bool clearTexts, b
     if (clearSummary)
     {
         summary = tourney_summary_info();
+        placesReplaced();
         summary.site_id = hand.site_id;
         summary.game = hand.game;
         summary.player_count = 0;
@@ -480,10 +481,30 @@ int HandHistoryDatabase::findPlayer(const wxString& name) const
 int HandHistoryDatabase::findPlace(const wxString& player) const
 {
     const int count = summary.places.getCount();
+    if (count < placeIndexed)
+    {
+        placeIndex.clear();
+        placeIndexed = 0;
+    }
+    for (; placeIndexed < count; ++placeIndexed)
+        placeIndex.emplace(summary.places[placeIndexed].player.ToStdWstring(), placeIndexed);
+    const auto found = placeIndex.find(player.ToStdWstring());
+    if (found == placeIndex.end())
+        return -1;
+    if (summary.places[found->second].player == player)
+        return found->second;
+    // An entry was renamed behind the index's back: search as it stands now.
+    placesReplaced();
     for (int i = 0; i < count; ++i)
         if (summary.places[i].player == player)
             return i;
     return -1;
+}
+
+void HandHistoryDatabase::placesReplaced() const
+{
+    placeIndex.clear();
+    placeIndexed = 0;
 }
 
 // ---- Small handlers -------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <wx/datetime.h>
@@ -701,4 +703,13 @@ protected:
     int findPlayer(const wxString& name) const;
     // Index in the summary's places of the first entry of the player, or -1.
     int findPlace(const wxString& player) const;
+    // Forgets the place index; called wherever the summary's places are replaced.
+    void placesReplaced() const;
+
+private:
+    // Summaries of large tournaments list thousands of places, each looked up by name as
+    // it arrives: an index by name keeps that linear. It covers the first placeIndexed
+    // entries of the summary's places and grows as entries are added.
+    mutable std::unordered_map<std::wstring, int> placeIndex;
+    mutable int placeIndexed = 0;
 };

@@ -104,6 +104,7 @@ void HandHistoryDatabase::onHandInfo(const wxString& game, const wxString& table
         {
             hand.tourney_buyin_text.Empty();
             summary.places = Array<place_entry>();
+            placesReplaced();
         }
         // The database keeps tournament numbers of at most 32 characters.
         if (tourneyNumber.length() > 32)

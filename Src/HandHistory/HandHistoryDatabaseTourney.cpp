@@ -33,6 +33,7 @@ void HandHistoryDatabase::onTnySumBegin(const wxString& tourneyNumber, bool clea
     summary.force_update = forceUpdate;
     summary.tourney_number = tourneyNumber;
     summary.places = Array<place_entry>();
+    placesReplaced();
     summary.tny_flag_c = flagC;
 }
 
