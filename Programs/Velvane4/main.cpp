@@ -1,0 +1,21 @@
+// Velvane4: the entry point of the main program.
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/log.h>
+
+#include "Gui/App.h"
+
+// Registers App as the toolkit's application factory (with the toolkit's check that this
+// program was built against the same toolkit version and options as the library) and
+// defines wxGetApp.
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+int main(int argc, char** argv)
+{
+    // Toolkit assertions are neither reported nor turned into exceptions, and the
+    // toolkit's debug messages are dropped.
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,440 @@
+#include "Gui/App.h"
+
+#include <wx/cmdline.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextxml.h>
+#include <wx/sizer.h>
+#include <wx/socket.h>
+#include <wx/stdpaths.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include "Core/ApplicationOptions.h"
+#include "Core/CoreHooks.h"
+#include "Core/DateFunctions.h"
+#include "Core/DirectoryMonitor.h"
+#include "Core/Exception.h"
+#include "Core/ImportOptions.h"
+#include "Core/LoadBalancer.h"
+#include "Core/Log.h"
+#include "Core/LogTarget.h"
+#include "Core/MessageBox.h"
+#include "Core/Options.h"
+#include "Core/Profiler.h"
+#include "Core/System.h"
+#include "Core/Time.h"
+#include "Core/ThreadPool.h"
+#include "Core/BitmapManager.h"
+#include "Database/ConnectionManager.h"
+#include "Database/PostgresService.h"
+#include "Gui/GuiCoreHooks.h"
+#include "Gui/GuiExecutorReceiver.h"
+#include "Gui/WindowMain.h"
+#include "Gui/WindowSplash.h"
+#include "Gui/wdDatabaseUpdate.h"
+#include "HandHistory/HandHistory.h"
+#include "HandHistory/HandHistoryDatabaseImport.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
+#include "Import/ImportStatus.h"
+
+const char* const App::applicationName = "Velvane 4";
+const char* const App::productName = "Velvane";
+const char* const App::version = "4.18.14";
+const char* const App::versionTitle = "Velvane v4.18.14";
+const char* const App::buildDate = "Sep 19 2025";
+const char* const App::mainThreadName = "- Main -";
+const char* const App::defaultDownloadUrl = "https://www.velvane.com/download";
+
+App::App() = default;
+
+App::~App() = default;
+
+void App::notAvailable(const wxString& component, const wxString& what)
+{
+    if (!m_logOpen)
+    {
+        m_pendingNotes.emplace_back(component, what + " not available");
+        return;
+    }
+    logMessage(component, what + " not available");
+}
+
+void App::flushPendingNotes()
+{
+    m_logOpen = true;
+    for (const auto& note : m_pendingNotes)
+        logMessage(note.first, note.second);
+    m_pendingNotes.clear();
+}
+
+void App::wxWidgetsConfigInit()
+{
+    wxSizerFlags::DisableConsistencyChecks();
+    m_logTarget.reset();
+    m_logTarget = std::make_shared<vnLogger>();
+    wxStandardPaths::Get().UseAppInfo(wxStandardPaths::AppInfo_None);
+}
+
+void App::setForcedExit()
+{
+    m_exiting = true;
+    m_forcedExit = true;
+}
+
+void App::setMainWindowClosing()
+{
+    m_mainWindowClosing = true;
+}
+
+void App::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    static const wxCmdLineEntryDesc table[] = {
+        {wxCMD_LINE_SWITCH, "l", "log", "turns on logging", wxCMD_LINE_VAL_NONE, wxCMD_LINE_PARAM_OPTIONAL},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    parser.SetDesc(table);
+    parser.SetSwitchChars("-");
+}
+
+bool App::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    ApplicationOptions::setLoggingOverride(parser.Found("l"));
+    return true;
+}
+
+void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg)
+{
+    logMessage("wxWidgets", wxString::Format("Assert Error: File: %s, Line: %d, Func: %s, Cond: %s, Msg: %s",
+                                             wxString(file ? file : L""), line, wxString(func ? func : L""),
+                                             wxString(cond ? cond : L""), wxString(msg ? msg : L"")));
+    throw Exception(msg ? wxString(msg) : wxString());
+}
+
+void* App::WaitAndProcessEvents(wxThread* thread)
+{
+    if (wxTheApp)
+    {
+        while (thread->IsAlive())
+        {
+            wxThread::Yield();
+            // Repaints and the program's own queued events; no user input, so nothing the
+            // user does can start more work meanwhile.
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+            wxTheApp->ProcessPendingEvents();
+            wxMilliSleep(1);
+        }
+    }
+    return thread->Wait();
+}
+
+void App::installHooks()
+{
+    GuiCoreHooks::install();
+    CoreHooks::setShellClosing([this]() { return m_exiting.load() || m_mainWindowClosing.load(); });
+
+    WindowMain::Services& services = WindowMain::services();
+    services.isForcedExit = [this]() { return m_forcedExit.load(); };
+    services.setForcedExit = [this]() { setForcedExit(); };
+    services.setMainWindowClosing = [this]() { setMainWindowClosing(); };
+
+    wdDatabaseUpdate::installHooks();
+    ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
+
+    HandHistoryDatabaseImport::StatusHooks status;
+    status.post = [](int type, const wxString& text) {
+        vnImportStatusMessage(static_cast<vnImportStatus::message_type_e>(type), text);
+    };
+    status.beginMaintenance = []() {
+        if (vnImportStatus* log = vnImportStatus::inst())
+            log->notifyBeginDBMaint();
+    };
+    status.endMaintenance = []() {
+        if (vnImportStatus* log = vnImportStatus::inst())
+            log->notifyEndDBMaint();
+    };
+    HandHistoryDatabaseImport::setStatusHooks(status);
+
+    ImportOptions::setSiteLookupHook([](int siteId, bool& autoStartSuggestion, bool& supportsAutoImport) {
+        SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+        const int count = sites.getInterfaceCount(false);
+        for (int i = 0; i < count; ++i)
+        {
+            SiteInterface* site = sites.getInterface(i);
+            if (site && site->getSiteID() == siteId)
+            {
+                autoStartSuggestion = site->autoStartSuggestion();
+                supportsAutoImport = site->supportsAutoImport();
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+void App::registerImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::AddHandler(new wxICOHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxRichTextBuffer::FindHandler(wxRICHTEXT_TYPE_XML))
+        wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler);
+}
+
+int App::incrementRunCount()
+{
+    const int count = Options::getInteger("General", "RunCount", 0) + 1;
+    Options::setInteger("General", "RunCount", count);
+    return count;
+}
+
+wxString App::buildDateText()
+{
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (!date.ParseDate(wxGetTranslation(buildDate), &end))
+        return wxFormatDate(wxDateTime());
+    return wxFormatDate(date);
+}
+
+bool App::checkBuildDate()
+{
+    const wxString built = buildDateText();
+    const wxString stored = Options::getString("General", "BuildDate", wxString());
+    if (stored.empty())
+    {
+        Options::setString("General", "BuildDate", built);
+        return true;
+    }
+    wxDateTime builtDate;
+    wxString::const_iterator end;
+    if (!builtDate.ParseDate(wxGetTranslation(buildDate), &end) || !builtDate.IsValid())
+        return true;
+    const wxDateTime storedDate = Time::LegacyParseDate(stored + " 00:00:00", false);
+    if (!storedDate.IsValid())
+        return true;
+    if (!builtDate.GetDateOnly().IsEarlierThan(storedDate.GetDateOnly()))
+    {
+        Options::setString("General", "BuildDate", built);
+        return true;
+    }
+    const wxString url = Options::getString("General", "DownloadUrl", defaultDownloadUrl);
+    const wxString text =
+        "Velvane has detected that the version you are currently running is older than the version you "
+        "previously had installed.\n\nIf this was intentional, feel free to continue.  If it was not, please "
+        "<a href=\"" +
+        url + "\">download</a> the latest version.";
+    const int answer = wxMessageBoxVN3(text, "Older Version Installed", wxICON_EXCLAMATION | wxOK | wxCANCEL, nullptr,
+                                       false, 0, 0, "It was intentional, let me continue",
+                                       "It was accidental, let me quit", "&Yes", "&No");
+    if (answer == wxCANCEL)
+        return false;
+    Options::setString("General", "BuildDate", built);
+    return true;
+}
+
+bool App::forceLoggingOnFirstRun()
+{
+    const bool firstRun = Options::getBoolean("General", "FirstRun", true);
+    if (firstRun)
+        ApplicationOptions::setLoggingOverride(true);
+    return firstRun;
+}
+
+void App::removeSiteBrandFolders()
+{
+    const wxString base = Options::getUserDataDirectory();
+    wxDir folder(base);
+    if (!folder.IsOpened())
+        return;
+    wxArrayString names;
+    wxString name;
+    for (bool more = folder.GetFirst(&name, "SiteBrand*", wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = folder.GetNext(&name))
+        names.Add(name);
+    for (const wxString& each : names)
+    {
+        const wxString path = base + "/" + each;
+        wxDir inner(path);
+        wxArrayString files;
+        wxString file;
+        if (inner.IsOpened())
+        {
+            for (bool more = inner.GetFirst(&file, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+                 more = inner.GetNext(&file))
+                files.Add(file);
+        }
+        for (const wxString& each_file : files)
+            wxRemoveFile(path + "/" + each_file);
+        wxRmdir(path);
+    }
+}
+
+void App::setDefaultServerRegistry()
+{
+    wxString fromEnvironment;
+    if (wxGetEnv("VN_POSTGRES_REGISTRY", &fromEnvironment) && !fromEnvironment.empty())
+        return;
+    const wxString path = Options::getUserDataDirectory() + "/postgres-reg.ini";
+    // The root tool finds the same file through the environment it inherits.
+    wxSetEnv("VN_POSTGRES_REGISTRY", path);
+    PostgresService::setRegistryPath(path);
+}
+
+void App::startCollecting()
+{
+    m_collector = std::make_unique<GuiExecutorCollector>();
+}
+
+WindowMain* App::createMainWindow()
+{
+    WindowMain* window = new WindowMain(nullptr, versionTitle);
+    SetTopWindow(window);
+    if (m_collector)
+    {
+        m_collector->handOver();
+        m_collector.reset();
+    }
+    return window;
+}
+
+bool App::abandonStart()
+{
+    notAvailable("App", "Add-on app host shutdown");
+    flushPendingNotes();
+    m_logTarget.reset();
+    m_collector.reset();
+    return false;
+}
+
+bool App::OnInit()
+{
+    _vnThreadInitialize(mainThreadName);
+    SetAppName(applicationName);
+
+    Profiler::init();
+    const double seedBegin = Profiler::time();
+    vnxRandomSeed();
+    const double seedTime = Profiler::time() - seedBegin;
+
+    System::startup();
+    wxWidgetsConfigInit();
+    installHooks();
+
+    // A bad switch: the toolkit's parser has already told the user on standard error.
+    if (!wxApp::OnInit())
+        return abandonStart();
+
+    registerImageHandlers();
+
+    wxSocketBase::Initialize();
+
+    startCollecting();
+
+    System::initDirectories(argc, argv);
+    vnx::ExceptionHandler::install(applicationName, versionTitle, Options::getLogDirectory().wc_str());
+
+    notAvailable("Log", "Crash log collection");
+    notAvailable("Log", "Log file cycling");
+
+    if (wxGetKeyState(WXK_ALT))
+    {
+        ApplicationOptions::setLoggingOverride(true);
+        wxMessageBoxVN3("Velvane logging has been enabled.", "Support Mode", wxOK, nullptr, false, 4, 0, "&OK",
+                        "&Cancel", "&Yes", "&No");
+    }
+    forceLoggingOnFirstRun();
+
+    logInit(false);
+    vnx::ExceptionHandler::set_callback(&logException);
+    if (ApplicationOptions::getLogging())
+    {
+        const wxString logFile = Options::getLogDirectory() + "/Velvane4.log";
+        vnx::ExceptionHandler::set_logfile(logFile.wc_str());
+    }
+    flushPendingNotes();
+
+    System::logComputerInfo();
+    logMessage("System", "vnxRandomSeed: " + Profiler::format(seedTime));
+
+    incrementRunCount();
+
+    if (!checkBuildDate())
+    {
+        logMessage("System", "Exiting: Build dates");
+        return abandonStart();
+    }
+    if (!System::startupChecks())
+    {
+        logMessage("System", "Exiting: System Startup Checks");
+        return abandonStart();
+    }
+
+    notAvailable("App", "Add-on app host");
+    notAvailable("App", "Content file installation");
+    logMessage("App", wxString::Format("Query row limits (%u GiB) not available", System::getMemoryLimit()));
+    notAvailable("App", "Embedded web view");
+
+    setDefaultServerRegistry();
+    PostgresService::load();
+
+    ApplicationOptions::isInStartup(true);
+    ThreadPool::sm_inst.startup();
+
+    notAvailable("Log", "Crash reporter");
+    DirectoryMonitor::inst()->init();
+    LoadBalancer::sm_inst.init();
+    notAvailable("App", "Cloud importer");
+    notAvailable("App", "Application file updates");
+
+    WindowMain* window = createMainWindow();
+    new WindowSplash(window);
+    return true;
+}
+
+int App::OnExit()
+{
+    logMessage("App", "Shutting down subsystems...");
+    m_exiting = true;
+
+    notAvailable("App", "Add-on app host shutdown");
+    removeSiteBrandFolders();
+    notAvailable("App", "Statistic manager signals");
+    notAvailable("App", "Layout manager signals");
+    notAvailable("App", "Automatic import shutdown");
+    notAvailable("App", "HUD table controller shutdown");
+    notAvailable("App", "HUD manager shutdown");
+    notAvailable("App", "Cloud importer shutdown");
+    notAvailable("App", "Notes manager shutdown");
+    notAvailable("App", "Tag manager shutdown");
+    notAvailable("App", "Currency manager shutdown");
+    notAvailable("App", "Query stop");
+
+    ThreadPool::sm_inst.shutdown();
+    DirectoryMonitor::inst()->shutdown();
+    ConnectionManager::shutdown();
+
+    BitmapManager::inst().clear();
+    notAvailable("App", "Embedded web view shutdown");
+    Profiler::flush();
+    System::cleanup();
+
+    m_logTarget.reset();
+    vnx::ExceptionHandler::remove();
+
+    logMessage("System", "Application exiting");
+    if (vnIsRestarting())
+    {
+        logMessage("System", "Restarting after exit");
+        System::restart(Options::getAppDirectory());
+    }
+    logMessage("System", wxString("Exit: ") + versionTitle);
+    return wxApp::OnExit();
+}

@@ -1,0 +1,535 @@
+// The handlers of the main window's menu commands. Most open a dialog, window or web page
+// of another part of the program; a part that is not in this build is logged as not
+// available and nothing is opened in its place.
+
+#include <vector>
+
+#include <wx/dirdlg.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "Core/ApplicationOptions.h"
+#include "Core/CoreHooks.h"
+#include "Core/FileFunctions.h"
+#include "Core/GuiOptions.h"
+#include "Core/Log.h"
+#include "Core/MessageBox.h"
+#include "Core/Options.h"
+#include "Core/StringFunctions.h"
+#include "Core/SupportBundle.h"
+#include "Database/PostgresService.h"
+#include "Gui/WindowMain.h"
+#include "Gui/WindowMainInternal.h"
+#include "Gui/WindowMainMenuIds.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
+
+using namespace MainMenuId;
+
+namespace
+{
+const char* const kComponent = WindowMainInternal::kComponent;
+
+// The maker's web site; the help and apps commands add their fixed paths to it.
+const char* const kDefaultWebSite = "https://www.velvane.com";
+
+void logNotAvailable(const wxString& what)
+{
+    logMessage(kComponent, what + " not available");
+}
+
+int messageBox(const wxString& message, const wxString& caption, int style, const wxWindow* parent,
+               bool allowOptOut = false)
+{
+    return wxMessageBoxVN3(message, caption, style, parent, allowOptOut, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+}
+
+// The box of a database command that is restricted while hands are imported; returns the
+// answer (wxOK when the user opted out of it).
+int restrictedBox(const wxString& message, const wxWindow* parent)
+{
+    return messageBox(message, "Restricted Functionality During Import", wxOK | wxCANCEL | wxICON_INFORMATION, parent,
+                      true);
+}
+
+void openWebPage(const wxString& path)
+{
+    const wxString site = Options::getString("General", "WebSiteUrl", kDefaultWebSite);
+    CoreHooks::openUrl(site + path);
+}
+
+// Starts a program without waiting and logs what it runs, as a command line for the
+// reader; the program gets its arguments as they are, no shell sees them.
+void runLogged(const std::vector<wxString>& argv)
+{
+    wxString command = argv.front();
+    for (size_t i = 1; i < argv.size(); ++i)
+        command += " \"" + argv[i] + "\"";
+    logMessage(kComponent, "Executing: " + command);
+
+    const MainMenuServices& services = mainMenuServices();
+    if (services.runProgram)
+    {
+        services.runProgram(argv);
+        return;
+    }
+    std::vector<wxCharBuffer> words;
+    for (const wxString& word : argv)
+        words.push_back(word.utf8_str());
+    std::vector<const char*> pointers;
+    for (const wxCharBuffer& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    if (wxExecute(pointers.data(), wxEXEC_ASYNC) == 0)
+        logMessage(kComponent, "Unable to start " + argv.front());
+}
+
+// The file manager shows a folder (the desktop's opener for folders).
+void showFolder(const wxString& folder)
+{
+    runLogged({"xdg-open", folder});
+}
+
+wxString chooseDirectory(const wxString& message, const wxString& folder)
+{
+    const MainMenuServices& services = mainMenuServices();
+    if (services.chooseDirectory)
+        return services.chooseDirectory(message, folder);
+    wxDirDialog dialog(nullptr, message, folder, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}
+
+// The run state of the HUD table controller: 2 while it runs (0 without one).
+int hudRunState()
+{
+    const MainMenuServices& services = mainMenuServices();
+    if (!services.hudRunState)
+    {
+        logNotAvailable("HUD table controller");
+        return 0;
+    }
+    return services.hudRunState();
+}
+
+void setCheck(wxFrame* window, int id, bool value)
+{
+    if (wxMenuBar* bar = window->GetMenuBar())
+    {
+        if (wxMenuItem* item = bar->FindItem(id); item && item->IsCheckable())
+            item->Check(value);
+    }
+}
+
+// One command of a local server: the number is the identifier less the first of its
+// range; an unknown server or a failure sounds the bell (and a failure is logged).
+void postgresCommand(int id, int first, bool (PostgresService::*call)(vnxAuthorize*) const, const char* failure)
+{
+    const int number = id - first;
+    if (number < 0 || number >= PostgresService::getPostgresServiceCount())
+    {
+        wxBell();
+        return;
+    }
+    const PostgresService service = PostgresService::getPostgresService(number);
+    if (!(service.*call)(nullptr))
+    {
+        wxBell();
+        logMessage(kComponent, failure);
+    }
+}
+}
+
+// ---- File ----
+
+void WindowMain::menuFileExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void WindowMain::menuFileImportStat(wxCommandEvent&)
+{
+    logNotAvailable("Statistic import");
+}
+
+void WindowMain::menuFileImportProfile(wxCommandEvent&)
+{
+    logNotAvailable("HUD profile import");
+}
+
+void WindowMain::menuFileImportQuickFilter(wxCommandEvent&)
+{
+    logNotAvailable("Quick filter import");
+}
+
+void WindowMain::menuFileShowDataDirectory(wxCommandEvent&)
+{
+    showFolder(Options::getUserDirectory());
+}
+
+void WindowMain::menuFileSupportBundle(wxCommandEvent&)
+{
+    const wxString folder =
+        chooseDirectory("Select directory for support bundle", GuiOptions::getSupportBundleDirectory());
+    if (folder.empty())
+        return;
+
+    wxBusyCursor busy;
+    GuiOptions::setSupportBundleDirectory(folder);
+    LogZip zip;
+    zip.addDirectory(Options::getLogDirectory(), "*.log");
+    const wxString config = Options::getConfigDirectory();
+    zip.addFile(config + "/Velvane.cfg");
+    zip.addFile(config + "/GuiSettings.cfg");
+    const wxString path = zip.write("Velvane4", folder);
+    if (path.empty())
+    {
+        // Nothing was written: say so rather than show a folder without the bundle.
+        logMessage(kComponent, "Unable to write the support bundle into " + folder);
+        messageBox("Unable to create the support bundle in:\n" + folder, "Create Support Bundle",
+                   wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The file manager opens the folder that holds the new bundle.
+    showFolder(folder);
+}
+
+void WindowMain::menuFileBackup(wxCommandEvent&)
+{
+    if (services().backup)
+        services().backup(this, true);
+    else
+        logNotAvailable("Backup");
+}
+
+void WindowMain::menuFileRestore(wxCommandEvent&)
+{
+    logNotAvailable("Restore");
+}
+
+// ---- Configure ----
+
+void WindowMain::menuConfigureCustomStats(wxCommandEvent&)
+{
+    logNotAvailable("Statistics window");
+}
+
+void WindowMain::menuConfigureSiteImport(wxCommandEvent&)
+{
+    if (!SiteInterfaceManager::sm_inst.getInterface(0))
+        return;
+    logNotAvailable("Import configuration dialog");
+}
+
+void WindowMain::menuConfigureThemes(wxCommandEvent&)
+{
+    logNotAvailable("Themes dialog");
+}
+
+void WindowMain::menuConfigureTags(wxCommandEvent&)
+{
+    logNotAvailable("Tag editor");
+}
+
+void WindowMain::menuConfigureReportingOptions(wxCommandEvent&)
+{
+    logNotAvailable("Reporting options dialog");
+}
+
+void WindowMain::menuConfigureFilters(wxCommandEvent&)
+{
+    logNotAvailable("Filter layouts dialog");
+}
+
+void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
+{
+    logNotAvailable("Hand range model editor");
+}
+
+void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)
+{
+    logNotAvailable("ICM opponent models");
+}
+
+void WindowMain::menuConfigureReplayerPrefSeat(wxCommandEvent&)
+{
+    logNotAvailable("Replayer options dialog");
+}
+
+void WindowMain::menuConfigureOptionsLogging(wxCommandEvent&)
+{
+    // Flips what the check mark shows rather than what getLogging reports: during a run
+    // whose logging is forced on, getLogging stays true whatever is stored, and turning
+    // the setting on again would never be possible.
+    const bool logging = !m_loggingChecked;
+    m_loggingChecked = logging;
+    ApplicationOptions::setLogging(logging);
+    setCheck(this, ConfigureOptionsLogging, logging);
+    messageBox(wxString("You must restart Velvane for logging to ") + (logging ? "begin." : "end."),
+               "Restart Required", wxOK | wxICON_INFORMATION, this);
+}
+
+void WindowMain::menuConfigureOptionsMinimizeToTray(wxCommandEvent&)
+{
+    const bool value = !GuiOptions::getMinimizeToTray();
+    GuiOptions::setMinimizeToTray(value);
+    setCheck(this, ConfigureOptionsMinimizeToTray, value);
+}
+
+void WindowMain::menuConfigureOptionsDownloadUpdatesAuto(wxCommandEvent&)
+{
+    const bool value = !ApplicationOptions::downloadUpdatesAuto();
+    ApplicationOptions::downloadUpdatesAuto(value);
+    setCheck(this, ConfigureOptionsDownloadUpdatesAuto, value);
+}
+
+// ---- Database ----
+
+void WindowMain::menuDatabaseMgmt(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting(wxString()) &&
+        restrictedBox("Some database management functionality is unavailable while getting hands.\n\n"
+                      "To access this functionality, exit Database Management and stop the import.",
+                      this) != wxOK)
+        return;
+    if (services().databaseManagement)
+        services().databaseManagement(this, false);
+    else
+        logNotAvailable("Database management dialog");
+}
+
+void WindowMain::menuDatabaseAdjustLimits(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting(wxString()))
+    {
+        restrictedBox("The Adjust Stakes functionality is unavailable while getting hands.\n\n"
+                      "To access this functionality, stop the import.",
+                      this);
+        return;
+    }
+    logNotAvailable("Adjust stakes dialog");
+}
+
+void WindowMain::menuConfigureCurrency(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting("Currency cannot be configured while getting hands.\n\n"
+                               "To access this functionality, stop the import."))
+        return;
+    logNotAvailable("Database currency dialog");
+}
+
+void WindowMain::menuDatabaseExport(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting(wxString()))
+    {
+        restrictedBox("The Export functionality is unavailable while getting hands.\n\n"
+                      "To access this functionality, stop the import.",
+                      this);
+        return;
+    }
+    logNotAvailable("Hand export dialog");
+}
+
+void WindowMain::menuDatabasePurge(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting(wxString()))
+    {
+        restrictedBox("The Purge functionality is unavailable while getting hands.\n\n"
+                      "To access this functionality, stop the import.",
+                      this);
+        return;
+    }
+    logNotAvailable("Purge dialog");
+}
+
+void WindowMain::menuDatabaseNotes(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting(wxString()))
+    {
+        restrictedBox("The Notes import and export functionality is unavailable while getting hands.\n\n"
+                      "To access this functionality, stop the import.",
+                      this);
+        return;
+    }
+    logNotAvailable("Notes import and export dialog");
+}
+
+void WindowMain::menuDatabasePostgresStart(wxCommandEvent& event)
+{
+    postgresCommand(event.GetId(), DatabasePostgresStartFirst, &PostgresService::startService,
+                    "Failed to Start Postgres Service");
+}
+
+void WindowMain::menuDatabasePostgresStop(wxCommandEvent& event)
+{
+    postgresCommand(event.GetId(), DatabasePostgresStopFirst, &PostgresService::stopService,
+                    "Failed to Stop Postgres Service");
+}
+
+void WindowMain::menuDatabasePostgresRestart(wxCommandEvent& event)
+{
+    postgresCommand(event.GetId(), DatabasePostgresRestartFirst, &PostgresService::restartService,
+                    "Failed to Restart Postgres Service");
+}
+
+// ---- Hud ----
+
+void WindowMain::menuHudStart(wxCommandEvent&)
+{
+    if (hudRunState() == 2)
+        mainMenuServices().startHud();
+    guiUpdateHudMenu(true, true);
+}
+
+void WindowMain::menuHudStop(wxCommandEvent&)
+{
+    if (hudRunState() == 2)
+        mainMenuServices().stopHud();
+    guiUpdateHudMenu(true, false);
+}
+
+void WindowMain::menuHudRestart(wxCommandEvent&)
+{
+    if (hudRunState() == 2)
+        mainMenuServices().restartHud();
+}
+
+void WindowMain::menuHudEditProfiles(wxCommandEvent&)
+{
+    logNotAvailable("HUD profile editor");
+}
+
+void WindowMain::menuHudEditOptions(wxCommandEvent&)
+{
+    logNotAvailable("HUD options dialog");
+}
+
+// ---- Tools ----
+
+void WindowMain::menuToolsSetupAssist(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting("The Setup Assistant cannot be run while getting hands.\n\n"
+                               "To access this functionality, stop the import."))
+        return;
+    if (services().setupAssistant)
+        services().setupAssistant(this, false, false);
+    else
+        logNotAvailable("Setup assistant");
+}
+
+void WindowMain::menuToolsJotwell(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting("Jotwell cannot be configured while getting hands.\n\n"
+                               "To access this functionality, stop the import."))
+        return;
+    logNotAvailable("Jotwell dialog");
+}
+
+void WindowMain::menuToolsAutoRate(wxCommandEvent&)
+{
+    if (!prvVerifyNotImporting("Auto Rate cannot be configured while getting hands.\n\n"
+                               "To access this functionality, stop the import."))
+        return;
+    logNotAvailable("Auto rate dialog");
+}
+
+void WindowMain::menuToolsEqCalc(wxCommandEvent&)
+{
+    logNotAvailable("Equity calculator");
+}
+
+void WindowMain::menuToolsICMTest(wxCommandEvent&)
+{
+    logNotAvailable("ICM quiz");
+}
+
+void WindowMain::menuToolsICMCalculator(wxCommandEvent&)
+{
+    logNotAvailable("ICM calculator");
+}
+
+void WindowMain::menuToolsICMRangeEdit(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuToolsICMOptions(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuPlusGetApps(wxCommandEvent&)
+{
+    openWebPage("/apps.php");
+}
+
+// ---- Debug commands (no menu items) ----
+
+void WindowMain::menuDebugCache(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuDebugConn(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuDebugWindows(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuDebugFilters(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuDebugApiClient(wxCommandEvent&)
+{
+    logNotAvailable("API client");
+}
+
+void WindowMain::menuDebugPostgresService(wxCommandEvent&)
+{
+}
+
+void WindowMain::menuDebugCrash(wxCommandEvent&)
+{
+}
+
+// ---- Help ----
+
+void WindowMain::menuHelpDocumentation(wxCommandEvent&)
+{
+    openWebPage("/guides/VN4");
+}
+
+void WindowMain::menuHelpUserForums(wxCommandEvent&)
+{
+    openWebPage("/forums/");
+}
+
+void WindowMain::menuHelpContactSupport(wxCommandEvent&)
+{
+    openWebPage("/support");
+}
+
+void WindowMain::menuHelpAbout(wxCommandEvent&)
+{
+    logNotAvailable("About box");
+}
+
+void WindowMain::menuHelpNewFeatures(wxCommandEvent&)
+{
+    logNotAvailable("New features dialog");
+}
+
+void WindowMain::menuHelpViewEULA(wxCommandEvent&)
+{
+    wxString text = wxReadFile(Options::getDataDirectory() + "/Docs/License.txt");
+    if (text.empty())
+    {
+        messageBox("Unable to locate license file.", "Error Reading File", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    text.Replace("(tm)", wxString::FromUTF8("\xE2\x84\xA2"));
+    text.Replace("\r", wxString());
+    text.Replace("\n", "<br/>");
+    messageBox("<html><body>" + text + "</body></html>", "End User License Agreement", wxOK, this);
+}

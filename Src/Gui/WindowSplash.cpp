@@ -1,0 +1,465 @@
+#include "Gui/WindowSplash.h"
+
+#include <memory>
+
+#include <wx/dcbuffer.h>
+#include <wx/graphics.h>
+#include <wx/region.h>
+
+#include "Core/DatabaseOptions.h"
+#include "Core/GuiOptions.h"
+#include "Core/Log.h"
+#include "Core/MessageBox.h"
+#include "Core/Options.h"
+#include "Core/System.h"
+#include "Database/PostgresConnection.h"
+#include "Database/PostgresService.h"
+#include "Gui/LocalServerSetup.h"
+#include "Gui/WindowDialogMacPermissions.h"
+#include "Gui/WindowMain.h"
+#include "HandHistory/SiteInterfaceManager.h"
+#include "Sites/PokerStars/PokerStarsIndiaInterface.h"
+#include "Sites/Standardized/StandardizedInterface.h"
+
+wxDEFINE_EVENT(vnEVT_SPLASH_BEGIN, wxCommandEvent);
+wxDEFINE_EVENT(vnEVT_SPLASH_NOTIFY, wxCommandEvent);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(WindowSplash, wxFrame)
+    EVT_PAINT(WindowSplash::winPaint)
+    EVT_COMMAND(wxID_ANY, vnEVT_SPLASH_BEGIN, WindowSplash::winBegin)
+    EVT_COMMAND(wxID_ANY, vnEVT_SPLASH_NOTIFY, WindowSplash::winNotify)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace
+{
+const char* const component = "WindowSplash";
+
+// Set when the start-up loads run without waiting for the user (the build's fast start
+// for developers); the delivered program loads everything.
+constexpr bool devFastInit = false;
+
+int showBox(const wxString& text, const wxString& caption, int style, const wxWindow* parent)
+{
+    return wxMessageBoxVN3(text, caption, style, parent, false, 4, 0, "&OK", "&Cancel", "&Yes", "&No");
+}
+
+int defaultServerForm(WindowSplash::ServerForm& form)
+{
+    logMessage(component, "PostgreSQL server form not available: the proposed settings are used");
+    if (form.storeAsDefaults)
+    {
+        DatabaseOptions::defaultPostgresServer(form.server);
+        DatabaseOptions::defaultPostgresPort(form.port);
+        DatabaseOptions::defaultPostgresUser(form.user);
+        DatabaseOptions::defaultPostgresPassword(form.password);
+    }
+    return 4;
+}
+
+bool defaultValidateParams(wxWindow* parent)
+{
+    wxString error;
+    bool ok = false;
+    const wxString server = DatabaseOptions::defaultPostgresServer();
+    const int port = DatabaseOptions::defaultPostgresPort();
+    const wxString user = DatabaseOptions::defaultPostgresUser();
+    const wxString password = DatabaseOptions::defaultPostgresPassword();
+    LocalServerSetup::runWhileResponsive([&]() { ok = PostgresConnection::testParams(server, port, user, password, error); });
+    if (!ok)
+    {
+        logMessage(component, "Default server parameters do not connect: " + error);
+        showBox("Velvane was not able to connect to the default PostgreSQL server.\n\n" + error, "Connection Failed",
+                wxOK | wxICON_ERROR, parent);
+    }
+    return ok;
+}
+
+int defaultDatabaseDialog(wxWindow* parent, const wxString& name, const wxString& database)
+{
+    logMessage(component, "Database dialog not available: creating '" + database + "' on the default server");
+    const wxString server = DatabaseOptions::defaultPostgresServer();
+    const int port = DatabaseOptions::defaultPostgresPort();
+    const wxString user = DatabaseOptions::defaultPostgresUser();
+    const wxString password = DatabaseOptions::defaultPostgresPassword();
+    wxString error;
+    bool ok = false;
+    LocalServerSetup::runWhileResponsive([&]() { ok = PostgresConnection::createDatabase(database, server, port, user, password, error); });
+    if (!ok)
+    {
+        logMessage(component, "(Error) Unable to create the database: " + error);
+        showBox("Velvane was not able to create the database \"" + database + "\".\n\n" + error, "Database Error",
+                wxOK | wxICON_ERROR, parent);
+        return wxID_CANCEL;
+    }
+    const int index = DatabaseOptions::indexMax();
+    DatabaseOptions::name(index, name);
+    DatabaseOptions::type(index, "postgres");
+    DatabaseOptions::postgresDatabase(index, database);
+    DatabaseOptions::postgresServer(index, server);
+    DatabaseOptions::postgresPort(index, port);
+    DatabaseOptions::postgresUser(index, user);
+    DatabaseOptions::postgresPassword(index, password);
+    logMessage(component, "Database created: " + name);
+    return wxID_OK;
+}
+
+std::vector<WindowSplash::Load> defaultLoads()
+{
+    std::vector<WindowSplash::Load> loads = {
+        {"Currency manager", {}},          {"Statistic definitions", {}}, {"Filter definitions", {}},
+        {"HUD layouts", {}},               {"Note colour and rating tables", {}},
+        {"Tags", {}},                      {"Notes manager", {}},         {"Active player", {}},
+    };
+    return loads;
+}
+
+bool s_sitesRegistered = false;
+}
+
+WindowSplash::Services& WindowSplash::services()
+{
+    static Services s_services;
+    return s_services;
+}
+
+const std::vector<const char*>& WindowSplash::siteInterfaceNames()
+{
+    static const std::vector<const char*> names = {
+        "PacificInterface",        "NineStacksInterface",     "OldAPInterface",         "Adda52Interface",
+        "AllinInterface",          "BarriereInterface",       "BetclicInterface",       "BetfairInterface",
+        "BetRiversInterface",      "BingoInterface",          "BodogInterface",         "CereusInterface",
+        "ChicoInterface",          "ClubGGInterface",         "CoinPokerInterface",     "CopInterface",
+        "CryptologicInterface",    "EnetInterface",           "EverestInterface",       "EverleafInterface",
+        "FishPokerInterface",      "FullTiltInterface",       "GGPokerInterface",       "BossInterface",
+        "PokerMasterInterface",    "CakeInterface",           "IDNInterface",           "BovadaInterface",
+        "EntractionInterface",     "iPokerInterface",         "LatAmPokerInterface",    "MergeInterface",
+        "MicroGamingInterface",    "OnGameInterface",         "PartyInterface",         "MGInterface",
+        "PKRInterface",            "PokerNowClubInterface",   "Poker2UInterface",       "PokerBaaziInterface",
+        "PokerBrosInterface",      "PokerCommunityInterface", "PokerHighPokerInterface", "PokerKingAsiaInterface",
+        "PokerPlanetsInterface",   "Pokerrr2Interface",       "PokerSaintPokerInterface", "PokerStarsInterface",
+        "PokerStarsIndiaInterface", "PokertimeInterface",     "PokerWorldInterface",    "PokioInterface",
+        "PPPokerInterface",        "RAPokerInterface",        "RealPokerInterface",     "RedDragonInterface",
+        "RunItOnceInterface",      "SpartanInterface",        "SupremaPokerInterface",  "SvenskaSpelInterface",
+        "SwCPokerInterface",       "TribecaInterface",        "OldUBInterface",         "UPokerInterface",
+        "VbetInterface",           "WePokerInterface",        "WePokerPlusInterface",   "WinamaxInterface",
+        "TruePokerInterface",      "XPokerInterface",         "StandardizedInterface",
+    };
+    return names;
+}
+
+void WindowSplash::registerSites()
+{
+    // The registry keeps what it is given for the life of the process: a second splash
+    // window (tests) must not list every site twice.
+    if (s_sitesRegistered)
+        return;
+    s_sitesRegistered = true;
+    for (const char* name : siteInterfaceNames())
+    {
+        const wxString each(name);
+        if (each == "PokerStarsIndiaInterface")
+            SiteInterfaceManager::sm_inst.addInterface(new PokerStarsIndiaInterface);
+        else if (each == "StandardizedInterface")
+            SiteInterfaceManager::sm_inst.addInterface(new StandardizedInterface);
+        else
+            logMessage(component, each + " not available");
+    }
+}
+
+WindowSplash::WindowSplash(WindowMain* mainWindow)
+    : m_mainWindow(mainWindow)
+{
+    Create(nullptr, wxID_ANY, "Velvane", wxDefaultPosition, wxDefaultSize,
+           wxFRAME_SHAPED | wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxCLIP_CHILDREN | wxFRAME_NO_TASKBAR, "frame");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    registerSites();
+
+    // This build carries no site branding: the shipped logo is used as it is.
+    const wxString logoFile = Options::getDataDirectory() + "/Images/logo_vn.png";
+    if (!wxFileExists(logoFile) || !m_logo.LoadFile(logoFile, wxBITMAP_TYPE_PNG))
+        m_logo = wxImage();
+
+    wxRegion shape;
+    if (m_logo.IsOk())
+    {
+        wxImage masked = m_logo.Copy();
+        if (masked.HasAlpha())
+            masked.ConvertAlphaToMask();
+        shape = wxRegion(wxBitmap(masked));
+    }
+    if (shape.IsEmpty())
+        SetShape(wxRegion());
+    else
+        SetShape(shape);
+
+    if (m_logo.IsOk())
+        SetSize(m_logo.GetWidth(), m_logo.GetHeight());
+    Centre(wxBOTH);
+
+    wxQueueEvent(this, new wxCommandEvent(vnEVT_SPLASH_BEGIN, -1));
+}
+
+WindowSplash::~WindowSplash()
+{
+    if (m_worker)
+    {
+        m_worker->Wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+}
+
+void WindowSplash::winPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (!gc || !m_logo.IsOk())
+        return;
+    const wxBitmap bitmap(m_logo);
+    const wxSize size = GetClientSize();
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->DrawRectangle(0, 0, size.x, size.y);
+    gc->DrawBitmap(bitmap, 0, 0, size.x, size.y);
+    gc->SetPen(wxNullPen);
+    gc->SetBrush(wxNullBrush);
+}
+
+void WindowSplash::abandon()
+{
+    Hide();
+    Close(true);
+    if (m_mainWindow)
+    {
+        m_mainWindow->exit();
+        m_mainWindow->Close(true);
+    }
+}
+
+void WindowSplash::winBegin(wxCommandEvent&)
+{
+    if (!begin())
+        abandon();
+}
+
+bool WindowSplash::checkSystemConfig(bool& allowInstall)
+{
+    // Every release of this platform is supported: the end-of-support notice of old
+    // systems never applies here.
+    if (!System::isBigSurOrHigher())
+        logMessage(component, "End-of-support notice not available");
+    allowInstall = true;
+    return true;
+}
+
+bool WindowSplash::checkSecurityPermissions()
+{
+    if (!System::isCatalinaOrHigher())
+        return true;
+    Options::setString("General", "RequestedPermissions", wxString());
+    Options::setString("General", "RequestedPermissions", wxString(), GuiOptions::getConfigFile());
+    const wxString stored = Options::getString("General", "SecurityPermissionsHash", wxString(),
+                                               GuiOptions::getConfigFile());
+    const wxString current = System::securityPermissionsHash();
+    System::macos_security_info_t info{};
+    const bool granted = System::HasSecurityPermissions(&info);
+    if (!granted)
+    {
+        WindowDialogMacPermissions dialog(nullptr);
+        if (dialog.ShowModal() == wxID_CANCEL)
+            return false;
+    }
+    else if (stored != current)
+    {
+        // Nothing on this platform forgets the permissions: with both granted the new
+        // fingerprint is recorded as the dialog's confirmation would record it.
+        Options::setString("General", "SecurityPermissionsHash", current, GuiOptions::getConfigFile());
+    }
+    System::HasSecurityPermissions(&info);
+    logMessage("System", wxString::Format("macos Security Permissions: Screen Recording: %s, Accessibility: %s",
+                                          info.screenRecordingGranted ? "YES" : "NO",
+                                          info.accessibilityGranted ? "YES" : "NO"));
+    return true;
+}
+
+void WindowSplash::startLocalServer()
+{
+    const wxString server = DatabaseOptions::defaultPostgresServer();
+    if (DatabaseOptions::defaultPostgresUser().empty() || !LocalServerSetup::isLocalServer(server))
+        return;
+    wxString error;
+    bool ok = false;
+    const int port = DatabaseOptions::defaultPostgresPort();
+    LocalServerSetup::runWhileResponsive([&]() { ok = LocalServerSetup::ensureRunning(port, error); });
+    if (!ok && !error.empty())
+        logMessage(component, "(Error) Local server: " + error);
+}
+
+bool WindowSplash::begin()
+{
+    try
+    {
+        bool allowInstall = false;
+        if (!checkSystemConfig(allowInstall))
+            return false;
+        if (!checkSecurityPermissions())
+            return false;
+
+        if (DatabaseOptions::defaultPostgresUser().empty() && !isPostgresInstalled())
+        {
+            logInit(true);
+            if (allowInstall)
+            {
+                if (!installPostgres())
+                    return false;
+                PostgresService::load();
+            }
+        }
+        if (!checkPostgresVersion())
+            return false;
+
+        if (DatabaseOptions::defaultPostgresUser().empty())
+        {
+            ServerForm form;
+            form.parent = this;
+            form.installMode = false;
+            form.storeAsDefaults = true;
+            form.version = "9.0";
+            form.server = "localhost";
+            form.port = 5432;
+            form.user = "postgres";
+            form.password = LocalServerSetup::setupPassword();
+            const int result = services().serverForm ? services().serverForm(form) : defaultServerForm(form);
+            if (result != 4)
+            {
+                showBox("Velvane cannot operate without PostgreSQL.", "Fatal Error", wxOK | wxICON_ERROR, this);
+                DatabaseOptions::defaultPostgresServer(wxString());
+                DatabaseOptions::defaultPostgresPort(0);
+                DatabaseOptions::defaultPostgresUser(wxString());
+                DatabaseOptions::defaultPostgresPassword(wxString());
+                return false;
+            }
+        }
+        startLocalServer();
+
+        if (DatabaseOptions::indexMax() == 0)
+        {
+            const int result = services().databaseDialog
+                                   ? services().databaseDialog(this, "Velvane 4 Database", "VN4 DB")
+                                   : defaultDatabaseDialog(this, "Velvane 4 Database", "VN4 DB");
+            if (result != wxID_OK)
+            {
+                wxMessageBoxVN3("Velvane cannot operate without a PostgreSQL database.<br><br>This might be a "
+                                "firewall issue. PostgreSQL requires network access even with a localhost server.<br>",
+                                "Fatal Error", wxOK | wxICON_ERROR, nullptr, false, 4, 0, "&OK", "&Cancel", "&Yes",
+                                "&No");
+                return false;
+            }
+            DatabaseOptions::isDefault(0, true);
+        }
+
+        const bool valid = services().validateDefaultParams ? services().validateDefaultParams(this)
+                                                            : defaultValidateParams(this);
+        if (!valid)
+        {
+            const int answer =
+                wxMessageBoxVN3("Velvane will have problems creating and restoring databases with incorrect default "
+                                "database parameters.<br><br>Would you like to proceed anyway?",
+                                "Warning", wxICON_EXCLAMATION | wxYES_NO, nullptr, false, 4, 0, "&OK", "&Cancel",
+                                "&Yes", "&No");
+            if (answer != wxYES)
+                return false;
+        }
+
+        m_worker = new Worker(this);
+        if (m_worker->Create() != wxTHREAD_NO_ERROR)
+        {
+            delete m_worker;
+            m_worker = nullptr;
+            return false;
+        }
+        m_worker->Run();
+        Show();
+        Raise();
+        Refresh();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        logMessage("WindowSplash::begin", wxString("Exception: ") + wxString::FromUTF8(error.what()));
+    }
+    catch (...)
+    {
+        logMessage("WindowSplash::begin", "Exception: Unknown");
+    }
+    return false;
+}
+
+WindowSplash::Worker::Worker(WindowSplash* splash)
+    : wxThread(wxTHREAD_JOINABLE), m_splash(splash)
+{
+}
+
+void WindowSplash::runLoads()
+{
+    const std::vector<Load> loads = services().loads.empty() ? defaultLoads() : services().loads;
+    try
+    {
+        for (const Load& load : loads)
+        {
+            if (devFastInit && load.name == "Notes manager")
+            {
+                logMessage("System", "DevFastInit: AutoNotes Disabled");
+                continue;
+            }
+            if (!load.run)
+            {
+                logMessage(component, load.name + " not available");
+                continue;
+            }
+            load.run();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        const wxString text = wxString::FromUTF8(error.what());
+        logMessage("WindowSplash::Worker (Error)", "Exception: " + text);
+        wxMessageBoxVN3("An error occurred during startup.\n\nException: " + text, "Fatal Error",
+                        wxOK | wxICON_ERROR, nullptr, false, 4, 0, "&OK", "&Cancel", "&Yes", "&No");
+    }
+    catch (...)
+    {
+        logMessage("WindowSplash::Worker (Error)", "Unknown exception caught");
+        wxMessageBoxVN3("An error occurred during startup.\n\nException: Unknown", "Fatal Error",
+                        wxOK | wxICON_ERROR, nullptr, false, 4, 0, "&OK", "&Cancel", "&Yes", "&No");
+    }
+}
+
+wxThread::ExitCode WindowSplash::Worker::Entry()
+{
+    _vnThreadInitialize("WindowSplash::Worker");
+    m_splash->runLoads();
+    wxQueueEvent(m_splash, new wxCommandEvent(vnEVT_SPLASH_NOTIFY, -1));
+    _vnThreadShutdown("WindowSplash::Worker");
+    return nullptr;
+}
+
+void WindowSplash::winNotify(wxCommandEvent&)
+{
+    logMessage(component, "Initializing Main Window");
+    if (m_mainWindow && !m_mainWindow->init())
+    {
+        logMessage(component, "Main Window requested exit");
+        Hide();
+        Close(true);
+        m_mainWindow->exit();
+        m_mainWindow->Close(true);
+    }
+    Hide();
+    if (m_mainWindow)
+        m_mainWindow->postInit();
+    Close(true);
+}

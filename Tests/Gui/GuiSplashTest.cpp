@@ -1,0 +1,337 @@
+// The splash window: its logo and shape, the site registry it fills, the checks of its
+// begin step with the user's answers, and its worker, whose failure is shown without
+// stopping the start.
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <wx/filefn.h>
+#include <wx/weakref.h>
+
+#include "Core/ApplicationOptions.h"
+#include "Core/CoreHooks.h"
+#include "Core/DatabaseOptions.h"
+#include "Core/Exception.h"
+#include "Core/Options.h"
+#include "Database/PostgresService.h"
+#include "Gui/App.h"
+#include "Gui/LocalServerSetup.h"
+#include "Gui/WindowMain.h"
+#include "Gui/WindowSplash.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
+#include "ScreenPixel.h"
+#include "Support/GuiFixture.h"
+#include "Support/LoggedUserFolder.h"
+
+namespace
+{
+// Answers the message boxes in turn (the last answer repeats) and records them.
+class Answers
+{
+public:
+    explicit Answers(std::vector<int> answers)
+        : m_answers(std::move(answers))
+        , m_previous(CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
+            boxes.push_back(request);
+            const size_t at = std::min(boxes.size(), m_answers.size()) - 1;
+            return m_answers[at];
+        }))
+    {
+    }
+    ~Answers() { CoreHooks::setMessageDialog(m_previous); }
+    std::vector<CoreHooks::MessageDialogRequest> boxes;
+
+    std::vector<wxString> captions() const
+    {
+        std::vector<wxString> out;
+        for (const auto& box : boxes)
+            out.push_back(box.caption);
+        return out;
+    }
+
+private:
+    std::vector<int> m_answers;
+    CoreHooks::MessageDialogFn m_previous;
+};
+
+class GuiSplash : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        App::registerImageHandlers();
+        m_previousApp = Options::getAppDirectory();
+        Options::setAppDirectory(VN_BINARY_DIR);
+        PostgresService::setRegistryPath(m_user.path() + "/no-registry.ini");
+        PostgresService::load();
+        WindowSplash::services() = WindowSplash::Services();
+    }
+    void TearDown() override
+    {
+        WindowSplash::services() = WindowSplash::Services();
+        PostgresService::setRegistryPath(wxString());
+        Options::setAppDirectory(m_previousApp);
+        ApplicationOptions::isInStartup(false);
+    }
+
+    // A configured account and database, so that begin asks nothing.
+    static void configure()
+    {
+        DatabaseOptions::defaultPostgresUser("postgres");
+        DatabaseOptions::defaultPostgresPassword("secret");
+        DatabaseOptions::name(0, "Velvane 4 Database");
+        DatabaseOptions::postgresDatabase(0, "VN4 DB");
+        WindowSplash::services().validateDefaultParams = [](wxWindow*) { return true; };
+    }
+
+    // Makes a splash window without a main window and lets its start run until it has
+    // closed (or the time is up). True when it closed.
+    static bool runSplash(int timeoutMs = 5000)
+    {
+        wxWeakRef<WindowSplash> splash(new WindowSplash(nullptr));
+        return pumpUntil([&splash]() { return !splash; }, timeoutMs);
+    }
+
+    TestSupport::LoggedUserFolder m_user;
+    wxString m_previousApp;
+};
+}
+
+TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
+{
+    configure();
+    std::atomic<bool> release{false};
+    std::atomic<bool> loading{false};
+    WindowSplash::services().loads = {{"Slow load", [&]() {
+                                           loading = true;
+                                           while (!release)
+                                               wxMilliSleep(10);
+                                       }}};
+    wxWeakRef<WindowSplash> splash(new WindowSplash(nullptr));
+    ASSERT_TRUE(splash->getLogo().IsOk());
+    EXPECT_EQ(splash->GetSize(), wxSize(480, 200));
+    EXPECT_EQ(splash->GetTitle(), "Velvane");
+    EXPECT_TRUE(splash->HasFlag(wxFRAME_SHAPED) && splash->HasFlag(wxFRAME_NO_TASKBAR));
+    EXPECT_FALSE(splash->IsShown()); // until the checks are done
+
+    // The sites this build has, in the registry's order; the others are logged.
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    ASSERT_EQ(sites.getInterfaceCount(false), 2);
+    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 110);
+    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 3000);
+    const std::vector<wxString> logged = m_user.logged("WindowSplash");
+    ASSERT_GE(logged.size(), 69u);
+    EXPECT_EQ(logged.front(), "PacificInterface not available");
+    EXPECT_EQ(logged[68], "XPokerInterface not available");
+
+    ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
+    pumpEvents(300);
+    // The card is drawn inside the logo's outline; the rounded corner is not the window.
+    EXPECT_EQ(ScreenPixel::shownAt(splash, wxPoint(20, 100)), ScreenPixel::rgb(0x0B, 0x4D, 0x1E));
+    EXPECT_NE(ScreenPixel::shownAt(splash, wxPoint(1, 1)), ScreenPixel::rgb(0x0B, 0x4D, 0x1E));
+
+    release = true;
+    EXPECT_TRUE(pumpUntil([&]() { return !splash; }));
+    const std::vector<wxString> after = m_user.logged("WindowSplash");
+    EXPECT_EQ(after.back(), "Initializing Main Window");
+}
+
+TEST_F(GuiSplash, WorkerFailureIsShownWithoutWaitingAndSkipsTheRest)
+{
+    struct Case
+    {
+        std::function<void()> failing;
+        const char* logged;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {[]() { throw Exception("statistics unreadable"); }, "Exception: statistics unreadable",
+         "An error occurred during startup.\n\nException: statistics unreadable"},
+        {[]() { throw 5; }, "Unknown exception caught", "An error occurred during startup.\n\nException: Unknown"},
+    };
+    // The boxes of workers reach the GUI thread through the main window's queue.
+    WindowMain* window = new WindowMain(nullptr, App::versionTitle);
+    window->postInit();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.logged);
+        std::vector<wxString> ran;
+        WindowSplash::services().loads = {{"Currency manager", [&]() { ran.push_back("currency"); }},
+                                          {"Statistic definitions", c.failing},
+                                          {"Filter definitions", [&]() { ran.push_back("filters"); }}};
+        Answers answers({wxOK});
+        ApplicationOptions::isInStartup(true);
+        // The window's own start does not run here: only its loads, on a worker.
+        WindowSplash* splash = new WindowSplash(nullptr);
+        std::thread worker([&]() { splash->runLoads(); });
+        worker.join(); // returns without anybody answering the box
+        delete splash;
+        EXPECT_EQ(ran, (std::vector<wxString>{"currency"}));
+        EXPECT_TRUE(answers.boxes.empty());
+        EXPECT_TRUE(pumpUntil([&]() { return !answers.boxes.empty(); }));
+        ASSERT_EQ(answers.boxes.size(), 1u) << answers.boxes.back().caption;
+        EXPECT_EQ(answers.boxes[0].caption, "Fatal Error");
+        EXPECT_EQ(answers.boxes[0].message, c.shown);
+        EXPECT_EQ(answers.boxes[0].style, wxOK | wxICON_ERROR);
+        const std::vector<wxString> errors = m_user.logged("WindowSplash::Worker (Error)");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), c.logged);
+    }
+    window->Destroy();
+    pumpEvents(100);
+}
+
+TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
+{
+    configure();
+    EXPECT_TRUE(runSplash());
+    const std::vector<wxString> logged = m_user.logged("WindowSplash");
+    const std::vector<wxString> expected = {"Currency manager not available",
+                                            "Statistic definitions not available",
+                                            "Filter definitions not available",
+                                            "HUD layouts not available",
+                                            "Note colour and rating tables not available",
+                                            "Tags not available",
+                                            "Notes manager not available",
+                                            "Active player not available",
+                                            "Initializing Main Window"};
+    ASSERT_GE(logged.size(), expected.size());
+    EXPECT_EQ(std::vector<wxString>(logged.end() - expected.size(), logged.end()), expected);
+    EXPECT_EQ(m_user.logged("WindowSplash::Worker"), (std::vector<wxString>{"Thread: Begin", "Thread: End"}));
+}
+
+TEST_F(GuiSplash, WithoutServerOrAccountTheRefusalEndsWithEmptyDefaults)
+{
+    DatabaseOptions::defaultPostgresServer("somewhere");
+    DatabaseOptions::defaultPostgresPort(6000);
+    std::vector<WindowSplash::ServerForm> forms;
+    WindowSplash::services().serverForm = [&forms](WindowSplash::ServerForm& form) {
+        forms.push_back(form);
+        return 0; // cancelled
+    };
+    Answers answers({wxNO, wxOK});
+    EXPECT_TRUE(runSplash());
+
+    EXPECT_EQ(answers.captions(), (std::vector<wxString>{"Install PostgreSQL?", "Fatal Error"}));
+    EXPECT_EQ(answers.boxes[0].style, wxICON_QUESTION | wxYES_NO);
+    EXPECT_EQ(answers.boxes[1].message, "Velvane cannot operate without PostgreSQL.");
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_FALSE(forms[0].installMode);
+    EXPECT_TRUE(forms[0].storeAsDefaults);
+    EXPECT_EQ(forms[0].version, "9.0");
+    EXPECT_EQ(forms[0].server, "localhost");
+    EXPECT_EQ(forms[0].port, 5432);
+    EXPECT_EQ(forms[0].user, "postgres");
+    EXPECT_EQ(forms[0].password, "wilmox");
+    // Emptied, so that the next start asks again.
+    EXPECT_EQ(Options::getString("Database", "Default.Postgres.Server", "unset"), "unset");
+    EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), 0);
+    EXPECT_TRUE(DatabaseOptions::defaultPostgresUser().empty());
+    EXPECT_TRUE(DatabaseOptions::defaultPostgresPassword().empty());
+    const std::vector<wxString> logged = m_user.logged("WindowSplash");
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "User REFUSED PostgreSQL installation"), logged.end());
+}
+
+TEST_F(GuiSplash, InstallationFormProposesTheLocalServer)
+{
+    if (LocalServerSetup::serverProgramsFolder().empty())
+        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
+    // A user folder the server's user could pass through (else the server goes elsewhere).
+    chmod(m_user.path().utf8_str(), 0755);
+    std::vector<WindowSplash::ServerForm> forms;
+    WindowSplash::services().serverForm = [&forms](WindowSplash::ServerForm& form) {
+        forms.push_back(form);
+        return 0;
+    };
+    Answers answers({wxYES});
+    EXPECT_TRUE(runSplash());
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_TRUE(forms[0].installMode);
+    EXPECT_FALSE(forms[0].storeAsDefaults);
+    EXPECT_EQ(forms[0].server, "localhost");
+    EXPECT_GE(forms[0].port, 5432);
+    EXPECT_EQ(forms[0].user, "postgres");
+    EXPECT_EQ(forms[0].password, "wilmox");
+    EXPECT_FALSE(forms[0].version.empty());
+    EXPECT_TRUE(forms[0].installDir.EndsWith("/PostgreSQL"));
+    const std::vector<wxString> logged = m_user.logged("WindowSplash");
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "User CANCELED or ABORTED the setup dialog"), logged.end());
+    // Nothing was set up and nothing recorded.
+    EXPECT_TRUE(DatabaseOptions::defaultPostgresUser().empty());
+    EXPECT_FALSE(wxDirExists(forms[0].installDir));
+}
+
+TEST_F(GuiSplash, FirstDatabaseAndParameterChecks)
+{
+    struct Case
+    {
+        const char* name;
+        int dialogResult;  // 0: a database entry exists already
+        bool paramsValid;
+        int warningAnswer;
+        bool loads;
+        std::vector<wxString> boxes;
+    };
+    const Case cases[] = {
+        {"database made", wxID_OK, true, 0, true, {}},
+        {"database refused", wxID_CANCEL, true, 0, false, {"Fatal Error"}},
+        {"bad parameters, go on", 0, false, wxYES, true, {"Warning"}},
+        {"bad parameters, stop", 0, false, wxNO, false, {"Warning"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (wxFileExists(Options::getDefaultConfigFile()))
+            wxRemoveFile(Options::getDefaultConfigFile());
+        WindowSplash::services() = WindowSplash::Services();
+        DatabaseOptions::defaultPostgresUser("postgres");
+        if (c.dialogResult == 0)
+            DatabaseOptions::name(0, "Existing");
+        WindowSplash::services().databaseDialog = [&c](wxWindow*, const wxString& name, const wxString& database) {
+            EXPECT_EQ(name, "Velvane 4 Database");
+            EXPECT_EQ(database, "VN4 DB");
+            if (c.dialogResult == wxID_OK)
+                DatabaseOptions::name(0, name);
+            return c.dialogResult;
+        };
+        WindowSplash::services().validateDefaultParams = [&c](wxWindow*) { return c.paramsValid; };
+        bool loaded = false;
+        WindowSplash::services().loads = {{"Probe", [&loaded]() { loaded = true; }}};
+        Answers answers({c.warningAnswer ? c.warningAnswer : wxOK});
+        EXPECT_TRUE(runSplash());
+        EXPECT_EQ(answers.captions(), c.boxes);
+        EXPECT_EQ(loaded, c.loads);
+        if (c.dialogResult == wxID_OK)
+        {
+            EXPECT_TRUE(DatabaseOptions::isDefault(0));
+        }
+        if (c.dialogResult == wxID_CANCEL)
+        {
+            ASSERT_EQ(answers.boxes.size(), 1u);
+            EXPECT_EQ(answers.boxes[0].message,
+                      "Velvane cannot operate without a PostgreSQL database.<br><br>This might be a firewall issue. "
+                      "PostgreSQL requires network access even with a localhost server.<br>");
+        }
+    }
+}
+
+TEST_F(GuiSplash, ExceptionInTheChecksEndsTheStart)
+{
+    WindowSplash::services().serverForm = [](WindowSplash::ServerForm&) -> int {
+        throw std::runtime_error("form broke");
+    };
+    Answers answers({wxNO});
+    EXPECT_TRUE(runSplash());
+    EXPECT_EQ(m_user.logged("WindowSplash::begin"), (std::vector<wxString>{"Exception: form broke"}));
+}

@@ -1,0 +1,546 @@
+// The built Velvane4 program, run as a user would run it: with a user folder of its own on
+// the test display and the test PostgreSQL server. It starts, opens its main window and,
+// when that window is closed, shuts down in the logged order; a bad switch ends it before
+// any window; a user who quits at the build-date question ends it there.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include "Core/DatabaseOptions.h"
+#include "Core/Options.h"
+#include "Database/PostgresConnection.h"
+#include "Database/PostgresService.h"
+#include "Core/Platform/Authorize.h"
+#include "Database/SystemHelper.h"
+#include "Gui/LocalServerSetup.h"
+#include "Support/GuiFixture.h"
+#include "Support/PgFixture.h"
+#include "Support/TestSupport.h"
+
+namespace
+{
+const char* const program = VN_BINARY_DIR "/Velvane4";
+
+// One run of the program in the background, its output in a file.
+class ProgramRun
+{
+public:
+    ProgramRun(const wxString& userFolder, const std::vector<std::string>& args)
+        : m_output(userFolder + "/output.txt")
+    {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string user = userFolder.ToStdString();
+        const std::string registry = user + "/registry.ini";
+        const std::string output = m_output.ToStdString();
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            setenv("VN_USER_DIR", user.c_str(), 1);
+            setenv("VN_POSTGRES_REGISTRY", registry.c_str(), 1);
+            setenv("GDK_BACKEND", "x11", 1);
+            unsetenv("VN_APP_DIR");
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char*> raw;
+            for (std::string& each : argv)
+                raw.push_back(each.data());
+            raw.push_back(nullptr);
+            execv(program, raw.data());
+            _exit(127);
+        }
+    }
+    ~ProgramRun()
+    {
+        if (m_pid > 0 && !m_ended)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return m_pid; }
+    // The exit status once the program ended within the time, else -1000.
+    int wait(int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 50)
+        {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_ended = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1000;
+    }
+    std::string output() const { return TestSupport::readFile(m_output); }
+
+private:
+    wxString m_output;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+// The program's top-level windows on the display, found by process id and title.
+class ProgramScreen
+{
+public:
+    ProgramScreen()
+        : m_display(XOpenDisplay(nullptr))
+    {
+    }
+    ~ProgramScreen()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display != nullptr; }
+
+    // The first shown window of the process whose title begins with the text; 0 when none.
+    Window find(pid_t pid, const std::string& titleStart)
+    {
+        Window root = DefaultRootWindow(m_display);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return 0;
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        for (unsigned int i = 0; i < count && !found; ++i)
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) != Success ||
+                !data)
+                continue;
+            const long owner = items ? *reinterpret_cast<long*>(data) : 0;
+            XFree(data);
+            if (owner != pid)
+                continue;
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            if (XFetchName(m_display, children[i], &name) && name)
+            {
+                if (std::string(name).rfind(titleStart, 0) == 0)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // The titles of every shown window of the process.
+    std::vector<std::pair<Window, std::string>> shown(pid_t pid)
+    {
+        std::vector<std::pair<Window, std::string>> out;
+        Window root = DefaultRootWindow(m_display);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return out;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            char* name = nullptr;
+            if (XFetchName(m_display, children[i], &name) && name)
+            {
+                const std::string title(name);
+                XFree(name);
+                if (find(pid, title) == children[i])
+                    out.emplace_back(children[i], title);
+            }
+        }
+        if (children)
+            XFree(children);
+        return out;
+    }
+
+    Window waitFor(pid_t pid, const std::string& titleStart, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 100)
+        {
+            if (Window w = find(pid, titleStart))
+                return w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 0;
+    }
+
+    // What the window manager sends when the user clicks the close box.
+    void close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+// A key pressed over the window, as the keyboard sends it (through the XTest tool).
+bool pressKey(Window window, const char* key)
+{
+    const std::string id = std::to_string(window);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"/usr/bin/xdotool", "mousemove", "--window", id, "20", "20"},
+          std::vector<std::string>{"/usr/bin/xdotool", "key", key}})
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            std::vector<char*> raw;
+            for (const std::string& each : command)
+                raw.push_back(const_cast<char*>(each.c_str()));
+            raw.push_back(nullptr);
+            execv(raw[0], raw.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The log lines of the run: "[thread][component] text" without the time stamp.
+std::vector<std::string> logLines(const wxString& userFolder)
+{
+    const std::string text = TestSupport::readFile(userFolder + "/Logs/Velvane4.log");
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        const size_t mark = line.find("]: ");
+        if (mark != std::string::npos)
+            lines.push_back(line.substr(mark + 3));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The position of the first line at or after `from` that contains the text; -1 if none.
+int lineOf(const std::vector<std::string>& lines, const std::string& text, int from = 0)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+    {
+        if (lines[i].find(text) != std::string::npos)
+            return i;
+    }
+    return -1;
+}
+
+class GuiVelvane4Program : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (!wxFileExists(program))
+            GTEST_SKIP() << "Velvane4 is not built";
+        chmod(m_user.path().utf8_str(), 0755);
+    }
+    void TearDown() override { Options::setUserDirectory(wxString()); }
+
+    // The settings of a user who has used the program before (or not), written before
+    // the program runs.
+    void useFolder() { Options::setUserDirectory(m_user.path()); }
+
+    TestSupport::TempDir m_user;
+};
+}
+
+TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
+{
+    if (!PgFixture::serverConfigured())
+        GTEST_SKIP() << "no test PostgreSQL server";
+    const wxString host = PgFixture::host();
+    const int port = PgFixture::port();
+    const wxString user = PgFixture::user();
+    const wxString password = PgFixture::password();
+    const wxString database = wxString::Format("vn_program_%d", static_cast<int>(getpid()));
+    wxString error;
+    const wxString previousApp = Options::getAppDirectory();
+    Options::setAppDirectory(VN_BINARY_DIR);
+    ASSERT_TRUE(PostgresConnection::createDatabase(database, host, port, user, password, error)) << error;
+    Options::setAppDirectory(previousApp);
+    struct Drop
+    {
+        wxString database, host, user, password;
+        int port;
+        ~Drop()
+        {
+            wxString error;
+            PostgresConnection::destroyDatabase(database, host, port, user, password, error);
+        }
+    } drop{database, host, user, password, port};
+
+    useFolder();
+    DatabaseOptions::defaultPostgresServer(host);
+    DatabaseOptions::defaultPostgresPort(port);
+    DatabaseOptions::defaultPostgresUser(user);
+    DatabaseOptions::defaultPostgresPassword(password);
+    DatabaseOptions::name(0, "Program Test");
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, database);
+    DatabaseOptions::postgresServer(0, host);
+    DatabaseOptions::postgresPort(0, port);
+    DatabaseOptions::postgresUser(0, user);
+    DatabaseOptions::postgresPassword(0, password);
+    DatabaseOptions::isDefault(0, true);
+    Options::setBoolean("General", "FirstRun", false);
+    Options::setInteger("General", "RunCount", 41);
+
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    ProgramRun run(m_user.path(), {"-l"});
+    const Window main = screen.waitFor(run.pid(), "Velvane v4.18.14", 60000);
+    ASSERT_NE(main, 0u) << run.output();
+    // The splash window has handed over and gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(screen.find(run.pid(), "Velvane\0"), main);
+    screen.close(main);
+    ASSERT_EQ(run.wait(30000), 0) << run.output();
+
+    const std::vector<std::string> lines = logLines(m_user.path());
+    ASSERT_FALSE(lines.empty());
+    // The start.
+    const int seed = lineOf(lines, "[- Main -][System] vnxRandomSeed: ");
+    const int splash = lineOf(lines, "[WindowSplash] Initializing Main Window", seed);
+    EXPECT_GE(seed, 0);
+    EXPECT_GT(splash, seed);
+    EXPECT_GT(lineOf(lines, "[WindowSplash::Worker] Thread: Begin", seed), seed);
+    // The exit, in order, after the start.
+    const std::vector<std::string> exitOrder = {"[App] Shutting down subsystems...",
+                                                "[App] Add-on app host shutdown not available",
+                                                "[App] Currency manager shutdown not available",
+                                                "Stopping 4 thread(s).",
+                                                "[System] Application exiting",
+                                                "[System] Exit: Velvane v4.18.14"};
+    int at = splash;
+    for (const std::string& step : exitOrder)
+    {
+        const int next = lineOf(lines, step, at + 1);
+        EXPECT_GT(next, at) << step;
+        if (next > at)
+            at = next;
+    }
+    EXPECT_EQ(lineOf(lines, "Restarting after exit"), -1);
+    EXPECT_NE(lines.back().find("[System] Exit: Velvane v4.18.14"), std::string::npos) << lines.back();
+
+    useFolder();
+    EXPECT_EQ(Options::getInteger("General", "RunCount", 0), 42);
+    EXPECT_EQ(Options::getString("General", "BuildDate", wxString()), "2025/09/19");
+}
+
+TEST_F(GuiVelvane4Program, BadSwitchEndsBeforeAnyWindow)
+{
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    ProgramRun run(m_user.path(), {"-x"});
+    EXPECT_NE(run.wait(30000), 0);
+    EXPECT_NE(run.output().find("Unknown option 'x'"), std::string::npos) << run.output();
+    EXPECT_EQ(screen.find(run.pid(), ""), 0u);
+    // Nothing was set up: the user's folders come later in the start.
+    EXPECT_FALSE(wxDirExists(m_user.path() + "/Logs"));
+}
+
+TEST_F(GuiVelvane4Program, QuittingAtTheBuildDateQuestionOnAFirstRun)
+{
+    useFolder();
+    Options::setString("General", "BuildDate", "2030/01/01");
+    Options::setUserDirectory(wxString());
+
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    // No "-l": the first run alone turns logging on.
+    ProgramRun run(m_user.path(), {});
+    const Window question = screen.waitFor(run.pid(), "Older Version Installed", 30000);
+    ASSERT_NE(question, 0u) << run.output();
+    if (!pressKey(question, "Escape"))
+        GTEST_SKIP() << "xdotool could not press a key";
+    EXPECT_EQ(run.wait(30000), 255) << run.output();
+
+    const std::vector<std::string> lines = logLines(m_user.path());
+    const int asked = lineOf(lines, "Opening Dialog: Older Version Installed");
+    const int quit = lineOf(lines, "[System] Exiting: Build dates");
+    EXPECT_GE(asked, 0);
+    EXPECT_GT(quit, asked);
+    // The start ended there: no main window, no exit sequence.
+    EXPECT_EQ(lineOf(lines, "Initializing Main Window"), -1);
+    EXPECT_EQ(lineOf(lines, "Shutting down subsystems..."), -1);
+
+    useFolder();
+    EXPECT_EQ(Options::getString("General", "BuildDate", wxString()), "2030/01/01");
+    EXPECT_EQ(Options::getInteger("General", "RunCount", 0), 1);
+}
+
+namespace
+{
+// Runs the program until its main window is up, answering the questions on the way:
+// Yes to installing the server, Escape (the way out) to any other box. False when the
+// main window did not come.
+bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
+{
+    for (int waited = 0; waited < 90000; waited += 200)
+    {
+        main = 0;
+        Window other = 0;
+        std::string otherTitle;
+        for (const auto& [window, title] : screen.shown(run.pid()))
+        {
+            if (title.rfind("Velvane v4.18.14", 0) == 0)
+                main = window;
+            else if (title != "Velvane")
+            {
+                other = window;
+                otherTitle = title;
+            }
+        }
+        if (other)
+        {
+            if (!pressKey(other, otherTitle == "Install PostgreSQL?" ? "Return" : "Escape"))
+                return false;
+        }
+        else if (main)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+}
+
+TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
+{
+    if (LocalServerSetup::serverProgramsFolder().empty())
+        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
+    if (geteuid() == 0 && !getpwnam("postgres"))
+        GTEST_SKIP() << "as root the server runs as the user postgres";
+    const wxString registry = m_user.path() + "/registry.ini";
+    // Whatever happens, the server made here is stopped and removed.
+    struct Cleanup
+    {
+        wxString registry;
+        ~Cleanup()
+        {
+            PostgresService::setRegistryPath(registry);
+            vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
+            PostgresService::load();
+            for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
+            {
+                const PostgresService service = PostgresService::getPostgresService(i);
+                wxString error;
+                LocalServerSetup::stop(service.m_port, error);
+                vnxAuthorize authorize;
+                authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+                PostgresService::uninstall(service, &authorize);
+            }
+            vnxSystemHelper::setToolPath(wxString());
+            PostgresService::setRegistryPath(wxString());
+            PostgresService::load();
+        }
+    } cleanup{registry};
+
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    int port = 0;
+    {
+        // First run: an empty user folder, no server, no account, no database.
+        ProgramRun run(m_user.path(), {});
+        Window main = 0;
+        ASSERT_TRUE(untilMainWindow(screen, run, main)) << run.output();
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+        const std::vector<std::string> lines = logLines(m_user.path());
+        const int created = lineOf(lines, "[LocalServerSetup] Local server created: ");
+        const int running = lineOf(lines, "[LocalServerSetup] Local server running on port ", created);
+        const int database = lineOf(lines, "[WindowSplash] Database created: Velvane 4 Database", running);
+        EXPECT_GE(created, 0);
+        EXPECT_GT(running, created);
+        EXPECT_GT(database, running);
+        EXPECT_GT(lineOf(lines, "[WindowSplash] Initializing Main Window", database), database);
+        EXPECT_NE(lines[created].find(m_user.path().ToStdString() + "/Data/PostgreSQL/data"), std::string::npos)
+            << lines[created];
+
+        useFolder();
+        EXPECT_EQ(DatabaseOptions::defaultPostgresUser(), "postgres");
+        EXPECT_EQ(DatabaseOptions::defaultPostgresServer(), "localhost");
+        EXPECT_EQ(DatabaseOptions::name(0), "Velvane 4 Database");
+        EXPECT_EQ(DatabaseOptions::postgresDatabase(0), "VN4 DB");
+        port = DatabaseOptions::defaultPostgresPort();
+        Options::setUserDirectory(wxString());
+    }
+    // The server keeps running after the program; the computer restarts.
+    PostgresService::setRegistryPath(registry);
+    vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
+    PostgresService::load();
+    ASSERT_EQ(PostgresService::getPostgresServiceCount(), 1);
+    const PostgresService server = PostgresService::getPostgresService(0);
+    EXPECT_EQ(server.m_port, port);
+    EXPECT_TRUE(server.isRunning());
+    wxString error;
+    ASSERT_TRUE(LocalServerSetup::stop(port, error)) << error;
+
+    {
+        // Second run: the same server is found and started; nothing is asked.
+        wxRemoveFile(m_user.path() + "/Logs/Velvane4.log");
+        ProgramRun run(m_user.path(), {"-l"});
+        const Window main = screen.waitFor(run.pid(), "Velvane v4.18.14", 60000);
+        ASSERT_NE(main, 0u) << run.output();
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+        const std::vector<std::string> lines = logLines(m_user.path());
+        const int starting = lineOf(lines, "[LocalServerSetup] Starting local server on port " + std::to_string(port) +
+                                               ": " + server.m_dataDirectory.ToStdString());
+        EXPECT_GE(starting, 0);
+        EXPECT_GT(lineOf(lines, "[LocalServerSetup] Local server running on port", starting), starting);
+        EXPECT_EQ(lineOf(lines, "Install PostgreSQL?"), -1);
+        EXPECT_EQ(lineOf(lines, "Database created"), -1);
+    }
+    PostgresService::load();
+    EXPECT_EQ(PostgresService::getPostgresServiceCount(), 1);
+}
