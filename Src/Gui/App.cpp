@@ -30,6 +30,8 @@
 #include "Core/BitmapManager.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
+#include "Database/PostgresConnection.h"
+#include "Database/PostgresHooks.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
@@ -144,6 +146,8 @@ void App::installHooks()
 
     wdDatabaseUpdate::installHooks();
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
+    // A connection lost a second time starts the local servers before it is probed again.
+    PostgresHooks::setStartService([](wxString& error) { return PostgresConnection::startService(error, nullptr); });
 
     HandHistoryDatabaseImport::StatusHooks status;
     status.post = [](int type, const wxString& text) {
