@@ -1,4 +1,6 @@
 #include "HandHistory/HandEquityCalculator.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +293,14 @@ bool HandEquityCalculator::getAllinExpectedWonForPlayer(const wxString& name, do
         }
     if (self < 0 || self >= 32)
         return false;
+
+    // A site whose all-in figures do not count gets the player's actual result.
+    if (SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(m_hand.site_id))
+        if (!site->validAllinExp(self, m_hand))
+        {
+            expected = players[self].winnings - players[self].total_put_in;
+            return true;
+        }
 
     const Array<side_pot> pots = calcPots(self);
     const int count = pots.getCount();

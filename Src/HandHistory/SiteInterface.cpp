@@ -42,6 +42,11 @@ wxString SiteInterface::fixGenericTourneyNum(const wxString& number, const wxDat
     return number;
 }
 
+bool SiteInterface::validAllinExp(int, const HandHistoryDatabase::hand_info&)
+{
+    return true;
+}
+
 Array<int> SiteInterface::getStandardSeatMapping(const HandHistoryDatabase::hand_info&, int)
 {
     return Array<int>();

@@ -65,6 +65,10 @@ public:
     // The tournament number to use for a summary in the program's own format; an empty
     // answer refuses the summary. Default: the number as given.
     virtual wxString fixGenericTourneyNum(const wxString& number, const wxDateTime& start, int version);
+    // Whether the all-in expectation of the player (by position in the hand's players) may
+    // be computed from equities; sites whose all-in figures do not count answer false, and
+    // the player's expectation is then what he actually won. Default: true.
+    virtual bool validAllinExp(int player, const HandHistoryDatabase::hand_info& hand);
     // The site's seat numbers in the order of the standard seats of a table with that
     // many seats (position 0 is standard seat 1), for the Open Hand History export. Sites
     // override it for table sizes whose seat numbers have gaps. Default: empty.

@@ -5,6 +5,8 @@
 #include "HandHistory/HandEquityCalculator.h"
 #include "HandHistory/HandEvaluator/HandEvaluatorBitMask.h"
 #include "HandHistory/HandHistoryDatabase.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
 
 namespace
 {
@@ -114,6 +116,60 @@ TEST(HandEquityCalculator, HeadsUpAllinGivesOnePotAndExactExpectation)
     ASSERT_TRUE(calc.getAllinExpectedWonForPlayer("Ann", alone, equity, 1000));
     EXPECT_EQ(equity, 1);
     EXPECT_NEAR(alone, 210 - 100, 1e-9);
+}
+
+namespace
+{
+// A site whose all-in figures count only for tournament hands.
+class TournamentAllinSite : public SiteInterface
+{
+public:
+    static constexpr int kId = 97600;
+    int getSiteID() override { return kId; }
+    wxString getSiteAbbr() override { return "TAS"; }
+    wxString getSiteName() override { return "TournamentAllinSite"; }
+    wxString getSiteDisplayName() override { return "Tournament All-in Site"; }
+    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
+    bool autoStartSuggestion() override { return false; }
+    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
+    bool validAllinExp(int, const HandHistoryDatabase::hand_info& hand) override
+    {
+        return !hand.tourney_number.IsEmpty();
+    }
+};
+} // namespace
+
+// A site may refuse all-in expectation for a hand: the player's expectation is then what he
+// actually won, and his equity stays as it was.
+TEST(HandEquityCalculator, SiteRefusingAllinExpectationGivesTheActualResult)
+{
+    static const bool registered = [] {
+        SiteInterfaceManager::sm_inst.addInterface(new TournamentAllinSite);
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+
+    Record h = makeHand(200);
+    h.site_id = TournamentAllinSite::kId;
+    h.players.add(makePlayer("Ann", "As", "Ah", 100, 0));
+    h.players.add(makePlayer("Bob", "Ks", "Kh", 100, 0));
+    h.players[1].winnings = 200;
+
+    double expected = 0;
+    double equity = 0.25;
+    HandEquityCalculator cash(h);
+    ASSERT_TRUE(cash.getAllinExpectedWonForPlayer("Ann", expected, equity, 2000000));
+    EXPECT_NEAR(expected, -100, 1e-9);
+    EXPECT_EQ(equity, 0.25);
+    ASSERT_TRUE(cash.getAllinExpectedWonForPlayer("Bob", expected, equity, 2000000));
+    EXPECT_NEAR(expected, 100, 1e-9);
+
+    h.tourney_number = "123";
+    HandEquityCalculator tourney(h);
+    expected = 0;
+    ASSERT_TRUE(tourney.getAllinExpectedWonForPlayer("Ann", expected, equity, 2000000));
+    EXPECT_NEAR(expected, exactEquity(52, 39, 51, 38) * 200 - 100, 1e-9);
 }
 
 TEST(HandEquityCalculator, ThreePlayersMakeMainAndSidePot)
