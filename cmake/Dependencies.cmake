@@ -40,6 +40,7 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 find_package(OpenSSL REQUIRED)
 find_package(X11 REQUIRED)
 
