@@ -113,7 +113,7 @@ void HandHistoryDatabaseImport::processConnections()
             continue;
         if (!ok)
         {
-            errors.add(error);
+            batchRolledBack(entry, error);
             entry.current->execute(entry.current->rollback());
             entry.busy = false;
             entry.pending = Array<pending_write>();
@@ -141,6 +141,7 @@ void HandHistoryDatabaseImport::processConnections()
             }
             if (entry.busy)
                 continue;
+            batchCommitted(entry);
         }
 
         wxString cacheError;
@@ -169,10 +170,7 @@ void HandHistoryDatabaseImport::collectQueueFailures()
                 text += " (Hand #" + failure.handNo + ")";
             errors.add(text);
             // The hand that needed the row was counted as stored: count it as failed.
-            if (importedToReport > 0)
-                --importedToReport;
-            if (storedInRun > 0)
-                --storedInRun;
+            takeBackStoredHand(failure.handNo);
         }
     }
 }
@@ -272,6 +270,11 @@ bool DatabaseVariables::end(SmartPointer<HandHistoryDatabaseImport>& importer)
         return false;
 
     logMessage("DatabaseVariables", "Stopping Thread");
+    {
+        // The last sessions go out while the thread still runs the queue.
+        wxString scratch;
+        submitSessions(scratch);
+    }
     running.store(0);
     workEvent.SetEvent();
     if (thread.joinable())

@@ -393,6 +393,208 @@ public:
         std::map<player_key, int> aliasIds;
         std::set<player_key> heroKeys;
         std::vector<std::pair<wxString, int>> newHeroes;
+
+        // Tournaments
+    public:
+        // One cached tournament: its tourney_summary row as this writer knows it, and the
+        // lower-case names of the players that already have a tourney_results row.
+        struct tourney_info
+        {
+            int32_t id_tourney = 0;
+            int32_t id_site = 0;
+            int32_t id_table_type = 0;   // 0 = not known
+            int32_t id_tourney_type = 0; // betting structure; 0 = not known
+            wxString game;               // "Holdem", "Omaha Hi", "Omaha Hi/Lo"; empty when unknown
+            wxString tourney_no;
+            wxDateTime date_start; // may be invalid (not set)
+            wxDateTime date_end;
+            double amt_buyin = 0;
+            double amt_fee = 0;
+            double amt_bounty = 0;
+            double amt_bounty_val = 0;
+            double amt_rebuy = 0;
+            double amt_addon = 0;
+            wxString summary;
+            wxString tourney_no_target;
+            int32_t cnt_players = 0;
+            // The count came from the database or a summary: hands do not raise it.
+            bool cnt_players_fixed = false;
+            wxString currency;
+            double val_curr_conv = 0;
+            double amt_prize_pool = 0;
+            int32_t amt_starting_stack = 0;
+            Array<wxString> players; // shared list; no body until the first name
+            std::set<wxString> playerIndex; // the same names, for look-ups
+        };
+
+        // What the tournament code asks of the lookup tables and the currency rate store,
+        // which live above this library. They install these at start-up (tests install
+        // their own); each empty entry falls back as described.
+        struct TourneyHooks
+        {
+            // The id of "No Limit", "Pot Limit" or "Limit"; fallback 0 (not known).
+            std::function<int(const wxString& description)> tourneyType;
+            // The id of a table-type description read on that connection, -1 when absent;
+            // fallback: read from tourney_table_type.
+            std::function<int(const SmartPointer<Connection>& connection, const wxString& description)> tableType;
+            // The description of a table type; fallback: the hand record builder's lookup.
+            std::function<wxString(int id)> tableTypeDesc;
+            // A description split into table count, seat count, speed and flag words;
+            // fallback: the hand record builder's lookup.
+            std::function<void(const wxString& description, int& tables, int& seats, wxString& speed,
+                               wxString& flags)>
+                tableTypeInfo;
+            // Every known description with those four values; fallback: none.
+            std::function<Array<wxString>(int tables, int seats, const wxString& speed, const wxString& flags)>
+                tableTypeMatches;
+            // Creates (or finds) the table type; fallback: the hand record builder's.
+            std::function<int(const wxString& description, int tables, int seats, const wxString& speed,
+                              const wxString& flags)>
+                addTableType;
+            // A buy-in learnt for a tournament (amount, currency symbol); fallback: nobody.
+            std::function<void(double amount, const wxString& symbol)> newBuyin;
+            // Dated exchange rates; fallback: every currency has a rate, the fixed factor
+            // of CurrencyManager::convertToUsd (an empty currency counts as US dollars),
+            // and nothing is downloaded.
+            std::function<bool(const wxDateTime& date, const wxString& currency)> hasRate;
+            std::function<double(const wxDateTime& date, const wxString& currency)> getRate;
+            std::function<void(const wxDateTime& date, const wxString& currency)> downloadHistoricalRates;
+        };
+        static TourneyHooks setTourneyHooks(TourneyHooks hooks);
+
+        // A tournament hand: finds or creates its tournament (id_tourney receives its id,
+        // -1 while it is created), adds new players, widens the dates and takes over the
+        // betting structure and the buy-in. False with the reason in error.
+        bool processTourney(const wxString& tourneyNo, int* id_tourney, const HandHistoryDatabase::hand_info& hand,
+                            wxString& error, const HandHistoryDatabase::tourney_summary_info& summary);
+        // A tournament summary merged into its tournament: 2 merged, 4 the tournament is
+        // not in the database and cannot be created (error says why). `standalone`: a
+        // summary with results that came on its own; `text` goes into the summary column
+        // when not empty. Returns with every statement it queued executed.
+        int processTourneySummary(const HandHistoryDatabase::tourney_summary_info& summary,
+                                  const HandHistoryDatabase::hand_info& hand, bool standalone, const wxString& text,
+                                  wxString& error);
+        // Loads a stored tournament and its players into the cache; false when absent.
+        bool tourneyRetrieve(int siteId, const wxString& tourneyNo, wxString& error);
+        // Creates a tournament (cache entry and queued INSERT); false for invalid times.
+        bool tourneyAdd(int siteId, const wxString& tourneyNo, const wxString& game, const wxDateTime& start,
+                        const wxDateTime& end, const wxString& currency, wxString& error);
+        // A hand's buy-in text as buy-in, fee and bounty.
+        static void parseTourneyBuyin(const HandHistoryDatabase::hand_info& hand, double& buyin, double& fee,
+                                      double& bounty);
+
+    private:
+        // The cache index of a tournament, -1 when not cached.
+        int findTourney(int siteId, const wxString& tourneyNo) const;
+        // Adds a lower-case name to the entry's players; false when it was there already.
+        static bool addTourneyPlayer(tourney_info& tourney, const wxString& lowerName);
+        // The table type a summary's different type becomes under the site's retention words.
+        int retainTableType(int siteId, int cachedType, int recordType);
+        void setTourneyRate(tourney_info& tourney);
+
+        // Entries are only appended (a deque keeps references stable) and live as long as
+        // the writer. `tourneysLock` serialises the tournament operations of the runs that
+        // share this writer; it is taken before `cachesLock`.
+        std::recursive_mutex tourneysLock;
+        std::deque<tourney_info> tourneys;
+
+        // Sessions
+    public:
+        // One row of cash_table_session_summary: a player's stretch of play at one table
+        // and seat. A negative val_curr_conv means the rate is not known yet.
+        struct SessionInfo
+        {
+            int id_session = 0;
+            int id_site = 0;
+            int id_gametype = 0; // the game class in sessions made at import
+            int id_table = 0;
+            int seat = 0;
+            wxDateTime date_start;
+            wxDateTime date_end;
+            int id_player = 0;
+            int id_player_real = 0;
+            int id_limit = 0;
+            double amt_pot = 0;
+            double amt_won = 0;
+            double amt_rake = 0;
+            double amt_rake_contributed = 0;
+            double amt_rake_contributed_weighted = 0;
+            double amt_mgr = 0;
+            int cnt_hands = 0;
+            int cnt_hands_won = 0;
+            int cnt_ttl_players = 0;
+            int cnt_ttl_players_flop = 0;
+            double val_curr_conv = -1.0;
+            uint8_t flg_new = 0;     // the row is not in the database yet
+            uint8_t flg_changed = 0; // changed since read or written
+
+            // The player's stored sessions at that table and seat that start no later
+            // than startBound and end no earlier than endBound, earliest first; empty
+            // when none match or the query fails (the reason in error).
+            static std::vector<SessionInfo> query(Connection& connection, int id_player, int id_site,
+                                                  int id_gametype, int id_table, int seat,
+                                                  const wxDateTime& startBound, const wxDateTime& endBound,
+                                                  wxString& error);
+            // Fills the record from the current row of query's statement.
+            void init(ResultSet& result);
+            // Adds one hand of one player (update) or takes it back out (undo, which
+            // leaves the dates and the rate alone).
+            void update(const HandHistoryDatabase::hand_info& hand, const HandHistoryDatabase::player_info& player);
+            void undo(const HandHistoryDatabase::hand_info& hand, const HandHistoryDatabase::player_info& player);
+            // The INSERT (new record) or UPDATE that writes the record; clears both marks.
+            wxString upsert();
+        };
+
+        // The dated exchange rates of the currency manager, which lives above this
+        // library and installs these at start-up (tests install their own). Fallbacks:
+        // every currency has a rate, by the fixed factors of CurrencyManager::convertToUsd
+        // (an empty currency counts as US dollars); nothing is downloaded.
+        struct SessionRateHooks
+        {
+            std::function<bool(const wxDateTime& date, const wxString& currency)> hasRate;
+            std::function<double(const wxDateTime& date, const wxString& currency)> getRate;
+            std::function<void(const wxDateTime& date, const wxString& currency)> downloadHistoricalRates;
+        };
+        static SessionRateHooks setSessionRateHooks(SessionRateHooks hooks);
+
+        // One player's cached sessions.
+        struct session_entry
+        {
+            int id_player = 0;
+            std::vector<SessionInfo> sessions;
+        };
+        struct session_out_t
+        {
+            int id_session = 0;
+            double val_curr_conv = -1.0;
+        };
+
+        // Assigns a player of a cash hand to a session (cached, stored or new) and adds
+        // the hand to it; out receives the session's id and rate.
+        bool processSession(session_out_t& out, int id_player, int id_table, int id_limit,
+                            const HandHistoryDatabase::hand_info& hand, const HandHistoryDatabase::player_info& player,
+                            wxString& error);
+        // The player's registry entry, appended when missing. The reference holds until
+        // the registry changes.
+        session_entry& getPlayerSession(int id_player);
+        // Takes one player's hand back out of the session processSession gave it.
+        void processSessionUndo(int id_session, const HandHistoryDatabase::hand_info& hand,
+                                const HandHistoryDatabase::player_info& player);
+        // The cached session with that id, null when none (for diagnostics and tests).
+        const SessionInfo* findSession(int id_session);
+
+        // Sessions joined since the last submitSessions: (removed id, surviving id).
+        std::vector<std::pair<int, int>> mergedSessions;
+        // Stake changes since the last submitSessions: (id_session, new id_limit).
+        std::vector<std::pair<int, int>> stakeChanges;
+
+    private:
+        // Guards the registry and both pair lists; never held while an import writer's
+        // lock is taken (submitSessions releases it around flushHands).
+        std::recursive_mutex sessionsLock;
+        std::vector<session_entry> sessionRegistry;
+        std::map<int, size_t> sessionIndex; // id_player -> position in sessionRegistry
+        void rebuildSessionIndex();
     };
 
     // ---- The import run --------------------------------------------------------------
@@ -690,6 +892,28 @@ private:
     int process(const HandHistoryDatabase::tourney_summary_info& summary, const HandHistoryDatabase::hand_info& hand,
                 const wxString& text, wxString& error);
     void copyInfo(dbconn& entry, DatabaseVariables* writer, Array<copy_info>& slots, int& count);
+
+    // Bulk COPY and storing
+    // The queued writes of the batch on that entry failed and were rolled back: each of
+    // its hands becomes a failed hand with the reason.
+    void batchRolledBack(dbconn& entry, const wxString& error);
+    // The queued writes of the batch on that entry were committed: its hands are stored.
+    void batchCommitted(dbconn& entry);
+    // A hand counted as stored whose rows did not all reach the database: counted back
+    // once, however many of its writes failed.
+    void takeBackStoredHand(const wxString& handNo);
+    // A hand refused as already stored gives the stored copy the hole cards it lacks.
+    void completeStoredCopy(Connection& connection, DatabaseVariables* writer, const copy_info& slot);
+    // Takes the slot's first players back out of their cash sessions.
+    void undoSessions(DatabaseVariables* writer, const copy_info& slot, int players);
+    // Writes the target's gathered batch over an idle connection entry.
+    void writeBatch(int target);
+    // The session a row identifier ended up in after sessions were joined.
+    static int survivingSession(DatabaseVariables* writer, int rowId);
+    // The hand numbers of the batch whose writes are in flight on each connection; they
+    // count as stored once the batch is committed.
+    std::map<const Connection*, Array<wxString>> batchHands;
+    std::set<wxString> handsTakenBack;
 
     HandHistory* parser = nullptr;
     HandHistoryDatabase* builder = nullptr;

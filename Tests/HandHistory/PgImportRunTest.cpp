@@ -94,6 +94,19 @@ protected:
         m_builder.complete = 1;
     }
 
+    // Whether the run is flushed once the statements its hands queued (a new table) ran.
+    static bool settles(HandHistoryDatabaseImport& run)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!run.isFlushed())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
     // Every outcome until nothing is left, as "code" or "code:text".
     static std::vector<std::string> drain(HandHistoryDatabaseImport& run)
     {
@@ -230,11 +243,11 @@ TEST_F(PgImportRunTest, CompletedItemsAreDispatchedByMode)
         {true, true, false, false, 8, {}},
         // Watched hands: skipped while playing when the user does not want them.
         {true, false, true, true, 1, {}},
-        {true, true, true, true, 3, {"3:Hand storage is not available yet"}},
-        {false, false, true, true, 3, {"3:Hand storage is not available yet"}},
-        // A dealt hand is never reported stored while its rows cannot be written.
-        {false, true, false, true, 3, {"3:Hand storage is not available yet"}},
-        {true, true, false, true, 3, {"3:Hand storage is not available yet"}},
+        {true, true, true, true, 3, {"3:Invalid limit () for hand #1001"}},
+        {false, false, true, true, 3, {"3:Invalid limit () for hand #1001"}},
+        // A dealt hand that cannot be stored is never reported stored.
+        {false, true, false, true, 3, {"3:Invalid limit () for hand #1001"}},
+        {true, true, false, true, 3, {"3:Invalid limit () for hand #1001"}},
     };
     for (const Case& c : cases)
     {
@@ -248,22 +261,22 @@ TEST_F(PgImportRunTest, CompletedItemsAreDispatchedByMode)
         EXPECT_EQ(run->process(error), c.processCode);
         EXPECT_EQ(drain(*run), c.outcomes);
         EXPECT_EQ(run->process(error), 1) << "an item is dispatched once";
-        EXPECT_TRUE(run->isFlushed());
+        EXPECT_TRUE(settles(*run));
         end(run);
     }
 
-    // A summary of its own fails as a summary; one found inside a hand history only
-    // through the caller's text.
+    // A summary of its own whose tournament cannot be made waits to be tried again; one
+    // found inside a hand history fails only through the caller's text.
     ImportRun run = begin(false);
     completeSummary();
-    EXPECT_EQ(run->process(error), 5);
-    EXPECT_EQ(drain(*run), (Outcomes{"5:Tournament summary storage is not available yet"}));
+    EXPECT_EQ(run->process(error), 4);
+    EXPECT_EQ(drain(*run), (Outcomes{"4:Tournament has an invalid start or end time."}));
     completeSummary();
     m_builder.hand.hand_number = "2002";
     m_builder.hand.should_import = true;
     error.Empty();
     EXPECT_EQ(run->process(error), 3);
-    EXPECT_EQ(drain(*run), (Outcomes{"3:Hand storage is not available yet"}));
+    EXPECT_EQ(drain(*run), (Outcomes{"3:Invalid limit () for hand #2002"}));
     end(run);
 }
 
@@ -272,7 +285,7 @@ TEST_F(PgImportRunTest, OutcomesComeBackOneAtATimeInOrder)
     ImportRun run = begin(false);
     wxString error;
     completeSummary();
-    EXPECT_EQ(run->process(error), 5);
+    EXPECT_EQ(run->process(error), 4);
     complete(false, true);
     EXPECT_EQ(run->process(error), 3);
     HandHistoryDatabaseImportTestAccess::setStored(*run, 2);
@@ -280,9 +293,13 @@ TEST_F(PgImportRunTest, OutcomesComeBackOneAtATimeInOrder)
     // Errors first, then failed summaries, then stored hands; pending outcomes keep the
     // run from counting as flushed.
     EXPECT_FALSE(run->isFlushed());
-    EXPECT_EQ(drain(*run), (Outcomes{"3:Hand storage is not available yet",
-                                     "5:Tournament summary storage is not available yet", "2", "2"}));
-    EXPECT_TRUE(run->isFlushed());
+    // Stored hands are reported once the table row the refused hand queued has run.
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    writer->flushExecute();
+    EXPECT_EQ(drain(*run), (Outcomes{"3:Invalid limit () for hand #1001",
+                                     "4:Tournament has an invalid start or end time.", "2", "2"}));
+    EXPECT_TRUE(settles(*run));
     end(run);
 }
 

@@ -1,0 +1,306 @@
+// Import into PostgreSQL end to end: PokerStars hand files read by the text feeder, the
+// parser and the builder, and stored by the import writer in manual mode (hands a
+// second); and, in automatic mode, the time from a hand handed to the writer to its
+// commit. Runs against the test server (vn_test_env_start, Tests/Support/test-env.sh).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <libpq-fe.h>
+
+#include "Core/DatabaseOptions.h"
+#include "Core/Options.h"
+#include "Database/ConnectionManager.h"
+#include "DatabaseBenchServer.h"
+#include "HandHistory/HandHistoryDatabase.h"
+#include "HandHistory/HandHistoryDatabaseImport.h"
+#include "HandHistory/HandHistoryFeeder.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+
+namespace
+{
+const char* const kDatabase = "Import Bench";
+constexpr int kHandsPerFile = 2000;
+
+using ImportRun = SmartPointer<HandHistoryDatabaseImport>;
+
+std::string g_folder;
+
+// The schema script shipped beside the programs (<build>/Data), found from this program.
+std::string schemaScript()
+{
+    std::error_code ignored;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    const std::filesystem::path script = self.parent_path().parent_path() / "Data" / "Schemas" / "schema.postgres.sql";
+    std::ifstream in(script);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The benchmark database loaded from the schema and configured as the active database.
+// Empty when ready, else the reason.
+std::string prepare()
+{
+    static std::string state = "not tried";
+    if (state != "not tried")
+        return state;
+    std::string reason;
+    if (!DatabaseBenchServer::ensureDatabase(reason))
+        return state = reason;
+    std::string script = schemaScript();
+    if (script.empty())
+        return state = "the schema script is missing beside the program";
+    const std::string user = DatabaseBenchServer::env("VN_TEST_PGUSER");
+    for (size_t at = script.find("{postgresuser}"); at != std::string::npos; at = script.find("{postgresuser}"))
+        script.replace(at, 14, user);
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
+    PGresult* result = PQexec(db, ("SET client_min_messages = warning;" + script).c_str());
+    const bool loaded = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!loaded)
+        reason = PQresultErrorMessage(result);
+    PQclear(result);
+    PQfinish(db);
+    if (!loaded)
+        return state = "schema: " + reason;
+
+    char folder[] = "/tmp/vn-import-bench.XXXXXX";
+    if (!::mkdtemp(folder))
+        return state = "cannot make a settings folder";
+    g_folder = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
+    Options::setUserDirectory(folder);
+    const std::string host =
+        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+    DatabaseOptions::name(0, kDatabase);
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, DatabaseBenchServer::databaseName());
+    DatabaseOptions::postgresServer(0, host);
+    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
+    DatabaseOptions::postgresUser(0, user);
+    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    ConnectionManager::inst()->setActiveDatabaseName(kDatabase);
+    return state = std::string();
+}
+
+// A six-handed cash hand with a flop, a turn and a showdown; numbers never repeat within
+// the program, so every hand is new to the database.
+std::string handText(long long number, int minute)
+{
+    char head[160];
+    std::snprintf(head, sizeof(head),
+                  "PokerStars Hand #%lld:  Hold'em No Limit ($0.50/$1.00 USD) - 2024/03/05 %02d:%02d:00 ET\n", number,
+                  10 + (minute / 60) % 12, minute % 60);
+    return std::string(head) + R"(Table 'Alcor IV' 6-max Seat #1 is the button
+Seat 1: Ann ($100 in chips)
+Seat 2: Bob ($80.50 in chips)
+Seat 3: Cy ($45 in chips)
+Seat 4: Dee ($120 in chips)
+Seat 5: Eve ($60 in chips)
+Seat 6: Flo ($99 in chips)
+Bob: posts small blind $0.50
+Cy: posts big blind $1
+*** HOLE CARDS ***
+Dealt to Ann [Ah Kd]
+Dee: folds
+Eve: calls $1
+Flo: folds
+Ann: raises $3 to $4
+Bob: folds
+Cy: calls $3
+Eve: calls $3
+*** FLOP *** [2c 7d Ts]
+Cy: checks
+Eve: checks
+Ann: bets $6
+Cy: calls $6
+Eve: folds
+*** TURN *** [2c 7d Ts] [Jh]
+Cy: checks
+Ann: bets $12
+Cy: calls $12
+*** RIVER *** [2c 7d Ts Jh] [3s]
+Cy: checks
+Ann: checks
+*** SHOW DOWN ***
+Ann: shows [Ah Kd] (high card Ace)
+Cy: shows [Qc Qd] (a pair of Queens)
+Cy collected $47 from pot
+*** SUMMARY ***
+Total pot $48.50 | Rake $1.50
+Board [2c 7d Ts Jh 3s]
+Seat 1: Ann (button) showed [Ah Kd] and lost with high card Ace
+Seat 2: Bob (small blind) folded before Flop
+Seat 3: Cy (big blind) showed [Qc Qd] and won ($47) with a pair of Queens
+Seat 4: Dee folded before Flop (didn't bet)
+Seat 5: Eve folded on the Flop
+Seat 6: Flo folded before Flop (didn't bet)
+
+
+
+)";
+}
+
+long long g_nextHand = 250000000000LL;
+
+ImportRun beginRun(bool automatic, HandHistoryDatabase& builder, HandHistory* parser)
+{
+    ImportRun run(new HandHistoryDatabaseImport(automatic));
+    run->listenTo(&builder, parser, kDatabase, kDatabase);
+    wxString error;
+    if (!run->processBegin(run, 1, error))
+    {
+        std::fprintf(stderr, "processBegin: %s\n", error.utf8_string().c_str());
+        return ImportRun();
+    }
+    return run;
+}
+
+// Takes every outcome the run has ready; the number of stored hands.
+int drain(HandHistoryDatabaseImport& run)
+{
+    int stored = 0;
+    for (;;)
+    {
+        wxString text;
+        const int code = run.checkResults(text);
+        if (code == 1)
+            return stored;
+        stored += code == 2 ? 1 : 0;
+    }
+}
+
+void BM_ImportFileManual(benchmark::State& state)
+{
+    const std::string reason = prepare();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    const wxString path = wxString::FromUTF8(g_folder) + "/HH20240305 Alcor IV.txt";
+    long long hands = 0;
+    long long stored = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            for (int i = 0; i < kHandsPerFile; ++i)
+                out << handText(g_nextHand++, i % 600);
+        }
+        state.ResumeTiming();
+
+        PokerStarsHandHistory parser;
+        HandHistoryDatabase builder;
+        builder.listenTo(&parser, false, false);
+        ImportRun run = beginRun(false, builder, &parser);
+        if (!run)
+        {
+            state.SkipWithError("the import run could not begin");
+            return;
+        }
+        HandHistoryFeederText feeder(HandHistoryFeederText::FLAG_DETECT_UTF8);
+        feeder.moveProcessed(false);
+        parser.setFileName(path);
+        wxString error;
+        feeder.loadFile(path, true, error);
+        while (!feeder.isComplete() && feeder.canProcessNow())
+        {
+            feeder.process(&parser);
+            if (builder.hasError())
+                builder.reset(false, true, true, true);
+            run->process(error);
+            stored += drain(*run);
+        }
+        feeder.closeFile();
+        while (!run->isFlushed())
+            stored += drain(*run);
+        run->processEnd(run, error);
+        stored += drain(*run);
+        hands += kHandsPerFile;
+    }
+    if (stored != hands)
+        state.SkipWithError("not every hand was stored");
+    state.SetItemsProcessed(hands);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportFileManual)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Automatic mode: the writer returns once the hand is committed, so the time of one
+// hand handed over is the time from the hand written to its commit.
+void BM_AutomaticHandToCommit(benchmark::State& state)
+{
+    const std::string reason = prepare();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    // The hand records, read before the clock runs.
+    std::vector<HandHistoryDatabase::hand_info> hands;
+    {
+        PokerStarsHandHistory parser;
+        HandHistoryDatabase builder;
+        builder.listenTo(&parser, false, false);
+        HandHistoryFeederMemory feeder(false);
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += handText(g_nextHand++, i % 600);
+        wxString error;
+        feeder.loadFile(wxString::FromUTF8(text), true, error);
+        while (feeder.process(&parser) >= 0)
+        {
+            if (builder.hasError())
+                builder.reset(false, true, true, true);
+            if (builder.isHandComplete())
+            {
+                hands.emplace_back();
+                builder.copyHandInfo(hands.back());
+            }
+        }
+    }
+    HandHistoryDatabase builder;
+    ImportRun run = beginRun(true, builder, nullptr);
+    if (!run || hands.empty())
+    {
+        state.SkipWithError("the import run could not begin");
+        return;
+    }
+    size_t next = 0;
+    wxString error;
+    long long stored = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (next == hands.size())
+        {
+            state.SkipWithError("out of prepared hands");
+            break;
+        }
+        HandHistoryDatabase::copyHandInfo(hands[next++], builder.hand);
+        builder.complete = 1;
+        state.ResumeTiming();
+        run->process(error);
+        state.PauseTiming();
+        stored += drain(*run);
+        state.ResumeTiming();
+    }
+    run->processEnd(run, error);
+    stored += drain(*run);
+    state.counters["stored"] = static_cast<double>(stored);
+}
+BENCHMARK(BM_AutomaticHandToCommit)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+}

@@ -1,0 +1,124 @@
+// Every PokerStars hand file of the corpus imported into one fresh database as an import
+// reads it: each hand the builder completes comes back stored, as a duplicate or as a
+// reported error, and importing the files again stores nothing new.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Database/CurrencyManager.h"
+#include "HandHistory/ImportWriterFixture.h"
+#include "Sites/ImportStarsRunSupport.h"
+#include "Support/TestSupport.h"
+
+namespace
+{
+using namespace ImportStarsRun;
+
+std::vector<std::string> handFiles(const wxString& folder)
+{
+    std::vector<std::string> files;
+    std::ifstream in((folder + "/fpdb-stars-counts.tsv").utf8_string());
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line))
+    {
+        if (header)
+        {
+            header = false;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string path;
+        // Tournament-summary files hold no hands.
+        if (std::getline(fields, path, '\t') && path.find("summaries/") == std::string::npos)
+            files.push_back(path);
+    }
+    return files;
+}
+
+class CorpusPgImport : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (TestSupport::corpusDir().empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        ImportWriterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_saved[0] = CurrencyManager::sm_cny;
+        m_saved[1] = CurrencyManager::sm_eur;
+        m_saved[2] = CurrencyManager::sm_gbp;
+        m_saved[3] = CurrencyManager::sm_inr;
+        CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
+        CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
+        CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
+        CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+        m_currencies = true;
+    }
+    void TearDown() override
+    {
+        if (m_currencies)
+        {
+            CurrencyManager::sm_cny = m_saved[0];
+            CurrencyManager::sm_eur = m_saved[1];
+            CurrencyManager::sm_gbp = m_saved[2];
+            CurrencyManager::sm_inr = m_saved[3];
+        }
+        ImportWriterFixture::TearDown();
+    }
+
+    wxString m_saved[4];
+    bool m_currencies = false;
+};
+
+TEST_F(CorpusPgImport, EveryHandIsStoredDuplicateOrReportedAndASecondImportAddsNothing)
+{
+    const wxString folder = TestSupport::corpusDir();
+    const std::vector<std::string> files = handFiles(folder);
+    ASSERT_FALSE(files.empty()) << "no fpdb-stars-counts.tsv in " << folder;
+
+    Tally total;
+    std::printf("%-80s %5s %6s %5s %5s %5s\n", "file", "read", "stored", "dup", "error", "skip");
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        const Tally t = importFile(folder + "/" + wxString::FromUTF8(file));
+        std::printf("%-80s %5d %6d %5d %5d %5d\n", file.substr(0, 80).c_str(), t.completed, t.stored, t.duplicates,
+                    t.errors, t.notImported);
+        for (const std::string& text : t.errorTexts)
+            std::printf("      %s\n", text.substr(0, 200).c_str());
+        EXPECT_EQ(t.stored + t.duplicates + t.errors, t.completed - t.notImported);
+        total.completed += t.completed;
+        total.notImported += t.notImported;
+        total.stored += t.stored;
+        total.duplicates += t.duplicates;
+        total.errors += t.errors;
+    }
+    std::printf("total: %d hands read, %d stored, %d duplicates, %d errors, %d not imported\n", total.completed,
+                total.stored, total.duplicates, total.errors, total.notImported);
+    EXPECT_GT(total.stored, 0);
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), total.stored);
+
+    // Everything again: every hand that was stored is a duplicate now.
+    const int storedHands = count("cash_hand_summary") + count("tourney_hand_summary");
+    const int storedPlayers = count("cash_hand_player_statistics") + count("tourney_hand_player_statistics");
+    int again = 0;
+    int againDuplicates = 0;
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        const Tally t = importFile(folder + "/" + wxString::FromUTF8(file));
+        again += t.stored;
+        againDuplicates += t.duplicates;
+    }
+    EXPECT_EQ(again, 0);
+    EXPECT_GE(againDuplicates, total.stored);
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), storedHands);
+    EXPECT_EQ(count("cash_hand_player_statistics") + count("tourney_hand_player_statistics"), storedPlayers);
+}
+}

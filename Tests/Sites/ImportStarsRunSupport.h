@@ -1,0 +1,139 @@
+#pragma once
+
+// What the storing tests share: an import run into the fixture's database "Main", fed
+// either whole PokerStars files (text feeder, parser, builder, writer, as an import reads
+// them) or hand records placed in the builder one at a time, and a tally of every outcome
+// the run gives back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HandHistory/HandHistoryDatabase.h"
+#include "HandHistory/HandHistoryDatabaseImport.h"
+#include "HandHistory/HandHistoryFeeder.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+
+namespace ImportStarsRun
+{
+using ImportRun = SmartPointer<HandHistoryDatabaseImport>;
+
+struct Tally
+{
+    int completed = 0;   // hands the builder completed and the run was given
+    int notImported = 0; // of those, marked not to be imported
+    int refused = 0;     // hands the builder refused itself
+    int stored = 0;
+    int duplicates = 0;
+    int errors = 0;
+    int summaries = 0;
+    std::vector<std::string> errorTexts;
+};
+
+inline std::string utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+// Takes every outcome the run has ready.
+inline void drain(HandHistoryDatabaseImport& run, Tally& tally)
+{
+    for (;;)
+    {
+        wxString text;
+        const int code = run.checkResults(text);
+        if (code == 1)
+            return;
+        if (code == 2)
+            ++tally.stored;
+        else if (code == 6)
+            ++tally.duplicates;
+        else if (code == 7)
+            ++tally.summaries;
+        else
+        {
+            ++tally.errors;
+            tally.errorTexts.push_back(std::to_string(code) + ":" + utf8(text));
+        }
+    }
+}
+
+// Hands the run the builder's completed item, as the import's reading loop does.
+inline void dispatch(HandHistoryDatabaseImport& run, Tally& tally)
+{
+    wxString error;
+    const int code = run.process(error);
+    if (code == 2 || code == 3 || code == 9)
+        ++tally.completed;
+    else if (code == 8)
+    {
+        ++tally.completed;
+        ++tally.notImported;
+    }
+    drain(run, tally);
+}
+
+// Waits until the run has written and reported everything, then ends it.
+inline void finish(ImportRun& run, Tally& tally)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!run->isFlushed() && std::chrono::steady_clock::now() < until)
+    {
+        drain(*run, tally);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    drain(*run, tally);
+    wxString error;
+    EXPECT_TRUE(run->processEnd(run, error)) << utf8(error);
+    drain(*run, tally);
+}
+
+inline ImportRun begin(bool automatic, HandHistoryDatabase& builder, HandHistory* parser)
+{
+    ImportRun run(new HandHistoryDatabaseImport(automatic));
+    run->listenTo(&builder, parser, "Main", "Main");
+    wxString error;
+    EXPECT_TRUE(run->processBegin(run, 1, error)) << utf8(error);
+    return run;
+}
+
+// One PokerStars file imported end to end in manual mode.
+inline Tally importFile(const wxString& path)
+{
+    Tally tally;
+    PokerStarsHandHistory parser;
+    HandHistoryDatabase builder;
+    builder.listenTo(&parser, false, false);
+    ImportRun run = begin(false, builder, &parser);
+    HandHistoryFeederText feeder(HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16 |
+                                 HandHistoryFeederText::FLAG_FALLBACK_CP1252);
+    feeder.moveProcessed(false);
+    parser.setFileName(path);
+    wxString error;
+    EXPECT_TRUE(feeder.loadFile(path, true, error)) << utf8(error);
+    while (!feeder.isComplete() && feeder.canProcessNow())
+    {
+        feeder.process(&parser);
+        if (builder.hasError())
+        {
+            ++tally.refused;
+            builder.reset(false, true, true, true);
+        }
+        dispatch(*run, tally);
+    }
+    feeder.closeFile();
+    finish(run, tally);
+    return tally;
+}
+
+// A hand record handed to the run as if the builder had just completed it.
+inline void offer(HandHistoryDatabaseImport& run, HandHistoryDatabase& builder, const HandHistoryDatabase::hand_info& hand,
+                  Tally& tally)
+{
+    HandHistoryDatabase::copyHandInfo(hand, builder.hand);
+    builder.complete = 1;
+    dispatch(run, tally);
+}
+}
