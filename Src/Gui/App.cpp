@@ -1,4 +1,5 @@
 #include "Gui/App.h"
+#include "Gui/ImportManualGui.h"
 
 #include <wx/cmdline.h>
 #include <wx/dir.h>
@@ -145,6 +146,7 @@ void App::installHooks()
     services.setMainWindowClosing = [this]() { setMainWindowClosing(); };
 
     wdDatabaseUpdate::installHooks();
+    ImportManualGui::install();
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
     // A connection lost a second time starts the local servers before it is probed again.
     PostgresHooks::setStartService([](wxString& error) { return PostgresConnection::startService(error, nullptr); });

@@ -1,0 +1,624 @@
+// The feeder thread of a manual import run: preparing the input, the cycles that feed
+// each file through its site's parser into the import writer, and the end of the run.
+//
+// Stage markers (ImportManual::sm_status), for the shell's "is an import running" check:
+//  1 started, 2 databases resolved, 3 input prepared, 4 writer about to begin,
+//  5 site search of a read file, 6 a parser asked, 7 a feeder loading, 8 file current,
+//  9 cycle with a file, 10 feeding, 11 taking a result, 12 parser error counted,
+//  13 completion asked, 14 flush asked, 15 tournaments queued, 16 file finished,
+//  17 cloud flush asked, 18 writer ending, 19 writer ended, 20 file released,
+//  21 end steps, 22 notice shown, 23 notes restarted, 24 clearing `running`,
+//  25 sites' post-import, 26 ended.
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include <wx/filename.h>
+
+#include "Core/DateFunctions.h"
+#include "Core/Log.h"
+#include "Core/Signals.h"
+#include "Database/ConnectionManager.h"
+#include "HandHistory/HandHistory.h"
+#include "HandHistory/HandHistoryDatabase.h"
+#include "HandHistory/HandHistoryDatabaseImport.h"
+#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/SiteInterface.h"
+#include "HandHistory/SiteInterfaceManager.h"
+#include "Import/ImportManual.h"
+#include "Import/ImportManualInternal.h"
+#include "Import/Xls.h"
+#include "Import/ZipExtractor.h"
+
+namespace
+{
+const char* const kComponent = "ImportManual::ImportManualFeeder";
+
+bool endsWith(const wxString& text, const char* suffix)
+{
+    return text.EndsWith(suffix);
+}
+
+void status(ImportManual::StatusEvent::Kind kind, const wxString& message = wxString(),
+            const wxString& site = wxString(), const wxString& hand = wxString(), int number = 0)
+{
+    ImportManual::StatusEvent event;
+    event.kind = kind;
+    event.message = message;
+    event.site = site;
+    event.hand = hand;
+    event.number = number;
+    ImportManual::postStatus(event);
+}
+} // namespace
+
+void ImportManualStatus::info(const wxString& message)
+{
+    status(ImportManual::StatusEvent::INFO, message);
+}
+void ImportManualStatus::whisper(const wxString& message)
+{
+    status(ImportManual::StatusEvent::WHISPER, message);
+}
+void ImportManualStatus::error(const wxString& site, const wxString& message, const wxString& hand)
+{
+    status(ImportManual::StatusEvent::ERROR_LINE, message, site, hand);
+}
+void ImportManualStatus::warning(const wxString& site, const wxString& message, const wxString& hand)
+{
+    status(ImportManual::StatusEvent::WARNING, message, site, hand);
+}
+void ImportManualStatus::flush()
+{
+    status(ImportManual::StatusEvent::FLUSH);
+}
+void ImportManualStatus::notify(ImportManual::StatusEvent::Kind kind, int number)
+{
+    status(kind, wxString(), wxString(), wxString(), number);
+}
+
+void ParseMessageCatcher::connect(HandHistory* parser)
+{
+    slots.addSlot(parser->signalError.connect(
+        new Slot_1_MemFunc<ParseMessageCatcher, const wxString&>(&parser->signalError, this, &ParseMessageCatcher::onError)));
+    slots.addSlot(parser->signalWarning.connect(new Slot_2_MemFunc<ParseMessageCatcher, const wxString&, bool>(
+        &parser->signalWarning, this, &ParseMessageCatcher::onWarning)));
+}
+
+ImportManual::ImportManualFeeder::ImportManualFeeder(ImportManual* controller, const Array<wxString>& list, bool detect)
+    : owner(controller)
+    , detectEnabled(detect)
+{
+    for (int i = 0; i < list.getCount(); ++i)
+    {
+        const wxString& name = list[i];
+        if (endsWith(name, ".zip"))
+            archives.add(name);
+        else if (endsWith(name, ".rar") || endsWith(name, ".eml") || endsWith(name, ".dhh") || endsWith(name, ".xb"))
+            continue;
+        else
+            files.add(name);
+    }
+}
+
+ImportManual::ImportManualFeeder::~ImportManualFeeder()
+{
+    if (owner)
+    {
+        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+        if (owner->feederThread == this)
+            owner->feederThread = nullptr;
+    }
+}
+
+bool ImportManual::ImportManualFeeder::run()
+{
+    m_alive = true;
+    try
+    {
+        std::thread([this]() {
+            Entry();
+            delete this;
+        }).detach();
+    }
+    catch (const std::exception& e)
+    {
+        m_alive = false;
+        logMessage("ImportManual", wxString("Unable to create the import thread: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+wxString ImportManual::ImportManualFeeder::parserSite() const
+{
+    return currentParser ? currentParser->getSiteName() : wxString();
+}
+
+wxString ImportManual::ImportManualFeeder::progressText() const
+{
+    return currentFeeder ? currentFeeder->getInfoProgress() : wxString();
+}
+
+bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& error,
+                                                  const SmartPointer<HandHistoryDatabase>& builder, int64_t growth)
+{
+    using S = ImportManualStatus;
+    switch (code)
+    {
+    case 2:
+        if (services().cloudPush)
+            services().cloudPush(builder->history_escaped, builder->hand.site_id);
+        ++handsTotal, ++handsFile;
+        doneKB += growth;
+        break;
+    case 3:
+        err("\t\tUnable to import hand. Reason: " + error, builder);
+        ++errorsTotal, ++errorsFile;
+        doneKB += growth;
+        break;
+    case 4: registerSummaryForReimport(builder); break;
+    case 5:
+        err("\t\tUnable to import summary (#" + builder->accessTourneySummaryInfo(false).tourney_number +
+                "). Reason: " + error,
+            builder);
+        ++errorsTotal, ++errorsFile;
+        doneKB += growth;
+        break;
+    case 6:
+        ++duplicatesTotal, ++duplicatesFile;
+        doneKB += growth;
+        break;
+    case 7:
+    {
+        if (services().clearEquityCache)
+            services().clearEquityCache();
+        const HandHistoryDatabase::tourney_summary_info summary = builder->accessTourneySummaryInfo(true);
+        // Summaries rebuilt from a site's audit data are stored quietly.
+        if (!summary.tny_flag_b)
+        {
+            status(StatusEvent::TOURNEY_SUMMARY);
+            S::info("\t\t- Tournament summary imported.");
+            ++summariesTotal, ++summariesFile;
+        }
+        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+        for (int i = 0; i < detectQueue.getCount(); ++i)
+        {
+            if (detectQueue[i].siteId == summary.site_id && detectQueue[i].tourneyNo == summary.tourney_number)
+                detectQueue[i].reimportSummary = false;
+        }
+        doneKB += growth;
+        break;
+    }
+    case 9:
+        err("Cache update failure due to an invalid custom stat.  You will be unable to import until the stat is "
+            "fixed or removed.",
+            builder);
+        ++errorsTotal, ++errorsFile;
+        doneKB += growth;
+        {
+            std::lock_guard<std::recursive_mutex> guard(owner->lock);
+            owner->stopRequested = 1;
+        }
+        return false;
+    default: break;
+    }
+    return true;
+}
+
+void ImportManual::ImportManualFeeder::takeRemainingResults(HandHistoryDatabaseImport& writer,
+                                                            const SmartPointer<HandHistoryDatabase>& builder,
+                                                            int64_t& lastReadKB)
+{
+    for (;;)
+    {
+        const bool flushed = writer.isFlushed();
+        wxString error;
+        const int code = writer.checkResults(error);
+        if (code == 1)
+        {
+            if (flushed)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const int64_t kb = currentFeeder ? static_cast<int64_t>(currentFeeder->bytesRead() / 1024) : lastReadKB;
+        const bool goOn = takeResult(code, error, builder, kb - lastReadKB);
+        lastReadKB = kb;
+        if (!goOn)
+            return;
+    }
+}
+
+int ImportManual::ImportManualFeeder::Entry()
+{
+    using S = ImportManualStatus;
+    logMessage(kComponent, "Beginning thread.");
+    _vnThreadInitialize(kComponent);
+    sm_status = 1;
+
+    ZipExtractor extractor;
+    Array<wxString> temporaryFiles;
+    const int interfaceCount = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
+    ParseMessageCatcher catcher;
+    SmartPointer<HandHistoryDatabase> builder;
+    SmartPointer<HandHistoryDatabaseImport> writer;
+
+    try
+    {
+        for (int i = 0; i < interfaceCount; ++i)
+        {
+            if (SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i))
+                site->preImport(false);
+        }
+
+        wxString played = owner->playedDatabase;
+        wxString observed = owner->observedDatabase;
+        if (played.IsEmpty())
+            played = ConnectionManager::inst()->getActiveDatabase();
+        if (observed.IsEmpty())
+            observed = ConnectionManager::inst()->getActiveDatabase();
+        sm_status = 2;
+        S::notify(StatusEvent::PERCENT, 0);
+
+        S::info("Importing files from disk...");
+        for (int i = 0; i < archives.getCount(); ++i)
+        {
+            S::info("Extract file: " + archives[i]);
+            S::flush();
+            Array<wxString> extracted = extractor.extract(archives[i]);
+            for (int e = 0; e < extractor.getErrors().getCount(); ++e)
+            {
+                S::error(wxString(), extractor.getErrors()[e], archives[i]);
+                std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                ++errorsTotal;
+            }
+            for (int k = 0; k < extracted.getCount(); ++k)
+                files.add(extracted[k]);
+        }
+        archives = Array<wxString>();
+        for (int i = 0; i < files.getCount(); ++i)
+        {
+            wxFileName name(files[i]);
+            if (name.FileExists())
+                totalKB += static_cast<int64_t>(name.GetSize().GetValue() / 1024);
+        }
+
+        sm_status = 3;
+        builder = SmartPointer<HandHistoryDatabase>(new HandHistoryDatabase());
+        writer = SmartPointer<HandHistoryDatabaseImport>(new HandHistoryDatabaseImport(false));
+        writer->listenTo(nullptr, nullptr, played, observed);
+
+        sm_status = 4;
+        wxString beginError;
+        if (!writer->processBegin(writer, 1, beginError))
+        {
+            S::error(parserSite(), "Unable to begin import process. Reason: " + beginError, wxString());
+            owner->running = 0;
+            S::notify(StatusEvent::END);
+            writer.release();
+            builder.release();
+            m_alive = false;
+            _vnThreadShutdown(kComponent);
+            return 0;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        S::error(wxString(), wxString("Fatal Exception: ") + wxString::FromUTF8(e.what()), wxString());
+        writer.release();
+        builder.release();
+        goto endSteps;
+    }
+    catch (...)
+    {
+        S::error(wxString(), "Fatal Exception: Unknown exception occurred.", wxString());
+        writer.release();
+        builder.release();
+        goto endSteps;
+    }
+
+    {
+        runStarted = vnxGetTime();
+        wxString currentPath;
+        double lastUpdate = 0.0;
+        bool waitingForFlush = false;
+        bool removeAfterImport = false;
+        int64_t lastReadKB = 0;
+        bool endWriter = true;
+
+        try
+        {
+            for (;;)
+            {
+                if (deleteRequested())
+                    break;
+                bool stop;
+                {
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    stop = owner->stopRequested.load() != 0;
+                }
+                const double t = ImportManual::now();
+                if (t - lastUpdate > 3.0 || stop)
+                {
+                    updateInfo();
+                    lastUpdate = t;
+                }
+                if (stop)
+                {
+                    // What the writer holds is stored by its end: count it before the
+                    // summary line.
+                    if (currentFeeder)
+                        takeRemainingResults(*writer, builder, lastReadKB);
+                    stopProcess(true);
+                    break;
+                }
+
+                if (currentFeeder)
+                {
+                    sm_status = 9;
+                    bool cacheFailure = false;
+                    try
+                    {
+                        wxString error;
+                        if (!waitingForFlush)
+                        {
+                            sm_status = 10;
+                            currentFeeder->process(currentParser.get());
+                            writer->process(error);
+                        }
+                        sm_status = 11;
+                        const int code = writer->checkResults(error);
+                        int64_t kb = 0;
+                        if (code != 1)
+                        {
+                            kb = static_cast<int64_t>(currentFeeder->bytesRead() / 1024);
+                            const int64_t growth = kb - lastReadKB;
+                            cacheFailure = !takeResult(code, error, builder, growth);
+                        }
+                        if (cacheFailure)
+                            break;
+
+                        if (!catcher.lastError.IsEmpty())
+                        {
+                            S::error(parserSite(), catcher.lastError + " " + progressText(), builder->history_escaped);
+                            catcher.lastError.Empty();
+                            ++errorsTotal, ++errorsFile;
+                            sm_status = 12;
+                            builder->reset(false, false, true, true);
+                        }
+                        if (!catcher.lastWarning.IsEmpty())
+                        {
+                            const wxString text = catcher.lastWarning;
+                            catcher.lastWarning.Empty();
+                            if (builder->isTourneySummary())
+                                registerSummaryForReimport(builder);
+                            warn(text, builder);
+                        }
+
+                        sm_status = 13;
+                        if (currentFeeder->isComplete())
+                        {
+                            sm_status = 14;
+                            waitingForFlush = !writer->isFlushed();
+                            if (!waitingForFlush)
+                            {
+                                sm_status = 15;
+                                Array<HandHistoryDatabaseImport::tourney_detect_info> tournies;
+                                writer->getTournies(tournies);
+                                for (int i = 0; i < tournies.getCount(); ++i)
+                                {
+                                    detect_info info;
+                                    info.siteName = currentParser->getSiteName();
+                                    info.siteId = tournies[i].siteId;
+                                    info.tourneyNo = tournies[i].tourneyNo;
+                                    info.game = tournies[i].game;
+                                    info.fileName = currentParser->getFileName();
+                                    info.handsStored = tournies[i].handsStored;
+                                    info.fromSummary = tournies[i].fromSummary;
+                                    info.reimportSummary = !tournies[i].fromSummary;
+                                    addTourneyToDetectQueue(info);
+                                }
+                                sm_status = 16;
+                                currentFeeder.release();
+                                currentParser.release();
+                                S::whisper(fileLine());
+                                handsFile = summariesFile = errorsFile = duplicatesFile = 0;
+                                if (removeAfterImport)
+                                    wxRemoveFile(currentPath);
+                            }
+                            if (services().cloudFlush)
+                                services().cloudFlush();
+                            sm_status = 17;
+                        }
+                        if (code != 1)
+                            lastReadKB = kb;
+                    }
+                    catch (const std::exception& e)
+                    {
+                        S::error(parserSite(), wxString::FromUTF8(e.what()) + " " + progressText(), wxString());
+                    }
+                    catch (...)
+                    {
+                        S::error(parserSite(), "Unknown exception. " + progressText(), wxString());
+                    }
+                    continue;
+                }
+
+                // Choose the next input.
+                if (filesTaken >= files.getCount())
+                {
+                    stopProcess(false);
+                    break;
+                }
+                currentPath = files[filesTaken];
+                ++filesTaken;
+                const bool diskFile = true;
+                removeAfterImport = false;
+
+                wxString readPath = currentPath;
+                if (wxFileName(currentPath).GetExt() == "xls")
+                {
+                    const wxString converted = Xls::xlsToCsv(currentPath, "^");
+                    if (converted.IsEmpty())
+                    {
+                        S::error(wxString(), "Error reading XLS file " + currentPath, wxString());
+                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                        ++errorsTotal;
+                        continue;
+                    }
+                    temporaryFiles.add(converted);
+                    readPath = converted;
+                }
+
+                wxString text;
+                try
+                {
+                    text = HandHistoryFeeder::readFileDetectData(readPath);
+                }
+                catch (const std::exception& e)
+                {
+                    S::error(wxString(),
+                             "Unable to read file: " + currentPath + " (" + wxString::FromUTF8(e.what()) + ")",
+                             wxString());
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    ++errorsTotal;
+                    continue;
+                }
+                catch (...)
+                {
+                    S::error(wxString(), "Unable to read file: " + currentPath, wxString());
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    ++errorsTotal;
+                    continue;
+                }
+                if (text.IsEmpty())
+                {
+                    // An empty file holds nothing to import; one that cannot be read is
+                    // an error the user must see, not a file silently passed over.
+                    if (!wxFileName::FileExists(readPath) || !wxFileName::IsFileReadable(readPath))
+                    {
+                        S::error(wxString(), "Unable to read file: " + currentPath, wxString());
+                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                        ++errorsTotal;
+                    }
+                    continue;
+                }
+
+                {
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    fileStarted = vnxGetTime();
+                    if (diskFile)
+                    {
+                        S::info("Import file: " + currentPath);
+                        S::flush();
+                    }
+                }
+
+                sm_status = 5;
+                const int count = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
+                bool taken = false;
+                for (int i = 0; i < count && !taken; ++i)
+                {
+                    SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
+                    if (!site)
+                        continue;
+                    SmartPointer<HandHistory> parser = site->getHandHistory();
+                    if (!parser)
+                    {
+                        logMessage("ImportManual", "Unable to get hand history from " + site->getSiteName());
+                        continue;
+                    }
+                    sm_status = 6;
+                    if (!parser->supportsHistory(currentPath, text))
+                        continue;
+                    parser->setFileName(currentPath);
+                    parser->initFile(readPath);
+                    SmartPointer<HandHistoryFeeder> feeder = site->getHandHistoryFeeder();
+                    if (!feeder)
+                    {
+                        logMessage("ImportManual", "Unable to get hand history feeder from " + site->getSiteName());
+                        continue;
+                    }
+                    sm_status = 7;
+                    wxString loadError;
+                    if (!feeder->loadFile(readPath, true, loadError))
+                    {
+                        S::error(parser->getSiteName(), "Unable to load file.  Reason: " + loadError, wxString());
+                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                        ++errorsTotal;
+                        continue;
+                    }
+                    sm_status = 8;
+                    currentFeeder = feeder;
+                    currentParser = parser;
+                    catcher.connect(parser.get());
+                    builder->listenTo(parser.get(), false, true);
+                    writer->listenTo(builder.get(), parser.get(), wxString(), wxString());
+                    taken = true;
+                }
+                if (!taken && diskFile)
+                    S::error(wxString(), "\tUnrecognized file format: " + wxFileName(currentPath).GetFullName(),
+                             currentPath);
+                lastReadKB = 0;
+                waitingForFlush = false;
+            }
+        }
+        catch (const std::exception& e)
+        {
+            S::error(wxString(), wxString("Fatal Exception: ") + wxString::FromUTF8(e.what()), wxString());
+            endWriter = false;
+        }
+        catch (...)
+        {
+            S::error(wxString(), "Fatal Exception: Unknown exception occurred.", wxString());
+            endWriter = false;
+        }
+
+        if (endWriter)
+        {
+            sm_status = 18;
+            wxString endError;
+            if (!writer->processEnd(writer, endError))
+                S::error(parserSite(), "\t\tUnable to import file. Reason: " + endError, wxString());
+            sm_status = 19;
+        }
+        currentFeeder.release();
+        currentParser.release();
+        sm_status = 20;
+        writer.release();
+        builder.release();
+    }
+
+endSteps:
+    sm_status = 21;
+    for (int i = 0; i < temporaryFiles.getCount(); ++i)
+        wxRemoveFile(temporaryFiles[i]);
+    extractor.clear();
+    updateInfo();
+    S::notify(StatusEvent::END);
+    S::notify(StatusEvent::PERCENT, 100);
+    sm_status = 22;
+    status(StatusEvent::NOTICE, "Import Complete!");
+    S::flush();
+    sm_status = 23;
+    if (services().startNotes)
+        services().startNotes();
+    sm_status = 24;
+    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+    runEnded = vnxGetTime();
+    sm_status = 25;
+    for (int i = 0; i < interfaceCount; ++i)
+    {
+        if (SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i))
+            site->postImport(false);
+    }
+    logMessage(kComponent, "Ending Thread");
+    sm_status = 26;
+    _vnThreadShutdown(kComponent);
+    m_alive = false;
+    // Last: a poller that sees 0 may start the next run at once.
+    owner->running = 0;
+    return 0;
+}

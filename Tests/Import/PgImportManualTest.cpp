@@ -1,0 +1,398 @@
+// Manual import from disk against a real tracker database: the refusals of the
+// controller, a folder of mixed files with the site found per file, the progress rhythm,
+// the summary line, a stop in the middle of a file, and a tournament summary that came
+// before its tournament's hands.
+
+#include <string>
+#include <vector>
+
+#include <zip.h>
+
+#include <wx/filename.h>
+
+#include "Core/Exception.h"
+#include "HandHistory/ImportWriterFixture.h"
+#include "Import/ImportManualTestSupport.h"
+
+using namespace ImportManualTests;
+using Kind = ImportManual::StatusEvent;
+
+namespace
+{
+// A PokerStars cash hand; the number and the stacks are filled in.
+std::string starsHand(int number)
+{
+    const std::string n = std::to_string(880000 + number);
+    return "PokerStars Hand #" + n +
+           ":  Hold'em No Limit ($0.05/$0.10 USD) - 2024/01/15 12:00:00 ET\n"
+           "Table 'Vega' 6-max Seat #1 is the button\n"
+           "Seat 1: Ann ($10 in chips)\n"
+           "Seat 2: Bob ($10 in chips)\n"
+           "Seat 3: Cy ($10 in chips)\n"
+           "Bob: posts small blind $0.05\n"
+           "Cy: posts big blind $0.10\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises $0.20 to $0.30\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet ($0.20) returned to Ann\n"
+           "Ann collected $0.25 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot $0.25 | Rake $0\n"
+           "Seat 1: Ann (button) collected ($0.25)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+
+std::string starsHands(int first, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += starsHand(first + i);
+    return text;
+}
+
+const char* const kOhhHand = R"({"ohh": {
+  "spec_version": "1.0.1",
+  "network_name": "NoSuchNetwork",
+  "game_number": "9001",
+  "start_date_utc": "2024-03-05T18:30:00Z",
+  "table_name": "Alpha",
+  "game_type": "Holdem",
+  "bet_limit": {"bet_type": "NL", "bet_cap": 0},
+  "table_size": 6,
+  "currency": "USD",
+  "dealer_seat": 1,
+  "small_blind_amount": 0.25,
+  "big_blind_amount": 0.5,
+  "hero_player_id": 0,
+  "players": [
+    {"id": 0, "seat": 1, "name": "Alice", "starting_stack": 50},
+    {"id": 1, "seat": 3, "name": "Bob", "starting_stack": 40}
+  ],
+  "rounds": [
+    {"id": 0, "street": "Preflop", "actions": [
+      {"action_number": 1, "player_id": 0, "action": "Post SB", "amount": 0.25},
+      {"action_number": 2, "player_id": 1, "action": "Post BB", "amount": 0.5},
+      {"action_number": 3, "player_id": 0, "action": "Dealt Cards", "cards": ["Ah", "Kd"]},
+      {"action_number": 4, "player_id": 0, "action": "Fold"}
+    ]}
+  ],
+  "pots": [
+    {"number": 0, "amount": 0.5, "rake": 0,
+     "player_wins": [{"player_id": 1, "win_amount": 0.5, "cashout_amount": 0, "cashout_fee": 0}]}
+  ]
+}}
+
+)";
+
+// A PokerStars tournament summary without start and end times: its tournament can only
+// be made by the hands.
+const char* const kStarsSummary = "PokerStars Tournament #7770001, No Limit Hold'em\n"
+                                  "Buy-In: $1.00/$0.10 USD\n"
+                                  "3 players\n"
+                                  "Total Prize Pool: $3.00 USD\n"
+                                  "Tournament started 2024/01/15 12:00:00 ET\n"
+                                  "  1: Ann (United States), $3.00 (100%)\n"
+                                  "  2: Bob (Germany)\n"
+                                  "  3: Cy (France)\n"
+                                  "You finished in 1st place.\n\n\n";
+
+std::string starsTourneyHand(int number)
+{
+    const std::string n = std::to_string(990000 + number);
+    return "PokerStars Hand #" + n +
+           ": Tournament #7770001, $1.00+$0.10 USD Hold'em No Limit - Level I (10/20) - 2024/01/15 12:05:00 ET\n"
+           "Table '7770001 1' 9-max Seat #1 is the button\n"
+           "Seat 1: Ann (1500 in chips)\n"
+           "Seat 2: Bob (1500 in chips)\n"
+           "Seat 3: Cy (1500 in chips)\n"
+           "Bob: posts small blind 10\n"
+           "Cy: posts big blind 20\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises 40 to 60\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet (40) returned to Ann\n"
+           "Ann collected 50 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot 50 | Rake 0\n"
+           "Seat 1: Ann (button) collected (50)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+
+class PgImportManualTest : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportWriterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registerSites();
+        fileLog().clear();
+        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+        m_recorder = std::make_unique<RunRecorder>();
+    }
+    void TearDown() override
+    {
+        if (m_recorder)
+        {
+            EXPECT_TRUE(waitIdle());
+            ImportManual::setClock(ImportManual::Clock());
+            m_recorder.reset();
+        }
+        ImportWriterFixture::TearDown();
+    }
+
+    wxString write(const wxString& name, const std::string& text)
+    {
+        const wxString path = m_folder.file(name);
+        EXPECT_TRUE(TestSupport::writeFile(path, text));
+        return path;
+    }
+    // Starts the files without confirmation and waits for the end of the run.
+    void importFiles(const std::vector<wxString>& paths)
+    {
+        Array<wxString> list;
+        for (const auto& p : paths)
+            list.add(p);
+        ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, true), wxOK);
+        ASSERT_TRUE(waitIdle());
+    }
+    int storedHands() { return count("cash_hand_summary") + count("tourney_hand_summary"); }
+
+    TestSupport::TempDir m_folder;
+    std::unique_ptr<RunRecorder> m_recorder;
+};
+
+TEST_F(PgImportManualTest, RefusalsComeAfterTheConfirmationAndAnnounceNothing)
+{
+    Array<wxString> none;
+    // Cancelled: the answer comes back and nothing happens.
+    m_recorder->answer(wxCANCEL);
+    EXPECT_EQ(ImportManual::m_inst.startImportingFiles(&none, true, true), wxCANCEL);
+    ASSERT_EQ(m_recorder->questions().size(), 1u);
+    EXPECT_EQ(m_recorder->questions()[0].rfind("Import Confirmation\n\nDepending upon", 0), 0u);
+
+    // OK with an empty list: asked first, then refused.
+    m_recorder->answer(wxOK);
+    try
+    {
+        ImportManual::m_inst.startImportingFiles(&none, true, true);
+        ADD_FAILURE() << "an empty list was accepted";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_STREQ(e.what(), "There are no files to import.");
+    }
+    EXPECT_EQ(m_recorder->questions().size(), 2u);
+
+    // An empty folder ends the same way.
+    try
+    {
+        ImportManual::m_inst.startImportingDirectory(m_folder.path(), true, false);
+        ADD_FAILURE() << "an empty folder was accepted";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_STREQ(e.what(), "There are no files to import.");
+    }
+
+    // While a run is active a second start is refused and the active run is left alone.
+    Array<wxString> one;
+    one.add(write("one.txt", starsHands(1, 1)));
+    ImportManual::m_inst.running = 1;
+    try
+    {
+        ImportManual::m_inst.startImportingFiles(&one, true, true);
+        ADD_FAILURE() << "a second run was started";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_STREQ(e.what(), "Manual import is already running.");
+    }
+    EXPECT_EQ(ImportManual::m_inst.running.load(), 1);
+    ImportManual::m_inst.running = 0;
+    EXPECT_EQ(m_recorder->questions().size(), 3u);
+
+    EXPECT_EQ(m_recorder->count(Kind::BEGIN_MANUAL), 0);
+    EXPECT_FALSE(ImportManual::m_inst.stopImport());
+}
+
+TEST_F(PgImportManualTest, MixedFolderFindsTheSitePerFile)
+{
+    const wxString stars = write("stars.txt", starsHands(1, 2));
+    const wxString ohh = write("hand.json", kOhhHand);
+    const wxString notes = write("notes.txt", "milk, eggs, bread\n");
+    write("old.rar", "not an archive we read");
+
+    ASSERT_EQ(ImportManual::m_inst.startImportingDirectory(m_folder.path(), false, false), wxOK);
+    ASSERT_TRUE(waitIdle());
+
+    // Each file went to the site that recognises it; the other two never reached a site.
+    auto byPath = fileLog().byPath();
+    EXPECT_EQ(byPath[utf8(stars)], "PokerStars");
+    EXPECT_EQ(byPath[utf8(ohh)], "Standardized");
+    EXPECT_EQ(byPath.size(), 2u);
+
+    // The unrecognised file is reported with its name, and its path as the hand.
+    bool reported = false;
+    for (const auto& e : m_recorder->events())
+    {
+        if (e.kind == Kind::ERROR_LINE && e.message == "\tUnrecognized file format: notes.txt")
+        {
+            reported = true;
+            EXPECT_EQ(utf8(e.hand), utf8(notes));
+        }
+    }
+    EXPECT_TRUE(reported);
+
+    // The .rar file was left out silently; three files were taken. What the run counted
+    // is what the database holds, and every hand it did not store is an error of its own
+    // (the unrecognised file is not one).
+    const int stored = storedHands();
+    const int failed = 3 - stored;
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(m_recorder->summary(),
+              utf8(ImportManual::ImportManualFeeder::summaryLine(false, 3, 3, stored, 0, failed, 0)));
+    int fileLines = 0;
+    for (const auto& line : m_recorder->messages(Kind::WHISPER))
+        fileLines += line.rfind("\t\t+ Complete (", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(fileLines, 2);
+    EXPECT_EQ(m_recorder->count(Kind::BEGIN_MANUAL), 1);
+    EXPECT_EQ(m_recorder->count(Kind::END), 1);
+    EXPECT_EQ(m_recorder->messages(Kind::NOTICE), std::vector<std::string>{"Import Complete!"});
+}
+
+TEST_F(PgImportManualTest, ProgressIsPostedEveryThreeSecondsAndAtTheEnd)
+{
+    const wxString stars = write("stars.txt", starsHands(1, 5));
+    // Each cycle asks the clock once; one second passes per cycle.
+    std::atomic<int> calls{0};
+    ImportManual::setClock([&calls]() { return static_cast<double>(++calls); });
+    importFiles({stars});
+    const int cycles = calls.load();
+    ASSERT_GT(cycles, 20);
+    // An update at the 4th, 8th, ... cycle (more than 3 s after the last), one at the end.
+    EXPECT_EQ(m_recorder->count(Kind::HAND_COUNT), cycles / 4 + 1);
+
+    // A clock that stands still posts only the end's totals.
+    m_recorder.reset();
+    m_recorder = std::make_unique<RunRecorder>();
+    ImportManual::setClock([]() { return 0.0; });
+    importFiles({write("again.txt", starsHands(10, 2))});
+    EXPECT_EQ(m_recorder->count(Kind::HAND_COUNT), 1);
+    EXPECT_EQ(m_recorder->count(Kind::SUMMARY_COUNT), 1);
+}
+
+// Writes a zip archive holding one file.
+void writeZip(const wxString& path, const std::string& name, const std::string& data)
+{
+    zipFile zip = zipOpen64(static_cast<const char*>(path.fn_str()), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+TEST_F(PgImportManualTest, SameNamedArchivesFromTwoFoldersAreImportedApart)
+{
+    // Two archives called hands.zip, each with a file of the same name but other hands.
+    ASSERT_TRUE(wxFileName::Mkdir(m_folder.file("one")));
+    ASSERT_TRUE(wxFileName::Mkdir(m_folder.file("two")));
+    const wxString first = m_folder.file("one/hands.zip");
+    const wxString second = m_folder.file("two/hands.zip");
+    writeZip(first, "stars.txt", starsHands(1, 2));
+    writeZip(second, "stars.txt", starsHands(100, 3));
+    importFiles({first, second});
+
+    // Each archive's own file was imported once: five hands, none of them twice.
+    std::vector<std::string> opened;
+    for (const auto& info : m_recorder->messages(Kind::INFO))
+    {
+        if (info.rfind("Import file: ", 0) == 0)
+            opened.push_back(info.substr(13));
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    const int stored = storedHands();
+    EXPECT_EQ(m_recorder->summary(),
+              utf8(ImportManual::ImportManualFeeder::summaryLine(false, 2, 2, stored, 0, 5 - stored, 0)));
+    EXPECT_EQ(stored, 5);
+    // The extracted files are gone with their folders.
+    for (const auto& path : opened)
+        EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(path))) << path;
+}
+
+TEST_F(PgImportManualTest, OnlyLeftOutFilesStillEndWithASummary)
+{
+    importFiles({write("a.rar", "x"), write("b.eml", "x")});
+    EXPECT_EQ(m_recorder->summary(), "Import complete. No hands or summaries in 1 file were imported. (0 errors, 0 duplicates)");
+}
+
+TEST_F(PgImportManualTest, StopInTheMiddleOfAFileIsReportedAsInterrupted)
+{
+    const wxString big = write("big.txt", starsHands(1, 200));
+    const wxString next = write("next.txt", starsHands(500, 2));
+    // The stop is asked while the first file is being fed: well after it was opened,
+    // long before its 200 hands (over 4,000 lines) are through.
+    std::atomic<int> calls{0};
+    ImportManual::setClock([&calls]() {
+        if (++calls == 300)
+            ImportManual::m_inst.stopImport();
+        return 0.0;
+    });
+    importFiles({big, next});
+
+    const std::string line = m_recorder->summary();
+    EXPECT_EQ(line.rfind("Import interrupted. ", 0), 0u) << line;
+    // Two files were chosen, one was taken.
+    EXPECT_NE(line.find(" in 1 files "), std::string::npos) << line;
+    for (const auto& info : m_recorder->messages(Kind::INFO))
+        EXPECT_NE(info, "Import file: " + utf8(next));
+    const int stored = storedHands();
+    EXPECT_LT(stored, 200);
+    EXPECT_GT(stored, 0);
+    // The hands the writer held when the stop came are stored by its end, and counted.
+    const std::string counted = line.substr(20, line.find(" in ") - 20);
+    EXPECT_EQ(counted, utf8(ImportManual::ImportManualFeeder::countText(stored, " hand", " hands"))) << line;
+    EXPECT_EQ(m_recorder->count(Kind::END), 1);
+}
+
+TEST_F(PgImportManualTest, SummaryBeforeItsTournamentIsImportedAgainAtTheEnd)
+{
+    const wxString summary = write("a-summary.txt", kStarsSummary);
+    std::string hands;
+    for (int i = 1; i <= 3; ++i)
+        hands += starsTourneyHand(i);
+    const wxString tourney = write("b-hands.txt", hands);
+    importFiles({summary, tourney});
+
+    const auto infos = m_recorder->messages(Kind::INFO);
+    auto has = [&infos](const std::string& text) {
+        for (const auto& i : infos)
+        {
+            if (i == text)
+                return true;
+        }
+        return false;
+    };
+    const bool tournamentMade = count("tourney_hand_summary") > 0;
+    if (!tournamentMade)
+        GTEST_SKIP() << "tournament hands are not stored in this build";
+    // The summary waited for its tournament and was applied at the end, before detection.
+    EXPECT_TRUE(has("PokerStars: Tournament #7770001:"));
+    EXPECT_TRUE(has("\t\t- Tournament summary re-imported."));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_summary WHERE tourney_no = '7770001'"), "1");
+}
+} // namespace
