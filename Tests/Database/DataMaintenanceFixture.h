@@ -58,14 +58,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_log = std::make_unique<LogCapture>();
-        exec("SET client_min_messages = warning");
-        exec("DROP SCHEMA public CASCADE");
-        exec("CREATE SCHEMA public");
-        std::string schema = TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/schema.postgres.sql");
-        ASSERT_FALSE(schema.empty()) << "the schema script is missing";
-        wxString script = wxString::FromUTF8(schema);
-        script.Replace("{postgresuser}", wxString::FromUTF8(PgFixture::user()));
-        exec(utf8(script));
+        loadShippedSchema();
+        if (HasFatalFailure())
+            return;
 
         const wxString host = wxString::FromUTF8(PgFixture::host());
         writeEntry(0, "Main", host, PgFixture::port(), PgFixture::user(), PgFixture::password());
@@ -117,30 +112,6 @@ protected:
         PgFixture::TearDown();
     }
 
-    // Every row of the query: columns joined by ",", rows by "|" (NULL as "-").
-    std::string rows(const std::string& sql)
-    {
-        PGresult* r = PQexec(conn(), sql.c_str());
-        std::string out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
-        else
-        {
-            for (int row = 0; row < PQntuples(r); ++row)
-            {
-                if (row > 0)
-                    out += "|";
-                for (int column = 0; column < PQnfields(r); ++column)
-                {
-                    if (column > 0)
-                        out += ",";
-                    out += PQgetisnull(r, row, column) ? "-" : PQgetvalue(r, row, column);
-                }
-            }
-        }
-        PQclear(r);
-        return out;
-    }
 
     // The first column of every row of the query, as numbers, in the server's order.
     std::vector<int> ints(const std::string& sql)

@@ -61,30 +61,6 @@ protected:
         exec(schema);
     }
 
-    // Every row of the query: columns joined by ",", rows by "|" (NULL as "-").
-    std::string rows(const std::string& sql)
-    {
-        PGresult* r = PQexec(conn(), sql.c_str());
-        std::string out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
-        else
-        {
-            for (int row = 0; row < PQntuples(r); ++row)
-            {
-                if (row > 0)
-                    out += "|";
-                for (int column = 0; column < PQnfields(r); ++column)
-                {
-                    if (column > 0)
-                        out += ",";
-                    out += PQgetisnull(r, row, column) ? "-" : PQgetvalue(r, row, column);
-                }
-            }
-        }
-        PQclear(r);
-        return out;
-    }
 
     std::vector<std::string> column(const std::string& sql)
     {

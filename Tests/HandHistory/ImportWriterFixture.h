@@ -89,14 +89,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_user = std::make_unique<TestSupport::LoggedUserFolder>();
-        exec("SET client_min_messages = warning");
-        exec("DROP SCHEMA public CASCADE");
-        exec("CREATE SCHEMA public");
-        std::string script = TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/schema.postgres.sql");
-        ASSERT_FALSE(script.empty()) << "the schema script is missing";
-        wxString text = wxString::FromUTF8(script);
-        text.Replace("{postgresuser}", wxString::FromUTF8(user()));
-        exec(utf8(text));
+        loadShippedSchema();
+        if (HasFatalFailure())
+            return;
         writeEntry(0, "Main", wxString::FromUTF8(host()), port());
         // A server that is not there: a folder without a socket.
         writeEntry(1, "Down", m_noServer.path(), 5432);
@@ -141,30 +136,6 @@ protected:
         }
     }
 
-    // Every row of the query: columns joined by ",", rows by "|" (NULL as "-").
-    std::string rows(const std::string& sql)
-    {
-        PGresult* r = PQexec(conn(), sql.c_str());
-        std::string out;
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
-        else
-        {
-            for (int row = 0; row < PQntuples(r); ++row)
-            {
-                if (row > 0)
-                    out += "|";
-                for (int column = 0; column < PQnfields(r); ++column)
-                {
-                    if (column > 0)
-                        out += ",";
-                    out += PQgetisnull(r, row, column) ? "-" : PQgetvalue(r, row, column);
-                }
-            }
-        }
-        PQclear(r);
-        return out;
-    }
     int count(const std::string& table) { return std::atoi(scalar("SELECT count(*) FROM " + table).c_str()); }
 
     static HandHistoryDatabase::hand_info hand(const wxString& game, const wxString& tourneyNo = wxString())

@@ -146,3 +146,42 @@ void PgFixture::exec(const std::string& sql)
         ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
     PQclear(r);
 }
+
+std::string PgFixture::rows(const std::string& sql)
+{
+    PGresult* r = PQexec(m_conn, sql.c_str());
+    std::string out;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
+    else
+    {
+        for (int row = 0; row < PQntuples(r); ++row)
+        {
+            if (row > 0)
+                out += "|";
+            for (int column = 0; column < PQnfields(r); ++column)
+            {
+                if (column > 0)
+                    out += ",";
+                out += PQgetisnull(r, row, column) ? "-" : PQgetvalue(r, row, column);
+            }
+        }
+    }
+    PQclear(r);
+    return out;
+}
+
+void PgFixture::loadShippedSchema()
+{
+    exec("SET client_min_messages = warning");
+    exec("DROP SCHEMA public CASCADE");
+    exec("CREATE SCHEMA public");
+    std::string script = TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/schema.postgres.sql");
+    ASSERT_FALSE(script.empty()) << "the schema script is missing";
+    const std::string placeholder = "{postgresuser}";
+    const std::string name = user();
+    for (std::size_t at = script.find(placeholder); at != std::string::npos;
+         at = script.find(placeholder, at + name.size()))
+        script.replace(at, placeholder.size(), name);
+    exec(script);
+}

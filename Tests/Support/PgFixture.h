@@ -39,6 +39,13 @@ protected:
     std::string scalar(const std::string& sql);
     // Runs one statement that returns no rows; fails the test when it fails.
     void exec(const std::string& sql);
+    // Every row of the query: columns joined by ",", rows by "|" (NULL as "-"); fails the
+    // test when the query fails.
+    std::string rows(const std::string& sql);
+    // Replaces the suite database's tables by those of the shipped schema script (every
+    // "{postgresuser}" replaced by the test user); fails the test when the script is
+    // missing or refused.
+    void loadShippedSchema();
 
 private:
     static std::string s_database;
