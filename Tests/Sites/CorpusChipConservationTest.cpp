@@ -23,51 +23,17 @@
 #include "Database/CurrencyManager.h"
 #include "HandHistory/HandHistoryDatabase.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/StarsCorpus.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/TestSupport.h"
 
 namespace
 {
+using StarsCorpus::CorpusFile;
+using StarsCorpus::decode;
+using StarsCorpus::readCounts;
+
 constexpr double kTolerance = 0.005;
-
-struct CorpusFile
-{
-    std::string path; // relative to the corpus folder
-    std::string encoding;
-};
-
-std::vector<CorpusFile> readCounts(const wxString& folder)
-{
-    std::vector<CorpusFile> files;
-    std::ifstream in((folder + "/fpdb-stars-counts.tsv").utf8_string());
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line))
-    {
-        if (header)
-        {
-            header = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        CorpusFile f;
-        if (std::getline(fields, f.path, '\t') && std::getline(fields, f.encoding, '\t'))
-            files.push_back(f);
-    }
-    return files;
-}
-
-// The file's text decoded by its listed encoding.
-wxString decode(const std::string& bytes, const std::string& encoding)
-{
-    if (encoding == "utf-8")
-    {
-        // A byte-order mark is not part of the first line.
-        std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        return wxString::FromUTF8(bytes.data() + start, bytes.size() - start);
-    }
-    return wxString(bytes.data(), wxCSConv(wxString(encoding)), bytes.size());
-}
 
 // Hands whose own text does not add up: the reason, by hand number. Each was checked
 // against its file; today the builder turns all three down, so they only matter should

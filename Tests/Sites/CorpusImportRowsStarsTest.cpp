@@ -15,48 +15,15 @@
 
 #include "Database/CurrencyManager.h"
 #include "Sites/ImportRowsStarsSupport.h"
+#include "Sites/StarsCorpus.h"
 #include "Support/TestSupport.h"
 
 namespace
 {
+using StarsCorpus::CorpusFile;
+using StarsCorpus::decode;
+using StarsCorpus::readCounts;
 using namespace ImportRowsTest;
-
-struct CorpusFile
-{
-    std::string path; // relative to the corpus folder
-    std::string encoding;
-};
-
-std::vector<CorpusFile> readCounts(const wxString& folder)
-{
-    std::vector<CorpusFile> files;
-    std::ifstream in((folder + "/fpdb-stars-counts.tsv").utf8_string());
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line))
-    {
-        if (header)
-        {
-            header = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        CorpusFile f;
-        if (std::getline(fields, f.path, '\t') && std::getline(fields, f.encoding, '\t'))
-            files.push_back(f);
-    }
-    return files;
-}
-
-wxString decode(const std::string& bytes, const std::string& encoding)
-{
-    if (encoding == "utf-8")
-    {
-        const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-        return wxString::FromUTF8(bytes.data() + start, bytes.size() - start);
-    }
-    return wxString(bytes.data(), wxCSConv(wxString(encoding)), bytes.size());
-}
 
 // What is wrong with one row for its table, empty when nothing is.
 std::string rowProblem(const char* table, const wxString& row)

@@ -17,43 +17,14 @@
 #include "HandHistory/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"
+#include "Sites/StarsCorpus.h"
 #include "Support/TestSupport.h"
 
 namespace
 {
-struct CorpusFile
-{
-    std::string path; // relative to the corpus folder
-    std::string encoding;
-    int summaries = 0;
-};
-
-std::vector<CorpusFile> readCounts(const wxString& folder)
-{
-    std::vector<CorpusFile> files;
-    std::ifstream in((folder + "/fpdb-stars-counts.tsv").utf8_string());
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line))
-    {
-        if (header)
-        {
-            header = false;
-            continue;
-        }
-        std::istringstream fields(line);
-        CorpusFile f;
-        std::string count;
-        if (std::getline(fields, f.path, '\t') && std::getline(fields, f.encoding, '\t') &&
-            std::getline(fields, count, '\t'))
-        {
-            f.summaries = std::atoi(count.c_str());
-            files.push_back(f);
-        }
-    }
-    return files;
-}
-
+using StarsCorpus::CorpusFile;
+using StarsCorpus::decode;
+using StarsCorpus::readCounts;
 // What one file gave.
 struct Outcome
 {
