@@ -246,60 +246,48 @@ void vnImportStatus::display(const MessageStruct& entry, const wxString& line)
 
 // ---- Notifications --------------------------------------------------------------------
 
-void vnImportStatus::notifyBeginAuto()
+// A notification without values: emitted here on the GUI thread, else handed over to it.
+void vnImportStatus::relay(int call, Signal_0& signal)
 {
     if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_BEGIN_AUTO);
+        new vnImportStatusCaller(call);
     else
-        signal_begin_auto.emit();
+        signal.emit();
+}
+
+void vnImportStatus::notifyBeginAuto()
+{
+    relay(vnImportStatusCaller::CALL_BEGIN_AUTO, signal_begin_auto);
 }
 
 void vnImportStatus::notifyBeginManual()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_BEGIN_MANUAL);
-    else
-        signal_begin_manual.emit();
+    relay(vnImportStatusCaller::CALL_BEGIN_MANUAL, signal_begin_manual);
 }
 
 void vnImportStatus::notifyBeginEmail()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_BEGIN_EMAIL);
-    else
-        signal_begin_email.emit();
+    relay(vnImportStatusCaller::CALL_BEGIN_EMAIL, signal_begin_email);
 }
 
 void vnImportStatus::notifyEnd()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_END);
-    else
-        signal_end.emit();
+    relay(vnImportStatusCaller::CALL_END, signal_end);
 }
 
 void vnImportStatus::notifyBeginDBMaint()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_BEGIN_DB_MAINT);
-    else
-        signal_begin_db_maint.emit();
+    relay(vnImportStatusCaller::CALL_BEGIN_DB_MAINT, signal_begin_db_maint);
 }
 
 void vnImportStatus::notifyEndDBMaint()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_END_DB_MAINT);
-    else
-        signal_end_db_maint.emit();
+    relay(vnImportStatusCaller::CALL_END_DB_MAINT, signal_end_db_maint);
 }
 
 void vnImportStatus::notifyBeginTourneyDetect()
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_BEGIN_TOURNEY_DETECT);
-    else
-        signal_begin_tourney_detect.emit();
+    relay(vnImportStatusCaller::CALL_BEGIN_TOURNEY_DETECT, signal_begin_tourney_detect);
 }
 
 void vnImportStatus::notifyUpdate(bool flag)

@@ -141,6 +141,8 @@ public:
     static wxString logLine(message_type_e type, const wxString& message);
 
 private:
+    // Emits the signal on the GUI thread, or hands the call over to it.
+    void relay(int call, Signal_0& signal);
     friend class vnImportStatusCaller;
     friend class vnImportStatusMessengerBatchTrigger;
 
