@@ -404,7 +404,10 @@ bool HandHistoryFeederText::onlyUnterminatedRest()
 {
     // A finished small file gets no closing line feeds, so the text after its last line
     // feed is never delivered; it must not keep a driver feeding for ever.
-    return m_wholeFile && m_pos < m_data.length() && atFileEnd() && m_data.find('\n', static_cast<size_t>(m_pos)) == wxString::npos;
+    // The search for the next line feed comes before the file checks: it is what ends
+    // the test for nearly every line, without a system call.
+    return m_wholeFile && m_pos < m_data.length() &&
+           m_data.find('\n', static_cast<size_t>(m_pos)) == wxString::npos && atFileEnd();
 }
 
 uint64_t HandHistoryFeederText::bytesRead()
