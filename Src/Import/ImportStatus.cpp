@@ -255,6 +255,15 @@ void vnImportStatus::relay(int call, Signal_0& signal)
         signal.emit();
 }
 
+// The same for a notification with a number.
+void vnImportStatus::relay(int call, Signal_1<int>& signal, int value)
+{
+    if (!onGuiThread())
+        new vnImportStatusCaller(call, wxString(), wxString(), wxString(), wxString(), wxString(), wxDateTime(), value);
+    else
+        signal.emit(value);
+}
+
 void vnImportStatus::notifyBeginAuto()
 {
     relay(vnImportStatusCaller::CALL_BEGIN_AUTO, signal_begin_auto);
@@ -391,38 +400,22 @@ void vnImportStatus::notifyError(const wxString& message, unsigned flags)
 
 void vnImportStatus::notifyPercentChange(int percent)
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_PERCENT_CHANGE, wxString(), wxString(), wxString(),
-                                 wxString(), wxString(), wxDateTime(), percent);
-    else
-        signal_percent_change.emit(percent);
+    relay(vnImportStatusCaller::CALL_PERCENT_CHANGE, signal_percent_change, percent);
 }
 
 void vnImportStatus::notifyHandCount(int count)
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_HAND_COUNT, wxString(), wxString(), wxString(),
-                                 wxString(), wxString(), wxDateTime(), count);
-    else
-        signal_hand_count.emit(count);
+    relay(vnImportStatusCaller::CALL_HAND_COUNT, signal_hand_count, count);
 }
 
 void vnImportStatus::notifySummaryCount(int count)
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_SUMMARY_COUNT, wxString(), wxString(), wxString(),
-                                 wxString(), wxString(), wxDateTime(), count);
-    else
-        signal_summary_count.emit(count);
+    relay(vnImportStatusCaller::CALL_SUMMARY_COUNT, signal_summary_count, count);
 }
 
 void vnImportStatus::notifyDuplicateCount(int count)
 {
-    if (!onGuiThread())
-        new vnImportStatusCaller(vnImportStatusCaller::CALL_DUPLICATE_COUNT, wxString(), wxString(), wxString(),
-                                 wxString(), wxString(), wxDateTime(), count);
-    else
-        signal_duplicate_count.emit(count);
+    relay(vnImportStatusCaller::CALL_DUPLICATE_COUNT, signal_duplicate_count, count);
 }
 
 // ---- Hand-over ------------------------------------------------------------------------

@@ -143,6 +143,7 @@ public:
 private:
     // Emits the signal on the GUI thread, or hands the call over to it.
     void relay(int call, Signal_0& signal);
+    void relay(int call, Signal_1<int>& signal, int value);
     friend class vnImportStatusCaller;
     friend class vnImportStatusMessengerBatchTrigger;
 
