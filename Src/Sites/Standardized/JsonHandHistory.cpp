@@ -69,12 +69,17 @@ bool isWholeNumber(const wxString& text)
     return true;
 }
 
-// A plain decimal number with a point: optional sign, digits with at most one point, at
-// least one digit; no exponent, no blanks.
-bool isDecimalNumber(const wxString& text)
+// A strict boolean: the value must be a boolean (AsBool throws otherwise).
+bool strictBool(const wxJSONValue& value)
+{
+    return value.AsBool();
+}
+}
+
+bool JsonHandHistory::isDecimalNumber(const wxString& text, bool allowSign)
 {
     size_t i = 0;
-    if (i < text.length() && (text[i] == '-' || text[i] == '+'))
+    if (allowSign && i < text.length() && (text[i] == '-' || text[i] == '+'))
         ++i;
     bool digit = false;
     bool point = false;
@@ -89,13 +94,6 @@ bool isDecimalNumber(const wxString& text)
             return false;
     }
     return digit;
-}
-
-// A strict boolean: the value must be a boolean (AsBool throws otherwise).
-bool strictBool(const wxJSONValue& value)
-{
-    return value.AsBool();
-}
 }
 
 JsonHandHistory::JsonHandHistory() = default;
@@ -151,7 +149,7 @@ bool JsonHandHistory::getDouble(const wxJSONValue& value, double& out)
     {
         const wxString text = value.AsString();
         double number = 0;
-        if (!isDecimalNumber(text) || !text.ToCDouble(&number))
+        if (!JsonHandHistory::isDecimalNumber(text) || !text.ToCDouble(&number))
             return false;
         out = number;
         return true;

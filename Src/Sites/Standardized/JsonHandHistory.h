@@ -28,6 +28,10 @@
 class JsonHandHistory
 {
 public:
+    // A plain decimal number: digits with at most one point and at least one digit, with an
+    // optional leading sign when allowSign; no exponent, no blanks.
+    static bool isDecimalNumber(const wxString& text, bool allowSign = true);
+
     enum SpeedType
     {
         speed_normal = 0,

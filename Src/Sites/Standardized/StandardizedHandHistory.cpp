@@ -37,24 +37,6 @@ int tourneyType(const wxString& description)
 // the amount added, and the chips are checked.
 constexpr unsigned long long kActionBeginFlags = HandFlags::RAISE_IS_ADDED | HandFlags::CHIP_CHECKSUM;
 
-// A text that is entirely a plain decimal number: digits with at most one point.
-bool isDecimalText(const wxString& text)
-{
-    bool digit = false;
-    bool point = false;
-    for (size_t i = 0; i < text.length(); ++i)
-    {
-        const wxUniChar c = text[i];
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 bool isBlank(wxUniChar c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -623,12 +605,12 @@ void StandardizedHandHistory::processTourneySummary()
             const int f = wxFindReverse(name, symbol, c);
             const wxString feeText = name.Mid(static_cast<size_t>(c) + 3);
             double number = 0;
-            if (isDecimalText(feeText) && feeText.ToCDouble(&number))
+            if (JsonHandHistory::isDecimalNumber(feeText, false) && feeText.ToCDouble(&number))
                 fee = number;
             if (f >= 0 && c - 2 >= f + 1)
             {
                 const wxString buyinText = name.Mid(static_cast<size_t>(f) + 1, static_cast<size_t>(c - 2 - f));
-                if (isDecimalText(buyinText) && buyinText.ToCDouble(&number))
+                if (JsonHandHistory::isDecimalNumber(buyinText, false) && buyinText.ToCDouble(&number))
                     buyin = number;
             }
         }
