@@ -13,7 +13,7 @@
 #include <wx/string.h>
 
 #include "Core/DirectoryMonitor.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "Core/GeneralOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GeneralOptions.h"
+#include "Core/Settings/Options.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 
 #include <wx/filefn.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 static void BM_LogMessageOff(benchmark::State& state)
 {

@@ -8,7 +8,7 @@
 #include <wx/filefn.h>
 
 #include "Core/FileFunctions.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
 #include "DatabaseBenchServer.h"
 

@@ -19,8 +19,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "DatabaseBenchServer.h"
 

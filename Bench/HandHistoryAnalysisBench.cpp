@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "HandHistory/Hand.h"
+#include "HandHistory/Evaluation/Hand.h"
 
 // The street analysis as the import runs it: one record per player and hand, card texts
 // in, the whole board dealt.

@@ -7,8 +7,8 @@
 
 #include <wx/filename.h>
 
-#include "Core/Options.h"
-#include "HandHistory/HandEvaluator/HandEvaluatorBitMask.h"
+#include "Core/Settings/Options.h"
+#include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 
 namespace
 {

@@ -17,13 +17,13 @@
 
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "DatabaseBenchServer.h"
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryDatabaseImport.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace

@@ -12,12 +12,12 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/FileFunctions.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/FileWatcher.h"
 
 int DirectoryMonitor::sm_ignoreOlderThan = 24;

@@ -5,7 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Locale.h"
 #include "Core/StringFunctions.h"
 

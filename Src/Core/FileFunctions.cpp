@@ -29,7 +29,7 @@
 
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 namespace fs = std::filesystem;
 

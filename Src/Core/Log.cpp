@@ -11,11 +11,11 @@
 #include <wx/filefn.h>
 #include <wx/thread.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/DateFunctions.h"
 #include "Core/Exception.h"
 #include "Core/Locale.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 namespace
 {

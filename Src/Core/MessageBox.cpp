@@ -8,13 +8,13 @@
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/Events.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 
 namespace

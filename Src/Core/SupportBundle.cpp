@@ -12,7 +12,7 @@
 
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
-#include "Core/SettingsSecrets.h"
+#include "Core/Settings/SettingsSecrets.h"
 
 const char* const LogZip::comment = "ZQW Support Bundle";
 

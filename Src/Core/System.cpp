@@ -18,8 +18,8 @@
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
-#include "Core/SettingsSecrets.h"
+#include "Core/Settings/Options.h"
+#include "Core/Settings/SettingsSecrets.h"
 #include "Core/StringFunctions.h"
 
 const char* const System::programTitle = "Velvane v4.18.14";

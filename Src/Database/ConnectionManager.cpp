@@ -7,9 +7,9 @@
 
 #include <wx/thread.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/DateFunctions.h"
-#include "Core/HudOptions.h"
+#include "Core/Settings/HudOptions.h"
 #include "Core/Log.h"
 #include "Database/CombinedConnection.h"
 #include "Database/PostgresConnection.h"

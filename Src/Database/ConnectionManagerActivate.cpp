@@ -15,8 +15,8 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/TextEscapes.h"

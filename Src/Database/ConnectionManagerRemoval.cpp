@@ -1,6 +1,6 @@
 // Removal of a configured database from its server, the free-space check of the local
 // server's volume, and the maintenance hooks around a schema migration.
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"

@@ -16,10 +16,10 @@
 #include <wx/defs.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/DateFunctions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "Database/PostgresHooks.h"
 #include "Database/PostgresResultSet.h"

@@ -3,12 +3,12 @@
 // a database. Each opens its own connections, outside the pool, and closes them again.
 #include <exception>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/DateFunctions.h"
 #include "Core/FileFunctions.h"
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
 #include "Database/StatManager.h"
 

@@ -4,7 +4,7 @@
 // sessions on a database.
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/TextEscapes.h"
 #include "Database/PostgresConnection.h"
 #include "Database/StatManager.h"

@@ -4,7 +4,7 @@
 // running, used after a lost connection.
 #include <exception>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
 #include "Database/PostgresConnection.h"

@@ -15,7 +15,7 @@
 
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresService.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Log.h"
 #include "Core/Profiler.h"
 #include "Core/StringFunctions.h"

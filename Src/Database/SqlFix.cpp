@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/DateFunctions.h"
 #include "Core/Exception.h"
 #include "Core/Log.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Core/FileFunctions.h"
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
 #include "Database/DataMaintenance.h"

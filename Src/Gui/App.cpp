@@ -13,17 +13,17 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/DateFunctions.h"
 #include "Core/DirectoryMonitor.h"
 #include "Core/Exception.h"
-#include "Core/ImportOptions.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/LogTarget.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Profiler.h"
 #include "Core/System.h"
 #include "Core/Time.h"
@@ -38,10 +38,10 @@
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
 #include "Gui/wdDatabaseUpdate.h"
-#include "HandHistory/HandHistory.h"
-#include "HandHistory/HandHistoryDatabaseImport.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportStatus.h"
 
 const char* const App::applicationName = "Velvane 4";

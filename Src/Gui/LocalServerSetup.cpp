@@ -23,7 +23,7 @@
 #include "Core/Array.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
 #include "Database/SystemHelper.h"
@@ -491,7 +491,7 @@ bool LocalServerSetup::stop(int port, wxString& error)
 
 #include <wx/utils.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/MessageBox.h"
 #include "Gui/WindowDialogMessage.h"
 #include "Gui/WindowSplash.h"

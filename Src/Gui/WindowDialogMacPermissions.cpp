@@ -12,8 +12,8 @@
 
 #include "Core/BitmapManager.h"
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Core/Platform/Permissions.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"

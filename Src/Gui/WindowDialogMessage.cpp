@@ -12,9 +12,9 @@
 #include <wx/utils.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 
 wxBEGIN_EVENT_TABLE(WindowDialogMessage, WindowDialog)
     EVT_BUTTON(wxOK, WindowDialogMessage::btnOK)

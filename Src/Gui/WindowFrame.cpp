@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Core/Accelerators.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Gui/WindowBase.h"

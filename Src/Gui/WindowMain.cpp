@@ -11,21 +11,21 @@
 #include <wx/tooltip.h>
 #include <wx/utils.h>
 
-#include "Core/ApplicationOptions.h"
-#include "Core/DatabaseOptions.h"
-#include "Core/GuiOptions.h"
-#include "Core/ImportOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnStatusBar.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainTaskbar.h"
 #include "Gui/WindowPage.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 
 wxDEFINE_EVENT(vnEVT_SETUP_IMPORT_HANDS, wxCommandEvent);
 

@@ -6,8 +6,8 @@
 
 #include <wx/utils.h>
 
-#include "Core/GuiOptions.h"
-#include "Core/ImportOptions.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Core/Log.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/WindowBase.h"

@@ -8,21 +8,21 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "Core/SupportBundle.h"
 #include "Database/PostgresService.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainMenuIds.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 
 using namespace MainMenuId;
 

@@ -4,7 +4,7 @@
 #include <wx/progdlg.h>
 
 #include "Core/Array.h"
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/SmartPointer.h"

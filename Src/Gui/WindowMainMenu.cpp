@@ -7,7 +7,7 @@
 
 #include <wx/menu.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"

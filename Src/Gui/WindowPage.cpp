@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnResizer.h"
 

@@ -6,18 +6,18 @@
 #include <wx/graphics.h>
 #include <wx/region.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/System.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 

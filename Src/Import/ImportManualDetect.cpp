@@ -8,16 +8,16 @@
 #include <thread>
 
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/TextEscapes.h"
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
-#include "HandHistory/HandHistory.h"
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryDatabaseImport.h"
-#include "HandHistory/HandHistoryFeeder.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
 #include "Import/ImportManualInternal.h"
 

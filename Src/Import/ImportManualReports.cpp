@@ -6,9 +6,9 @@
 
 #include "Core/MessageBox.h"
 #include "Core/StringFunctions.h"
-#include "HandHistory/HandHistory.h"
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Import/ImportManual.h"
 #include "Import/ImportManualInternal.h"
 

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Array.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/SmartPointer.h"
 #include "Support/TestSupport.h"
 

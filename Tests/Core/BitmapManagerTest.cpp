@@ -11,11 +11,11 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/BitmapManager.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 

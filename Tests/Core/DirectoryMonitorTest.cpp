@@ -17,10 +17,10 @@
 
 #include <wx/arrstr.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/DirectoryMonitor.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/FileWatcher.h"
 #include "Support/TestSupport.h"
 

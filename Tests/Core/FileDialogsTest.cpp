@@ -11,8 +11,8 @@
 #include <wx/filename.h>
 
 #include "Core/FileDialogs.h"
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 

@@ -23,7 +23,7 @@
 
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
 
 namespace

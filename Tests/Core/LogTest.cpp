@@ -16,12 +16,12 @@
 #include <wx/log.h>
 #include <wx/thread.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/Exception.h"
 #include "Core/Log.h"
 #include "Core/LogTarget.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
 
 namespace

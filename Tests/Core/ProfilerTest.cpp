@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Profiler.h"
 #include "Support/TestSupport.h"
 

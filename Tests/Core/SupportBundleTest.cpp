@@ -12,7 +12,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "Core/SettingsSecrets.h"
+#include "Core/Settings/SettingsSecrets.h"
 #include "Core/SupportBundle.h"
 #include "Support/TestSupport.h"
 

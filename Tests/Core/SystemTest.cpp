@@ -13,12 +13,12 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/System.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"

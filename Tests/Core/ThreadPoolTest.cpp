@@ -17,11 +17,11 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Events.h"
 #include "Core/Exception.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/ThreadPool.h"
 #include "Support/TestSupport.h"
 

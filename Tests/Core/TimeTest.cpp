@@ -9,9 +9,9 @@
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Time.h"
 #include "Support/TestSupport.h"
 

@@ -7,9 +7,9 @@
 
 #include <wx/log.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/XPathExpression.h"
 #include "Support/TestSupport.h"
 

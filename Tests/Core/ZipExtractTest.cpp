@@ -12,9 +12,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/ZipExtract.h"
 #include "Support/TestSupport.h"
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/Options.h"
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/CombinedConnection.h"
 #include "Database/CombinedResultSet.h"
 #include "Database/ConnectionManager.h"

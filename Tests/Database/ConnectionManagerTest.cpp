@@ -16,9 +16,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Core/ApplicationOptions.h"
-#include "Core/DatabaseOptions.h"
-#include "Core/HudOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/HudOptions.h"
 #include "Database/CombinedConnection.h"
 #include "Database/ConnectionManager.h"
 #include "Database/LogCapture.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/ConnectionManager.h"
 #include "Database/DataMaintenance.h"
 #include "Database/LogCapture.h"

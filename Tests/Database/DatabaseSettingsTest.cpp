@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/ConnectionManager.h"
 #include "Database/LogCapture.h"
 #include "Support/PgFixture.h"

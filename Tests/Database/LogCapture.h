@@ -5,9 +5,9 @@
 
 #include <wx/string.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
 
 // Turns the program log on into a temporary folder for the life of the object, so that a

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Core/Signals.h"
 #include "Database/ConnectionManager.h"
 #include "Database/DataMaintenance.h"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
 #include "Database/SchemaColumns.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/ConnectionManager.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresService.h"

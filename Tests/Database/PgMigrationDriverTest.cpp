@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
 #include "Database/ScriptFolder.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/CombinedConnection.h"
 #include "Database/LogCapture.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/GeneralOptions.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Database/DataMaintenance.h"
 #include "Database/PostgresConnection.h"
 #include "Database/ScriptFolder.h"

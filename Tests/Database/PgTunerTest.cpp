@@ -13,7 +13,7 @@
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresService.h"

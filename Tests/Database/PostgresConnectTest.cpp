@@ -14,9 +14,9 @@
 #include <wx/defs.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Exception.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/Connection.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"

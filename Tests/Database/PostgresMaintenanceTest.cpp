@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
 #include "Support/PgFixture.h"

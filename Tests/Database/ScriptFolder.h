@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
 
 class ScriptFolder

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Exception.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringTokenizer.h"
 #include "Database/CurrencyManager.h"
 #include "Database/PostgresConnection.h"

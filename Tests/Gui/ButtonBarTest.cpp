@@ -14,8 +14,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnButtonBarButton.h"
 #include "Gui/Controls/vnImageButton.h"

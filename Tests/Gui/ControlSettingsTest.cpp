@@ -9,8 +9,8 @@
 #include <wx/panel.h>
 
 #include "Core/Exception.h"
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnSaveControl.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"

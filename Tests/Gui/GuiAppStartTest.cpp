@@ -15,12 +15,12 @@
 #include <wx/filefn.h>
 #include <wx/thread.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/Exception.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/App.h"
 #include "Gui/WindowMain.h"
 #include "Support/GuiFixture.h"

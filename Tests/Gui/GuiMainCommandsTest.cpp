@@ -19,8 +19,8 @@
 #include <wx/zipstrm.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
 #include "Database/SystemHelper.h"

@@ -15,18 +15,18 @@
 #include <wx/filefn.h>
 #include <wx/weakref.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
-#include "Core/DatabaseOptions.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Exception.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresService.h"
 #include "Gui/App.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "ScreenPixel.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"

@@ -26,8 +26,8 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "Core/Platform/Authorize.h"

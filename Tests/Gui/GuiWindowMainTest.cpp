@@ -15,10 +15,10 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "Core/GuiOptions.h"
-#include "Core/ImportOptions.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnStatusBar.h"

@@ -10,7 +10,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Gui/Controls/vnResizer.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowPage.h"

@@ -9,7 +9,7 @@
 #include <wx/settings.h>
 
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Support/GuiFixture.h"

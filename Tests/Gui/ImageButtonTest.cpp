@@ -12,7 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "Core/BitmapManager.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "ScreenPixel.h"
 #include "Support/GuiFixture.h"

@@ -10,7 +10,7 @@
 
 #include <wx/menu.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "Support/GuiFixture.h"

@@ -13,12 +13,12 @@
 #include <wx/panel.h>
 #include <wx/thread.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnNotifier.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/GuiExecutorReceiver.h"

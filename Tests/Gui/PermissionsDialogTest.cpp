@@ -11,8 +11,8 @@
 #include <wx/html/htmlwin.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Permissions.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/WindowDialogMacPermissions.h"

@@ -15,8 +15,8 @@
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
 
-#include "Core/DatabaseOptions.h"
-#include "Core/Options.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Database/DataMaintenance.h"
 #include "Database/PostgresConnection.h"

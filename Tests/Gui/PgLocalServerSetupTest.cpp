@@ -18,7 +18,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"

@@ -18,13 +18,13 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/Digests.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "MessageDialogDriver.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"

@@ -21,10 +21,10 @@
 #include <wx/timer.h>
 #include <wx/validate.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/WindowBase.h"
 #include "Gui/WindowDialog.h"
 #include "Gui/WindowRegistry.h"

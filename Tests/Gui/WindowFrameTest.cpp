@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Gui/WindowBase.h"
 #include "Gui/WindowFrame.h"
 #include "Gui/WindowRegistry.h"

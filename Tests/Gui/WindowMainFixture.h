@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
 #include "Gui/WindowMain.h"
 #include "Support/GuiFixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Core/FileFunctions.h"
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Import/ImportManualTestSupport.h"
 
 using namespace ImportManualTests;

@@ -79,8 +79,8 @@ TEST(ImportManualReportTest, ListIsSortedByTheEndOfEachName)
 }
 } // namespace
 
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Import/ImportManualTestSupport.h"
 
 namespace

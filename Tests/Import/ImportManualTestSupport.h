@@ -16,9 +16,9 @@
 #include <wx/msgdlg.h>
 
 #include "Core/CoreHooks.h"
-#include "HandHistory/HandHistoryFeeder.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Standardized/StandardizedInterface.h"

@@ -12,7 +12,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Import/ZipExtractor.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"

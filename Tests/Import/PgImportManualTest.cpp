@@ -11,7 +11,7 @@
 #include <wx/filename.h>
 
 #include "Core/Exception.h"
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Import/ImportManualTestSupport.h"
 
 using namespace ImportManualTests;

@@ -21,7 +21,7 @@
 
 #include "Core/Signals.h"
 #include "Database/CurrencyManager.h"
-#include "HandHistory/HandHistoryDatabase.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/StarsCorpus.h"
 #include "Support/ParseEventRecorder.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Database/CurrencyManager.h"
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Support/TestSupport.h"
 

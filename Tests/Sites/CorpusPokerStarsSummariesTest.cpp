@@ -14,7 +14,7 @@
 #include <wx/strconv.h>
 
 #include "Database/CurrencyManager.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/TestSupport.h"

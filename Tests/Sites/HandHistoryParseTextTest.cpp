@@ -5,9 +5,9 @@
 #include <atomic>
 #include <memory>
 
-#include "HandHistory/HandHistoryParseText.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/HandHistoryParseText.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/LoggedUserFolder.h"
 

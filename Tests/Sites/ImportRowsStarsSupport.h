@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Database/SchemaColumns.h"
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryDatabaseImport.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 // Sets the run's current hand identifier, which every row carries.

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "HandHistory/HandHistoryDatabase.h"
-#include "HandHistory/HandHistoryDatabaseImport.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace ImportStarsRun

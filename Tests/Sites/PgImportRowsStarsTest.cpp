@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportRowsStarsSupport.h"
 
 namespace

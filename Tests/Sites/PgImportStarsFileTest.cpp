@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportRowsStarsSupport.h"
 #include "Sites/ImportStarsRunSupport.h"
 

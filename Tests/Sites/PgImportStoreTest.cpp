@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "HandHistory/ImportWriterFixture.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportRowsStarsSupport.h"
 #include "Sites/ImportStarsRunSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HandHistory/FeederTestSupport.h"
+#include "HandHistory/Input/FeederTestSupport.h"
 #include "Sites/PokerStars/PokerStarsExportFeeder.h"
 
 using namespace FeederTest;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Database/CurrencyManager.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsIndiaHandHistory.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Support/ParseEventRecorder.h"

@@ -10,8 +10,8 @@
 
 #include "Core/Exception.h"
 #include "Database/CurrencyManager.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Standardized/StandardizedHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 

@@ -16,8 +16,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "Core/Options.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "Core/Settings/Options.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Standardized/StandardizedHandHistory.h"
 #include "Sites/Standardized/StandardizedHandHistoryFeeder.h"
 #include "Sites/Standardized/StandardizedInterface.h"

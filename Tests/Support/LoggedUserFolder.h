@@ -4,9 +4,9 @@
 
 #include <wx/string.h>
 
-#include "Core/ApplicationOptions.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
 
 namespace TestSupport

@@ -5,8 +5,8 @@
 
 #include <wx/datetime.h>
 
-#include "HandHistory/HandHistory.h"
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 
 namespace
 {

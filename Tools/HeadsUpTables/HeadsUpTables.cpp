@@ -18,7 +18,7 @@
 
 #include <wx/init.h>
 
-#include "HandHistory/HandEvaluator/HandEvaluatorBitMask.h"
+#include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 
 namespace
 {

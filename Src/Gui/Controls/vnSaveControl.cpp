@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "Core/GuiOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 

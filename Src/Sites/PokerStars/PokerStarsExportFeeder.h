@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "HandHistory/HandHistoryFeeder.h"
-#include "HandHistory/SpreadsheetFeeder.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SpreadsheetFeeder.h"
 
 // The feeder of every PokerStars file: plain hand-history text, spreadsheet exports
 // (".xlsx", one hand per cell) and web-page exports (".htm", ".html") laid out in table

@@ -7,7 +7,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/CurrencyConversions.h"
 #include "Database/CurrencyManager.h"
-#include "HandHistory/HandFlags.h"
+#include "HandHistory/Builder/HandFlags.h"
 
 using PokerStarsText::endsWith;
 using PokerStarsText::has;

@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
-#include "HandHistory/HandHistory.h"
+#include "HandHistory/Input/HandHistory.h"
 
 // The parser of the PokerStars family of texts: PokerStars hand histories in their
 // languages and the look-alike layouts (Full Tilt, Sisal, 9stacks, home games, "Poker

@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
-#include "HandHistory/HandHistory.h"
+#include "HandHistory/Input/HandHistory.h"
 
 // The parser of PokerStars India hand histories: the PokerStars layout with amounts in
 // rupees ("₹") and times in Indian Standard Time.

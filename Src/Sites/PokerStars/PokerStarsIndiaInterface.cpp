@@ -1,6 +1,6 @@
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsIndiaHandHistory.h"
 
 int PokerStarsIndiaInterface::getSiteID()

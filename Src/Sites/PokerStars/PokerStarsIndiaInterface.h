@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandHistory/SiteInterface.h"
+#include "HandHistory/Input/SiteInterface.h"
 
 // The site PokerStars India (id 110, "PSI"): its own parser for rupee hand histories and
 // a plain text feeder. The site has no automatic import and no configuration page.

@@ -8,9 +8,9 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextHelpers.h"
 #include "Database/CurrencyManager.h"
-#include "HandHistory/HandFlags.h"
-#include "HandHistory/SiteInterface.h"
-#include "HandHistory/SiteInterfaceManager.h"
+#include "HandHistory/Builder/HandFlags.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
-#include "HandHistory/HandHistory.h"
+#include "HandHistory/Input/HandHistory.h"
 #include "Sites/Standardized/JsonHandHistory.h"
 
 // The parser of Open Hand History documents: JSON hands ("ohh") and JSON tournament

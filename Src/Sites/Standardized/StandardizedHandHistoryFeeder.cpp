@@ -5,8 +5,8 @@
 
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
-#include "HandHistory/HandHistory.h"
-#include "HandHistory/ProcessedFileArchive.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Input/ProcessedFileArchive.h"
 #include "Sites/Standardized/JsonHandHistory.h"
 
 namespace

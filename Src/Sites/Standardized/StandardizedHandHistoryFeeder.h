@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-#include "HandHistory/HandHistoryFeeder.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
 
 // The text feeder of Open Hand History files.
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandHistory/SiteInterface.h"
+#include "HandHistory/Input/SiteInterface.h"
 
 // The site of Open Hand History files, whoever wrote them (id 3000, "STD",
 // "Standardized"). Its parser reports each document under the registered site that

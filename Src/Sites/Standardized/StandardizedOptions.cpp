@@ -1,6 +1,6 @@
 #include "Sites/Standardized/StandardizedOptions.h"
 
-#include "Core/Options.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 
 namespace

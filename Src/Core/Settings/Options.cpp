@@ -1,0 +1,485 @@
+#include "Core/Settings/Options.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include <wx/convauto.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/mstream.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include "Core/Buffer.h"
+#include "Core/CoreHooks.h"
+#include "Core/Digests.h"
+#include "Core/FileFunctions.h"
+#include "Core/Locale.h"
+#include "Core/Log.h"
+#include "Core/StringFunctions.h"
+
+const char* const Options::defaultSettingsKey = "Vn4qT7rLx2Pm9KwZ3sHd";
+const char* const Options::defaultSupportUrl = "https://www.velvane.com/support";
+
+wxString Options::m_appDirectory;
+
+namespace
+{
+// A recursive mutex that exists before any constructor of the program runs and is never
+// destroyed, so settings may be read from static initialisers and at exit.
+struct StaticRecursiveMutex
+{
+    pthread_mutex_t handle;
+    void lock() { pthread_mutex_lock(&handle); }
+    void unlock() { pthread_mutex_unlock(&handle); }
+};
+
+// Guards every read and rewrite of a settings file. Recursive because a write reads the
+// current value under it, and option classes that cache values hold it around calls.
+StaticRecursiveMutex g_settingsLock = {PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP};
+// Guards the folder caches and the application folder.
+StaticRecursiveMutex g_folderLock = {PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP};
+
+enum Folder
+{
+    FolderUser,
+    FolderUserData,
+    FolderUserTemp,
+    FolderConfig,
+    FolderLogs,
+    FolderCount
+};
+
+const char* const g_folderNames[FolderCount] = {"", "Data", "Temp", "Config", "Logs"};
+
+struct FolderCache
+{
+    wxString folders[FolderCount];
+    wxString documents;
+    wxString userOverride;
+};
+
+FolderCache& folderCache()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+wxString withoutTrailingSeparators(wxString path)
+{
+    while (path.length() > 1 && path.EndsWith("/"))
+        path.RemoveLast();
+    return path;
+}
+
+// The user folder as the environment chooses it: an explicit folder, VN_USER_DIR, or the
+// XDG data folder ($XDG_DATA_HOME, by default ~/.local/share) + "/Velvane 4".
+wxString computeUserDirectory(const wxString& explicitFolder)
+{
+    if (!explicitFolder.empty())
+        return withoutTrailingSeparators(explicitFolder);
+    wxString value;
+    if (wxGetEnv("VN_USER_DIR", &value) && !value.empty())
+        return withoutTrailingSeparators(value);
+    wxString base;
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || !base.StartsWith("/"))
+        base = wxGetHomeDir() + vnxPathSeparator + ".local" + vnxPathSeparator + "share";
+    return withoutTrailingSeparators(base) + vnxPathSeparator + "Velvane 4";
+}
+
+// The support page for the folder-creation message. The main settings file is only
+// consulted when the Config folder is already known: asking for it here could lead back
+// to the folder that just failed.
+wxString supportUrl()
+{
+    wxString config;
+    {
+        std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+        config = folderCache().folders[FolderConfig];
+    }
+    if (config.empty())
+        return Options::defaultSupportUrl;
+    return Options::getString("General", "SupportUrl", Options::defaultSupportUrl,
+                              config + vnxPathSeparator + "Velvane.cfg");
+}
+
+void reportFolderFailure()
+{
+    // The address comes from a setting: it must stay one attribute value of the HTML.
+    wxString url = supportUrl();
+    url.Replace("&", "&amp;");
+    url.Replace("\"", "&quot;");
+    url.Replace("<", "&lt;");
+    url.Replace(">", "&gt;");
+    const wxString text = wxString("Velvane cannot create a required directory.\n\n") + "Please <a href=\"" + url +
+                          "\">contact support</a> for help with this problem.";
+    CoreHooks::messageBox(text, "Unable to Create User Directory", wxOK | wxICON_ERROR);
+    CoreHooks::exitProgram(EXIT_FAILURE);
+}
+
+// The cached folder, computed and created on the first call. The box of a folder that
+// cannot be created is shown after the lock is released, so that a GUI thread asking for
+// a folder while it shows the box does not wait on this one.
+wxString userFolder(Folder which)
+{
+    // The user folder first, outside the lock: its own failure is reported there.
+    const wxString user = which == FolderUser ? wxString() : userFolder(FolderUser);
+    wxString path;
+    {
+        std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+        FolderCache& cache = folderCache();
+        if (!cache.folders[which].empty())
+            return cache.folders[which];
+        path = which == FolderUser ? computeUserDirectory(cache.userOverride)
+                                   : user + vnxPathSeparator + g_folderNames[which];
+        // Computed and created once, even when two threads ask at the same moment.
+        if (wxDirExists(path) || vnMkPath(path))
+        {
+            cache.folders[which] = path;
+            return path;
+        }
+    }
+    reportFolderFailure();
+    return path;
+}
+
+bool isBlank(wxUniChar c)
+{
+    // wxString::Strip's notion of white space: the ASCII space characters.
+    const wxUint32 v = c.GetValue();
+    return v == ' ' || v == '\t' || v == '\n' || v == '\v' || v == '\f' || v == '\r';
+}
+
+wxString configFile(const wxString& file)
+{
+    return file.empty() ? Options::getDefaultConfigFile() : file;
+}
+
+// Parses the settings file into a configuration. Null when the file cannot be opened
+// (logged). Values are read literally: the toolkit's expansion of "$NAME" would change
+// stored paths and passwords.
+std::unique_ptr<wxFileConfig> parseFile(const wxString& path)
+{
+    wxFFileInputStream in(path, "rb");
+    if (!in.IsOk())
+    {
+        logMessage("Options", "Error: Failed to Read: " + path);
+        return nullptr;
+    }
+    auto config = std::make_unique<wxFileConfig>(in, wxConvAuto());
+    config->SetExpandEnvVars(false);
+    return config;
+}
+
+// The stored text of a setting as the toolkit reads it, before the store's own quotes
+// are removed; `defaultValue` when the file or the setting is missing. Holds the lock.
+wxString readStored(const wxString& path, const wxString& setting, const wxString& defaultValue)
+{
+    std::lock_guard<StaticRecursiveMutex> lock(g_settingsLock);
+    if (!wxFileExists(path))
+        return defaultValue;
+    std::unique_ptr<wxFileConfig> config = parseFile(path);
+    if (!config)
+        return defaultValue;
+    if (!config->HasGroup(setting) && !config->HasEntry(setting))
+        return defaultValue;
+    wxString value;
+    if (!config->Read(setting, &value, defaultValue))
+    {
+        logMessage("Options", "Error: Failed to Read: " + setting);
+        return defaultValue;
+    }
+    return value;
+}
+
+wxString unquoted(const wxString& value)
+{
+    if (value.length() >= 2 && value[0] == '"' && value.Last() == '"')
+        return value.Mid(1, value.length() - 2);
+    return value;
+}
+
+// The header text the toolkit writes for a group: characters other than letters, digits
+// and "@_/-!.*%()" get a backslash before them.
+wxString escapedGroupName(const wxString& group)
+{
+    static const wxString plain = "@_/-!.*%()";
+    wxString out;
+    for (wxUniChar c : group)
+    {
+        if (!wxIsalnum(c) && plain.Find(c) == wxNOT_FOUND)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+wxString trimmedBlanks(const wxString& line)
+{
+    size_t begin = 0;
+    size_t end = line.length();
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\t'))
+        ++begin;
+    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+        --end;
+    return line.Mid(begin, end - begin);
+}
+
+wxString settingsKey()
+{
+    return Options::getString("Security", "SettingsKey", Options::defaultSettingsKey);
+}
+}
+
+Options::SettingsLock::SettingsLock()
+{
+    g_settingsLock.lock();
+}
+
+Options::SettingsLock::~SettingsLock()
+{
+    g_settingsLock.unlock();
+}
+
+void Options::setAppDirectory(const wxString& path)
+{
+    std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+    m_appDirectory = path;
+}
+
+wxString Options::getAppDirectory()
+{
+    std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+    return m_appDirectory;
+}
+
+wxString Options::getDataDirectory()
+{
+    return getAppDirectory() + vnxPathSeparator + "Data";
+}
+
+wxString Options::getUserDirectory()
+{
+    return userFolder(FolderUser);
+}
+
+wxString Options::getUserDataDirectory()
+{
+    return userFolder(FolderUserData);
+}
+
+wxString Options::getUserTempDirectory()
+{
+    return userFolder(FolderUserTemp);
+}
+
+wxString Options::getConfigDirectory()
+{
+    return userFolder(FolderConfig);
+}
+
+wxString Options::getLogDirectory()
+{
+    return userFolder(FolderLogs);
+}
+
+wxString Options::getUserDocumentsDirectory()
+{
+    std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+    FolderCache& cache = folderCache();
+    if (cache.documents.empty())
+    {
+        // An instance of our own: wxStandardPaths::Get needs the application object,
+        // which tools and tests do not have, and the documents folder does not depend
+        // on it.
+        struct Paths : wxStandardPaths
+        {
+        };
+        cache.documents = Paths().GetDocumentsDir();
+    }
+    return cache.documents;
+}
+
+wxString Options::getDefaultConfigFile()
+{
+    return getConfigDirectory() + vnxPathSeparator + "Velvane.cfg";
+}
+
+void Options::setUserDirectory(const wxString& path)
+{
+    std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
+    FolderCache& cache = folderCache();
+    cache.userOverride = path;
+    for (wxString& folder : cache.folders)
+        folder.clear();
+    cache.documents.clear();
+}
+
+wxString Options::getString(const wxString& group, const wxString& key, const wxString& defaultValue,
+                            const wxString& file)
+{
+    const wxString path = configFile(file);
+    return unquoted(readStored(path, group + "/" + key, defaultValue));
+}
+
+bool Options::getBoolean(const wxString& group, const wxString& key, bool defaultValue, const wxString& file)
+{
+    const wxString text = getString(group, key, wxString(), file);
+    if (text.empty())
+        return defaultValue;
+    for (const char* word : {"Y", "T", "1", "Yes", "True"})
+    {
+        if (text.IsSameAs(word, false))
+            return true;
+    }
+    return false;
+}
+
+int Options::getInteger(const wxString& group, const wxString& key, int defaultValue, const wxString& file)
+{
+    const wxString text = getString(group, key, wxString(), file);
+    if (text.empty() || !text.IsNumber())
+        return defaultValue;
+    return wxGetAsInt(text, 10, 0);
+}
+
+Array<wxString> Options::getKeys(const wxString& group, const wxString& file)
+{
+    Array<wxString> lines;
+    Buffer bytes;
+    {
+        std::lock_guard<StaticRecursiveMutex> lock(g_settingsLock);
+        bytes = wxReadFileToBuffer(file);
+    }
+    if (bytes.getSize() <= 0)
+        return lines;
+    // The same decoding as the values get: UTF-8 (without a byte-order mark), else one
+    // character per byte.
+    const char* data = reinterpret_cast<const char*>(bytes.getData());
+    size_t size = static_cast<size_t>(bytes.getSize());
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+        static_cast<unsigned char>(data[2]) == 0xBF)
+    {
+        data += 3;
+        size -= 3;
+    }
+    wxString text = wxString::FromUTF8(data, size);
+    if (text.empty() && size > 0)
+        text = wxString(data, wxConvISO8859_1, size);
+
+    // The section starts after its own header line, written as the user or the toolkit
+    // writes it, and ends at the next header line or at the end of the file.
+    const wxString header = "[" + group + "]";
+    const wxString escapedHeader = "[" + escapedGroupName(group) + "]";
+    bool inSection = false;
+    size_t pos = 0;
+    while (pos <= text.length())
+    {
+        size_t end = text.find('\n', pos);
+        if (end == wxString::npos)
+            end = text.length();
+        wxString line = text.Mid(pos, end - pos);
+        if (line.EndsWith("\r"))
+            line.RemoveLast();
+        pos = end + 1;
+        const wxString trimmed = trimmedBlanks(line);
+        if (!inSection)
+        {
+            inSection = trimmed == header || trimmed == escapedHeader;
+            continue;
+        }
+        if (trimmed.StartsWith("["))
+            break;
+        if (!line.empty())
+            lines.add(line);
+    }
+    return lines;
+}
+
+void Options::setString(const wxString& group, const wxString& key, const wxString& value, const wxString& file)
+{
+    wxString prepared = value;
+    const bool quoted = !prepared.empty() && (isBlank(prepared[0]) || isBlank(prepared.Last()));
+    if (quoted)
+        prepared = "\"" + prepared + "\"";
+    if (static_cast<int>(prepared.length()) > maxValueLength)
+    {
+        // Shown before the settings lock is taken: no box while the lock is held.
+        CoreHooks::messageBox(group + ":" + key +
+                                  wxString::Format(" - String too long. Truncated to %d characters.", maxValueLength),
+                              "Options", wxOK | wxICON_ERROR);
+        // A quoted value keeps its closing quote, so it reads back without a stray one.
+        if (quoted)
+            prepared = prepared.Left(maxValueLength - 1) + "\"";
+        else
+            prepared = prepared.Left(maxValueLength);
+    }
+    const wxString path = configFile(file);
+    const wxString setting = group + "/" + key;
+
+    std::lock_guard<StaticRecursiveMutex> lock(g_settingsLock);
+    // An unchanged value leaves the file untouched. The stored form is compared, so a
+    // quoted value is recognised as unchanged too.
+    if (readStored(path, setting, wxString()) == prepared)
+        return;
+
+    std::unique_ptr<wxFileConfig> config;
+    if (wxFileExists(path))
+    {
+        config = parseFile(path);
+        if (!config)
+            return; // never replace a file that could not be read with one built from nothing
+    }
+    else
+    {
+        wxMemoryInputStream empty("", 0);
+        config = std::make_unique<wxFileConfig>(empty, wxConvAuto());
+        config->SetExpandEnvVars(false);
+    }
+    if (!prepared.empty())
+        config->Write(setting, prepared);
+    else
+        config->DeleteEntry(setting, true);
+
+    wxMemoryOutputStream out;
+    if (!config->Save(out, wxConvAuto()))
+    {
+        logMessage("Options", "Error: Failed to Write: " + path);
+        return;
+    }
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    const size_t length = static_cast<size_t>(out.GetSize());
+    // A temporary file beside the settings file, renamed over it: a crash while writing
+    // leaves the old file whole.
+    if (!wxWriteFile(path, buffer->GetBufferStart(), static_cast<uint32_t>(length)))
+        logMessage("Options", "Error: Failed to Write: " + path);
+}
+
+void Options::setBoolean(const wxString& group, const wxString& key, bool value, const wxString& file)
+{
+    setString(group, key, value ? "Y" : "N", file);
+}
+
+void Options::setInteger(const wxString& group, const wxString& key, int value, const wxString& file)
+{
+    setString(group, key, wxString::Format("%d", value), file);
+}
+
+wxString Options::encryptSetting(const wxString& text)
+{
+    const Buffer scrambled = wxEncryptXOR(Buffer(text), settingsKey());
+    return "^E:" + vnxBase64Encode(scrambled);
+}
+
+wxString Options::decryptSetting(const wxString& text)
+{
+    wxString rest;
+    if (!text.StartsWith("^E:", &rest))
+        return text;
+    return wxDecryptXOR(vnxBase64Decode(rest), settingsKey()).toString();
+}

@@ -1,0 +1,1388 @@
+#include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "Core/Locale.h"
+#include "Core/Log.h"
+#include "Core/Settings/Options.h"
+
+uint64_t HandEvaluatorBitMask::m_cardMask[52];
+uint8_t HandEvaluatorBitMask::m_rankCount[8192];
+uint8_t HandEvaluatorBitMask::m_straightTop[8192];
+uint16_t HandEvaluatorBitMask::m_topFive[8192];
+uint16_t HandEvaluatorBitMask::m_topThree[8192];
+uint16_t HandEvaluatorBitMask::m_topTwo[8192];
+uint16_t HandEvaluatorBitMask::m_topOne[8192];
+uint8_t HandEvaluatorBitMask::m_rankNumber[4097];
+uint16_t HandEvaluatorBitMask::m_lutCvCPre[52];
+uint32_t HandEvaluatorBitMask::m_lutLutHandIdx[1326];
+uint64_t HandEvaluatorBitMask::m_cardKey[52];
+uint32_t HandEvaluatorBitMask::m_suitKey[8192];
+uint32_t HandEvaluatorBitMask::m_flushValue[8192];
+uint32_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
+uint32_t HandEvaluatorBitMask::m_rankValue[1 << kRankSlotBits];
+
+const char* const HandEvaluatorBitMask::kHeadsUpFileName = "HeadsUpPreflop.bin";
+
+namespace
+{
+constexpr uint32_t kCategoryShift = 24;
+constexpr int kMaxSeats = 10;
+
+// Rank keys: sums of up to seven of them (no rank more than four times) are all
+// different, so a sum names the ranks of a hand whatever its suits.
+constexpr uint32_t kRankKeys[13] = {1,      5,      24,     112,     521,     2247,   9244,
+                                    30823, 103066, 250154, 667453, 1526359, 3453520};
+
+int rankOf(int card)
+{
+    return (card - 1) % 13;
+}
+int suitOf(int card)
+{
+    return (card - 1) / 13;
+}
+uint64_t maskOf(int card)
+{
+    return uint64_t{1} << (16 * suitOf(card) + rankOf(card) + 3);
+}
+
+// Keeps the `keep` highest bits of a rank mask.
+uint16_t topBits(uint32_t mask, int keep)
+{
+    uint32_t result = 0;
+    for (int bit = 12; bit >= 0 && keep > 0; --bit)
+        if (mask & (1u << bit))
+        {
+            result |= 1u << bit;
+            --keep;
+        }
+    return static_cast<uint16_t>(result);
+}
+
+int bitCount(uint32_t v)
+{
+    int n = 0;
+    for (; v; v &= v - 1)
+        ++n;
+    return n;
+}
+
+// Checks that every card is 1..52 and none is given twice; adds them to `used`.
+bool addCards(const int* cards, int count, uint64_t& used)
+{
+    if (count < 0 || (count > 0 && !cards))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const int c = cards[i];
+        if (c < 1 || c > 52)
+            return false;
+        const uint64_t m = maskOf(c);
+        if (used & m)
+            return false;
+        used |= m;
+    }
+    return true;
+}
+
+// Random trials draw from a generator of the calling thread, seeded from the program's
+// shared generator: threads never share a generator's state, and a trial costs no lock.
+std::mt19937_64& trialEngine()
+{
+    thread_local std::mt19937_64 engine = [] {
+        std::seed_seq seed{static_cast<uint32_t>(vnxRandomEngineDraw()), static_cast<uint32_t>(vnxRandomEngineDraw()),
+                           static_cast<uint32_t>(vnxRandomEngineDraw()), static_cast<uint32_t>(vnxRandomEngineDraw())};
+        return std::mt19937_64(seed);
+    }();
+    return engine;
+}
+
+// Uniform integers 0 .. n - 1 (n >= 1) from the thread's generator, two 32-bit draws out
+// of each 64-bit number, by multiplication with rejection of the few draws that would
+// favour some values.
+class TrialRandom
+{
+public:
+    TrialRandom()
+        : m_engine(trialEngine())
+    {
+    }
+
+    int upTo(uint32_t n)
+    {
+        uint64_t product = static_cast<uint64_t>(next()) * n;
+        uint32_t low = static_cast<uint32_t>(product);
+        if (low < n)
+        {
+            const uint32_t threshold = static_cast<uint32_t>(-n) % n;
+            while (low < threshold)
+            {
+                product = static_cast<uint64_t>(next()) * n;
+                low = static_cast<uint32_t>(product);
+            }
+        }
+        return static_cast<int>(product >> 32);
+    }
+
+private:
+    uint32_t next()
+    {
+        if (m_haveHalf)
+        {
+            m_haveHalf = false;
+            return m_half;
+        }
+        const uint64_t v = m_engine();
+        m_half = static_cast<uint32_t>(v);
+        m_haveHalf = true;
+        return static_cast<uint32_t>(v >> 32);
+    }
+
+    std::mt19937_64& m_engine;
+    uint32_t m_half = 0;
+    bool m_haveHalf = false;
+};
+
+// ---- Heads-up tables ------------------------------------------------------------------
+
+struct HeadsUpTables
+{
+    std::vector<uint16_t> equity;
+    std::vector<uint16_t> ties;
+};
+
+// Tables once loaded stay for the process: readers may hold the pointer at any time.
+std::atomic<const HeadsUpTables*> g_headsUp{nullptr};
+std::mutex g_headsUpLock;
+wxString g_headsUpTried;
+
+constexpr char kHeadsUpMagic[8] = {'V', 'N', 'H', 'U', 'P', 'F', '0', '1'};
+constexpr size_t kHeadsUpHeader = 24;
+
+uint32_t readU32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint32_t fnv1a(const unsigned char* data, size_t size)
+{
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+    {
+        h ^= data[i];
+        h *= 16777619u;
+    }
+    return h;
+}
+
+const HeadsUpTables* readHeadsUpFile(const wxString& path)
+{
+    FILE* f = std::fopen(path.utf8_str(), "rb");
+    if (!f)
+        return nullptr;
+    const size_t payload = size_t{4} * HandEvaluatorBitMask::kHeadsUpEntries;
+    std::vector<unsigned char> bytes(kHeadsUpHeader + payload + 1);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    if (got != kHeadsUpHeader + payload)
+        return nullptr;
+    const unsigned char* p = bytes.data();
+    if (!std::equal(kHeadsUpMagic, kHeadsUpMagic + 8, p) ||
+        readU32(p + 8) != static_cast<uint32_t>(HandEvaluatorBitMask::kHeadsUpEntries) ||
+        readU32(p + 12) != static_cast<uint32_t>(HandEvaluatorBitMask::kHeadsUpBoards) ||
+        readU32(p + 16) != fnv1a(p + kHeadsUpHeader, payload))
+        return nullptr;
+    auto* tables = new HeadsUpTables;
+    tables->equity.resize(HandEvaluatorBitMask::kHeadsUpEntries);
+    tables->ties.resize(HandEvaluatorBitMask::kHeadsUpEntries);
+    const unsigned char* e = p + kHeadsUpHeader;
+    const unsigned char* t = e + size_t{2} * HandEvaluatorBitMask::kHeadsUpEntries;
+    for (int i = 0; i < HandEvaluatorBitMask::kHeadsUpEntries; ++i)
+    {
+        tables->equity[i] = static_cast<uint16_t>(e[2 * i] | e[2 * i + 1] << 8);
+        tables->ties[i] = static_cast<uint16_t>(t[2 * i] | t[2 * i + 1] << 8);
+    }
+    return tables;
+}
+
+// The loaded tables; on first need they are read from the data folder. A failed read is
+// retried only once the data folder has changed.
+const HeadsUpTables* headsUpTables()
+{
+    const HeadsUpTables* tables = g_headsUp.load(std::memory_order_acquire);
+    if (tables)
+        return tables;
+    std::lock_guard<std::mutex> lock(g_headsUpLock);
+    tables = g_headsUp.load(std::memory_order_acquire);
+    if (tables)
+        return tables;
+    const wxString path = Options::getDataDirectory() + "/" + HandEvaluatorBitMask::kHeadsUpFileName;
+    if (path == g_headsUpTried)
+        return nullptr;
+    g_headsUpTried = path;
+    tables = readHeadsUpFile(path);
+    if (!tables)
+    {
+        logMessage("HandEvaluator", "Heads-up tables not loaded, enumerating instead: " + path);
+        return nullptr;
+    }
+    g_headsUp.store(tables, std::memory_order_release);
+    return tables;
+}
+
+// ---- Result cache -----------------------------------------------------------------------
+
+struct cache_entry
+{
+    Array<double> results;
+    Array<double> ties;
+    EquityDetails details;
+};
+
+constexpr size_t kCacheEntries = 20;
+
+std::recursive_mutex& cacheLock()
+{
+    static std::recursive_mutex m_cache_cs;
+    return m_cache_cs;
+}
+std::map<wxString, cache_entry>& cacheMap()
+{
+    static std::map<wxString, cache_entry> m_cache;
+    return m_cache;
+}
+
+void appendCards(wxString& key, const int* cards, int count)
+{
+    for (int i = 0; i < count; ++i)
+        key += wxString::Format("%02X", cards[i]);
+}
+
+wxString makeCacheKey(const int* const* hands, int numHands, int cardsPerHand, const int* board, int boardCount,
+                      const int* dead, int deadCount, bool withDetails, int game)
+{
+    wxString key;
+    for (int i = 0; i < numHands; ++i)
+    {
+        key += "[";
+        appendCards(key, hands[i], cardsPerHand);
+        key += "]";
+    }
+    if (numHands <= 9)
+        for (int i = numHands; i < 10; ++i)
+            key += "00";
+    key += "b[";
+    appendCards(key, board, boardCount);
+    key += "]";
+    for (int i = boardCount; i < 5; ++i)
+        key += "00";
+    key += "d[";
+    appendCards(key, dead, deadCount);
+    key += withDetails ? "det:Y" : "det:N";
+    key += "]";
+    // Omaha and Omaha Hi/Lo with the same cards must never answer each other.
+    key += wxString::Format("g%d", game);
+    return key;
+}
+
+// ---- Pot records -------------------------------------------------------------------------
+
+// Merges the outcome of one board (count 1) as insertPotPctDetails would, without
+// building a record unless the pattern is new.
+void mergeOutcome(EquityDetails& details, int seats, const int32_t* hiRank, const int32_t* loRank,
+                  const double* pct)
+{
+    Array<EquityDetails::pot_pct_details>& list = details.pot_list;
+    const int listed = list.getCount();
+    for (int i = 0; i < listed; ++i)
+    {
+        EquityDetails::pot_pct_details& r = list[i];
+        if (r.hi_rank.getCount() != seats)
+            continue;
+        bool same = true;
+        for (int s = 0; s < seats && same; ++s)
+            same = r.hi_rank[s] == hiRank[s];
+        if (same && r.lo_rank.getCount() > 0)
+        {
+            if (r.lo_rank.getCount() != seats)
+                continue;
+            for (int s = 0; s < seats && same; ++s)
+                same = r.lo_rank[s] == loRank[s];
+        }
+        if (same)
+        {
+            r.count += 1;
+            return;
+        }
+    }
+    EquityDetails::pot_pct_details record(seats);
+    for (int s = 0; s < seats; ++s)
+    {
+        record.pct[s] = pct[s];
+        record.hi_rank[s] = hiRank[s];
+        record.lo_rank[s] = loRank[s];
+    }
+    details.insertPotPctDetails(record);
+}
+
+// ---- Scoring of completed boards ----------------------------------------------------------
+
+constexpr double kShare[kMaxSeats + 1] = {0,       1,       1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5,
+                                          1.0 / 6, 1.0 / 7, 1.0 / 8, 1.0 / 9, 1.0 / 10};
+
+struct HoldemScorer
+{
+    const HandEvaluatorBitMask& ev;
+    int seats;
+    EquityDetails* details;
+    uint64_t holeKey[kMaxSeats] = {};
+    uint64_t holeMask[kMaxSeats] = {};
+    uint32_t wins[kMaxSeats] = {};
+    uint32_t tieCount[kMaxSeats] = {};
+    double tieShare[kMaxSeats] = {};
+
+    void setSeat(int seat, const int* cards)
+    {
+        holeKey[seat] = ev.cardKey(cards[0]) + ev.cardKey(cards[1]);
+        holeMask[seat] = ev.cardMask(cards[0]) | ev.cardMask(cards[1]);
+    }
+
+    void operator()(uint64_t boardKey, uint64_t boardMask)
+    {
+        if (details)
+            evalHoldemBoardDetails(boardKey, boardMask);
+        else
+            evalHoldemBoard(boardKey, boardMask);
+    }
+
+    // The values of all seats on the board, the best of them and how many share it.
+    uint32_t values(uint64_t boardKey, uint64_t boardMask, uint32_t* v, int& k) const
+    {
+        uint32_t best = 0;
+        k = 0;
+        for (int i = 0; i < seats; ++i)
+        {
+            v[i] = ev.getKeyHandValue(boardKey + holeKey[i], boardMask | holeMask[i]);
+            if (v[i] > best)
+            {
+                best = v[i];
+                k = 1;
+            }
+            else if (v[i] == best)
+                ++k;
+        }
+        return best;
+    }
+
+    // A sole winner counts a win; k tied seats add 1/k each to their tie share.
+    void evalHoldemBoard(uint64_t boardKey, uint64_t boardMask)
+    {
+        uint32_t v[kMaxSeats];
+        int k;
+        const uint32_t best = values(boardKey, boardMask, v, k);
+        if (k == 1)
+        {
+            for (int i = 0; i < seats; ++i)
+                if (v[i] == best)
+                {
+                    ++wins[i];
+                    return;
+                }
+        }
+        for (int i = 0; i < seats; ++i)
+            if (v[i] == best)
+                tieShare[i] += kShare[k];
+    }
+
+    // The same with the ties counted apart and the board's outcome merged into the pot
+    // list.
+    void evalHoldemBoardDetails(uint64_t boardKey, uint64_t boardMask)
+    {
+        uint32_t v[kMaxSeats];
+        int k;
+        const uint32_t best = values(boardKey, boardMask, v, k);
+        int32_t hi[kMaxSeats];
+        int32_t lo[kMaxSeats];
+        double pct[kMaxSeats];
+        for (int i = 0; i < seats; ++i)
+        {
+            int better = 0;
+            for (int j = 0; j < seats; ++j)
+                better += v[j] > v[i];
+            hi[i] = better;
+            lo[i] = -1;
+            pct[i] = v[i] == best ? kShare[k] : 0.0;
+            if (v[i] == best)
+            {
+                if (k == 1)
+                    ++wins[i];
+                else
+                    ++tieCount[i];
+            }
+        }
+        mergeOutcome(*details, seats, hi, lo, pct);
+    }
+};
+
+struct OmahaScorer
+{
+    const HandEvaluatorBitMask& ev;
+    int seats;
+    bool hiLo;
+    EquityDetails* details;
+    // Per seat its six hole pairs: key, mask and low bits (bit 8 marks a card above the
+    // eight or a paired rank, which can make no low).
+    uint64_t pairKey[kMaxSeats][6] = {};
+    uint64_t pairMask[kMaxSeats][6] = {};
+    uint32_t pairLow[kMaxSeats][6] = {};
+    double equity[kMaxSeats] = {};
+    double scoops[kMaxSeats] = {};
+    double hiWins[kMaxSeats] = {};
+    double hiTies[kMaxSeats] = {};
+    double loWins[kMaxSeats] = {};
+    double loTies[kMaxSeats] = {};
+
+    static uint32_t lowBit(int card)
+    {
+        const int r = rankOf(card);
+        if (r == 12)
+            return 1;
+        return r <= 6 ? 1u << (r + 1) : 0x100u;
+    }
+
+    void setSeat(int seat, const int* cards)
+    {
+        static const int kPairs[6][2] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+        for (int p = 0; p < 6; ++p)
+        {
+            const int a = cards[kPairs[p][0]];
+            const int b = cards[kPairs[p][1]];
+            pairKey[seat][p] = ev.cardKey(a) + ev.cardKey(b);
+            pairMask[seat][p] = ev.cardMask(a) | ev.cardMask(b);
+            const uint32_t la = lowBit(a);
+            const uint32_t lb = lowBit(b);
+            pairLow[seat][p] = (la == lb) ? 0x100u : (la | lb);
+        }
+    }
+
+    void operator()(uint64_t, uint64_t boardMask) { evalOmahaBoard(boardMask); }
+
+    // The ten three-card subsets of the board, each as key, mask and low bits.
+    struct Triples
+    {
+        uint64_t key[10];
+        uint64_t mask[10];
+        uint32_t low[10];
+        int count = 0;
+    };
+
+    // The best high value and the best low (kNoLow for none) of one hole pair with every
+    // three board cards.
+    void getOmahaPairValues(int seat, int pair, const Triples& t, uint32_t& high, uint32_t& low) const
+    {
+        const uint64_t pk = pairKey[seat][pair];
+        const uint64_t pm = pairMask[seat][pair];
+        const uint32_t pl = pairLow[seat][pair];
+        for (int i = 0; i < t.count; ++i)
+        {
+            const uint32_t v = ev.getKeyHandValue(pk + t.key[i], pm | t.mask[i]);
+            if (v > high)
+                high = v;
+            if (hiLo)
+            {
+                const uint32_t l = pl | t.low[i];
+                if (!(l & 0x100u))
+                {
+                    const uint32_t lv = ev.getLowValue(l);
+                    if (lv < low)
+                        low = lv;
+                }
+            }
+        }
+    }
+
+    // A seat's high and low: the best over its six hole pairs, each with exactly three
+    // board cards.
+    void getOmahaSeatValues(int seat, const Triples& t, uint32_t& high, uint32_t& low) const
+    {
+        high = 0;
+        low = HandEvaluatorBitMask::kNoLow;
+        for (int p = 0; p < 6; ++p)
+            getOmahaPairValues(seat, p, t, high, low);
+    }
+
+    void evalOmahaBoard(uint64_t boardMask)
+    {
+        // The board cards in card order, then the ten triples of them.
+        int cards[5];
+        int n = 0;
+        for (uint64_t m = boardMask; m && n < 5; m &= m - 1)
+        {
+            const int bit = __builtin_ctzll(m);
+            cards[n++] = 13 * (bit >> 4) + (bit & 15) - 3 + 1;
+        }
+        Triples t;
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b)
+                for (int c = b + 1; c < n; ++c)
+                {
+                    t.key[t.count] = ev.cardKey(cards[a]) + ev.cardKey(cards[b]) + ev.cardKey(cards[c]);
+                    t.mask[t.count] = ev.cardMask(cards[a]) | ev.cardMask(cards[b]) | ev.cardMask(cards[c]);
+                    const uint32_t la = lowBit(cards[a]);
+                    const uint32_t lb = lowBit(cards[b]);
+                    const uint32_t lc = lowBit(cards[c]);
+                    t.low[t.count] = (la == lb || la == lc || lb == lc) ? 0x100u : (la | lb | lc);
+                    ++t.count;
+                }
+
+        uint32_t high[kMaxSeats];
+        uint32_t low[kMaxSeats];
+        for (int s = 0; s < seats; ++s)
+            getOmahaSeatValues(s, t, high[s], low[s]);
+
+        uint32_t topHigh = 0;
+        uint32_t topLow = HandEvaluatorBitMask::kNoLow;
+        for (int s = 0; s < seats; ++s)
+        {
+            topHigh = std::max(topHigh, high[s]);
+            topLow = std::min(topLow, low[s]);
+        }
+        int kH = 0;
+        int kL = 0;
+        for (int s = 0; s < seats; ++s)
+        {
+            kH += high[s] == topHigh;
+            if (topLow != HandEvaluatorBitMask::kNoLow)
+                kL += low[s] == topLow;
+        }
+
+        double share[kMaxSeats];
+        for (int s = 0; s < seats; ++s)
+        {
+            const bool bestHigh = high[s] == topHigh;
+            const bool bestLow = kL > 0 && low[s] == topLow;
+            if (kL == 0)
+                share[s] = bestHigh ? kShare[kH] : 0.0;
+            else
+                share[s] = (bestHigh ? 0.5 * kShare[kH] : 0.0) + (bestLow ? 0.5 * kShare[kL] : 0.0);
+            equity[s] += share[s];
+        }
+        if (!details)
+            return;
+
+        int32_t hi[kMaxSeats];
+        int32_t lo[kMaxSeats];
+        for (int s = 0; s < seats; ++s)
+        {
+            const bool soleHigh = high[s] == topHigh && kH == 1;
+            const bool soleLow = kL == 1 && low[s] == topLow;
+            if (soleHigh && (kL == 0 || soleLow))
+            {
+                scoops[s] += 1;
+                hiWins[s] += 1;
+            }
+            else if (soleHigh)
+                hiWins[s] += 1;
+            else if (high[s] == topHigh)
+                hiTies[s] += 1;
+            if (soleLow)
+                loWins[s] += 1;
+            else if (kL > 1 && low[s] == topLow)
+                loTies[s] += 1;
+
+            int better = 0;
+            for (int j = 0; j < seats; ++j)
+                better += high[j] > high[s];
+            hi[s] = better;
+            if (kL > 0)
+            {
+                int lower = 0;
+                for (int j = 0; j < seats; ++j)
+                    if (low[j] != HandEvaluatorBitMask::kNoLow &&
+                        (low[s] == HandEvaluatorBitMask::kNoLow || low[j] < low[s]))
+                        ++lower;
+                lo[s] = lower;
+            }
+            else
+                lo[s] = -1;
+        }
+        mergeOutcome(*details, seats, hi, lo, share);
+    }
+};
+
+// Every completion of the board by `missing` cards from deck positions i1 < i2 < ...
+template <class Scorer>
+int64_t enumerateBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, int missing, uint64_t key,
+                        uint64_t mask, Scorer& score)
+{
+    uint64_t k[52];
+    uint64_t m[52];
+    for (int i = 0; i < r; ++i)
+    {
+        k[i] = ev.cardKey(deck[i]);
+        m[i] = ev.cardMask(deck[i]);
+    }
+    int64_t boards = 0;
+    switch (missing)
+    {
+    case 0:
+        score(key, mask);
+        return 1;
+    case 1:
+        for (int a = 0; a < r; ++a)
+            score(key + k[a], mask | m[a]);
+        return r;
+    case 2:
+        for (int a = 0; a < r; ++a)
+            for (int b = a + 1; b < r; ++b)
+            {
+                score(key + k[a] + k[b], mask | m[a] | m[b]);
+                ++boards;
+            }
+        return boards;
+    case 5:
+        for (int a = 0; a < r; ++a)
+        {
+            const uint64_t ka = key + k[a];
+            const uint64_t ma = mask | m[a];
+            for (int b = a + 1; b < r; ++b)
+            {
+                const uint64_t kb = ka + k[b];
+                const uint64_t mb = ma | m[b];
+                for (int c = b + 1; c < r; ++c)
+                {
+                    const uint64_t kc = kb + k[c];
+                    const uint64_t mc = mb | m[c];
+                    for (int d = c + 1; d < r; ++d)
+                    {
+                        const uint64_t kd = kc + k[d];
+                        const uint64_t md = mc | m[d];
+                        for (int e = d + 1; e < r; ++e)
+                            score(kd + k[e], md | m[e]);
+                        boards += r - d - 1;
+                    }
+                }
+            }
+        }
+        return boards;
+    default:
+        return 0;
+    }
+}
+
+// numTrials random completions: the missing board cards, then the unknown seats' cards,
+// each drawn uniformly from the cards still left. The drawn cards move to the end of the
+// deck instead of being put back: the deck stays a permutation of the same cards, which
+// draws uniform positions from just as well as a fresh copy.
+template <class Scorer>
+void randomBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, int missing, int firstUnknown, int seats,
+                  int cardsPerHand, int numTrials, uint64_t key, uint64_t mask, Scorer& score)
+{
+    TrialRandom random;
+    int cards[52];
+    std::copy(deck, deck + r, cards);
+    int hole[4];
+    for (int t = 0; t < numTrials; ++t)
+    {
+        int left = r;
+        uint64_t k = key;
+        uint64_t m = mask;
+        for (int i = 0; i < missing; ++i)
+        {
+            const int p = random.upTo(static_cast<uint32_t>(left));
+            const int c = cards[p];
+            cards[p] = cards[--left];
+            cards[left] = c;
+            k += ev.cardKey(c);
+            m |= ev.cardMask(c);
+        }
+        for (int s = firstUnknown; s < seats; ++s)
+        {
+            for (int i = 0; i < cardsPerHand; ++i)
+            {
+                const int p = random.upTo(static_cast<uint32_t>(left));
+                hole[i] = cards[p];
+                cards[p] = cards[--left];
+                cards[left] = hole[i];
+            }
+            score.setSeat(s, hole);
+        }
+        score(k, m);
+    }
+}
+} // namespace
+
+// ---- Tables ---------------------------------------------------------------------------------
+
+void HandEvaluatorBitMask::initTables()
+{
+    static std::once_flag once;
+    std::call_once(once, buildTables);
+}
+
+void HandEvaluatorBitMask::buildTables()
+{
+    for (int c = 1; c <= 52; ++c)
+    {
+        m_cardMask[c - 1] = maskOf(c);
+        m_cardKey[c - 1] = kRankKeys[rankOf(c)] | (uint64_t{1} << (32 + 4 * suitOf(c)));
+    }
+    for (uint32_t m = 0; m < 8192; ++m)
+    {
+        m_rankCount[m] = static_cast<uint8_t>(bitCount(m));
+        uint8_t top = 0;
+        for (int t = 14; t >= 6 && !top; --t)
+        {
+            const uint32_t run = 0x1Fu << (t - 6);
+            if ((m & run) == run)
+                top = static_cast<uint8_t>(t);
+        }
+        if (!top && (m & 0x100F) == 0x100F)
+            top = 5;
+        m_straightTop[m] = top;
+        m_topFive[m] = topBits(m, 5);
+        m_topThree[m] = topBits(m, 3);
+        m_topTwo[m] = topBits(m, 2);
+        m_topOne[m] = topBits(m, 1);
+        uint32_t key = 0;
+        for (int r = 0; r < 13; ++r)
+            if (m & (1u << r))
+                key += kRankKeys[r];
+        m_suitKey[m] = key | (m_rankCount[m] >= 5 ? kSuitFlush : 0);
+    }
+    for (int r = 0; r < 13; ++r)
+        m_rankNumber[1u << r] = static_cast<uint8_t>(r + 2);
+    for (int lo = 1; lo <= 52; ++lo)
+    {
+        int sum = 0;
+        for (int k = 1; k < lo; ++k)
+            sum += 52 - k;
+        m_lutCvCPre[lo - 1] = static_cast<uint16_t>(sum);
+    }
+    for (int i = 0; i < 1326; ++i)
+        m_lutLutHandIdx[i] = static_cast<uint32_t>(i * 1325 - i * (i - 1) / 2);
+
+    // Flush values by the rule on the flush suit alone (with seven cards a flush leaves
+    // no room for a full house or four of a kind).
+    for (uint32_t m = 0; m < 8192; ++m)
+        if (m_rankCount[m] >= 5)
+            m_flushValue[m] = valueByRule(static_cast<uint64_t>(m) << 3, std::min<int>(m_rankCount[m], 7));
+    if (!buildRankHash())
+        throw std::logic_error("hand evaluator: rank hash could not be built");
+}
+
+bool HandEvaluatorBitMask::buildRankHash()
+{
+    // Every rank multiset of five to seven cards, no rank more than four times, with its
+    // value by the rule on cards whose suits rotate (no suit gets five, so no flush).
+    struct Entry
+    {
+        uint32_t key;
+        uint32_t value;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(73775);
+    int counts[13] = {};
+    auto visit = [&](auto&& self, int rank, int cards) -> void {
+        if (rank == 13)
+        {
+            if (cards < 5)
+                return;
+            uint64_t mask = 0;
+            uint32_t key = 0;
+            int suit = 0;
+            for (int r = 0; r < 13; ++r)
+                for (int c = 0; c < counts[r]; ++c)
+                {
+                    mask |= uint64_t{1} << (16 * (suit++ % 4) + r + 3);
+                    key += kRankKeys[r];
+                }
+            entries.push_back({key, valueByRule(mask, cards)});
+            return;
+        }
+        for (int c = 0; c <= 4 && cards + c <= 7; ++c)
+        {
+            counts[rank] = c;
+            self(self, rank + 1, cards + c);
+        }
+        counts[rank] = 0;
+    };
+    visit(visit, 0, 0);
+
+    constexpr int buckets = 1 << kRankBucketBits;
+    constexpr uint32_t slots = 1u << kRankSlotBits;
+    std::vector<std::vector<uint32_t>> members(buckets);
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        members[(entries[i].key * kRankHashMul) >> (64 - kRankBucketBits)].push_back(i);
+    std::vector<int> order(buckets);
+    for (int b = 0; b < buckets; ++b)
+        order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return members[a].size() > members[b].size(); });
+
+    // Largest buckets first, each at the smallest displacement that puts all its keys on
+    // free slots.
+    std::vector<uint8_t> used(slots, 0);
+    std::vector<uint32_t> base;
+    for (int b : order)
+    {
+        const std::vector<uint32_t>& list = members[b];
+        if (list.empty())
+            break;
+        base.clear();
+        for (uint32_t i : list)
+            base.push_back(static_cast<uint32_t>((entries[i].key * kRankHashMul) >> 33));
+        uint32_t d = 0;
+        for (;; ++d)
+        {
+            if (d > 0xFFFF)
+                return false;
+            bool free = true;
+            for (size_t i = 0; i < base.size() && free; ++i)
+            {
+                const uint32_t s = (base[i] + d) & (slots - 1);
+                free = !used[s];
+                for (size_t j = 0; j < i && free; ++j)
+                    free = ((base[j] + d) & (slots - 1)) != s;
+            }
+            if (free)
+                break;
+        }
+        m_rankBucket[b] = d;
+        for (size_t i = 0; i < base.size(); ++i)
+        {
+            const uint32_t s = (base[i] + d) & (slots - 1);
+            used[s] = 1;
+            m_rankValue[s] = entries[list[i]].value;
+        }
+    }
+    return true;
+}
+
+uint32_t HandEvaluatorBitMask::valueByRule(uint64_t mask, int count)
+{
+    const uint32_t ms[4] = {static_cast<uint32_t>(mask >> 3) & 0x1FFF, static_cast<uint32_t>(mask >> 19) & 0x1FFF,
+                            static_cast<uint32_t>(mask >> 35) & 0x1FFF, static_cast<uint32_t>(mask >> 51) & 0x1FFF};
+    const uint32_t all = ms[0] | ms[1] | ms[2] | ms[3];
+    const int k = m_rankCount[all];
+    const int d = count - k;
+
+    if (k >= 5)
+    {
+        uint32_t value = 0;
+        int flush = -1;
+        for (int s = 0; s < 4 && flush < 0; ++s)
+            if (m_rankCount[ms[s]] >= 5)
+                flush = s;
+        if (flush >= 0)
+        {
+            const uint32_t f = ms[flush];
+            if (m_straightTop[f])
+                return 9u << kCategoryShift | m_straightTop[f];
+            value = 6u << kCategoryShift | m_topFive[f];
+        }
+        else if (m_straightTop[all])
+            value = 5u << kCategoryShift | m_straightTop[all];
+        if (value && d < 3)
+            return value;
+    }
+
+    if (d == 0)
+        return 1u << kCategoryShift | m_topFive[all];
+    if (d == 1)
+    {
+        const uint32_t once = ms[0] ^ ms[1] ^ ms[2] ^ ms[3];
+        const uint32_t pair = all ^ once;
+        return 2u << kCategoryShift | static_cast<uint32_t>(m_rankNumber[pair]) << 16 | m_topThree[once];
+    }
+
+    int held[13];
+    for (int r = 0; r < 13; ++r)
+        held[r] = ((ms[0] >> r) & 1) + ((ms[1] >> r) & 1) + ((ms[2] >> r) & 1) + ((ms[3] >> r) & 1);
+
+    if (d == 2)
+    {
+        for (int r = 12; r >= 0; --r)
+            if (held[r] == 3)
+                return 4u << kCategoryShift | static_cast<uint32_t>(r) << 16 | m_topTwo[all & ~(1u << r)];
+        int first = -1;
+        for (int r = 12; r >= 0; --r)
+            if (held[r] == 2)
+            {
+                if (first < 0)
+                    first = r;
+                else
+                {
+                    const uint32_t rest = all & ~(1u << first) & ~(1u << r);
+                    return 3u << kCategoryShift | static_cast<uint32_t>(first) << 16 |
+                           static_cast<uint32_t>(r) << 8 | m_rankNumber[m_topOne[rest]];
+                }
+            }
+        return 0;
+    }
+
+    const uint32_t quads = ms[0] & ms[1] & ms[2] & ms[3];
+    if (quads)
+        return 8u << kCategoryShift | static_cast<uint32_t>(m_rankNumber[quads]) << 16 |
+               m_rankNumber[m_topOne[all ^ quads]];
+    int three = -1;
+    int pairs[3];
+    int numPairs = 0;
+    for (int r = 12; r >= 0; --r)
+    {
+        if (held[r] == 3 && three < 0)
+            three = r;
+        else if (held[r] >= 2 && numPairs < 3)
+            pairs[numPairs++] = r;
+    }
+    if (three >= 0 && numPairs > 0)
+        return 7u << kCategoryShift | static_cast<uint32_t>(three) << 16 | static_cast<uint32_t>(pairs[0]);
+    if (numPairs >= 2)
+    {
+        const uint32_t rest = all & ~(1u << pairs[0]) & ~(1u << pairs[1]);
+        return 3u << kCategoryShift | static_cast<uint32_t>(pairs[0]) << 16 | static_cast<uint32_t>(pairs[1]) << 8 |
+               m_rankNumber[m_topOne[rest]];
+    }
+    return 0;
+}
+
+// ---- Evaluator ----------------------------------------------------------------------------
+
+HandEvaluatorBitMask::HandEvaluatorBitMask(bool useCache)
+    : m_useCache(useCache)
+{
+    initTables();
+    for (uint32_t m = 0; m < 256; ++m)
+        m_lowValue[m] = bitCount(m) >= 5 ? m : kNoLow;
+}
+
+HandEvaluatorBitMask::~HandEvaluatorBitMask() = default;
+
+uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) const
+{
+    if (count < 5 || count > 7)
+        return 0;
+    if (!cards)
+        return 0;
+    uint64_t mask = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const unsigned index = static_cast<unsigned>(cards[i] - 1);
+        if (index >= 52 || (mask & m_cardMask[index]))
+            return 0;
+        mask |= m_cardMask[index];
+    }
+    return getMaskHandValue(mask, count);
+}
+
+void HandEvaluatorBitMask::getHoldemEquityValues(const int* const* hands, int numHands, int numRandom,
+                                                 const int* board, int boardCount, const int* dead, int deadCount,
+                                                 int numTrials, double* results, int resultCount,
+                                                 EquityDetails* details) const
+{
+    if (numHands + numRandom >= 2)
+        getEquityValues(hands, numHands, numRandom, board, boardCount, dead, deadCount, numTrials, results,
+                        resultCount, eGameHoldem, details);
+}
+
+void HandEvaluatorBitMask::getOmahaEquityValues(bool hiLo, const int* const* hands, int numHands, int numRandom,
+                                                const int* board, int boardCount, const int* dead, int deadCount,
+                                                int numTrials, double* results, int resultCount,
+                                                EquityDetails* details) const
+{
+    if (numHands + numRandom >= 2)
+        getEquityValues(hands, numHands, numRandom, board, boardCount, dead, deadCount, numTrials, results,
+                        resultCount, hiLo ? eGameOmahaHiLo : eGameOmaha, details);
+}
+
+void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands, int numRandom, const int* board,
+                                           int boardCount, const int* dead, int deadCount, int numTrials,
+                                           double* results, int resultCount, eGameType game,
+                                           EquityDetails* details) const
+{
+    const int seats = std::min(numHands + numRandom, kMaxSeats);
+    if (seats < 2 || numHands < 0 || numHands > kMaxSeats || boardCount < 0 || boardCount > 5 || deadCount < 0)
+        return;
+    const int cardsPerHand = game == eGameHoldem ? 2 : 4;
+    const int known = std::min(numHands, seats);
+    if (!results)
+        resultCount = 0;
+
+    // Cards the caller promised to be distinct and 1..52; a call that breaks the promise
+    // gets nothing rather than a read outside the tables.
+    uint64_t used = 0;
+    if (numHands > 0 && !hands)
+        return;
+    for (int i = 0; i < numHands; ++i)
+        if (!addCards(hands[i], cardsPerHand, used))
+            return;
+    if (!addCards(board, boardCount, used) || !addCards(dead, deadCount, used))
+        return;
+
+    const int reported = std::min(seats, resultCount);
+    if (details && details->seat_details.getCount() < seats)
+        while (details->seat_details.getCount() < seats)
+            details->seat_details.add(EquityDetails::seat_entry());
+
+    // Heads-up Hold'em before the flop: one look-up in the shipped tables.
+    const bool headsUpPreflop = boardCount == 0 && numHands == 2 && game == eGameHoldem && deadCount == 0 &&
+                                numRandom == 0;
+    if (headsUpPreflop)
+        if (const HeadsUpTables* tables = headsUpTables())
+        {
+            int lo[2];
+            int hi[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                lo[i] = std::min(hands[i][0], hands[i][1]);
+                hi[i] = std::max(hands[i][0], hands[i][1]);
+            }
+            const int a = (lo[1] * 256 + hi[1] < lo[0] * 256 + hi[0]) ? 1 : 0;
+            const int b = 1 - a;
+            const int position = headsUpTablePosition(headsUpHandNumber(lo[a], hi[a]), headsUpHandNumber(lo[b], hi[b]));
+            double equity[2];
+            equity[a] = tables->equity[position] / 65535.0;
+            equity[b] = 1.0 - equity[a];
+            if (details)
+            {
+                const double t = tables->ties[position];
+                equity[0] -= t / 65535.0;
+                equity[1] -= t / 65535.0;
+                details->seat_details[0].hi_ties = 2 * t / 65535.0;
+                details->seat_details[1].hi_ties = 2 * t / 65535.0;
+                EquityDetails::pot_pct_details record(2);
+                record.pct[0] = 1;
+                record.hi_rank[1] = 1;
+                record.count = static_cast<int32_t>(equity[0] * kHeadsUpBoards);
+                details->insertPotPctDetails(record);
+                record.pct[0] = 0;
+                record.pct[1] = 1;
+                record.hi_rank[0] = 1;
+                record.hi_rank[1] = 0;
+                record.count = static_cast<int32_t>(equity[1] * kHeadsUpBoards);
+                details->insertPotPctDetails(record);
+                record.pct[0] = 0.5;
+                record.pct[1] = 0.5;
+                record.hi_rank[0] = 0;
+                record.count = static_cast<int32_t>(t * 52.25616845960174);
+                details->insertPotPctDetails(record);
+            }
+            for (int i = 0; i < reported; ++i)
+                results[i] = equity[i];
+            return;
+        }
+
+    // Cache look-up.
+    const bool cached = m_useCache && numRandom <= 0;
+    wxString key;
+    if (cached)
+    {
+        key = makeCacheKey(hands, numHands, cardsPerHand, board, boardCount, dead, deadCount, details != nullptr,
+                           game);
+        std::lock_guard<std::recursive_mutex> lock(cacheLock());
+        const auto found = cacheMap().find(key);
+        if (found != cacheMap().end())
+        {
+            const cache_entry& entry = found->second;
+            const int n = std::min(entry.results.getCount(), resultCount);
+            for (int i = 0; i < n; ++i)
+                results[i] = entry.results[i];
+            if (details)
+            {
+                *details = entry.details;
+                for (int i = 0; i < entry.ties.getCount() && i < details->seat_details.getCount(); ++i)
+                    details->seat_details[i].hi_ties = entry.ties[i];
+            }
+            return;
+        }
+    }
+
+    // The deck without the known cards; a removal moves the last card into the gap.
+    int deck[52];
+    int r = 52;
+    for (int c = 0; c < 52; ++c)
+        deck[c] = c + 1;
+    auto removeCard = [&](int card) {
+        for (int i = 0; i < r; ++i)
+            if (deck[i] == card)
+            {
+                deck[i] = deck[--r];
+                return;
+            }
+    };
+    for (int i = 0; i < numHands; ++i)
+        for (int c = 0; c < cardsPerHand; ++c)
+            removeCard(hands[i][c]);
+    for (int i = 0; i < boardCount; ++i)
+        removeCard(board[i]);
+    for (int i = 0; i < deadCount; ++i)
+        removeCard(dead[i]);
+
+    uint64_t boardKey = 0;
+    uint64_t boardMask = 0;
+    for (int i = 0; i < boardCount; ++i)
+    {
+        boardKey += cardKey(board[i]);
+        boardMask |= cardMask(board[i]);
+    }
+
+    // The method: exhaustive while affordable, random trials otherwise.
+    const int unknown = seats - known;
+    const int missing = 5 - boardCount;
+    bool random = false;
+    bool score = true;
+    if (boardCount > 0)
+    {
+        if (numRandom > 0)
+            random = true;
+        else if (boardCount == 1 || boardCount == 2)
+            score = false;
+    }
+    else if (!headsUpPreflop)
+    {
+        const double k = cardsPerHand * numHands + deadCount;
+        const double boards = (52 - k) * (51 - k) * (50 - k) * (49 - k) * (48 - k) / 120;
+        random = numRandom > 0 || boards > numTrials;
+    }
+    // Not enough cards left to complete a board and the unknown seats: nothing is scored.
+    if (r < missing + (random ? unknown * cardsPerHand : 0))
+        score = false;
+
+    int64_t count = numTrials;
+    double share[kMaxSeats] = {};
+    double ties[kMaxSeats] = {};
+    if (game == eGameHoldem)
+    {
+        HoldemScorer scorer{*this, seats, details};
+        for (int i = 0; i < known; ++i)
+            scorer.setSeat(i, hands[i]);
+        if (score && random)
+            randomBoards(*this, deck, r, missing, known, seats, 2, numTrials, boardKey, boardMask, scorer);
+        else if (score)
+            count = enumerateBoards(*this, deck, r, missing, boardKey, boardMask, scorer);
+        for (int i = 0; i < seats; ++i)
+        {
+            share[i] = details ? scorer.wins[i] : scorer.wins[i] + scorer.tieShare[i];
+            ties[i] = scorer.tieCount[i];
+        }
+    }
+    else
+    {
+        OmahaScorer omaha{*this, seats, game == eGameOmahaHiLo, details};
+        OmahaScorer* scorer = &omaha;
+        for (int i = 0; i < known; ++i)
+            scorer->setSeat(i, hands[i]);
+        if (score && random)
+            randomBoards(*this, deck, r, missing, known, seats, 4, numTrials, boardKey, boardMask, *scorer);
+        else if (score)
+            count = enumerateBoards(*this, deck, r, missing, boardKey, boardMask, *scorer);
+        for (int i = 0; i < seats; ++i)
+            share[i] = scorer->equity[i];
+        if (details)
+            for (int i = 0; i < seats; ++i)
+            {
+                EquityDetails::seat_entry& e = details->seat_details[i];
+                e.scoops += scorer->scoops[i];
+                e.hi_wins += scorer->hiWins[i];
+                e.hi_ties += scorer->hiTies[i];
+                e.lo_wins += scorer->loWins[i];
+                e.lo_ties += scorer->loTies[i];
+            }
+    }
+
+    for (int i = 0; i < reported; ++i)
+        results[i] = count > 0 ? share[i] / static_cast<double>(count) : 0.0;
+    if (details && game == eGameHoldem)
+        for (int i = 0; i < seats; ++i)
+            details->seat_details[i].hi_ties = count > 0 ? ties[i] / static_cast<double>(count) : 0.0;
+
+    if (!cached)
+        return;
+    cache_entry entry;
+    entry.results.allocate(reported, 10);
+    for (int i = 0; i < reported; ++i)
+        entry.results[i] = results[i];
+    if (details)
+    {
+        entry.ties.allocate(seats, 10);
+        for (int i = 0; i < seats; ++i)
+            entry.ties[i] = details->seat_details[i].hi_ties;
+        entry.details = *details;
+    }
+    std::lock_guard<std::recursive_mutex> lock(cacheLock());
+    std::map<wxString, cache_entry>& cache = cacheMap();
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        found->second = entry;
+    else
+    {
+        // Full: the entry whose key sorts first goes (not the oldest).
+        if (cache.size() >= kCacheEntries)
+            cache.erase(cache.begin());
+        cache.emplace(key, entry);
+    }
+}
+
+// ---- Heads-up preflop ---------------------------------------------------------------------
+
+HandEvaluatorBitMask::HeadsUpCounts HandEvaluatorBitMask::countHeadsUpBoards(const int* handA, const int* handB)
+{
+    HeadsUpCounts counts;
+    uint64_t used = 0;
+    if (!addCards(handA, 2, used) || !addCards(handB, 2, used))
+        return counts;
+    initTables();
+
+    uint64_t k[48];
+    uint64_t m[48];
+    int r = 0;
+    for (int c = 1; c <= 52; ++c)
+        if (!(used & m_cardMask[c - 1]))
+        {
+            k[r] = m_cardKey[c - 1];
+            m[r] = m_cardMask[c - 1];
+            ++r;
+        }
+    const uint64_t keyA = m_cardKey[handA[0] - 1] + m_cardKey[handA[1] - 1];
+    const uint64_t keyB = m_cardKey[handB[0] - 1] + m_cardKey[handB[1] - 1];
+    const uint64_t maskA = m_cardMask[handA[0] - 1] | m_cardMask[handA[1] - 1];
+    const uint64_t maskB = m_cardMask[handB[0] - 1] | m_cardMask[handB[1] - 1];
+
+    uint32_t winsA = 0;
+    uint32_t ties = 0;
+    for (int a = 0; a < r; ++a)
+        for (int b = a + 1; b < r; ++b)
+        {
+            const uint64_t kb = k[a] + k[b];
+            const uint64_t mb = m[a] | m[b];
+            for (int c = b + 1; c < r; ++c)
+            {
+                const uint64_t kc = kb + k[c];
+                const uint64_t mc = mb | m[c];
+                for (int d = c + 1; d < r; ++d)
+                {
+                    const uint64_t kd = kc + k[d];
+                    const uint64_t md = mc | m[d];
+                    for (int e = d + 1; e < r; ++e)
+                    {
+                        const uint64_t key = kd + k[e];
+                        const uint64_t mask = md | m[e];
+                        const uint32_t va = keyValue(key + keyA, mask | maskA);
+                        const uint32_t vb = keyValue(key + keyB, mask | maskB);
+                        winsA += va > vb;
+                        ties += va == vb;
+                    }
+                }
+            }
+        }
+    counts.winsA = winsA;
+    counts.ties = ties;
+    counts.winsB = kHeadsUpBoards - winsA - ties;
+    return counts;
+}
+
+int HandEvaluatorBitMask::headsUpHandNumber(int lo, int hi)
+{
+    initTables();
+    return m_lutCvCPre[lo - 1] + (hi - lo - 1);
+}
+
+int HandEvaluatorBitMask::headsUpTablePosition(int a, int b)
+{
+    initTables();
+    return static_cast<int>(m_lutLutHandIdx[a]) + (b - a - 1);
+}
+
+void HandEvaluatorBitMask::headsUpTableValues(const HeadsUpCounts& counts, uint16_t& equity, uint16_t& ties)
+{
+    // Exact integer forms of trunc(65535 (W + T/2) / n) and trunc(65535 T / 2n).
+    const uint64_t n2 = uint64_t{2} * kHeadsUpBoards;
+    equity = static_cast<uint16_t>(uint64_t{65535} * (uint64_t{2} * counts.winsA + counts.ties) / n2);
+    ties = static_cast<uint16_t>(uint64_t{65535} * counts.ties / n2);
+}
+
+bool HandEvaluatorBitMask::loadHeadsUpTables(const wxString& path)
+{
+    const HeadsUpTables* tables = readHeadsUpFile(path);
+    if (!tables)
+        return false;
+    std::lock_guard<std::mutex> lock(g_headsUpLock);
+    // Tables that are replaced stay alive: another thread may still be reading them.
+    static std::vector<const HeadsUpTables*> replaced;
+    if (const HeadsUpTables* old = g_headsUp.load(std::memory_order_acquire))
+        replaced.push_back(old);
+    g_headsUp.store(tables, std::memory_order_release);
+    return true;
+}
+
+bool HandEvaluatorBitMask::saveHeadsUpTables(const wxString& path, const uint16_t* equity, const uint16_t* ties)
+{
+    // File form: the magic "VNHUPF01", then little-endian 32-bit entry count, board count,
+    // FNV-1a hash of the payload and a zero; the payload is the equity table, then the
+    // tie table, each entry 16 bits little-endian.
+    const size_t payload = size_t{4} * kHeadsUpEntries;
+    std::vector<unsigned char> bytes(kHeadsUpHeader + payload);
+    std::copy(kHeadsUpMagic, kHeadsUpMagic + 8, bytes.begin());
+    auto putU32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    unsigned char* e = bytes.data() + kHeadsUpHeader;
+    unsigned char* t = e + size_t{2} * kHeadsUpEntries;
+    for (int i = 0; i < kHeadsUpEntries; ++i)
+    {
+        e[2 * i] = static_cast<unsigned char>(equity[i]);
+        e[2 * i + 1] = static_cast<unsigned char>(equity[i] >> 8);
+        t[2 * i] = static_cast<unsigned char>(ties[i]);
+        t[2 * i + 1] = static_cast<unsigned char>(ties[i] >> 8);
+    }
+    putU32(8, kHeadsUpEntries);
+    putU32(12, kHeadsUpBoards);
+    putU32(16, fnv1a(e, payload));
+    putU32(20, 0);
+
+    const wxString temporary = path + ".tmp";
+    FILE* f = std::fopen(temporary.utf8_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written || std::rename(temporary.utf8_str(), path.utf8_str()) != 0)
+    {
+        std::remove(temporary.utf8_str());
+        return false;
+    }
+    return true;
+}
+
+bool HandEvaluatorBitMask::hasHeadsUpTables()
+{
+    return headsUpTables() != nullptr;
+}
+
+bool HandEvaluatorBitMask::readHeadsUpTables(int position, uint16_t& equity, uint16_t& ties)
+{
+    const HeadsUpTables* tables = headsUpTables();
+    if (!tables || position < 0 || position >= kHeadsUpEntries)
+        return false;
+    equity = tables->equity[position];
+    ties = tables->ties[position];
+    return true;
+}
+
+Array<wxString> HandEvaluatorBitMask::getCacheKeys()
+{
+    Array<wxString> keys;
+    keys.allocate(0, 20);
+    std::lock_guard<std::recursive_mutex> lock(cacheLock());
+    for (const auto& entry : cacheMap())
+        keys.add(entry.first);
+    return keys;
+}

@@ -1,0 +1,689 @@
+#include "HandHistory/Input/HandHistoryFeeder.h"
+
+#include <mutex>
+
+#include <sys/stat.h>
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include "Core/Exception.h"
+#include "Core/FileFunctions.h"
+#include "Core/Log.h"
+#include "Core/Settings/Options.h"
+#include "Core/TextHelpers.h"
+#include "HandHistory/Input/HandHistory.h"
+
+namespace
+{
+const char* const kComponent = "HandHistoryFeederText";
+
+const unsigned char* bytesOf(const std::string& bytes)
+{
+    return reinterpret_cast<const unsigned char*>(bytes.data());
+}
+
+// The number of bytes at the end that begin a UTF-8 character without finishing it: the
+// lead byte of a two-, three- or four-byte sequence followed by fewer continuation bytes
+// than it needs. 0 when the end is not such a cut sequence.
+size_t utf8CutTail(const unsigned char* b, size_t n)
+{
+    size_t i = n;
+    size_t continuation = 0;
+    while (continuation < 3 && i > 0 && (b[i - 1] & 0xC0) == 0x80)
+    {
+        --i;
+        ++continuation;
+    }
+    if (i == 0)
+        return 0;
+    const unsigned char lead = b[i - 1];
+    size_t need = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        need = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        need = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        need = 4;
+    const size_t have = continuation + 1;
+    return need > have ? have : 0;
+}
+
+// The same for UTF-16: an odd last byte, and a high surrogate whose low half is missing.
+size_t utf16CutTail(const unsigned char* b, size_t n, bool littleEndian)
+{
+    size_t tail = n % 2;
+    const size_t whole = n - tail;
+    if (whole >= 2)
+    {
+        const unsigned int unit = littleEndian ? (b[whole - 2] | (b[whole - 1] << 8)) : ((b[whole - 2] << 8) | b[whole - 1]);
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            tail += 2;
+    }
+    return tail;
+}
+
+size_t cutTail(int32_t encoding, const unsigned char* b, size_t n)
+{
+    switch (encoding)
+    {
+    case HandHistoryFeederText::ENCODING_UTF8:
+        return utf8CutTail(b, n);
+    case HandHistoryFeederText::ENCODING_UTF16LE:
+        return utf16CutTail(b, n, true);
+    case HandHistoryFeederText::ENCODING_UTF16BE:
+        return utf16CutTail(b, n, false);
+    default:
+        return 0;
+    }
+}
+
+// The bytes are nothing but the byte-order mark of the encoding (or nothing at all): an
+// empty decoding is then the right one.
+bool onlyMark(int32_t encoding, const unsigned char* b, size_t n)
+{
+    if (n == 0)
+        return true;
+    switch (encoding)
+    {
+    case HandHistoryFeederText::ENCODING_UTF8:
+        return n == 3 && Unicode::hasUTF8Bom(b, n);
+    case HandHistoryFeederText::ENCODING_UTF16LE:
+        return n == 2 && b[0] == 0xFF && b[1] == 0xFE;
+    case HandHistoryFeederText::ENCODING_UTF16BE:
+        return n == 2 && Unicode::isUTF16be(b, n);
+    default:
+        return false;
+    }
+}
+
+wxString decodeAs(int32_t encoding, const unsigned char* b, size_t n)
+{
+    if (n == 0)
+        return wxString();
+    switch (encoding)
+    {
+    case HandHistoryFeederText::ENCODING_UTF8:
+        return Unicode::fromUTF8(b, n);
+    case HandHistoryFeederText::ENCODING_UTF16LE:
+        return Unicode::fromUTF16le(b, n);
+    case HandHistoryFeederText::ENCODING_UTF16BE:
+        return Unicode::fromUTF16be(b, n);
+    case HandHistoryFeederText::ENCODING_CP1252:
+        return Unicode::fromCP1252(b, n);
+    default:
+        return Unicode::fromNative(b, n);
+    }
+}
+
+// The record of the last atLastHand debug line of any text feeder of the process: it only
+// keeps identical lines from repeating, but feeders on two import threads log at once.
+struct AtLastHandRecord
+{
+    bool valid = false;
+    bool result = false;
+    uint64_t length = 0;
+    uint64_t pos = 0;
+};
+std::mutex g_atLastHandLock;
+AtLastHandRecord g_atLastHand;
+
+// True when the triple differs from the one last logged; it then becomes the last one.
+bool takeAtLastHandRecord(bool result, uint64_t length, uint64_t pos)
+{
+    std::lock_guard<std::mutex> lock(g_atLastHandLock);
+    if (g_atLastHand.valid && g_atLastHand.result == result && g_atLastHand.length == length && g_atLastHand.pos == pos)
+        return false;
+    g_atLastHand = AtLastHandRecord{true, result, length, pos};
+    return true;
+}
+
+const char* yesNo(bool flag)
+{
+    return flag ? "Y" : "N";
+}
+
+const char* trueFalse(bool flag)
+{
+    return flag ? "true" : "false";
+}
+
+// The line a parser handed back, as a text of its own ending in one line feed. popLine
+// gives an empty line as "\n" and every other line without its line feed.
+wxString requeuedLine(const wxString& popped)
+{
+    return popped == "\n" ? popped : popped + "\n";
+}
+}
+
+// ---- HandHistoryFeeder ---------------------------------------------------------------------
+
+HandHistoryFeeder::HandHistoryFeeder() = default;
+
+HandHistoryFeeder::~HandHistoryFeeder() = default;
+
+void HandHistoryFeeder::closeFile()
+{
+    m_fileWarnings.clear();
+}
+
+bool HandHistoryFeeder::registerFileWarning(const wxString& warning)
+{
+    return m_fileWarnings.insert(warning.ToStdWstring()).second;
+}
+
+wxString HandHistoryFeeder::readFileDetectData(const wxString& path)
+{
+    if (path.empty())
+        return wxString();
+    wxFFile file;
+    wxString error;
+    if (!vnxReadRetry(file, path, error))
+        return wxString();
+    const wxMemoryBuffer chunk = wxReadFileMB(file, static_cast<int64_t>(HandHistoryFeederText::CHUNK_SIZE));
+    const unsigned char* b = static_cast<const unsigned char*>(chunk.GetData());
+    const size_t n = chunk.GetDataLen();
+    if (n == 0)
+        return wxString();
+
+    // When the file goes on, the 4096 bytes may end inside a character: it is left out.
+    const bool cut = n == HandHistoryFeederText::CHUNK_SIZE;
+    wxString text;
+    if (Unicode::isUTF16le(b, n))
+        text = Unicode::fromUTF16le(b, n - (cut ? utf16CutTail(b, n, true) : 0));
+    else if (Unicode::isUTF16be(b, n))
+        text = Unicode::fromUTF16be(b, n - (cut ? utf16CutTail(b, n, false) : 0));
+    else if (Unicode::isUTF8(b, n - (cut ? utf8CutTail(b, n) : 0)))
+    {
+        text = Unicode::fromUTF8(b, n);
+        for (size_t k = 1; text.empty() && k <= 3 && k < n; ++k)
+            text = Unicode::fromUTF8(b, n - k);
+    }
+    if (text.empty())
+        text = Unicode::fromNative(b, n);
+    if (text.empty())
+        text = Unicode::fromCP1252(b, n);
+    return text;
+}
+
+// ---- HandHistoryFeederMemory -------------------------------------------------------------
+
+HandHistoryFeederMemory::HandHistoryFeederMemory(bool appendMode)
+    : m_appendMode(appendMode)
+{
+}
+
+HandHistoryFeederMemory::~HandHistoryFeederMemory() = default;
+
+bool HandHistoryFeederMemory::loadFile(const wxString& text, bool, wxString&)
+{
+    if (m_appendMode)
+    {
+        m_text += text;
+        m_text += "\n\n";
+    }
+    else
+    {
+        m_text = text;
+        m_pos = 0;
+        m_fileWarnings.clear();
+    }
+    return true;
+}
+
+int HandHistoryFeederMemory::process(HandHistory* parser)
+{
+    const size_t length = m_text.length();
+    if (m_pos >= length)
+    {
+        if (m_appendMode)
+        {
+            m_text.clear();
+            m_pos = 0;
+        }
+        return -1;
+    }
+    const size_t start = static_cast<size_t>(m_pos);
+    const size_t feed = m_text.find('\n', start);
+    const size_t end = feed == wxString::npos ? length : feed;
+    wxString line = m_text.substr(start, end - start);
+    line.Trim(true);
+    m_pos = feed == wxString::npos ? length : end + 1;
+    if (parser)
+    {
+        parser->nextLine(line);
+        if (parser->hasLine())
+        {
+            m_text = requeuedLine(parser->popLine()) + m_text.substr(static_cast<size_t>(m_pos));
+            m_pos = 0;
+        }
+    }
+    return static_cast<int>(end);
+}
+
+wxString HandHistoryFeederMemory::getInfoProgress()
+{
+    return wxString();
+}
+
+bool HandHistoryFeederMemory::isOpen()
+{
+    return false;
+}
+
+bool HandHistoryFeederMemory::isComplete()
+{
+    return m_pos >= m_text.length();
+}
+
+bool HandHistoryFeederMemory::canProcessNow()
+{
+    return m_pos < m_text.length();
+}
+
+uint64_t HandHistoryFeederMemory::bytesRead()
+{
+    return m_pos;
+}
+
+bool HandHistoryFeederMemory::atLastHand(bool)
+{
+    return !canProcessNow() || m_text.length() - m_pos < 128;
+}
+
+wxString HandHistoryFeederMemory::getFileName()
+{
+    return wxString();
+}
+
+// ---- HandHistoryFeederText ---------------------------------------------------------------
+
+HandHistoryFeederText::HandHistoryFeederText(uint32_t flags)
+    : m_flags(flags)
+{
+}
+
+HandHistoryFeederText::HandHistoryFeederText(const wxString& siteName, uint32_t flags)
+    : m_siteName(siteName)
+    , m_flags(flags)
+{
+}
+
+HandHistoryFeederText::~HandHistoryFeederText()
+{
+    closeMoveRemoveFile();
+}
+
+bool HandHistoryFeederText::loadFile(const wxString& path, bool wholeFile, wxString& error)
+{
+    m_debug = Options::getBoolean("Debug", "HandHistoryFeederText", false);
+    if (!vnxReadRetry(m_file, path, error))
+        return false;
+
+    m_fileWarnings.clear();
+    m_moveProcessed = !wholeFile;
+    m_wholeFile = wholeFile;
+    m_fileName = path;
+    m_lineNumber = 0;
+    m_bytesRead = 0;
+    m_pos = 0;
+    m_encoding = 0;
+    m_data.clear();
+
+    m_data = readMore();
+    if (atFileEnd() && getFileLength() > SMALL_FILE)
+    {
+        m_data += "\n\n";
+        if (m_debug)
+            logMessage(kComponent, wxString::Format("loadFile: end of file:%s %s", yesNo(wholeFile), path));
+    }
+    return true;
+}
+
+void HandHistoryFeederText::closeFile()
+{
+    if (m_file.IsOpened())
+    {
+        m_wholeFile = true;
+        m_completeAtClose = isComplete();
+        const void* address = &m_file;
+        m_file.Close();
+        if (m_debug)
+            logMessage(kComponent, wxString::Format("closeFile: %s %p", m_fileName, address));
+    }
+    m_data.clear();
+    m_pos = 0;
+    HandHistoryFeeder::closeFile();
+}
+
+int HandHistoryFeederText::process(HandHistory* parser)
+{
+    if (!parser)
+        return 0;
+    if (m_siteName.empty())
+        m_siteName = parser->getSiteName();
+    wxString line;
+    if (!getNextLine(line))
+        return 0;
+    if (parser->trimLines())
+        line.Trim(true);
+    nextLine(parser, line);
+    if (parser->hasLine())
+        m_pending = parser->popLine() + m_pending;
+    return 0;
+}
+
+wxString HandHistoryFeederText::getInfoProgress()
+{
+    return wxString::Format("(Line #%llu)", static_cast<unsigned long long>(m_lineNumber));
+}
+
+bool HandHistoryFeederText::isOpen()
+{
+    return m_file.IsOpened();
+}
+
+bool HandHistoryFeederText::isComplete()
+{
+    return m_pending.empty() && (m_pos >= m_data.length() || onlyUnterminatedRest()) && atFileEnd() &&
+           (m_wholeFile || getFileLength() == 0);
+}
+
+bool HandHistoryFeederText::canProcessNow()
+{
+    const uint64_t length = m_data.length();
+    const uint64_t remaining = length > m_pos ? length - m_pos : 0;
+    if (remaining < REFILL_BELOW && !atFileEnd())
+        return true;
+    if (remaining > 0 && !onlyUnterminatedRest())
+        return true;
+    return !m_pending.empty();
+}
+
+bool HandHistoryFeederText::onlyUnterminatedRest()
+{
+    // A finished small file gets no closing line feeds, so the text after its last line
+    // feed is never delivered; it must not keep a driver feeding for ever.
+    // The search for the next line feed comes before the file checks: it is what ends
+    // the test for nearly every line, without a system call.
+    return m_wholeFile && m_pos < m_data.length() &&
+           m_data.find('\n', static_cast<size_t>(m_pos)) == wxString::npos && atFileEnd();
+}
+
+uint64_t HandHistoryFeederText::bytesRead()
+{
+    return m_bytesRead;
+}
+
+bool HandHistoryFeederText::atLastHand(bool)
+{
+    const bool canProcess = canProcessNow();
+    const uint64_t length = m_data.length();
+    const uint64_t remaining = length > m_pos ? length - m_pos : 0;
+    const bool result = !canProcess || remaining < SMALL_FILE;
+    if (m_debug && takeAtLastHandRecord(result, length, m_pos))
+        logMessage(kComponent, wxString::Format("atLastHand: %s, canProcessNow: %s, data_length: %llu, m_pos: %lli, File: %s",
+                                                trueFalse(result), trueFalse(canProcess),
+                                                static_cast<unsigned long long>(length), static_cast<long long>(m_pos),
+                                                m_fileName));
+    return result;
+}
+
+wxString HandHistoryFeederText::getFileName()
+{
+    return m_fileName;
+}
+
+bool HandHistoryFeederText::getNextLine(wxString& line)
+{
+    const uint64_t length = m_data.length();
+    const uint64_t remaining = length > m_pos ? length - m_pos : 0;
+    if (m_needMore || (remaining < REFILL_BELOW && !atFileEnd()))
+    {
+        m_needMore = false;
+        wxString rest = remaining > 0 ? m_data.substr(static_cast<size_t>(m_pos)) : wxString();
+        // readMore may throw; the buffer then keeps its undelivered text (and the two line
+        // feeds that close off the hand under way).
+        const wxString more = readMore();
+        rest += more;
+        m_data.swap(rest);
+        m_pos = 0;
+        readData();
+        if (m_wholeFile && atFileEnd())
+        {
+            m_data += "\n\n";
+            if (m_debug)
+                logMessage(kComponent, wxString::Format("getNextLine: end of file:%s %s", yesNo(m_wholeFile), m_fileName));
+        }
+    }
+
+    if (!m_pending.empty())
+    {
+        line = m_pending;
+        if (line.EndsWith("\n"))
+            line.RemoveLast();
+        m_pending.clear();
+        return true;
+    }
+    if (m_pos >= m_data.length())
+        return false;
+
+    const size_t start = static_cast<size_t>(m_pos);
+    const size_t feed = m_data.find('\n', start);
+    if (feed != wxString::npos)
+    {
+        line = m_data.substr(start, feed - start);
+        m_bytesRead += feed - start;
+        m_pos = feed + 1;
+        ++m_lineNumber;
+        return true;
+    }
+    if (remaining >= REFILL_BELOW && !atFileEnd())
+        m_needMore = true;
+    return false;
+}
+
+wxString HandHistoryFeederText::getSiteName()
+{
+    return m_siteName;
+}
+
+wxString HandHistoryFeederText::readMore()
+{
+    if (!m_file.IsOpened())
+    {
+        logMessage(kComponent, "File Reopened: " + m_fileName);
+        if (m_fileName.empty())
+            return wxString();
+        FILE* fp = wxFopen(m_fileName, "rbe");
+        if (!fp)
+            return wxString();
+        m_file.Attach(fp, m_fileName);
+        if (::fseeko(fp, static_cast<off_t>(m_reopenPos), SEEK_SET) != 0)
+            logMessage(kComponent, wxString::Format("Unable to seek to %lld: %s", static_cast<long long>(m_reopenPos), m_fileName));
+    }
+    FILE* fp = m_file.fp();
+    const wxMemoryBuffer chunk = wxReadFileMB(m_file, static_cast<int64_t>(CHUNK_SIZE));
+    const size_t count = chunk.GetDataLen();
+    if (count == 0)
+        return wxString();
+
+    // The very first chunk of a small file that is already longer: the client is still
+    // creating the file. It is read again from the start next time.
+    if (m_firstRead)
+    {
+        if (count <= SMALL_FILE && !atFileEnd() && !m_wholeFile)
+        {
+            ::fseeko(fp, 0, SEEK_SET);
+            return wxString();
+        }
+        m_firstRead = false;
+    }
+    m_reopenPos = static_cast<int64_t>(::ftello(fp));
+
+    std::string bytes(static_cast<const char*>(chunk.GetData()), count);
+    if (m_flags & FLAG_DROP_NUL)
+        std::erase(bytes, '\0');
+    if (m_flags & FLAG_DROP_LONE_CR)
+    {
+        std::string kept;
+        kept.reserve(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] == '\n')
+                kept += bytes[i];
+        bytes.swap(kept);
+    }
+
+    bool unreadable = false;
+    const wxString text = decodeChunk(bytes, unreadable);
+
+    if (m_lineEnd == 0)
+    {
+        const size_t feed = text.find('\n');
+        if (feed != wxString::npos)
+            m_lineEnd = (feed > 0 && text[feed - 1] == '\r') ? 1 : 2;
+    }
+    if (unreadable)
+    {
+        m_data += "\n\n";
+        throw Exception("Unreadable file chunk");
+    }
+    return text;
+}
+
+void HandHistoryFeederText::readData()
+{
+}
+
+void HandHistoryFeederText::nextLine(HandHistory* parser, const wxString& line)
+{
+    parser->nextLine(line);
+}
+
+wxString HandHistoryFeederText::decodeChunk(std::string& bytes, bool& unreadable)
+{
+    unreadable = false;
+    const unsigned char* b = bytesOf(bytes);
+    const size_t n = bytes.size();
+    // Nothing but NUL bytes, all dropped.
+    if (n == 0)
+        return wxString();
+
+    if (m_encoding == 0)
+    {
+        if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16le(b, n))
+            m_encoding = ENCODING_UTF16LE;
+        else if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16be(b, n))
+            m_encoding = ENCODING_UTF16BE;
+        // A first character cut by the chunk's end (more of the file follows, or may still
+        // be written) says nothing against UTF-8.
+        else if ((m_flags & FLAG_DETECT_UTF8) &&
+                 Unicode::isUTF8(b, n - ((!m_wholeFile || !atFileEnd()) ? utf8CutTail(b, n) : 0)))
+            m_encoding = ENCODING_UTF8;
+        else
+            m_encoding = ENCODING_NATIVE;
+    }
+
+    wxString text = decodeAs(m_encoding, b, n);
+    if (!text.empty() || onlyMark(m_encoding, b, n))
+        return text;
+
+    switch (m_encoding)
+    {
+    case ENCODING_UTF8:
+    case ENCODING_UTF16LE:
+    case ENCODING_UTF16BE:
+        // A character cut by the chunk's end: decode without it and start the next chunk
+        // with its bytes.
+        for (size_t k = 1; k <= 3 && k < n; ++k)
+        {
+            text = decodeAs(m_encoding, b, n - k);
+            if (!text.empty() || onlyMark(m_encoding, b, n - k))
+            {
+                seekBack(static_cast<int64_t>(k));
+                return text;
+            }
+        }
+        // Nothing but the start of a character at the end of a file that is still being
+        // written: wait for the rest of it.
+        if (!m_wholeFile && cutTail(m_encoding, b, n) == n && atFileEnd())
+        {
+            seekBack(static_cast<int64_t>(n));
+            return wxString();
+        }
+        if (m_encoding == ENCODING_UTF8)
+        {
+            if (m_flags & FLAG_FALLBACK_CP1252)
+            {
+                m_encoding = ENCODING_CP1252;
+                const size_t skip = Unicode::hasUTF8Bom(b, n) ? 3 : 0;
+                text = Unicode::fromCP1252(b + skip, n - skip);
+            }
+            if (text.empty())
+            {
+                m_encoding = ENCODING_NATIVE;
+                text = Unicode::fromNative(b, n);
+            }
+        }
+        break;
+    case ENCODING_CP1252:
+        // A byte that Windows-1252 leaves undefined: this chunk in the native encoding,
+        // which defines every byte.
+        text = Unicode::fromNative(b, n);
+        break;
+    default:
+        break;
+    }
+    unreadable = text.empty();
+    return text;
+}
+
+void HandHistoryFeederText::seekBack(int64_t count)
+{
+    FILE* fp = m_file.fp();
+    if (!fp)
+        return;
+    if (::fseeko(fp, static_cast<off_t>(-count), SEEK_CUR) != 0)
+        logMessage(kComponent, wxString::Format("Unable to seek back %lld bytes: %s", static_cast<long long>(count), m_fileName));
+    // A reopened file continues with the bytes kept back.
+    m_reopenPos = static_cast<int64_t>(::ftello(fp));
+}
+
+uint64_t HandHistoryFeederText::getFileLength()
+{
+    FILE* fp = m_file.fp();
+    if (!fp)
+        return 0;
+    struct stat st;
+    if (::fstat(::fileno(fp), &st) != 0)
+        return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool HandHistoryFeederText::atFileEnd()
+{
+    FILE* fp = m_file.fp();
+    if (!fp)
+        return true;
+    const off_t pos = ::ftello(fp);
+    return pos < 0 || static_cast<uint64_t>(pos) >= getFileLength();
+}
+
+void HandHistoryFeederText::closeMoveRemoveFile()
+{
+    HandHistoryFeederText::closeFile();
+    if (m_fileName.empty())
+        return;
+    if (m_moveProcessed && m_completeAtClose && Options::getBoolean("Import", "MoveProcessedFiles", true))
+    {
+        moveProcessedFile(m_fileName, m_siteName, true, false);
+        m_fileName.clear();
+    }
+    if (m_removeProcessed && !m_fileName.empty() && wxFileExists(m_fileName))
+    {
+        if (m_moveProcessed)
+            logMessage(kComponent, "Removing file: " + m_fileName);
+        wxLogNull quiet;
+        wxRemoveFile(m_fileName);
+    }
+}

@@ -1,0 +1,517 @@
+// The per-database writer's registry, statement queue and thread, and the run's
+// connection entries.
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include <wx/defs.h>
+
+#include "Core/Settings/ApplicationOptions.h"
+#include "Core/Exception.h"
+#include "Core/Log.h"
+#include "Core/MessageBox.h"
+#include "Database/ConnectionManager.h"
+#include "Database/StatManager.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+
+using DatabaseVariables = HandHistoryDatabaseImport::DatabaseVariables;
+
+std::vector<DatabaseVariables*> DatabaseVariables::sm_instances;
+std::mutex DatabaseVariables::sm_instances_cs;
+
+namespace
+{
+std::mutex g_hooksLock;
+HandHistoryDatabaseImport::StatusHooks g_statusHooks;
+
+// The owner of the statements queued on this thread, set by QueueOwner.
+thread_local const HandHistoryDatabaseImport* t_queueOwner = nullptr;
+thread_local wxString t_queueHand;
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+HandHistoryDatabaseImport::StatusHooks statusHooks()
+{
+    std::lock_guard<std::mutex> guard(g_hooksLock);
+    return g_statusHooks;
+}
+}
+
+// ---- Status log hooks ------------------------------------------------------------------
+
+HandHistoryDatabaseImport::StatusHooks HandHistoryDatabaseImport::setStatusHooks(StatusHooks hooks)
+{
+    std::lock_guard<std::mutex> guard(g_hooksLock);
+    std::swap(g_statusHooks, hooks);
+    return hooks;
+}
+
+void HandHistoryDatabaseImport::postStatus(int type, const wxString& text)
+{
+    StatusHooks hooks = statusHooks();
+    if (hooks.post)
+        hooks.post(type, text);
+    else
+        logMessage("ImportStatus", text);
+}
+
+// ---- The run's constructor and connection entries ---------------------------------------
+
+HandHistoryDatabaseImport::HandHistoryDatabaseImport(bool automaticMode)
+    : automatic(automaticMode)
+{
+}
+
+HandHistoryDatabaseImport::~HandHistoryDatabaseImport() = default;
+
+int HandHistoryDatabaseImport::findEmptyConnection(bool waitAll)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (;;)
+    {
+        processConnections();
+        const int count = connections.getCount();
+        if (waitAll)
+        {
+            bool anyBusy = false;
+            for (int i = 0; i < count; ++i)
+                anyBusy = anyBusy || connections[i].busy;
+            if (!anyBusy)
+                return 0;
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                if (!connections[i].busy)
+                    return i;
+            }
+            if (count == 0)
+                return 0;
+        }
+        sleepMs(15);
+    }
+}
+
+void HandHistoryDatabaseImport::processConnections()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (int i = 0; i < connections.getCount(); ++i)
+    {
+        dbconn& entry = connections[i];
+        if (!entry.busy || !entry.current)
+            continue;
+
+        bool done = false;
+        wxString error;
+        const bool ok = entry.current->checkResults(done, error, false);
+        if (ok && !done)
+            continue;
+        if (!ok)
+        {
+            batchRolledBack(entry, error);
+            entry.current->execute(entry.current->rollback());
+            entry.busy = false;
+            entry.pending = Array<pending_write>();
+            if (!done)
+                continue;
+        }
+        else
+        {
+            entry.busy = false;
+            while (!entry.busy && !entry.pending.isEmpty())
+            {
+                const pending_write write = entry.pending[0];
+                entry.pending.removeAt(0);
+                if (!write.data.IsEmpty())
+                {
+                    entry.current->executeCopyNoResults(write.statement, write.data);
+                    entry.busy = true;
+                }
+                else if (write.statement == entry.current->commit())
+                {
+                    entry.current->executeNoResults(write.statement);
+                    entry.busy = true;
+                }
+                // Anything else is an empty COPY: it is never sent.
+            }
+            if (entry.busy)
+                continue;
+            batchCommitted(entry);
+        }
+
+        wxString cacheError;
+        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError, Array<int>(),
+                                              Array<int>()))
+        {
+            errors.add(cacheError);
+            cacheUpdateFailed = true;
+        }
+    }
+    collectQueueFailures();
+}
+
+void HandHistoryDatabaseImport::collectQueueFailures()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (int w = 0; w < 2; ++w)
+    {
+        DatabaseVariables* writer = writers[w];
+        if (!writer || (w == 1 && writer == writers[0]))
+            continue;
+        for (const queue_failure& failure : writer->takeQueueFailures(this))
+        {
+            wxString text = failure.error;
+            if (!failure.handNo.IsEmpty())
+                text += " (Hand #" + failure.handNo + ")";
+            errors.add(text);
+            // The hand that needed the row was counted as stored: count it as failed.
+            takeBackStoredHand(failure.handNo);
+        }
+    }
+}
+
+// ---- Registry ---------------------------------------------------------------------------
+
+DatabaseVariables* DatabaseVariables::get(const wxString& name, SmartPointer<HandHistoryDatabaseImport>& importer,
+                                          bool flag)
+{
+    std::lock_guard<std::mutex> guard(sm_instances_cs);
+    for (DatabaseVariables* writer : sm_instances)
+    {
+        if (writer->databaseName == name)
+        {
+            writer->useCount.fetch_add(1);
+            return writer;
+        }
+    }
+
+    logMessage("HandHistoryDatabaseImport", "Starting new database connection: " + name);
+    DatabaseVariables* writer = nullptr;
+    try
+    {
+        writer = new DatabaseVariables(name, importer, flag);
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = wxString::FromUTF8(e.what());
+        logMessage("HandHistoryDatabaseImport", "Exception caught: " + message);
+        // Never wait for the user here: the import thread may hold locks the GUI needs.
+        wxMessageBoxVN3Async("An error occurred in an internal database import thread.\n\nException: " + message,
+                             "Fatal Error", wxOK | wxICON_ERROR, nullptr, false);
+        return nullptr;
+    }
+    catch (...)
+    {
+        logMessage("HandHistoryDatabaseImport", "Unknown exception caught.");
+        wxMessageBoxVN3Async("An error occurred in an internal database import thread.\n\nException: Unknown",
+                             "Fatal Error", wxOK | wxICON_ERROR, nullptr, false);
+        return nullptr;
+    }
+
+    sm_instances.push_back(writer);
+    writer->useCount.store(1);
+    writer->running.store(1);
+    writer->threadAlive.store(true);
+    try
+    {
+        writer->thread = std::thread([writer] { writer->Entry(); });
+    }
+    catch (const std::exception& e)
+    {
+        logMessage("HandHistoryDatabaseImport", "Exception caught: " + wxString::FromUTF8(e.what()));
+        writer->running.store(0);
+        writer->threadAlive.store(false);
+    }
+    return writer;
+}
+
+void DatabaseVariables::release(DatabaseVariables* writer, SmartPointer<HandHistoryDatabaseImport>& importer)
+{
+    if (!writer)
+        return;
+    std::lock_guard<std::mutex> guard(sm_instances_cs);
+    if (writer->end(importer))
+    {
+        sm_instances.erase(std::remove(sm_instances.begin(), sm_instances.end(), writer), sm_instances.end());
+        logMessage("HandHistoryDatabaseImport", "Removing database connection");
+        delete writer;
+    }
+}
+
+int DatabaseVariables::instanceCount()
+{
+    std::lock_guard<std::mutex> guard(sm_instances_cs);
+    return static_cast<int>(sm_instances.size());
+}
+
+bool DatabaseVariables::end(SmartPointer<HandHistoryDatabaseImport>& importer)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(importersLock);
+        importers.erase(std::remove_if(importers.begin(), importers.end(),
+                                       [&](const SmartPointer<HandHistoryDatabaseImport>& item) {
+                                           return item.get() == importer.get();
+                                       }),
+                        importers.end());
+    }
+    {
+        // A run that leaves takes no more failures: forget the ones it left behind.
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        failures.erase(std::remove_if(failures.begin(), failures.end(),
+                                      [&](const auto& item) { return item.first == importer.get(); }),
+                       failures.end());
+    }
+    if (useCount.fetch_sub(1) != 1)
+        return false;
+
+    logMessage("DatabaseVariables", "Stopping Thread");
+    {
+        // The last sessions go out while the thread still runs the queue.
+        wxString scratch;
+        submitSessions(scratch);
+    }
+    running.store(0);
+    workEvent.SetEvent();
+    if (thread.joinable())
+        thread.join();
+    addNewHeros();
+    return true;
+}
+
+// ---- Queue ------------------------------------------------------------------------------
+
+DatabaseVariables::QueueOwner::QueueOwner(const HandHistoryDatabaseImport* owner, const wxString& handNo)
+    : m_previous(t_queueOwner)
+    , m_previousHand(t_queueHand)
+{
+    t_queueOwner = owner;
+    t_queueHand = handNo;
+}
+
+DatabaseVariables::QueueOwner::~QueueOwner()
+{
+    t_queueOwner = m_previous;
+    t_queueHand = m_previousHand;
+}
+
+void DatabaseVariables::queueExecute(const wxString& statement)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        queued_statement item;
+        item.sql = statement;
+        item.owner = t_queueOwner;
+        item.handNo = t_queueHand;
+        if (!threadAlive.load())
+        {
+            // Nobody will run it: the run that queued it must hear of it.
+            logMessage("DatabaseVariables", "Error: Query: " + endReason);
+            recordFailure(item, endReason);
+            return;
+        }
+        queue.push_back(item);
+    }
+    workEvent.SetEvent();
+}
+
+bool DatabaseVariables::isFlushed()
+{
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    return queue.empty();
+}
+
+void DatabaseVariables::flushExecute()
+{
+    // The last statement taken off the queue may still be running: wait for it too, so
+    // that whatever follows sees every queued row.
+    for (;;)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> guard(queueLock);
+            if ((queue.empty() && !executing) || !threadAlive.load())
+                return;
+            flushedEvent.ResetEvent();
+        }
+        flushedEvent.WaitForEvent();
+    }
+}
+
+std::vector<HandHistoryDatabaseImport::queue_failure>
+DatabaseVariables::takeQueueFailures(const HandHistoryDatabaseImport* owner)
+{
+    std::vector<queue_failure> out;
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    auto keep = failures.begin();
+    for (auto& item : failures)
+    {
+        if (item.first == owner)
+            out.push_back(item.second);
+        else
+            *keep++ = item;
+    }
+    failures.erase(keep, failures.end());
+    return out;
+}
+
+void DatabaseVariables::recordFailure(const queued_statement& statement, const wxString& error)
+{
+    if (!statement.owner)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    queue_failure failure;
+    failure.handNo = statement.handNo;
+    failure.statement = statement.sql;
+    failure.error = error;
+    failures.emplace_back(statement.owner, failure);
+}
+
+void DatabaseVariables::runStatement(const SmartPointer<Connection>& threadConnection,
+                                     const queued_statement& statement)
+{
+    if (statement.sql.IsEmpty())
+        return;
+    wxString error;
+    if (!threadConnection->execute(statement.sql, error, nullptr))
+    {
+        logMessage("DatabaseVariables", "Error: Query: " + error);
+        recordFailure(statement, error);
+    }
+}
+
+void DatabaseVariables::flushHands()
+{
+    std::vector<SmartPointer<HandHistoryDatabaseImport>> copy;
+    {
+        std::lock_guard<std::recursive_mutex> guard(importersLock);
+        copy = importers;
+    }
+    for (SmartPointer<HandHistoryDatabaseImport>& importer : copy)
+    {
+        if (importer)
+            importer->findEmptyConnection(true);
+    }
+}
+
+void DatabaseVariables::maintainDatabase()
+{
+    if (!connection)
+        return;
+    StatusHooks hooks = statusHooks();
+    if (hooks.beginMaintenance)
+        hooks.beginMaintenance();
+    wxString error;
+    if (!connection->vacuum(error))
+    {
+        HandHistoryDatabaseImport::postStatus(MSG_ERROR, "Unable to maintain database.  Reason: " + error);
+        logMessage("DatabaseVariables", "Error: Unable to maintain database.  Reason: " + error);
+    }
+    if (hooks.endMaintenance)
+        hooks.endMaintenance();
+}
+
+// ---- The writer thread ------------------------------------------------------------------
+
+int DatabaseVariables::Entry()
+{
+    _vnThreadInitialize("DatabaseVariables");
+    wxString lostError = "Unable to get connection";
+    try
+    {
+        wxString error;
+        SmartPointer<Connection> threadConnection = ConnectionManager::inst()->getConnectionWait(
+            databaseName, error, "HandHistoryDatabaseImport::DatabaseVariables", false);
+        if (!threadConnection || dynamic_cast<EmptyConnection*>(threadConnection.get()))
+            throw Exception("Unable to get connection");
+        lostError = "Database import thread stopped";
+
+        {
+            std::lock_guard<std::recursive_mutex> guard(queueLock);
+            flushedEvent.SetEvent();
+        }
+
+        bool wasEmpty = true;
+        while (running.load(std::memory_order_seq_cst) != 0)
+        {
+            if (wasEmpty)
+                workEvent.WaitForEvent();
+            if (running.load(std::memory_order_seq_cst) == 0)
+                break;
+            if (ApplicationOptions::isExiting())
+            {
+                running.store(0);
+                break;
+            }
+
+            queued_statement statement;
+            bool taken = false;
+            {
+                std::lock_guard<std::recursive_mutex> guard(queueLock);
+                if (!queue.empty())
+                {
+                    statement = queue.front();
+                    queue.pop_front();
+                    taken = true;
+                    executing = true;
+                }
+            }
+            if (taken)
+                runStatement(threadConnection, statement);
+            {
+                std::lock_guard<std::recursive_mutex> guard(queueLock);
+                executing = false;
+                wasEmpty = queue.empty();
+                if (wasEmpty)
+                    flushedEvent.SetEvent();
+            }
+        }
+
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        if (!queue.empty())
+        {
+            logMessage("DatabaseVariables", "Flushing database command queue");
+            while (!queue.empty())
+            {
+                queued_statement statement = queue.front();
+                queue.pop_front();
+                runStatement(threadConnection, statement);
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = wxString::FromUTF8(e.what());
+        lostError = message;
+        logMessage("DatabaseVariables::Entry (Error)", "Exception caught: " + message);
+        wxMessageBoxVN3Async("An error occurred in the internal import thread.\n\nException: " + message,
+                             "Fatal Error", wxOK | wxICON_ERROR, nullptr, false);
+    }
+    catch (...)
+    {
+        lostError = "Unknown";
+        logMessage("DatabaseVariables::Entry (Error)", "Unknown exception caught.");
+        wxMessageBoxVN3Async("An error occurred in the internal import thread.\n\nException: Unknown",
+                             "Fatal Error", wxOK | wxICON_ERROR, nullptr, false);
+    }
+
+    {
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        logMessage("DatabaseVariables::Entry",
+                   wxString::Format("Thread End: %d queries remain.", static_cast<int>(queue.size())));
+        // Statements that will never run are failures of the runs that queued them; they
+        // leave the queue, so that nobody waits for them to be flushed.
+        for (const queued_statement& statement : queue)
+            recordFailure(statement, lostError);
+        queue.clear();
+        endReason = lostError;
+        executing = false;
+        threadAlive.store(false);
+        flushedEvent.SetEvent();
+    }
+    _vnThreadShutdown("DatabaseVariables");
+    return 0;
+}

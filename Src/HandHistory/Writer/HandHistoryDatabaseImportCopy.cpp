@@ -1,0 +1,370 @@
+// Writing one batch of hands: the summary rows at once inside a transaction (a refused
+// row is taken out and the rest sent again), then the player statistics, combination and
+// history rows and the commit queued on the same connection entry.
+
+#include <chrono>
+#include <thread>
+
+#include "Core/LoadBalancer.h"
+#include "Core/Log.h"
+#include "Core/TextEscapes.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+
+namespace
+{
+const char* const kComponent = "HandHistoryDatabaseImport";
+
+// Summary COPYs refused without a row (a lost connection, a check that names no line) are
+// tried this many times; after that the hands still in the batch are failed hands.
+constexpr int kUnnamedFailureAttempts = 3;
+
+wxString handNote(const wxString& handNo)
+{
+    return " (Hand #" + handNo + ")";
+}
+
+bool hasFirstCard(const HandHistoryDatabase::player_info& player)
+{
+    return !player.pocket_cards[0].IsEmpty();
+}
+}
+
+void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* writer, Array<copy_info>& slots, int& count)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (count <= 0 || slots.isEmpty() || !entry.current)
+    {
+        count = 0;
+        return;
+    }
+    if (count > slots.getCount())
+        count = slots.getCount();
+
+    // Queued background jobs hold back while the import writes.
+    SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.start(1);
+
+    const bool tournament = slots[0].tournament;
+    const wxString prefix = tournament ? "tourney_" : "cash_";
+    const wxString summaryStatement = "COPY " + prefix + "hand_summary FROM STDIN;";
+    Connection& connection = *entry.current;
+
+    int duplicates = 0;
+    int failedRow = 0;
+    int failedKind = 0;
+    int unnamedFailures = 0;
+    wxString failedText;
+    bool sent = false;
+    wxString summaryData;
+    // After the last attempt every hand still in the batch fails with the reason.
+    auto failRemaining = [&](const wxString& reason) {
+        for (int i = 0; i < count; ++i)
+        {
+            copy_info& slot = slots[i];
+            if (slot.excluded)
+                continue;
+            slot.excluded = true;
+            if (!slot.tournament)
+                undoSessions(writer, slot, slot.statisticsCount);
+            errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
+        }
+    };
+    for (;;)
+    {
+        summaryData.Empty();
+        summaryData.reserve(static_cast<size_t>(count) * 512);
+        int row = 0;
+        bool found = false;
+        for (int i = 0; i < count; ++i)
+        {
+            copy_info& slot = slots[i];
+            if (slot.excluded)
+                continue;
+            ++row;
+            if (row != failedRow)
+            {
+                summaryData += slot.summaryRow;
+                continue;
+            }
+            found = true;
+            slot.excluded = true;
+            if (!slot.tournament)
+                undoSessions(writer, slot, slot.statisticsCount);
+            if (failedKind == 1)
+            {
+                // Only a unique-key refusal means the hand is stored already.
+                ++duplicates;
+                completeStoredCopy(connection, writer, slot);
+            }
+            else
+            {
+                // Any other refusal of the row (bad data) fails the hand.
+                errors.add(failedText + handNote(slot.hand.hand_number));
+            }
+        }
+        // A line the server named that is no row of the batch counts as a failure
+        // without a row, so that the attempts stay bounded.
+        if (failedRow > 0 && !found && ++unnamedFailures >= kUnnamedFailureAttempts)
+        {
+            failRemaining(failedText);
+            break;
+        }
+        failedRow = 0;
+        failedKind = 0;
+        if (summaryData.IsEmpty())
+            break;
+
+        wxString error;
+        ConnectionErrorInfo info;
+        connection.execute(connection.begin());
+        if (connection.executeCopy(summaryStatement, summaryData, error, &info))
+        {
+            sent = true;
+            break;
+        }
+        connection.execute(connection.rollback());
+        if (info.line > 0)
+        {
+            failedRow = info.line;
+            failedKind = info.kind;
+            failedText = error;
+            continue;
+        }
+        // A failure that names no row: the batch is sent again a few times. The run's
+        // report names each hand once, so a failure that a later attempt got past is only
+        // logged.
+        logMessage(kComponent, "Error: hand summaries not written: " + error);
+        if (++unnamedFailures < kUnnamedFailureAttempts)
+            continue;
+        failRemaining(error);
+        break;
+    }
+
+    // Counting: what was left out for being stored already is a duplicate, what failed
+    // is an error (already listed); the rest is stored once the batch is committed, since
+    // a failed later write rolls the summaries back with it.
+    duplicatesToReport += duplicates;
+    Array<wxString>& inFlight = batchHands[entry.current.get()];
+    inFlight = Array<wxString>();
+    if (sent)
+    {
+        wxString statistics, combinations, histories;
+        statistics.reserve(static_cast<size_t>(count) * 384);
+        combinations.reserve(static_cast<size_t>(count) * 384);
+        histories.reserve(static_cast<size_t>(count) * 1536);
+        for (int i = 0; i < count; ++i)
+        {
+            const copy_info& slot = slots[i];
+            if (slot.excluded)
+                continue;
+            inFlight.add(slot.hand.hand_number);
+            if (slot.tournament)
+            {
+                for (tourney_detect_info& detect : detectList)
+                {
+                    if (detect.siteId == slot.hand.site_id && detect.tourneyNo == slot.hand.tourney_number &&
+                        detect.game == slot.hand.game)
+                        detect.handsStored = true;
+                }
+            }
+            for (int p = 0; p < slot.statisticsCount; ++p)
+            {
+                const int rowId = survivingSession(writer, slot.rowIds[p]);
+                wxString placed = slot.statisticsRows[p];
+                placed.Replace("{1}", fmt(rowId), false);
+                statistics += placed;
+            }
+            for (int c = 0; c < slot.combinationCount; ++c)
+                combinations += slot.combinationRows[c];
+            histories += slot.historyRow;
+        }
+        if (!statistics.IsEmpty())
+        {
+            connection.executeCopyNoResults("COPY " + prefix + "hand_player_statistics FROM STDIN;", statistics);
+            entry.busy = true;
+        }
+        pending_write write;
+        write.statement = "COPY " + prefix + "hand_player_combinations FROM STDIN;";
+        write.data = combinations;
+        entry.pending.add(write);
+        write.statement = "COPY " + prefix + "hand_histories FROM STDIN;";
+        write.data = histories;
+        entry.pending.add(write);
+        write.statement = connection.commit();
+        write.data.Empty();
+        entry.pending.add(write);
+        // A batch without statistics rows (no players) starts its queued writes at once.
+        while (!entry.busy && !entry.pending.isEmpty())
+        {
+            const pending_write next = entry.pending[0];
+            entry.pending.removeAt(0);
+            if (!next.data.IsEmpty())
+            {
+                connection.executeCopyNoResults(next.statement, next.data);
+                entry.busy = true;
+            }
+            else if (next.statement == connection.commit())
+            {
+                connection.executeNoResults(next.statement);
+                entry.busy = true;
+            }
+        }
+        entry.tournament = tournament;
+    }
+
+    count = 0;
+    if (automatic)
+    {
+        // Waits for the queued writes and the cache update of this batch. They are
+        // looked at every millisecond: while playing, the hand's statistics wait on this.
+        for (;;)
+        {
+            processConnections();
+            bool anyBusy = false;
+            for (int i = 0; i < connections.getCount(); ++i)
+                anyBusy = anyBusy || connections[i].busy;
+            if (!anyBusy)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    if (sent)
+    {
+        wxString scratch;
+        writer->submitSessions(scratch);
+    }
+}
+
+void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& error)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto found = entry.current ? batchHands.find(entry.current.get()) : batchHands.end();
+    if (found == batchHands.end() || found->second.isEmpty())
+    {
+        errors.add(error);
+        return;
+    }
+    // The rollback took the batch's summaries back too: each of its hands, not yet
+    // counted as stored, becomes a failed hand with the reason.
+    const Array<wxString> hands = found->second;
+    batchHands.erase(found);
+    for (int i = 0; i < hands.getCount(); ++i)
+    {
+        errors.add("Hand #" + hands[i] + " was not stored, its batch was rolled back: " + error);
+        handsTakenBack.insert(hands[i]);
+    }
+}
+
+void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto found = entry.current ? batchHands.find(entry.current.get()) : batchHands.end();
+    if (found == batchHands.end())
+        return;
+    const int stored = found->second.getCount();
+    batchHands.erase(found);
+    importedToReport += stored;
+    storedInRun += stored;
+}
+
+void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    // A hand is taken back once, however many of its writes failed.
+    if (!handNo.IsEmpty() && !handsTakenBack.insert(handNo).second)
+        return;
+    // A hand whose batch is still being written is simply not counted when it commits.
+    for (auto& [connection, hands] : batchHands)
+    {
+        (void)connection;
+        for (int i = 0; i < hands.getCount(); ++i)
+        {
+            if (hands[i] == handNo)
+            {
+                hands.removeAt(i);
+                return;
+            }
+        }
+    }
+    if (importedToReport > 0)
+        --importedToReport;
+    if (storedInRun > 0)
+        --storedInRun;
+}
+
+void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, DatabaseVariables* writer,
+                                                   const copy_info& slot)
+{
+    const HandHistoryDatabase::hand_info& hand = slot.hand;
+    const wxString kind = hand.table_type == "Tournament" ? "tourney" : "cash";
+    SmartPointer<ResultSet> stored = connection.execute(
+        "SELECT id_hand FROM " + kind + "_hand_summary WHERE hand_no = E'" + vnxSqlSafe(hand.hand_number) +
+        "' AND id_site = " + fmt(hand.site_id) + ";");
+    if (!stored || !stored->next())
+        return;
+    const int storedId = stored->getInt(0);
+
+    int known = 0;
+    SmartPointer<ResultSet> knownRows = connection.execute(wxString::Format(
+        "SELECT count(*) FROM %s_hand_player_statistics WHERE id_hand=%d AND id_holecard <> 0;", kind, storedId));
+    if (knownRows && knownRows->next())
+        known = knownRows->getInt(0);
+    int withCards = 0;
+    for (int p = 0; p < hand.players.getCount(); ++p)
+        withCards += hasFirstCard(hand.players[p]) ? 1 : 0;
+    if (withCards <= known)
+        return;
+
+    SmartPointer<ResultSet> rows = connection.execute(wxString::Format(
+        "SELECT id_holecard, id_player FROM %s_hand_player_statistics WHERE id_hand=%d;", kind, storedId));
+    if (!rows)
+        return;
+    const CardLookups cards = cardLookups();
+    const bool omaha = hand.game.Lower().Contains("omaha");
+    const wxString table = kind + "_hand_player_statistics";
+    wxString updates;
+    while (rows->next())
+    {
+        if (rows->getInt(0) != 0)
+            continue;
+        const int id_player = rows->getInt(1);
+        for (int p = 0; p < hand.players.getCount(); ++p)
+        {
+            const HandHistoryDatabase::player_info& player = hand.players[p];
+            if (!hasFirstCard(player) ||
+                writer->getPlayerID(player.name, hand.site_id, false, player.is_hero, false) != id_player)
+                continue;
+            const wxString* hole = player.pocket_cards;
+            if (omaha)
+            {
+                const wxString four[4] = {hole[0], hole[1], hole[2], hole[3]};
+                wxString suits;
+                const int quad = cards.cardQuadIndex(cards.makeCardQuad(four, &suits));
+                updates += wxString::Format("UPDATE %s SET id_holecard=%d WHERE id_hand=%d AND id_player=%d;", table,
+                                            quad, storedId, id_player);
+                updates += wxString::Format(
+                    "UPDATE %s SET holecard_1=%d, holecard_2=%d, holecard_3=%d, holecard_4=%d WHERE id_hand=%d AND "
+                    "id_player=%d;",
+                    table, cards.cardIndex(hole[0]), cards.cardIndex(hole[1]), cards.cardIndex(hole[2]),
+                    cards.cardIndex(hole[3]), storedId, id_player);
+            }
+            else
+            {
+                updates += wxString::Format("UPDATE %s SET id_holecard=%d WHERE id_hand=%d AND id_player=%d;", table,
+                                            cards.cardPairIndex(hole[0], hole[1]), storedId, id_player);
+                updates += wxString::Format(
+                    "UPDATE %s SET holecard_1=%d, holecard_2=%d WHERE id_hand=%d AND id_player=%d;", table,
+                    cards.cardIndex(hole[0]), cards.cardIndex(hole[1]), storedId, id_player);
+            }
+        }
+    }
+    if (updates.IsEmpty())
+        return;
+    // The batch's own transaction was rolled back before this runs; the updates get one of
+    // their own. Their failures are not reported: the stored copy stays as it was.
+    const bool transactions = connection.transactions();
+    const wxString text =
+        transactions ? connection.rollback() + connection.begin() + updates + connection.commit() : updates;
+    wxString error;
+    if (!connection.execute(text, error, nullptr) && transactions)
+        connection.execute(connection.rollback());
+}

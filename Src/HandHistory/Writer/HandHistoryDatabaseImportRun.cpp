@@ -1,0 +1,393 @@
+// The import run: binding to a builder and parser, beginning and ending a run, handing
+// each completed item to the storing code, and giving the outcomes back one at a time.
+
+#include <chrono>
+#include <thread>
+
+#include "Core/Log.h"
+#include "Database/ConnectionManager.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
+
+namespace
+{
+const char* const kComponent = "HandHistoryDatabaseImport";
+
+// Slots per batch: automatic import writes every hand at once, manual import gathers.
+constexpr int kAutomaticSlots = 10;
+constexpr int kManualSlots = 500;
+// A run that stored more hands than this vacuums its databases at the end.
+constexpr int kMaintenanceThreshold = 3000;
+
+bool usable(const SmartPointer<Connection>& connection)
+{
+    return connection && !dynamic_cast<EmptyConnection*>(connection.get());
+}
+
+// A connection to the database, waiting while its connections are all in use.
+SmartPointer<Connection> connect(const wxString& name, bool share, wxString& error)
+{
+    error.Empty();
+    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+        name, error, "HandHistoryDatabaseImport::processBegin", share);
+    if (usable(connection))
+        return connection;
+    if (error.IsEmpty())
+        error = "Unable to get connection";
+    return SmartPointer<Connection>();
+}
+
+// Takes the oldest entry of the list into text.
+bool takeFirst(Array<wxString>& list, wxString& text)
+{
+    if (list.isEmpty())
+        return false;
+    text = list[0];
+    list.removeAt(0);
+    return true;
+}
+
+// Whether every statement queued so far by the run's writers has run, so that their
+// refusals have reached the run. Automatic import waits for that; manual import does not
+// wait while statements are queued (the answer is then false and the caller asks later)
+// and waits at most for the one statement being run.
+bool queueSettled(HandHistoryDatabaseImport::DatabaseVariables* const (&writers)[2], bool automatic)
+{
+    for (int w = 0; w < 2; ++w)
+    {
+        HandHistoryDatabaseImport::DatabaseVariables* writer = writers[w];
+        if (!writer || (w == 1 && writer == writers[0]))
+            continue;
+        if (!automatic && !writer->isFlushed())
+            return false;
+        writer->flushExecute();
+    }
+    return true;
+}
+}
+
+void HandHistoryDatabaseImport::listenTo(HandHistoryDatabase* newBuilder, HandHistory* newParser, wxString playedName,
+                                         wxString observedName)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    builder = newBuilder;
+    parser = newParser;
+    // A caller sets the names once and later binds each new builder with an empty name.
+    if (playedName.IsEmpty() && !playedDatabase.IsEmpty())
+        return;
+    playedDatabase = playedName;
+    observedDatabase = observedName;
+}
+
+bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImport>& self, int connectionCount,
+                                             wxString& error)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (begun)
+        return true;
+
+    // A run without a connection entry could never write a batch.
+    if (connectionCount < 1)
+    {
+        error = "Failed to allocate connections";
+        logMessage(kComponent, "Error: " + error);
+        return false;
+    }
+    connections = Array<dbconn>();
+    connections.allocate(connectionCount, connectionCount);
+    if (connections.getCount() != connectionCount)
+    {
+        error = "Failed to allocate connections";
+        logMessage(kComponent, "Error: " + error);
+        return false;
+    }
+
+    // An empty name means the active database. Resolving it here keeps one per-database
+    // writer (and one set of identifier counters) per database, whatever the caller wrote.
+    if (playedDatabase.IsEmpty() || observedDatabase.IsEmpty())
+    {
+        const wxString active = ConnectionManager::inst()->getActiveDatabase();
+        if (playedDatabase.IsEmpty())
+            playedDatabase = active;
+        if (observedDatabase.IsEmpty())
+            observedDatabase = active;
+    }
+    const bool sameDatabase = observedDatabase == playedDatabase;
+
+    // A run that cannot begin keeps nothing: the caller discards it without ending it.
+    auto giveUp = [this]() {
+        connections = Array<dbconn>();
+        return false;
+    };
+
+    for (int i = 0; i < connectionCount; ++i)
+    {
+        dbconn& entry = connections[i];
+        entry.played = connect(playedDatabase, connectionCount == 1, error);
+        if (!entry.played)
+            return giveUp();
+        if (sameDatabase)
+            entry.observed = entry.played;
+        else
+        {
+            entry.observed = connect(observedDatabase, connectionCount == 1, error);
+            if (!entry.observed)
+                return giveUp();
+        }
+        if (!ConnectionManager::inst()->updatedDatabase(entry.played) ||
+            !ConnectionManager::inst()->updatedDatabase(entry.observed))
+        {
+            error = "Velvane is configured to import into an outdated database.  This must be corrected before an "
+                    "import can succeed.";
+            return giveUp();
+        }
+        entry.busy = false;
+        entry.current = SmartPointer<Connection>();
+        entry.pending = Array<pending_write>();
+    }
+
+    writers[0] = DatabaseVariables::get(playedDatabase, self, false);
+    writers[1] = writers[0] ? DatabaseVariables::get(observedDatabase, self, false) : nullptr;
+    if (!writers[0] || !writers[1])
+    {
+        // The writer obtained for the played hands counted this run as a user.
+        DatabaseVariables::release(writers[0], self);
+        writers[0] = writers[1] = nullptr;
+        error = "Failed to load database information";
+        logMessage(kComponent, "Error: " + error);
+        return giveUp();
+    }
+
+    storedInRun = 0;
+    importedToReport = 0;
+    duplicatesToReport = 0;
+    summariesToReport = 0;
+    errors = Array<wxString>();
+    cacheUpdateFailed = false;
+    const int slots = automatic ? kAutomaticSlots : kManualSlots;
+    for (batch_info& batch : batches)
+    {
+        batch.count = 0;
+        batch.tournament = false;
+        batch.slots = Array<copy_info>();
+        batch.slots.allocate(slots, slots);
+    }
+
+    begun = true;
+    return true;
+}
+
+int HandHistoryDatabaseImport::process(wxString& error)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!builder)
+    {
+        error = "Not listening to a HandHistoryDatabase object";
+        return 3;
+    }
+    // Storing needs the run's writers and batches.
+    if (!begun)
+    {
+        error = "The import has not begun";
+        return 3;
+    }
+
+    processConnections();
+    if (!builder->isHandComplete())
+        return 1;
+
+    if (builder->isTourneySummary())
+    {
+        HandHistoryDatabase::tourney_summary_info& summary = builder->accessTourneySummaryInfo(true);
+        const int summaryCode = process(summary, builder->hand, builder->history_escaped, error);
+        if (builder->hand.hand_number.IsEmpty())
+            return summaryCode;
+    }
+    return process(builder->hand, error);
+}
+
+int HandHistoryDatabaseImport::checkResults(wxString& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    processConnections();
+
+    if (cacheUpdateFailed)
+        return 9;
+
+    if (takeFirst(errors, text))
+        return 3;
+    if (takeFirst(summaryErrors, text))
+        return 5;
+    if (takeFirst(summaryRetries, text))
+        return 4;
+    if (duplicatesToReport > 0)
+    {
+        --duplicatesToReport;
+        return 6;
+    }
+    if (importedToReport > 0)
+    {
+        // A stored hand is only reported once the statements it queued (its new
+        // players, limit, table) have run: a refused one makes a failed hand of it.
+        if (!queueSettled(writers, automatic))
+            return 1;
+        // The refusals of what just ran.
+        processConnections();
+        if (takeFirst(errors, text))
+            return 3;
+        if (importedToReport > 0)
+        {
+            --importedToReport;
+            return 2;
+        }
+    }
+    if (summariesToReport > 0)
+    {
+        --summariesToReport;
+        return 7;
+    }
+    return 1;
+}
+
+bool HandHistoryDatabaseImport::isFlushed()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (int target = 0; target < 2; ++target)
+    {
+        batch_info& batch = batches[target];
+        if (batch.count <= 0)
+            continue;
+        if (connections.isEmpty() || !writers[target])
+            break;
+        dbconn& entry = connections[findEmptyConnection(false)];
+        entry.current = target == 0 ? entry.played : entry.observed;
+        copyInfo(entry, writers[target], batch.slots, batch.count);
+        return false;
+    }
+
+    processConnections();
+    if (!errors.isEmpty() || !summaryErrors.isEmpty() || !summaryRetries.isEmpty())
+        return false;
+    if (importedToReport > 0 || duplicatesToReport > 0 || summariesToReport > 0)
+        return false;
+    for (int i = 0; i < connections.getCount(); ++i)
+    {
+        if (connections[i].busy)
+            return false;
+    }
+    for (DatabaseVariables* writer : writers)
+    {
+        if (writer && !writer->isFlushed())
+            return false;
+    }
+    return true;
+}
+
+bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImport>& self, wxString& error)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    // Sends the last batches and waits for their writes. A batch still gathered keeps
+    // the loop going even when no write is running: the observed hands' batch waits
+    // behind the played hands' one, and stopping early would drop it unreported.
+    for (;;)
+    {
+        if (isFlushed() || connections.isEmpty())
+            break;
+        bool anyBusy = false;
+        for (int i = 0; i < connections.getCount(); ++i)
+            anyBusy = anyBusy || connections[i].busy;
+        const bool gathered = (batches[0].count > 0 && writers[0]) || (batches[1].count > 0 && writers[1]);
+        if (!anyBusy && !gathered)
+            break;
+        if (anyBusy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+
+    if (!automatic)
+    {
+        for (DatabaseVariables* writer : writers)
+        {
+            if (writer)
+                writer->submitSessions(error);
+        }
+    }
+    for (DatabaseVariables* writer : writers)
+    {
+        if (!writer)
+            continue;
+        writer->flushHands();
+        writer->flushExecute();
+    }
+    // Refusals of the last statements still correct the run's count.
+    processConnections();
+
+    if (storedInRun > kMaintenanceThreshold && writers[0])
+    {
+        postStatus(MSG_INFO, "Performing database maintenance...");
+        writers[0]->maintainDatabase();
+        if (writers[1] && observedDatabase != playedDatabase)
+            writers[1]->maintainDatabase();
+        postStatus(MSG_INFO, "Maintenance complete.");
+    }
+
+    DatabaseVariables::release(writers[0], self);
+    DatabaseVariables::release(writers[1], self);
+    writers[0] = writers[1] = nullptr;
+
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    const int count = sites.getInterfaceCount(false);
+    for (int i = 0; i < count; ++i)
+    {
+        if (SiteInterface* site = sites.getInterface(i))
+            site->importCompleted(playedDatabase, observedDatabase);
+    }
+
+    begun = false;
+    return true;
+}
+
+void HandHistoryDatabaseImport::getTournies(Array<tourney_detect_info>& out)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    Array<tourney_detect_info> copy;
+    for (const tourney_detect_info& entry : detectList)
+        copy.add(entry);
+    out = copy;
+    detectList = Array<tourney_detect_info>();
+}
+
+void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (tourney_detect_info& entry : detectList)
+    {
+        if (entry.siteId == siteId && entry.tourneyNo == tourneyNo && entry.game == game)
+        {
+            if (fromSummary)
+                entry.fromSummary = true;
+            return;
+        }
+    }
+    tourney_detect_info entry;
+    entry.siteId = siteId;
+    entry.tourneyNo = tourneyNo;
+    entry.game = game;
+    entry.fromSummary = fromSummary;
+    entry.handsStored = false;
+    detectList.add(entry);
+}
+
+wxString HandHistoryDatabaseImport::fmt(int value)
+{
+    return wxString::Format("%d", value);
+}
+
+wxString HandHistoryDatabaseImport::fmt(const wxDateTime& value)
+{
+    // An unknown time has no text; the row builders write it as NULL.
+    if (!value.IsValid())
+        return wxString();
+    const wxDateTime::Tm tm = value.GetTm(wxDateTime::Local);
+    return wxString::Format("%04d/%02d/%02d %02d:%02d:%02d", tm.year, tm.mon + 1, tm.mday, tm.hour, tm.min, tm.sec);
+}
