@@ -8,7 +8,7 @@
 
 #include <wx/arrstr.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace

@@ -19,7 +19,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/StringTokenizer.h"
 #include "Core/Time.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 namespace
 {

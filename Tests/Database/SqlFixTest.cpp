@@ -16,7 +16,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "Core/StringTokenizer.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresConnection.h"
 #include "Database/SqlFix.h"
 #include "Support/TestSupport.h"
@@ -246,8 +246,8 @@ TEST_F(SqlFixTest, LeavesADivisionWithUnbalancedOperandsAndLogsIt)
     Options::setUserDirectory(wxString());
     const std::string log = TestSupport::readFile(dir.path() + "/Logs/Velvane4.log");
     size_t count = 0;
-    for (size_t at = log.find("[fix] paren sanity error\r"); at != std::string::npos;
-         at = log.find("[fix] paren sanity error\r", at + 1))
+    for (size_t at = log.find("[fix] paren sanity error\n"); at != std::string::npos;
+         at = log.find("[fix] paren sanity error\n", at + 1))
         ++count;
     EXPECT_EQ(count, 3u) << log;
 }

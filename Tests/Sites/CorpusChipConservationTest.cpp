@@ -20,7 +20,7 @@
 #include <wx/strconv.h>
 
 #include "Core/Signals.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/StarsCorpus.h"

@@ -13,7 +13,7 @@
 
 #include <wx/strconv.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/ImportRowsStarsSupport.h"
 #include "Sites/StarsCorpus.h"
 #include "Support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Support/TestSupport.h"

@@ -13,7 +13,7 @@
 
 #include <wx/strconv.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"

@@ -17,7 +17,7 @@
 
 #include "Core/Signals.h"
 #include "Core/TextEscapes.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/GenericHandHistory.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/SiteInterface.h"

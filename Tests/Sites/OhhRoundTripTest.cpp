@@ -19,7 +19,7 @@
 #include "Core/Exception.h"
 #include "Core/Json.h"
 #include "Core/Signals.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"

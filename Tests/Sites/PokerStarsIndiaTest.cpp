@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/PokerStars/PokerStarsIndiaHandHistory.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 

@@ -2,7 +2,7 @@
 // the summary seat lines with their winners, and the tournament result and bounty lines.
 #include <gtest/gtest.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 

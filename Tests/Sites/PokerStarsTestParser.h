@@ -11,7 +11,7 @@
 
 #include <wx/string.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 

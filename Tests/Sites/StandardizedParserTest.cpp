@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Exception.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Standardized/StandardizedHandHistory.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "Core/Log.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 // ---- Records ------------------------------------------------------------------------------
 

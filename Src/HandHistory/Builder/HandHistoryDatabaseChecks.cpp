@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "HandHistory/Builder/HandEndSteps.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 

@@ -12,7 +12,7 @@
 #include "Core/Json.h"
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "HandHistory/Input/SiteInterface.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "Core/Digests.h"
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Core/Log.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
 namespace

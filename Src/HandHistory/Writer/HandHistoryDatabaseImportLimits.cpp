@@ -7,8 +7,8 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
 using DatabaseVariables = HandHistoryDatabaseImport::DatabaseVariables;

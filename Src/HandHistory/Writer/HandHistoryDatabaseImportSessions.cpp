@@ -10,7 +10,7 @@
 
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/StatManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 

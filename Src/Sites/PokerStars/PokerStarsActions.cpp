@@ -4,7 +4,7 @@
 #include <wx/arrstr.h>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextHelpers.h"
 #include "Core/Time.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 #include "Sites/PokerStars/PokerStarsText.h"

@@ -2,8 +2,8 @@
 // bounty and fee, their currency marks, StarsCoin values, and the closing steps of a
 // tournament summary's places.
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 

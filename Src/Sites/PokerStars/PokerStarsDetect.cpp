@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 

@@ -5,8 +5,8 @@
 
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 using PokerStarsText::endsWith;
 using PokerStarsText::has;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Builder/HandFlags.h"
 
 using PokerStarsText::endsWith;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 using PokerStarsText::endsWith;
 using PokerStarsText::has;

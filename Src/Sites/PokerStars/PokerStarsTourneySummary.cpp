@@ -8,8 +8,8 @@
 
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 #include "Sites/PokerStars/PokerStarsText.h"

@@ -7,7 +7,7 @@
 
 #include "Core/StringFunctions.h"
 #include "Core/TextHelpers.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Builder/HandFlags.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"

@@ -9,7 +9,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/HandHistory.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 

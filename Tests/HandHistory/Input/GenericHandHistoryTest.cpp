@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Input/GenericHandHistory.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/SiteInterface.h"

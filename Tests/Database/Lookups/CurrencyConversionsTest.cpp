@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyConversions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 namespace
 {

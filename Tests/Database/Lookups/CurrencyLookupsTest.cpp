@@ -2,7 +2,7 @@
 // built-in definitions.
 #include <gtest/gtest.h>
 
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "Database/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyConversions.h"
 
 #include <cfloat>
 #include <charconv>
 #include <string>
 
 #include "Core/StringFunctions.h"
-#include "Database/CurrencyManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 
 wxString CurrencyManager::sm_cny;
 wxString CurrencyManager::sm_eur;
