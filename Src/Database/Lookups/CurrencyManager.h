@@ -1,16 +1,56 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include <wx/datetime.h>
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include "Core/Array.h"
+#include "Core/Signals.h"
+
 // The currency manager: which currencies the program handles, how each is written, the
-// user's reporting currency and the dated exchange rates. This holds its stateless part:
-// the currency signs the hand-history parsers compare money texts against, and the
-// fixed-factor money helpers (see also CurrencyConversions.h).
+// user's reporting (global) currency and the dated exchange rates learned so far. One
+// instance, m_inst, lives for the whole process; the start-up worker calls init before
+// the other services load and the application's exit calls shutdown.
+//
+// The lookups between codes, symbols and limit names are static so that the parsers reach
+// them without the instance; they read the instance's definitions, and the built-in ones
+// until init has loaded "Currencies.cfg". Every operation that touches the definitions,
+// the global currency or the rates takes the manager's recursive lock; the money readers
+// (CurrencyConversions.h) and the fixed-factor helpers take none.
 class CurrencyManager
 {
 public:
-    // The currency signs, empty until the manager's start-up fills them (before any hand
-    // history is read): "¥", "€", "£", "₹", "kr", "₮".
+    // One currency definition; the field names are the keys of "Currencies.cfg".
+    struct currency_info
+    {
+        wxString currency; // the code, the record's identity ("USD")
+        wxString symbol;   // the display symbol ("$"), may be empty
+        wxString decimal;
+        wxString thousands;
+        int64_t grouping = 0;
+        int64_t sign_posn = 0;
+        int64_t curr_spacing = 0;
+        bool sign_precedes = false;
+    };
+
+    // One dated rate: an amount in `from` times `rate` is the amount in `to`. Only the
+    // local calendar day of `date` matters.
+    struct rate_info
+    {
+        wxDateTime date;
+        wxString from;
+        wxString to;
+        double rate = 0.0;
+    };
+
+    static CurrencyManager m_inst;
+
+    // The currency signs, empty until init fills them (before any hand history is read):
+    // "¥", "€", "£", "₹", "kr", "₮".
     static wxString sm_cny;
     static wxString sm_eur;
     static wxString sm_gbp;
@@ -18,15 +58,28 @@ public:
     static wxString sm_sek;
     static wxString sm_tug;
 
-    // The amount in fixed-point notation with `decimals` digits after the point ("."
-    // whatever the locale, no thousands separators, "-" in front of a negative number),
-    // joined to the symbol without a space: "$1234.50", "5kr", "$-3.00".
-    static wxString getCurrencyString(double amount, unsigned int decimals, wxString symbol, bool symbolFirst);
+    CurrencyManager();
+    ~CurrencyManager();
+    CurrencyManager(const CurrencyManager&) = delete;
+    CurrencyManager& operator=(const CurrencyManager&) = delete;
 
-    // ---- Codes, symbols and limit names ------------------------------------------------
-    // Over the built-in definitions: USD "$", EUR sm_eur, GBP sm_gbp, INR sm_inr, CNY
-    // sm_cny, then the pseudo-currencies PLY "P" (play money) and XSC "SC" (StarsCoin).
-    // Exact, case-sensitive comparisons; an unknown input gives an empty text.
+    // ---- Life ---------------------------------------------------------------------------
+    // Fills the signs, sets the global currency to US dollars, reads "Currencies.cfg" and
+    // "RateInfo.dat" of the configuration folder, deletes the old "Rates.dat" and follows
+    // the activations of databases. A second call reloads both files.
+    void init();
+    // Reads the definitions of "Currencies.cfg" (the built-ins when it gives none), then
+    // the pseudo-currencies PLY and XSC.
+    void loadCurrencyInfo();
+    // The slot of the connection manager's active-database signal: the database's
+    // "global_currency" (the general default when absent, US dollars when unknown).
+    void databaseChanged(const wxString& database, const wxString& serverDatabase);
+    // Stops following the databases and saves the rates; only after init, once.
+    void shutdown();
+
+    // ---- Codes, symbols and limit names -------------------------------------------------
+    // Exact, case-sensitive comparisons over the definitions in load order, the first
+    // match winning; an unknown input gives an empty text.
 
     // The code when a definition has it.
     static wxString getCurrencyFromCurrency(const wxString& code);
@@ -40,14 +93,65 @@ public:
     static wxString getSymbolFromLimit(const wxString& limit);
     // The currency of that symbol, else the symbol read as a code ("USD 5/10").
     static wxString getCurrencyFromLimit(const wxString& limit);
+    // Every defined code in load order but PLY, XSC and empty ones; duplicates stay.
+    Array<wxString> getCurrencyList();
 
+    // ---- The global currency -------------------------------------------------------------
+    wxString getGlobalCurrency() const;
+    wxString getGlobalCurrencySymbol() const;
+    // A defined code becomes the global currency and the active database's
+    // "global_currency"; an unknown code changes nothing.
+    void setGlobalCurrency(const wxString& code);
+
+    // ---- The exchange-rate store -----------------------------------------------------------
+    // Stores a rate for its day and pair: true when new, false when it replaced the
+    // stored one or was ignored (the same currency on both sides).
+    bool rateAdd(const rate_info& rate);
+    // The position of the day's rate for the pair, -1 when none is stored.
+    int32_t rateIndex(const wxDateTime& date, const wxString& from, const wxString& to);
+    // Whether a rate is known; the same currency, play money and an empty code always are,
+    // StarsCoin goes through the US dollar.
+    bool rateExists(const wxDateTime& date, const wxString& from, const wxString& to);
+    bool rateExistsStarsCoin(const wxDateTime& date, const wxString& from, const wxString& to);
+    // rateExists from the currency to the global currency.
+    bool hasRate(const wxDateTime& date, const wxString& currency);
+    // The rate: 1 for the same currency, 0 with play money, StarsCoin at 0.01 US dollar;
+    // a missing stored rate is logged and gives -1 (0 when a code is empty).
+    double getRate(const wxDateTime& date, const wxString& from, const wxString& to);
+    // getRate from the currency to the global currency.
+    double getRate(const wxDateTime& date, const wxString& currency);
+    double getRateStarsCoin(const wxDateTime& date, const wxString& from, const wxString& to);
+    // "RateInfo.dat" of the configuration folder. A save writes a file beside it and puts
+    // it in place only when complete, so a failed save keeps the rates of the last one.
+    void loadRateInfo();
+    void saveRateInfo();
+
+    // ---- Stateless money helpers (no lock, no rates) ----------------------------------------
+    // The amount in fixed-point notation with `decimals` digits after the point ("."
+    // whatever the locale, no thousands separators, "-" in front of a negative number),
+    // joined to the symbol without a space: "$1234.50", "5kr", "$-3.00".
+    static wxString getCurrencyString(double amount, unsigned int decimals, wxString symbol, bool symbolFirst);
     // The amount in US dollars by a fixed factor of the currency code: SEK 0.08, INR
     // 0.0125, CNY 0.14, COP 0.000225; the play currencies PLY and XSC and an empty code
     // give 0; any other code keeps the amount. No rate store, no date.
     static double convertToUsd(const wxString& currency, double amount);
-
     // The same conversion as an SQL CASE expression over two SQL expressions of the
     // program's own statements (never outside text): the currency code and the amount.
     // Unlike convertToUsd, an empty code keeps the amount.
     static wxString convertBlindToUsdSql(const wxString& currency, const wxString& amount);
+
+private:
+    // The definitions the lookups scan: the loaded ones, the built-ins before init.
+    const Array<currency_info>& definitions() const;
+    static wxString rateKey(const wxDateTime& date, const wxString& from, const wxString& to);
+
+    mutable std::recursive_mutex m_mutex;
+    bool m_initialized = false;
+    Array<currency_info> m_currencies;
+    wxDateTime m_lastUpdate;
+    Array<rate_info> m_rates;
+    std::unordered_map<wxString, int32_t, wxStringHash, wxStringEqual> m_rateIndex;
+    wxString m_globalCurrency;
+    wxString m_globalSymbol;
+    SlotContainer m_slots;
 };
