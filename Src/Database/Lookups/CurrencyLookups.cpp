@@ -1,48 +1,21 @@
+// Lookups between currency codes, symbols and limit names over the manager's definitions.
 #include "Database/Lookups/CurrencyManager.h"
-
-namespace
-{
-struct Definition
-{
-    const char* code;
-    // The symbol as a literal, or null when it is one of the manager's signs.
-    const char* symbol;
-    const wxString* sign;
-};
-
-// The built-in definitions in lookup order.
-const Definition kDefinitions[] = {
-    {"USD", "$", nullptr},
-    {"EUR", nullptr, &CurrencyManager::sm_eur},
-    {"GBP", nullptr, &CurrencyManager::sm_gbp},
-    {"INR", nullptr, &CurrencyManager::sm_inr},
-    {"CNY", nullptr, &CurrencyManager::sm_cny},
-    {"PLY", "P", nullptr},
-    {"XSC", "SC", nullptr},
-};
-
-wxString symbolOf(const Definition& d)
-{
-    return d.sign ? *d.sign : wxString::FromUTF8(d.symbol);
-}
-}
 
 wxString CurrencyManager::getCurrencyFromCurrency(const wxString& code)
 {
-    for (const Definition& d : kDefinitions)
-        if (code == d.code)
+    const Array<currency_info> list = definitions();
+    for (int i = 0; i < list.getCount(); ++i)
+        if (list[i].currency == code)
             return code;
     return wxString();
 }
 
 wxString CurrencyManager::getSymbol(const wxString& code)
 {
-    for (const Definition& d : kDefinitions)
-        if (code == d.code)
-        {
-            const wxString symbol = symbolOf(d);
-            return symbol.empty() ? code : symbol;
-        }
+    const Array<currency_info> list = definitions();
+    for (int i = 0; i < list.getCount(); ++i)
+        if (list[i].currency == code)
+            return list[i].symbol.empty() ? code : list[i].symbol;
     return wxString();
 }
 
@@ -54,11 +27,14 @@ wxString CurrencyManager::getCurrencyFromSymbol(const wxString& symbol)
         return "SEK";
     if (symbol == "C$")
         return "CAD";
+    // An empty symbol (a limit name without one) must not pick a definition whose symbol
+    // is empty, nor one whose sign is not filled in yet.
     if (symbol.empty())
         return wxString();
-    for (const Definition& d : kDefinitions)
-        if (symbol == symbolOf(d))
-            return d.code;
+    const Array<currency_info> list = definitions();
+    for (int i = 0; i < list.getCount(); ++i)
+        if (list[i].symbol == symbol)
+            return list[i].currency;
     return wxString();
 }
 

@@ -142,7 +142,7 @@ public:
 
 private:
     // The definitions the lookups scan: the loaded ones, the built-ins before init.
-    const Array<currency_info>& definitions() const;
+    static Array<currency_info> definitions();
     static wxString rateKey(const wxDateTime& date, const wxString& from, const wxString& to);
 
     mutable std::recursive_mutex m_mutex;
