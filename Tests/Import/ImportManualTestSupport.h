@@ -1,8 +1,7 @@
 #pragma once
 
-// What the manual import's tests share: the sites they register (PokerStars text files and
-// Open Hand History files, each remembering the files it was given), a recorder of the
-// run's status events, scripted confirmations, and a run that waits for its end.
+// What the manual import's tests share: the program's own sites, a recorder of the run's
+// status events, scripted confirmations, and a run that waits for its end.
 
 #include <chrono>
 #include <map>
@@ -16,12 +15,8 @@
 #include <wx/msgdlg.h>
 
 #include "Core/CoreHooks.h"
-#include "HandHistory/Input/HandHistoryFeeder.h"
-#include "HandHistory/Input/SiteInterface.h"
-#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
-#include "Sites/PokerStars/PokerStarsHandHistory.h"
-#include "Sites/Standardized/StandardizedInterface.h"
+#include "Sites/ProgramSites.h"
 
 namespace ImportManualTests
 {
@@ -30,74 +25,10 @@ inline std::string utf8(const wxString& text)
     return std::string(text.utf8_str().data());
 }
 
-// Which site was handed which file, in order.
-struct FileLog
-{
-    std::mutex lock;
-    std::vector<std::pair<std::string, std::string>> entries; // (site, file path)
-    void add(const wxString& site, const wxString& path)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        entries.emplace_back(utf8(site), utf8(path));
-    }
-    std::map<std::string, std::string> byPath()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        std::map<std::string, std::string> out;
-        for (const auto& e : entries)
-            out[e.second] = e.first;
-        return out;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        entries.clear();
-    }
-};
-
-inline FileLog& fileLog()
-{
-    static FileLog log;
-    return log;
-}
-
-class StarsTextSite : public SiteInterface
-{
-public:
-    int getSiteID() override { return 100; }
-    wxString getSiteAbbr() override { return "PS"; }
-    wxString getSiteName() override { return "PokerStars"; }
-    SmartPointer<HandHistory> getHandHistory() override
-    {
-        return SmartPointer<HandHistory>(new PokerStarsHandHistory(100, "PokerStars", "PokerStars"));
-    }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override
-    {
-        return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(
-            "PokerStars", HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16 |
-                              HandHistoryFeederText::FLAG_FALLBACK_CP1252));
-    }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-    bool keepTourneySummaryText() override { return true; }
-    void initFile(const wxString& path) override { fileLog().add(getSiteName(), path); }
-};
-
-class OhhSite : public StandardizedInterface
-{
-public:
-    void initFile(const wxString& path) override { fileLog().add(getSiteName(), path); }
-};
-
-// Registers both sites once for the whole program.
+// The program's own sites, registered as at start.
 inline void registerSites()
 {
-    static bool done = [] {
-        SiteInterfaceManager::sm_inst.addInterface(new StarsTextSite());
-        SiteInterfaceManager::sm_inst.addInterface(new OhhSite());
-        return true;
-    }();
-    (void)done;
+    ProgramSites::registerAll();
 }
 
 // Records every status event of the runs while it lives, and answers every message box.

@@ -135,7 +135,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerSites();
-        fileLog().clear();
         ImportManual::m_inst.setImportDatabases(wxString(), wxString());
         m_recorder = std::make_unique<RunRecorder>();
     }
@@ -235,11 +234,9 @@ TEST_F(PgImportManualTest, MixedFolderFindsTheSitePerFile)
     ASSERT_EQ(ImportManual::m_inst.startImportingDirectory(m_folder.path(), false, false), wxOK);
     ASSERT_TRUE(waitIdle());
 
-    // Each file went to the site that recognises it; the other two never reached a site.
-    auto byPath = fileLog().byPath();
-    EXPECT_EQ(byPath[utf8(stars)], "PokerStars");
-    EXPECT_EQ(byPath[utf8(ohh)], "Standardized");
-    EXPECT_EQ(byPath.size(), 2u);
+    // Each file went to the site that recognises it: the PokerStars hands carry its id,
+    // the document's hand the Open Hand History site's.
+    EXPECT_EQ(scalar("SELECT string_agg(DISTINCT id_site::text, ',') FROM cash_hand_summary"), "100,3000");
 
     // The unrecognised file is reported with its name, and its path as the hand.
     bool reported = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the storing tests share: an import run into the fixture's database "Main", fed
-// either whole PokerStars files (text feeder, parser, builder, writer, as an import reads
-// them) or hand records placed in the builder one at a time, and a tally of every outcome
+// either whole PokerStars files (the registered site's feeder and parser, builder, writer,
+// as an import reads them) or hand records placed in the builder one at a time, and a tally of every outcome
 // the run gives back.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,10 @@
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/ProgramSites.h"
 
 namespace ImportStarsRun
 {
@@ -99,23 +102,31 @@ inline ImportRun begin(bool automatic, HandHistoryDatabase& builder, HandHistory
     return run;
 }
 
-// One PokerStars file imported end to end in manual mode.
+// One PokerStars file imported end to end in manual mode, through the parser and feeder
+// of the site the program registers at start.
 inline Tally importFile(const wxString& path)
 {
     Tally tally;
-    PokerStarsHandHistory parser;
+    ProgramSites::registerAll();
+    SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(PokerStarsHandHistory::SITE_ID);
+    EXPECT_NE(site, nullptr) << "PokerStars is not registered";
+    if (!site)
+        return tally;
+    SmartPointer<HandHistory> parser = site->getHandHistory();
+    SmartPointer<HandHistoryFeeder> feeder = site->getHandHistoryFeeder();
+    // The corpus is read where it lies: nothing may move it.
+    if (auto* text = dynamic_cast<HandHistoryFeederText*>(feeder.get()))
+        text->moveProcessed(false);
     HandHistoryDatabase builder;
-    builder.listenTo(&parser, false, false);
-    ImportRun run = begin(false, builder, &parser);
-    HandHistoryFeederText feeder(HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16 |
-                                 HandHistoryFeederText::FLAG_FALLBACK_CP1252);
-    feeder.moveProcessed(false);
-    parser.setFileName(path);
+    builder.listenTo(parser.get(), false, false);
+    ImportRun run = begin(false, builder, parser.get());
+    parser->setFileName(path);
+    parser->initFile(path);
     wxString error;
-    EXPECT_TRUE(feeder.loadFile(path, true, error)) << utf8(error);
-    while (!feeder.isComplete() && feeder.canProcessNow())
+    EXPECT_TRUE(feeder->loadFile(path, true, error)) << utf8(error);
+    while (!feeder->isComplete() && feeder->canProcessNow())
     {
-        feeder.process(&parser);
+        feeder->process(parser.get());
         if (builder.hasError())
         {
             ++tally.refused;
@@ -123,7 +134,7 @@ inline Tally importFile(const wxString& path)
         }
         dispatch(*run, tally);
     }
-    feeder.closeFile();
+    feeder->closeFile();
     finish(run, tally);
     return tally;
 }
