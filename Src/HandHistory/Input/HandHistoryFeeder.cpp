@@ -199,10 +199,12 @@ wxString HandHistoryFeeder::readFileDetectData(const wxString& path)
         for (size_t k = 1; text.empty() && k <= 3 && k < n; ++k)
             text = Unicode::fromUTF8(b, n - k);
     }
-    if (text.empty())
-        text = Unicode::fromNative(b, n);
+    // Windows clients write their 8-bit files in Windows-1252; the few bytes it leaves
+    // undefined are read in the native encoding, which defines every byte.
     if (text.empty())
         text = Unicode::fromCP1252(b, n);
+    if (text.empty())
+        text = Unicode::fromNative(b, n);
     return text;
 }
 
@@ -581,7 +583,7 @@ wxString HandHistoryFeederText::decodeChunk(std::string& bytes, bool& unreadable
                  Unicode::isUTF8(b, n - ((!m_wholeFile || !atFileEnd()) ? utf8CutTail(b, n) : 0)))
             m_encoding = ENCODING_UTF8;
         else
-            m_encoding = ENCODING_NATIVE;
+            m_encoding = ENCODING_CP1252;
     }
 
     wxString text = decodeAs(m_encoding, b, n);
@@ -613,12 +615,11 @@ wxString HandHistoryFeederText::decodeChunk(std::string& bytes, bool& unreadable
         }
         if (m_encoding == ENCODING_UTF8)
         {
-            if (m_flags & FLAG_FALLBACK_CP1252)
-            {
-                m_encoding = ENCODING_CP1252;
-                const size_t skip = Unicode::hasUTF8Bom(b, n) ? 3 : 0;
-                text = Unicode::fromCP1252(b + skip, n - skip);
-            }
+            // The 8-bit encoding of a file that is not UTF-8 is the one Windows clients
+            // write; the flag only adds the skipping of a UTF-8 mark in front of it.
+            m_encoding = ENCODING_CP1252;
+            const size_t skip = (m_flags & FLAG_FALLBACK_CP1252) && Unicode::hasUTF8Bom(b, n) ? 3 : 0;
+            text = Unicode::fromCP1252(b + skip, n - skip);
             if (text.empty())
             {
                 m_encoding = ENCODING_NATIVE;

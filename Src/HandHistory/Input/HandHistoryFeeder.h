@@ -107,8 +107,9 @@ protected:
 // The file is read in chunks of at most 4096 bytes into a decoded buffer, which is refilled
 // only when fewer than 512 characters remain undelivered, so a feeder holds little more
 // than one chunk of text however large the file is. The encoding is decided on the first
-// chunk (UTF-16 by its mark, UTF-8 by a light test, the Mac OS Roman 8-bit encoding
-// otherwise); a character cut by the end of a chunk is kept back for the next chunk.
+// chunk (UTF-16 by its mark, UTF-8 by a light test, Windows-1252 otherwise: the 8-bit
+// encoding that the clients write, with the native encoding only for the bytes it leaves
+// undefined); a character cut by the end of a chunk is kept back for the next chunk.
 //
 // In whole-file mode two line feeds are appended at the end of the file so that the last
 // line and hand end. In automatic-import mode the feeder never declares itself complete
@@ -123,7 +124,7 @@ public:
     static constexpr uint32_t FLAG_DETECT_UTF16 = 0x00002; // detect UTF-16 LE / BE on the first chunk
     static constexpr uint32_t FLAG_DROP_NUL = 0x10000;     // drop every NUL byte before decoding
     // A UTF-8 chunk that cannot be decoded even after the boundary repair switches the
-    // file to Windows-1252 (instead of the native 8-bit encoding).
+    // file to Windows-1252 as always; with this flag a UTF-8 mark before it is skipped.
     static constexpr uint32_t FLAG_FALLBACK_CP1252 = 0x20000;
     // Drop every carriage return that is not followed by a line feed.
     static constexpr uint32_t FLAG_DROP_LONE_CR = 0x40000;

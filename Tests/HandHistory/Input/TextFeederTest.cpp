@@ -183,10 +183,10 @@ TEST_F(TextFeederTest, MarksAndDetectionFlagsDecideTheEncoding)
         // The UTF-8 mark is skipped.
         {"\xEF\xBB\xBF" + u8, kUtf8, HandHistoryFeederText::ENCODING_UTF8, text},
         // Without UTF-16 detection a file starting FF FE is tested as UTF-8, fails, and is
-        // read in the native 8-bit encoding.
-        {le, kUtf8, HandHistoryFeederText::ENCODING_NATIVE, Unicode::fromNative(le.data(), le.size())},
-        // Without UTF-8 detection UTF-8 bytes are read natively.
-        {u8, kUtf16, HandHistoryFeederText::ENCODING_NATIVE, Unicode::fromNative(u8.data(), u8.size())},
+        // read as Windows-1252, the 8-bit encoding of the clients.
+        {le, kUtf8, HandHistoryFeederText::ENCODING_CP1252, Unicode::fromCP1252(le.data(), le.size())},
+        // Without UTF-8 detection UTF-8 bytes are read as Windows-1252 too.
+        {u8, kUtf16, HandHistoryFeederText::ENCODING_CP1252, Unicode::fromCP1252(u8.data(), u8.size())},
     };
     for (const Case& c : cases)
     {
@@ -199,8 +199,29 @@ TEST_F(TextFeederTest, MarksAndDetectionFlagsDecideTheEncoding)
     }
 }
 
+// A file that is not UTF-8 from its first chunk is what a Windows client writes: whatever
+// the site's flags, "\u20ac" and "\u00e8" come out as such, never as the Mac OS Roman letters
+// those bytes stand for there.
+TEST_F(TextFeederTest, EightBitFileIsReadAsWindows1252WhateverTheFlags)
+{
+    std::string bytes = "PokerStars Hand #1: Hold'em No Limit (\x80" "0.01/\x80" "0.02 EUR)\n";
+    bytes += "Seat 1: S\xE8van (\x80" "2 in chips)\n";
+    bytes += asciiLines(200);
+    const wxString expected = wxString(L"PokerStars Hand #1: Hold'em No Limit (\u20ac0.01/\u20ac0.02 EUR)\n") +
+                              L"Seat 1: S\u00e8van (\u20ac2 in chips)\n";
+    for (uint32_t flags : {kUtf8, kUtf8 | kUtf16, kUtf8 | kUtf16 | kCp1252})
+    {
+        SCOPED_TRACE(flags);
+        int32_t encoding = 0;
+        const wxString delivered = feedWhole(bytes, flags, &encoding);
+        EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, encoding);
+        EXPECT_TRUE(delivered.StartsWith(expected)) << delivered.substr(0, 120).utf8_string();
+    }
+    EXPECT_TRUE(HandHistoryFeeder::readFileDetectData(write(bytes)).StartsWith(expected));
+}
+
 // A file whose first chunk is pure ASCII is read as UTF-8; a later chunk that is not UTF-8
-// switches the rest of the file to Windows-1252 (with the flag) or the native encoding.
+// switches the rest of the file to Windows-1252, with or without the flag.
 TEST_F(TextFeederTest, LaterInvalidUtf8SwitchesTheRestOfTheFile)
 {
     std::string bytes = asciiLines(5000);
@@ -214,8 +235,8 @@ TEST_F(TextFeederTest, LaterInvalidUtf8SwitchesTheRestOfTheFile)
     EXPECT_EQ(Unicode::fromCP1252(bytes.data(), bytes.size()) + "\n\n", delivered);
 
     delivered = feedWhole(bytes, kUtf8, &encoding);
-    EXPECT_EQ(HandHistoryFeederText::ENCODING_NATIVE, encoding);
-    EXPECT_EQ(Unicode::fromNative(bytes.data(), bytes.size()) + "\n\n", delivered);
+    EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, encoding);
+    EXPECT_EQ(Unicode::fromCP1252(bytes.data(), bytes.size()) + "\n\n", delivered);
 }
 
 // Once the file is read as Windows-1252, a chunk holding a byte that Windows-1252 leaves
@@ -585,7 +606,7 @@ TEST_F(TextFeederTest, DetectDataDecodesTheStartOfAFile)
 
     // A file that ends in what looks like the start of a UTF-8 character is not cut.
     const std::string latin = "Ren\xE9";
-    EXPECT_EQ(Unicode::fromNative(latin.data(), latin.size()), HandHistoryFeeder::readFileDetectData(write(latin)));
+    EXPECT_EQ(L"Ren\u00e9", HandHistoryFeeder::readFileDetectData(write(latin)));
 }
 
 TEST_F(TextFeederTest, FileWarningsAreRecordedOncePerLoad)
@@ -808,12 +829,10 @@ TEST(CorpusTextFeeder, EveryStarsFileIsDeliveredWithoutLoss)
             EXPECT_EQ(HandHistoryFeederText::ENCODING_UTF8, feeder.encoding()) << file.path;
             decoded = Unicode::fromUTF8(bytes.data(), bytes.size());
         }
-        else if (feeder.encoding() == HandHistoryFeederText::ENCODING_CP1252)
-            decoded = Unicode::fromCP1252(bytes.data(), bytes.size());
         else
         {
-            EXPECT_EQ(HandHistoryFeederText::ENCODING_NATIVE, feeder.encoding()) << file.path;
-            decoded = Unicode::fromNative(bytes.data(), bytes.size());
+            EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, feeder.encoding()) << file.path;
+            decoded = Unicode::fromCP1252(bytes.data(), bytes.size());
         }
         ASSERT_FALSE(decoded.empty()) << file.path;
         const wxString expected = bytes.size() > HandHistoryFeederText::SMALL_FILE ? decoded + "\n\n" : decoded;
