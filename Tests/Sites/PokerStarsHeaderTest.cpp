@@ -81,6 +81,10 @@ TEST_F(PokerStarsHeaderTest, ReadsTheHeadersOfTheFamily)
         {"fast-fold", "PokerStars Zoom Hand #2005:  Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET",
          "Table 'McNaught' 6-max Seat #1 is the button", "onHandBegin('2005', 2024-01-15 17:00:00, 0x100000200)",
          "onHandInfo('Holdem', 'Cash', 'McNaught', '$0.10 NL FAST (6 max)', '$0.10 NL FAST (6 max)', '', 6)"},
+        {"capped no-limit: blinds and cap as given",
+         "PokerStars Hand #1005:  Hold'em No Limit ($0.25/$0.50 - $10 Cap -  USD) - 2011/03/01 12:00:00 ET",
+         "Table 'Epsilon' 6-max Seat #1 is the button", "onHandBegin('1005', 2011-03-01 17:00:00, 0x100000200)",
+         "onHandInfo('Holdem', 'Cash', 'Epsilon', '$0.50 NL CAP (6 max)', '$0.50 NL CAP (6 max)', '', 6)"},
         {"home game", "PokerStars Home Game #2006: {Club Nine} Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET",
          "Table 'Club Nine 1' 6-max Seat #1 is the button", "onHandBegin('2006', 2024-01-15 17:00:00, 0x100000200)",
          "onHandInfo('Holdem', 'Cash', 'Club Nine 1', '$0.10 NL (6 max)', '$0.10 NL (6 max)', '', 6)"},
@@ -145,10 +149,13 @@ TEST_F(PokerStarsHeaderTest, RefusesGamesThatAreNotStored)
         ASSERT_EQ(events.size(), 1u) << c.game;
         EXPECT_EQ(events[0], c.event) << c.game;
     }
-    // Only the form with two blanks after the colon is 6+ Hold'em.
-    const std::vector<wxString> events = header("PokerStars Hand #3002: 6+ Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET");
-    ASSERT_FALSE(events.empty());
-    EXPECT_TRUE(events[0].StartsWith("onHandBegin('3002'")) << events[0];
+    // 6+ Hold'em with a single blank after the colon is refused the same way, never read
+    // as a hold'em hand without its blinds.
+    const std::vector<wxString> events =
+        parse("PokerStars Hand #3002: 6+ Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET\n"
+              "Table 'X' 6-max Seat #1 is the button\nSeat 1: Ann ($10 in chips)\n*** HOLE CARDS ***\n\n");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "onError('Unsupported game type: 6+ Hold\\'em.')");
 }
 
 TEST_F(PokerStarsHeaderTest, MovesEasternTimesBackInsideDaylightSaving)

@@ -382,9 +382,10 @@ TEST_F(PokerStarsParserTest, RefusedGamesAreReportedAndTheirLinesPassedOver)
         EXPECT_EQ(c.event, events);
         EXPECT_EQ(1, parser->m_state);
     }
-    // Only the form with two blanks after the colon is the 6+ game.
-    parse(foldedHand("PokerStars Hand #8: 6+ Hold'em No Limit ($0.50/$0.50) - 2019/07/01 12:00:00 ET"));
-    EXPECT_TRUE(named("onError").empty()) << recorder->text();
+    // With one blank after the colon it is the same game, refused the same way rather
+    // than read as hold'em whose big blind was never posted.
+    EXPECT_EQ("onError('Unsupported game type: 6+ Hold\\'em.')",
+              parse(foldedHand("PokerStars Hand #8: 6+ Hold'em No Limit ($0.50/$0.50) - 2019/07/01 12:00:00 ET")));
 }
 
 TEST_F(PokerStarsParserTest, HandTimesAreUtcAndMovedBackInUsSummerTime)

@@ -44,7 +44,8 @@ void separateWord(wxString& game, const wxString& word)
 void PokerStarsHandHistory::processGameInfo(const wxString& line)
 {
     // Recognition and clean-up.
-    if (has(line, ":  6+ Hold'em"))
+    // Written with one blank after the colon or two, and in tournament headers too.
+    if (has(line, " 6+ Hold'em"))
     {
         onError("Unsupported game type: 6+ Hold'em.");
         return;
@@ -125,6 +126,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
 
     wxString game;
     wxString date;
+    wxString capText;
     wxString tourneyNumber;
 
     if (tournament)
@@ -205,7 +207,12 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     }
     else
     {
-        game = wxGetBetween(S, ": ", " -", 0, 0);
+        // A capped table writes its cap inside the parentheses, "($0.25/$0.50 - $10 Cap -
+        // USD)": the game runs to the parenthesis that closes them.
+        if (has(S, " Cap -") && has(S, ") - "))
+            game = wxGetBetween(S, ": ", ") - ", 0, 0) + ")";
+        else
+            game = wxGetBetween(S, ": ", " -", 0, 0);
         if (has(S, "["))
         {
             date = wxGetBetween(S, "[", "]", 0, 0);
@@ -268,6 +275,13 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         const int comma = wxFind(m_limit, ", ", 0);
         if (comma >= 0)
             m_limit = m_limit.substr(static_cast<size_t>(comma + 2));
+        // The blinds stand before the cap.
+        const int capPart = wxFind(m_limit, " - ", 0);
+        if (capPart > 0 && has(m_limit, " Cap"))
+        {
+            capText = wxGetBetween(m_limit, " - ", " Cap", 0, 0);
+            m_limit = m_limit.substr(0, static_cast<size_t>(capPart));
+        }
         m_tourneyNumber.clear();
     }
 
@@ -328,8 +342,10 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         limitKind = " PL";
 
     m_cap = 0.0;
-    if (!tournament && has(S, " Cap -"))
-        m_cap = convertCurrencyToDollars(wxGetBetween(S, " - ", " Cap ", 0, 0));
+    if (!tournament && capText.empty() && has(S, " Cap -"))
+        capText = wxGetBetween(S, " - ", " Cap ", 0, 0);
+    if (!capText.empty())
+        m_cap = convertCurrencyToDollars(capText);
 
     if (!limitKind.empty())
     {
