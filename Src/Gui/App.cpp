@@ -32,6 +32,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Database/PostgresConnection.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/GuiExecutorReceiver.h"
@@ -420,7 +421,7 @@ int App::OnExit()
     notAvailable("App", "Cloud importer shutdown");
     notAvailable("App", "Notes manager shutdown");
     notAvailable("App", "Tag manager shutdown");
-    notAvailable("App", "Currency manager shutdown");
+    CurrencyManager::m_inst.shutdown();
     notAvailable("App", "Query stop");
 
     ThreadPool::sm_inst.shutdown();

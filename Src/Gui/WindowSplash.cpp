@@ -14,6 +14,7 @@
 #include "Core/System.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
@@ -108,9 +109,14 @@ int defaultDatabaseDialog(wxWindow* parent, const wxString& name, const wxString
 std::vector<WindowSplash::Load> defaultLoads()
 {
     std::vector<WindowSplash::Load> loads = {
-        {"Currency manager", {}},          {"Statistic definitions", {}}, {"Filter definitions", {}},
-        {"HUD layouts", {}},               {"Note colour and rating tables", {}},
-        {"Tags", {}},                      {"Notes manager", {}},         {"Active player", {}},
+        {"Currency manager", [] { CurrencyManager::m_inst.init(); }},
+        {"Statistic definitions", {}},
+        {"Filter definitions", {}},
+        {"HUD layouts", {}},
+        {"Note colour and rating tables", {}},
+        {"Tags", {}},
+        {"Notes manager", {}},
+        {"Active player", {}},
     };
     return loads;
 }

@@ -197,8 +197,8 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     configure();
     EXPECT_TRUE(runSplash());
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    const std::vector<wxString> expected = {"Currency manager not available",
-                                            "Statistic definitions not available",
+    // The currency manager is part of this build and loads first.
+    const std::vector<wxString> expected = {"Statistic definitions not available",
                                             "Filter definitions not available",
                                             "HUD layouts not available",
                                             "Note colour and rating tables not available",

@@ -357,7 +357,6 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
     // The exit, in order, after the start.
     const std::vector<std::string> exitOrder = {"[App] Shutting down subsystems...",
                                                 "[App] Add-on app host shutdown not available",
-                                                "[App] Currency manager shutdown not available",
                                                 "Stopping 4 thread(s).",
                                                 "[System] Application exiting",
                                                 "[System] Exit: Velvane v4.18.14"};
@@ -373,6 +372,8 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
     EXPECT_NE(lines.back().find("[System] Exit: Velvane v4.18.14"), std::string::npos) << lines.back();
 
     useFolder();
+    // The currency manager started with the program and saved its rates at the exit.
+    EXPECT_TRUE(wxFileExists(Options::getConfigDirectory() + "/RateInfo.dat"));
     EXPECT_EQ(Options::getInteger("General", "RunCount", 0), 42);
     EXPECT_EQ(Options::getString("General", "BuildDate", wxString()), "2025/09/19");
 }

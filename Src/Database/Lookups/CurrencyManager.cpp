@@ -62,7 +62,12 @@ int64_t readInteger(wxFileConfig& config, const wxString& key)
 }
 } // namespace
 
-CurrencyManager::CurrencyManager() = default;
+// US dollars from the start: the import asks for rates against the global currency even
+// where (tests) no start-up ran.
+CurrencyManager::CurrencyManager()
+    : m_globalCurrency("USD"), m_globalSymbol("$")
+{
+}
 
 CurrencyManager::~CurrencyManager()
 {

@@ -40,7 +40,7 @@ DatabaseVariables::SessionRateHooks rateHooks()
 double sessionRate(const wxDateTime& date, const wxString& currency)
 {
     const DatabaseVariables::SessionRateHooks hooks = rateHooks();
-    const bool known = hooks.hasRate ? hooks.hasRate(date, currency) : true;
+    const bool known = hooks.hasRate ? hooks.hasRate(date, currency) : CurrencyManager::m_inst.hasRate(date, currency);
     if (!known)
     {
         HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO,
@@ -48,9 +48,7 @@ double sessionRate(const wxDateTime& date, const wxString& currency)
         if (hooks.downloadHistoricalRates)
             hooks.downloadHistoricalRates(date, currency);
     }
-    if (hooks.getRate)
-        return hooks.getRate(date, currency);
-    return currency.IsEmpty() ? 1.0 : CurrencyManager::convertToUsd(currency, 1.0);
+    return hooks.getRate ? hooks.getRate(date, currency) : CurrencyManager::m_inst.getRate(date, currency);
 }
 
 wxString money(double value, int decimals = 2)

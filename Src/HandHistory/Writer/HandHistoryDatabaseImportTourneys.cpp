@@ -101,18 +101,14 @@ void newBuyin(double amount, const wxString& currency)
 double rateFor(const wxDateTime& date, const wxString& currency)
 {
     const DatabaseVariables::TourneyHooks h = hooks();
-    const bool known = h.hasRate ? h.hasRate(date, currency) : true;
+    const bool known = h.hasRate ? h.hasRate(date, currency) : CurrencyManager::m_inst.hasRate(date, currency);
     if (!known)
     {
         HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, kDownloading);
         if (h.downloadHistoricalRates)
             h.downloadHistoricalRates(date, currency);
     }
-    if (h.getRate)
-        return h.getRate(date, currency);
-    // Without a rate store: the fixed factors, an empty currency counting as US dollars
-    // (as the sessions do).
-    return currency.IsEmpty() ? 1.0 : CurrencyManager::convertToUsd(currency, 1.0);
+    return h.getRate ? h.getRate(date, currency) : CurrencyManager::m_inst.getRate(date, currency);
 }
 
 // The game text of a stored game code.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "Database/Lookups/CurrencyManager.h"
+
 namespace
 {
 std::atomic<PokerStarsServices::StatusMessage> g_statusMessage{nullptr};
@@ -44,7 +46,7 @@ bool hasRate(const wxDateTime& date, const wxString& currency)
     const ExchangeRates rates = currentRates();
     if (rates.hasRate)
         return rates.hasRate(date, currency);
-    return currency == "USD";
+    return CurrencyManager::m_inst.hasRate(date, currency);
 }
 
 double getRate(const wxDateTime& date, const wxString& from, const wxString& to)
@@ -52,7 +54,7 @@ double getRate(const wxDateTime& date, const wxString& from, const wxString& to)
     const ExchangeRates rates = currentRates();
     if (rates.getRate)
         return rates.getRate(date, from, to);
-    return from == to ? 1.0 : -1.0;
+    return CurrencyManager::m_inst.getRate(date, from, to);
 }
 
 void downloadHistoricalRates(const wxDateTime& date, const wxString& currency)

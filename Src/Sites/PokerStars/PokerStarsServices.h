@@ -3,11 +3,11 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-// What the PokerStars parser asks of the layers above the site modules: the import-status
-// log of import control and the dated exchange rates of the currency manager's rate store.
-// Those layers install their functions at start-up (tests install their own); until then
-// a status message goes nowhere (there is no status panel to show it) and only US dollars
-// have a rate, to themselves.
+// What the PokerStars parser asks of other subsystems: the import-status log of import
+// control, which installs it at start-up, and the dated exchange rates, which come from
+// the currency manager's rate store unless a test installs its own. Until the log is
+// installed a status message goes nowhere (there is no status panel to show it); the rate
+// download is not part of this build, so nothing is downloaded.
 namespace PokerStarsServices
 {
 // Adds a message of that type to the import-status log.
@@ -25,7 +25,8 @@ struct ExchangeRates
     double (*getRate)(const wxDateTime& date, const wxString& from, const wxString& to) = nullptr;
     void (*downloadHistoricalRates)(const wxDateTime& date, const wxString& currency) = nullptr;
 };
-// Installs the rate store (a record of nulls removes it); returns the previous one.
+// Installs another rate store (a record of nulls goes back to the currency manager's);
+// returns the previous one.
 ExchangeRates setExchangeRates(const ExchangeRates& rates);
 bool hasRate(const wxDateTime& date, const wxString& currency);
 double getRate(const wxDateTime& date, const wxString& from, const wxString& to);
