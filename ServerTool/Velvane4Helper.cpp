@@ -298,6 +298,23 @@ int uninstallPostgres(const Arguments& args)
     return resultDone;
 }
 
+// The server log, a file of the user "postgres" that only that user reads. A link in its
+// place is not followed: root would otherwise hand another file to that user.
+bool prepareServerLog(const std::string& path)
+{
+    const passwd* postgres = getpwnam("postgres");
+    if (!postgres)
+        return false;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                    fchown(fd, postgres->pw_uid, postgres->pw_gid) == 0 && fchmod(fd, 0600) == 0;
+    close(fd);
+    return ok;
+}
+
 // postgres.ctl: action, installation folder (in double quotes or not).
 int controlPostgres(const Arguments& args)
 {
@@ -308,7 +325,14 @@ int controlPostgres(const Arguments& args)
         return resultBadParameters;
     const std::string folder = withoutQuotes(args[1]);
     ProgramRun run;
-    run.argv = asPostgres({folder + "/bin/pg_ctl", "-D", folder + "/data", action, "-w"});
+    std::vector<std::string> argv = {folder + "/bin/pg_ctl", "-D", folder + "/data"};
+    // The server's own output is the only account of why it did not start: it goes to
+    // the installation's "server.log", as for a server run by its user.
+    const std::string log = folder + "/server.log";
+    if (action != "stop" && prepareServerLog(log))
+        argv.insert(argv.end(), {"-l", log});
+    argv.insert(argv.end(), {action, "-w"});
+    run.argv = asPostgres(argv);
     return started(runProgram(run));
 }
 

@@ -7,6 +7,8 @@
 #include <wx/defs.h>
 #include <wx/utils.h>
 
+#include "Core/FileFunctions.h"
+
 namespace
 {
 std::mutex g_hookLock;
@@ -122,5 +124,5 @@ bool CoreHooks::openUrl(const wxString& url)
 {
     if (OpenUrlFn fn = currentHook(g_openUrl))
         return fn(url);
-    return wxLaunchDefaultBrowser(url);
+    return vnxOpenWithDesktop(url, "link");
 }

@@ -78,6 +78,6 @@ bool isShellClosing();
 wxWindow* mainWindow();
 // Without a notifier nothing is shown.
 void showNotifier(wxWindow* topLevel, int id, const wxString& html, int displayMs, int placement, int value);
-// Default: the toolkit's default-browser launch.
+// Default: the desktop's opener (xdg-open); a message box tells when there is none.
 bool openUrl(const wxString& url);
 }

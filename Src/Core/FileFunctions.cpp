@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/arrstr.h>
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -29,6 +30,7 @@
 
 #include "Core/Locale.h"
 #include "Core/Log.h"
+#include "Core/MessageBox.h"
 #include "Core/Settings/Options.h"
 
 namespace fs = std::filesystem;
@@ -963,4 +965,41 @@ long vnExecute(const wxString& program, const wxString& arguments, int flags)
         }
     }).detach();
     return static_cast<long>(pid);
+}
+
+wxString vnxFindProgram(const wxString& name)
+{
+    wxString path;
+    if (name.empty() || name.Contains("/") || !wxGetEnv("PATH", &path))
+        return wxString();
+    for (const wxString& folder : wxSplit(path, ':', '\0'))
+    {
+        // An empty entry of PATH means the current folder, which is never searched here.
+        if (folder.empty())
+            continue;
+        const wxString candidate = folder + "/" + name;
+        struct stat info;
+        if (stat(candidate.utf8_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.utf8_str(), X_OK) == 0)
+            return candidate;
+    }
+    return wxString();
+}
+
+bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
+{
+    const wxString opener = vnxFindProgram("xdg-open");
+    if (!opener.empty())
+    {
+        const wxScopedCharBuffer program = opener.utf8_str();
+        const wxScopedCharBuffer argument = target.utf8_str();
+        const char* argv[] = {program.data(), argument.data(), nullptr};
+        if (wxExecute(argv, wxEXEC_ASYNC) != 0)
+            return true;
+    }
+    logMessage("System", "Unable to open " + what + ": no desktop opener (xdg-open) could be started");
+    wxMessageBoxVN3("Velvane could not open the " + what + " because no program to open it could be started on "
+                        "this computer (xdg-open is missing).\n\n" + target,
+                    "Unable to Open " + what.Left(1).Upper() + what.Mid(1), wxOK | wxICON_ERROR, nullptr, false,
+                    wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+    return false;
 }

@@ -75,6 +75,15 @@ bool ApplicationExists(const wxString& path);
 // Whether any process, this one included, has the file open.
 bool vnxIsFileInUse(const wxString& path);
 
+// The full path of the first executable file of the name in the folders of PATH; empty
+// when there is none.
+wxString vnxFindProgram(const wxString& name);
+
+// Opens the folder or link with the desktop's opener (xdg-open, as an argument vector).
+// When the opener is missing or cannot be started a message box says so, naming what
+// was to be opened; false then.
+bool vnxOpenWithDesktop(const wxString& target, const wxString& what);
+
 // False when the name holds one of \ / : * ? " < > |
 bool vnxValidFileName(const wxString& name);
 

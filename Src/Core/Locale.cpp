@@ -12,7 +12,7 @@
 // init_priority), so that static initialisers elsewhere may already use them.
 __attribute__((init_priority(101))) const wxString vnxEmptyString;
 __attribute__((init_priority(101))) const wxString vnxPathSeparator(wxFileName::GetPathSeparators(wxPATH_NATIVE)[0]);
-__attribute__((init_priority(101))) const wxString vnxNativeLineEnd(wxUniChar(0x0D));
+__attribute__((init_priority(101))) const wxString vnxNativeLineEnd(wxUniChar(0x0A));
 
 namespace
 {

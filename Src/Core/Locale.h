@@ -11,7 +11,8 @@
 extern const wxString vnxEmptyString;
 // The native path separator, one character ("/").
 extern const wxString vnxPathSeparator;
-// The end of every log line: one carriage return.
+// The end of every log line: one line feed, so that every tool of the system reads the
+// log line by line.
 extern const wxString vnxNativeLineEnd;
 
 // The process-wide 64-bit Mersenne Twister. It starts with the standard default seed 5489;

@@ -33,7 +33,7 @@ void _vnThreadShutdown(const wxString& name);
 [[noreturn]] void wxPureVirtualCall(const char* file, int line);
 
 // One line of the log as it is written: "%04d/%02d/%02d %02d:%02d:%02d.%03d [%05d]:
-// [%s][%s] %s" and the carriage return of vnxNativeLineEnd. `localTime` gives the date
+// [%s][%s] %s" and the line feed of vnxNativeLineEnd. `localTime` gives the date
 // and time fields; `elapsedMs` of 99999 or more is written as 99999.
 wxString logFormatLine(const wxDateTime& localTime, int elapsedMs, const wxString& thread,
                        const wxString& component, const wxString& text);

@@ -1,6 +1,16 @@
 #include "Database/PostgresService.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -250,11 +260,133 @@ wxString PostgresService::getVersionStringShort() const
     return wxString::Format("%d.%d", (m_version >> 16) & 0xFF, (m_version >> 8) & 0xFF);
 }
 
-bool PostgresService::isRunning() const
+namespace
 {
-    const wxString socket = wxString::Format("%s/.s.PGSQL.%u", socketFolder(), static_cast<unsigned>(m_port));
+bool socketFileExists(int port)
+{
+    const wxString socket = wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port);
     struct stat info;
     return lstat(socket.utf8_str(), &info) == 0;
+}
+
+// What the server's lock file says: the first lines are the process id, the data folder
+// and, fourth, the port.
+enum class PidFile
+{
+    ours,
+    notOurs,
+    unreadable
+};
+
+PidFile readPidFile(const wxString& dataDirectory, int port)
+{
+    if (dataDirectory.empty())
+        return PidFile::notOurs;
+    std::string text;
+    {
+        FILE* file = fopen((dataDirectory + "/postmaster.pid").utf8_str(), "re");
+        if (!file)
+            return errno == EACCES ? PidFile::unreadable : PidFile::notOurs;
+        char buffer[1024];
+        const size_t n = fread(buffer, 1, sizeof buffer, file);
+        fclose(file);
+        text.assign(buffer, n);
+    }
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin <= text.size() && lines.size() < 4)
+    {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    if (lines.size() < 4)
+        return PidFile::notOurs;
+    char* rest = nullptr;
+    const long pid = strtol(lines[0].c_str(), &rest, 10);
+    if (pid <= 0 || *rest != '\0')
+        return PidFile::notOurs;
+    // A lock file left behind by a server that died names a process that is gone.
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return PidFile::notOurs;
+    if (strtol(lines[3].c_str(), nullptr, 10) != port)
+        return PidFile::notOurs;
+    // The server writes the folder it was started on; a folder named through a link
+    // still names the same place.
+    const wxString named = wxString::FromUTF8(lines[1].c_str());
+    struct stat mine;
+    struct stat its;
+    if (named != dataDirectory &&
+        (stat(dataDirectory.utf8_str(), &mine) != 0 || stat(named.utf8_str(), &its) != 0 ||
+         mine.st_dev != its.st_dev || mine.st_ino != its.st_ino))
+        return PidFile::notOurs;
+    return PidFile::ours;
+}
+}
+
+bool PostgresService::isRunning() const
+{
+    if (!socketFileExists(m_port))
+        return false;
+    return readPidFile(m_dataDirectory, m_port) != PidFile::notOurs;
+}
+
+bool PostgresService::isPortTakenByOther() const
+{
+    return portInUse(m_port) && !isRunning();
+}
+
+bool PostgresService::portInUse(int port)
+{
+    if (socketFileExists(port))
+        return true;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+wxString PostgresService::lastServerLogError() const
+{
+    FILE* file = fopen((m_installationDirectory + "/server.log").utf8_str(), "re");
+    if (!file)
+        return wxString();
+    // The reason is at the end: read the last 64 KiB at most.
+    fseek(file, 0, SEEK_END);
+    const long size = ftell(file);
+    const long from = size > 65536 ? size - 65536 : 0;
+    fseek(file, from, SEEK_SET);
+    std::string text(static_cast<size_t>(size - from), '\0');
+    text.resize(fread(text.data(), 1, text.size(), file));
+    fclose(file);
+    wxString found;
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        for (const char* mark : {"FATAL:", "PANIC:", "ERROR:"})
+        {
+            const size_t at = line.find(mark);
+            if (at != std::string::npos)
+            {
+                found = wxString::FromUTF8(line.substr(at).c_str());
+                break;
+            }
+        }
+        begin = end + 1;
+    }
+    return found.Trim();
 }
 
 bool PostgresService::control(const char* action, const char* failure, vnxAuthorize* authorize) const

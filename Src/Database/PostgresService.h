@@ -54,8 +54,20 @@ public:
     wxString getVersionString() const;
     wxString getVersionStringShort() const;
 
-    // Whether anything exists at "<socket folder>/.s.PGSQL.<port>".
+    // Whether this installation's own server runs on its port: the postmaster.pid of its
+    // data folder names a live process, the data folder and the port, and the socket of
+    // the port exists. A socket or listener of another server on the port is not ours.
+    // Only a data folder this process may not look into falls back to the socket alone.
     bool isRunning() const;
+    // Whether some other program holds the port (a socket file in the socket folder or a
+    // listener on the loopback address) while this installation's server does not run.
+    bool isPortTakenByOther() const;
+    // Whether anything listens on the port: a socket file in the socket folder, or a TCP
+    // listener on 127.0.0.1.
+    static bool portInUse(int port);
+    // The last line of the server's own log ("<installation>/server.log") that says why
+    // it stopped or did not start (FATAL, PANIC or ERROR); empty when there is none.
+    wxString lastServerLogError() const;
     // Runs "postgres.ctl" with the action through the tool; on success waits one second
     // for the server before returning. Failures are logged.
     bool startService(vnxAuthorize* authorize) const;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <wx/utils.h>
 
 #include "Core/Array.h"
+#include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
@@ -182,6 +185,34 @@ wxString LocalServerSetup::setupPassword()
         Options::getString("Database", "Default.Postgres.SetupPassword", defaultSetupPassword));
 }
 
+wxString LocalServerSetup::newSetupPassword()
+{
+    // 18 bytes of the system's random source as 24 characters of the URL-safe Base64
+    // alphabet: nothing a shell, a connection string or the password file would treat
+    // specially.
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    unsigned char bytes[18];
+    size_t done = 0;
+    while (done < sizeof bytes)
+    {
+        const ssize_t n = getrandom(bytes + done, sizeof bytes - done, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("The system's random source cannot be read");
+        done += static_cast<size_t>(n);
+    }
+    wxString password;
+    for (size_t i = 0; i < sizeof bytes; i += 3)
+    {
+        const unsigned value = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        for (int shift = 18; shift >= 0; shift -= 6)
+            password += alphabet[(value >> shift) & 63];
+    }
+    std::fill(std::begin(bytes), std::end(bytes), 0);
+    return password;
+}
+
 void LocalServerSetup::setupPassword(const wxString& password)
 {
     Options::setString("Database", "Default.Postgres.SetupPassword",
@@ -250,20 +281,7 @@ wxString LocalServerSetup::serverVersionText(const wxString& programsFolder)
 
 bool LocalServerSetup::portInUse(int port)
 {
-    struct stat info;
-    const wxString socketFile = wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port);
-    if (lstat(socketFile.utf8_str(), &info) == 0)
-        return true;
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
+    return PostgresService::portInUse(port);
 }
 
 int LocalServerSetup::choosePort(int first)
@@ -302,17 +320,42 @@ bool LocalServerSetup::reachableBy(const wxString& path, unsigned int uid, unsig
 
 wxString LocalServerSetup::proposedInstallFolder()
 {
-    const wxString folder = Options::getUserDataDirectory() + "/PostgreSQL";
+    const wxString data = Options::getUserDataDirectory();
+    const wxString folder = data + "/PostgreSQL";
     if (!runAsRoot())
         return folder;
     const passwd* postgres = getpwnam("postgres");
-    if (!postgres || reachableBy(folder, postgres->pw_uid, postgres->pw_gid))
+    // The private Data folder itself is opened to that user's group at set-up
+    // (openDataFolderTo): what counts is the way to it.
+    if (!postgres || reachableBy(data.BeforeLast('/'), postgres->pw_uid, postgres->pw_gid))
         return folder;
     return wxString::FromUTF8(postgres->pw_dir) + "/Velvane 4";
 }
 
+namespace
+{
+// The port was free when it was proposed, but the set-up may come much later: another
+// program that took it meanwhile keeps it, and the new server takes the next free one.
+void takeFreePort(int& port)
+{
+    if (!LocalServerSetup::portInUse(port))
+        return;
+    const int next = LocalServerSetup::choosePort(port + 1);
+    logMessage(component, wxString::Format("Port %d is used by another program: the local server is set up on port %d",
+                                           port, next));
+    port = next;
+}
+
+// Why the server of the installation is not running, for the user.
+wxString notStartedReason(const PostgresService& service, const wxString& what)
+{
+    const wxString reason = service.lastServerLogError();
+    return reason.empty() ? what : what + ": " + reason;
+}
+}
+
 bool LocalServerSetup::installCluster(const wxString& programsFolder, const wxString& folder, const wxString& user,
-                                      const wxString& password, int port, wxString& error)
+                                      const wxString& password, int& port, wxString& error)
 {
     const wxString initdb = programsFolder + "/initdb";
     if (!isProgram(initdb))
@@ -332,6 +375,20 @@ bool LocalServerSetup::installCluster(const wxString& programsFolder, const wxSt
         {
             error = "Authorization FAILED or DENIED";
             return false;
+        }
+        takeFreePort(port);
+        const wxString data = Options::getUserDataDirectory();
+        if (prefix.StartsWith(data + "/"))
+        {
+            // The server runs as "postgres", which must pass through the private Data
+            // folder to reach its cluster; no one else may.
+            const passwd* postgres = getpwnam("postgres");
+            if (!postgres || chown(data.utf8_str(), static_cast<uid_t>(-1), postgres->pw_gid) != 0 ||
+                chmod(data.utf8_str(), 0710) != 0)
+            {
+                error = "Unable to open " + data + " to the server's account";
+                return false;
+            }
         }
         if (!PostgresService::install(initdb, prefix + "/", user, password, port, &authorize))
         {
@@ -369,6 +426,7 @@ bool LocalServerSetup::installCluster(const wxString& programsFolder, const wxSt
             error = "initdb failed: " + wxString::FromUTF8(output.c_str()).Trim();
             return false;
         }
+        takeFreePort(port);
         wxString config = wxReadFile(data + "/postgresql.conf");
         config += wxString::Format("\n# Velvane\nport = %d\nunix_socket_directories = '%s'\n", port,
                                    PostgresService::socketFolder());
@@ -424,6 +482,16 @@ bool LocalServerSetup::ensureRunning(int port, wxString& error, int waitMs)
         logMessage(component, wxString::Format("Local server running on port %d", port));
         return true;
     }
+    if (service.isPortTakenByOther())
+    {
+        // Logging in there would reach another server with this server's password, and
+        // make the first database on it.
+        error = wxString::Format("Port %d is used by another program, so the local server in %s cannot start on "
+                                 "it.",
+                                 port, service.m_dataDirectory);
+        logMessage(component, "(Error) " + error);
+        return false;
+    }
     logMessage(component, wxString::Format("Starting local server on port %d: %s", port, service.m_dataDirectory));
     if (runAsRoot())
     {
@@ -431,7 +499,7 @@ bool LocalServerSetup::ensureRunning(int port, wxString& error, int waitMs)
         if (!authorize.request(vnxAuthorize::requestAdministrator, "Velvane needs to start PostgreSQL.", nullptr) ||
             !service.startService(&authorize))
         {
-            error = "The local server could not be started";
+            error = notStartedReason(service, "The local server could not be started");
             return false;
         }
     }
@@ -443,13 +511,13 @@ bool LocalServerSetup::ensureRunning(int port, wxString& error, int waitMs)
                                       std::string(), nullptr);
         if (status != 0)
         {
-            error = wxString::Format("pg_ctl start ended with %d", status);
+            error = notStartedReason(service, wxString::Format("pg_ctl start ended with %d", status));
             return false;
         }
     }
     if (!waitForSocket(service, waitMs))
     {
-        error = "The local server did not start";
+        error = notStartedReason(service, "The local server did not start");
         return false;
     }
     logMessage(component, wxString::Format("Local server running on port %d", port));
@@ -565,7 +633,7 @@ bool WindowSplash::checkPostgresVersion()
         return true;
     case wxYES:
         logMessage(splashComponent, "Outdated PostgreSQL Warning: Upgrade");
-        wxLaunchDefaultBrowser(guideUrl());
+        CoreHooks::openUrl(guideUrl());
         return false;
     default:
         return true;
@@ -593,7 +661,7 @@ bool WindowSplash::installPostgres()
     const int answer = splashBox(
         "In order to efficiently store and access your information, Velvane needs PostgreSQL installed on your "
         "computer.\n\nPostgreSQL is a free database engine that will run in the background unnoticed.\n\nWould you "
-        "like for Velvane to download and install PostgreSQL for you?",
+        "like for Velvane to set up a PostgreSQL server for you?",
         "Install PostgreSQL?", wxICON_QUESTION | wxYES_NO, nullptr);
     if (answer == wxNO)
     {
@@ -624,7 +692,20 @@ bool WindowSplash::installPostgres()
     form.server = "localhost";
     form.port = LocalServerSetup::choosePort(5432);
     form.user = "postgres";
-    form.password = LocalServerSetup::setupPassword();
+    try
+    {
+        // Every new server gets a superuser password of its own: the server listens on
+        // the loopback address, where every account of the computer may try to log in.
+        form.password = LocalServerSetup::newSetupPassword();
+    }
+    catch (const std::exception& failure)
+    {
+        logMessage(splashComponent, "(Error) " + wxString::FromUTF8(failure.what()));
+        splashBox("Velvane was not able to make a password for the local PostgreSQL server.\n\n" +
+                      wxString::FromUTF8(failure.what()),
+                  "Unable to Install PostgreSQL", wxOK | wxICON_ERROR, this);
+        return false;
+    }
     form.installDir = LocalServerSetup::proposedInstallFolder();
     ServerForm proposal = form;
     const int result = services().serverForm ? services().serverForm(form) : [&]() {
@@ -653,7 +734,7 @@ bool WindowSplash::installPostgres()
     const wxString folder = form.installDir;
     const wxString user = form.user;
     const wxString password = form.password;
-    const int port = form.port;
+    int port = form.port;
     wxBeginBusyCursor();
     LocalServerSetup::runWhileResponsive([&]() {
         ok = LocalServerSetup::installCluster(programs, folder, user, password, port, error);
@@ -662,6 +743,7 @@ bool WindowSplash::installPostgres()
     });
     wxEndBusyCursor();
     PostgresService::load();
+    form.port = port;
     if (!ok)
     {
         if (error == "Authorization FAILED or DENIED")
@@ -679,5 +761,6 @@ bool WindowSplash::installPostgres()
     DatabaseOptions::defaultPostgresPort(form.port);
     DatabaseOptions::defaultPostgresUser(form.user);
     DatabaseOptions::defaultPostgresPassword(form.password);
+    LocalServerSetup::setupPassword(form.password);
     return true;
 }

@@ -23,7 +23,12 @@ public:
     // defaultSetupPassword.
     static wxString setupPassword();
     static void setupPassword(const wxString& password);
+    // The built-in value serves only to read settings written before set-up made a
+    // password of its own for each new server.
     static const char* const defaultSetupPassword;
+    // A new superuser password for a server being set up: 24 characters from the
+    // system's random source. Throws std::runtime_error when the source cannot be read.
+    static wxString newSetupPassword();
 
     // The folder of the server programs: `pg_config --bindir` when it holds initdb, else
     // the newest /usr/lib/postgresql/<major>/bin that does; empty when there is none.
@@ -50,9 +55,11 @@ public:
 
     // Makes the cluster of a new local server in the folder (its "data" sub-folder) with
     // the superuser and password, listening on the port, and records it in the local
-    // server registry. False with a reason in error.
+    // server registry. When another program took the port since it was proposed, the
+    // server is set up on the next free port, given back in `port`. False with a reason
+    // in error.
     static bool installCluster(const wxString& programsFolder, const wxString& folder, const wxString& user,
-                               const wxString& password, int port, wxString& error);
+                               const wxString& password, int& port, wxString& error);
 
     // Records an installation made here in the local server registry, in the form the
     // root tool writes ("[PostgreSQL/postgresql-<major>-<port>]" with its version,
@@ -65,7 +72,8 @@ public:
     static bool isLocalServer(const wxString& server);
     // Starts the registered local server on the port when it does not run and waits up
     // to `waitMs` for its socket. True when it runs afterwards; false with a reason in
-    // error. A port no registered server uses gives false with an empty error.
+    // error (the port held by another program, or the server's own log line of why it
+    // did not start). A port no registered server uses gives false with an empty error.
     static bool ensureRunning(int port, wxString& error, int waitMs = 30000);
     // Stops the registered local server on the port (tests, and the removal of a server).
     static bool stop(int port, wxString& error);

@@ -21,6 +21,7 @@
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnStatusBar.h"
+#include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainTaskbar.h"
 #include "Gui/WindowPage.h"
@@ -237,7 +238,13 @@ bool WindowMain::init()
             return false;
         error.clear();
         if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
+        {
             logMessage(kComponent, "Unable to open the default database: " + error);
+            // The window opens all the same; its title says that nothing it shows comes
+            // from a database.
+            SetTitle(GetTitle() + kNoDatabaseTitle);
+            logMessage(kComponent, "No database is active");
+        }
     }
 
     logNotAvailable("HUD profile cache");
@@ -381,7 +388,7 @@ void WindowMain::postInit()
     // now, in order.
     m_executors->setReady();
     m_executors->kick();
-    logNotAvailable("New features dialog");
+    WindowDialogNewFeatures::displayIfNew();
 }
 
 // ---- Active database ----
@@ -401,9 +408,12 @@ void WindowMain::databaseChanged(const wxString& name, const wxString&)
 void WindowMain::applyDatabaseChange(const wxString& name)
 {
     wxString title = GetTitle();
-    const int cut = title.Find(" - Database: ");
-    if (cut != wxNOT_FOUND)
-        title = title.Left(cut);
+    for (const char* part : {" - Database: ", kNoDatabaseTitle})
+    {
+        const int cut = title.Find(part);
+        if (cut != wxNOT_FOUND)
+            title = title.Left(cut);
+    }
     SetTitle(title + " - Database: " + name);
 
     if (IsShown())

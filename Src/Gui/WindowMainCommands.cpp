@@ -18,6 +18,8 @@
 #include "Core/StringFunctions.h"
 #include "Core/SupportBundle.h"
 #include "Database/PostgresService.h"
+#include "Gui/WindowDialogAbout.h"
+#include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainMenuIds.h"
@@ -87,7 +89,13 @@ void runLogged(const std::vector<wxString>& argv)
 // The file manager shows a folder (the desktop's opener for folders).
 void showFolder(const wxString& folder)
 {
-    runLogged({"xdg-open", folder});
+    if (mainMenuServices().runProgram)
+    {
+        runLogged({"xdg-open", folder});
+        return;
+    }
+    logMessage(kComponent, "Executing: xdg-open \"" + folder + "\"");
+    vnxOpenWithDesktop(folder, "folder");
 }
 
 wxString chooseDirectory(const wxString& message, const wxString& folder)
@@ -512,12 +520,12 @@ void WindowMain::menuHelpContactSupport(wxCommandEvent&)
 
 void WindowMain::menuHelpAbout(wxCommandEvent&)
 {
-    logNotAvailable("About box");
+    WindowDialogAbout::display();
 }
 
 void WindowMain::menuHelpNewFeatures(wxCommandEvent&)
 {
-    logNotAvailable("New features dialog");
+    WindowDialogNewFeatures::display();
 }
 
 void WindowMain::menuHelpViewEULA(wxCommandEvent&)

@@ -9,6 +9,8 @@ namespace WindowMainInternal
 {
 // The component of the main window's log lines.
 inline const char* const kComponent = "WindowMain";
+// The end of the main window's title while no database is active.
+inline const char* const kNoDatabaseTitle = " - No Database Active";
 
 // Logs "<what> not available" once per text: a part of the program the main
 // window calls is not in this build, and the step is skipped.

@@ -145,6 +145,9 @@ void WindowMain::initMenu()
     file->AppendSeparator();
     file->Append(FileBackup, "&Backup");
     file->Append(FileRestore, "&Restore");
+    // GTK programs end from the File menu: there is no application menu to hold Quit.
+    file->AppendSeparator();
+    file->Append(FileExit, "E&xit");
 
     auto* configure = new wxMenu();
     configure->Append(ConfigureSiteImport, "Sites && Import Options");

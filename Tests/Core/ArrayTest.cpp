@@ -333,7 +333,7 @@ TEST_F(ArrayLog, LargeAllocationsAreLoggedButNotRefused)
     a.allocate(419431, 0); // 40 bytes more than 16 MiB
     EXPECT_EQ(a.getCount(), 419431);
     const std::string text = log();
-    EXPECT_NE(text.find("[Array (WARNING)] Allocating large array: size: 419431, bytes: 16777240\r"),
+    EXPECT_NE(text.find("[Array (WARNING)] Allocating large array: size: 419431, bytes: 16777240\n"),
               std::string::npos)
         << text;
 }

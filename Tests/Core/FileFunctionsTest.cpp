@@ -292,7 +292,7 @@ TEST_F(FileFunctions, OpenRetriesFourTimes250msApartAndLogsEachFailure)
     for (int i = 1; i <= 4; ++i)
     {
         const std::string line = "[System] Warning: Open Failed, Try " + std::to_string(i) + ": " +
-                                 native(path("never.txt")) + "\r";
+                                 native(path("never.txt")) + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(log.find("Try 5"), std::string::npos);
@@ -492,7 +492,7 @@ TEST_F(FileFunctions, DiskSpaceCheck)
     const std::string line = "[System] Path: " + native(m_dir.path()) + ", Free: ";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(log.find("mb, Required: 17592186044415mb\r", at), std::string::npos);
+    EXPECT_NE(log.find("mb, Required: 17592186044415mb\n", at), std::string::npos);
 
     // Requiring exactly the free space is not enough. The volume's free space can move
     // between the two questions, so the equality is tried a few times.
@@ -507,7 +507,7 @@ TEST_F(FileFunctions, DiskSpaceCheck)
 
     // When the space cannot be found out, the check lets the caller go on.
     EXPECT_TRUE(vnxCheckDiskSpace(path("missing/deeper"), UINT64_MAX));
-    EXPECT_NE(logText().find("[System] Error: wxGetDiskSpace failed\r"), std::string::npos);
+    EXPECT_NE(logText().find("[System] Error: wxGetDiskSpace failed\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------

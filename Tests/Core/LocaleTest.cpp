@@ -59,7 +59,7 @@ TEST(Locale, ProcessWideTexts)
     EXPECT_TRUE(vnxEmptyString.empty());
     EXPECT_EQ(vnxPathSeparator, "/");
     EXPECT_EQ(vnxNativeLineEnd.length(), 1u);
-    EXPECT_EQ(vnxNativeLineEnd[0], wxUniChar(0x0D));
+    EXPECT_EQ(vnxNativeLineEnd[0], wxUniChar(0x0A));
 }
 
 TEST(Locale, SystemIdentifierFromTheEnvironment)

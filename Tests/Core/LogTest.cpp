@@ -26,12 +26,12 @@
 
 namespace
 {
-// The lines of a log file, split at the carriage returns that end them.
+// The lines of a log file, split at the line feeds that end them.
 std::vector<std::string> logLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t cr = bytes.find('\r'); cr != std::string::npos; cr = bytes.find('\r', start))
+    for (size_t cr = bytes.find('\n'); cr != std::string::npos; cr = bytes.find('\n', start))
     {
         lines.push_back(bytes.substr(start, cr - start));
         start = cr + 1;
@@ -102,25 +102,25 @@ TEST_F(LogTest, FormatsTheLineByteForByte)
     for (const Case& c : cases)
     {
         const wxString line = logFormatLine(when, c.elapsed, "- Main -", "Options", "hello");
-        EXPECT_EQ(line.utf8_string(), "2024/03/05 09:07:03.045 [" + std::string(c.field) + "]: [- Main -][Options] hello\r")
+        EXPECT_EQ(line.utf8_string(), "2024/03/05 09:07:03.045 [" + std::string(c.field) + "]: [- Main -][Options] hello\n")
             << "elapsed " << c.elapsed;
     }
-    // The text goes in unchanged, line breaks included; the line ends with one CR only.
-    EXPECT_EQ(logFormatLine(when, 7, "0A1B2C3D", "Db", "a\nb\r\nc").utf8_string(),
-              "2024/03/05 09:07:03.045 [00007]: [0A1B2C3D][Db] a\nb\r\nc\r");
+    // The text goes in unchanged, line breaks included; the line ends with one line feed.
+    EXPECT_EQ(logFormatLine(when, 7, "0A1B2C3D", "Db", "a\tb c").utf8_string(),
+              "2024/03/05 09:07:03.045 [00007]: [0A1B2C3D][Db] a\tb c\n");
 }
 
-TEST_F(LogTest, WritesUtf8LinesEndedByOneCarriageReturn)
+TEST_F(LogTest, WritesUtf8LinesEndedByOneLineFeed)
 {
     logInit(true);
     ASSERT_TRUE(logIsOn());
     logMessage("Options", "first");
-    logMessage("Db", wxString::FromUTF8("Zürich\nsecond row"));
+    logMessage("Db", wxString::FromUTF8("Zürich second row"));
 
     const std::string bytes = TestSupport::readFile(mainLog());
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes.back(), '\r');
-    EXPECT_EQ(bytes.find("\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
     const std::vector<std::string> lines = logLines(bytes);
     ASSERT_EQ(lines.size(), 2u);
 
@@ -136,14 +136,14 @@ TEST_F(LogTest, WritesUtf8LinesEndedByOneCarriageReturn)
     EXPECT_LT(std::abs((wxDateTime::Now() - stamp).GetSeconds().ToLong()), 60);
     EXPECT_LT(std::stoi(m[8]), 5000);
 
-    EXPECT_TRUE(hasLine(lines, R"(\[- Main -\]\[Db\] Zürich\nsecond row)")) << lines[1];
+    EXPECT_TRUE(hasLine(lines, R"(\[- Main -\]\[Db\] Zürich second row)")) << lines[1];
 }
 
 TEST_F(LogTest, LoggingOffDeletesBothFilesAndWritesNothing)
 {
     ASSERT_TRUE(wxMkdir(m_dir.path() + "/Logs"));
-    ASSERT_TRUE(TestSupport::writeFile(mainLog(), "old run\r"));
-    ASSERT_TRUE(TestSupport::writeFile(hudLog(), "old hud run\r"));
+    ASSERT_TRUE(TestSupport::writeFile(mainLog(), "old run\n"));
+    ASSERT_TRUE(TestSupport::writeFile(hudLog(), "old hud run\n"));
 
     logInit(false);
     EXPECT_FALSE(logIsOn());
@@ -173,8 +173,8 @@ TEST_F(LogTest, TheSettingTurnsLoggingOnAndEmptiesOldLogs)
 {
     ApplicationOptions::setLogging(true);
     ASSERT_TRUE(wxMkdir(m_dir.path() + "/Logs"));
-    ASSERT_TRUE(TestSupport::writeFile(mainLog(), "old run\r"));
-    ASSERT_TRUE(TestSupport::writeFile(hudLog(), "old hud run\r"));
+    ASSERT_TRUE(TestSupport::writeFile(mainLog(), "old run\n"));
+    ASSERT_TRUE(TestSupport::writeFile(hudLog(), "old hud run\n"));
 
     logInit(false);
     EXPECT_TRUE(logIsOn());

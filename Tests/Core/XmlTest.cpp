@@ -155,7 +155,7 @@ protected:
     int logged(const wxString& component, const wxString& text) const
     {
         const std::string log = TestSupport::readFile(m_dir.path() + "/Logs/Velvane4.log");
-        const std::string tail = ("[" + component + "] " + text + "\r").utf8_string();
+        const std::string tail = ("[" + component + "] " + text + "\n").utf8_string();
         int n = 0;
         for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1))
             ++n;

@@ -36,7 +36,7 @@ public:
         const std::string bytes = TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log");
         std::vector<std::string> out;
         size_t start = 0;
-        for (size_t cr = bytes.find('\r'); cr != std::string::npos; cr = bytes.find('\r', start))
+        for (size_t cr = bytes.find('\n'); cr != std::string::npos; cr = bytes.find('\n', start))
         {
             const std::string line = bytes.substr(start, cr - start);
             start = cr + 1;

@@ -72,7 +72,7 @@ TEST_F(GuiMainMenu, MenuBarHasTheExactMenusItemsAndIdentifiers)
     } menus[] = {
         {"&File",
          {"Open User &Data Folder #12360", "Create Support Bundle #12361", "-", "Import &Statistic #12357",
-          "Import Hud &Profile #12358", "Import Quick &Filter #12359", "-", "&Backup #12362", "&Restore #12363"}},
+          "Import Hud &Profile #12358", "Import Quick &Filter #12359", "-", "&Backup #12362", "&Restore #12363", "-", "E&xit #5006"}},
         {"&Configure",
          {"Sites && Import Options #12345", "-", "Statistics #12344", "Themes #12346", "Tags #12347",
           "Reporting Options #12348", "-", "Replayer Preferred Seat #12352", "&Hand Range Models #12350",

@@ -180,7 +180,7 @@ TEST(PgLocalServerSetup, FirstRunMakesTheServerAndSecondRunStartsTheSameOne)
 
     ASSERT_FALSE(LocalServerSetup::serverVersionText(programs).empty());
     // Away from 5432, where the program's own first run starts looking.
-    const int port = LocalServerSetup::choosePort(20000 + static_cast<int>(getpid() % 20000));
+    int port = LocalServerSetup::choosePort(20000 + static_cast<int>(getpid() % 20000));
     const wxString folder = LocalServerSetup::proposedInstallFolder();
     EXPECT_EQ(folder, Options::getUserDataDirectory() + "/PostgreSQL");
     const wxString password = LocalServerSetup::setupPassword();

@@ -417,12 +417,21 @@ TEST_F(ServerToolPrograms, ControlRunsPgCtlAsPostgres)
         EXPECT_EQ(outcome.output, resultLine(0)) << action;
         EXPECT_EQ(outcome.status, 0);
         const Record record = readRecord(m_folder.record("pg_ctl"));
-        EXPECT_EQ(record.args(), (std::vector<std::string>{newInst() + "/bin/pg_ctl", "-D", newInst() + "/data",
-                                                             action, "-w"}));
+        // A starting server writes its output to the installation's log, which belongs
+        // to "postgres" alone.
+        std::vector<std::string> expected = {newInst() + "/bin/pg_ctl", "-D", newInst() + "/data"};
+        if (std::string(action) != "stop")
+            expected.insert(expected.end(), {"-l", newInst() + "/server.log"});
+        expected.insert(expected.end(), {action, "-w"});
+        EXPECT_EQ(record.args(), expected);
         EXPECT_EQ(record.value("user"), "postgres");
         EXPECT_EQ(record.value("cwd"), "/tmp");
         EXPECT_EQ(record.value("pgpassword"), "<unset>");
     }
+    struct stat log;
+    ASSERT_EQ(stat((newInst() + "/server.log").c_str(), &log), 0);
+    EXPECT_EQ(log.st_uid, getpwnam("postgres")->pw_uid);
+    EXPECT_EQ(log.st_mode & 07777, 0600u);
 }
 
 TEST_F(ServerToolPrograms, PasswordReachesPgUpgradeAndVacuumdbOnlyThroughTheEnvironment)

@@ -99,7 +99,7 @@ std::vector<wxString> logTexts(const wxString& logFile, const wxString& componen
     const wxString log = wxString::FromUTF8(readFile(logFile));
     const wxString marker = "[" + component + "] ";
     std::vector<wxString> texts;
-    for (const wxString& line : wxSplit(log, '\r', '\0'))
+    for (const wxString& line : wxSplit(log, '\n', '\0'))
     {
         const int at = line.Find(marker);
         if (at != wxNOT_FOUND)

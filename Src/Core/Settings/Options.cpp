@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
@@ -122,6 +126,36 @@ void reportFolderFailure()
     CoreHooks::exitProgram(EXIT_FAILURE);
 }
 
+// The Config and Data folders hold the settings with their scrambled passwords and every
+// stored hand: no other account may list or read them. A new folder is 0700; an older one
+// loses the read and write rights of others (a pass-through right given on purpose, to
+// the account that runs the local server, stays), and the settings files in Config become
+// 0600.
+void makePrivate(Folder which, const wxString& path, bool made)
+{
+    if (which != FolderConfig && which != FolderUserData)
+        return;
+    struct stat info;
+    if (::stat(path.utf8_str(), &info) != 0)
+        return;
+    const mode_t wanted = made ? (info.st_mode & 0700) : (info.st_mode & 07711);
+    if ((info.st_mode & 07777) != wanted)
+        ::chmod(path.utf8_str(), wanted);
+    if (which != FolderConfig)
+        return;
+    DIR* folder = ::opendir(path.utf8_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        const wxString file = path + vnxPathSeparator + wxString::FromUTF8(entry->d_name);
+        struct stat each;
+        if (::lstat(file.utf8_str(), &each) == 0 && S_ISREG(each.st_mode) && (each.st_mode & 077) != 0)
+            ::chmod(file.utf8_str(), each.st_mode & 0700);
+    }
+    ::closedir(folder);
+}
+
 // The cached folder, computed and created on the first call. The box of a folder that
 // cannot be created is shown after the lock is released, so that a GUI thread asking for
 // a folder while it shows the box does not wait on this one.
@@ -138,8 +172,10 @@ wxString userFolder(Folder which)
         path = which == FolderUser ? computeUserDirectory(cache.userOverride)
                                    : user + vnxPathSeparator + g_folderNames[which];
         // Computed and created once, even when two threads ask at the same moment.
-        if (wxDirExists(path) || vnMkPath(path))
+        const bool existed = wxDirExists(path);
+        if (existed || vnMkPath(path))
         {
+            makePrivate(which, path, !existed);
             cache.folders[which] = path;
             return path;
         }
@@ -401,6 +437,12 @@ Array<wxString> Options::getKeys(const wxString& group, const wxString& file)
     return lines;
 }
 
+namespace
+{
+bool storeSetting(const wxString& path, const wxString& setting, const wxString& prepared);
+void reportUnwritableFolder(const wxString& path);
+}
+
 void Options::setString(const wxString& group, const wxString& key, const wxString& value, const wxString& file)
 {
     wxString prepared = value;
@@ -420,20 +462,28 @@ void Options::setString(const wxString& group, const wxString& key, const wxStri
             prepared = prepared.Left(maxValueLength);
     }
     const wxString path = configFile(file);
-    const wxString setting = group + "/" + key;
+    if (!storeSetting(path, group + "/" + key, prepared))
+        reportUnwritableFolder(path);
+}
 
+namespace
+{
+// Writes the prepared value into the settings file; false only when the file could not
+// be written (a file that could not be read is left alone, and logged).
+bool storeSetting(const wxString& path, const wxString& setting, const wxString& prepared)
+{
     std::lock_guard<StaticRecursiveMutex> lock(g_settingsLock);
     // An unchanged value leaves the file untouched. The stored form is compared, so a
     // quoted value is recognised as unchanged too.
     if (readStored(path, setting, wxString()) == prepared)
-        return;
+        return true;
 
     std::unique_ptr<wxFileConfig> config;
     if (wxFileExists(path))
     {
         config = parseFile(path);
         if (!config)
-            return; // never replace a file that could not be read with one built from nothing
+            return true; // never replace a file that could not be read with one built from nothing
     }
     else
     {
@@ -450,14 +500,42 @@ void Options::setString(const wxString& group, const wxString& key, const wxStri
     if (!config->Save(out, wxConvAuto()))
     {
         logMessage("Options", "Error: Failed to Write: " + path);
-        return;
+        return true;
     }
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
     const size_t length = static_cast<size_t>(out.GetSize());
     // A temporary file beside the settings file, renamed over it: a crash while writing
     // leaves the old file whole.
     if (!wxWriteFile(path, buffer->GetBufferStart(), static_cast<uint32_t>(length)))
+    {
         logMessage("Options", "Error: Failed to Write: " + path);
+        return false;
+    }
+    // Settings files hold scrambled passwords: no other account reads them.
+    struct stat info;
+    if (::stat(path.utf8_str(), &info) == 0 && (info.st_mode & 077) != 0)
+        ::chmod(path.utf8_str(), info.st_mode & 0700);
+    return true;
+}
+
+// Tells the user once per folder that settings cannot be saved there; shown after the
+// settings lock is released, as every box of the store is.
+void reportUnwritableFolder(const wxString& path)
+{
+    const wxString folder = path.BeforeLast('/');
+    {
+        static std::mutex lock;
+        static std::set<wxString> told;
+        std::lock_guard<std::mutex> guard(lock);
+        if (!told.insert(folder).second)
+            return;
+    }
+    logMessage("Options", "Error: Settings folder cannot be written: " + folder);
+    CoreHooks::messageBox("Velvane cannot save its settings because this folder cannot be written:\n\n" + folder +
+                              "\n\nChanges made now are lost when Velvane ends. Please make the folder writable "
+                              "for your account.",
+                          "Unable to Save Settings", wxOK | wxICON_ERROR);
+}
 }
 
 void Options::setBoolean(const wxString& group, const wxString& key, bool value, const wxString& file)

@@ -165,7 +165,7 @@ TEST_F(OptionsTest, AGroupInPlaceOfAValueReadsAsTheDefaultAndIsLogged)
     logShutdownForTests();
     ApplicationOptions::setLoggingOverride(false);
     const std::string log = TestSupport::readFile(m_user + "/Logs/Velvane4.log");
-    EXPECT_NE(log.find("[Options] Error: Failed to Read: G/k\r"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Options] Error: Failed to Read: G/k\n"), std::string::npos) << log;
 }
 
 TEST_F(OptionsTest, CutsLongValuesAfterTheBoxShownOutsideTheLock)

@@ -113,7 +113,7 @@ protected:
     {
         const wxString text = wxString::FromUTF8(TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log"));
         std::vector<wxString> out;
-        for (const wxString& line : wxSplit(text, '\r', '\0'))
+        for (const wxString& line : wxSplit(text, '\n', '\0'))
         {
             const int at = line.Find("][HandHistoryFeeder");
             if (at != wxNOT_FOUND)
