@@ -35,10 +35,12 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
 #include "Gui/GuiCoreHooks.h"
+#include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
 #include "Gui/wdDatabaseUpdate.h"
+#include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
@@ -387,7 +389,8 @@ bool App::OnInit()
     notAvailable("App", "Add-on app host");
     notAvailable("App", "Content file installation");
     logMessage("App", wxString::Format("Query row limits (%u GiB) not available", System::getMemoryLimit()));
-    notAvailable("App", "Embedded web view");
+    vnHtmlWindowFull::init();
+    wfVideoPlayer::install();
 
     setDefaultServerRegistry();
     PostgresService::load();
@@ -429,7 +432,7 @@ int App::OnExit()
     ConnectionManager::shutdown();
 
     BitmapManager::inst().clear();
-    notAvailable("App", "Embedded web view shutdown");
+    vnHtmlWindowFull::shutdown();
     Profiler::flush();
     System::cleanup();
 
