@@ -264,8 +264,8 @@ int installPostgres(const Arguments& args)
 }
 
 // postgres.uninstall: installation folder. Stops its server and removes what install
-// made: the cluster, the "bin" link, the folder when it is empty then, and the registry
-// entry. Only a folder that holds a cluster loses its "data" folder, and only once its
+// made: the cluster, the "bin" link, the server's log, the folder when it is empty then,
+// and the registry entry. Only a folder that holds a cluster loses its "data" folder, and only once its
 // server has stopped.
 int uninstallPostgres(const Arguments& args)
 {
@@ -292,6 +292,9 @@ int uninstallPostgres(const Arguments& args)
         const std::string binLink = installation + "/bin";
         if (lstat(binLink.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
             unlink(binLink.c_str());
+        const std::string log = installation + "/server.log";
+        if (lstat(log.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(log.c_str());
         rmdir(installation.c_str());
         updateRegistry(registryPath(), installation, nullptr);
     }

@@ -155,23 +155,31 @@ WindowDialogMessage::WindowDialogMessage(const wxWindow* parent, wxString messag
     }
 
     SetSizer(column);
+    m_html->SetFont(GetFont());
+    m_html->SetStandardFonts(GetFont().GetPointSize(), GetFont().GetFaceName());
     Fit();
     // The box is 480 wide, but never narrower than its fitted width: a check box and four
     // buttons need more, and a button cut off could not be pressed.
     const int fittedWidth = GetSize().x;
-    m_html->SetFont(GetFont());
-    m_html->SetStandardFonts(GetFont().GetPointSize(), GetFont().GetFaceName());
-    SetSize(std::max(420, fittedWidth), GetSize().y);
+    SetSize(std::max(480, fittedWidth), GetSize().y);
     Layout();
+    // The text is laid out at the width it will have, and the page gets the height of
+    // that layout (up to 300 more than the rest of the box; a longer text scrolls): the
+    // box is sized through its client area, so the window frame's own height never eats
+    // into the text.
+    const wxSize client = GetClientSize();
+    const int others = client.y - m_html->GetSize().y;
+    const int frame = m_html->GetSize().y - m_html->GetClientSize().y;
     int contentHeight = 0;
     if (wxHtmlContainerCell* cell = m_html->GetInternalRepresentation())
     {
         cell->Layout(m_html->GetClientSize().x);
         contentHeight = cell->GetHeight();
     }
-    SetSize(std::max(480, fittedWidth), GetSize().y + std::min(contentHeight, 300));
-    Layout();
-    Centre(wxBOTH);
+    const int pageHeight = std::min(contentHeight, 300) + frame;
+    m_html->SetMinSize(wxSize(-1, pageHeight));
+    SetClientSize(client.x, others + pageHeight);
+    Layout();    Centre(wxBOTH);
     Show();
     Raise();
     if (style & (wxICON_EXCLAMATION | wxICON_ERROR | wxICON_QUESTION))

@@ -1,5 +1,5 @@
 // The local server registry: reading the registry file, packed versions, the running test
-// by the socket file, server control through the tool (a stand-in, and the real tool with
+// by the server's own lock file, server control through the tool (a stand-in, and the real tool with
 // a real cluster).
 
 #include <arpa/inet.h>
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
@@ -147,20 +148,67 @@ TEST_F(PostgresServiceRegistry, RegistryPathChoice)
     EXPECT_EQ(PostgresService::registryPath(), "/etc/postgres-reg.ini");
 }
 
-TEST_F(PostgresServiceRegistry, RunningMeansTheSocketFileExists)
+TEST_F(PostgresServiceRegistry, RunningMeansItsOwnServerHoldsThePort)
+{
+    // The installation's lock file as the server writes it: pid, data folder, start
+    // time, port, socket folder, listen address, shared memory key, status.
+    const wxString data = m_dir.path() + "/inst/data";
+    ASSERT_TRUE(wxFileName::Mkdir(data, 0700, wxPATH_MKDIR_FULL));
+    const wxString socket = m_dir.file(".s.PGSQL.54329");
+    const auto pidFile = [&](long pid, const wxString& folder, int port) {
+        ASSERT_TRUE(TestSupport::writeFile(data + "/postmaster.pid",
+                                           wxString::Format("%ld\n%s\n1700000000\n%d\n%s\n127.0.0.1\n1 2\nready\n",
+                                                            pid, folder, port, m_dir.path())
+                                               .utf8_string()));
+    };
+    const long alive = static_cast<long>(getpid());
+    const struct
+    {
+        const char* what;
+        bool socketFile;
+        long pid; // 0: no lock file
+        const char* folder;
+        int port;
+        bool running;
+        bool takenByOther;
+    } cases[] = {
+        {"nothing on the port", false, 0, "", 54329, false, false},
+        {"another server's socket, no lock file of ours", true, 0, "", 54329, false, true},
+        {"our lock file and socket", true, alive, "", 54329, true, false},
+        {"our lock file names another port", true, alive, "", 54330, false, true},
+        {"a lock file left by a dead server", true, 999999999, "", 54329, false, true},
+        {"a lock file naming another data folder", true, alive, "/elsewhere/data", 54329, false, true},
+        {"our lock file but no socket yet", false, alive, "", 54329, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxRemoveFile(socket);
+        wxRemoveFile(data + "/postmaster.pid");
+        if (c.socketFile)
+            ASSERT_TRUE(TestSupport::writeFile(socket, ""));
+        if (c.pid)
+            pidFile(c.pid, *c.folder ? wxString(c.folder) : data, c.port);
+        PostgresService service;
+        service.m_port = 54329;
+        service.m_installationDirectory = m_dir.path() + "/inst";
+        service.m_dataDirectory = data;
+        EXPECT_EQ(service.isRunning(), c.running);
+        EXPECT_EQ(service.isPortTakenByOther(), c.takenByOther);
+    }
+}
+
+TEST_F(PostgresServiceRegistry, TheServerLogSaysWhyItStopped)
 {
     PostgresService service;
-    service.m_port = 54329;
-    EXPECT_FALSE(service.isRunning());
-    // Any kind of entry counts, a stale one left by a dead server as well.
-    const wxString socket = m_dir.file(".s.PGSQL.54329");
-    ASSERT_TRUE(TestSupport::writeFile(socket, ""));
-    EXPECT_TRUE(service.isRunning());
-    ASSERT_EQ(unlink(socket.utf8_str()), 0);
-    ASSERT_TRUE(wxMkdir(socket));
-    EXPECT_TRUE(service.isRunning());
-    service.m_port = 54330;
-    EXPECT_FALSE(service.isRunning());
+    service.m_installationDirectory = m_dir.path();
+    EXPECT_EQ(service.lastServerLogError(), "");
+    ASSERT_TRUE(TestSupport::writeFile(m_dir.file("server.log"),
+                                       "2025-01-01 10:00:00 EST [12] LOG:  starting PostgreSQL 15\n"
+                                       "2025-01-01 10:00:00 EST [12] FATAL:  lock file \"/tmp/.s.PGSQL.5432.lock\" "
+                                       "already exists\n"
+                                       "2025-01-01 10:00:00 EST [12] LOG:  database system is shut down\n"));
+    EXPECT_EQ(service.lastServerLogError(), "FATAL:  lock file \"/tmp/.s.PGSQL.5432.lock\" already exists");
 }
 
 // Control through a stand-in tool that records its arguments and answers with "reply".

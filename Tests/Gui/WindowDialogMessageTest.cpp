@@ -405,6 +405,47 @@ TEST_F(GuiWindowDialogMessageTest, LongTextGrowsTheDialogByAtMost300AndScrolls)
     EXPECT_NE(html->ToText().Find("Line 199 of a long report."), wxNOT_FOUND);
 }
 
+TEST_F(GuiWindowDialogMessageTest, EveryLineOfAnOrdinaryMessageShowsWithinTheBox)
+{
+    // Boxes the program shows on a first run, and others of their kind.
+    const struct
+    {
+        const char* what;
+        wxString text;
+        int style;
+    } cases[] = {
+        {"one line", "Saved.", wxOK},
+        {"the folder box", "Velvane cannot create a required directory:\n\n/home/someone/.local/share/Velvane 4/Config"
+                           "\n\nPlease <a href=\"https://example.com\">contact support</a> for help with this problem.",
+         wxOK | wxICON_ERROR},
+        {"the first-run question", "No sites were configured.\nWould you like to use default site suggestions?",
+         wxYES_NO | wxICON_EXCLAMATION},
+        {"the server question",
+         "In order to efficiently store and access your information, Velvane needs PostgreSQL installed on your "
+         "computer.\n\nPostgreSQL is a free database engine that will run in the background unnoticed.\n\nWould "
+         "you like for Velvane to set up a PostgreSQL server for you?",
+         wxYES_NO | wxICON_QUESTION},
+        {"a box with an opt-out and four buttons", "Line one.\nLine two.\nLine three.\nLine four.",
+         wxOK | wxYES_NO | wxCANCEL},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto dialog = make(c.text, c.style, std::string(c.what).find("opt-out") != std::string::npos);
+        pumpEvents(5);
+        wxHtmlWindow* html = htmlView(dialog.get());
+        ASSERT_NE(html, nullptr);
+        wxHtmlContainerCell* cell = html->GetInternalRepresentation();
+        ASSERT_NE(cell, nullptr);
+        // The laid-out text fits the page, and the page lies within the box.
+        EXPECT_LE(cell->GetHeight(), html->GetClientSize().y);
+        EXPECT_LE(html->GetPosition().y + html->GetSize().y, dialog->GetClientSize().y);
+        EXPECT_LE(html->GetVirtualSize().y, html->GetClientSize().y);
+        for (wxButton* button : buttonsLeftToRight(dialog.get()))
+            EXPECT_LE(button->GetPosition().y + button->GetSize().y, dialog->GetClientSize().y) << button->GetLabel();
+    }
+}
+
 TEST_F(GuiWindowDialogMessageTest, WebLinksOpenTheBrowserOthersNothingAndTheDialogStays)
 {
     auto dialog = make("<html><body><a href='mailto:help@example.com'>Mail</a> <a "

@@ -112,7 +112,7 @@ wxString supportUrl()
                               config + vnxPathSeparator + "Velvane.cfg");
 }
 
-void reportFolderFailure()
+void reportFolderFailure(const wxString& folder)
 {
     // The address comes from a setting: it must stay one attribute value of the HTML.
     wxString url = supportUrl();
@@ -120,17 +120,21 @@ void reportFolderFailure()
     url.Replace("\"", "&quot;");
     url.Replace("<", "&lt;");
     url.Replace(">", "&gt;");
-    const wxString text = wxString("Velvane cannot create a required directory.\n\n") + "Please <a href=\"" + url +
-                          "\">contact support</a> for help with this problem.";
+    wxString shown = folder;
+    shown.Replace("&", "&amp;");
+    shown.Replace("<", "&lt;");
+    shown.Replace(">", "&gt;");
+    const wxString text = wxString("Velvane cannot create a required directory:\n\n") + shown +
+                          "\n\nPlease <a href=\"" + url + "\">contact support</a> for help with this problem.";
     CoreHooks::messageBox(text, "Unable to Create User Directory", wxOK | wxICON_ERROR);
     CoreHooks::exitProgram(EXIT_FAILURE);
 }
 
 // The Config and Data folders hold the settings with their scrambled passwords and every
 // stored hand: no other account may list or read them. A new folder is 0700; an older one
-// loses the read and write rights of others (a pass-through right given on purpose, to
-// the account that runs the local server, stays), and the settings files in Config become
-// 0600.
+// loses every right of others and its group's read and write rights (the pass-through
+// right given to the group of the account that runs the local server stays), and the
+// settings files in Config become 0600.
 void makePrivate(Folder which, const wxString& path, bool made)
 {
     if (which != FolderConfig && which != FolderUserData)
@@ -138,7 +142,7 @@ void makePrivate(Folder which, const wxString& path, bool made)
     struct stat info;
     if (::stat(path.utf8_str(), &info) != 0)
         return;
-    const mode_t wanted = made ? (info.st_mode & 0700) : (info.st_mode & 07711);
+    const mode_t wanted = made ? (info.st_mode & 0700) : (info.st_mode & 07710);
     if ((info.st_mode & 07777) != wanted)
         ::chmod(path.utf8_str(), wanted);
     if (which != FolderConfig)
@@ -180,7 +184,7 @@ wxString userFolder(Folder which)
             return path;
         }
     }
-    reportFolderFailure();
+    reportFolderFailure(path);
     return path;
 }
 

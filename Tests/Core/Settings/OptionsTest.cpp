@@ -454,7 +454,8 @@ TEST_F(OptionsTest, AFolderThatCannotBeMadeShowsTheBoxAndEnds)
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].caption, "Unable to Create User Directory");
     EXPECT_EQ(m_boxes[0].style, wxOK | wxICON_ERROR);
-    EXPECT_TRUE(m_boxes[0].text.StartsWith("Velvane cannot create a required directory.\n\n"));
+    EXPECT_TRUE(m_boxes[0].text.StartsWith("Velvane cannot create a required directory:\n\n" + m_user + "/Config\n\n"))
+        << m_boxes[0].text;
     EXPECT_TRUE(m_boxes[0].text.Contains("<a href=\"https://www.velvane.com/support\">contact support</a>"))
         << m_boxes[0].text;
     EXPECT_EQ(m_exits, std::vector<int>{EXIT_FAILURE});
@@ -479,4 +480,43 @@ TEST_F(OptionsTest, TheSupportAddressIsASetting)
     EXPECT_TRUE(m_boxes[0].text.Contains(
         "<a href=\"https://support.example.org/velvane?from=&quot;app&quot;&amp;x=1\">contact support</a>"))
         << m_boxes[0].text;
+}
+
+TEST_F(OptionsTest, SettingsThatCannotBeSavedAreReportedOncePerFolder)
+{
+    // Nothing but a folder in the settings file's place stops root from writing it.
+    const wxString config = Options::getConfigDirectory();
+    ASSERT_TRUE(wxMkdir(Options::getDefaultConfigFile()));
+    Options::setString("General", "A", "1");
+    Options::setString("General", "B", "2");
+    Options::setInteger("General", "RunCount", 3);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, "Unable to Save Settings");
+    EXPECT_NE(m_boxes[0].text.Find(config), wxNOT_FOUND) << m_boxes[0].text;
+    EXPECT_TRUE(m_exits.empty());
+    EXPECT_EQ(Options::getString("General", "A", "none"), "none");
+}
+
+TEST_F(OptionsTest, ConfigAndDataFoldersAndTheSettingsFilesArePrivate)
+{
+    // An older folder made readable by everyone is closed on first use.
+    const wxString older = m_dir.path() + "/older";
+    ASSERT_TRUE(wxMkdir(older) && wxMkdir(older + "/Config"));
+    ASSERT_TRUE(TestSupport::writeFile(older + "/Config/Velvane.cfg", "[General]\nA=1\n"));
+    ASSERT_EQ(::chmod((older + "/Config").utf8_str(), 0755), 0);
+    ASSERT_EQ(::chmod((older + "/Config/Velvane.cfg").utf8_str(), 0644), 0);
+    Options::setUserDirectory(older);
+    const auto mode = [](const wxString& path) {
+        struct stat info;
+        return ::stat(path.utf8_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+    };
+    const wxString config = Options::getConfigDirectory();
+    const wxString data = Options::getUserDataDirectory();
+    EXPECT_EQ(mode(config), 0710);
+    EXPECT_EQ(mode(config + "/Velvane.cfg"), 0600);
+    EXPECT_EQ(mode(data), 0700);
+    Options::setString("Database", "Default.Postgres.Password", "scrambled or not");
+    Options::setString("General", "X", "1", config + "/Gui.cfg");
+    EXPECT_EQ(mode(config + "/Velvane.cfg"), 0600);
+    EXPECT_EQ(mode(config + "/Gui.cfg"), 0600);
 }
