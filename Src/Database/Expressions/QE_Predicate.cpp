@@ -1,0 +1,536 @@
+#include "Database/Expressions/QE_Predicate.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "Core/Exception.h"
+#include "Core/Log.h"
+#include "Core/StringFunctions.h"
+#include "Core/StringTokenizer.h"
+#include "Database/Expressions/QE_FunctionsDateText.h"
+#include "Database/Expressions/QE_FunctionsFormat.h"
+#include "Database/Expressions/QE_FunctionsMath.h"
+#include "Database/Expressions/QE_Operators.h"
+
+namespace
+{
+const char* const errorComponent = "QueryExpression (Error)";
+
+std::mutex g_queryNameLock;
+QE_Predicate::QueryNameFn g_queryName;
+
+wxString messageOf(const std::exception& e)
+{
+    if (const Exception* own = dynamic_cast<const Exception*>(&e))
+        return own->getMessage();
+    return wxString::FromUTF8(e.what());
+}
+
+bool isOpen(const QE_Token& t)
+{
+    return t.type == QE_Token::TYPE_PARENTHESIS && t.text == "(";
+}
+
+bool isClose(const QE_Token& t)
+{
+    return t.type == QE_Token::TYPE_PARENTHESIS && t.text == ")";
+}
+
+bool isSeparator(const QE_Token& t)
+{
+    return t.type == QE_Token::TYPE_OPERATOR && t.text == ",";
+}
+
+// The group from `start` to `end` becomes the one token.
+void replaceRun(Array<QE_Token>& tokens, int start, int end, QE_Token&& result)
+{
+    tokens[start] = std::move(result);
+    for (int i = end; i > start; --i)
+        tokens.removeAt(i);
+}
+
+Array<QE_Token> argumentsOf(QE_Token&& left, QE_Token&& right)
+{
+    Array<QE_Token> arguments;
+    arguments.allocate(2, 2);
+    arguments[0] = std::move(left);
+    arguments[1] = std::move(right);
+    return arguments;
+}
+
+// Resets the decimals override when a section is done, also when it throws.
+class DecimalsScope
+{
+public:
+    DecimalsScope(int& target, int value)
+        : m_target(target)
+    {
+        m_target = value;
+    }
+    ~DecimalsScope() { m_target = -1; }
+    DecimalsScope(const DecimalsScope&) = delete;
+    DecimalsScope& operator=(const DecimalsScope&) = delete;
+
+private:
+    int& m_target;
+};
+
+bool isOperatorWord(const wxString& text)
+{
+    static const char* const words[] = {"=", "!=", "<", "<=", ">", ">=", "+", "-",
+                                        "*", "/", "mult", "mod", "or", "and", ",", "^"};
+    const wxString lower = text.Lower();
+    for (const char* word : words)
+    {
+        if (lower == word)
+            return true;
+    }
+    return false;
+}
+}
+
+QE_Predicate::QE_Predicate(Query* query)
+    : m_query(query)
+{
+    addFunction(new QE_FunctionFormatNumber(this));
+    addFunction(new QE_FunctionFormatMoney(this));
+    addFunction(new QE_FunctionFormatCurrency(this));
+    addFunction(new QE_FunctionFormatDate());
+    addFunction(new QE_FunctionFormatBool());
+    addFunction(new QE_FunctionFormat());
+    addFunction(new QE_FunctionIgnoreFormatting());
+    addFunction(new QE_FunctionShowWhenTrue());
+
+    addFunction(new QE_FunctionBuildDate());
+    addFunction(new QE_FunctionDateDiff());
+    addFunction(new QE_FunctionTrim());
+    addFunction(new QE_FunctionLength());
+    addFunction(new QE_FunctionSubstr());
+    addFunction(new QE_FunctionStrpos());
+    addFunction(new QE_FunctionReplace());
+
+    addFunction(new QE_OperatorIf());
+    addFunction(new QE_FunctionRgb());
+    addFunction(new QE_FunctionRgbLookup());
+    addFunction(new QE_FunctionMin());
+    addFunction(new QE_FunctionMax());
+    addFunction(new QE_FunctionSqrt());
+
+    m_operators.add(new QE_OperatorAnd());
+    m_operators.add(new QE_OperatorOr());
+    m_operators.add(new QE_OperatorEqual());
+    m_operators.add(new QE_OperatorNotEqual());
+    m_operators.add(new QE_OperatorGreaterThan());
+    m_operators.add(new QE_OperatorGreaterThanEqual());
+    m_operators.add(new QE_OperatorLessThan());
+    m_operators.add(new QE_OperatorLessThanEqual());
+    m_operators.add(new QE_OperatorAdd());
+    m_operators.add(new QE_OperatorSub());
+    m_operators.add(new QE_OperatorMult());
+    m_operators.add(new QE_OperatorDiv());
+    m_operators.add(new QE_OperatorPow());
+    m_operators.add(new QE_OperatorMod());
+}
+
+QE_Predicate::~QE_Predicate()
+{
+    m_names.clear();
+    m_functions.release();
+    m_operators.release();
+}
+
+// ---- Registry -------------------------------------------------------------------------
+
+void QE_Predicate::addFunction(const SmartPointer<QE_Function>& function)
+{
+    if (function.isNull() || m_names.count(function->getName()) != 0)
+        return;
+    m_names.emplace(function->getName(), m_functions.getCount());
+    m_functions.add(function);
+}
+
+void QE_Predicate::removeFunction(const wxString& name)
+{
+    auto found = m_names.find(name);
+    if (found == m_names.end())
+        return;
+    const int position = found->second;
+    m_names.erase(found);
+    m_functions.removeAt(position);
+    for (auto& entry : m_names)
+    {
+        if (entry.second > position)
+            --entry.second;
+    }
+}
+
+Array<wxString> QE_Predicate::getFunctions() const
+{
+    Array<wxString> names;
+    for (const SmartPointer<QE_Function>& function : m_functions)
+        names.add(function->getName());
+    return names;
+}
+
+QE_Function* QE_Predicate::getFunction(const wxString& name) const
+{
+    return findFunction(name);
+}
+
+QE_Function* QE_Predicate::findFunction(const wxString& name) const
+{
+    auto found = m_names.find(name);
+    if (found != m_names.end())
+        return m_functions[found->second].get();
+    for (const auto& entry : m_names)
+    {
+        if (entry.first.length() == name.length() && entry.first.CmpNoCase(name) == 0)
+            return m_functions[entry.second].get();
+    }
+    return nullptr;
+}
+
+QE_Function* QE_Predicate::requireFunction(const wxString& name) const
+{
+    QE_Function* function = findFunction(name);
+    if (!function)
+        throw Exception("Expression: Invalid function specified: '" + name + "'");
+    return function;
+}
+
+wxString QE_Predicate::getQueryName() const
+{
+    if (!m_query)
+        return "(null)";
+    QueryNameFn name;
+    {
+        std::lock_guard<std::mutex> lock(g_queryNameLock);
+        name = g_queryName;
+    }
+    return name ? name(m_query) : wxString("(query)");
+}
+
+QE_Predicate::QueryNameFn QE_Predicate::setQueryNameHook(QueryNameFn fn)
+{
+    std::lock_guard<std::mutex> lock(g_queryNameLock);
+    return std::exchange(g_queryName, std::move(fn));
+}
+
+// ---- Parser ---------------------------------------------------------------------------
+
+Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool throwErrors)
+{
+    Array<QE_Token> result;
+    try
+    {
+        StringTokenizer tokenizer;
+        tokenizer.addContainer("\"", "\"", StringTokenizer::CONTAINER_QUOTE);
+        tokenizer.addContainer("'", "'", StringTokenizer::CONTAINER_QUOTE);
+        tokenizer.addContainer("[", "]", StringTokenizer::CONTAINER_BRACKET);
+        tokenizer.addContainer("(", ")", StringTokenizer::CONTAINER_BRACKET);
+        const wxString delimiters = " (),+=-*!<>^";
+        const int64_t flags = StringTokenizer::TOKENIZE_RETURN_DELIMITERS | StringTokenizer::TOKENIZE_TRIM |
+                              StringTokenizer::TOKENIZE_SKIP_BLANK;
+
+        // A container's contents come out whole; tokenizing each token again opens one
+        // level of parentheses per pass until only single tokens are left, while quoted
+        // texts and bracketed runs stay whole.
+        std::vector<wxString> texts;
+        for (const wxString& t : tokenizer.tokenize(expression, delimiters, flags))
+            texts.push_back(t);
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            Array<wxString> parts = tokenizer.tokenize(texts[i], delimiters, flags);
+            if (parts.getCount() > 1)
+            {
+                texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+                texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(i), parts.begin(), parts.end());
+            }
+        }
+
+        // Blanks are still tokens here, so only a "-" written against its number joins it.
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+        {
+            while (i + 1 < texts.size() && texts[i] == "-" && qeReadsAsNumber(texts[i + 1]))
+            {
+                texts[i + 1] = "-" + texts[i + 1];
+                texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+
+        std::vector<wxString> words;
+        for (wxString& t : texts)
+        {
+            t = t.Strip(wxString::both);
+            if (!t.empty())
+                words.push_back(std::move(t));
+        }
+
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+        {
+            if (words[i].length() == 1 && (words[i] == "!" || words[i] == "<" || words[i] == ">") &&
+                words[i + 1] == "=")
+            {
+                words[i] += "=";
+                words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            }
+        }
+
+        int depth = 0;
+        for (const wxString& word : words)
+        {
+            QE_Token token;
+            token.text = word;
+            if (isOperatorWord(word))
+                token.type = QE_Token::TYPE_OPERATOR;
+            else if (word == "(" || word == ")")
+            {
+                token.type = QE_Token::TYPE_PARENTHESIS;
+                depth += word == "(" ? 1 : -1;
+            }
+            else if (m_names.count(word) != 0)
+                token.type = QE_Token::TYPE_FUNCTION;
+            else if (qeReadsAsNumber(word))
+                token.type = word.IsNumber() ? QE_Token::TYPE_INT : QE_Token::TYPE_DOUBLE;
+            else if (word == "true" || word == "false")
+                token.type = QE_Token::TYPE_BOOL;
+            else if (word.length() >= 2 && ((word.StartsWith("\"") && word.EndsWith("\"")) ||
+                                            (word.StartsWith("'") && word.EndsWith("'"))))
+            {
+                token.type = QE_Token::TYPE_STRING;
+                token.text = word.Mid(1, word.length() - 2);
+            }
+            else if (findFunction(word))
+                token.type = QE_Token::TYPE_FUNCTION;
+            else
+                throw Exception("Unknown token encountered: " + word);
+            result.add(token);
+        }
+        if (depth != 0)
+            throw Exception("Mismatched parenthesis in expression");
+        return result;
+    }
+    catch (const std::exception& e)
+    {
+        if (throwErrors)
+            throw;
+        const wxString message = messageOf(e);
+        logMessage(errorComponent, "Query: " + getQueryName() + " Error during parsing: " + message);
+        // These are the tokens that parsing format('{CLR:990000}Error: <message>') gives,
+        // built directly: a message holding a quote would end that literal early and fail
+        // to parse in turn, and a cell should show the whole message.
+        Array<QE_Token> display;
+        display.add(QE_Token("format", QE_Token::TYPE_FUNCTION));
+        display.add(QE_Token("(", QE_Token::TYPE_PARENTHESIS));
+        display.add(QE_Token("{CLR:990000}Error: " + message, QE_Token::TYPE_STRING));
+        display.add(QE_Token(")", QE_Token::TYPE_PARENTHESIS));
+        return display;
+    }
+}
+
+// ---- Evaluator ------------------------------------------------------------------------
+
+QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
+{
+    m_decimalsOverride = -1;
+    try
+    {
+        Array<QE_Token> work;
+        const int count = tokens.getCount();
+        if (count > 0)
+        {
+            work.allocate(count, count);
+            for (int i = 0; i < count; ++i)
+                work[i] = tokens[i];
+        }
+
+        // Variables and other functions without arguments become their values before any
+        // grouping, so "x()" of a variable leaves the empty group "()" behind.
+        for (int i = 0; i < count; ++i)
+        {
+            if (work[i].type != QE_Token::TYPE_FUNCTION)
+                continue;
+            QE_Function* function = requireFunction(work[i].text);
+            if (function->getArgumentCount() == 0)
+                work[i] = function->execute(Array<QE_Token>());
+        }
+
+        for (;;)
+        {
+            int open = -1;
+            int close = -1;
+            for (int i = 0; i < work.getCount(); ++i)
+            {
+                if (isOpen(work[i]))
+                    open = i;
+                else if (isClose(work[i]))
+                {
+                    close = i;
+                    break;
+                }
+            }
+            if (close < 0)
+            {
+                if (open >= 0)
+                    throw Exception("Expression: Invalid expression given");
+                break;
+            }
+            if (open < 0)
+                throw Exception("Expression: Invalid expression given");
+
+            QE_Token value;
+            int start = open;
+            if (open > 0 && work[open - 1].type == QE_Token::TYPE_FUNCTION)
+            {
+                start = open - 1;
+                DecimalsScope scope(m_decimalsOverride, decimals);
+                value = evaluateSection(work, start, close, true);
+            }
+            else
+            {
+                const int inside = close - open - 1;
+                if (inside == 0)
+                    throw Exception("Expression: Invalid operation specified in expression");
+                if (inside == 1)
+                    value = work[open + 1];
+                else
+                {
+                    DecimalsScope scope(m_decimalsOverride, decimals);
+                    value = evaluateSection(work, open + 1, close - 1, false);
+                }
+            }
+            replaceRun(work, start, close, std::move(value));
+        }
+
+        const int left = work.getCount();
+        if (left == 0)
+            return QE_Token(wxString(), QE_Token::TYPE_STRING);
+        if (left == 1 && work[0].type != QE_Token::TYPE_FUNCTION)
+            return work[0];
+        DecimalsScope scope(m_decimalsOverride, decimals);
+        return evaluateSection(work, 0, left - 1, work[left - 1].type == QE_Token::TYPE_FUNCTION);
+    }
+    catch (const std::exception& e)
+    {
+        m_decimalsOverride = -1;
+        const wxString message = messageOf(e);
+        logMessage(errorComponent, "Query: " + getQueryName() + " Exception: " + message);
+        return QE_Token("{CLR:990000}Error: " + message, QE_Token::TYPE_ERROR);
+    }
+}
+
+QE_Token QE_Predicate::evaluateSection(const Array<QE_Token>& tokens, int first, int last, bool isFunction)
+{
+    return isFunction ? evaluateCall(tokens, first, last) : evaluateOperands(tokens, first, last);
+}
+
+QE_Token QE_Predicate::callWithoutArguments(const QE_Token& functionToken)
+{
+    QE_Function* function = requireFunction(functionToken.text);
+    if (function->getArgumentCount() != -1 && function->getArgumentCount() != 0)
+        throw Exception("Expression: Invalid number of arguments passed to function '" + functionToken.text +
+                        wxString::Format("' (Expecting %d, Received %d)", function->getArgumentCount(), 0));
+    return function->execute(Array<QE_Token>());
+}
+
+QE_Token QE_Predicate::evaluateCall(const Array<QE_Token>& tokens, int first, int last)
+{
+    Array<QE_Token> arguments;
+    if (last > first)
+    {
+        if (last - first < 2 || !isOpen(tokens[first + 1]) || !isClose(tokens[last]))
+            throw Exception("Invalid parameters to function given to QE_Predicate::evaluateSection");
+        int partStart = first + 2;
+        for (int i = first + 2; i <= last; ++i)
+        {
+            if (i < last && !isSeparator(tokens[i]))
+                continue;
+            const int partLength = i - partStart;
+            if (partLength == 1)
+                arguments.add(tokens[partStart]);
+            else if (partLength >= 2)
+                arguments.add(evaluateOperands(tokens, partStart, i - 1));
+            partStart = i + 1;
+        }
+    }
+
+    const wxString& name = tokens[first].text;
+    QE_Function* function = requireFunction(name);
+    const int expected = function->getArgumentCount();
+    if (expected != -1 && expected != arguments.getCount())
+        throw Exception("Expression: Invalid number of arguments passed to function '" + name +
+                        wxString::Format("' (Expecting %d, Received %d)", expected, arguments.getCount()));
+    for (QE_Token& argument : arguments)
+    {
+        if (argument.type == QE_Token::TYPE_FUNCTION)
+            argument = callWithoutArguments(argument);
+    }
+    return function->execute(arguments);
+}
+
+int QE_Predicate::operatorPosition(const wxString& text) const
+{
+    const int count = m_operators.getCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_operators[i]->getName() == text)
+            return i;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const wxString& name = m_operators[i]->getName();
+        if (name.length() == text.length() && name.CmpNoCase(text) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QE_Token QE_Predicate::evaluateOperands(const Array<QE_Token>& tokens, int first, int last)
+{
+    if ((last - first + 1) % 2 == 0)
+        throw Exception("Expression: Invalid operation specified in expression");
+
+    std::vector<QE_Token> run(tokens.begin() + first, tokens.begin() + last + 1);
+    // The precedence of each operator slot, found once: reductions only remove slots.
+    std::vector<int> positions;
+    positions.reserve(run.size() / 2);
+    for (size_t i = 1; i < run.size(); i += 2)
+    {
+        if (run[i].type != QE_Token::TYPE_OPERATOR)
+            throw Exception("Expression: Invalid operator '" + run[i].text + "'");
+        positions.push_back(operatorPosition(run[i].text));
+    }
+
+    for (;;)
+    {
+        if (run.size() == 1)
+            return run[0];
+        int chosen = -1;
+        int best = -1;
+        for (size_t k = 0; k < positions.size(); ++k)
+        {
+            if (positions[k] > best)
+            {
+                best = positions[k];
+                chosen = static_cast<int>(k);
+            }
+        }
+        if (chosen < 0)
+            throw Exception("Expression: Invalid operation specified in expression");
+
+        const size_t at = static_cast<size_t>(chosen) * 2 + 1;
+        QE_Token left = run[at - 1].type == QE_Token::TYPE_FUNCTION ? callWithoutArguments(run[at - 1])
+                                                                     : std::move(run[at - 1]);
+        QE_Token right = run[at + 1].type == QE_Token::TYPE_FUNCTION ? callWithoutArguments(run[at + 1])
+                                                                      : std::move(run[at + 1]);
+        if (!left.isCompatibleWith(right.type))
+            throw Exception("Expression: Parameters on the left and right side of an operation must be compatible");
+        QE_Token value = m_operators[best]->execute(argumentsOf(std::move(left), std::move(right)));
+        if (run.size() == 3)
+            return value;
+        run[at - 1] = std::move(value);
+        run.erase(run.begin() + static_cast<std::ptrdiff_t>(at), run.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+        positions.erase(positions.begin() + chosen);
+    }
+}

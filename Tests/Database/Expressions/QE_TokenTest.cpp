@@ -1,0 +1,194 @@
+// Expression values: the fixed conversion rules every function and operator relies on.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Core/Exception.h"
+#include "Database/Expressions/QE_Token.h"
+
+namespace
+{
+using T = QE_Token;
+
+std::string thrownBy(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+}
+
+TEST(QE_TokenTest, TruthValues)
+{
+    struct Case
+    {
+        const char* text;
+        T::type_e type;
+        bool value;
+    };
+    const Case cases[] = {
+        {"0.009000000000", T::TYPE_DOUBLE, false}, // below 0.01 is false
+        {"0.010000000000", T::TYPE_DOUBLE, true},
+        {"-1", T::TYPE_INT, true},
+        {"0", T::TYPE_INT, false},
+        {"abc", T::TYPE_INT, false},  // not a number reads as 0
+        {"1e300", T::TYPE_DOUBLE, true}, // out of 32-bit range truncates to the smallest integer
+        {"false", T::TYPE_STRING, false},
+        {"f", T::TYPE_STRING, false},
+        {"", T::TYPE_STRING, false},
+        {"False", T::TYPE_STRING, true}, // case matters
+        {"0", T::TYPE_STRING, true},
+        {"no", T::TYPE_STRING, true},
+        {"true", T::TYPE_BOOL, true},
+        {"t", T::TYPE_BOOL, true},
+        {"TRUE", T::TYPE_BOOL, false},
+        {"yes", T::TYPE_BOOL, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " as type " + std::to_string(c.type));
+        EXPECT_EQ(c.value, T(c.text, c.type).getValueBool());
+    }
+}
+
+TEST(QE_TokenTest, IntegerAndDoubleReadings)
+{
+    EXPECT_EQ(0, T("abc", T::TYPE_STRING).getValueNumberInt());
+    EXPECT_EQ(-2, T("-2.7", T::TYPE_STRING).getValueNumberInt());
+    EXPECT_EQ(1000, T("1,000", T::TYPE_STRING).getValueNumberInt());
+    EXPECT_EQ(INT32_MIN, T("3000000000", T::TYPE_INT).getValueNumberInt());
+
+    // "t" is true as a truth value but 0 as a number.
+    const T t("t", T::TYPE_BOOL);
+    EXPECT_TRUE(t.getValueBool());
+    EXPECT_EQ(0, t.getValueNumberInt());
+    EXPECT_EQ(0.0, t.getValueNumberDouble(T::PRECISION_FULL));
+    EXPECT_EQ(1, T("true", T::TYPE_BOOL).getValueNumberInt());
+
+    struct Case
+    {
+        const char* text;
+        T::precision_e precision;
+        double value;
+    };
+    const Case cases[] = {
+        // Every value read is moved 1e-10 away from zero.
+        {"0.1234567891", T::PRECISION_TRUNCATED, 0.123456 + 1e-10},
+        {"2.99999999", T::PRECISION_TRUNCATED, 2.999999 + 1e-10},
+        {"1e-08", T::PRECISION_TRUNCATED, 0},
+        {"-0.00000005", T::PRECISION_TRUNCATED, 0},
+        {"1e-08", T::PRECISION_FULL, 1.01e-8},
+        {"1.5", T::PRECISION_FULL, 1.5000000001},
+        {"-1.5", T::PRECISION_FULL, -1.5000000001},
+        {"0", T::PRECISION_FULL, 0},
+        {"", T::PRECISION_FULL, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " precision " + std::to_string(c.precision));
+        EXPECT_NEAR(c.value, T(c.text, T::TYPE_DOUBLE).getValueNumberDouble(c.precision), 1e-15);
+    }
+
+    // A boolean answers before the precision is looked at; other values do not.
+    EXPECT_EQ(1.0, T("true", T::TYPE_BOOL).getValueNumberDouble(static_cast<T::precision_e>(7)));
+    EXPECT_EQ("QE_Token: Unknown precision",
+              thrownBy([] { T("1", T::TYPE_STRING).getValueNumberDouble(static_cast<T::precision_e>(7)); }));
+}
+
+TEST(QE_TokenTest, ParserOnlyTypesDoNotConvert)
+{
+    const T op("+", T::TYPE_OPERATOR);
+    EXPECT_EQ("QE_Token: Cannot convert value to boolean", thrownBy([&] { op.getValueBool(); }));
+    EXPECT_EQ("QE_Token: Cannot convert value to integer", thrownBy([&] { op.getValueNumberInt(); }));
+    EXPECT_EQ("QE_Token: Cannot convert value to double",
+              thrownBy([&] { op.getValueNumberDouble(T::PRECISION_FULL); }));
+    const T error("{CLR:990000}Error: x", T::TYPE_ERROR);
+    EXPECT_EQ("QE_Token: Cannot convert value to double",
+              thrownBy([&] { error.getValueNumberDouble(T::PRECISION_TRUNCATED); }));
+}
+
+TEST(QE_TokenTest, Compatibility)
+{
+    struct Case
+    {
+        const char* text;
+        T::type_e type;
+        T::type_e wanted;
+        bool compatible;
+    };
+    const Case cases[] = {
+        {"", T::TYPE_STRING, T::TYPE_INT, true},
+        {"1,000", T::TYPE_STRING, T::TYPE_INT, true},
+        {"abc", T::TYPE_STRING, T::TYPE_INT, false},
+        {"2.5", T::TYPE_STRING, T::TYPE_DOUBLE, true},
+        {"abc", T::TYPE_INT, T::TYPE_INT, true}, // own type always
+        {"true", T::TYPE_BOOL, T::TYPE_INT, false},
+        {"anything", T::TYPE_BOOL, T::TYPE_STRING, true},
+        {"yes", T::TYPE_STRING, T::TYPE_BOOL, false},
+        {"t", T::TYPE_STRING, T::TYPE_BOOL, true},
+        {"false", T::TYPE_STRING, T::TYPE_BOOL, true},
+        {"abc", T::TYPE_DOUBLE, T::TYPE_BOOL, true},
+        {"(", T::TYPE_PARENTHESIS, T::TYPE_BOOL, false},
+        {"1", T::TYPE_INT, T::TYPE_FUNCTION, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type) + " wanted " +
+                     std::to_string(c.wanted));
+        EXPECT_EQ(c.compatible, T(c.text, c.type).isCompatibleWith(c.wanted));
+    }
+}
+
+TEST(QE_TokenTest, ShownTextAndComputedReals)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"5.000000000000", "5.000000"},
+        {"-0.000000000001", "-0.000000"},
+        {"12.5", "12.5"},
+        {"Version 1.2345678", "Version 1.2345678"},
+        {"1234567890123", "1234567890123"}, // no point
+        {"0.1234567", "0.1234567"},         // not longer than 12
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.shown, trimValuePrecision(T(c.text, T::TYPE_DOUBLE)));
+    }
+
+    const T third(1.0 / 3.0);
+    EXPECT_EQ("0.333333333333", third.text);
+    EXPECT_EQ(T::TYPE_DOUBLE, third.type);
+    EXPECT_EQ("-2.500000000000", T(-2.5).text);
+    // Large magnitudes print in full, not in exponent notation.
+    EXPECT_EQ("1000000000000000.000000000000", T(1e15).text);
+}
+
+TEST(QE_TokenTest, ParameterErrorNamesTheFunctionAndTheShownText)
+{
+    class Probe : public QE_Function
+    {
+    public:
+        Probe()
+            : QE_Function("and", 2, "", "")
+        {
+        }
+        QE_Token execute(Array<QE_Token>) override { return QE_Token(); }
+    } probe;
+    EXPECT_TRUE(probe.validateParm(T("t", T::TYPE_STRING), T::TYPE_BOOL));
+    EXPECT_EQ("Expression: Invalid parameter passed to and: 'abc'",
+              thrownBy([&] { probe.validateParm(T("abc", T::TYPE_STRING), T::TYPE_BOOL); }));
+    EXPECT_EQ("Expression: Invalid parameter passed to and: '0.500000'",
+              thrownBy([&] { probe.validateParm(T(0.5), T::TYPE_FUNCTION); }));
+}
