@@ -172,11 +172,11 @@ void CurrencyManager::saveRateInfo()
 void CurrencyManager::loadRateInfo()
 {
     const wxString path = rateFile();
-    if (!wxFileExists(path))
-        return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_rates.release();
     m_rateIndex.clear();
+    if (!wxFileExists(path))
+        return;
 
     bool damaged = false;
     {
@@ -189,7 +189,7 @@ void CurrencyManager::loadRateInfo()
         {
             // A newer version of the program's file is left alone; anything else that
             // does not open is not a rate file.
-            damaged = in.GetHeader() != kHeader;
+            damaged = !in.GetErrMsg().StartsWith("Invalid version");
         }
         else if (in.GetVersion() == kVersion)
         {
@@ -209,7 +209,7 @@ void CurrencyManager::loadRateInfo()
             }
             // A file cut short keeps what was read before the cut; an item of the wrong
             // kind means the file was not written by this program.
-            damaged = !in.IsOk() && in.GetErrorCode() != -1;
+            damaged = in.GetErrorCode() == -2;
         }
     }
     if (damaged)
