@@ -10,14 +10,14 @@
 Array<uint32_t> Dns::lookupMulti(const wxString& host)
 {
     Array<uint32_t> result;
-    const wxScopedCharBuffer name = host.utf8_str();
-    if (host.empty() || name.length() == 0)
+    const std::string name = host.utf8_string();
+    if (host.empty() || name.empty())
         return result;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(name.data(), nullptr, &hints, &found) != 0 || !found)
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found)
         return result;
     // getaddrinfo lists one entry per socket type and protocol; the callers want each
     // address once.

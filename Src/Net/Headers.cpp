@@ -238,8 +238,8 @@ void Headers::writeTo(TcpSocket* socket) const
 {
     for (int i = 0; i < m_fields.getCount(); ++i)
     {
-        const wxScopedCharBuffer utf8 = (m_fields[i].name + ": " + m_fields[i].value + "\r\n").utf8_str();
-        httpWriteAll(socket, utf8.data(), static_cast<int>(utf8.length()), 30000);
+        const std::string utf8 = (m_fields[i].name + ": " + m_fields[i].value + "\r\n").utf8_string();
+        httpWriteAll(socket, utf8.data(), static_cast<int>(utf8.size()), 30000);
     }
 }
 

@@ -144,8 +144,8 @@ bool HttpConnection::openTunnel(const wxString& host, unsigned port)
                           FIELD_USER_AGENT + ": " + userAgent + "\r\n\r\n";
     try
     {
-        const wxScopedCharBuffer bytes = head.utf8_str();
-        httpWriteAll(m_socket.get(), bytes.data(), static_cast<int>(bytes.length()), timeout);
+        const std::string bytes = head.utf8_string();
+        httpWriteAll(m_socket.get(), bytes.data(), static_cast<int>(bytes.size()), timeout);
         if (!m_socket->canRead(nullptr, timeout))
         {
             m_socket->lastError = "The proxy did not answer the tunnel request";

@@ -16,6 +16,7 @@ namespace
 {
 const wxString kLog = "MailBox";
 const wxString kLogError = "MailBox (Error)";
+const wxString kNoTls = "The server does not offer STLS: the user name and password are not sent unencrypted";
 
 bool isOk(const wxString& line)
 {
@@ -67,7 +68,12 @@ bool MailBox::connect(const wxString& server, int port, const wxString& user, co
     bool loginStep = false;
     try
     {
-        if (!m_socket->connect(server, static_cast<unsigned>(port), waitMs))
+        // Without "Use SSL/TLS" the server speaks plain POP3 first and is upgraded by
+        // STLS below; with it, TLS runs from the first byte.
+        m_socket->setHostName(server);
+        const bool connected = useSsl ? m_socket->connect(server, static_cast<unsigned>(port), waitMs)
+                                      : m_socket->TcpSocket::connect(server, static_cast<unsigned>(port), waitMs);
+        if (!connected)
             throw Exception(m_socket->lastError);
         m_reader = new SocketReader(m_socket.get(), false);
         if (!m_socket->canRead(waitMs))
@@ -76,6 +82,7 @@ bool MailBox::connect(const wxString& server, int port, const wxString& user, co
 
         bool stls = false;
         bool apop = false;
+        bool secured = useSsl;
         if (!useSsl)
         {
             send("CAPA");
@@ -99,13 +106,16 @@ bool MailBox::connect(const wxString& server, int port, const wxString& user, co
                     send("STLS");
                     if (isOk(readLine()))
                     {
-                        // Lines read before the upgrade belong to the old session.
+                        // Lines read before the upgrade belong to the plain session.
                         m_reader = new SocketReader(m_socket.get(), false);
                         if (!m_socket->sslConnect())
                             throw Exception(m_socket->lastError);
+                        secured = true;
                     }
                 }
             }
+            if (!secured)
+                throw Exception(kNoTls);
         }
 
         loginStep = true;

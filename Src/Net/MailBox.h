@@ -12,8 +12,9 @@ class SslSocket;
 class SocketReader;
 
 // A POP3 mailbox (APOP, CAPA and STLS) through which hand histories arrive by e-mail.
-// The connection is TLS from its first byte, or upgraded by STLS before any credential
-// is sent; a server whose certificate does not verify is never given the password.
+// With "Use SSL/TLS" the connection is TLS from its first byte; without it the plain
+// connection must be upgraded by STLS before any credential is sent. A server whose
+// certificate does not verify, or that offers no STLS, is never given the password.
 //
 // Calling order: connect, refresh, the per-message operations, disconnect. Indexes are
 // 0-based. Header blocks (TOP) and whole messages (RETR) are fetched once and cached.

@@ -19,8 +19,8 @@ Buffer asciiBuffer(const wxString& text)
 
 void writeUtf8(TcpSocket* socket, const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    httpWriteAll(socket, utf8.data(), static_cast<int>(utf8.length()), kWriteWaitMs);
+    const std::string utf8 = text.utf8_string();
+    httpWriteAll(socket, utf8.data(), static_cast<int>(utf8.size()), kWriteWaitMs);
 }
 }
 

@@ -83,6 +83,6 @@ bool SocketReader::readLine(wxString& line, read_failure_reason_e& reason, bool 
 
 void SocketReader::writeLine(const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = (text + "\r\n").utf8_str();
-    m_socket->write(utf8.data(), static_cast<int>(utf8.length()));
+    const std::string utf8 = (text + "\r\n").utf8_string();
+    m_socket->write(utf8.data(), static_cast<int>(utf8.size()));
 }

@@ -34,7 +34,7 @@ wxString errorText(unsigned long code)
 bool isIpv4Literal(const wxString& host)
 {
     in_addr a;
-    return ::inet_pton(AF_INET, host.utf8_str().data(), &a) == 1;
+    return ::inet_pton(AF_INET, host.utf8_string().c_str(), &a) == 1;
 }
 }
 
@@ -68,7 +68,9 @@ void SslSocket::close()
 
 bool SslSocket::canRead(unsigned ms) const
 {
-    if (m_ssl && SSL_pending(m_ssl) > 0)
+    // SSL_pending counts only decrypted bytes; records read from the descriptor but not
+    // yet decrypted leave it quiet too.
+    if (m_ssl && (SSL_pending(m_ssl) > 0 || SSL_has_pending(m_ssl)))
         return true;
     return Socket::canRead(nullptr, ms);
 }
@@ -168,21 +170,21 @@ bool SslSocket::sslConnect()
 
     if (!m_hostName.empty())
     {
-        const wxScopedCharBuffer name = m_hostName.utf8_str();
+        const std::string name = m_hostName.utf8_string();
         if (isIpv4Literal(m_hostName))
         {
             // Servers are named by address in their certificate's IP entries; SNI never
             // carries an address.
-            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), name.data());
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), name.c_str());
         }
         else
         {
-            if (SSL_set_tlsext_host_name(m_ssl, name.data()) != 1)
+            if (SSL_set_tlsext_host_name(m_ssl, name.c_str()) != 1)
             {
                 lastError = "Failed to set SNI hostname";
                 return false;
             }
-            SSL_set1_host(m_ssl, name.data());
+            SSL_set1_host(m_ssl, name.c_str());
         }
     }
 
