@@ -73,7 +73,7 @@ QE_Token QE_FunctionRgb::execute(Array<QE_Token> arguments)
     const uint32_t b = static_cast<uint32_t>(arguments[2].getValueNumberInt());
     char buffer[48];
     const int length = std::snprintf(buffer, sizeof buffer, "{CLR:%02X%02X%02X}", r, g, b);
-    return T(wxString::FromAscii(buffer, static_cast<size_t>(length)), T::TYPE_STRING);
+    return T(qeAsciiText(buffer, static_cast<size_t>(length)), T::TYPE_STRING);
 }
 
 QE_FunctionRgbLookup::QE_FunctionRgbLookup()

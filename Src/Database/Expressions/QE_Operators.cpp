@@ -82,8 +82,8 @@ bool compareTexts(Comparison how, const wxString& left, const wxString& right)
 {
     if (how == Comparison::Equal)
     {
-        const double a = wxGetAsDouble(left, DBL_MAX);
-        const double b = wxGetAsDouble(right, DBL_MAX);
+        const double a = qeReadNumber(left, DBL_MAX);
+        const double b = qeReadNumber(right, DBL_MAX);
         if (a != DBL_MAX && b != DBL_MAX)
             return std::fabs(a - b) < 0.001;
         return left == right;

@@ -1,5 +1,6 @@
 #include "Database/Expressions/QE_Predicate.h"
 
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -29,34 +30,17 @@ wxString messageOf(const std::exception& e)
 
 bool isOpen(const QE_Token& t)
 {
-    return t.type == QE_Token::TYPE_PARENTHESIS && t.text == "(";
+    return t.type == QE_Token::TYPE_PARENTHESIS && qeTextIs(t.text, "(");
 }
 
 bool isClose(const QE_Token& t)
 {
-    return t.type == QE_Token::TYPE_PARENTHESIS && t.text == ")";
+    return t.type == QE_Token::TYPE_PARENTHESIS && qeTextIs(t.text, ")");
 }
 
 bool isSeparator(const QE_Token& t)
 {
-    return t.type == QE_Token::TYPE_OPERATOR && t.text == ",";
-}
-
-// The group from `start` to `end` becomes the one token.
-void replaceRun(Array<QE_Token>& tokens, int start, int end, QE_Token&& result)
-{
-    tokens[start] = std::move(result);
-    for (int i = end; i > start; --i)
-        tokens.removeAt(i);
-}
-
-Array<QE_Token> argumentsOf(QE_Token&& left, QE_Token&& right)
-{
-    Array<QE_Token> arguments;
-    arguments.allocate(2, 2);
-    arguments[0] = std::move(left);
-    arguments[1] = std::move(right);
-    return arguments;
+    return t.type == QE_Token::TYPE_OPERATOR && qeTextIs(t.text, ",");
 }
 
 // Resets the decimals override when a section is done, also when it throws.
@@ -133,13 +117,6 @@ QE_Predicate::QE_Predicate(Query* query)
     m_operators.add(new QE_OperatorMod());
 }
 
-QE_Predicate::~QE_Predicate()
-{
-    m_names.clear();
-    m_functions.release();
-    m_operators.release();
-}
-
 // ---- Registry -------------------------------------------------------------------------
 
 void QE_Predicate::addFunction(const SmartPointer<QE_Function>& function)
@@ -148,6 +125,7 @@ void QE_Predicate::addFunction(const SmartPointer<QE_Function>& function)
         return;
     m_names.emplace(function->getName(), m_functions.getCount());
     m_functions.add(function);
+    m_variables.push_back(dynamic_cast<QE_FunctionVariable*>(function.get()));
 }
 
 void QE_Predicate::removeFunction(const wxString& name)
@@ -158,6 +136,7 @@ void QE_Predicate::removeFunction(const wxString& name)
     const int position = found->second;
     m_names.erase(found);
     m_functions.removeAt(position);
+    m_variables.erase(m_variables.begin() + position);
     for (auto& entry : m_names)
     {
         if (entry.second > position)
@@ -180,15 +159,21 @@ QE_Function* QE_Predicate::getFunction(const wxString& name) const
 
 QE_Function* QE_Predicate::findFunction(const wxString& name) const
 {
+    const int position = findPosition(name);
+    return position < 0 ? nullptr : m_functions[position].get();
+}
+
+int QE_Predicate::findPosition(const wxString& name) const
+{
     auto found = m_names.find(name);
     if (found != m_names.end())
-        return m_functions[found->second].get();
+        return found->second;
     for (const auto& entry : m_names)
     {
         if (entry.first.length() == name.length() && entry.first.CmpNoCase(name) == 0)
-            return m_functions[entry.second].get();
+            return entry.second;
     }
-    return nullptr;
+    return -1;
 }
 
 QE_Function* QE_Predicate::requireFunction(const wxString& name) const
@@ -331,40 +316,114 @@ Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool th
 
 // ---- Evaluator ------------------------------------------------------------------------
 
+// Evaluation works on pointers to tokens: to the caller's tokens, to variables' values
+// and to results kept here. A row then copies no token text it does not change, and the
+// lists and argument arrays of one evaluation are reused by the next.
+struct QE_Predicate::Scratch
+{
+    // Results made during the evaluation; a deque keeps their addresses while it grows,
+    // and its elements (with their text buffers) are reused from one evaluation to the next.
+    std::deque<QE_Token> results;
+    size_t used = 0;
+    std::vector<TokenRef> work;
+    std::vector<TokenRef> run;
+    std::vector<int> positions;
+    std::vector<TokenRef> parts;
+    // The two operands of an operator, and the arguments of a call by their number.
+    Array<QE_Token> operands;
+    std::vector<Array<QE_Token>> calls;
+
+    Scratch()
+    {
+        operands.allocate(2, 2);
+    }
+
+    TokenRef keep(QE_Token&& token)
+    {
+        if (used < results.size())
+            results[used] = std::move(token);
+        else
+            results.push_back(std::move(token));
+        return &results[used++];
+    }
+
+    Array<QE_Token>& callArguments(size_t count)
+    {
+        while (calls.size() <= count)
+        {
+            Array<QE_Token> a;
+            const int n = static_cast<int>(calls.size());
+            if (n > 0)
+                a.allocate(n, n);
+            calls.push_back(a);
+        }
+        return calls[count];
+    }
+};
+
+namespace
+{
+// Marks the scratch of the outermost evaluation as in use.
+class DepthScope
+{
+public:
+    explicit DepthScope(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
+};
+}
+
 QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
 {
     m_decimalsOverride = -1;
+    std::unique_ptr<Scratch> own;
+    if (m_depth > 0)
+        own = std::make_unique<Scratch>();
+    else if (!m_scratch)
+        m_scratch = std::make_unique<Scratch>();
+    Scratch& scratch = own ? *own : *m_scratch;
+    DepthScope depth(m_depth);
+    scratch.used = 0;
     try
     {
-        Array<QE_Token> work;
+        std::vector<TokenRef>& work = scratch.work;
         const int count = tokens.getCount();
-        if (count > 0)
-        {
-            work.allocate(count, count);
-            for (int i = 0; i < count; ++i)
-                work[i] = tokens[i];
-        }
+        work.resize(static_cast<size_t>(count));
 
         // Variables and other functions without arguments become their values before any
         // grouping, so "x()" of a variable leaves the empty group "()" behind.
         for (int i = 0; i < count; ++i)
         {
-            if (work[i].type != QE_Token::TYPE_FUNCTION)
+            const QE_Token& token = tokens[i];
+            work[static_cast<size_t>(i)] = &token;
+            if (token.type != QE_Token::TYPE_FUNCTION)
                 continue;
-            QE_Function* function = requireFunction(work[i].text);
-            if (function->getArgumentCount() == 0)
-                work[i] = function->execute(Array<QE_Token>());
+            const int position = findPosition(token.text);
+            if (position < 0)
+                throw Exception("Expression: Invalid function specified: '" + token.text + "'");
+            if (QE_FunctionVariable* variable = m_variables[static_cast<size_t>(position)])
+                work[static_cast<size_t>(i)] = &variable->getValue();
+            else if (m_functions[position]->getArgumentCount() == 0)
+                work[static_cast<size_t>(i)] = scratch.keep(m_functions[position]->execute(Array<QE_Token>()));
         }
 
         for (;;)
         {
             int open = -1;
             int close = -1;
-            for (int i = 0; i < work.getCount(); ++i)
+            for (int i = 0; i < static_cast<int>(work.size()); ++i)
             {
-                if (isOpen(work[i]))
+                if (isOpen(*work[static_cast<size_t>(i)]))
                     open = i;
-                else if (isClose(work[i]))
+                else if (isClose(*work[static_cast<size_t>(i)]))
                 {
                     close = i;
                     break;
@@ -379,13 +438,13 @@ QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
             if (open < 0)
                 throw Exception("Expression: Invalid expression given");
 
-            QE_Token value;
+            TokenRef value;
             int start = open;
-            if (open > 0 && work[open - 1].type == QE_Token::TYPE_FUNCTION)
+            if (open > 0 && work[static_cast<size_t>(open) - 1]->type == QE_Token::TYPE_FUNCTION)
             {
                 start = open - 1;
                 DecimalsScope scope(m_decimalsOverride, decimals);
-                value = evaluateSection(work, start, close, true);
+                value = evaluateCall(scratch, work.data(), start, close);
             }
             else
             {
@@ -393,23 +452,24 @@ QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
                 if (inside == 0)
                     throw Exception("Expression: Invalid operation specified in expression");
                 if (inside == 1)
-                    value = work[open + 1];
+                    value = work[static_cast<size_t>(open) + 1];
                 else
                 {
                     DecimalsScope scope(m_decimalsOverride, decimals);
-                    value = evaluateSection(work, open + 1, close - 1, false);
+                    value = evaluateOperands(scratch, work.data(), open + 1, close - 1);
                 }
             }
-            replaceRun(work, start, close, std::move(value));
+            work[static_cast<size_t>(start)] = value;
+            work.erase(work.begin() + start + 1, work.begin() + close + 1);
         }
 
-        const int left = work.getCount();
+        const int left = static_cast<int>(work.size());
         if (left == 0)
             return QE_Token(wxString(), QE_Token::TYPE_STRING);
-        if (left == 1 && work[0].type != QE_Token::TYPE_FUNCTION)
-            return work[0];
+        if (left == 1 && work[0]->type != QE_Token::TYPE_FUNCTION)
+            return *work[0];
         DecimalsScope scope(m_decimalsOverride, decimals);
-        return evaluateSection(work, 0, left - 1, work[left - 1].type == QE_Token::TYPE_FUNCTION);
+        return *evaluateRun(scratch, work.data(), 0, left - 1, work[static_cast<size_t>(left) - 1]->type == QE_Token::TYPE_FUNCTION);
     }
     catch (const std::exception& e)
     {
@@ -422,51 +482,72 @@ QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
 
 QE_Token QE_Predicate::evaluateSection(const Array<QE_Token>& tokens, int first, int last, bool isFunction)
 {
-    return isFunction ? evaluateCall(tokens, first, last) : evaluateOperands(tokens, first, last);
+    Scratch scratch;
+    std::vector<TokenRef> refs;
+    refs.reserve(static_cast<size_t>(tokens.getCount()));
+    for (const QE_Token& token : tokens)
+        refs.push_back(&token);
+    return *evaluateRun(scratch, refs.data(), first, last, isFunction);
 }
 
-QE_Token QE_Predicate::callWithoutArguments(const QE_Token& functionToken)
+QE_Predicate::TokenRef QE_Predicate::evaluateRun(Scratch& scratch, const TokenRef* tokens, int first, int last,
+                                                 bool isFunction)
 {
-    QE_Function* function = requireFunction(functionToken.text);
+    return isFunction ? evaluateCall(scratch, tokens, first, last) : evaluateOperands(scratch, tokens, first, last);
+}
+
+QE_Predicate::TokenRef QE_Predicate::callWithoutArguments(Scratch& scratch, const QE_Token& functionToken)
+{
+    const int position = findPosition(functionToken.text);
+    if (position < 0)
+        throw Exception("Expression: Invalid function specified: '" + functionToken.text + "'");
+    if (QE_FunctionVariable* variable = m_variables[static_cast<size_t>(position)])
+        return &variable->getValue();
+    QE_Function* function = m_functions[position].get();
     if (function->getArgumentCount() != -1 && function->getArgumentCount() != 0)
         throw Exception("Expression: Invalid number of arguments passed to function '" + functionToken.text +
                         wxString::Format("' (Expecting %d, Received %d)", function->getArgumentCount(), 0));
-    return function->execute(Array<QE_Token>());
+    return scratch.keep(function->execute(Array<QE_Token>()));
 }
 
-QE_Token QE_Predicate::evaluateCall(const Array<QE_Token>& tokens, int first, int last)
+QE_Predicate::TokenRef QE_Predicate::evaluateCall(Scratch& scratch, const TokenRef* tokens, int first, int last)
 {
-    Array<QE_Token> arguments;
+    std::vector<TokenRef>& parts = scratch.parts;
+    parts.clear();
     if (last > first)
     {
-        if (last - first < 2 || !isOpen(tokens[first + 1]) || !isClose(tokens[last]))
+        if (last - first < 2 || !isOpen(*tokens[first + 1]) || !isClose(*tokens[last]))
             throw Exception("Invalid parameters to function given to QE_Predicate::evaluateSection");
         int partStart = first + 2;
         for (int i = first + 2; i <= last; ++i)
         {
-            if (i < last && !isSeparator(tokens[i]))
+            if (i < last && !isSeparator(*tokens[i]))
                 continue;
             const int partLength = i - partStart;
             if (partLength == 1)
-                arguments.add(tokens[partStart]);
+                parts.push_back(tokens[partStart]);
             else if (partLength >= 2)
-                arguments.add(evaluateOperands(tokens, partStart, i - 1));
+                parts.push_back(evaluateOperands(scratch, tokens, partStart, i - 1));
             partStart = i + 1;
         }
     }
 
-    const wxString& name = tokens[first].text;
+    const wxString& name = tokens[first]->text;
     QE_Function* function = requireFunction(name);
     const int expected = function->getArgumentCount();
-    if (expected != -1 && expected != arguments.getCount())
+    const int received = static_cast<int>(parts.size());
+    if (expected != -1 && expected != received)
         throw Exception("Expression: Invalid number of arguments passed to function '" + name +
-                        wxString::Format("' (Expecting %d, Received %d)", expected, arguments.getCount()));
-    for (QE_Token& argument : arguments)
+                        wxString::Format("' (Expecting %d, Received %d)", expected, received));
+    for (TokenRef& part : parts)
     {
-        if (argument.type == QE_Token::TYPE_FUNCTION)
-            argument = callWithoutArguments(argument);
+        if (part->type == QE_Token::TYPE_FUNCTION)
+            part = callWithoutArguments(scratch, *part);
     }
-    return function->execute(arguments);
+    Array<QE_Token>& arguments = scratch.callArguments(parts.size());
+    for (int i = 0; i < received; ++i)
+        arguments[i] = *parts[static_cast<size_t>(i)];
+    return scratch.keep(function->execute(arguments));
 }
 
 int QE_Predicate::operatorPosition(const wxString& text) const
@@ -486,20 +567,21 @@ int QE_Predicate::operatorPosition(const wxString& text) const
     return -1;
 }
 
-QE_Token QE_Predicate::evaluateOperands(const Array<QE_Token>& tokens, int first, int last)
+QE_Predicate::TokenRef QE_Predicate::evaluateOperands(Scratch& scratch, const TokenRef* tokens, int first, int last)
 {
     if ((last - first + 1) % 2 == 0)
         throw Exception("Expression: Invalid operation specified in expression");
 
-    std::vector<QE_Token> run(tokens.begin() + first, tokens.begin() + last + 1);
+    std::vector<TokenRef>& run = scratch.run;
+    run.assign(tokens + first, tokens + last + 1);
     // The precedence of each operator slot, found once: reductions only remove slots.
-    std::vector<int> positions;
-    positions.reserve(run.size() / 2);
+    std::vector<int>& positions = scratch.positions;
+    positions.clear();
     for (size_t i = 1; i < run.size(); i += 2)
     {
-        if (run[i].type != QE_Token::TYPE_OPERATOR)
-            throw Exception("Expression: Invalid operator '" + run[i].text + "'");
-        positions.push_back(operatorPosition(run[i].text));
+        if (run[i]->type != QE_Token::TYPE_OPERATOR)
+            throw Exception("Expression: Invalid operator '" + run[i]->text + "'");
+        positions.push_back(operatorPosition(run[i]->text));
     }
 
     for (;;)
@@ -520,17 +602,28 @@ QE_Token QE_Predicate::evaluateOperands(const Array<QE_Token>& tokens, int first
             throw Exception("Expression: Invalid operation specified in expression");
 
         const size_t at = static_cast<size_t>(chosen) * 2 + 1;
-        QE_Token left = run[at - 1].type == QE_Token::TYPE_FUNCTION ? callWithoutArguments(run[at - 1])
-                                                                     : std::move(run[at - 1]);
-        QE_Token right = run[at + 1].type == QE_Token::TYPE_FUNCTION ? callWithoutArguments(run[at + 1])
-                                                                      : std::move(run[at + 1]);
-        if (!left.isCompatibleWith(right.type))
+        TokenRef left = run[at - 1];
+        if (left->type == QE_Token::TYPE_FUNCTION)
+            left = callWithoutArguments(scratch, *left);
+        TokenRef right = run[at + 1];
+        if (right->type == QE_Token::TYPE_FUNCTION)
+            right = callWithoutArguments(scratch, *right);
+        if (!left->isCompatibleWith(right->type))
             throw Exception("Expression: Parameters on the left and right side of an operation must be compatible");
-        QE_Token value = m_operators[best]->execute(argumentsOf(std::move(left), std::move(right)));
+        scratch.operands[0] = *left;
+        scratch.operands[1] = *right;
+        const TokenRef value = scratch.keep(m_operators[best]->execute(scratch.operands));
         if (run.size() == 3)
             return value;
-        run[at - 1] = std::move(value);
+        run[at - 1] = value;
         run.erase(run.begin() + static_cast<std::ptrdiff_t>(at), run.begin() + static_cast<std::ptrdiff_t>(at) + 2);
         positions.erase(positions.begin() + chosen);
     }
+}
+
+QE_Predicate::~QE_Predicate()
+{
+    m_names.clear();
+    m_functions.release();
+    m_operators.release();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -76,18 +78,29 @@ public:
     static QueryNameFn setQueryNameHook(QueryNameFn fn);
 
 private:
-    struct Operands;
+    // The working memory of one evaluation (see QE_Predicate.cpp).
+    struct Scratch;
+    using TokenRef = const QE_Token*;
 
     QE_Function* findFunction(const wxString& name) const;
+    int findPosition(const wxString& name) const;
     QE_Function* requireFunction(const wxString& name) const;
-    QE_Token callWithoutArguments(const QE_Token& functionToken);
-    QE_Token evaluateCall(const Array<QE_Token>& tokens, int first, int last);
-    QE_Token evaluateOperands(const Array<QE_Token>& tokens, int first, int last);
+    TokenRef callWithoutArguments(Scratch& scratch, const QE_Token& functionToken);
+    TokenRef evaluateCall(Scratch& scratch, const TokenRef* tokens, int first, int last);
+    TokenRef evaluateOperands(Scratch& scratch, const TokenRef* tokens, int first, int last);
+    TokenRef evaluateRun(Scratch& scratch, const TokenRef* tokens, int first, int last, bool isFunction);
     int operatorPosition(const wxString& text) const;
 
     Array<SmartPointer<QE_Function>> m_operators;
     Array<SmartPointer<QE_Function>> m_functions;
+    // Per registered function: the variable it is, or null. A variable's value is read in
+    // place instead of being copied out by execute.
+    std::vector<QE_FunctionVariable*> m_variables;
     std::unordered_map<wxString, int> m_names;
     int m_decimalsOverride = -1;
     Query* m_query;
+    // Reused by every outermost evaluation, so that a row costs no allocation of lists;
+    // an evaluation started from inside a function gets its own.
+    std::unique_ptr<Scratch> m_scratch;
+    int m_depth = 0;
 };

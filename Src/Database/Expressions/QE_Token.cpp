@@ -1,8 +1,11 @@
 #include "Database/Expressions/QE_Token.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "Core/Exception.h"
 #include "Core/StringFunctions.h"
@@ -21,7 +24,7 @@ int32_t truncateToInt32(double value)
 
 bool isBoolWord(const wxString& text)
 {
-    return text == "true" || text == "false" || text == "t" || text == "f";
+    return qeTextIs(text, "true") || qeTextIs(text, "false") || qeTextIs(text, "t") || qeTextIs(text, "f");
 }
 
 bool allDigits(const wxString& text, size_t from)
@@ -39,12 +42,23 @@ bool allDigits(const wxString& text, size_t from)
 QE_Token::QE_Token(double value)
     : type(TYPE_DOUBLE)
 {
-    // Every real result of every operator comes through here: printing into a local
-    // buffer avoids the cost of the toolkit's formatter, which is most of an operation.
+    // Every real result of every operator comes through here. to_chars gives the same
+    // exactly rounded digits as printf's "%0.12f" at a fraction of its cost; infinities
+    // and not-a-number keep printf's own texts.
     char buffer[400];
+    if (std::isfinite(value))
+    {
+        const std::to_chars_result done =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 12);
+        if (done.ec == std::errc())
+        {
+            text = qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer));
+            return;
+        }
+    }
     const int length = std::snprintf(buffer, sizeof buffer, "%0.12f", value);
     if (length >= 0 && length < static_cast<int>(sizeof buffer))
-        text = wxString::FromAscii(buffer, static_cast<size_t>(length));
+        text = qeAsciiText(buffer, static_cast<size_t>(length));
     else
         text = wxString::Format("%0.12f", value);
 }
@@ -52,8 +66,8 @@ QE_Token::QE_Token(double value)
 QE_Token QE_Token::fromInt(int32_t value)
 {
     char buffer[16];
-    const int length = std::snprintf(buffer, sizeof buffer, "%d", value);
-    return QE_Token(wxString::FromAscii(buffer, static_cast<size_t>(length)), TYPE_INT);
+    const std::to_chars_result done = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QE_Token(qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer)), TYPE_INT);
 }
 
 QE_Token QE_Token::fromBool(bool value)
@@ -69,11 +83,11 @@ bool QE_Token::getValueBool() const
     {
     case TYPE_INT:
     case TYPE_DOUBLE:
-        return truncateToInt32(wxGetAsDouble(text, 0) * 100) != 0;
+        return truncateToInt32(qeReadNumber(text, 0) * 100) != 0;
     case TYPE_STRING:
-        return !(text.empty() || text == "false" || text == "f");
+        return !(text.empty() || qeTextIs(text, "false") || qeTextIs(text, "f"));
     case TYPE_BOOL:
-        return text == "true" || text == "t";
+        return qeTextIs(text, "true") || qeTextIs(text, "t");
     default:
         throw Exception("QE_Token: Cannot convert value to boolean");
     }
@@ -86,9 +100,9 @@ int32_t QE_Token::getValueNumberInt() const
     case TYPE_STRING:
     case TYPE_INT:
     case TYPE_DOUBLE:
-        return truncateToInt32(wxGetAsDouble(text, 0));
+        return truncateToInt32(qeReadNumber(text, 0));
     case TYPE_BOOL:
-        return text == "true" ? 1 : 0;
+        return qeTextIs(text, "true") ? 1 : 0;
     default:
         throw Exception("QE_Token: Cannot convert value to integer");
     }
@@ -97,19 +111,19 @@ int32_t QE_Token::getValueNumberInt() const
 double QE_Token::getValueNumberDouble(precision_e precision) const
 {
     if (type == TYPE_BOOL)
-        return text == "true" ? 1.0 : 0.0;
+        return qeTextIs(text, "true") ? 1.0 : 0.0;
     if (type > TYPE_BOOL)
         throw Exception("QE_Token: Cannot convert value to double");
     if (precision == PRECISION_FULL)
-        return wxGetAsDouble(text, 0);
+        return qeReadNumber(text, 0);
     if (precision != PRECISION_TRUNCATED)
         throw Exception("QE_Token: Unknown precision");
     const int point = wxFind(text, ".", 0);
     double value;
     if (point >= 0 && static_cast<int>(text.length()) - point - 1 >= 7)
-        value = wxGetAsDouble(text.Left(static_cast<size_t>(point) + 7), 0);
+        value = qeReadNumber(text.Left(static_cast<size_t>(point) + 7), 0);
     else
-        value = wxGetAsDouble(text, 0);
+        value = qeReadNumber(text, 0);
     if (value > -0.0000001 && value < 0.0000001)
         return 0;
     return value;
@@ -135,9 +149,83 @@ bool QE_Token::isCompatibleWith(type_e wanted) const
     }
 }
 
+wxString qeAsciiText(const char* ascii, size_t length)
+{
+    // Widened on the stack and assigned once: the toolkit's FromAscii goes through a
+    // buffer of its own, a second allocation for every number printed.
+    wchar_t wide[400];
+    if (length > sizeof wide / sizeof wide[0])
+        return wxString::FromAscii(ascii, length);
+    for (size_t i = 0; i < length; ++i)
+        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]));
+    return wxString(wide, length);
+}
+
+namespace
+{
+// Exact powers of ten: a decimal of at most 15 digits over one of these is the correctly
+// rounded double of the text, the value the C library's reader gives too.
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain decimals that the evaluator prints and reads back ("-12", "3.499999999875"),
+// read without the library; false for any other text, which then goes to the core reader.
+bool readPlainDecimal(const wxString& text, double& value)
+{
+    const wxStringCharType* p = text.wx_str();
+    const size_t length = text.length();
+    size_t i = 0;
+    const bool negative = length > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < length; ++i)
+    {
+        const wxStringCharType c = p[i];
+        if (c >= '0' && c <= '9')
+        {
+            if (mantissa != 0 || c != '0')
+                ++digits;
+            if (digits > 15)
+                return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            if (point)
+                ++decimals;
+        }
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    const size_t signLength = negative ? 1 : 0;
+    if (length == signLength || (point && length == signLength + 1) || decimals > 22)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+}
+
+double qeReadNumber(const wxString& text, double defaultValue)
+{
+    double value;
+    if (!readPlainDecimal(text, value))
+        return wxGetAsDouble(text, defaultValue);
+    if (vnIsHudNumberMode())
+        return value;
+    if (value > 0)
+        return value + 1e-10;
+    if (value < 0)
+        return value - 1e-10;
+    return value;
+}
+
 bool qeReadsAsNumber(const wxString& text)
 {
-    return wxGetAsDouble(text, DBL_MAX) != DBL_MAX;
+    return qeReadNumber(text, DBL_MAX) != DBL_MAX;
 }
 
 wxString trimValuePrecision(const QE_Token& token)

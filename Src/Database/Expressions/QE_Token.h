@@ -75,6 +75,29 @@ public:
     type_e type = TYPE_STRING;
 };
 
+// Whether the text is exactly the ASCII literal. Comparing a wxString with a narrow
+// literal converts the literal through the locale on every call, which costs more than
+// an operator: the evaluator's checks of its own words use this instead.
+inline bool qeTextIs(const wxString& text, const char* ascii)
+{
+    const wxStringCharType* p = text.wx_str();
+    const size_t length = text.length();
+    size_t i = 0;
+    for (; ascii[i] != 0; ++i)
+    {
+        if (i >= length || p[i] != static_cast<wxStringCharType>(static_cast<unsigned char>(ascii[i])))
+            return false;
+    }
+    return i == length;
+}
+
+// ASCII bytes (printed numbers, markup) as a text.
+wxString qeAsciiText(const char* ascii, size_t length);
+
+// The text read as the core reader wxGetAsDouble reads it (the same value, 1e-10 away
+// from zero), with a quick path for the plain decimals that results are printed as.
+double qeReadNumber(const wxString& text, double defaultValue);
+
 // Whether the core reader takes the whole text as a number.
 bool qeReadsAsNumber(const wxString& text);
 
@@ -93,7 +116,7 @@ public:
     virtual ~QE_Function();
 
     // The arguments arrive evaluated, in source order; the array body is shared with the
-    // caller.
+    // caller, which fills it again for its next call: a function keeps no copy of it.
     virtual QE_Token execute(Array<QE_Token> arguments) = 0;
 
     // True when the token is compatible with `wanted`; otherwise throws "Expression:

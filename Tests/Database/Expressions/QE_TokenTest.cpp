@@ -1,10 +1,18 @@
 // Expression values: the fixed conversion rules every function and operator relies on.
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Core/Exception.h"
+#include "Core/StringFunctions.h"
 #include "Database/Expressions/QE_Token.h"
 
 namespace
@@ -191,4 +199,64 @@ TEST(QE_TokenTest, ParameterErrorNamesTheFunctionAndTheShownText)
               thrownBy([&] { probe.validateParm(T("abc", T::TYPE_STRING), T::TYPE_BOOL); }));
     EXPECT_EQ("Expression: Invalid parameter passed to and: '0.500000'",
               thrownBy([&] { probe.validateParm(T(0.5), T::TYPE_FUNCTION); }));
+}
+
+// Reals are printed without printf for speed; the digits must stay printf's, exact ties
+// and the ends of the range included, because stored results and comparisons of shown
+// texts depend on every byte.
+TEST(QE_TokenTest, RealsPrintAsPrintfPrintsThem)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.0 / 3.0, -2.0 / 3.0, 0.0001220703125, 0.00048828125,
+                                  2.5e-13, 1.5e-12, 4.9999999999995e-13, 123456789.123456789, 1e15, 1e22, 1e300,
+                                  -1e300, 5e-324, 1.7976931348623157e308, 2147483648.0, 3.499999999875};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>(state % 40) - 20;
+        values.push_back((state & 1 ? -1 : 1) * unit * std::pow(10.0, exponent));
+        // Exact binary fractions with a 5 in the thirteenth decimal: rounding ties.
+        values.push_back(static_cast<double>(state % 100000) / 8192.0);
+    }
+    for (const double v : values)
+    {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%0.12f", v);
+        ASSERT_EQ(std::string(expected), T(v).text.ToStdString()) << v;
+    }
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%0.12f", std::sqrt(-1.0));
+    EXPECT_EQ(std::string(expected), T(std::sqrt(-1.0)).text.ToStdString());
+    EXPECT_EQ("-2147483648", T::fromInt(INT32_MIN).text);
+}
+
+// Numbers are read through a quick path for plain decimals; every value must be the one
+// the core reader gives, bit for bit.
+TEST(QE_TokenTest, NumbersReadAsTheCoreReaderReadsThem)
+{
+    std::vector<std::string> texts = {"0",   "-0",     "007",  "-12",        "3.499999999875", ".5",    "5.",
+                                      "-.5", "-",      ".",    "",           "1e3",            " 12",   "12 ",
+                                      "+3",  "1,000",  "abc",  "0.000000000001", "-0.000000000000",
+                                      "999999999999999", "9999999999999999", "123456789012.123456789012",
+                                      "1.00000000000000000000001", "0.0000000000000000000001", "1..2", "1-2"};
+    uint64_t state = 2463534242ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double v = (static_cast<double>(state % 2000000000) - 1e9) / std::pow(10.0, static_cast<int>(state % 9));
+        texts.push_back(T(v).text.ToStdString());
+        texts.push_back(std::to_string(static_cast<int32_t>(state)));
+    }
+    for (const std::string& text : texts)
+    {
+        const wxString t(text);
+        const double expected = wxGetAsDouble(t, DBL_MAX);
+        const double read = qeReadNumber(t, DBL_MAX);
+        ASSERT_EQ(std::memcmp(&expected, &read, sizeof read), 0) << text << ": " << expected << " vs " << read;
+    }
 }
