@@ -167,14 +167,15 @@ Section::Section(const wxString& text)
 
 void Section::read(const wxString& text, bool parseHeaders)
 {
-    m_text = text;
-    if (!parseHeaders)
+    // Bodies run to tens of megabytes: the text is copied once, body only.
+    const size_t end = parseHeaders ? text.find("\r\n\r\n") : wxString::npos;
+    if (end == wxString::npos)
+    {
+        m_text = text;
         return;
-    const int end = text.Find("\r\n\r\n");
-    if (end == wxNOT_FOUND)
-        return;
-    m_headers.readFrom(text.Left(static_cast<size_t>(end)));
-    m_text = text.Mid(static_cast<size_t>(end) + 4);
+    }
+    m_headers.readFrom(text.Left(end));
+    m_text = text.Mid(end + 4);
 }
 
 Buffer Section::getDecodedData() const
