@@ -138,16 +138,21 @@ vnHtmlWindowFull::vnHtmlWindowFull(wxWindow* parent, wxWindowID id, const wxStri
         return;
     }
 
-    m_webView->Create(this, wxID_ANY, url, wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
-    m_webView->EnableContextMenu(false);
-    m_webView->EnableHistory(true);
-    if (m_webView->AddScriptMessageHandler(kNewWindowHandler))
-        m_webView->AddUserScript(kNewWindowScript);
-
+    // Bound before the view exists: the engine decides on the first navigation while
+    // the view is being made.
     m_webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &vnHtmlWindowFull::webNavigating, this);
     m_webView->Bind(wxEVT_WEBVIEW_LOADED, &vnHtmlWindowFull::webLoaded, this);
     m_webView->Bind(wxEVT_WEBVIEW_NEWWINDOW, &vnHtmlWindowFull::webCreateBrowser, this);
     m_webView->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &vnHtmlWindowFull::webScriptMessage, this);
+
+    // The script bridge reaches only documents begun after it was added: the address is
+    // loaded once it is in place.
+    m_webView->Create(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "wxWebView");
+    m_webView->EnableContextMenu(false);
+    m_webView->EnableHistory(true);
+    if (m_webView->AddScriptMessageHandler(kNewWindowHandler))
+        m_webView->AddUserScript(kNewWindowScript);
+    m_webView->LoadURL(url);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_webView, 1, wxEXPAND, 0);
@@ -305,8 +310,9 @@ void vnHtmlWindowFull::webCreateBrowser(wxWebViewEvent& event)
 
 void vnHtmlWindowFull::webScriptMessage(wxWebViewEvent& event)
 {
-    if (event.GetMessageHandler() == kNewWindowHandler)
-        openInBrowser(event.GetString());
+    // The bridge is the page's only message handler (the toolkit does not name it in the
+    // event on every engine).
+    openInBrowser(event.GetString());
 }
 
 void vnHtmlWindowFull::openInBrowser(const wxString& url)
