@@ -181,12 +181,24 @@ bool readPlainDecimal(const wxString& text, double& value)
     uint64_t mantissa = 0;
     int digits = 0;
     int decimals = 0;
+    // Zeros after the point count only once a digit other than 0 follows them, so that
+    // the twelve decimals of a printed result do not exceed the exact range.
+    int pendingZeros = 0;
     bool point = false;
     for (; i < length; ++i)
     {
         const wxStringCharType c = p[i];
-        if (c >= '0' && c <= '9')
+        if (c == '0' && point)
+            ++pendingZeros;
+        else if (c >= '0' && c <= '9')
         {
+            for (; pendingZeros > 0; --pendingZeros)
+            {
+                if (mantissa != 0)
+                    ++digits;
+                mantissa *= 10;
+                ++decimals;
+            }
             if (mantissa != 0 || c != '0')
                 ++digits;
             if (digits > 15)
