@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "Core/Settings/GeneralOptions.h"
 
@@ -13,6 +12,25 @@ using T = QE_Token;
 double truncated(const T& token)
 {
     return token.getValueNumberDouble(T::PRECISION_TRUNCATED);
+}
+
+// "%02X" of the value: upper-case, at least two digits, never masked. Colour rules run
+// for every cell, and printf would be most of their cost.
+size_t appendHex(char* buffer, size_t at, uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    char reversed[8];
+    int count = 0;
+    do
+    {
+        reversed[count++] = digits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    if (count < 2)
+        reversed[count++] = '0';
+    while (count > 0)
+        buffer[at++] = reversed[--count];
+    return at;
 }
 
 // min and max differ only in which side wins; on equal values the first argument is
@@ -71,9 +89,12 @@ QE_Token QE_FunctionRgb::execute(Array<QE_Token> arguments)
     const uint32_t r = static_cast<uint32_t>(arguments[0].getValueNumberInt());
     const uint32_t g = static_cast<uint32_t>(arguments[1].getValueNumberInt());
     const uint32_t b = static_cast<uint32_t>(arguments[2].getValueNumberInt());
-    char buffer[48];
-    const int length = std::snprintf(buffer, sizeof buffer, "{CLR:%02X%02X%02X}", r, g, b);
-    return T(qeAsciiText(buffer, static_cast<size_t>(length)), T::TYPE_STRING);
+    char buffer[48] = "{CLR:";
+    size_t length = 5;
+    for (const uint32_t value : {r, g, b})
+        length = appendHex(buffer, length, value);
+    buffer[length++] = '}';
+    return T(qeAsciiText(buffer, length), T::TYPE_STRING);
 }
 
 QE_FunctionRgbLookup::QE_FunctionRgbLookup()
