@@ -12,6 +12,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresConnection.h"
+#include "Database/PostgresUpdateSteps.h"
 #include "Database/StatManager.h"
 
 namespace
@@ -28,12 +29,11 @@ wxString quotedIdentifier(const wxString& name)
 
 std::mutex g_stepsLock;
 
-// Step bodies by the version a step is named after. The program's own steps are
-// entered here as they are written; tests put their own in with setUpdateStep.
-std::map<int, PostgresConnection::UpdateStepFn>& builtInSteps()
+// Step bodies by the version a step is named after: the program's own, in
+// PostgresUpdateSteps; tests put their own in with setUpdateStep.
+const std::map<int, PostgresConnection::UpdateStepFn>& builtInSteps()
 {
-    static std::map<int, PostgresConnection::UpdateStepFn> steps;
-    return steps;
+    return PostgresUpdateSteps::all();
 }
 
 std::map<int, PostgresConnection::UpdateStepFn>& replacedSteps()
@@ -161,15 +161,6 @@ bool PostgresConnection::update(wxString& error)
             if (stored > step)
                 continue;
             UpdateStepFn body = stepFor(step);
-            if (!body)
-            {
-                // A release that knows this version but cannot migrate it: stop with a
-                // reason rather than report a database that stays old as updated.
-                error = wxString::Format("No migration from database version %d is available", step);
-                logMessage(kComponent, stepName(step) + " Error: " + error);
-                ConnectionManager::inst()->resumeMaintenance();
-                return false;
-            }
             if (!body(*this, rebuildCache, error))
             {
                 // A step that failed without saying why still fails with a reason.

@@ -34,6 +34,7 @@
 #include "Database/PostgresConnection.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
+#include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/GuiExecutorReceiver.h"
@@ -153,6 +154,8 @@ void App::installHooks()
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
     // A connection lost a second time starts the local servers before it is probed again.
     PostgresHooks::setStartService([](wxString& error) { return PostgresConnection::startService(error, nullptr); });
+    // The schema update of an old database reads its stored hands again.
+    HandHistoryReparse::install();
 
     HandHistoryDatabaseImport::StatusHooks status;
     status.post = [](int type, const wxString& text) {
