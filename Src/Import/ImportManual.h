@@ -190,9 +190,10 @@ public:
     wxString fileLine() const;
     // A count with its noun: "1 hand", "1,234 hands".
     static wxString countText(int count, const wxString& one, const wxString& many);
-    // The run's summary line.
+    // The run's summary line; files that no site recognised, or that are never read, are
+    // counted in it so that a run of unreadable files does not read as a success.
     static wxString summaryLine(bool interrupted, int fileCount, int filesTaken, int hands, int summaries, int errors,
-                                int duplicates);
+                                int duplicates, int unrecognised = 0);
 
     // ---- Tournament detection -----------------------------------------------------------
     void addTourneyToDetectQueue(const detect_info& info);
@@ -208,7 +209,11 @@ public:
     ImportManual* owner = nullptr;
     Array<wxString> files;
     Array<wxString> archives;
+    // Mail files and RAR archives: named in the run's report, never read.
+    Array<wxString> leftOut;
+    bool leftOutReported = false;
     int filesTaken = 0;
+    int unrecognisedTotal = 0;
     int handsTotal = 0, handsFile = 0;
     int errorsTotal = 0, errorsFile = 0;
     int duplicatesTotal = 0, duplicatesFile = 0;

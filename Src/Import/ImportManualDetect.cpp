@@ -235,6 +235,8 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                 currentFeeder.release();
                 return;
             }
+            // A duplicate is the summary's own outcome once the text was read as a summary.
+            bool summaryRead = false;
             for (;;)
             {
                 std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -244,6 +246,7 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                 try
                 {
                     currentFeeder->process(currentParser.get());
+                    summaryRead = summaryRead || builder->isTourneySummary();
                     writer->process(error);
                     const int code = writer->checkResults(error);
                     if (code == 3 || code == 5)
@@ -251,12 +254,13 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                         S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error, wxString());
                         exitLoop = true;
                     }
-                    else if (code == 2 || code == 6)
+                    else if (code == 2 || (code == 6 && !summaryRead))
                     {
                         S::error(parserSite(), "\t\t- Tournament summary incorrectly detected as hand.", wxString());
                         exitLoop = true;
                     }
-                    else if (code == 7)
+                    // A summary that finds everything it holds stored already is applied too.
+                    else if (code == 7 || code == 6)
                     {
                         if (services().clearEquityCache)
                             services().clearEquityCache();
@@ -294,7 +298,7 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                     int code;
                     while ((code = writer->checkResults(error)) != 1)
                     {
-                        if (code == 7)
+                        if (code == 7 || code == 6)
                         {
                             if (services().clearEquityCache)
                                 services().clearEquityCache();

@@ -96,7 +96,7 @@ ImportManual::ImportManualFeeder::ImportManualFeeder(ImportManual* controller, c
         if (endsWith(name, ".zip"))
             archives.add(name);
         else if (endsWith(name, ".rar") || endsWith(name, ".eml") || endsWith(name, ".dhh") || endsWith(name, ".xb"))
-            continue;
+            leftOut.add(name);
         else
             files.add(name);
     }
@@ -446,6 +446,20 @@ int ImportManual::ImportManualFeeder::Entry()
                     continue;
                 }
 
+                // Files of kinds that are never read are named once, before the first file.
+                if (!leftOutReported)
+                {
+                    leftOutReported = true;
+                    for (int i = 0; i < leftOut.getCount(); ++i)
+                    {
+                        const wxString name = wxFileName(leftOut[i]).GetFullName();
+                        S::error(wxString(),
+                                 "\tUnrecognized file format: " + name + " (mail files and RAR archives are not read)",
+                                 leftOut[i]);
+                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                        ++unrecognisedTotal;
+                    }
+                }
                 // Choose the next input.
                 if (filesTaken >= files.getCount())
                 {
@@ -559,8 +573,12 @@ int ImportManual::ImportManualFeeder::Entry()
                     taken = true;
                 }
                 if (!taken && diskFile)
+                {
                     S::error(wxString(), "\tUnrecognized file format: " + wxFileName(currentPath).GetFullName(),
                              currentPath);
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    ++unrecognisedTotal;
+                }
                 lastReadKB = 0;
                 waitingForFlush = false;
             }

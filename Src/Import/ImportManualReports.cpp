@@ -18,12 +18,14 @@ wxString ImportManual::ImportManualFeeder::countText(int count, const wxString& 
 }
 
 wxString ImportManual::ImportManualFeeder::summaryLine(bool interrupted, int fileCount, int taken, int hands,
-                                                       int summaries, int errors, int duplicates)
+                                                       int summaries, int errors, int duplicates, int unrecognised)
 {
     const wxString h = countText(hands, " hand", " hands");
     const wxString s = countText(summaries, " summary", " summaries");
     const wxString e = countText(errors, " error", " errors");
-    const wxString d = countText(duplicates, " duplicate", " duplicates");
+    wxString d = countText(duplicates, " duplicate", " duplicates");
+    if (unrecognised > 0)
+        d += ", " + countText(unrecognised, " unrecognized file", " unrecognized files");
     wxString what;
     if (hands > 0 && summaries > 0)
         what = h + " and " + s;
@@ -68,7 +70,7 @@ void ImportManual::ImportManualFeeder::stopProcess(bool interrupted)
         drainDetectQueue();
     }
     ImportManualStatus::info(summaryLine(interrupted, files.getCount(), filesTaken, handsTotal, summariesTotal,
-                                         errorsTotal, duplicatesTotal));
+                                         errorsTotal, duplicatesTotal, unrecognisedTotal));
 }
 
 void ImportManual::ImportManualFeeder::updateInfo()

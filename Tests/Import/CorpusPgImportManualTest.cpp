@@ -68,7 +68,7 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
 
     const std::string line = recorder.summary();
     std::smatch m;
-    const std::regex shape(R"(Import complete\. (No hands or summaries|([0-9,]+) hands?(?: and ([0-9,]+) summar(?:y|ies))?|([0-9,]+) summar(?:y|ies)) in ([0-9,]+) files? (?:was|were) imported\. \(([0-9,]+) errors?, ([0-9,]+) duplicates?\))");
+    const std::regex shape(R"(Import complete\. (No hands or summaries|([0-9,]+) hands?(?: and ([0-9,]+) summar(?:y|ies))?|([0-9,]+) summar(?:y|ies)) in ([0-9,]+) files? (?:was|were) imported\. \(([0-9,]+) errors?, ([0-9,]+) duplicates?(?:, ([0-9,]+) unrecognized files?)?\))");
     ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
     auto number = [](const std::string& text) {
         std::string digits;
@@ -82,7 +82,8 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
     const int hands = number(m[2].str());
     const int files = number(m[5].str());
     const int errors = number(m[6].str());
-    // Mail files are left out of a disk run without a word.
+    const int unrecognisedCount = number(m[8].str());
+    // Mail files and RAR archives are never read: they are named and counted, not taken.
     int leftOut = 0;
     for (int i = 0; i < list.getCount(); ++i)
     {
@@ -118,8 +119,10 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
         << otherUnrecognised << " of " << otherFiles.size();
     for (const auto& path : unrecognised)
         EXPECT_EQ(otherFiles.count(path) + starsFiles.count(path), 1u) << path;
-    // The error count is the errors reported, not the unrecognised files.
+    // The error count is the errors reported, not the unrecognised files; those the
+    // summary counts apart, so a run of unreadable files never reads as clean.
     EXPECT_LE(errors, errorLines);
+    EXPECT_EQ(unrecognisedCount, static_cast<int>(unrecognised.size()));
     std::printf("corpus run: %s; %zu unrecognised\n", line.c_str(), unrecognised.size());
 }
 } // namespace

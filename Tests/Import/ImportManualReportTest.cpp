@@ -24,6 +24,7 @@ struct SummaryCase
     int errors;
     int duplicates;
     const char* expected;
+    int unrecognised = 0;
 };
 
 TEST(ImportManualReportTest, SummaryLineWording)
@@ -43,11 +44,18 @@ TEST(ImportManualReportTest, SummaryLineWording)
          "Import interrupted. 1 hand and 1 summary in 1 file were imported. (0 errors, 0 duplicates)"},
         {false, 1500, 1500, 2000000, 0, 0, 0,
          "Import complete. 2,000,000 hands in 1,500 files were imported. (0 errors, 0 duplicates)"},
+        // A folder of files no site reads says so instead of reading as a clean run.
+        {false, 3, 3, 0, 0, 0, 0,
+         "Import complete. No hands or summaries in 3 files were imported. (0 errors, 0 duplicates, 3 unrecognized "
+         "files)",
+         3},
+        {false, 2, 2, 4, 0, 0, 0,
+         "Import complete. 4 hands in 2 files were imported. (0 errors, 0 duplicates, 1 unrecognized file)", 1},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(utf8(Feeder::summaryLine(c.interrupted, c.fileCount, c.taken, c.hands, c.summaries, c.errors,
-                                           c.duplicates)),
+                                           c.duplicates, c.unrecognised)),
                   c.expected);
     }
 }

@@ -3,6 +3,7 @@
 // the summary line, a stop in the middle of a file, and a tournament summary that came
 // before its tournament's hands.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -238,26 +239,27 @@ TEST_F(PgImportManualTest, MixedFolderFindsTheSitePerFile)
     // the document's hand the Open Hand History site's.
     EXPECT_EQ(scalar("SELECT string_agg(DISTINCT id_site::text, ',') FROM cash_hand_summary"), "100,3000");
 
-    // The unrecognised file is reported with its name, and its path as the hand.
-    bool reported = false;
+    // The unrecognised file and the archive that is never read are each reported with
+    // their name, and their path as the hand.
+    std::map<std::string, std::string> reported;
     for (const auto& e : m_recorder->events())
     {
-        if (e.kind == Kind::ERROR_LINE && e.message == "\tUnrecognized file format: notes.txt")
-        {
-            reported = true;
-            EXPECT_EQ(utf8(e.hand), utf8(notes));
-        }
+        if (e.kind == Kind::ERROR_LINE && e.message.StartsWith("\tUnrecognized file format: "))
+            reported[utf8(e.message)] = utf8(e.hand);
     }
-    EXPECT_TRUE(reported);
+    EXPECT_EQ(reported["\tUnrecognized file format: notes.txt"], utf8(notes));
+    EXPECT_EQ(reported["\tUnrecognized file format: old.rar (mail files and RAR archives are not read)"],
+              utf8(m_folder.file("old.rar")));
+    EXPECT_EQ(reported.size(), 2u);
 
-    // The .rar file was left out silently; three files were taken. What the run counted
-    // is what the database holds, and every hand it did not store is an error of its own
-    // (the unrecognised file is not one).
+    // Three files were taken. What the run counted is what the database holds, every hand
+    // it did not store is an error of its own (the unrecognised files are not), and the
+    // summary counts the two files that were not read.
     const int stored = storedHands();
     const int failed = 3 - stored;
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(m_recorder->summary(),
-              utf8(ImportManual::ImportManualFeeder::summaryLine(false, 3, 3, stored, 0, failed, 0)));
+              utf8(ImportManual::ImportManualFeeder::summaryLine(false, 3, 3, stored, 0, failed, 0, 2)));
     int fileLines = 0;
     for (const auto& line : m_recorder->messages(Kind::WHISPER))
         fileLines += line.rfind("\t\t+ Complete (", 0) == 0 ? 1 : 0;
@@ -334,7 +336,8 @@ TEST_F(PgImportManualTest, SameNamedArchivesFromTwoFoldersAreImportedApart)
 TEST_F(PgImportManualTest, OnlyLeftOutFilesStillEndWithASummary)
 {
     importFiles({write("a.rar", "x"), write("b.eml", "x")});
-    EXPECT_EQ(m_recorder->summary(), "Import complete. No hands or summaries in 1 file were imported. (0 errors, 0 duplicates)");
+    EXPECT_EQ(m_recorder->summary(), "Import complete. No hands or summaries in 1 file were imported. (0 errors, 0 "
+                                     "duplicates, 2 unrecognized files)");
 }
 
 TEST_F(PgImportManualTest, StopInTheMiddleOfAFileIsReportedAsInterrupted)

@@ -18,9 +18,11 @@ namespace
 {
 using namespace ImportStarsRun;
 
+// The hand files, then the summary files.
 std::vector<std::string> handFiles(const wxString& folder)
 {
     std::vector<std::string> files;
+    std::vector<std::string> summaries;
     std::ifstream in((folder + "/fpdb-stars-counts.tsv").utf8_string());
     std::string line;
     bool header = true;
@@ -33,10 +35,11 @@ std::vector<std::string> handFiles(const wxString& folder)
         }
         std::istringstream fields(line);
         std::string path;
-        // Tournament-summary files hold no hands.
-        if (std::getline(fields, path, '\t') && path.find("summaries/") == std::string::npos)
-            files.push_back(path);
+        // Tournament-summary files come after the hands, as a user imports them.
+        if (std::getline(fields, path, '\t'))
+            (path.find("summaries/") == std::string::npos ? files : summaries).push_back(path);
     }
+    files.insert(files.end(), summaries.begin(), summaries.end());
     return files;
 }
 
@@ -98,27 +101,45 @@ TEST_F(CorpusPgImport, EveryHandIsStoredDuplicateOrReportedAndASecondImportAddsN
         total.stored += t.stored;
         total.duplicates += t.duplicates;
         total.errors += t.errors;
+        total.summaries += t.summaries;
     }
     std::printf("total: %d hands read, %d stored, %d duplicates, %d errors, %d not imported\n", total.completed,
                 total.stored, total.duplicates, total.errors, total.notImported);
     EXPECT_GT(total.stored, 0);
     EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), total.stored);
 
-    // Everything again: every hand that was stored is a duplicate now.
+    // Everything again: every hand that was stored is a duplicate now. A summary may still
+    // add the result of a player whom a later file made known, so the files are imported
+    // a third time: then every hand and summary is a duplicate and no row of any table is
+    // added, removed or changed.
+    const auto scalarOf = [this](const std::string& sql) { return scalar(sql); };
     const int storedHands = count("cash_hand_summary") + count("tourney_hand_summary");
-    const int storedPlayers = count("cash_hand_player_statistics") + count("tourney_hand_player_statistics");
     int again = 0;
-    int againDuplicates = 0;
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        again += importFile(folder + "/" + wxString::FromUTF8(file)).stored;
+    }
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), storedHands);
+
+    const auto before = dumpTables(scalarOf);
+    Tally third;
     for (const std::string& file : files)
     {
         SCOPED_TRACE(file);
         const Tally t = importFile(folder + "/" + wxString::FromUTF8(file));
-        again += t.stored;
-        againDuplicates += t.duplicates;
+        third.stored += t.stored;
+        third.summaries += t.summaries;
+        third.duplicates += t.duplicates;
     }
-    EXPECT_EQ(again, 0);
-    EXPECT_GE(againDuplicates, total.stored);
-    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), storedHands);
-    EXPECT_EQ(count("cash_hand_player_statistics") + count("tourney_hand_player_statistics"), storedPlayers);
+    // Files that tell different things about one tournament (a summary taken while it ran
+    // and its final one; hands and a summary with other start times) each write their own
+    // version again, and the last one read wins as it did before: those summaries are
+    // written, never counted twice, and leave every table as it was.
+    EXPECT_EQ(third.stored, 0);
+    EXPECT_EQ(third.summaries + third.duplicates, total.stored + total.summaries);
+    std::printf("third pass: %d summaries written again, %d duplicates\n", third.summaries, third.duplicates);
+    EXPECT_EQ(changedTables(before, dumpTables(scalarOf)), "");
 }
 }

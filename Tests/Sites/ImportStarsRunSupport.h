@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +139,37 @@ inline Tally importFile(const wxString& path)
     feeder->closeFile();
     finish(run, tally);
     return tally;
+}
+
+// Every table of the database as a row count and a digest of all its rows, by name: two
+// dumps are equal only when no row of any table was added, removed or changed.
+template <typename Query>
+std::map<std::string, std::string> dumpTables(Query&& scalar)
+{
+    std::map<std::string, std::string> dump;
+    const std::string names = scalar("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
+                                     "information_schema.tables WHERE table_schema = 'public' AND "
+                                     "table_type = 'BASE TABLE'");
+    std::string name;
+    std::istringstream list(names);
+    while (std::getline(list, name, ','))
+        dump[name] = scalar("SELECT count(*) || ' ' || coalesce(md5(string_agg(t::text, E'\\n' ORDER BY t::text)), '') "
+                            "FROM \"" + name + "\" t");
+    return dump;
+}
+
+// The tables whose rows differ between two dumps, with both digests.
+inline std::string changedTables(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after)
+{
+    std::string out;
+    for (const auto& [table, digest] : after)
+    {
+        const auto found = before.find(table);
+        if (found == before.end() || found->second != digest)
+            out += table + " (" + (found == before.end() ? "new" : found->second) + " -> " + digest + ") ";
+    }
+    return out;
 }
 
 // A hand record handed to the run as if the builder had just completed it.

@@ -13,6 +13,20 @@ namespace
 {
 using namespace ImportStarsRun;
 
+// The summary of the file's tournament, as the client writes it.
+const char* const kSummary = R"(PokerStars Tournament #3500000001, No Limit Hold'em
+Buy-In: $10.00/$1.00 USD
+3 players
+Total Prize Pool: $30.00 USD
+Tournament started 2024/03/05 18:50:00 ET
+Tournament finished 2024/03/05 19:30:00 ET
+  1: Ann (Germany), $30.00 (100%)
+  2: Cy (France),
+  3: Bob (Spain),
+
+You finished in 1st place.
+)";
+
 class PgImportStarsFile : public ImportWriterFixture
 {
 protected:
@@ -86,12 +100,31 @@ TEST_F(PgImportStarsFile, WholeFileIsStoredAndReadsBackAndASecondImportAddsNothi
     EXPECT_NE(history.find("Cy: raises $16 to $24"), std::string::npos) << history;
     EXPECT_NE(history.find('\n'), std::string::npos) << "the lines keep their ends";
 
+    // The tournament's summary after its hands: the places join the tournament.
+    const wxString summaryPath = m_folder.file("TS20240305 T3500000001 No Limit Hold'em $10 + $1.txt");
+    ASSERT_TRUE(TestSupport::writeFile(summaryPath, kSummary));
+    const Tally summary = importFile(summaryPath);
+    EXPECT_EQ(summary.summaries, 1);
+    EXPECT_EQ(summary.errors, 0) << (summary.errorTexts.empty() ? "" : summary.errorTexts[0]);
+    EXPECT_EQ(rows("SELECT p.player_name, r.val_finish FROM tourney_results r JOIN player p ON p.id_player = "
+                   "r.id_player ORDER BY r.val_finish"),
+              "Ann,1|Cy,2|Bob,3");
+
+    // Both files again: every hand and the summary are duplicates, and no row of any table
+    // is added, removed or changed.
+    const auto scalarOf = [this](const std::string& sql) { return scalar(sql); };
     const std::string before = tableCounts();
+    const auto dumped = dumpTables(scalarOf);
     const Tally second = importFile(path);
     EXPECT_EQ(second.completed, 9);
     EXPECT_EQ(second.stored, 0);
     EXPECT_EQ(second.duplicates, 9);
     EXPECT_EQ(second.errors, 0) << (second.errorTexts.empty() ? "" : second.errorTexts[0]);
+    const Tally summaryAgain = importFile(summaryPath);
+    EXPECT_EQ(summaryAgain.summaries, 0);
+    EXPECT_EQ(summaryAgain.duplicates, 1);
+    EXPECT_EQ(summaryAgain.errors, 0) << (summaryAgain.errorTexts.empty() ? "" : summaryAgain.errorTexts[0]);
     EXPECT_EQ(tableCounts(), before);
+    EXPECT_EQ(changedTables(dumped, dumpTables(scalarOf)), "");
 }
 }

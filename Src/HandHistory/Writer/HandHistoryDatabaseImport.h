@@ -467,8 +467,9 @@ public:
         // betting structure and the buy-in. False with the reason in error.
         bool processTourney(const wxString& tourneyNo, int* id_tourney, const HandHistoryDatabase::hand_info& hand,
                             wxString& error, const HandHistoryDatabase::tourney_summary_info& summary);
-        // A tournament summary merged into its tournament: 2 merged, 4 the tournament is
-        // not in the database and cannot be created (error says why). `standalone`: a
+        // A tournament summary merged into its tournament: 2 merged, 6 nothing to write
+        // (the summary is stored already), 4 the tournament is not in the database and
+        // cannot be created (error says why). `standalone`: a
         // summary with results that came on its own; `text` goes into the summary column
         // when not empty. Returns with every statement it queued executed.
         int processTourneySummary(const HandHistoryDatabase::tourney_summary_info& summary,
@@ -902,6 +903,10 @@ private:
     // A hand counted as stored whose rows did not all reach the database: counted back
     // once, however many of its writes failed.
     void takeBackStoredHand(const wxString& handNo);
+    // Leaves out of the batch's first count slots every hand that the target holds
+    // already, found by one look-up on their numbers, and completes each stored copy as a
+    // refused duplicate would be. Returns how many were left out.
+    int excludeStoredHands(Connection& connection, DatabaseVariables* writer, Array<copy_info>& slots, int count);
     // A hand refused as already stored gives the stored copy the hole cards it lacks.
     void completeStoredCopy(Connection& connection, DatabaseVariables* writer, const copy_info& slot);
     // Takes the slot's first players back out of their cash sessions.

@@ -3,7 +3,9 @@
 // history rows and the commit queued on the same connection entry.
 
 #include <chrono>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
@@ -68,6 +70,9 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
         }
     };
+    // Known hands never reach the COPY: a refused COPY costs the whole batch and a dead row
+    // each time. The unique key still catches a hand another run stores meanwhile.
+    duplicates += excludeStoredHands(connection, writer, slots, count);
     for (;;)
     {
         summaryData.Empty();
@@ -289,6 +294,55 @@ void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
         --importedToReport;
     if (storedInRun > 0)
         --storedInRun;
+}
+
+int HandHistoryDatabaseImport::excludeStoredHands(Connection& connection, DatabaseVariables* writer,
+                                                  Array<copy_info>& slots, int count)
+{
+    std::map<wxString, std::vector<int>> byNumber;
+    wxString numbers;
+    for (int i = 0; i < count; ++i)
+    {
+        const copy_info& slot = slots[i];
+        if (slot.excluded || slot.hand.hand_number.IsEmpty())
+            continue;
+        std::vector<int>& same = byNumber[slot.hand.hand_number];
+        if (same.empty())
+            numbers += (numbers.IsEmpty() ? "E'" : ",E'") + vnxSqlSafe(slot.hand.hand_number) + "'";
+        same.push_back(i);
+    }
+    if (byNumber.empty())
+        return 0;
+    const wxString table = slots[0].tournament ? "tourney_hand_summary" : "cash_hand_summary";
+    wxString error;
+    SmartPointer<ResultSet> stored =
+        connection.execute("SELECT id_site, hand_no FROM " + table + " WHERE hand_no IN (" + numbers + ");", error, nullptr);
+    if (!stored)
+    {
+        // The COPY's own refusals still sort the batch out.
+        logMessage(kComponent, "Stored hands not looked up: " + error);
+        return 0;
+    }
+    int excluded = 0;
+    while (stored->next())
+    {
+        const int site = stored->getInt(0);
+        auto found = byNumber.find(stored->getString(1));
+        if (found == byNumber.end())
+            continue;
+        for (int i : found->second)
+        {
+            copy_info& slot = slots[i];
+            if (slot.excluded || slot.hand.site_id != site)
+                continue;
+            slot.excluded = true;
+            if (!slot.tournament)
+                undoSessions(writer, slot, slot.statisticsCount);
+            completeStoredCopy(connection, writer, slot);
+            ++excluded;
+        }
+    }
+    return excluded;
 }
 
 void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, DatabaseVariables* writer,

@@ -262,7 +262,8 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
         // A summary found inside a hand history: its players must exist first.
         for (int p = 0; p < hand.players.getCount(); ++p)
             writer->getPlayerID(hand.players[p].name, hand.site_id, false, hand.players[p].is_hero, false);
-        return writer->processTourneySummary(summary, hand, false, wxString(), error) == 2 ? 1 : 3;
+        const int merged = writer->processTourneySummary(summary, hand, false, wxString(), error);
+        return merged == 2 || merged == 6 ? 1 : 3;
     }
 
     // Only texts the site wants kept, and our own exports, are stored with the summary.
@@ -275,6 +276,11 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
             registerForDetection(summary.tourney_number, summary.site_id, summary.game, true);
         ++summariesToReport;
         return 7;
+    }
+    if (result == 6)
+    {
+        ++duplicatesToReport;
+        return 6;
     }
     if (result == 4)
     {

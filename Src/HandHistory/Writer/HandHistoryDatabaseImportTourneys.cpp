@@ -438,6 +438,15 @@ bool DatabaseVariables::processTourney(const wxString& tourneyNo, int* id_tourne
 
 // ---- Tournament summaries -------------------------------------------------------------
 
+namespace
+{
+// A money amount as its numeric(14,2) column holds it.
+wxString fmt2(double value)
+{
+    return wxString::Format("%.2f", value);
+}
+}
+
 int DatabaseVariables::retainTableType(int siteId, int cachedType, int recordType)
 {
     SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(siteId);
@@ -529,6 +538,20 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     const bool overwrite = overwriteTournamentSummary || summary.force_update;
     bool changed = false;
     const int entries = summary.places.getCount();
+    const auto summaryUpdate = [](const tourney_info& t) {
+        return wxString::Format(
+            "UPDATE tourney_summary SET amt_buyin = %.2f, amt_fee = %.2f, amt_bounty = %.2f, amt_bounty_val = %.2f, "
+            "amt_rebuy = %.2f, amt_addon = %.2f, cnt_players = %d, id_table_type = %d, id_tourney_type = %d, "
+            "date_start = %s, date_end = %s, currency = E'%s', val_curr_conv = %.4f, amt_prize_pool = %.2f, "
+            "amt_starting_stack = %d WHERE id_tourney = %d;",
+            t.amt_buyin, t.amt_fee, t.amt_bounty, t.amt_bounty_val, t.amt_rebuy, t.amt_addon, t.cnt_players,
+            t.id_table_type, t.id_tourney_type, sqlDate(t.date_start), sqlDate(t.date_end), vnxSqlSafe(t.currency),
+            t.val_curr_conv, t.amt_prize_pool, t.amt_starting_stack, t.id_tourney);
+    };
+    // A summary imported again finds what it would write stored already: it writes
+    // nothing and is a duplicate.
+    const wxString storedRow = summaryUpdate(tourney);
+    int written = 0;
 
     // A fee of -1 or below is "not given": it never replaces a known fee.
     const bool feeGiven = summary.fee > -0.999;
@@ -673,22 +696,19 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     }
     // The summary record carries no starting stack: the stored one stays.
 
-    if (changed)
+    wxString statement = summaryUpdate(tourney);
+    const bool newText = !text.IsEmpty() && text != tourney.summary;
+    if (changed && (statement != storedRow || newText))
     {
-        wxString statement = wxString::Format(
-            "UPDATE tourney_summary SET amt_buyin = %.2f, amt_fee = %.2f, amt_bounty = %.2f, amt_bounty_val = %.2f, "
-            "amt_rebuy = %.2f, amt_addon = %.2f, cnt_players = %d, id_table_type = %d, id_tourney_type = %d, "
-            "date_start = %s, date_end = %s, currency = E'%s', val_curr_conv = %.4f, amt_prize_pool = %.2f, "
-            "amt_starting_stack = %d WHERE id_tourney = %d;",
-            tourney.amt_buyin, tourney.amt_fee, tourney.amt_bounty, tourney.amt_bounty_val, tourney.amt_rebuy,
-            tourney.amt_addon, tourney.cnt_players, tourney.id_table_type, tourney.id_tourney_type,
-            sqlDate(tourney.date_start), sqlDate(tourney.date_end), vnxSqlSafe(tourney.currency),
-            tourney.val_curr_conv, tourney.amt_prize_pool, tourney.amt_starting_stack, tourney.id_tourney);
         // The text goes through an E'' literal: each quote and backslash is doubled once,
         // and the server stores the text exactly as given.
         if (!text.IsEmpty())
+        {
             statement.Replace(" WHERE ", ", summary = E'" + vnxSqlSafe(text) + "' WHERE ", false);
+            tourney.summary = text;
+        }
         queueExecute(statement);
+        ++written;
     }
 
     const int gameCode = HandHistoryDatabaseImport::gameClass(tourney.game);
@@ -748,6 +768,10 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
                 seat = storedSeat || entry.place_flag;
             }
             const double bounty = std::max(storedBounty, entry.bounty_won);
+            if (finish == storedFinish && fmt2(won) == fmt2(storedWon) && rebuy == storedRebuy &&
+                addon == storedAddon && std::fabs(bounty - storedBounty) < 1e-9 && seat == storedSeat)
+                continue;
+            ++written;
             queueExecute(wxString::Format("UPDATE tourney_results SET val_finish=%d, amt_won=%.2f, cnt_rebuy=%d, "
                                           "cnt_addon=%d, val_bounty=%.8f, flg_sat_seat=%s WHERE id_tourney=%d AND "
                                           "id_player=%d;",
@@ -758,6 +782,7 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             addTourneyPlayer(tourney, lower);
             const int id = getPlayerID(entry.player, siteId, false, false, false);
             const int realId = getPlayerID(entry.player, siteId, true, false, false);
+            ++written;
             queueExecute(wxString::Format("INSERT INTO tourney_results VALUES (%d, %d, %d, %d, %d, %s, %s, %d, %.2f, "
                                           "%d, %d, %4.8f, %s, NULL);",
                                           tourney.id_tourney, gameCode, siteId, id, realId,
@@ -768,5 +793,5 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     }
 
     flushExecute();
-    return 2;
+    return written > 0 ? 2 : 6;
 }
