@@ -22,6 +22,8 @@ int32_t truncateToInt32(double value)
     return static_cast<int32_t>(value);
 }
 
+double readNumberPrefix(const wxString& text, size_t length, double defaultValue);
+
 bool isBoolWord(const wxString& text)
 {
     return qeTextIs(text, "true") || qeTextIs(text, "false") || qeTextIs(text, "t") || qeTextIs(text, "f");
@@ -121,7 +123,7 @@ double QE_Token::getValueNumberDouble(precision_e precision) const
     const int point = wxFind(text, ".", 0);
     double value;
     if (point >= 0 && static_cast<int>(text.length()) - point - 1 >= 7)
-        value = qeReadNumber(text.Left(static_cast<size_t>(point) + 7), 0);
+        value = readNumberPrefix(text, static_cast<size_t>(point) + 7, 0);
     else
         value = qeReadNumber(text, 0);
     if (value > -0.0000001 && value < 0.0000001)
@@ -170,10 +172,9 @@ const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1
 
 // The plain decimals that the evaluator prints and reads back ("-12", "3.499999999875"),
 // read without the library; false for any other text, which then goes to the core reader.
-bool readPlainDecimal(const wxString& text, double& value)
+bool readPlainDecimal(const wxString& text, size_t length, double& value)
 {
     const wxStringCharType* p = text.wx_str();
-    const size_t length = text.length();
     size_t i = 0;
     const bool negative = length > 0 && p[0] == '-';
     if (negative)
@@ -221,11 +222,14 @@ bool readPlainDecimal(const wxString& text, double& value)
 }
 }
 
-double qeReadNumber(const wxString& text, double defaultValue)
+namespace
+{
+// The first `length` characters read as the core reader reads a whole text.
+double readNumberPrefix(const wxString& text, size_t length, double defaultValue)
 {
     double value;
-    if (!readPlainDecimal(text, value))
-        return wxGetAsDouble(text, defaultValue);
+    if (!readPlainDecimal(text, length, value))
+        return wxGetAsDouble(length == text.length() ? text : text.Left(length), defaultValue);
     if (vnIsHudNumberMode())
         return value;
     if (value > 0)
@@ -233,6 +237,12 @@ double qeReadNumber(const wxString& text, double defaultValue)
     if (value < 0)
         return value - 1e-10;
     return value;
+}
+}
+
+double qeReadNumber(const wxString& text, double defaultValue)
+{
+    return readNumberPrefix(text, text.length(), defaultValue);
 }
 
 bool qeReadsAsNumber(const wxString& text)

@@ -260,5 +260,14 @@ TEST(QE_TokenTest, NumbersReadAsTheCoreReaderReadsThem)
         const double expected = wxGetAsDouble(t, DBL_MAX);
         const double read = qeReadNumber(t, DBL_MAX);
         ASSERT_EQ(std::memcmp(&expected, &read, sizeof read), 0) << text << ": " << expected << " vs " << read;
+
+        // Cut to six decimals by the rule, then read by the core reader.
+        const int point = t.Find('.');
+        const wxString cut = point >= 0 && static_cast<int>(t.length()) - point - 1 >= 7 ? t.Left(point + 7) : t;
+        double truncated = wxGetAsDouble(cut, 0);
+        if (truncated > -0.0000001 && truncated < 0.0000001)
+            truncated = 0;
+        const double readTruncated = T(t, T::TYPE_DOUBLE).getValueNumberDouble(T::PRECISION_TRUNCATED);
+        ASSERT_EQ(std::memcmp(&truncated, &readTruncated, sizeof truncated), 0) << text;
     }
 }
