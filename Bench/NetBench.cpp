@@ -44,6 +44,24 @@ long currentRssKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The high-water mark of resident memory since the last resetPeakRss, in kB; the whole
+// process's peak when the kernel cannot reset it.
+long highWaterRssKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (f >> key)
+        if (key == "VmHWM:" && f >> kb)
+            return kb;
+    return peakRssKb();
+}
+
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 int listenLoopback(unsigned& port)
 {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -246,6 +264,10 @@ static void BM_DecodeLargeMail(benchmark::State& state)
         wrapped +
         "--B\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + qp +
         "--B--\r\n");
+    // The mail text and the pieces it was built from are the caller's; what decoding
+    // holds on top of them is measured from here.
+    resetPeakRss();
+    const long before = currentRssKb();
     for (auto _ : state)
     {
         Mail m;
@@ -257,5 +279,6 @@ static void BM_DecodeLargeMail(benchmark::State& state)
     }
     state.counters["mail_mb"] = static_cast<double>(mail.length()) / 1048576.0;
     state.counters["peak_rss_mb"] = static_cast<double>(peakRssKb()) / 1024.0;
+    state.counters["decode_peak_mb"] = static_cast<double>(highWaterRssKb() - before) / 1024.0;
 }
 BENCHMARK(BM_DecodeLargeMail)->Unit(benchmark::kMillisecond)->UseRealTime();
