@@ -3,6 +3,8 @@
 // a database. Each opens its own connections, outside the pool, and closes them again.
 #include <exception>
 
+#include <libpq-fe.h>
+
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/DateFunctions.h"
 #include "Core/FileFunctions.h"
@@ -36,6 +38,22 @@ void dropQuietly(Connection& maintenance, const wxString& name)
 {
     wxString ignored;
     maintenance.execute("DROP DATABASE " + quotedIdentifier(name) + ";", ignored, nullptr);
+}
+
+// The server's NOTICE lines while the schema is made ("table does not exist, skipping"):
+// libpq would print them on the terminal, where no user looks; they belong in the log.
+void logNotice(void*, const char* message)
+{
+    wxString text = wxString::FromUTF8(message ? message : "");
+    text.Trim();
+    if (!text.empty())
+        logMessage(kComponent, text);
+}
+
+void noticesToLog(const PostgresConnection& connection)
+{
+    if (PGconn* handle = connection.handle())
+        PQsetNoticeProcessor(handle, logNotice, nullptr);
 }
 
 // Runs one script of the data folder on the connection; false with the reason in error.
@@ -162,6 +180,7 @@ bool PostgresConnection::createDatabase(const wxString& name, const wxString& se
         PostgresConnection maintenance;
         if (!connectMaintenance(maintenance, server, port, user, password, error))
             return false;
+        noticesToLog(maintenance);
         if (!createDatabase(maintenance, name, user, error))
             return false;
 
@@ -173,6 +192,7 @@ bool PostgresConnection::createDatabase(const wxString& name, const wxString& se
             dropQuietly(maintenance, name);
             return false;
         }
+        noticesToLog(*created);
 
         const wxString data = Options::getDataDirectory();
         bool ok = true;

@@ -36,6 +36,7 @@
 #include "Database/PostgresHooks.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
+#include "Gui/ImportServices.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
@@ -151,6 +152,7 @@ void App::installHooks()
 
     wdDatabaseUpdate::installHooks();
     ImportManualGui::install();
+    ImportServices::install();
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
     // A connection lost a second time starts the local servers before it is probed again.
     PostgresHooks::setStartService([](wxString& error) { return PostgresConnection::startService(error, nullptr); });

@@ -291,17 +291,21 @@ bool WindowSplash::checkSecurityPermissions()
     return true;
 }
 
-void WindowSplash::startLocalServer()
+bool WindowSplash::startLocalServer()
 {
     const wxString server = DatabaseOptions::defaultPostgresServer();
     if (DatabaseOptions::defaultPostgresUser().empty() || !LocalServerSetup::isLocalServer(server))
-        return;
+        return true;
     wxString error;
     bool ok = false;
     const int port = DatabaseOptions::defaultPostgresPort();
     LocalServerSetup::runWhileResponsive([&]() { ok = LocalServerSetup::ensureRunning(port, error); });
-    if (!ok && !error.empty())
-        logMessage(component, "(Error) Local server: " + error);
+    if (ok || error.empty())
+        return true;
+    logMessage(component, "(Error) Local server: " + error);
+    showBox("Velvane was not able to start its local PostgreSQL server.\n\n" + error, "Unable to Start PostgreSQL",
+            wxOK | wxICON_ERROR, this);
+    return false;
 }
 
 bool WindowSplash::begin()
@@ -349,7 +353,7 @@ bool WindowSplash::begin()
                 return false;
             }
         }
-        startLocalServer();
+        const bool serverStarted = startLocalServer();
 
         if (DatabaseOptions::indexMax() == 0)
         {
@@ -367,8 +371,10 @@ bool WindowSplash::begin()
             DatabaseOptions::isDefault(0, true);
         }
 
-        const bool valid = services().validateDefaultParams ? services().validateDefaultParams(this)
-                                                            : defaultValidateParams(this);
+        // A local server that did not start has told the user why: a connection attempt
+        // would only add a second, vaguer box about its socket.
+        const bool valid = serverStarted && (services().validateDefaultParams ? services().validateDefaultParams(this)
+                                                                              : defaultValidateParams(this));
         if (!valid)
         {
             const int answer =

@@ -122,8 +122,9 @@ private:
     // Registers every site interface of this build in the registry order.
     void registerSites();
     // Starts the local server of the default account when it is registered here and
-    // does not run (a cluster is no service that starts with the computer).
-    void startLocalServer();
+    // does not run (a cluster is no service that starts with the computer); false when
+    // it did not start, after telling the user why.
+    bool startLocalServer();
     // Ends the start: the splash closes and the main window exits.
     void abandon();
 

@@ -3,6 +3,7 @@
 // the exit flags as the message boxes see them, the toolkit's assertions, waiting for a
 // worker, and the GUI executors held until the main window's post-start step.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,11 +18,17 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
+#include <wx/frame.h>
+
 #include "Core/Exception.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/Options.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Gui/App.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "Import/ImportStatus.h"
+#include "Sites/PokerStars/PokerStarsServices.h"
 #include "Gui/WindowMain.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
@@ -220,6 +227,46 @@ TEST_F(GuiAppStart, ServerRegistryLivesInTheUserDataFolder)
         wxSetEnv("VN_POSTGRES_REGISTRY", saved);
     else
         wxUnsetEnv("VN_POSTGRES_REGISTRY");
+}
+
+TEST_F(GuiAppStart, TheBuilderReadsTheImportSettingsAndStarsProgressReachesTheStatusLog)
+{
+    const HandHistoryDatabase::Services previous = HandHistoryDatabase::services();
+    const PokerStarsServices::StatusMessage previousStatus = PokerStarsServices::setStatusMessage(nullptr);
+    {
+        ScopedApp app;
+        app->installHooks();
+        const struct
+        {
+            bool observed;
+            bool deadCards;
+            E_ENUM_MODE enumeration;
+        } cases[] = {{false, false, eEnumNever}, {true, true, eEnumAlways}, {false, true, eEnumHero}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.enumeration);
+            ImportOptions::importObservedHands(c.observed);
+            ImportOptions::equityHeroDeadCards(c.deadCards);
+            ImportOptions::equityPreflopEnumeration(c.enumeration);
+            EXPECT_EQ(HandHistoryDatabase::importObservedHands(), c.observed);
+            EXPECT_EQ(HandHistoryDatabase::equityHeroDeadCards(), c.deadCards);
+            EXPECT_EQ(HandHistoryDatabase::equityPreflopEnumeration(), static_cast<int>(c.enumeration));
+        }
+
+        wxFrame frame(nullptr, wxID_ANY, "Import");
+        auto* status = new vnImportStatus(&frame, wxID_ANY);
+        PokerStarsServices::statusMessage(1, "Lines Processed:500...");
+        PokerStarsServices::statusMessage(4, "Summary file unreadable");
+        const std::vector<wxString> lines = m_user.logged("ImportStatus");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Lines Processed:500..."), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Error: Summary file unreadable"), lines.end());
+        status->Destroy();
+        pumpEvents(5);
+        CoreHooks::setShellClosing({});
+        WindowMain::services() = WindowMain::Services();
+    }
+    HandHistoryDatabase::setServices(previous);
+    PokerStarsServices::setStatusMessage(previousStatus);
 }
 
 TEST_F(GuiAppStart, ExitFlagsSilenceMessageBoxes)

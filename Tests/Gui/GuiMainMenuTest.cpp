@@ -97,8 +97,8 @@ TEST_F(GuiMainMenu, MenuBarHasTheExactMenusItemsAndIdentifiers)
         {
             // No accelerators and no help texts anywhere.
             EXPECT_EQ(item->GetItemLabel().Find('\t'), wxNOT_FOUND) << item->GetItemLabel();
-            // (The toolkit itself gives its standard About identifier a help text.)
-            if (item->GetId() != wxID_ABOUT)
+            // (The toolkit itself gives its standard About and Exit identifiers a help text.)
+            if (item->GetId() != wxID_ABOUT && item->GetId() != wxID_EXIT)
             {
                 EXPECT_TRUE(item->GetHelp().empty()) << item->GetItemLabel();
             }

@@ -233,7 +233,9 @@ TEST_F(GuiSplash, WithoutServerOrAccountTheRefusalEndsWithEmptyDefaults)
     EXPECT_EQ(forms[0].server, "localhost");
     EXPECT_EQ(forms[0].port, 5432);
     EXPECT_EQ(forms[0].user, "postgres");
-    EXPECT_EQ(forms[0].password, "wilmox");
+    // A password of its own for the new server, never the built-in one.
+    EXPECT_EQ(forms[0].password.length(), 24u);
+    EXPECT_NE(forms[0].password, LocalServerSetup::defaultSetupPassword);
     // Emptied, so that the next start asks again.
     EXPECT_EQ(Options::getString("Database", "Default.Postgres.Server", "unset"), "unset");
     EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), 0);
@@ -262,7 +264,9 @@ TEST_F(GuiSplash, InstallationFormProposesTheLocalServer)
     EXPECT_EQ(forms[0].server, "localhost");
     EXPECT_GE(forms[0].port, 5432);
     EXPECT_EQ(forms[0].user, "postgres");
-    EXPECT_EQ(forms[0].password, "wilmox");
+    // A password of its own for the new server, never the built-in one.
+    EXPECT_EQ(forms[0].password.length(), 24u);
+    EXPECT_NE(forms[0].password, LocalServerSetup::defaultSetupPassword);
     EXPECT_FALSE(forms[0].version.empty());
     EXPECT_TRUE(forms[0].installDir.EndsWith("/PostgreSQL"));
     const std::vector<wxString> logged = m_user.logged("WindowSplash");

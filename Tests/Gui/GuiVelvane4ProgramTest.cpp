@@ -4,6 +4,9 @@
 // any window; a user who quits at the build-date question ends it there.
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <set>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -15,15 +18,22 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <arpa/inet.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "Core/Settings/DatabaseOptions.h"
@@ -455,6 +465,133 @@ bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
 }
 }
 
+namespace
+{
+// Another program's server on a port: a listener on the loopback address and a socket
+// file in the socket folder, as a PostgreSQL server of someone else would hold them.
+class ForeignServer
+{
+public:
+    explicit ForeignServer(int port)
+        : m_socketFile(wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port).ToStdString())
+    {
+        m_tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int yes = 1;
+        setsockopt(m_tcp, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        m_ok = bind(m_tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_tcp, 16) == 0;
+        m_unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un local{};
+        local.sun_family = AF_UNIX;
+        std::snprintf(local.sun_path, sizeof local.sun_path, "%s", m_socketFile.c_str());
+        m_ok = m_ok && bind(m_unix, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && listen(m_unix, 16) == 0;
+    }
+    ~ForeignServer()
+    {
+        close(m_tcp);
+        close(m_unix);
+        unlink(m_socketFile.c_str());
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_socketFile;
+    int m_tcp = -1;
+    int m_unix = -1;
+    bool m_ok = false;
+};
+
+// Every command line seen on the computer while it watches (every 10 ms), to show what
+// never appears on one.
+class CommandLines
+{
+public:
+    CommandLines()
+        : m_thread([this]() {
+            while (!m_stop.load())
+            {
+                scan();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        })
+    {
+    }
+    ~CommandLines() { stop(); }
+    const std::set<std::string>& stop()
+    {
+        if (m_thread.joinable())
+        {
+            m_stop = true;
+            m_thread.join();
+        }
+        return m_seen;
+    }
+
+private:
+    void scan()
+    {
+        DIR* proc = opendir("/proc");
+        if (!proc)
+            return;
+        while (const dirent* entry = readdir(proc))
+        {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+                continue;
+            std::string line = TestSupport::readFile(std::string("/proc/") + entry->d_name + "/cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            if (!line.empty())
+                m_seen.insert(line);
+        }
+        closedir(proc);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::set<std::string> m_seen;
+    std::thread m_thread;
+};
+
+// Stops and removes every server of the registry, whatever happened in the test.
+struct ServersOf
+{
+    wxString registry;
+    ~ServersOf()
+    {
+        PostgresService::setRegistryPath(registry);
+        vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
+        // The tool finds the registry through the environment, as the program's run does.
+        wxString saved;
+        const bool had = wxGetEnv("VN_POSTGRES_REGISTRY", &saved);
+        wxSetEnv("VN_POSTGRES_REGISTRY", registry);
+        PostgresService::load();
+        for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
+        {
+            const PostgresService service = PostgresService::getPostgresService(i);
+            wxString error;
+            LocalServerSetup::stop(service.m_port, error);
+            vnxAuthorize authorize;
+            authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+            PostgresService::uninstall(service, &authorize);
+        }
+        if (had)
+            wxSetEnv("VN_POSTGRES_REGISTRY", saved);
+        else
+            wxUnsetEnv("VN_POSTGRES_REGISTRY");
+        vnxSystemHelper::setToolPath(wxString());
+        PostgresService::setRegistryPath(wxString());
+        PostgresService::load();
+    }
+};
+
+int fileMode(const wxString& path)
+{
+    struct stat info;
+    return stat(path.utf8_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+}
+
 TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
 {
     if (LocalServerSetup::serverProgramsFolder().empty())
@@ -544,4 +681,187 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
     }
     PostgresService::load();
     EXPECT_EQ(PostgresService::getPostgresServiceCount(), 1);
+
+    // Another server took the port while the program's was stopped: the third run says
+    // so, by number, and logs in nowhere.
+    ASSERT_TRUE(LocalServerSetup::stop(port, error)) << error;
+    {
+        ForeignServer foreign(port);
+        ASSERT_TRUE(foreign.ok());
+        wxRemoveFile(m_user.path() + "/Logs/Velvane4.log");
+        ProgramRun run(m_user.path(), {"-l"});
+        std::vector<std::string> titles;
+        Window told = 0;
+        for (int waited = 0; waited < 60000 && run.wait(1) == -1000; waited += 100)
+        {
+            for (const auto& [window, title] : screen.shown(run.pid()))
+            {
+                if (title == "Velvane")
+                    continue;
+                if (title == "Unable to Start PostgreSQL" && window != told)
+                    told = window;
+                if (titles.empty() || titles.back() != title)
+                    titles.push_back(title);
+                // OK to the report, No to going on without a server.
+                pressKey(window, "Escape");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_NE(told, 0u) << run.output();
+        const std::vector<std::string> lines = logLines(m_user.path());
+        const int reported = lineOf(lines, "[LocalServerSetup] (Error) Port " + std::to_string(port) +
+                                               " is used by another program");
+        EXPECT_GE(reported, 0);
+        EXPECT_EQ(lineOf(lines, "Local server running on port"), -1);
+        EXPECT_EQ(lineOf(lines, "Starting local server"), -1);
+        // No second, vaguer box about a socket follows the report.
+        EXPECT_EQ(std::find(titles.begin(), titles.end(), "Connection Failed"), titles.end());
+    }
+}
+
+TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPortWithAPrivatePassword)
+{
+    if (LocalServerSetup::serverProgramsFolder().empty())
+        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
+    if (geteuid() == 0 && !getpwnam("postgres"))
+        GTEST_SKIP() << "as root the server runs as the user postgres";
+    TestSupport::TempDir second;
+    chmod(second.path().utf8_str(), 0755);
+    ServersOf cleanup{m_user.path() + "/registry.ini"};
+    ServersOf cleanupSecond{second.path() + "/registry.ini"};
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+
+    // A folder left from an earlier server makes the program ask before it sets up: the
+    // port is chosen by then, and another server takes it while the question is up.
+    ASSERT_TRUE(wxFileName::Mkdir(m_user.path() + "/Data/PostgreSQL", 0755, wxPATH_MKDIR_FULL));
+    std::unique_ptr<ForeignServer> foreign;
+    int taken = 0;
+    CommandLines commandLines;
+    {
+        ProgramRun run(m_user.path(), {});
+        Window main = 0;
+        for (int waited = 0; waited < 120000 && !main; waited += 200)
+        {
+            for (const auto& [window, title] : screen.shown(run.pid()))
+            {
+                if (title.rfind("Velvane v4.18.14", 0) == 0)
+                    main = window;
+                else if (title == "Existing Install" && !foreign)
+                {
+                    PostgresService::setRegistryPath(m_user.path() + "/registry.ini");
+                    taken = LocalServerSetup::choosePort(5432);
+                    PostgresService::setRegistryPath(wxString());
+                    foreign = std::make_unique<ForeignServer>(taken);
+                    ASSERT_TRUE(foreign->ok());
+                    ASSERT_TRUE(pressKey(window, "Return"));
+                }
+                else if (title == "Install PostgreSQL?" || title == "Existing Install")
+                    ASSERT_TRUE(pressKey(window, "Return"));
+                else if (title != "Velvane")
+                    ASSERT_TRUE(pressKey(window, "Escape")) << title;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_NE(main, 0u) << run.output();
+        ASSERT_TRUE(foreign);
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+    }
+    // A second set-up, in a user folder of its own.
+    {
+        ProgramRun run(second.path(), {});
+        Window main = 0;
+        ASSERT_TRUE(untilMainWindow(screen, run, main)) << run.output();
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+    }
+    const std::set<std::string>& seen = commandLines.stop();
+
+    const std::vector<std::string> lines = logLines(m_user.path());
+    useFolder();
+    const int port = DatabaseOptions::defaultPostgresPort();
+    const wxString password = DatabaseOptions::defaultPostgresPassword();
+    const wxString config = Options::getDefaultConfigFile();
+    EXPECT_GT(port, taken);
+    const int moved = lineOf(lines, wxString::Format("[LocalServerSetup] Port %d is used by another program: the local "
+                                                     "server is set up on port %d",
+                                                     taken, port)
+                                        .ToStdString());
+    EXPECT_GE(moved, 0);
+    EXPECT_GT(lineOf(lines, "[LocalServerSetup] Local server running on port " + std::to_string(port), moved), moved);
+    EXPECT_GT(lineOf(lines, "[WindowSplash] Database created: Velvane 4 Database", moved), moved);
+    EXPECT_EQ(lineOf(lines, "Local server running on port " + std::to_string(taken)), -1);
+    EXPECT_EQ(DatabaseOptions::postgresPort(0), port);
+    // The server made here answers with the password stored for it.
+    wxString error;
+    EXPECT_TRUE(PostgresConnection::testParams("localhost", port, "postgres", password, error)) << error;
+
+    Options::setUserDirectory(second.path());
+    const wxString secondPassword = DatabaseOptions::defaultPostgresPassword();
+    Options::setUserDirectory(wxString());
+    EXPECT_EQ(password.length(), 24u);
+    EXPECT_NE(password, LocalServerSetup::defaultSetupPassword);
+    EXPECT_NE(secondPassword, password);
+    EXPECT_NE(secondPassword, LocalServerSetup::defaultSetupPassword);
+
+    // The password is on no command line, in no log and not in the clear in the settings,
+    // which only the user may read.
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& line : seen)
+    {
+        EXPECT_EQ(line.find(password.ToStdString()), std::string::npos) << line;
+        EXPECT_EQ(line.find(secondPassword.ToStdString()), std::string::npos) << line;
+    }
+    EXPECT_EQ(TestSupport::readFile(m_user.path() + "/Logs/Velvane4.log").find(password.ToStdString()),
+              std::string::npos);
+    EXPECT_EQ(TestSupport::readFile(config).find(password.ToStdString()), std::string::npos);
+    EXPECT_EQ(fileMode(config), 0600);
+    EXPECT_EQ(fileMode(m_user.path() + "/Config"), 0700);
+    EXPECT_EQ(fileMode(m_user.path() + "/Data") & 07, 0);
+}
+
+TEST_F(GuiVelvane4Program, ASettingsFolderThatCannotBeWrittenIsNamedOnce)
+{
+    // Root writes into any folder: a folder in the settings file's place stops it too.
+    ASSERT_TRUE(wxFileName::Mkdir(m_user.path() + "/Config", 0755, wxPATH_MKDIR_FULL));
+    if (geteuid() == 0)
+        ASSERT_TRUE(wxMkdir(m_user.path() + "/Config/Velvane.cfg"));
+    else
+        ASSERT_EQ(chmod((m_user.path() + "/Config").utf8_str(), 0500), 0);
+
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    int told = 0;
+    {
+        ProgramRun run(m_user.path(), {"-l"});
+        Window told1 = 0;
+        for (int waited = 0; waited < 60000; waited += 100)
+        {
+            if (run.wait(1) != -1000)
+                break;
+            for (const auto& [window, title] : screen.shown(run.pid()))
+            {
+                if (title == "Unable to Save Settings")
+                {
+                    if (window != told1)
+                        ++told;
+                    told1 = window;
+                    pressKey(window, "Return");
+                }
+                else if (title.rfind("Velvane v4.18.14", 0) == 0)
+                    screen.close(window);
+                else if (title != "Velvane")
+                    pressKey(window, "Escape");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    chmod((m_user.path() + "/Config").utf8_str(), 0700);
+    EXPECT_EQ(told, 1);
+    const std::vector<std::string> lines = logLines(m_user.path());
+    const std::string folder = (m_user.path() + "/Config").ToStdString();
+    const int reported = lineOf(lines, "[Options] Error: Settings folder cannot be written: " + folder);
+    EXPECT_GE(reported, 0);
+    EXPECT_EQ(lineOf(lines, "Settings folder cannot be written", reported + 1), -1);
 }
