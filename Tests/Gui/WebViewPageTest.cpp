@@ -86,6 +86,7 @@ protected:
             15000);
     }
 
+    WebViewTest::BuildAppFolder m_app;
     std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
     LoopbackHttpServer m_server;
     wxFrame* m_frame = nullptr;
@@ -164,6 +165,10 @@ TEST_F(GuiWebViewPage, TheToolbarsButtonsEmitTheirSignalsAndDriveTheCoupledPage)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.line);
+        // The shipped 16 by 16 icon, with the button's one-pixel margin around it.
+        ASSERT_TRUE(row.button->getImage().IsOk());
+        EXPECT_EQ(row.button->getImage().GetSize(), wxSize(16, 16));
+        EXPECT_EQ(row.button->GetSize(), wxSize(18, 18));
         int emitted = 0;
         struct Counter
         {

@@ -20,6 +20,8 @@
 #include <wx/string.h>
 #include <wx/webview.h>
 
+#include "Core/Settings/Options.h"
+#include "Core/System.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Support/TestSupport.h"
 
@@ -163,6 +165,40 @@ private:
     TestSupport::TempDir m_dir;
     std::string m_previous;
     bool m_hadPrevious = false;
+};
+
+// The application folder as the program finds it at start when it runs from the build
+// folder, where the build lays out the shipped Data/ beside the programs. The test
+// program itself lives further down, so it names that folder as VN_APP_DIR does for an
+// installation; both come back afterwards.
+class BuildAppFolder
+{
+public:
+    BuildAppFolder()
+        : m_previous(Options::getAppDirectory())
+    {
+        const char* env = std::getenv("VN_APP_DIR");
+        m_hadEnv = env != nullptr;
+        if (env)
+            m_env = env;
+        ::setenv("VN_APP_DIR", VN_BINARY_DIR, 1);
+        Options::setAppDirectory(System::applicationDirectory());
+    }
+    ~BuildAppFolder()
+    {
+        if (m_hadEnv)
+            ::setenv("VN_APP_DIR", m_env.c_str(), 1);
+        else
+            ::unsetenv("VN_APP_DIR");
+        Options::setAppDirectory(m_previous);
+    }
+    BuildAppFolder(const BuildAppFolder&) = delete;
+    BuildAppFolder& operator=(const BuildAppFolder&) = delete;
+
+private:
+    wxString m_previous;
+    std::string m_env;
+    bool m_hadEnv = false;
 };
 
 // The web view's per-run state as a fresh start with the community setting on leaves it.

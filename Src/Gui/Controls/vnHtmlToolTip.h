@@ -36,6 +36,9 @@ public:
 
     bool ProcessLeftDown(wxMouseEvent& event) override;
 
+    // The delay of `trigger`; tests fire it themselves rather than wait for it.
+    wxTimer* getDelayTimer() const { return m_timer; }
+
     static constexpr int HTML_ID = 9688;
     static constexpr int TIMER_ID = 9689;
 
