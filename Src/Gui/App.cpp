@@ -18,6 +18,7 @@
 #include "Core/DateFunctions.h"
 #include "Core/DirectoryMonitor.h"
 #include "Core/Exception.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
@@ -38,6 +39,7 @@
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
+#include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
@@ -153,6 +155,8 @@ void App::installHooks()
     wdDatabaseUpdate::installHooks();
     ImportManualGui::install();
     ImportServices::install();
+    // A highlight colour chosen in the options reaches every report grid at once.
+    GeneralOptions::setRowHighlightHook([](const wxColour& colour) { vnReportCtrl::setRowHighlightColor(colour); });
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
     // A connection lost a second time starts the local servers before it is probed again.
     PostgresHooks::setStartService([](wxString& error) { return PostgresConnection::startService(error, nullptr); });

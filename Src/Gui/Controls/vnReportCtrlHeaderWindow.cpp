@@ -44,6 +44,9 @@ wxBEGIN_EVENT_TABLE(vnReportCtrlHeaderWindow, wxPanel)
     EVT_PAINT(vnReportCtrlHeaderWindow::OnPaint)
     EVT_ERASE_BACKGROUND(vnReportCtrlHeaderWindow::OnErase)
     EVT_LEFT_DOWN(vnReportCtrlHeaderWindow::OnMouseDown)
+    // GTK turns the second of two quick presses into a double click only: it is a press
+    // of its own here, so that a quick second click still reverses the sort.
+    EVT_LEFT_DCLICK(vnReportCtrlHeaderWindow::OnMouseDown)
     EVT_LEFT_UP(vnReportCtrlHeaderWindow::OnMouseUp)
     EVT_MOTION(vnReportCtrlHeaderWindow::OnMouseMove)
     EVT_MOUSE_CAPTURE_LOST(vnReportCtrlHeaderWindow::OnMouseCaptureLost)
