@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -303,4 +304,105 @@ void BM_AutomaticHandToCommit(benchmark::State& state)
     state.counters["stored"] = static_cast<double>(stored);
 }
 BENCHMARK(BM_AutomaticHandToCommit)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+// One file of known hands fed through a manual run; the number the run stored and the
+// number it reported as duplicates.
+void importKnownFile(const wxString& path, long long& stored, long long& duplicates)
+{
+    PokerStarsHandHistory parser;
+    HandHistoryDatabase builder;
+    builder.listenTo(&parser, false, false);
+    ImportRun run = beginRun(false, builder, &parser);
+    if (!run)
+        return;
+    HandHistoryFeederText feeder(HandHistoryFeederText::FLAG_DETECT_UTF8);
+    feeder.moveProcessed(false);
+    parser.setFileName(path);
+    wxString error;
+    feeder.loadFile(path, true, error);
+    auto take = [&]() {
+        for (;;)
+        {
+            wxString text;
+            const int code = run->checkResults(text);
+            if (code == 1)
+                return;
+            stored += code == 2 ? 1 : 0;
+            duplicates += code == 6 ? 1 : 0;
+        }
+    };
+    while (!feeder.isComplete() && feeder.canProcessNow())
+    {
+        feeder.process(&parser);
+        if (builder.hasError())
+            builder.reset(false, true, true, true);
+        run->process(error);
+        take();
+    }
+    feeder.closeFile();
+    while (!run->isFlushed())
+        take();
+    run->processEnd(run, error);
+    take();
+}
+
+long long databaseBytes()
+{
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
+    PGresult* result = PQexec(db, "SELECT pg_database_size(current_database())");
+    const long long bytes = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
+    PQclear(result);
+    PQfinish(db);
+    return bytes;
+}
+
+// 50,000 hands imported once, then the same files again: the second run finds every hand
+// stored. Reports both rates and the database's size before and after the second run.
+void BM_ReimportKnownHands(benchmark::State& state)
+{
+    const std::string reason = prepare();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    constexpr int kFiles = 25;
+    std::vector<wxString> paths;
+    for (int f = 0; f < kFiles; ++f)
+    {
+        const wxString path = wxString::FromUTF8(g_folder) + wxString::Format("/HH20240306 Known %d.txt", f);
+        std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < kHandsPerFile; ++i)
+            out << handText(g_nextHand++, i % 600);
+        paths.push_back(path);
+    }
+    const long long total = static_cast<long long>(kFiles) * kHandsPerFile;
+    long long stored = 0, duplicates = 0;
+    const auto firstStart = std::chrono::steady_clock::now();
+    for (const wxString& path : paths)
+        importKnownFile(path, stored, duplicates);
+    const double firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstStart).count();
+    if (stored != total)
+    {
+        state.SkipWithError("the first import did not store every hand");
+        return;
+    }
+    const long long before = databaseBytes();
+    long long again = 0, known = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (const wxString& path : paths)
+            importKnownFile(path, again, known);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (again != 0 || known != total)
+        state.SkipWithError("the second import stored hands or missed duplicates");
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["first_import_hands/s"] = static_cast<double>(total) / firstSeconds;
+    state.counters["db_bytes_before"] = static_cast<double>(before);
+    state.counters["db_bytes_after"] = static_cast<double>(databaseBytes());
+}
+BENCHMARK(BM_ReimportKnownHands)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 }
