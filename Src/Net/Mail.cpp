@@ -1,5 +1,8 @@
 #include "Net/Mail.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <wx/wxcrt.h>
 
@@ -57,16 +60,409 @@ bool takesParameters(const wxString& name)
     return true;
 }
 
-int hexValue(wxUniChar c)
+// Bodies are handled as UTF-8 bytes. The encoding below is what wxString::utf8_str
+// produces for every text it can encode (lone surrogates included), so a section's bytes
+// are exactly the "UTF-8 bytes of the text" that undecoded bodies come out as, and the
+// decoder is its exact inverse.
+constexpr wxUint32 kMaxEncodable = 0x10FFFF;
+
+size_t utf8Length(wxUint32 c)
 {
-    const unsigned v = c.GetValue();
-    if (v >= '0' && v <= '9')
-        return static_cast<int>(v - '0');
-    if (v >= 'a' && v <= 'f')
-        return static_cast<int>(v - 'a' + 10);
-    if (v >= 'A' && v <= 'F')
-        return static_cast<int>(v - 'A' + 10);
-    return -1;
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+unsigned char* putUtf8(unsigned char* o, wxUint32 c)
+{
+    if (c < 0x80)
+        *o++ = static_cast<unsigned char>(c);
+    else if (c < 0x800)
+    {
+        *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+        *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    return o;
+}
+
+// False (and nothing made) when the text holds a character UTF-8 cannot carry, or is too
+// large for one Buffer.
+bool encodeUtf8(const wxString& text, Buffer& out)
+{
+    const wxChar* chars = text.wx_str();
+    const size_t count = text.length();
+    size_t size = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const wxUint32 c = static_cast<wxUint32>(chars[i]);
+        if (c > kMaxEncodable)
+            return false;
+        size += utf8Length(c);
+    }
+    if (size > static_cast<size_t>(INT32_MAX))
+        return false;
+    out = Buffer();
+    if (size == 0)
+        return true;
+    out = Buffer(static_cast<int>(size));
+    unsigned char* o = out.getData();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const wxUint32 c = static_cast<wxUint32>(chars[i]);
+        if (c < 0x80)
+            *o++ = static_cast<unsigned char>(c);
+        else
+            o = putUtf8(o, c);
+    }
+    return true;
+}
+
+// The code point at p of bytes made by encodeUtf8 (or checked by isStrictUtf8); its
+// length goes to width.
+wxUint32 codePointAt(const unsigned char* s, size_t p, size_t& width)
+{
+    const unsigned b = s[p];
+    if (b < 0x80)
+    {
+        width = 1;
+        return b;
+    }
+    if (b < 0xE0)
+    {
+        width = 2;
+        return ((b & 0x1F) << 6) | (s[p + 1] & 0x3F);
+    }
+    if (b < 0xF0)
+    {
+        width = 3;
+        return ((b & 0x0F) << 12) | ((s[p + 1] & 0x3F) << 6) | (s[p + 2] & 0x3F);
+    }
+    width = 4;
+    return ((b & 0x07) << 18) | ((s[p + 1] & 0x3F) << 12) | ((s[p + 2] & 0x3F) << 6) | (s[p + 3] & 0x3F);
+}
+
+wxString decodeUtf8(const unsigned char* s, size_t size)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < size; ++i)
+        count += (s[i] & 0xC0) != 0x80;
+    wxString text;
+    if (count == 0)
+        return text;
+    {
+        wxStringBufferLength buffer(text, count);
+        wxChar* o = buffer;
+        for (size_t i = 0; i < size;)
+        {
+            size_t width = 1;
+            *o++ = static_cast<wxChar>(codePointAt(s, i, width));
+            i += width;
+        }
+        buffer.SetLength(count);
+    }
+    return text;
+}
+
+// Well-formed UTF-8 in the strict sense (shortest forms, no surrogates, nothing past
+// U+10FFFF). Such bytes survive the trip through wxString unchanged, so they need not
+// make it; anything else takes the trip to get wxWidgets' own verdict.
+bool isStrictUtf8(const unsigned char* s, size_t size)
+{
+    size_t i = 0;
+    while (i < size)
+    {
+        // Plain ASCII runs dominate mailed text: eight bytes at a time.
+        while (i + 8 <= size)
+        {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const unsigned b = s[i];
+        if (b < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t need;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            need = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+        {
+            need = 2;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        }
+        else if (b >= 0xF0 && b <= 0xF4)
+        {
+            need = 3;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        }
+        else
+            return false;
+        if (i + need >= size)
+            return false;
+        if (s[i + 1] < lo || s[i + 1] > hi)
+            return false;
+        for (size_t k = 2; k <= need; ++k)
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+        i += need + 1;
+    }
+    return true;
+}
+
+const unsigned char* findBytes(const unsigned char* s, size_t size, const void* pattern, size_t length)
+{
+    return static_cast<const unsigned char*>(memmem(s, size, pattern, length));
+}
+
+// The lenient Base64 reading of vnxBase64Decode, on UTF-8 bytes: CR and LF are dropped,
+// every other character outside the alphabet counts as 63 ("=" also marks padding), and
+// a character of several bytes counts once (its lead byte; continuation bytes drop).
+enum : unsigned char
+{
+    kBase64Skip = 64,
+    kBase64Pad = 65
+};
+
+constexpr std::array<unsigned char, 256> makeBase64Table()
+{
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+    {
+        unsigned char v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = static_cast<unsigned char>(c - 'A');
+        else if (c >= 'a' && c <= 'z')
+            v = static_cast<unsigned char>(c - 'a' + 26);
+        else if (c >= '0' && c <= '9')
+            v = static_cast<unsigned char>(c - '0' + 52);
+        else if (c == '+')
+            v = 62;
+        else if (c == '=')
+            v = kBase64Pad;
+        else if (c == '\r' || c == '\n' || (c >= 0x80 && c < 0xC0))
+            v = kBase64Skip;
+        t[static_cast<size_t>(c)] = v;
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 256> kBase64Table = makeBase64Table();
+
+Buffer decodeBase64(const unsigned char* s, size_t size)
+{
+    if (size == 0)
+        return Buffer();
+    Buffer out(static_cast<int>(size / 4 * 3 + 3));
+    unsigned char* const first = out.getData();
+    unsigned char* o = first;
+    unsigned values[4] = {0, 0, 0, 0};
+    bool padding[4] = {false, false, false, false};
+    int held = 0;
+    auto flush = [&]() {
+        *o++ = static_cast<unsigned char>((values[0] << 2) | (values[1] >> 4));
+        if (!padding[2])
+            *o++ = static_cast<unsigned char>((values[1] << 4) | (values[2] >> 2));
+        if (!padding[3])
+            *o++ = static_cast<unsigned char>((values[2] << 6) | values[3]);
+        held = 0;
+    };
+    size_t i = 0;
+    while (i < size)
+    {
+        // Whole groups of four alphabet characters between line breaks: the common case.
+        if (held == 0)
+        {
+            while (i + 4 <= size)
+            {
+                const unsigned a = kBase64Table[s[i]], b = kBase64Table[s[i + 1]], c = kBase64Table[s[i + 2]],
+                               d = kBase64Table[s[i + 3]];
+                if ((a | b | c | d) >= 64)
+                    break;
+                o[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
+                o[1] = static_cast<unsigned char>((b << 4) | (c >> 2));
+                o[2] = static_cast<unsigned char>((c << 6) | d);
+                o += 3;
+                i += 4;
+            }
+            if (i >= size)
+                break;
+        }
+        const unsigned t = kBase64Table[s[i++]];
+        if (t == kBase64Skip)
+            continue;
+        values[held] = t == kBase64Pad ? 63 : t;
+        padding[held] = t == kBase64Pad;
+        if (++held == 4)
+            flush();
+    }
+    if (held > 0)
+    {
+        // A short last group is completed with "A".
+        for (int k = held; k < 4; ++k)
+        {
+            values[k] = 0;
+            padding[k] = false;
+        }
+        flush();
+    }
+    const int produced = static_cast<int>(o - first);
+    if (produced == 0)
+        return Buffer();
+    out.truncate(produced);
+    return out;
+}
+
+// Windows-1252 as wxWidgets converts it, one byte at a time (the code page has no byte
+// sequences): the code point of each byte, or -1 for the five bytes it leaves undefined.
+const std::array<int, 256>& cp1252Table()
+{
+    static const std::array<int, 256> table = [] {
+        std::array<int, 256> t{};
+        const wxCSConv conv(wxFONTENCODING_CP1252);
+        for (int b = 0; b < 256; ++b)
+        {
+            const char c = static_cast<char>(b);
+            const wxString one(&c, conv, 1);
+            t[static_cast<size_t>(b)] = one.length() == 1 ? static_cast<int>(one[0].GetValue()) : -1;
+        }
+        return t;
+    }();
+    return table;
+}
+
+Buffer cp1252ToUtf8(const unsigned char* s, size_t size)
+{
+    const std::array<int, 256>& table = cp1252Table();
+    size_t length = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const int c = table[s[i]];
+        if (c < 0)
+            return Buffer();
+        length += utf8Length(static_cast<wxUint32>(c));
+    }
+    if (length == 0 || length > static_cast<size_t>(INT32_MAX))
+        return Buffer();
+    Buffer out(static_cast<int>(length));
+    unsigned char* o = out.getData();
+    for (size_t i = 0; i < size; ++i)
+        o = putUtf8(o, static_cast<wxUint32>(table[s[i]]));
+    return out;
+}
+
+// The quoted-printable bytes of a text given as UTF-8 bytes (width of each character from
+// its lead byte) or as wide characters (one each). Soft line breaks are those that a
+// left-to-right removal of "=\r\n" over the text would remove, so characters they join
+// read as one escape.
+template <typename Char>
+size_t quotedPrintableBytes(const Char* s, size_t n, unsigned char* out)
+{
+    auto at = [&](size_t p, size_t& width) -> wxUint32 {
+        if constexpr (sizeof(Char) == 1)
+            return codePointAt(reinterpret_cast<const unsigned char*>(s), p, width);
+        else
+        {
+            width = 1;
+            return static_cast<wxUint32>(s[p]);
+        }
+    };
+    auto softBreak = [&](size_t p) { return p + 2 < n && s[p] == '=' && s[p + 1] == '\r' && s[p + 2] == '\n'; };
+    auto skipBreaks = [&](size_t p) {
+        while (softBreak(p))
+            p += 3;
+        return p;
+    };
+    auto hex = [](wxUint32 v) -> int {
+        if (v >= '0' && v <= '9')
+            return static_cast<int>(v - '0');
+        if (v >= 'a' && v <= 'f')
+            return static_cast<int>(v - 'a' + 10);
+        if (v >= 'A' && v <= 'F')
+            return static_cast<int>(v - 'A' + 10);
+        return -1;
+    };
+
+    unsigned char* o = out;
+    size_t p = 0;
+    while (p < n)
+    {
+        const wxUint32 first = static_cast<wxUint32>(s[p]);
+        if (first != '=')
+        {
+            if (first < 0x80)
+            {
+                *o++ = static_cast<unsigned char>(first);
+                ++p;
+                continue;
+            }
+            size_t width = 1;
+            const wxUint32 c = at(p, width);
+            char hi = '?';
+            if (!wxUniChar(c).GetAsChar(&hi))
+                hi = '?';
+            *o++ = static_cast<unsigned char>(hi);
+            p += width;
+            continue;
+        }
+        if (softBreak(p))
+        {
+            p += 3;
+            continue;
+        }
+        const size_t d1 = skipBreaks(p + 1);
+        if (d1 < n && s[d1] == '=')
+        {
+            *o++ = '=';
+            p = d1 + 1;
+            continue;
+        }
+        // The valid leading part of the two digits counts; none gives the byte 0. A
+        // trailing "=" without two characters after it yields nothing.
+        if (d1 >= n)
+            break;
+        size_t w1 = 1;
+        const wxUint32 c1 = at(d1, w1);
+        const size_t d2 = skipBreaks(d1 + w1);
+        if (d2 >= n)
+            break;
+        size_t w2 = 1;
+        const wxUint32 c2 = at(d2, w2);
+        int value = 0;
+        const int h1 = hex(c1);
+        if (h1 >= 0)
+        {
+            value = h1;
+            const int h2 = hex(c2);
+            if (h2 >= 0)
+                value = value * 16 + h2;
+        }
+        *o++ = static_cast<unsigned char>(value & 0xFF);
+        p = d2 + w2;
+    }
+    return static_cast<size_t>(o - out);
 }
 }
 
@@ -165,27 +561,73 @@ Section::Section(const wxString& text)
     read(text, true);
 }
 
+Section::Section(const Buffer& bytes, size_t begin, size_t size)
+{
+    readBytes(bytes, begin, size, true);
+}
+
 void Section::read(const wxString& text, bool parseHeaders)
 {
-    // Bodies run to tens of megabytes: the text is copied once, body only.
+    Buffer bytes;
+    if (encodeUtf8(text, bytes))
+    {
+        readBytes(bytes, 0, static_cast<size_t>(bytes.getSize()), parseHeaders);
+        return;
+    }
+    m_bytes = Buffer();
+    m_begin = m_size = 0;
+    m_wide = true;
     const size_t end = parseHeaders ? text.find("\r\n\r\n") : wxString::npos;
     if (end == wxString::npos)
     {
-        m_text = text;
+        m_wideText = text;
         return;
     }
     m_headers.readFrom(text.Left(end));
-    m_text = text.Mid(end + 4);
+    m_wideText = text.Mid(end + 4);
+}
+
+void Section::readBytes(const Buffer& bytes, size_t begin, size_t size, bool parseHeaders)
+{
+    m_wide = false;
+    m_wideText.clear();
+    m_bytes = bytes;
+    m_begin = begin;
+    m_size = size;
+    if (!parseHeaders || size == 0)
+        return;
+    const unsigned char* start = bytes.getData(static_cast<int>(begin));
+    const unsigned char* end = findBytes(start, size, "\r\n\r\n", 4);
+    if (!end)
+        return;
+    const size_t headerSize = static_cast<size_t>(end - start);
+    m_headers.readFrom(decodeUtf8(start, headerSize));
+    m_begin = begin + headerSize + 4;
+    m_size = size - headerSize - 4;
+}
+
+const char* Section::body() const
+{
+    return m_size ? reinterpret_cast<const char*>(m_bytes.getData(static_cast<int>(m_begin))) : "";
+}
+
+wxString Section::getText() const
+{
+    if (m_wide)
+        return m_wideText;
+    return decodeUtf8(reinterpret_cast<const unsigned char*>(body()), m_size);
 }
 
 Buffer Section::getDecodedData() const
 {
     const wxString encoding = m_headers.getField(EMAIL_HEADER_CONTENT_TRANSFER_ENC).Lower();
     if (encoding == "base64")
-        return vnxBase64Decode(m_text);
+        return m_wide ? vnxBase64Decode(m_wideText) : decodeBase64(reinterpret_cast<const unsigned char*>(body()), m_size);
     if (encoding == "quote-printable" || encoding == "quoted-printable")
         return decodeQuotedPrintable();
-    return Buffer(m_text);
+    if (m_wide)
+        return Buffer(m_wideText);
+    return m_size ? Buffer(static_cast<int>(m_size), body()) : Buffer();
 }
 
 Buffer Section::decodeQuotedPrintable() const
@@ -203,59 +645,29 @@ Buffer Section::decodeQuotedPrintable() const
         }
     }
 
-    wxString text = m_text;
-    text.Replace("=\r\n", "", true);
+    // Every character gives at most one byte, so the body's size bounds the result; it
+    // is written in place and cut to length.
+    const size_t chars = m_wide ? m_wideText.length() : m_size;
+    if (chars == 0 || chars > static_cast<size_t>(INT32_MAX))
+        return Buffer();
+    Buffer bytes(static_cast<int>(chars));
+    unsigned char* const out = bytes.getData();
+    const size_t size = m_wide ? quotedPrintableBytes(m_wideText.wx_str(), chars, out)
+                               : quotedPrintableBytes(body(), chars, out);
+    if (size == 0)
+        return Buffer();
+    bytes.truncate(static_cast<int>(size));
 
-    std::string bytes;
-    bytes.reserve(text.length());
-    const size_t n = text.length();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const wxUniChar c = text[i];
-        if (c != '=')
-        {
-            if (c.GetValue() < 128)
-                bytes.push_back(static_cast<char>(c.GetValue()));
-            else
-            {
-                char hi = '?';
-                if (!c.GetAsChar(&hi))
-                    hi = '?';
-                bytes.push_back(hi);
-            }
-            continue;
-        }
-        if (i + 1 < n && text[i + 1] == '=')
-        {
-            bytes.push_back('=');
-            ++i;
-            continue;
-        }
-        // The valid leading part of the two digits counts; none gives the byte 0. A
-        // trailing "=" without two characters after it yields nothing.
-        if (i + 2 >= n)
-            break;
-        int value = 0;
-        const int d1 = hexValue(text[i + 1]);
-        if (d1 >= 0)
-        {
-            value = d1;
-            const int d2 = hexValue(text[i + 2]);
-            if (d2 >= 0)
-                value = value * 16 + d2;
-        }
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        i += 2;
-    }
-
-    wxString decoded;
+    const char* data = reinterpret_cast<const char*>(out);
     if (charset == "utf-8")
-        decoded = wxString::FromUTF8(bytes.data(), bytes.size());
-    else if (charset == "windows-1252")
-        decoded = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
-    else
-        decoded = wxString(bytes.data(), *wxConvCurrent, bytes.size());
-    return Buffer(decoded);
+    {
+        if (isStrictUtf8(out, size))
+            return bytes;
+        return Buffer(wxString::FromUTF8(data, size));
+    }
+    if (charset == "windows-1252")
+        return cp1252ToUtf8(out, size);
+    return Buffer(wxString(data, *wxConvCurrent, size));
 }
 
 Mail::~Mail()
@@ -264,6 +676,61 @@ Mail::~Mail()
 }
 
 void Mail::load(const wxString& text)
+{
+    // One UTF-8 copy of the whole mail, shared by all its sections.
+    Buffer bytes;
+    if (!encodeUtf8(text, bytes))
+    {
+        loadWide(text);
+        return;
+    }
+    const size_t size = static_cast<size_t>(bytes.getSize());
+    const unsigned char* start = size ? bytes.getData() : reinterpret_cast<const unsigned char*>("");
+    const unsigned char* headerEnd = findBytes(start, size, "\r\n\r\n", 4);
+
+    EmailHeaders headers;
+    headers.readFrom(decodeUtf8(start, headerEnd ? static_cast<size_t>(headerEnd - start) : size));
+    if (!headers.getField(EMAIL_HEADER_CONTENT_TYPE).Lower().StartsWith("multipart/"))
+    {
+        m_sections.add(new Section(bytes, 0, size));
+        return;
+    }
+    const wxString boundary = headers.getFieldParam(EMAIL_HEADER_CONTENT_TYPE, "boundary");
+    if (boundary.empty())
+        throw Exception("Email specifies multipart but does not contain a boundary string");
+    Buffer delimiter;
+    if (!encodeUtf8("--" + boundary, delimiter))
+    {
+        loadWide(text);
+        return;
+    }
+    const size_t length = static_cast<size_t>(delimiter.getSize());
+
+    auto addPiece = [&](size_t from, size_t to) {
+        const size_t n = to - from;
+        if (n == 0)
+            return;
+        const unsigned char* piece = start + from;
+        if ((n == 2 && std::memcmp(piece, "--", 2) == 0) || (n == 4 && std::memcmp(piece, "--\r\n", 4) == 0))
+            return;
+        m_sections.add(new Section(bytes, from, n));
+    };
+    size_t from = 0;
+    while (from <= size)
+    {
+        const unsigned char* hit = findBytes(start + from, size - from, delimiter.getData(), length);
+        if (!hit)
+        {
+            addPiece(from, size);
+            break;
+        }
+        const size_t at = static_cast<size_t>(hit - start);
+        addPiece(from, at);
+        from = at + length;
+    }
+}
+
+void Mail::loadWide(const wxString& text)
 {
     EmailHeaders headers;
     const int end = text.Find("\r\n\r\n");

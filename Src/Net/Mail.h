@@ -65,19 +65,32 @@ private:
     Array<Field> m_fields;
 };
 
+// A section keeps its text as UTF-8 bytes: sections of one mail share the single UTF-8
+// copy that Mail::load makes, each viewing its own range, so a mail of tens of megabytes
+// is held once and bodies decode straight from bytes. Text that UTF-8 cannot carry
+// (characters beyond U+10FFFF) is kept as it came and decoded character by character.
 class Section
 {
 public:
     explicit Section(const wxString& text);
     void read(const wxString& text, bool parseHeaders);
     EmailHeaders& accessEmailHeaders() { return m_headers; }
-    const wxString& getText() const { return m_text; }
+    // Made from the bytes on each call: meant for inspection, not for bodies.
+    wxString getText() const;
     Buffer getDecodedData() const;
 
 private:
+    friend class Mail;
+    Section(const Buffer& bytes, size_t begin, size_t size);
+    void readBytes(const Buffer& bytes, size_t begin, size_t size, bool parseHeaders);
+    const char* body() const;
     Buffer decodeQuotedPrintable() const;
 
-    wxString m_text;
+    Buffer m_bytes;
+    size_t m_begin = 0;
+    size_t m_size = 0;
+    bool m_wide = false;
+    wxString m_wideText;
     EmailHeaders m_headers;
 };
 
@@ -95,5 +108,7 @@ public:
     Section* getSection(int index) const;
 
 private:
+    void loadWide(const wxString& text);
+
     Array<Section*> m_sections;
 };
