@@ -957,7 +957,7 @@ CREATE TABLE tourney_results (
     cnt_addon smallint DEFAULT 0,
     val_bounty numeric(12,8) DEFAULT 0,
     flg_sat_seat boolean DEFAULT false,
-    amt_won_adj numeric(14,2)
+    amt_won_adj numeric(14,2) DEFAULT NULL
 );
 ALTER TABLE public.tourney_results OWNER TO "{postgresuser}";
 CREATE INDEX "tor:idx1-id_tourney" ON tourney_results USING btree (id_tourney);

@@ -3,6 +3,7 @@
 // transaction that also writes the version it reaches.
 #include "Database/PostgresUpdateSteps.h"
 
+#include <functional>
 #include <set>
 
 #include "Core/FileFunctions.h"
@@ -93,6 +94,15 @@ bool rebuildStatements(PostgresConnection& connection, const Rebuild& rebuild, s
         definitions += quoted(name) + " " + definition;
         values += value;
     };
+    // New columns follow a present column or one another.
+    std::function<void(const wxString&)> placeAfter = [&](const wxString& name) {
+        for (const AddedColumn& added : rebuild.added)
+            if (added.after == name && placed.insert(added.name).second)
+            {
+                add(added.name, added.definition, added.value);
+                placeAfter(added.name);
+            }
+    };
     for (const Column& column : columns)
     {
         auto redefined = rebuild.redefined.find(column.name);
@@ -109,12 +119,7 @@ bool rebuildStatements(PostgresConnection& connection, const Rebuild& rebuild, s
         }
         auto value = rebuild.values.find(column.name);
         add(column.name, definition, value != rebuild.values.end() ? value->second : quoted(column.name));
-        for (const AddedColumn& added : rebuild.added)
-            if (added.after == column.name)
-            {
-                add(added.name, added.definition, added.value);
-                placed.insert(added.name);
-            }
+        placeAfter(column.name);
     }
     for (const AddedColumn& added : rebuild.added)
         if (placed.count(added.name) == 0)
