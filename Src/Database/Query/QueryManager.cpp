@@ -1,0 +1,6 @@
+#include "Database/Query/QueryManager.h"
+
+wxString QueryManager::buildQuery(const wxString&)
+{
+    return wxString();
+}
