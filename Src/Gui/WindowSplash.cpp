@@ -19,8 +19,7 @@
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
-#include "Sites/PokerStars/PokerStarsIndiaInterface.h"
-#include "Sites/Standardized/StandardizedInterface.h"
+#include "Sites/ProgramSites.h"
 
 wxDEFINE_EVENT(vnEVT_SPLASH_BEGIN, wxCommandEvent);
 wxDEFINE_EVENT(vnEVT_SPLASH_NOTIFY, wxCommandEvent);
@@ -120,8 +119,6 @@ std::vector<WindowSplash::Load> defaultLoads()
     };
     return loads;
 }
-
-bool s_sitesRegistered = false;
 }
 
 WindowSplash::Services& WindowSplash::services()
@@ -132,46 +129,13 @@ WindowSplash::Services& WindowSplash::services()
 
 const std::vector<const char*>& WindowSplash::siteInterfaceNames()
 {
-    static const std::vector<const char*> names = {
-        "PacificInterface",        "NineStacksInterface",     "OldAPInterface",         "Adda52Interface",
-        "AllinInterface",          "BarriereInterface",       "BetclicInterface",       "BetfairInterface",
-        "BetRiversInterface",      "BingoInterface",          "BodogInterface",         "CereusInterface",
-        "ChicoInterface",          "ClubGGInterface",         "CoinPokerInterface",     "CopInterface",
-        "CryptologicInterface",    "EnetInterface",           "EverestInterface",       "EverleafInterface",
-        "FishPokerInterface",      "FullTiltInterface",       "GGPokerInterface",       "BossInterface",
-        "PokerMasterInterface",    "CakeInterface",           "IDNInterface",           "BovadaInterface",
-        "EntractionInterface",     "iPokerInterface",         "LatAmPokerInterface",    "MergeInterface",
-        "MicroGamingInterface",    "OnGameInterface",         "PartyInterface",         "MGInterface",
-        "PKRInterface",            "PokerNowClubInterface",   "Poker2UInterface",       "PokerBaaziInterface",
-        "PokerBrosInterface",      "PokerCommunityInterface", "PokerHighPokerInterface", "PokerKingAsiaInterface",
-        "PokerPlanetsInterface",   "Pokerrr2Interface",       "PokerSaintPokerInterface", "PokerStarsInterface",
-        "PokerStarsIndiaInterface", "PokertimeInterface",     "PokerWorldInterface",    "PokioInterface",
-        "PPPokerInterface",        "RAPokerInterface",        "RealPokerInterface",     "RedDragonInterface",
-        "RunItOnceInterface",      "SpartanInterface",        "SupremaPokerInterface",  "SvenskaSpelInterface",
-        "SwCPokerInterface",       "TribecaInterface",        "OldUBInterface",         "UPokerInterface",
-        "VbetInterface",           "WePokerInterface",        "WePokerPlusInterface",   "WinamaxInterface",
-        "TruePokerInterface",      "XPokerInterface",         "StandardizedInterface",
-    };
-    return names;
+    return ProgramSites::interfaceNames();
 }
 
 void WindowSplash::registerSites()
 {
-    // The registry keeps what it is given for the life of the process: a second splash
-    // window (tests) must not list every site twice.
-    if (s_sitesRegistered)
-        return;
-    s_sitesRegistered = true;
-    for (const char* name : siteInterfaceNames())
-    {
-        const wxString each(name);
-        if (each == "PokerStarsIndiaInterface")
-            SiteInterfaceManager::sm_inst.addInterface(new PokerStarsIndiaInterface);
-        else if (each == "StandardizedInterface")
-            SiteInterfaceManager::sm_inst.addInterface(new StandardizedInterface);
-        else
-            logMessage(component, each + " not available");
-    }
+    // Tests register the same set through the same call.
+    ProgramSites::registerAll();
 }
 
 WindowSplash::WindowSplash(WindowMain* mainWindow)

@@ -30,6 +30,7 @@
 #include "ScreenPixel.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
+#include "WindowMainFixture.h"
 
 namespace
 {
@@ -76,6 +77,7 @@ protected:
         PostgresService::setRegistryPath(m_user.path() + "/no-registry.ini");
         PostgresService::load();
         WindowSplash::services() = WindowSplash::Services();
+        WindowMainFixture::newFeaturesSeen();
     }
     void TearDown() override
     {
@@ -127,13 +129,15 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    ASSERT_EQ(sites.getInterfaceCount(false), 2);
-    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 110);
-    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 3000);
+    ASSERT_EQ(sites.getInterfaceCount(false), 3);
+    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 100);
+    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 110);
+    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 3000);
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    ASSERT_GE(logged.size(), 69u);
+    ASSERT_GE(logged.size(), 68u);
     EXPECT_EQ(logged.front(), "PacificInterface not available");
-    EXPECT_EQ(logged[68], "XPokerInterface not available");
+    EXPECT_EQ(logged[67], "XPokerInterface not available");
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString("PokerStarsInterface not available")), 0);
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
     pumpEvents(300);
