@@ -35,6 +35,7 @@
 #include "Database/PostgresConnection.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
+#include "Database/Query/Query.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -153,6 +154,7 @@ void App::installHooks()
     services.setMainWindowClosing = [this]() { setMainWindowClosing(); };
 
     wdDatabaseUpdate::installHooks();
+    Query::installHooks();
     ImportManualGui::install();
     ImportServices::install();
     // A highlight colour chosen in the options reaches every report grid at once.
