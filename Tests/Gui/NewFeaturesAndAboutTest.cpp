@@ -1,0 +1,259 @@
+// The new-features dialog (once per version after the start, always from the Help menu,
+// its width and stored size, its notice without web views) and the About box (logo,
+// version, shipped licences, credit links), both opened as the main window opens them.
+#include <functional>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <wx/html/htmlwin.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
+#include "Gui/Controls/vnHtmlWindow.h"
+#include "Gui/WindowDialogAbout.h"
+#include "Gui/WindowDialogNewFeatures.h"
+#include "MainMenuFixture.h"
+#include "MessageDialogDriver.h"
+#include "WebViewTestSupport.h"
+
+using WebViewTest::LoopbackHttpServer;
+using WebViewTest::RecordingBrowser;
+using namespace MainMenuId;
+
+namespace
+{
+// Runs `act` on every dialog of the type that runs modally while the object lives, once
+// per dialog; `act` ends the dialog.
+template <typename Dialog>
+class OnEachModal : public wxTimer
+{
+public:
+    explicit OnEachModal(std::function<void(Dialog*)> act)
+        : m_act(std::move(act))
+    {
+        Start(50);
+    }
+    ~OnEachModal() override { Stop(); }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<Dialog*>(window);
+            if (dialog && dialog->IsModal() && m_seen.insert(dialog).second)
+            {
+                ++m_count;
+                m_act(dialog);
+                return;
+            }
+        }
+    }
+    int count() const { return m_count; }
+
+private:
+    std::function<void(Dialog*)> m_act;
+    std::set<Dialog*> m_seen;
+    int m_count = 0;
+};
+
+void closeWithButton(wxWindow* dialog)
+{
+    EXPECT_TRUE(MessageDialogDriver::click(dialog, wxID_OK));
+}
+}
+
+class GuiNewFeaturesDialog : public MainMenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainMenuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        WebViewTest::resetWebView();
+        ASSERT_TRUE(vnHtmlWindowFull::init());
+        m_server.page("/new", "<html><body><h1>New in this version</h1></body></html>");
+        describe(m_server.url("/new"), 500, 41901);
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        MainMenuFixture::TearDown();
+        WebViewTest::resetWebView();
+    }
+    static void describe(const wxString& address, int width, int version)
+    {
+        Options::setString("General", "NewFeaturesUrl", address);
+        Options::setInteger("General", "NewFeaturesWidth", width);
+        Options::setInteger("General", "NewFeaturesVersion", version);
+    }
+    static wxString guiSettings() { return wxString::FromUTF8(TestSupport::readFile(GuiOptions::getConfigFile())); }
+
+    LoopbackHttpServer m_server;
+};
+
+TEST_F(GuiNewFeaturesDialog, ShownOncePerVersionAfterTheStartAndAlwaysFromTheHelpMenu)
+{
+    wxString shownAddress;
+    OnEachModal<WindowDialogNewFeatures> driver([&](WindowDialogNewFeatures* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), "New Features");
+        shownAddress = dialog->getPage()->getHomeAddress();
+        closeWithButton(dialog);
+    });
+    EXPECT_FALSE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
+    WindowDialogNewFeatures::displayIfNew();
+    EXPECT_EQ(driver.count(), 1);
+    EXPECT_EQ(shownAddress, m_server.url("/new"));
+    EXPECT_TRUE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
+
+    // A later start of the same version shows nothing and writes nothing.
+    const wxString settings = guiSettings();
+    WindowDialogNewFeatures::displayIfNew();
+    EXPECT_EQ(driver.count(), 1);
+    EXPECT_EQ(guiSettings(), settings);
+
+    // The Help menu shows it each time.
+    command(HelpNewFeatures);
+    command(HelpNewFeatures);
+    EXPECT_EQ(driver.count(), 3);
+
+    // A new version is new again.
+    describe(m_server.url("/new"), 500, 41902);
+    WindowDialogNewFeatures::displayIfNew();
+    EXPECT_EQ(driver.count(), 4);
+}
+
+TEST_F(GuiNewFeaturesDialog, AnIncompleteDescriptionShowsNothingAfterTheStart)
+{
+    OnEachModal<WindowDialogNewFeatures> driver([](WindowDialogNewFeatures* dialog) { closeWithButton(dialog); });
+    struct Case
+    {
+        const char* name;
+        bool address;
+        int width;
+        int version;
+    };
+    // An empty address cannot be stored: the settings store answers it with the default.
+    const Case cases[] = {{"width 0", true, 0, 41904}, {"version 0", true, 500, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        describe(c.address ? m_server.url("/new") : wxString(), c.width, c.version);
+        WindowDialogNewFeatures::displayIfNew();
+        EXPECT_EQ(driver.count(), 0);
+        EXPECT_FALSE(GuiOptions::getBoolean("NewFeaturesShown", wxString::Format("%d", c.version), false));
+    }
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST_F(GuiNewFeaturesDialog, NeverWiderThanFittedAndItsSizeIsKeptPerVersion)
+{
+    // A stored size wider than the page needs (an older layout) and a taller one.
+    GuiOptions::setWindowSize("DialogNewFeatures.41901", 1500, 700);
+    int fitted = 0;
+    wxSize shown;
+    OnEachModal<WindowDialogNewFeatures> driver([&](WindowDialogNewFeatures* dialog) {
+        fitted = dialog->getFittedWidth();
+        EXPECT_EQ(dialog->getPage()->GetMinSize(), wxSize(530, 400));
+        EXPECT_GE(fitted, 530 + 6);
+        EXPECT_EQ(dialog->GetMaxSize().GetWidth(), fitted);
+        shown = dialog->GetSize();
+        // The user cannot make it wider either; taller is fine.
+        dialog->SetSize(fitted + 200, 750);
+        EXPECT_EQ(dialog->GetSize(), wxSize(fitted, 750));
+        closeWithButton(dialog);
+    });
+    WindowDialogNewFeatures::display();
+    ASSERT_EQ(driver.count(), 1);
+    EXPECT_EQ(shown, wxSize(fitted, 700));
+    int width = 0;
+    int height = 0;
+    GuiOptions::getWindowSize("DialogNewFeatures.41901", width, height);
+    EXPECT_EQ(wxSize(width, height), wxSize(fitted, 750)) << "stored when it closes";
+}
+
+TEST_F(GuiNewFeaturesDialog, WithWebViewsOffTheDialogShowsThePagesNotice)
+{
+    vnHtmlWindowFull::sm_disabledReason = 1;
+    OnEachModal<WindowDialogNewFeatures> driver([](WindowDialogNewFeatures* dialog) {
+        EXPECT_EQ(dialog->getPage()->getWebView(), nullptr);
+        ASSERT_NE(dialog->getPage()->getNoticePanel(), nullptr);
+        EXPECT_TRUE(dialog->getPage()->getNoticePanel()->ToText().Contains("Community features are disabled."));
+        closeWithButton(dialog);
+    });
+    command(HelpNewFeatures);
+    EXPECT_EQ(driver.count(), 1);
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+class GuiAboutBox : public MainMenuFixture
+{
+protected:
+    static void clickLink(WindowDialogAbout* dialog, const wxString& target)
+    {
+        wxHtmlLinkInfo link(target);
+        wxHtmlLinkEvent event(dialog->getHtmlView()->GetId(), link);
+        event.SetEventObject(dialog->getHtmlView());
+        dialog->getHtmlView()->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(GuiAboutBox, ShowsTheLogoTheVersionAndTheShippedLicencesAndOpensOnlyWebCredits)
+{
+    WebViewTest::BuildAppFolder app;
+    RecordingBrowser browser;
+    Options::setString("General", "Icons8Url", "https://127.0.0.1:9/icons8/");
+    const wxString logo = wxString(VN_BINARY_DIR) + "/Data/Images/logo_vn.png";
+    const wxString licences = wxString::FromUTF8(TestSupport::readFile(wxString(VN_BINARY_DIR) + "/Data/Docs/Licenses.txt"));
+    ASSERT_FALSE(licences.empty());
+
+    OnEachModal<WindowDialogAbout> driver([&](WindowDialogAbout* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), "About Velvane");
+        EXPECT_TRUE(dialog->getPage().Contains("<img src='" + logo + "'/>")) << dialog->getPage();
+        EXPECT_TRUE(dialog->getHtmlView()->ToText().Contains("Version 4.18.14"));
+        EXPECT_EQ(dialog->getHtmlView()->GetMinSize(), wxSize(480 + 30, 280)) << "the logo's width";
+        wxTextCtrl* text = nullptr;
+        for (wxWindow* child : dialog->GetChildren())
+        {
+            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+                text = box;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetValue(), licences);
+
+        for (const char* target : {"https://127.0.0.1:9/icons8/", "action:enable_community", "file:///etc/passwd",
+                                   "mailto:someone@example.com"})
+            clickLink(dialog, target);
+        ASSERT_TRUE(pumpUntil([&] { return !browser.opened().empty(); }, 10000));
+        pumpEvents(500);
+        EXPECT_TRUE(dialog->IsModal()) << "the box stays";
+        EXPECT_EQ(dialog->getHtmlView()->GetOpenedPage(), "") << "the view follows no link itself";
+        closeWithButton(dialog);
+    });
+    command(HelpAbout);
+    EXPECT_EQ(driver.count(), 1);
+    EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://127.0.0.1:9/icons8/"});
+}
+
+TEST_F(GuiAboutBox, WithoutTheShippedFilesTheBoxStillOpens)
+{
+    TestSupport::TempDir empty;
+    const wxString previous = Options::getAppDirectory();
+    Options::setAppDirectory(empty.path());
+    OnEachModal<WindowDialogAbout> driver([&](WindowDialogAbout* dialog) {
+        for (wxWindow* child : dialog->GetChildren())
+        {
+            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+            {
+                EXPECT_EQ(box->GetValue(), "");
+            }
+        }
+        EXPECT_TRUE(dialog->getHtmlView()->ToText().Contains("Version 4.18.14"));
+        MessageDialogDriver::pressCloseBox(dialog);
+    });
+    command(HelpAbout);
+    Options::setAppDirectory(previous);
+    EXPECT_EQ(driver.count(), 1);
+}
