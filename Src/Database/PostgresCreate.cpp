@@ -12,7 +12,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "Core/Settings/Options.h"
 #include "Core/TextEscapes.h"
 #include "Database/PostgresConnection.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 
 #include <wx/filefn.h>
 

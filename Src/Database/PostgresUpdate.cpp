@@ -13,7 +13,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresUpdateSteps.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 
 namespace
 {

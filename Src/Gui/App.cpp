@@ -30,6 +30,7 @@
 #include "Core/Time.h"
 #include "Core/ThreadPool.h"
 #include "Core/BitmapManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Database/PostgresConnection.h"
@@ -427,7 +428,7 @@ int App::OnExit()
 
     notAvailable("App", "Add-on app host shutdown");
     removeSiteBrandFolders();
-    notAvailable("App", "Statistic manager signals");
+    StatManager::inst()->disconnectSignals();
     notAvailable("App", "Layout manager signals");
     notAvailable("App", "Automatic import shutdown");
     notAvailable("App", "HUD table controller shutdown");

@@ -10,7 +10,7 @@
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
 #include "Database/ScriptFolder.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Support/PgFixture.h"
 #include "Support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
 using HD = HandHistoryDatabase;

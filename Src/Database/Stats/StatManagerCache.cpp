@@ -1,4 +1,4 @@
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 
 #include <set>
 #include <vector>
@@ -105,32 +105,6 @@ bool tableColumns(Connection& connection, const wxString& table, std::vector<Col
     return true;
 }
 } // namespace
-
-StatManager* StatManager::inst()
-{
-    static StatManager instance;
-    return &instance;
-}
-
-StatManager::StatManager()
-{
-    // The alias, purge and limit operations below the statistics layer reach the cache
-    // through these hooks.
-    DataMaintenanceHooks::setCacheMergePlayers(
-        [](SmartPointer<Connection> connection, int into, int from, wxString& error) {
-            return StatManager::inst()->cacheMergePlayers(connection, into, from, error);
-        });
-    DataMaintenanceHooks::setCacheUpdate([](SmartPointer<Connection> connection, bool tournament, wxString& error,
-                                            Array<int> players, Array<int> weeks) {
-        return StatManager::inst()->cacheUpdate(connection, tournament, error, players, weeks);
-    });
-}
-
-StatManager::~StatManager()
-{
-    DataMaintenanceHooks::setCacheMergePlayers(DataMaintenanceHooks::CacheMergePlayersFn());
-    DataMaintenanceHooks::setCacheUpdate(DataMaintenanceHooks::CacheUpdateFn());
-}
 
 bool StatManager::writeSetting(Connection& connection, const wxString& key, const wxString& value, wxString& error)
 {

@@ -9,7 +9,7 @@
 #include "Database/DataMaintenance.h"
 #include "Database/PostgresConnection.h"
 #include "Database/ScriptFolder.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Support/PgFixture.h"
 
 namespace

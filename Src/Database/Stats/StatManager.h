@@ -1,0 +1,404 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include "Core/Array.h"
+#include "Core/Signals.h"
+#include "Core/SmartPointer.h"
+#include "Database/Connection.h"
+#include "Database/Expressions/QE_Token.h"
+
+// The statistic catalogue: the columns (named SQL expressions), variables (expression
+// language formulas), statistics, categories, overrides and colour rules of each section
+// ("Cash Player", "Tournament Hand", ...), in four definition sets searched in the order
+// built-in, customised, temporary, external. The same class owns the player-statistics
+// cache tables of a database (cash_cache, cash_custom_cache, tourney_cache,
+// tourney_custom_cache): creating them, emptying them and merging two players' rows.
+//
+// Threading: the four sets and the invalid-column list are one immutable snapshot. Every
+// reader takes the current snapshot under a short lock and works on it alone, so a reader
+// on another thread sees the old sets or the new ones, never a half-replaced set. Edits
+// (the statistic editor's, and the temporary definitions that report and HUD code adds
+// while queries run) are serialised among themselves, copy the lists they change and
+// swap the new snapshot in. Records returned by pointer (getStat, getColumn, ...) belong
+// to the snapshot that was current and stay valid until that section's list changes.
+// The statistic-type cache has a lock of its own. Loads and saves of every instance are
+// serialised by m_csSaveLoad.
+//
+// Only the process-wide instance ("Global") installs the data-maintenance operations'
+// cache merge and cache update (DataMaintenanceHooks).
+class StatManager
+{
+public:
+    struct st_column
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_expr;
+        bool m_groupBy = false;
+        wxString m_summary;
+        wxString m_description;
+        // A query value type: 1 not determined, 2 text, 3 integer, 4 big integer, 5
+        // decimal, 6 boolean, 7 date and time.
+        int32_t m_valueType = 1;
+        bool m_builtIn = false;
+        bool m_temporary = false;
+        bool m_cached = false;
+        int32_t m_reserved = 0;
+    };
+    struct st_variable
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_expr;
+        wxString m_summary;
+        wxString m_description;
+        bool m_builtIn = false;
+        bool m_temporary = false;
+        int32_t m_reserved = 0;
+    };
+    struct st_category
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_name2;
+    };
+    struct st_color
+    {
+        wxString m_condition;
+        bool m_hud = false;
+        bool m_tracker = false;
+        wxColour m_color = wxColour(0, 0, 0);
+    };
+    struct st_stat
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_description;
+        wxString m_details;
+        wxString m_title;
+        wxString m_value;
+        wxString m_format;
+        wxString m_formatSummary;
+        int32_t m_width = 0;
+        int32_t m_align = 0;
+        bool m_essential = false;
+        bool m_builtIn = false;
+        bool m_fixedType = false;
+        bool m_canFilterBy = false;
+        bool m_temporary = false;
+        bool m_showWhenApplicable = false;
+        Array<wxString> m_categories;
+        Array<st_color> m_colors;
+    };
+    struct st_statover
+    {
+        wxString m_section;
+        wxString m_stat;
+        wxString m_key;
+        wxString m_value;
+    };
+    struct st_invalid
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_expr;
+    };
+    struct st_section
+    {
+        wxString m_name;
+        wxString m_name2;
+        Array<st_column> m_columns; // sorted by name ignoring case (cmpColumns)
+        Array<st_variable> m_variables;
+        Array<st_category> m_categories;
+        Array<st_stat> m_stats;
+        Array<st_statover> m_statOvers;
+    };
+
+    enum position_type_e : int32_t
+    {
+        POSITION_ALL = 0,
+        POSITION_BB = 1,
+        POSITION_SB = 2,
+        POSITION_EP = 3,
+        POSITION_MP = 4,
+        POSITION_CO = 5,
+        POSITION_BTN = 6,
+    };
+    enum has_position_e : int32_t
+    {
+        HAS_POSITION_NA = 0,
+        HAS_POSITION_IN_FLOP = 1,
+        HAS_POSITION_IN_TURN = 2,
+        HAS_POSITION_IN_RIVER = 3,
+        HAS_POSITION_OUT_FLOP = 4,
+        HAS_POSITION_OUT_TURN = 5,
+        HAS_POSITION_OUT_RIVER = 6,
+    };
+    // Handed on unchanged; it does not change the variant made.
+    enum num_bets_in_pot_e : int32_t
+    {
+        BETS_IN_POT_ANY = 0,
+    };
+
+    // Flags of addColumn and addVariable.
+    static constexpr int FLAG_BUILTIN = 1;
+    static constexpr int FLAG_TEMPORARY = 2;
+    static constexpr int FLAG_CACHED = 4;
+    // Further flags of addStat.
+    static constexpr int FLAG_ESSENTIAL = 4;
+    static constexpr int FLAG_SHOW_WHEN_APPLICABLE = 8;
+
+    // The process-wide instance, "Global", made on first use (on any thread).
+    static StatManager* inst();
+
+    // A private catalogue (the statistic editor's "CustomStats", "NotesManager", "Api",
+    // "LayoutManager"). `owner` is kept, not copied. Loads nothing.
+    explicit StatManager(const char* owner);
+    ~StatManager();
+    StatManager(const StatManager&) = delete;
+    StatManager& operator=(const StatManager&) = delete;
+
+    const char* getOwner() const { return m_owner; }
+
+    // ---- the sets -------------------------------------------------------------------
+    // Replaces the built-in, customised and external sets at once (what a load does).
+    // The temporary set takes the built-in sections' names only while it is empty.
+    void installSets(const Array<st_section>& base, const Array<st_section>& custom,
+                     const Array<st_section>& external);
+    Array<st_section> getBaseSet() const;
+    Array<st_section> getCustomSet() const;
+    Array<st_section> getTemporarySet() const;
+    Array<st_section> getExternalSet() const;
+
+    // ---- signals --------------------------------------------------------------------
+    void disconnectSignals();
+    void databaseChanged(const wxString& first, const wxString& second);
+    void cacheRebuilt(SmartPointer<Connection> connection);
+    void loadDatabaseTableFields(SmartPointer<Connection> connection);
+    void loadDatabaseTableFields(SmartPointer<Connection> connection, const wxString& table);
+    std::map<wxString, Array<wxString>> getTableFields() const;
+
+    // ---- statistics -----------------------------------------------------------------
+    const st_stat* getStat(const wxString& section, const wxString& name) const;
+    wxString getStatValue(const wxString& section, const wxString& name) const;
+    Array<wxString> getStats(const wxString& section, bool all) const;
+
+    wxString getStatDesc(const wxString& section, const wxString& name) const;
+    wxString getStatDetails(const wxString& section, const wxString& name) const;
+    wxString getStatTitle(const wxString& section, const wxString& name) const;
+    wxString getStatFormat(const wxString& section, const wxString& name) const;
+    wxString getStatFormatSummary(const wxString& section, const wxString& name) const;
+    int getStatWidth(const wxString& section, const wxString& name) const;
+    int getStatAlign(const wxString& section, const wxString& name) const;
+    bool getStatEssential(const wxString& section, const wxString& name) const;
+    bool getStatShowWhenApplicable(const wxString& section, const wxString& name) const;
+    bool getStatProtected(const wxString& section, const wxString& name) const;
+    Array<wxString> getStatCategoryList(const wxString& section, const wxString& name) const;
+    Array<wxString> getCategories(const wxString& section) const;
+    Array<wxString> getPlayerPercentageStats(const wxString& section) const;
+
+    void addStat(const wxString& section, const wxString& name, const wxString& description, const wxString& details,
+                 const wxString& title, const wxString& value, const wxString& format, const wxString& formatSummary,
+                 int width, int align, int flags);
+    void remStat(const wxString& section, const wxString& name);
+    void addApiStat(const wxString& section, const wxString& name, const wxString& description,
+                    const wxString& details, const wxString& title, int width, const wxString& value,
+                    const wxString& format);
+    void setStatCategories(const wxString& section, const wxString& name, const Array<wxString>& names);
+    // A copy of the override record, or false when there is none.
+    bool getStatOver(const wxString& section, const wxString& name, const wxString& key, st_statover& over) const;
+    Array<st_color> getStatColors(const wxString& section, const wxString& name) const;
+    void setStatColors(const wxString& section, const wxString& name, Array<st_color> rules);
+    // In the first built-in section of that name (else the first customised one), sets
+    // the override's value or appends it.
+    void setStatOver(const wxString& section, const wxString& stat, const wxString& key, const wxString& value);
+    bool isChanged() const { return m_changed; }
+
+    // The colour-rule text of a "color" override, and the rules read back from it.
+    static wxString colorsToText(const Array<st_color>& rules);
+    static Array<st_color> colorsFromText(const wxString& text);
+
+    // ---- columns and variables --------------------------------------------------------
+    const st_column* getColumn(const wxString& section, const wxString& name) const;
+    wxString getColumnExpr(const wxString& section, const wxString& name) const;
+    wxString getColumnSummary(const wxString& section, const wxString& name) const;
+    wxString getColumnDescription(const wxString& section, const wxString& name) const;
+    bool getColumnGroupBy(const wxString& section, const wxString& name) const;
+    bool getColumnProtected(const wxString& section, const wxString& name) const;
+    bool getColumnCached(const wxString& section, const wxString& name) const;
+    const st_variable* getVariable(const wxString& section, const wxString& name) const;
+    wxString getVariableExpr(const wxString& section, const wxString& name) const;
+    wxString getVariableSummary(const wxString& section, const wxString& name) const;
+    wxString getVariableDescription(const wxString& section, const wxString& name) const;
+    bool getVariableProtected(const wxString& section, const wxString& name) const;
+    Array<wxString> getColumns(const wxString& section, bool all) const;
+    Array<wxString> getVariables(const wxString& section, bool all) const;
+
+    void addColumn(const wxString& section, const wxString& name, const wxString& expression, bool groupBy,
+                   const wxString& summary, const wxString& description, int valueType, int flags);
+    void remColumn(const wxString& section, const wxString& name);
+    void addVariable(const wxString& section, const wxString& name, const wxString& expression,
+                     const wxString& summary, const wxString& description, int flags);
+    void remVariable(const wxString& section, const wxString& name);
+
+    // A reference cycle (a definition that reaches itself) expands to "()", which fails
+    // every check and empties the enclosing expression.
+    wxString expandColumnExpr(const wxString& section, const wxString& expression, bool statsOnly, bool wrap) const;
+    wxString expandVariableExpr(const wxString& section, const wxString& expression) const;
+    Array<wxString> extractColumns(const wxString& section, const wxString& expression) const;
+    Array<wxString> getExprColumns(const wxString& section, const wxString& expression) const;
+
+    // ---- dependencies and types --------------------------------------------------------
+    bool hasStat(const wxString& section, const wxString& name) const;
+    bool canFilterBy(const wxString& section, const wxString& name) const;
+    Array<wxString> getStatColumns(const wxString& section, const wxString& name) const;
+    Array<wxString> getStatVariables(const wxString& section, const wxString& name) const;
+    Array<wxString> getStatStats(const wxString& section, const wxString& name) const;
+    Array<wxString> extractVariables(const wxString& section, const wxString& expression,
+                                     Array<wxString>* columns = nullptr) const;
+    Array<wxString> extractStats(const wxString& section, const wxString& expression) const;
+    bool hasGroupByColumn(const wxString& section, const wxString& name) const;
+    bool hasGroupByVariable(const wxString& section, const wxString& name) const;
+    bool hasGroupByColumnAndNotHudSafe(const wxString& section, const wxString& name) const;
+    bool isColumnLive(const wxString& section, const wxString& column) const;
+    bool isColumnCacheable(const wxString& section, const wxString& column, bool logReasons) const;
+    int calcStatType(const wxString& section, const wxString& name) const;
+    int getStatType(const wxString& section, const wxString& name);
+    Array<wxString> getReportExcludedStats(const wxString& section) const;
+    Array<wxString> getHudExcludedStats(int siteId, const wxString& section) const;
+
+    // ---- positional statistics ----------------------------------------------------------
+    wxString makeStatPositional(const wxString& section, const wxString& name, position_type_e position,
+                                has_position_e hasPosition, num_bets_in_pot_e betsInPot);
+
+    // ---- expression checks against the active database ---------------------------------
+    static Array<wxString> getDatabaseTables(const wxString& unused, bool includeCacheTables,
+                                             SmartPointer<Connection> connection, bool withAliases);
+    Array<wxString> getExprTables(const wxString& section, const wxString& expression) const;
+    int calculateExpressionType(const wxString& section, const wxString& expression) const;
+    void addColumnCaculateValueType(const wxString& section, const wxString& name, const wxString& expression,
+                                    bool groupBy, const wxString& summary, const wxString& description, int flags);
+    bool validColumnExpr(const wxString& section, const wxString& expression, wxString& error) const;
+    bool validVariableExpr(const wxString& section, const wxString& expression, wxString* error,
+                           bool logErrors) const;
+    bool variableExprReturns(const wxString& section, const wxString& expression, QE_Token::type_e type) const;
+    bool validFilter(const wxString& section, const wxString& expression) const;
+
+    // ---- invalid statistics ------------------------------------------------------------
+    // Reads "InvalidStatistics.vn4" when it exists.
+    void readInvalidStats();
+    // Re-checks the listed columns and statistics against a set that was just read.
+    void recheckInvalidColumns(const Array<st_section>& set);
+    void recheckInvalidStats(const Array<st_section>& set);
+    // Writes the lists (or deletes the file when both are empty).
+    void serializeInvalidStats();
+    Array<st_invalid> getInvalidColumns() const;
+    Array<st_invalid> getInvalidStats() const;
+    void setInvalidLists(const Array<st_invalid>& columns, const Array<st_invalid>& stats);
+    bool getInvalidChanged() const { return m_invalidChanged; }
+
+    // ---- cache tables -------------------------------------------------------------------
+    // Drops the cache date functions, runs the functions schema file with the day-start
+    // offset, creates the cache tables (all with force; without it only those missing or
+    // lacking a key column; only the custom ones with customOnly) and stores
+    // "dbversion-vn4-cachefuncs" and "general-options:day-start-offset". False with the
+    // reason in error.
+    bool cacheCreate(SmartPointer<Connection>& connection, wxString& error, bool force, bool customOnly);
+    // The cache indexes again, ANALYZE, and "dbversion-vn4-cachefuncs"; runs inside the
+    // caller's transaction (writes no BEGIN or COMMIT of its own).
+    bool cacheCreateFuncs(SmartPointer<Connection>& connection, wxString& error);
+    // Brings the cash (tournament false) or tournament cache of the players up to date.
+    bool cacheUpdate(SmartPointer<Connection> connection, bool tournament, wxString& error, Array<int> players,
+                     Array<int> weeks);
+    // Truncates the chosen cache tables and sets their watermarks to '0'.
+    bool cacheClear(SmartPointer<Connection> connection, wxString& error, bool cash, bool tournament,
+                    bool customOnly);
+    // Adds every cache row of player `from` into the row of `into` with the same key (or
+    // moves it to `into` when there is none), then deletes the rows of `from`. Runs on
+    // the caller's connection, inside its transaction.
+    bool cacheMergePlayers(SmartPointer<Connection> connection, int into, int from, wxString& error);
+
+    // The version of the cache functions this program writes.
+    static constexpr int cacheFuncsVersion = 400003;
+
+    // Held for the whole of every load and save of any instance.
+    static std::recursive_mutex m_csSaveLoad;
+    static Signal_1<SmartPointer<Connection>> sm_sigCacheRebuilt;
+    Signal_0 m_sigStatsChanged;
+    Signal_1<double> m_sigCacheProgress;
+
+    // One immutable generation of the definitions.
+    struct Sets
+    {
+        Array<st_section> m_base;
+        Array<st_section> m_custom;
+        Array<st_section> m_temporary;
+        Array<st_section> m_external;
+        Array<st_invalid> m_invalidColumns;
+    };
+    using SetsPtr = std::shared_ptr<const Sets>;
+    SetsPtr snapshot() const;
+
+private:
+    struct Walk;
+
+    // Swaps in a new generation made by `edit` from a copy of the current one; edits are
+    // serialised. The copy shares every list: `edit` rebuilds those it changes.
+    template <typename Edit>
+    void editSets(Edit edit);
+    void clearStatTypes();
+
+    wxString expandColumn(const Sets& sets, const wxString& section, const wxString& expression, bool statsOnly,
+                          bool wrap, Walk& walk) const;
+    void extractColumnsInto(const Sets& sets, const wxString& section, const wxString& expression, bool descend,
+                            Array<wxString>& out, Walk& walk) const;
+    void extractVariablesInto(const Sets& sets, const wxString& section, const wxString& expression,
+                              Array<wxString>& out, Array<wxString>* columns, Walk& walk) const;
+    Array<wxString> statColumns(const Sets& sets, const wxString& section, const wxString& name) const;
+    Array<wxString> statVariables(const Sets& sets, const wxString& section, const wxString& name) const;
+    bool columnLive(const Sets& sets, const wxString& section, const wxString& column) const;
+    bool columnCacheable(const Sets& sets, const wxString& section, const wxString& column, bool logReasons) const;
+    bool prepareEvaluator(const Sets& sets, const wxString& section, const wxString& expression,
+                          class QE_Predicate& predicate, wxString& formula) const;
+
+    // One cache table: false with the reason in error.
+    bool createTable(Connection& connection, wxString& error, const wxString& kind, const wxString& limitColumn,
+                     bool custom);
+    // Runs the index file for one table; false with the reason in error.
+    bool createIndexes(Connection& connection, wxString& error, const wxString& table, const wxString& limitColumn);
+    // Whether the table is missing or lacks one of its key columns.
+    bool needsCreate(Connection& connection, const wxString& table, const wxString& limitColumn);
+    // One settings row written without a transaction of its own.
+    bool writeSetting(Connection& connection, const wxString& key, const wxString& value, wxString& error);
+    // Marks the statistics of the active database for validation after a failure.
+    void flagForValidation();
+
+    mutable std::mutex m_setsLock;
+    std::mutex m_editLock;
+    SetsPtr m_sets;
+    Array<st_invalid> m_invalidStats;
+    bool m_invalidChanged = false;
+    mutable std::mutex m_statTypesLock;
+    std::map<wxString, int32_t> m_statTypes;
+    mutable std::mutex m_tableFieldsLock;
+    std::map<wxString, Array<wxString>> m_tableFields;
+    SlotContainer m_slots;
+    bool m_changed = false;
+    const char* m_owner;
+};
+
+// Free functions of the catalogue.
+Array<wxString> tokenizeExpr(const wxString& expression, bool withStatRefs);
+wxString prvRemoveRedundantParens(const wxString& text);
+bool hasAggregateFunction(const wxString& expression);
+bool hasRepeatedAggregateFunction(const wxString& expression);
+bool isColumnExprUncacheable(const wxString& expression);
+void removeDuplicateStrings(Array<wxString>& names);
+QE_Token makeSampleToken(int valueType);

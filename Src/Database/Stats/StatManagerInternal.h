@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "Database/Stats/StatManager.h"
+
+// What the catalogue's files share: the section lookups over one generation of the sets,
+// the copy-on-write helpers of the edits, and the guard that stops reference cycles.
+namespace StatManagerDetail
+{
+using Section = StatManager::st_section;
+
+// The first section of that exact name, or null.
+const Section* findSection(const Array<Section>& set, const wxString& name);
+// The same, for a set that the caller is rebuilding.
+Section* findSection(Array<Section>& set, const wxString& name);
+
+// A list with items of its own (Array copies share their items).
+template <typename T>
+Array<T> cloneArray(const Array<T>& source)
+{
+    Array<T> copy;
+    for (const T& item : source)
+        copy.add(item);
+    return copy;
+}
+
+// The column by binary search over the section's list sorted ignoring case.
+const StatManager::st_column* findColumn(const Section& section, const wxString& name);
+
+// The sets in the order every lookup searches them.
+inline const Array<Section>* const* lookupOrder(const StatManager::Sets& sets, const Array<Section>* (&out)[4])
+{
+    out[0] = &sets.m_base;
+    out[1] = &sets.m_custom;
+    out[2] = &sets.m_temporary;
+    out[3] = &sets.m_external;
+    return out;
+}
+
+const StatManager::st_stat* findStat(const StatManager::Sets& sets, const wxString& section, const wxString& name);
+const StatManager::st_column* findColumn(const StatManager::Sets& sets, const wxString& section,
+                                         const wxString& name);
+const StatManager::st_variable* findVariable(const StatManager::Sets& sets, const wxString& section,
+                                             const wxString& name);
+
+// Whether the one-character token is punctuation that the list walks pass over.
+bool isSkippedToken(const wxString& token);
+} // namespace StatManagerDetail
+
+// The definitions being followed by one expansion or walk: a definition met again while
+// it is being followed is a cycle.
+struct StatManager::Walk
+{
+    std::vector<wxString> active;
+
+    bool enter(const wxString& key)
+    {
+        for (const wxString& item : active)
+            if (item == key)
+                return false;
+        active.push_back(key);
+        return true;
+    }
+    void leave() { active.pop_back(); }
+};
+
+template <typename Edit>
+void StatManager::editSets(Edit edit)
+{
+    std::lock_guard<std::mutex> editing(m_editLock);
+    auto next = std::make_shared<Sets>(*snapshot());
+    edit(*next);
+    std::lock_guard<std::mutex> lock(m_setsLock);
+    m_sets = std::move(next);
+}
+
+namespace StatManagerDetail
+{
+// The set with a list of sections of its own, and in it the section of that name (null
+// when there is none), ready to have one of its lists rebuilt.
+inline Section* editableSection(Array<Section>& set, const wxString& name)
+{
+    set = cloneArray(set);
+    return findSection(set, name);
+}
+} // namespace StatManagerDetail
