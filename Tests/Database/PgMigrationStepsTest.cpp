@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <wx/app.h>
 #include <wx/init.h>
 
 #include "Core/Settings/DatabaseOptions.h"
@@ -47,7 +48,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The stored hands are parsed on pool threads, which need the library started.
-        static wxInitializer library;
+        if (!wxAppConsole::GetInstance())
+            wxInitialize();
         loadShippedSchema();
         m_scripts = std::make_unique<ScriptFolder>();
         m_scripts->copyShipped("Migrations/400028.cache-and-import-optimizations.sql");
