@@ -102,21 +102,29 @@ bool encodeUtf8(const wxString& text, Buffer& out)
 {
     const wxChar* chars = text.wx_str();
     const size_t count = text.length();
+    // Both passes are written without early exits so that they run on vectors: a mail is
+    // read twice at memory speed rather than once a character at a time.
     size_t size = 0;
+    bool beyond = false;
     for (size_t i = 0; i < count; ++i)
     {
         const wxUint32 c = static_cast<wxUint32>(chars[i]);
-        if (c > kMaxEncodable)
-            return false;
-        size += utf8Length(c);
+        size += 1 + (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
+        beyond |= c > kMaxEncodable;
     }
-    if (size > static_cast<size_t>(INT32_MAX))
+    if (beyond || size > static_cast<size_t>(INT32_MAX))
         return false;
     out = Buffer();
     if (size == 0)
         return true;
     out = Buffer(static_cast<int>(size));
     unsigned char* o = out.getData();
+    if (size == count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            o[i] = static_cast<unsigned char>(chars[i]);
+        return true;
+    }
     for (size_t i = 0; i < count; ++i)
     {
         const wxUint32 c = static_cast<wxUint32>(chars[i]);
