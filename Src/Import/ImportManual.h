@@ -200,8 +200,11 @@ public:
     void registerSummaryForReimport(const SmartPointer<HandHistoryDatabase>& builder);
     void drainDetectQueue();
     void processDetect(SmartPointer<Connection>& connection, const detect_info& info);
+    // `fileName` is the file the summary came from: what goes wrong while its text is read
+    // again is reported naming it and the tournament.
     void postProcessSummary(SmartPointer<Connection>& connection, const wxString& tourneyNo, int siteId,
-                            bool reimportSummary, bool& retained, int& retainedTypeId, wxString summaryText);
+                            bool reimportSummary, bool& retained, int& retainedTypeId, wxString summaryText,
+                            const wxString& fileName = wxString());
     int detectQueueSize() const { return detectQueue.getCount(); }
 
     // ---- Members ------------------------------------------------------------------------

@@ -147,7 +147,7 @@ void ImportManual::ImportManualFeeder::processDetect(SmartPointer<Connection>& c
     bool retained = false;
     int retainedTypeId = -1;
     postProcessSummary(connection, info.tourneyNo, info.siteId, info.reimportSummary, retained, retainedTypeId,
-                       info.summaryText);
+                       info.summaryText, info.fileName);
 
     const bool protectType = Options::getBoolean("TournamentDetect", "CheckBoxProtectType", false, wxString());
     const bool savePositions = Options::getBoolean("TournamentDetect", "CheckBoxSavePosPrize", true, wxString());
@@ -170,10 +170,14 @@ void ImportManual::ImportManualFeeder::processDetect(SmartPointer<Connection>& c
 
 void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connection>& connection,
                                                           const wxString& tourneyNo, int siteId, bool reimportSummary,
-                                                          bool& retained, int& retainedTypeId, wxString text)
+                                                          bool& retained, int& retainedTypeId, wxString text,
+                                                          const wxString& fileName)
 {
     using S = ImportManualStatus;
     retained = false;
+    // The text is read from memory, long after its file: a line must say whose it is.
+    const wxString source =
+        " (Tournament #" + tourneyNo + (fileName.IsEmpty() ? wxString() : ", file " + fileName) + ")";
     if (text.IsEmpty() && connection)
     {
         SmartPointer<ResultSet> rows =
@@ -251,12 +255,12 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                     const int code = writer->checkResults(error);
                     if (code == 3 || code == 5)
                     {
-                        S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error, wxString());
+                        S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error + source, wxString());
                         exitLoop = true;
                     }
                     else if (code == 2 || (code == 6 && !summaryRead))
                     {
-                        S::error(parserSite(), "\t\t- Tournament summary incorrectly detected as hand.", wxString());
+                        S::error(parserSite(), "\t\t- Tournament summary incorrectly detected as hand." + source, wxString());
                         exitLoop = true;
                     }
                     // A summary that finds everything it holds stored already is applied too.
@@ -269,19 +273,20 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                 }
                 catch (const std::exception& e)
                 {
-                    S::error(parserSite(), wxString::FromUTF8(e.what()) + " " + progressText(), wxString());
+                    S::error(parserSite(), wxString::FromUTF8(e.what()) + source, wxString());
                     exitLoop = true;
                 }
                 catch (...)
                 {
-                    S::error(parserSite(), "Unknown exception. " + progressText(), wxString());
+                    S::error(parserSite(), "Unknown exception." + source, wxString());
                     exitLoop = true;
                 }
                 if (exitLoop)
                     break;
                 if (!catcher.lastError.IsEmpty())
                 {
-                    S::error(parserSite(), catcher.lastError + " " + progressText(), builder->history_escaped);
+                    S::error(parserSite(), catcher.lastError + source,
+                             builder->history_escaped.IsEmpty() ? text : builder->history_escaped);
                     builder->reset(false, false, true, true);
                     break;
                 }
@@ -305,7 +310,7 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                             S::info("\t\t- Tournament summary re-imported.");
                         }
                         else if (code == 3 || code == 5)
-                            S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error, wxString());
+                            S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error + source, wxString());
                     }
                     break;
                 }

@@ -40,6 +40,28 @@ bool endsWith(const wxString& text, const char* suffix)
     return text.EndsWith(suffix);
 }
 
+// A mail saved whole under any name: a header block of mail fields before the first empty
+// line. Its body may be encoded (quoted-printable breaks every long line), so no site
+// parser can read it as it lies, and one that tried would pass it over in silence.
+bool looksLikeMail(const wxString& text)
+{
+    wxString head = text.Left(8192);
+    head.Replace("\r\n", "\n");
+    const int end = head.Find("\n\n");
+    if (end <= 0)
+        return false;
+    head = "\n" + head.Left(static_cast<size_t>(end)) + "\n";
+    const wxString first = head.Mid(1).BeforeFirst('\n');
+    const int colon = first.Find(':');
+    if (colon <= 0 || first.Left(static_cast<size_t>(colon)).Contains(" "))
+        return false;
+    int fields = 0;
+    for (const char* field : {"\nFrom: ", "\nTo: ", "\nSubject: ", "\nDate: ", "\nReceived: ", "\nMIME-Version: ",
+                              "\nMessage-Id: ", "\nMessage-ID: ", "\nDelivered-To: ", "\nReturn-Path: "})
+        fields += head.Contains(field) ? 1 : 0;
+    return head.Contains("\nFrom: ") && fields >= 3;
+}
+
 void status(ImportManual::StatusEvent::Kind kind, const wxString& message = wxString(),
             const wxString& site = wxString(), const wxString& hand = wxString(), int number = 0)
 {
@@ -507,6 +529,16 @@ int ImportManual::ImportManualFeeder::Entry()
                     ++errorsTotal;
                     continue;
                 }
+                if (looksLikeMail(text))
+                {
+                    S::error(wxString(),
+                             "\tUnrecognized file format: " + wxFileName(currentPath).GetFullName() +
+                                 " (mail files and RAR archives are not read)",
+                             currentPath);
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    ++unrecognisedTotal;
+                    continue;
+                }
                 if (text.IsEmpty())
                 {
                     // An empty file holds nothing to import; one that cannot be read is
@@ -567,6 +599,9 @@ int ImportManual::ImportManualFeeder::Entry()
                     sm_status = 8;
                     currentFeeder = feeder;
                     currentParser = parser;
+                    // What the builder kept from the previous file (lines outside a hand,
+                    // a refused hand's text) must not become this file's hand text.
+                    builder->reset(false, true, true, true);
                     catcher.connect(parser.get());
                     builder->listenTo(parser.get(), false, true);
                     writer->listenTo(builder.get(), parser.get(), wxString(), wxString());

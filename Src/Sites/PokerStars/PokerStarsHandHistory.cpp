@@ -108,6 +108,22 @@ int gluedHeaderAt(const wxString& line)
     }
     return wxNOT_FOUND;
 }
+
+// A hand header after a single leading blank.
+bool isIndentedHeader(const wxString& line)
+{
+    if (line.length() < 2 || line[0] != ' ' || line[1] == ' ')
+        return false;
+    static const char* const kHeaders[] = {"pokerstars hand #", "pokerstars game #", "pokerstars zoom hand #",
+                                           "pokerstars home game #", "poker hand #"};
+    const wxString lower = line.Mid(1, 24).Lower();
+    for (const char* header : kHeaders)
+    {
+        if (lower.StartsWith(header))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 PokerStarsHandHistory::QuickDetect PokerStarsHandHistory::setQuickDetect(QuickDetect detect)
@@ -148,6 +164,11 @@ PokerStarsHandHistory::~PokerStarsHandHistory() = default;
 
 bool PokerStarsHandHistory::nextLine(wxString line)
 {
+    // Only a header decides: summaries put two blanks before their places on purpose.
+    if (m_state == 1 && !line.empty() && m_fileKind == 0)
+        m_indentedHand = isIndentedHeader(line);
+    if (m_indentedHand && !line.empty() && line[0] == ' ')
+        line.erase(0, 1);
     if (m_injectCAD && m_state == 1)
         line = possiblyInjectCAD(line);
     const wxString fixed = fixCurrency(line);

@@ -351,6 +351,9 @@ protected:
     wxString m_handNumber;
     // The hand for which an unexpected end was last reported (once per hand).
     wxString m_endErrorHand;
+    // The current hand came with one blank before each of its lines (the client's
+    // fast-fold archives write them so): the blank is taken off every line of the hand.
+    bool m_indentedHand = false;
     // Tournament buy-in and fee texts ("$10", "SC100", "$0"), bounty in dollars.
     wxString m_buyin;
     wxString m_fee;
