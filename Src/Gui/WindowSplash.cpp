@@ -305,7 +305,11 @@ bool WindowSplash::begin()
             form.server = "localhost";
             form.port = 5432;
             form.user = "postgres";
-            form.password = LocalServerSetup::setupPassword();
+            // The built-in password is only read from older settings: a server set up now
+            // gets one of its own.
+            form.password = Options::getString("Database", "Default.Postgres.SetupPassword", wxString()).empty()
+                                ? LocalServerSetup::newSetupPassword()
+                                : LocalServerSetup::setupPassword();
             const int result = services().serverForm ? services().serverForm(form) : defaultServerForm(form);
             if (result != 4)
             {

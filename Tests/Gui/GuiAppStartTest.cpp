@@ -32,6 +32,7 @@
 #include "Gui/WindowMain.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
+#include "WindowMainFixture.h"
 
 namespace
 {
@@ -79,6 +80,12 @@ private:
 class GuiAppStart : public GuiFixture
 {
 protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (!IsSkipped())
+            WindowMainFixture::newFeaturesSeen();
+    }
     void TearDown() override
     {
         ApplicationOptions::setLoggingOverride(false);

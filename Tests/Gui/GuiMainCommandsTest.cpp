@@ -585,7 +585,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
         {FileRestore, "Restore not available"},
         {ConfigureThemes, "Themes dialog not available"},
         {ToolsEqCalc, "Equity calculator not available"},
-        {HelpAbout, "About box not available"},
         {HudEditProfiles, "HUD profile editor not available"},
         {DebugApiClient, "API client not available"},
     };

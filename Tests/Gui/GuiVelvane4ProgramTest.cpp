@@ -37,12 +37,14 @@
 #include <wx/utils.h>
 
 #include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/SystemHelper.h"
 #include "Gui/LocalServerSetup.h"
+#include "Gui/WindowDialogNewFeatures.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/TestSupport.h"
@@ -300,6 +302,63 @@ protected:
     // the program runs.
     void useFolder() { Options::setUserDirectory(m_user.path()); }
 
+    // The new-features page of this version counts as seen in the folder's settings, so
+    // that the start of a test that is not about it opens no page nobody would close.
+    static void newFeaturesSeen(const wxString& folder)
+    {
+        Options::setUserDirectory(folder);
+        GuiOptions::setBoolean("NewFeaturesShown",
+                               wxString::Format("%d", WindowDialogNewFeatures::description().version), true);
+        Options::setUserDirectory(wxString());
+    }
+
+    // A database of the test server of the test's own, dropped after the test.
+    struct ServerDatabase
+    {
+        wxString name = wxString::Format("vn_program_%d", static_cast<int>(getpid()));
+        wxString host = PgFixture::host();
+        int port = PgFixture::port();
+        wxString user = PgFixture::user();
+        wxString password = PgFixture::password();
+        bool created = false;
+        ServerDatabase()
+        {
+            wxString error;
+            const wxString previousApp = Options::getAppDirectory();
+            Options::setAppDirectory(VN_BINARY_DIR);
+            created = PostgresConnection::createDatabase(name, host, port, user, password, error);
+            Options::setAppDirectory(previousApp);
+            EXPECT_TRUE(created) << error;
+        }
+        ~ServerDatabase()
+        {
+            wxString error;
+            if (created)
+                PostgresConnection::destroyDatabase(name, host, port, user, password, error);
+        }
+    };
+
+    // The settings of a user who has run the program before, with that database as
+    // the default one.
+    void useDatabase(const ServerDatabase& database)
+    {
+        useFolder();
+        DatabaseOptions::defaultPostgresServer(database.host);
+        DatabaseOptions::defaultPostgresPort(database.port);
+        DatabaseOptions::defaultPostgresUser(database.user);
+        DatabaseOptions::defaultPostgresPassword(database.password);
+        DatabaseOptions::name(0, "Program Test");
+        DatabaseOptions::type(0, "postgres");
+        DatabaseOptions::postgresDatabase(0, database.name);
+        DatabaseOptions::postgresServer(0, database.host);
+        DatabaseOptions::postgresPort(0, database.port);
+        DatabaseOptions::postgresUser(0, database.user);
+        DatabaseOptions::postgresPassword(0, database.password);
+        DatabaseOptions::isDefault(0, true);
+        Options::setBoolean("General", "FirstRun", false);
+        Options::setInteger("General", "RunCount", 41);
+    }
+
     TestSupport::TempDir m_user;
 };
 }
@@ -308,42 +367,10 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
 {
     if (!PgFixture::serverConfigured())
         GTEST_SKIP() << "no test PostgreSQL server";
-    const wxString host = PgFixture::host();
-    const int port = PgFixture::port();
-    const wxString user = PgFixture::user();
-    const wxString password = PgFixture::password();
-    const wxString database = wxString::Format("vn_program_%d", static_cast<int>(getpid()));
-    wxString error;
-    const wxString previousApp = Options::getAppDirectory();
-    Options::setAppDirectory(VN_BINARY_DIR);
-    ASSERT_TRUE(PostgresConnection::createDatabase(database, host, port, user, password, error)) << error;
-    Options::setAppDirectory(previousApp);
-    struct Drop
-    {
-        wxString database, host, user, password;
-        int port;
-        ~Drop()
-        {
-            wxString error;
-            PostgresConnection::destroyDatabase(database, host, port, user, password, error);
-        }
-    } drop{database, host, user, password, port};
-
-    useFolder();
-    DatabaseOptions::defaultPostgresServer(host);
-    DatabaseOptions::defaultPostgresPort(port);
-    DatabaseOptions::defaultPostgresUser(user);
-    DatabaseOptions::defaultPostgresPassword(password);
-    DatabaseOptions::name(0, "Program Test");
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, database);
-    DatabaseOptions::postgresServer(0, host);
-    DatabaseOptions::postgresPort(0, port);
-    DatabaseOptions::postgresUser(0, user);
-    DatabaseOptions::postgresPassword(0, password);
-    DatabaseOptions::isDefault(0, true);
-    Options::setBoolean("General", "FirstRun", false);
-    Options::setInteger("General", "RunCount", 41);
+    ServerDatabase database;
+    ASSERT_TRUE(database.created);
+    useDatabase(database);
+    newFeaturesSeen(m_user.path());
 
     ProgramScreen screen;
     ASSERT_TRUE(screen.ok());
@@ -623,6 +650,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         }
     } cleanup{registry};
 
+    newFeaturesSeen(m_user.path());
     ProgramScreen screen;
     ASSERT_TRUE(screen.ok());
     int port = 0;
@@ -729,6 +757,8 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
     chmod(second.path().utf8_str(), 0755);
     ServersOf cleanup{m_user.path() + "/registry.ini"};
     ServersOf cleanupSecond{second.path() + "/registry.ini"};
+    newFeaturesSeen(m_user.path());
+    newFeaturesSeen(second.path());
     ProgramScreen screen;
     ASSERT_TRUE(screen.ok());
 
@@ -757,9 +787,13 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
                     ASSERT_TRUE(pressKey(window, "Return"));
                 }
                 else if (title == "Install PostgreSQL?" || title == "Existing Install")
+                {
                     ASSERT_TRUE(pressKey(window, "Return"));
+                }
                 else if (title != "Velvane")
+                {
                     ASSERT_TRUE(pressKey(window, "Escape")) << title;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
@@ -823,6 +857,7 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
 
 TEST_F(GuiVelvane4Program, ASettingsFolderThatCannotBeWrittenIsNamedOnce)
 {
+    newFeaturesSeen(m_user.path());
     // Root writes into any folder: a folder in the settings file's place stops it too.
     ASSERT_TRUE(wxFileName::Mkdir(m_user.path() + "/Config", 0755, wxPATH_MKDIR_FULL));
     if (geteuid() == 0)
@@ -864,4 +899,60 @@ TEST_F(GuiVelvane4Program, ASettingsFolderThatCannotBeWrittenIsNamedOnce)
     const int reported = lineOf(lines, "[Options] Error: Settings folder cannot be written: " + folder);
     EXPECT_GE(reported, 0);
     EXPECT_EQ(lineOf(lines, "Settings folder cannot be written", reported + 1), -1);
+}
+
+TEST_F(GuiVelvane4Program, TheNewFeaturesPageShowsOnceAfterAStartAndNotAtTheNext)
+{
+    if (!PgFixture::serverConfigured())
+        GTEST_SKIP() << "no test PostgreSQL server";
+    ServerDatabase database;
+    ASSERT_TRUE(database.created);
+    useDatabase(database);
+    // The page comes from the test's folder, never from the network.
+    const wxString page = m_user.path() + "/new-features.html";
+    ASSERT_TRUE(TestSupport::writeFile(page, "<html><body><h1>What is new</h1></body></html>"));
+    Options::setString("General", "NewFeaturesUrl", "file://" + page);
+    const wxString version = wxString::Format("%d", WindowDialogNewFeatures::description().version);
+    Options::setUserDirectory(wxString());
+
+    ProgramScreen screen;
+    ASSERT_TRUE(screen.ok());
+    {
+        ProgramRun run(m_user.path(), {"-l"});
+        const Window page = screen.waitFor(run.pid(), "New Features", 60000);
+        ASSERT_NE(page, 0u) << run.output();
+        // It comes over the main window, after the start.
+        const Window main = screen.find(run.pid(), "Velvane v4.18.14");
+        EXPECT_NE(main, 0u);
+        // The user closes it with its title bar's close box.
+        screen.close(page);
+        for (int waited = 0; waited < 10000 && screen.find(run.pid(), "New Features"); waited += 100)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(screen.find(run.pid(), "New Features"), 0u);
+        ASSERT_NE(main, 0u);
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+    }
+    std::vector<std::string> lines = logLines(m_user.path());
+    const int opened = lineOf(lines, "Opening Dialog: New Features");
+    EXPECT_GT(opened, lineOf(lines, "[WindowSplash] Initializing Main Window"));
+    EXPECT_EQ(lineOf(lines, "Opening Dialog: New Features", opened + 1), -1);
+    useFolder();
+    EXPECT_TRUE(GuiOptions::getBoolean("NewFeaturesShown", version, false));
+    Options::setUserDirectory(wxString());
+
+    {
+        wxRemoveFile(m_user.path() + "/Logs/Velvane4.log");
+        ProgramRun run(m_user.path(), {"-l"});
+        const Window main = screen.waitFor(run.pid(), "Velvane v4.18.14", 60000);
+        ASSERT_NE(main, 0u) << run.output();
+        // Time for a page that would come after the start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        EXPECT_EQ(screen.find(run.pid(), "New Features"), 0u);
+        screen.close(main);
+        ASSERT_EQ(run.wait(30000), 0) << run.output();
+    }
+    lines = logLines(m_user.path());
+    EXPECT_GE(lineOf(lines, "[System] Exit: Velvane v4.18.14"), 0);
+    EXPECT_EQ(lineOf(lines, "Opening Dialog: New Features"), -1);
 }

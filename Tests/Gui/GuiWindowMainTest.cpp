@@ -129,6 +129,7 @@ protected:
         m_services = std::make_unique<ScopedServices>();
         ConnectionManager::inst()->setActiveDatabaseName(wxString());
         Options::setBoolean("General", "FirstRun", false);
+        newFeaturesSeen();
         (*m_services)->createPage = [this](const wxString& kind, wxWindow* parent) -> WindowPage*
         {
             kinds.push_back(utf8(kind));

@@ -14,6 +14,8 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMain.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
@@ -23,6 +25,15 @@ namespace WindowMainFixture
 inline std::string utf8(const wxString& text)
 {
     return std::string(text.utf8_str().data());
+}
+
+// The new-features page of this version counts as seen in the current user folder: the
+// main window's step after the start would open it modally, and only a test about the
+// page answers it.
+inline void newFeaturesSeen()
+{
+    GuiOptions::setBoolean("NewFeaturesShown", wxString::Format("%d", WindowDialogNewFeatures::description().version),
+                           true);
 }
 
 // Answers every message box by its caption (OK when the caption has no answer)
