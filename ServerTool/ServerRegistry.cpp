@@ -130,6 +130,11 @@ std::string registryPath()
 
 bool updateRegistry(const std::string& path, const std::string& installationDirectory, const RegistryEntry* entry)
 {
+    // Taking an entry out of a registry that does not exist leaves nothing to write: an
+    // empty file would only stand where no installation was ever registered.
+    struct stat existing;
+    if (!entry && stat(path.c_str(), &existing) != 0 && errno == ENOENT)
+        return true;
     std::vector<Group> groups = readGroups(path);
     std::ostringstream text;
     for (const Group& group : groups)

@@ -47,6 +47,12 @@ vn_test_env_start() {
   # real user folder.
   mkdir -p "$VN_TEST_ROOT/home"
   export VN_USER_DIR="$VN_TEST_ROOT/home"
+  # What the toolkit and the libraries keep of their own (documents, web storage, caches,
+  # recently used files) follows the home and XDG folders: those are the run's too.
+  mkdir -p "$VN_TEST_ROOT/account"
+  export HOME="$VN_TEST_ROOT/account"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" \
+      XDG_STATE_HOME="$HOME/.local/state"
 
   # A display for the GUI tests.
   local n
