@@ -304,7 +304,7 @@ void GridFillModel(benchmark::State& state)
 
 // ---- Sorting ---------------------------------------------------------------------
 
-void sortModel(benchmark::State& state, const std::vector<int>& columns, const std::vector<bool>& ascending)
+void sortModel(benchmark::State& state, const std::vector<int>& columns, const std::vector<char>& ascending)
 {
     vnReportCtrlData& pristine = reportModel();
     Array<int> keys;
@@ -312,7 +312,7 @@ void sortModel(benchmark::State& state, const std::vector<int>& columns, const s
     for (size_t i = 0; i < columns.size(); ++i)
     {
         keys.add(columns[i]);
-        directions.add(bool_ref(ascending[i]));
+        directions.add(bool_ref(ascending[i] != 0));
     }
     std::uint64_t allocations = 0;
     for (auto _ : state)
@@ -331,6 +331,11 @@ void sortModel(benchmark::State& state, const std::vector<int>& columns, const s
     // with the keys the sort has just built.
     vnReportCtrlData data(pristine);
     data.sort(keys, directions);
+    // The sort's result must be in the comparator's order.
+    int misordered = 0;
+    for (int r = 1; r < data.m_rows.getCount(); ++r)
+        if (vnReportCtrlData::compare(&data.m_rows[r - 1], &data.m_rows[r], 0) > 0)
+            ++misordered;
     std::vector<const vnReportCtrlData::row_info*> order;
     order.reserve(kRows);
     for (int r = 0; r < data.m_rows.getCount(); ++r)
@@ -345,6 +350,7 @@ void sortModel(benchmark::State& state, const std::vector<int>& columns, const s
     const std::uint64_t compareAllocations = t_allocations - before;
 
     state.counters["rows"] = kRows;
+    state.counters["misordered"] = misordered;
     state.counters["allocs_per_row"] = static_cast<double>(allocations) / kRows;
     state.counters["comparisons"] = static_cast<double>(comparisons);
     state.counters["allocs_per_comparison"] =
