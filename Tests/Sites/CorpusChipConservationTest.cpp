@@ -189,14 +189,8 @@ TEST(CorpusChipConservation, EveryCompleteHandAddsUp)
     const std::vector<CorpusFile> files = readCounts(folder);
     ASSERT_FALSE(files.empty()) << "no fpdb-stars-counts.tsv in " << folder;
 
-    const wxString savedCny = CurrencyManager::sm_cny;
-    const wxString savedEur = CurrencyManager::sm_eur;
-    const wxString savedGbp = CurrencyManager::sm_gbp;
-    const wxString savedInr = CurrencyManager::sm_inr;
-    CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
-    CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-    CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
-    CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+    // The signs as the program's start-up fills them.
+    CurrencyManager::m_inst.init();
 
     StarsBuild build;
     for (const CorpusFile& f : files)
@@ -211,10 +205,6 @@ TEST(CorpusChipConservation, EveryCompleteHandAddsUp)
         feedText(build.stars, text + "\n\n");
     }
 
-    CurrencyManager::sm_cny = savedCny;
-    CurrencyManager::sm_eur = savedEur;
-    CurrencyManager::sm_gbp = savedGbp;
-    CurrencyManager::sm_inr = savedInr;
 
     std::printf("hands checked %d, adding up %d, not adding up %zu (of which %zu known), rejected %zu, "
                 "warnings %zu, not finished %zu\n",

@@ -67,14 +67,8 @@ TEST(CorpusImportRowsStars, EveryHandsRowsFitTheirTables)
     const std::vector<CorpusFile> files = readCounts(folder);
     ASSERT_FALSE(files.empty()) << "no fpdb-stars-counts.tsv in " << folder;
 
-    const wxString savedCny = CurrencyManager::sm_cny;
-    const wxString savedEur = CurrencyManager::sm_eur;
-    const wxString savedGbp = CurrencyManager::sm_gbp;
-    const wxString savedInr = CurrencyManager::sm_inr;
-    CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
-    CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-    CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
-    CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+    // The signs as the program's start-up fills them.
+    CurrencyManager::m_inst.init();
 
     int hands = 0;
     int rows = 0;
@@ -106,10 +100,6 @@ TEST(CorpusImportRowsStars, EveryHandsRowsFitTheirTables)
         }
     }
 
-    CurrencyManager::sm_cny = savedCny;
-    CurrencyManager::sm_eur = savedEur;
-    CurrencyManager::sm_gbp = savedGbp;
-    CurrencyManager::sm_inr = savedInr;
 
     std::printf("hands %d, rows %d, rows with problems %zu\n", hands, rows, problems.size());
     EXPECT_GT(hands, 0);

@@ -53,30 +53,9 @@ protected:
         ImportWriterFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_saved[0] = CurrencyManager::sm_cny;
-        m_saved[1] = CurrencyManager::sm_eur;
-        m_saved[2] = CurrencyManager::sm_gbp;
-        m_saved[3] = CurrencyManager::sm_inr;
-        CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
-        CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-        CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
-        CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
-        m_currencies = true;
+        // The signs as the program's start-up fills them.
+        CurrencyManager::m_inst.init();
     }
-    void TearDown() override
-    {
-        if (m_currencies)
-        {
-            CurrencyManager::sm_cny = m_saved[0];
-            CurrencyManager::sm_eur = m_saved[1];
-            CurrencyManager::sm_gbp = m_saved[2];
-            CurrencyManager::sm_inr = m_saved[3];
-        }
-        ImportWriterFixture::TearDown();
-    }
-
-    wxString m_saved[4];
-    bool m_currencies = false;
 };
 
 TEST_F(CorpusPgImport, EveryHandIsStoredDuplicateOrReportedAndASecondImportAddsNothing)

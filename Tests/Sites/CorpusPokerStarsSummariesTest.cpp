@@ -98,10 +98,8 @@ TEST(CorpusPokerStarsSummaries, EverySummaryIsReadCompleteOrReported)
     const wxString folder = corpus + "/fpdb/summaries/Stars";
     ASSERT_TRUE(wxDir::Exists(folder)) << folder;
 
-    CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
-    CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-    CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
-    CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+    // The signs as the program's start-up fills them.
+    CurrencyManager::m_inst.init();
 
     wxArrayString found;
     wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES);

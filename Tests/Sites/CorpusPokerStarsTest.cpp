@@ -101,10 +101,8 @@ TEST(CorpusPokerStars, EveryFileIsReadAndEveryHandAccountedFor)
     const std::vector<CorpusFile> files = readCounts(folder);
     ASSERT_FALSE(files.empty()) << "no fpdb-stars-counts.tsv in " << folder;
 
-    CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
-    CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-    CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
-    CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+    // The signs as the program's start-up fills them.
+    CurrencyManager::m_inst.init();
 
     int totalSummaries = 0;
     int totalComplete = 0;

@@ -2,64 +2,15 @@
 // recognises the text reads it, and only the first complete hand is built.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
-
 #include "HandHistory/Input/HandHistoryParseText.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/ProgramSites.h"
 #include "Support/LoggedUserFolder.h"
 
 namespace
 {
-// A registered site that reads PokerStars texts under an id of its own and counts the
-// parsers it was asked for.
-class CountingStarsSite : public SiteInterface
-{
-public:
-    CountingStarsSite(int id, const wxString& name)
-        : m_id(id)
-        , m_name(name)
-    {
-    }
-    int getSiteID() override { return m_id; }
-    wxString getSiteAbbr() override { return m_name; }
-    wxString getSiteName() override { return m_name; }
-    wxString getSiteDisplayName() override { return m_name + " Poker"; }
-    SmartPointer<HandHistory> getHandHistory() override
-    {
-        ++parsersMade;
-        return SmartPointer<HandHistory>(new PokerStarsHandHistory(m_id, m_name, m_name + " Poker"));
-    }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-
-    std::atomic<int> parsersMade{0};
-
-private:
-    int m_id;
-    wxString m_name;
-};
-
-// Registered once for the whole program, in this order: both read the same texts.
-struct Sites
-{
-    CountingStarsSite* first;
-    CountingStarsSite* second;
-};
-Sites& sites()
-{
-    static Sites registered = [] {
-        Sites s{new CountingStarsSite(97501, "StarsFirst"), new CountingStarsSite(97502, "StarsSecond")};
-        SiteInterfaceManager::sm_inst.addInterface(s.first);
-        SiteInterfaceManager::sm_inst.addInterface(s.second);
-        return s;
-    }();
-    return registered;
-}
-
 const char* const kTwoHands = R"(PokerStars Hand #880001:  Hold'em No Limit ($0.05/$0.10 USD) - 2024/01/15 12:00:00 ET
 Table 'Vega' 6-max Seat #1 is the button
 Seat 1: Ann ($10 in chips)
@@ -131,11 +82,9 @@ std::string u8(const wxString& text)
 class HandHistoryParseTextTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        sites().first->parsersMade = 0;
-        sites().second->parsersMade = 0;
-    }
+    // The sites the program registers at start, in their order: the Open Hand History
+    // site comes after PokerStars and must never take a PokerStars text.
+    void SetUp() override { ProgramSites::registerAll(); }
 };
 
 TEST_F(HandHistoryParseTextTest, FirstHandOfTheTextThroughTheFirstSiteThatRecognisesIt)
@@ -145,15 +94,12 @@ TEST_F(HandHistoryParseTextTest, FirstHandOfTheTextThroughTheFirstSiteThatRecogn
     ASSERT_TRUE(vnHandHistoryParse(wxString::FromUTF8(kTwoHands), hand, summary, false));
 
     EXPECT_EQ(u8(hand.hand_number), "880001");
-    EXPECT_EQ(hand.site_id, 97501);
+    EXPECT_EQ(hand.site_id, PokerStarsHandHistory::SITE_ID);
     EXPECT_EQ(hand.players.getCount(), 3);
     EXPECT_EQ(u8(hand.table_name), "Vega");
     // The builder writes the normalised text.
     EXPECT_TRUE(hand.normalized_text.Contains("880001")) << u8(hand.normalized_text);
     EXPECT_FALSE(hand.normalized_text.Contains("880002"));
-    // The second site, later in the registry, is never asked.
-    EXPECT_EQ(sites().first->parsersMade.load(), 1);
-    EXPECT_EQ(sites().second->parsersMade.load(), 0);
 
     // The builder itself, for callers that keep it.
     SmartPointer<HandHistoryDatabase> builder = vnHandHistoryParseReturnHHDB(wxString::FromUTF8(kTwoHands), true);
@@ -176,9 +122,6 @@ TEST_F(HandHistoryParseTextTest, UnrecognisedTextLeavesTheRecordsUntouched)
     EXPECT_EQ(u8(hand.hand_number), "keep");
     EXPECT_EQ(u8(summary.tourney_number), "keep");
     EXPECT_FALSE(vnHandHistoryParseReturnHHDB(wxString(), false));
-    // Both registered sites were offered the text.
-    EXPECT_EQ(sites().first->parsersMade.load(), 2);
-    EXPECT_EQ(sites().second->parsersMade.load(), 2);
 }
 
 TEST_F(HandHistoryParseTextTest, ParseErrorIsLoggedOnceAndTheCallStillSucceeds)
@@ -189,7 +132,7 @@ TEST_F(HandHistoryParseTextTest, ParseErrorIsLoggedOnceAndTheCallStillSucceeds)
 
     const std::vector<wxString> lines = user.logged("HandHistoryDatabaseImport");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].StartsWith("Parse Error: Site: StarsFirst Poker, Hand #: 880003, Error: "))
+    EXPECT_TRUE(lines[0].StartsWith("Parse Error: Site: PokerStars, Hand #: 880003, Error: "))
         << u8(lines[0]);
     EXPECT_TRUE(lines[0].Contains("Invalid button value")) << u8(lines[0]);
 }

@@ -23,6 +23,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/ProgramSites.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/TestSupport.h"
 
@@ -32,20 +33,6 @@ std::string u8(const wxString& text)
 {
     return text.utf8_string();
 }
-
-// The registry's PokerStars entry for the reader to find the site by name, when the
-// program's own interface is not registered.
-class StarsSite : public SiteInterface
-{
-public:
-    int getSiteID() override { return 100; }
-    wxString getSiteAbbr() override { return "PS"; }
-    wxString getSiteName() override { return "PokerStars"; }
-    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-};
 
 wxString siteName(int id)
 {
@@ -291,22 +278,17 @@ class HandTextRoundTrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!SiteInterfaceManager::sm_inst.getInterface("PokerStars", false))
-            SiteInterfaceManager::sm_inst.addInterface(new StarsSite());
+        ProgramSites::registerAll();
         HandHistoryDatabase::Services services = HandHistoryDatabase::services();
         m_saved = services;
         services.siteName = siteName;
         HandHistoryDatabase::setServices(services);
-        m_euro = CurrencyManager::sm_eur;
-        m_pound = CurrencyManager::sm_gbp;
-        CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-        CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
+        // The signs as the program's start-up fills them.
+        CurrencyManager::m_inst.init();
     }
     void TearDown() override
     {
         HandHistoryDatabase::setServices(m_saved);
-        CurrencyManager::sm_eur = m_euro;
-        CurrencyManager::sm_gbp = m_pound;
     }
 
     // Every hand fed to the parser through both records; the number of hands compared.
@@ -344,8 +326,6 @@ protected:
     }
 
     HandHistoryDatabase::Services m_saved;
-    wxString m_euro;
-    wxString m_pound;
 };
 
 // Our own hands: names holding every character the text escapes, a 6-max cash table, a

@@ -24,6 +24,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/ProgramSites.h"
 #include "Sites/Standardized/StandardizedHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/TestSupport.h"
@@ -38,19 +39,6 @@ std::string u8(const wxString& text)
 {
     return text.utf8_string();
 }
-
-// The registry's PokerStars entry, when the program's own interface is not registered.
-class StarsSite : public SiteInterface
-{
-public:
-    int getSiteID() override { return 100; }
-    wxString getSiteAbbr() override { return "PS"; }
-    wxString getSiteName() override { return "PokerStars"; }
-    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-};
 
 wxString siteName(int id)
 {
@@ -293,22 +281,17 @@ class OhhRoundTrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!SiteInterfaceManager::sm_inst.getInterface("PokerStars", false))
-            SiteInterfaceManager::sm_inst.addInterface(new StarsSite());
+        ProgramSites::registerAll();
         HandHistoryDatabase::Services services = HandHistoryDatabase::services();
         m_saved = services;
         services.siteName = siteName;
         HandHistoryDatabase::setServices(services);
-        m_euro = CurrencyManager::sm_eur;
-        m_pound = CurrencyManager::sm_gbp;
-        CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
-        CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
+        // The signs as the program's start-up fills them.
+        CurrencyManager::m_inst.init();
     }
     void TearDown() override
     {
         HandHistoryDatabase::setServices(m_saved);
-        CurrencyManager::sm_eur = m_euro;
-        CurrencyManager::sm_gbp = m_pound;
     }
 
     // Every hand fed to the PokerStars parser exported and read back; the number of hands
@@ -381,8 +364,6 @@ protected:
     }
 
     HandHistoryDatabase::Services m_saved;
-    wxString m_euro;
-    wxString m_pound;
 };
 
 // Our own hands: a 6-max cash table with a flop bet and an uncalled bet, a tournament with
