@@ -427,9 +427,9 @@ public:
             std::set<wxString> playerIndex; // the same names, for look-ups
         };
 
-        // What the tournament code asks of the lookup tables and the currency rate store,
-        // which live above this library. They install these at start-up (tests install
-        // their own); each empty entry falls back as described.
+        // What the tournament code asks of the lookup tables and the currency rate store.
+        // The lookup tables live above this library and install their entries at start-up
+        // (tests install their own); each empty entry falls back as described.
         struct TourneyHooks
         {
             // The id of "No Limit", "Pot Limit" or "Limit"; fallback 0 (not known).
@@ -453,9 +453,11 @@ public:
                 addTableType;
             // A buy-in learnt for a tournament (amount, currency symbol); fallback: nobody.
             std::function<void(double amount, const wxString& symbol)> newBuyin;
-            // Dated exchange rates; fallback: every currency has a rate, the fixed factor
-            // of CurrencyManager::convertToUsd (an empty currency counts as US dollars),
-            // and nothing is downloaded.
+            // Dated exchange rates, to replace the currency manager's store (tests that
+            // need a rate of their own); fallback: CurrencyManager::m_inst's hasRate and
+            // getRate, whose store the program's start fills. Nothing is downloaded while
+            // downloadHistoricalRates is empty, and a currency with no stored rate gets the
+            // manager's -1 (logged).
             std::function<bool(const wxDateTime& date, const wxString& currency)> hasRate;
             std::function<double(const wxDateTime& date, const wxString& currency)> getRate;
             std::function<void(const wxDateTime& date, const wxString& currency)> downloadHistoricalRates;
@@ -546,10 +548,11 @@ public:
             wxString upsert();
         };
 
-        // The dated exchange rates of the currency manager, which lives above this
-        // library and installs these at start-up (tests install their own). Fallbacks:
-        // every currency has a rate, by the fixed factors of CurrencyManager::convertToUsd
-        // (an empty currency counts as US dollars); nothing is downloaded.
+        // The dated exchange rates of the cash sessions, to replace the currency manager's
+        // store (tests that need a rate of their own). Fallbacks: CurrencyManager::m_inst's
+        // hasRate and getRate, whose store the program's start fills; nothing is
+        // downloaded while downloadHistoricalRates is empty, and a currency with no stored
+        // rate gets the manager's -1 (logged).
         struct SessionRateHooks
         {
             std::function<bool(const wxDateTime& date, const wxString& currency)> hasRate;
