@@ -40,6 +40,31 @@ int compareNoCase(const wxString& a, const wxString& b)
     return n < m ? -1 : 1;
 }
 
+// One key of one row as the sort compares it: the parsed number, or where the row's
+// lowered sort text lies in the sort's buffer.
+struct flat_key
+{
+    double value = 0;
+    size_t offset = 0;
+    size_t length = 0;
+};
+
+// compareNoCase on texts already lowered.
+int compareLowered(const wchar_t* lowers, const flat_key& a, const flat_key& b)
+{
+    const wchar_t* p = lowers + a.offset;
+    const wchar_t* q = lowers + b.offset;
+    const size_t common = std::min(a.length, b.length);
+    for (size_t i = 0; i < common; ++i)
+    {
+        if (p[i] != q[i])
+            return p[i] < q[i] ? -1 : 1;
+    }
+    if (a.length == b.length)
+        return 0;
+    return a.length < b.length ? -1 : 1;
+}
+
 const wxString& textAt(const wxStringArray& texts, int column)
 {
     static const wxString empty;
@@ -167,7 +192,9 @@ void vnReportCtrlData::setDataIndex(int rowIndex, int column, const wxString& te
         return;
     row.texts[column] = text;
     row.sortTexts[column] = sort.empty() ? text : sort;
-    if (tooltip != ".")
+    // Compared by hand: a comparison with a narrow literal converts the literal on every
+    // call, and a worker fills millions of cells through here.
+    if (tooltip.length() != 1 || tooltip[0] != wxS('.'))
         row.tooltips[column] = tooltip;
 }
 
@@ -285,46 +312,117 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
     const int count = m_rows.getCount();
     if (count == 0)
         return;
-    for (row_info& row : m_rows)
-    {
-        Array<sort_key> fresh;
-        fresh.allocate(keys, std::max(keys, 10));
-        row.sortKeys = std::move(fresh);
-    }
+    const size_t rows = static_cast<size_t>(count);
+    const size_t width = static_cast<size_t>(keys);
+
+    // The comparisons read a flat table of the keys and one buffer of the lowered text
+    // keys, never the rows: a row's sort text lies four pointers away from the row list,
+    // and on a large report nearly every one of those reads misses the cache. The rows'
+    // own keys get the same values, so the order is the one compare() gives. Each row's
+    // text is reached once per key; a number is parsed while its column still counts as
+    // numeric.
+    std::vector<flat_key> table(rows * width);
+    std::vector<wchar_t> lowers;
+    std::vector<char> numericKeys(width);
+    std::vector<char> ascendingKeys(width);
+    std::vector<const wxString*> texts(rows);
     for (int p = 0; p < keys; ++p)
     {
         const int column = columns[p];
-        const bool ascending = directions[p];
         bool numeric = true;
-        for (row_info& row : m_rows)
+        size_t length = 0;
+        for (size_t i = 0; i < rows; ++i)
         {
-            sort_key& key = row.sortKeys[p];
-            key.column = column;
-            key.ascending = ascending;
-            key.numeric = false;
-            if (numeric && !isNumericSortText(textAt(row.sortTexts, column)))
+            const wxString& text = textAt(m_rows[static_cast<int>(i)].sortTexts, column);
+            texts[i] = &text;
+            length += text.length();
+            if (numeric && !isNumericSortText(text))
                 numeric = false;
+            if (numeric)
+                table[i * width + p].value = wxGetAsDouble(text, 0);
         }
-        if (!numeric)
+        numericKeys[static_cast<size_t>(p)] = numeric;
+        ascendingKeys[static_cast<size_t>(p)] = directions[p];
+        if (numeric)
             continue;
-        for (row_info& row : m_rows)
+        lowers.reserve(lowers.size() + length);
+        for (size_t i = 0; i < rows; ++i)
         {
-            sort_key& key = row.sortKeys[p];
-            key.numeric = true;
-            key.value = wxGetAsDouble(textAt(row.sortTexts, column), 0);
+            const wxString& text = *texts[i];
+            flat_key& key = table[i * width + p];
+            key.value = 0;
+            key.offset = lowers.size();
+            key.length = text.length();
+            const wxStringCharType* chars = text.wx_str();
+            for (size_t c = 0; c < key.length; ++c)
+                lowers.push_back(lowered(static_cast<wchar_t>(chars[c])));
         }
     }
+    for (size_t i = 0; i < rows; ++i)
+    {
+        Array<sort_key> fresh;
+        fresh.allocate(keys, std::max(keys, 10));
+        for (int p = 0; p < keys; ++p)
+        {
+            sort_key& key = fresh[p];
+            key.column = columns[p];
+            key.ascending = directions[p];
+            key.numeric = numericKeys[static_cast<size_t>(p)];
+            key.value = key.numeric ? table[i * width + p].value : 0;
+        }
+        m_rows[static_cast<int>(i)].sortKeys = std::move(fresh);
+    }
 
-    std::vector<row_info*> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<size_t>(i)] = &m_rows[i];
-    std::sort(order.begin(), order.end(),
-              [](const row_info* a, const row_info* b) { return compare(a, b, 0) < 0; });
+    const wchar_t* buffer = lowers.data();
+    auto compareKey = [&](int k, const flat_key& a, const flat_key& b) {
+        const bool ascending = ascendingKeys[static_cast<size_t>(k)];
+        if (numericKeys[static_cast<size_t>(k)])
+        {
+            const double x = a.value;
+            const double y = b.value;
+            if (x == y || std::isnan(x) || std::isnan(y))
+                return 0;
+            if (ascending)
+                return x < y ? -1 : 1;
+            return x > y ? -1 : 1;
+        }
+        return ascending ? compareLowered(buffer, a, b) : compareLowered(buffer, b, a);
+    };
+    // The first key travels with its entry, so a comparison decided by it reads nothing
+    // else.
+    struct sort_entry
+    {
+        flat_key first;
+        int row = 0;
+    };
+    std::vector<sort_entry> order(rows);
+    for (size_t i = 0; i < rows; ++i)
+    {
+        if (keys > 0)
+            order[i].first = table[i * width];
+        order[i].row = static_cast<int>(i);
+    }
+    std::sort(order.begin(), order.end(), [&](const sort_entry& a, const sort_entry& b) {
+        if (keys == 0)
+            return false;
+        int result = compareKey(0, a.first, b.first);
+        if (result != 0)
+            return result < 0;
+        const flat_key* x = table.data() + static_cast<size_t>(a.row) * width;
+        const flat_key* y = table.data() + static_cast<size_t>(b.row) * width;
+        for (int k = 1; k < keys; ++k)
+        {
+            result = compareKey(k, x[k], y[k]);
+            if (result != 0)
+                return result < 0;
+        }
+        return false;
+    });
     // Whole records move into the new list; their text lists are not copied.
     Array<row_info> sorted;
     sorted.allocate(count, std::max(count, 10));
-    for (int i = 0; i < count; ++i)
-        sorted[i] = std::move(*order[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < rows; ++i)
+        sorted[static_cast<int>(i)] = std::move(m_rows[order[i].row]);
     m_rows = std::move(sorted);
 }
 
