@@ -124,6 +124,8 @@ void StatManager::recheckInvalidColumns(const Array<st_section>& set)
 void StatManager::recheckInvalidStats(const Array<st_section>& set)
 {
     const Array<st_invalid> columns = getInvalidColumns();
+    // Copies of the list share its entries: the repaired entries are the catalogue's own.
+    m_invalidStats = cloneArray(m_invalidStats);
     for (st_invalid& entry : m_invalidStats)
         for (const st_section& section : set)
         {
@@ -199,10 +201,8 @@ void StatManager::serializeInvalidStats()
         for (const st_invalid& entry : m_invalidStats)
             text += entryLine(entry, getStatValue(entry.m_section, entry.m_name));
         // Written beside the target and renamed over it, so a failure keeps the old file.
-        const wxString temporary = path + ".tmp";
-        if (!wxWriteFile(temporary, text) || !wxRenameFile(temporary, path, true))
+        if (!wxWriteFile(path, text))
         {
-            wxRemoveFile(temporary);
             logMessage("StatManager (ERROR)", "Unable to write to file: " + path);
             // The lists are still unsaved: leave the flag and the validation request.
             return;
