@@ -44,13 +44,6 @@ void separateWord(wxString& game, const wxString& word)
 void PokerStarsHandHistory::processGameInfo(const wxString& line)
 {
     // Recognition and clean-up.
-    // Written with one blank after the colon or two, and in tournament headers too.
-    if (has(line, " 6+ Hold'em"))
-    {
-        onError("Unsupported game type: 6+ Hold'em.");
-        return;
-    }
-
     m_rupees = line.Contains(rupee_prefix) || has(line, " Rs. ") || has(line, " (Rs. ") ||
                containsSign(line, m_rupeeSymbol) || has(line, "IST [");
 
@@ -77,6 +70,13 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     if (tourneyHeader(S))
     {
         processTnySumInfo(S, false);
+        return;
+    }
+    // A hand header, written with one blank after the colon or two, in tournaments too; a
+    // tournament summary of the game is read above and says itself what it cannot take.
+    if (has(line, " 6+ Hold'em"))
+    {
+        onError("Unsupported game type: 6+ Hold'em.");
         return;
     }
 
