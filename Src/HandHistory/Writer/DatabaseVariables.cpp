@@ -12,7 +12,7 @@
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Database/ConnectionManager.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
 using DatabaseVariables = HandHistoryDatabaseImport::DatabaseVariables;

@@ -3,7 +3,7 @@
 // once) and storing one tournament summary.
 
 #include "Core/Settings/ImportOptions.h"
-#include "Database/StatManager.h"
+#include "Database/Stats/StatManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
