@@ -304,7 +304,12 @@ TEST_F(SystemTest, TheConfigurationLineIsOneLineWithoutCarriageReturns)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Configuration: [A]\\nX=1\\n\\nProxyPassword=********\\nY=2");
     const std::string log = TestSupport::readFile(Options::getLogDirectory() + "/Velvane4.log");
-    EXPECT_EQ(log.find("\n"), std::string::npos);
+    // Every entry is one line ending with a line feed: the settings' own line breaks are
+    // escaped, and no carriage return is left.
+    const size_t at = log.find("Configuration: ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(log.substr(at, log.find('\n', at) - at), "Configuration: [A]\\nX=1\\n\\nProxyPassword=********\\nY=2");
+    EXPECT_EQ(log.find('\r'), std::string::npos);
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
 }
 
