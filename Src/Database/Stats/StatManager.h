@@ -13,6 +13,9 @@
 #include "Core/SmartPointer.h"
 #include "Database/Connection.h"
 #include "Database/Expressions/QE_Token.h"
+#include "Database/Query/Query.h"
+
+class wxSerialize;
 
 // The statistic catalogue: the columns (named SQL expressions), variables (expression
 // language formulas), statistics, categories, overrides and colour rules of each section
@@ -44,9 +47,7 @@ public:
         bool m_groupBy = false;
         wxString m_summary;
         wxString m_description;
-        // A query value type: 1 not determined, 2 text, 3 integer, 4 big integer, 5
-        // decimal, 6 boolean, 7 date and time.
-        int32_t m_valueType = 1;
+        Query::valtype_e m_valueType = Query::VALTYPE_OTHER;
         bool m_builtIn = false;
         bool m_temporary = false;
         bool m_cached = false;
@@ -110,6 +111,48 @@ public:
         wxString m_name;
         wxString m_expr;
     };
+    struct st_orderby
+    {
+        wxString m_stat;
+        wxString m_direction; // "asc" or "desc"
+    };
+    // A display override that the query builder reads ("grouping", "averagesummary",
+    // "stat", "column", "orderby..."); kept and copied here without being read.
+    struct st_override
+    {
+        wxString m_type;
+        wxString m_value;
+    };
+    struct st_report
+    {
+        wxString m_section;
+        wxString m_name;
+        wxString m_description;
+        bool m_activePlayer = true;
+        bool m_summary = true;
+        wxString m_filterSimple;
+        bool m_builtIn = false;
+        // Made by program code for one view: never listed, never written.
+        bool m_temporary = false;
+        // Kept and copied with the record, never stored in the report files.
+        int32_t m_value1 = 0;
+        int32_t m_value2 = 0;
+        Array<wxString> m_stats;
+        Array<wxString> m_filters;
+        Array<wxString> m_groupBy;
+        Array<st_orderby> m_orderBy;
+        Array<st_override> m_overrides;
+    };
+    // A user's own choice of statistics for a report, with the report's own list as it
+    // was when the choice was made (every name followed by a tab), so the choice can be
+    // carried over when that list changes.
+    struct st_reportover
+    {
+        wxString m_section;
+        wxString m_report;
+        wxString m_baseStats;
+        Array<wxString> m_stats;
+    };
     struct st_section
     {
         wxString m_name;
@@ -119,6 +162,11 @@ public:
         Array<st_category> m_categories;
         Array<st_stat> m_stats;
         Array<st_statover> m_statOvers;
+        Array<st_report> m_reports;
+        Array<st_reportover> m_reportOvers; // held by customised sections only
+        // Adjusted overrides of a customised section: read by getReportOverAdjusted,
+        // filled by nothing.
+        Array<st_reportover> m_reportOversAdjusted;
     };
 
     enum position_type_e : int32_t
@@ -273,6 +321,50 @@ public:
     int getStatType(const wxString& section, const wxString& name);
     Array<wxString> getReportExcludedStats(const wxString& section) const;
     Array<wxString> getHudExcludedStats(int siteId, const wxString& section) const;
+
+    // ---- reports ------------------------------------------------------------------------
+    // Reports are looked up by exact section and report name, the built-in set before the
+    // customised one, sections and records in stored order. Lists are new copies.
+    Array<wxString> getReports(const wxString& section) const;
+    bool containsReport(const wxString& section, const wxString& report) const;
+    const st_report* getReport(const wxString& section, const wxString& report) const;
+    wxString getReportDesc(const wxString& section, const wxString& report) const;
+    Array<wxString> getReportStats(const wxString& section, const wxString& report, bool useOverride,
+                                   bool useAdjusted) const;
+    const st_reportover* getReportOver(const wxString& section, const wxString& report) const;
+    const st_reportover* getReportOverAdjusted(const wxString& section, const wxString& report) const;
+    Array<wxString> getReportFilters(const wxString& section, const wxString& report) const;
+    Array<wxString> getReportGroupBy(const wxString& section, const wxString& report) const;
+    Array<st_orderby> getReportOrderBy(const wxString& section, const wxString& report) const;
+    Array<st_override> getReportOverride(const wxString& section, const wxString& report) const;
+    bool getReportActivePlayer(const wxString& section, const wxString& report) const;
+    bool getReportSummary(const wxString& section, const wxString& report) const;
+    wxString getReportFilterSimple(const wxString& section, const wxString& report) const;
+    bool getReportProtected(const wxString& section, const wxString& report) const;
+
+    // Updates the first report of that name in the built-in (builtIn) or customised set,
+    // or appends a new one to that set's sections of the name; then carries the
+    // report's override over to its list.
+    void addReport(const wxString& section, const wxString& name, const wxString& description,
+                   const Array<wxString>& stats, const Array<wxString>& filters, bool activePlayer,
+                   const Array<st_orderby>& orderBy, const Array<st_override>& overrides, bool summary,
+                   const wxString& filterSimple, bool builtIn, bool temporary, int32_t value1, int32_t value2);
+    void remReport(const wxString& section, const wxString& report);
+    // The user's statistics for a report; the report's leading hidden ("_") statistics
+    // stay first.
+    void setReportOverrideStats(const wxString& section, const wxString& report, const Array<wxString>& stats);
+    void remReportOverrideStats(const wxString& section, const wxString& report);
+    // Carries the user's removals and additions over to the report's current list.
+    void fixReportOverride(const wxString& section, const wxString& report);
+
+    // The report block and the override block of the report files, read or written in
+    // the stream's direction. Reading gives `sections` lists of their own.
+    static void serializeReports(wxSerialize& stream, Array<st_section>& sections, bool customised);
+    static void serializeReportOvers(wxSerialize& stream, Array<st_section>& sections);
+
+    // qsort comparisons of statistic records by name: ignoring case, and with case.
+    static int cmpStats(const void* first, const void* second);
+    static int cmpStatsCase(const void* first, const void* second);
 
     // ---- positional statistics ----------------------------------------------------------
     wxString makeStatPositional(const wxString& section, const wxString& name, position_type_e position,

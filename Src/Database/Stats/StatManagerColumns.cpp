@@ -209,7 +209,7 @@ void StatManager::addColumn(const wxString& section, const wxString& name, const
                 column.m_groupBy = groupBy;
                 column.m_summary = summary;
                 column.m_description = description;
-                column.m_valueType = valueType;
+                column.m_valueType = static_cast<Query::valtype_e>(valueType);
                 column.m_builtIn = (flags & FLAG_BUILTIN) != 0;
                 column.m_temporary = (flags & FLAG_TEMPORARY) != 0;
                 column.m_cached = (flags & FLAG_CACHED) != 0;
