@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
 
 #include <gtest/gtest.h>
 
@@ -244,10 +247,22 @@ TEST_F(PostgresProbesStart, NoInstallations)
 
 TEST_F(PostgresProbesStart, StartsOnlyWhatIsNotRunning)
 {
-    registry("[PostgreSQL/a]\nVersion=15.4\nInstallationDirectory=/opt/pga\nPort=55001\n"
-             "[PostgreSQL/b]\nVersion=14.2\nInstallationDirectory=/opt/pgb\nPort=55002\n");
-    // The first one runs (its socket file exists).
-    ASSERT_TRUE(TestSupport::writeFile(m_dir.file(".s.PGSQL.55001"), ""));
+    // An installation runs when its own server holds the port: the socket file exists and
+    // the lock file in its data folder names a live process, that folder and the port.
+    const auto runs = [&](const wxString& data, int port) {
+        ASSERT_TRUE(wxFileName::Mkdir(data, 0700, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(TestSupport::writeFile(data + "/postmaster.pid",
+                                           wxString::Format("%ld\n%s\n1700000000\n%d\n%s\n127.0.0.1\n1 2\nready\n",
+                                                            static_cast<long>(getpid()), data, port, m_dir.path())
+                                               .utf8_string()));
+        ASSERT_TRUE(TestSupport::writeFile(m_dir.file(wxString::Format(".s.PGSQL.%d", port)), ""));
+    };
+    const wxString dataA = m_dir.path() + "/a/data";
+    const wxString dataB = m_dir.path() + "/b/data";
+    registry(("[PostgreSQL/a]\nVersion=15.4\nInstallationDirectory=/opt/pga\nPort=55001\nDataDirectory=" + dataA +
+              "\n[PostgreSQL/b]\nVersion=14.2\nInstallationDirectory=/opt/pgb\nPort=55002\nDataDirectory=" + dataB + "\n")
+                 .utf8_string());
+    runs(dataA, 55001);
     LogCapture log;
     wxString error;
     bool started = false;
@@ -257,7 +272,7 @@ TEST_F(PostgresProbesStart, StartsOnlyWhatIsNotRunning)
     EXPECT_EQ(log.texts("PostgresConnection"), std::vector<std::string>{"StartService: Starting: v14.2.0"});
 
     // All running: nothing to start, and the flag may be left out.
-    ASSERT_TRUE(TestSupport::writeFile(m_dir.file(".s.PGSQL.55002"), ""));
+    runs(dataB, 55002);
     EXPECT_TRUE(PostgresConnection::startService(error, nullptr));
     EXPECT_EQ(calls(), "postgres.ctl start /opt/pgb\n");
 }
