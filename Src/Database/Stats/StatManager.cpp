@@ -185,6 +185,7 @@ void StatManager::clearStatTypes()
 {
     std::lock_guard<std::mutex> lock(m_statTypesLock);
     m_statTypes.clear();
+    ++m_statTypesGeneration;
 }
 
 void StatManager::disconnectSignals()

@@ -479,6 +479,8 @@ private:
     bool m_invalidChanged = false;
     mutable std::mutex m_statTypesLock;
     std::map<wxString, int32_t> m_statTypes;
+    // Counts the emptyings of m_statTypes, so a type computed across one is not kept.
+    uint64_t m_statTypesGeneration = 0;
     mutable std::mutex m_tableFieldsLock;
     std::map<wxString, Array<wxString>> m_tableFields;
     SlotContainer m_slots;

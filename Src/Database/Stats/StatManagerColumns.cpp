@@ -222,6 +222,8 @@ void StatManager::addColumn(const wxString& section, const wxString& name, const
                 columns.insert(column, at);
             });
     });
+    // A type computed meanwhile from the sets before this edit is not kept.
+    clearStatTypes();
 }
 
 void StatManager::addVariable(const wxString& section, const wxString& name, const wxString& expression,
@@ -240,6 +242,8 @@ void StatManager::addVariable(const wxString& section, const wxString& name, con
             },
             [](Array<st_variable>& variables, const st_variable& variable) { variables.add(variable); });
     });
+    // A type computed meanwhile from the sets before this edit is not kept.
+    clearStatTypes();
 }
 
 namespace

@@ -353,6 +353,8 @@ void StatManager::addReport(const wxString& section, const wxString& name, const
                 target[i].m_reports.add(report);
             }
     });
+    // A type computed meanwhile from the sets before this edit is not kept.
+    clearStatTypes();
     // A shipped report naming statistics its section lacks is kept as given, but said.
     if (updatedBuiltIn)
         for (const wxString& stat : stats)

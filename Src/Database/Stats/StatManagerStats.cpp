@@ -136,6 +136,8 @@ void StatManager::addStat(const wxString& section, const wxString& name, const w
                         }
         }
     });
+    // A type computed meanwhile from the sets before this edit is not kept.
+    clearStatTypes();
 }
 
 void StatManager::remStat(const wxString& section, const wxString& name)
@@ -184,6 +186,8 @@ void StatManager::addApiStat(const wxString& section, const wxString& name, cons
         else
             stats->add(record);
     });
+    // A type computed meanwhile from the sets before this edit is not kept.
+    clearStatTypes();
 }
 
 void StatManager::setStatCategories(const wxString& section, const wxString& name, const Array<wxString>& names)

@@ -363,16 +363,21 @@ int StatManager::calcStatType(const wxString& section, const wxString& name) con
 int StatManager::getStatType(const wxString& section, const wxString& name)
 {
     const wxString key = section + "|" + name;
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_statTypesLock);
         auto found = m_statTypes.find(key);
         if (found != m_statTypes.end() && found->second != 0)
             return found->second;
+        generation = m_statTypesGeneration;
     }
-    // Computed outside the lock: it expands every column the statistic uses.
+    // Computed outside the lock: it expands every column the statistic uses. An add
+    // that emptied the cache meanwhile may have made the answer stale: it is returned
+    // but not kept.
     const int type = calcStatType(section, name);
     std::lock_guard<std::mutex> lock(m_statTypesLock);
-    m_statTypes[key] = type;
+    if (generation == m_statTypesGeneration)
+        m_statTypes[key] = type;
     return type;
 }
 
