@@ -426,11 +426,26 @@ TEST_F(PgImportTourneysTest, SameSummaryTwiceSendsNoSecondTournamentUpdate)
     EXPECT_EQ(first, "Alice,1,30.00,0,0,0.00000000,f|Bob,2,10.00,0,0,0.00000000,f");
 
     // The writer rewrites the starting stack from its cache: a changed value survives only
-    // when no UPDATE is sent.
+    // when no UPDATE is sent. The results are stored as the summary gives them, so their rows
+    // are not written again either (a written row gets a new xmin), and the summary counts
+    // as one stored already.
     exec("UPDATE tourney_summary SET amt_starting_stack = 777");
-    EXPECT_EQ(merge(writer, s), 2);
+    const std::string versions = rows("SELECT xmin FROM tourney_results WHERE id_tourney = 1 ORDER BY id_player");
+    EXPECT_EQ(merge(writer, s), 6);
     EXPECT_EQ(summaryRow("amt_buyin, amt_fee, amt_starting_stack"), "3.00,0.30,777");
     EXPECT_EQ(results(), first);
+    EXPECT_EQ(rows("SELECT xmin FROM tourney_results WHERE id_tourney = 1 ORDER BY id_player"), versions);
+
+    // A summary that brings one value not stored yet is merged: that row alone is written.
+    tourney_summary_info more = s;
+    more.places[1].rebuy_count = 2;
+    const std::string alice = rows("SELECT r.xmin FROM tourney_results r JOIN player p USING (id_player) WHERE "
+                                   "r.id_tourney = 1 AND p.player_name = 'Alice'");
+    EXPECT_EQ(merge(writer, more), 2);
+    EXPECT_EQ(results(), "Alice,1,30.00,0,0,0.00000000,f|Bob,2,10.00,2,0,0.00000000,f");
+    EXPECT_EQ(rows("SELECT r.xmin FROM tourney_results r JOIN player p USING (id_player) WHERE r.id_tourney = 1 "
+                   "AND p.player_name = 'Alice'"),
+              alice);
 }
 
 TEST_F(PgImportTourneysTest, OverwriteModeReplacesWhatTheSummaryGives)
@@ -540,10 +555,11 @@ TEST_F(PgImportTourneysTest, OverwrittenTableTypeKeepsTheRetainedWords)
         const char* number;
         int stored, incoming;
         const char* kept;
+        int result; // the second summary's: 6 when the kept type is the stored one
     } cases[] = {
-        {"T1", 7, 8, "7"},   // a Turbo stays Turbo when the summary names no speed
-        {"T2", 10, 11, "9"}, // a progressive bounty drops the plain bounty word
-        {"T3", 10, 8, "20"}, // a description not stored yet is created
+        {"T1", 7, 8, "7", 6},   // a Turbo stays Turbo when the summary names no speed
+        {"T2", 10, 11, "9", 2}, // a progressive bounty drops the plain bounty word
+        {"T3", 10, 8, "20", 2}, // a description not stored yet is created
     };
     int id = 0;
     for (const auto& c : cases)
@@ -555,7 +571,7 @@ TEST_F(PgImportTourneysTest, OverwrittenTableTypeKeepsTheRetainedWords)
         ASSERT_EQ(merge(writer, first), 2);
         tourney_summary_info second = summaryOf(c.number, {}, site);
         second.table_type_id = c.incoming;
-        ASSERT_EQ(merge(writer, second), 2);
+        EXPECT_EQ(merge(writer, second), c.result) << c.number;
         EXPECT_EQ(summaryRow("id_table_type", id), c.kept) << c.number;
     }
     EXPECT_EQ(m_addedTypes, (std::vector<std::string>{"9-max BOUNTY"}));
