@@ -177,6 +177,13 @@ TEST_F(StatCatalogue, ReadersSeeWholeSetsWhileAWriterReplacesThem)
                     ++bad;
                 m_stats.getStatType("Cash Player", "VPIP");
                 m_stats.getColumns("Cash Player", true);
+                const wxString expr = m_stats.getColumnExpr("Cash Player", "cnt_hands");
+                if (expr != "sum(1)" && expr != "sum(2)")
+                    ++bad;
+                // The temporary column is in the sets or not, never half there.
+                const wxString temporary = m_stats.getColumnExpr("Cash Player", "tmp_col");
+                if (!temporary.empty() && temporary != "sum(3)")
+                    ++bad;
             }
         });
     for (int round = 0; round < 100; ++round)
@@ -188,6 +195,9 @@ TEST_F(StatCatalogue, ReadersSeeWholeSetsWhileAWriterReplacesThem)
         column.m_expr = round % 2 ? "sum(1)" : "sum(2)";
         base[0].m_columns.add(column);
         m_stats.installSets(base, oneSection("Cash Player"), oneSection("Cash Player"));
+        // What report code does while queries run: a temporary definition, copy on write.
+        m_stats.addColumn("Cash Player", "tmp_col", "sum(3)", false, "", "", 3, StatManager::FLAG_TEMPORARY);
+        m_stats.remColumn("Cash Player", "tmp_col");
     }
     stop = true;
     for (std::thread& reader : readers)
