@@ -44,15 +44,16 @@ bool lessNoCase(const StatManager::st_column& a, const StatManager::st_column& b
 
 Array<wxString> tokenizeExpr(const wxString& expression, bool withStatRefs)
 {
-    const bool doubled = withStatRefs && expression.Contains("##");
+    static const wxString kDoubled = wxS("##");
+    const bool doubled = withStatRefs && expression.find(kDoubled) != wxString::npos;
+    if (!doubled)
+        return tokenizer(withStatRefs).tokenize(expression, kDelimiters, StringTokenizer::TOKENIZE_RETURN_DELIMITERS);
     wxString text = expression;
-    if (doubled)
-        text.Replace("##", "__dbllbsrep__#");
+    text.Replace(kDoubled, wxS("__dbllbsrep__#"));
     Array<wxString> tokens =
         tokenizer(withStatRefs).tokenize(text, kDelimiters, StringTokenizer::TOKENIZE_RETURN_DELIMITERS);
-    if (doubled)
-        for (wxString& token : tokens)
-            token.Replace("__dbllbsrep__", "#");
+    for (wxString& token : tokens)
+        token.Replace(wxS("__dbllbsrep__"), wxS("#"));
     return tokens;
 }
 
@@ -285,48 +286,65 @@ wxString StatManager::expandColumnExpr(const wxString& section, const wxString& 
 wxString StatManager::expandColumn(const Sets& sets, const wxString& section, const wxString& expression,
                                    bool statsOnly, bool wrap, Walk& walk) const
 {
-    const wxString empty = wrap ? "()" : "";
+    // Every statistic value of a report goes through here: the texts compared and put
+    // in are made once, not converted from narrow literals per token.
+    static const wxString kNone = wxS("()");
+    static const wxString kDivide = wxS("/");
+    static const wxString kRealDivide = wxS("* 1.0 /");
+    static const wxString kInvalid = wxS("0");
+    // The section of each set that holds columns, looked up once and not per token.
+    const Section* columnSections[3] = {findSection(sets.m_base, section), findSection(sets.m_custom, section),
+                                        findSection(sets.m_temporary, section)};
+    auto columnOf = [&](const wxString& token) -> const st_column* {
+        // A delimiter or a quoted text is never a column's name.
+        if (token.empty() || token[0] == '\'' || token[0] == '"' ||
+            (token.length() == 1 && kDelimiters.find(token[0]) != wxString::npos))
+            return nullptr;
+        for (const Section* found : columnSections)
+            if (found)
+                if (const st_column* column = findColumn(*found, token))
+                    return column;
+        return nullptr;
+    };
     wxString result;
+    wxString expanded;
     for (const wxString& token : tokenizeExpr(expression, true))
     {
-        wxString text = token;
-        if (token.StartsWith("#"))
+        // What the token stands for: itself, a constant, or the expansion it leads to.
+        const wxString* text = &token;
+        if (!token.empty() && token[0] == '#')
         {
             const wxString name = token.Mid(1, token.length() >= 2 ? token.length() - 2 : 0);
             const st_stat* stat = findStat(sets, section, name);
             // A statistic reached again while it is being expanded is a cycle: it
             // expands like an unknown one, which empties the whole expression.
-            if (!stat || !walk.enter("#" + name))
-                text = "()";
-            else
-            {
-                text = expandColumn(sets, section, stat->m_value, statsOnly, true, walk);
-                walk.leave();
-            }
+            if (!stat || !walk.enter(stat))
+                return wrap ? kNone : wxString();
+            expanded = expandColumn(sets, section, stat->m_value, statsOnly, true, walk);
+            walk.leave();
+            text = &expanded;
         }
-        else if (token == "/")
-            text = "* 1.0 /";
+        else if (token == kDivide)
+            text = &kRealDivide;
         else if (!statsOnly)
         {
-            if (const st_column* column = findColumn(sets, section, token))
+            if (const st_column* column = columnOf(token))
             {
                 if (isInvalidColumn(sets.m_invalidColumns, section, column->m_name))
-                    return "0";
-                if (!walk.enter("c" + column->m_name.Lower()))
-                    text = "()";
-                else
-                {
-                    text = expandColumn(sets, section, column->m_expr, false, true, walk);
-                    walk.leave();
-                }
+                    return kInvalid;
+                if (!walk.enter(column))
+                    return wrap ? kNone : wxString();
+                expanded = expandColumn(sets, section, column->m_expr, false, true, walk);
+                walk.leave();
+                text = &expanded;
             }
         }
-        if (text == "()")
-            return empty;
-        result += text;
+        if (*text == kNone)
+            return wrap ? kNone : wxString();
+        result += *text;
     }
-    if (wrap && !(result.StartsWith("(") && result.EndsWith(")")))
-        result = "(" + result + ")";
+    if (wrap && !(!result.empty() && result[0] == '(' && result.Last() == ')'))
+        result = wxS("(") + result + wxS(")");
     return result;
 }
 
@@ -394,7 +412,7 @@ void StatManager::extractColumnsInto(const Sets& sets, const wxString& section, 
         {
             const wxString name = token.Mid(1, token.length() >= 2 ? token.length() - 2 : 0);
             const st_stat* stat = findStat(sets, section, name);
-            if (stat && walk.enter("#" + name))
+            if (stat && walk.enter(stat))
             {
                 extractColumnsInto(sets, section, stat->m_value, descend, out, walk);
                 walk.leave();
@@ -403,7 +421,7 @@ void StatManager::extractColumnsInto(const Sets& sets, const wxString& section, 
         else if (const st_column* column = findColumn(sets, section, token))
         {
             out.add(column->m_name);
-            if (descend && walk.enter("c" + column->m_name.Lower()))
+            if (descend && walk.enter(column))
             {
                 extractColumnsInto(sets, section, column->m_expr, descend, out, walk);
                 walk.leave();

@@ -49,17 +49,18 @@ bool isSkippedToken(const wxString& token);
 } // namespace StatManagerDetail
 
 // The definitions being followed by one expansion or walk: a definition met again while
-// it is being followed is a cycle.
+// it is being followed is a cycle. A walk reads one generation of the sets, in which each
+// name leads to one record, so the records themselves tell definitions apart.
 struct StatManager::Walk
 {
-    std::vector<wxString> active;
+    std::vector<const void*> active;
 
-    bool enter(const wxString& key)
+    bool enter(const void* record)
     {
-        for (const wxString& item : active)
-            if (item == key)
+        for (const void* item : active)
+            if (item == record)
                 return false;
-        active.push_back(key);
+        active.push_back(record);
         return true;
     }
     void leave() { active.pop_back(); }

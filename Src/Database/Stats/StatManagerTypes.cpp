@@ -123,7 +123,7 @@ Array<wxString> StatManager::statColumns(const Sets& sets, const wxString& secti
         for (const wxString& text : statTexts(*stat))
         {
             Walk walk;
-            walk.enter("#" + name);
+            walk.enter(stat);
             extractColumnsInto(sets, section, text, true, out, walk);
         }
     removeDuplicateStrings(out);
@@ -137,7 +137,7 @@ Array<wxString> StatManager::statVariables(const Sets& sets, const wxString& sec
         for (const wxString& text : statTexts(*stat))
         {
             Walk walk;
-            walk.enter("#" + name);
+            walk.enter(stat);
             extractVariablesInto(sets, section, text, out, nullptr, walk);
         }
     removeDuplicateStrings(out);
@@ -187,7 +187,7 @@ void StatManager::extractVariablesInto(const Sets& sets, const wxString& section
         {
             const wxString name = token.Mid(1, token.length() >= 2 ? token.length() - 2 : 0);
             const st_stat* stat = findStat(sets, section, name);
-            if (stat && walk.enter("#" + name))
+            if (stat && walk.enter(stat))
             {
                 extractVariablesInto(sets, section, stat->m_value, out, columns, walk);
                 walk.leave();
@@ -196,7 +196,7 @@ void StatManager::extractVariablesInto(const Sets& sets, const wxString& section
         else if (const st_variable* variable = findVariable(sets, section, token))
         {
             out.add(variable->m_name);
-            if (walk.enter("v" + variable->m_name.Lower()))
+            if (walk.enter(variable))
             {
                 extractVariablesInto(sets, section, variable->m_expr, out, columns, walk);
                 walk.leave();
