@@ -1,6 +1,9 @@
 #include "Gui/WindowDialogAbout.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -57,13 +60,14 @@ WindowDialogAbout::WindowDialogAbout()
 
     m_html = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO);
     m_html->SetPage(m_page);
-    m_html->SetMinSize(wxSize(logoWidth + 30, 280));
+    const int htmlWidth = logoWidth + 30;
+    m_html->SetMinSize(wxSize(htmlWidth, std::max(280, laidOutPageHeight(htmlWidth))));
 
     const wxString licences = wxReadFile(Options::getDataDirectory() + "/Docs/Licenses.txt");
     auto* label = new wxStaticText(this, wxID_ANY, "Velvane uses the following open-source software and libraries:");
     auto* text = new wxTextCtrl(this, wxID_ANY, licences, wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY);
-    text->SetMinSize(wxSize(logoWidth, 150));
+    text->SetMinSize(wxSize(std::max(logoWidth, licenceBoxWidth(text, licences)), 150));
     auto* ok = new wxButton(this, wxID_OK, "&OK");
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -73,10 +77,48 @@ WindowDialogAbout::WindowDialogAbout()
     sizer->Add(text, 1, wxEXPAND | wxALL, 5);
     sizer->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 15);
     SetSizerAndFit(sizer);
+
+    // On a screen too low for the whole page the view gives up the excess and scrolls
+    // instead, with room for its scroll bar so that the logo still fits across. The
+    // excess is taken from what the layout asks for: the toolkit may already have cut
+    // the dialog to the screen, at the expense of the licence box.
+    const int excess =
+        ClientToWindowSize(sizer->GetMinSize()).GetHeight() - wxGetClientDisplayRect().GetHeight();
+    if (excess > 0)
+    {
+        const wxSize shown = m_html->GetMinSize();
+        m_html->SetMinSize(wxSize(shown.GetWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_html),
+                                  std::max(280, shown.GetHeight() - excess)));
+        Fit();
+    }
     Centre(wxBOTH);
 }
 
 WindowDialogAbout::~WindowDialogAbout() = default;
+
+int WindowDialogAbout::laidOutPageHeight(int viewWidth) const
+{
+    wxHtmlContainerCell* page = m_html->GetInternalRepresentation();
+    if (!page)
+        return 0;
+    // The view lays its page out leaving room for a vertical scroll bar before it knows
+    // whether one is needed; that narrower layout is the taller one.
+    const wxSize border = m_html->GetWindowBorderSize();
+    page->Layout(viewWidth - border.GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_html));
+    return page->GetHeight() + border.GetHeight();
+}
+
+int WindowDialogAbout::licenceBoxWidth(wxTextCtrl* box, const wxString& licences)
+{
+    // The licence file is wrapped by hand; a box narrower than its longest line breaks
+    // every long line again into ragged halves.
+    int longest = 0;
+    for (const wxString& line : wxSplit(licences, '\n', '\0'))
+        longest = std::max(longest, box->GetTextExtent(line).GetWidth());
+    // The toolkit adds the box's frame, margins and scroll bar to the text's width.
+    const int wanted = box->GetSizeFromTextSize(longest).GetWidth();
+    return std::min(wanted, wxGetClientDisplayRect().GetWidth() - 40);
+}
 
 void WindowDialogAbout::winLink(wxHtmlLinkEvent& event)
 {

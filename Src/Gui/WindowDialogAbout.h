@@ -4,6 +4,7 @@
 
 class wxHtmlLinkEvent;
 class wxHtmlWindow;
+class wxTextCtrl;
 
 // The About box of the Help menu: the logo, name and version with the icon credits, and
 // below them the licences of the open-source software the program ships with
@@ -26,6 +27,11 @@ public:
 
 private:
     void winLink(wxHtmlLinkEvent& event);
+    // The height the view needs to show its whole page at the given width.
+    int laidOutPageHeight(int viewWidth) const;
+    // The width at which the box shows each line of the licence text on one line, at
+    // most the screen's.
+    static int licenceBoxWidth(wxTextCtrl* box, const wxString& licences);
 
     wxHtmlWindow* m_html = nullptr;
     wxString m_page;

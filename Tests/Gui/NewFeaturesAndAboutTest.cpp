@@ -1,10 +1,12 @@
 // The new-features dialog (once per version after the start, always from the Help menu,
 // its width and stored size, its notice without web views) and the About box (logo,
 // version, shipped licences, credit links), both opened as the main window opens them.
+#include <algorithm>
 #include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -198,6 +200,62 @@ protected:
         event.SetEventObject(dialog->getHtmlView());
         dialog->getHtmlView()->GetEventHandler()->ProcessEvent(event);
     }
+
+    static wxTextCtrl* licenceBox(WindowDialogAbout* dialog)
+    {
+        for (wxWindow* child : dialog->GetChildren())
+        {
+            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+                return box;
+        }
+        return nullptr;
+    }
+
+    // The whole page, down to the credit line, lies inside the view (or the view scrolls
+    // to it), and the licence box shows each line of the licence text on one line.
+    static void expectEveryLineShown(WindowDialogAbout* dialog)
+    {
+        pumpEvents(200);
+        wxHtmlWindow* view = dialog->getHtmlView();
+        ASSERT_NE(view->GetInternalRepresentation(), nullptr);
+        const int pageHeight = view->GetInternalRepresentation()->GetHeight();
+        const int shownHeight = view->GetClientSize().GetHeight();
+        EXPECT_GT(pageHeight, 280) << "a page as tall as the fonts make it";
+        // Scrolling is only the way out on a screen too low for the page: the toolkit's
+        // overlay scroll bars stay hidden until the pointer finds them.
+        const int rest = dialog->GetSize().GetHeight() - shownHeight;
+        if (pageHeight + rest <= wxGetClientDisplayRect().GetHeight())
+        {
+            EXPECT_LE(pageHeight, shownHeight) << "the whole page is shown";
+        }
+        else
+        {
+            int unitX = 0;
+            int unitY = 0;
+            view->GetScrollPixelsPerUnit(&unitX, &unitY);
+            EXPECT_TRUE(view->HasScrollbar(wxVERTICAL)) << pageHeight << " > " << shownHeight;
+            EXPECT_GE(view->GetScrollRange(wxVERTICAL) * unitY, pageHeight) << "scrolls down to the credits";
+        }
+        // The page holds the credits.
+        EXPECT_TRUE(view->ToText().Contains("Icons by Silk Icon Set and Icons8")) << view->ToText();
+
+        wxTextCtrl* box = licenceBox(dialog);
+        ASSERT_NE(box, nullptr);
+        int longest = 0;
+        for (const wxString& line : wxSplit(box->GetValue(), '\n', '\0'))
+            longest = std::max(longest, box->GetTextExtent(line).GetWidth());
+        EXPECT_GE(box->GetClientSize().GetWidth(), longest);
+        // No line is wrapped again: its first and last characters lie on one row.
+        for (int line = 0; line < box->GetNumberOfLines(); ++line)
+        {
+            const int length = box->GetLineLength(line);
+            if (length < 2)
+                continue;
+            const wxPoint first = box->PositionToCoords(box->XYToPosition(0, line));
+            const wxPoint last = box->PositionToCoords(box->XYToPosition(length - 1, line));
+            EXPECT_EQ(first.y, last.y) << "line " << line << " wraps: " << box->GetLineText(line);
+        }
+    }
 };
 
 TEST_F(GuiAboutBox, ShowsTheLogoTheVersionAndTheShippedLicencesAndOpensOnlyWebCredits)
@@ -213,15 +271,12 @@ TEST_F(GuiAboutBox, ShowsTheLogoTheVersionAndTheShippedLicencesAndOpensOnlyWebCr
         EXPECT_EQ(dialog->GetTitle(), "About Velvane");
         EXPECT_TRUE(dialog->getPage().Contains("<img src='" + logo + "'/>")) << dialog->getPage();
         EXPECT_TRUE(dialog->getHtmlView()->ToText().Contains("Version 4.18.14"));
-        EXPECT_EQ(dialog->getHtmlView()->GetMinSize(), wxSize(480 + 30, 280)) << "the logo's width";
-        wxTextCtrl* text = nullptr;
-        for (wxWindow* child : dialog->GetChildren())
-        {
-            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
-                text = box;
-        }
+        EXPECT_GE(dialog->getHtmlView()->GetMinSize().GetWidth(), 480 + 30) << "the logo's width";
+        EXPECT_GE(dialog->getHtmlView()->GetMinSize().GetHeight(), 280);
+        wxTextCtrl* text = licenceBox(dialog);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetValue(), licences);
+        expectEveryLineShown(dialog);
 
         for (const char* target : {"https://127.0.0.1:9/icons8/", "action:enable_community", "file:///etc/passwd",
                                    "mailto:someone@example.com"})
@@ -243,13 +298,10 @@ TEST_F(GuiAboutBox, WithoutTheShippedFilesTheBoxStillOpens)
     const wxString previous = Options::getAppDirectory();
     Options::setAppDirectory(empty.path());
     OnEachModal<WindowDialogAbout> driver([&](WindowDialogAbout* dialog) {
-        for (wxWindow* child : dialog->GetChildren())
-        {
-            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
-            {
-                EXPECT_EQ(box->GetValue(), "");
-            }
-        }
+        wxTextCtrl* text = licenceBox(dialog);
+        EXPECT_NE(text, nullptr);
+        if (text)
+            EXPECT_EQ(text->GetValue(), "");
         EXPECT_TRUE(dialog->getHtmlView()->ToText().Contains("Version 4.18.14"));
         MessageDialogDriver::pressCloseBox(dialog);
     });
