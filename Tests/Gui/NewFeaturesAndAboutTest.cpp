@@ -40,10 +40,16 @@ public:
     ~OnEachModal() override { Stop(); }
     void Notify() override
     {
+        // A dialog made after an earlier one was destroyed often gets its address: forget
+        // the dialogs that are gone, so a new one at the same address is answered too.
+        std::set<Dialog*> open;
         for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsModal())
+                open.insert(dialog);
+        std::erase_if(m_seen, [&](Dialog* dialog) { return !open.count(dialog); });
+        for (Dialog* dialog : open)
         {
-            auto* dialog = dynamic_cast<Dialog*>(window);
-            if (dialog && dialog->IsModal() && m_seen.insert(dialog).second)
+            if (m_seen.insert(dialog).second)
             {
                 ++m_count;
                 m_act(dialog);
