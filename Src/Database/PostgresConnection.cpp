@@ -24,7 +24,8 @@
 #include "Database/PostgresHooks.h"
 #include "Database/PostgresResultSet.h"
 
-std::set<wxString> PostgresConnection::sm_unresponsiveServers;
+std::map<wxString, std::chrono::steady_clock::time_point> PostgresConnection::sm_unresponsiveServers;
+PostgresConnection::RegistryClock PostgresConnection::sm_registryClock;
 std::recursive_mutex PostgresConnection::sm_unresponsiveServers_cs;
 std::atomic<bool> PostgresConnection::sm_timezoneCheck{false};
 std::atomic<int> PostgresConnection::sm_preparedCount{0};
@@ -237,18 +238,36 @@ wxString PostgresConnection::errQueryExecute(PGconn* conn, const PGresult* resul
 
 // Registry of unresponsive servers --------------------------------------------------------
 
+PostgresConnection::RegistryClock PostgresConnection::setRegistryClock(RegistryClock clock)
+{
+    std::lock_guard<std::recursive_mutex> lock(sm_unresponsiveServers_cs);
+    std::swap(sm_registryClock, clock);
+    return clock;
+}
+
 bool PostgresConnection::isServerUnresponsive(const wxString& server, int port, const wxString& user,
                                               const wxString& password)
 {
     std::lock_guard<std::recursive_mutex> lock(sm_unresponsiveServers_cs);
-    return sm_unresponsiveServers.count(serverKey(server, port, user, password)) != 0;
+    auto found = sm_unresponsiveServers.find(serverKey(server, port, user, password));
+    if (found == sm_unresponsiveServers.end())
+        return false;
+    const auto now = sm_registryClock ? sm_registryClock() : std::chrono::steady_clock::now();
+    if (now < found->second)
+        return true;
+    // The outage may be over (a restarted or a full server that was given room): the
+    // next open asks the server itself again.
+    sm_unresponsiveServers.erase(found);
+    return false;
 }
 
 void PostgresConnection::setServerUnresponsive(const wxString& server, int port, const wxString& user,
                                                const wxString& password)
 {
     std::lock_guard<std::recursive_mutex> lock(sm_unresponsiveServers_cs);
-    sm_unresponsiveServers.insert(serverKey(server, port, user, password));
+    const auto now = sm_registryClock ? sm_registryClock() : std::chrono::steady_clock::now();
+    sm_unresponsiveServers[serverKey(server, port, user, password)] =
+        now + std::chrono::seconds(kUnresponsiveSeconds);
 }
 
 // Opening and closing ---------------------------------------------------------------------
@@ -325,10 +344,15 @@ bool PostgresConnection::connect(const wxString& database, const wxString& serve
     closeHandle();
 
     // When the maintenance database refuses the same account as well, the server is taken
-    // to be down: later opens with these values fail at once instead of waiting again.
+    // to be down: later opens with these values fail at once instead of waiting again. A
+    // refused password is an answer of a running server, not an outage.
     PGconn* maintenance = PQconnectdb(buildConnectInfo(server, port, "postgres", user, password).utf8_str());
     if (!maintenance || PQstatus(maintenance) != CONNECTION_OK)
-        setServerUnresponsive(server, port, user, password);
+    {
+        const wxString reason = maintenance ? err(PQerrorMessage(maintenance)) : wxString();
+        if (!reason.Contains("password authentication failed"))
+            setServerUnresponsive(server, port, user, password);
+    }
     if (maintenance)
         PQfinish(maintenance);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -97,11 +98,18 @@ public:
     // The rewriting worker, called by fix and recursively on parts of a statement.
     wxString fixQuery(const wxString& sql, bool beforeDayStart);
 
-    // The registry of servers that did not answer, kept until the program ends.
+    // The registry of servers that did not answer. An entry lasts kUnresponsiveSeconds,
+    // so that a server that is back after an outage is used again; until then opens with
+    // its values fail at once instead of waiting for the server again.
+    static constexpr int kUnresponsiveSeconds = 30;
     static bool isServerUnresponsive(const wxString& server, int port, const wxString& user,
                                      const wxString& password);
     static void setServerUnresponsive(const wxString& server, int port, const wxString& user,
                                       const wxString& password);
+    // The registry's clock. Tests install their own; an empty function restores the
+    // steady clock. Returns the one it replaces.
+    using RegistryClock = std::function<std::chrono::steady_clock::time_point()>;
+    static RegistryClock setRegistryClock(RegistryClock clock);
 
     // A libpq message as one line: carriage returns removed, line feeds made blanks.
     static wxString err(const char* message);
@@ -345,8 +353,10 @@ protected:
     // Repeats of the current statement after recoveries (RetryScope).
     int m_retryDepth = 0;
 
-    // Keys "%s:%i:%s:%s" (server, port, user, password) of servers that did not answer.
-    static std::set<wxString> sm_unresponsiveServers;
+    // Keys "%s:%i:%s:%s" (server, port, user, password) of servers that did not answer,
+    // with the time their entry expires.
+    static std::map<wxString, std::chrono::steady_clock::time_point> sm_unresponsiveServers;
+    static RegistryClock sm_registryClock;
     static std::recursive_mutex sm_unresponsiveServers_cs;
     // Set once the time-zone check has run in this process.
     static std::atomic<bool> sm_timezoneCheck;

@@ -25,12 +25,20 @@ wxString quotedIdentifier(const wxString& name)
     return "\"" + quoted + "\"";
 }
 
-// Opens the server's maintenance database: "postgres", else "template1".
+// Opens the server's maintenance database: "postgres", else "template1". A refused
+// password is said as such: the second attempt would only meet the server marked as not
+// answering by the first, and send the user to restart a server that is running.
 bool connectMaintenance(PostgresConnection& connection, const wxString& server, int port, const wxString& user,
                         const wxString& password, wxString& error)
 {
-    return connection.connect("postgres", server, port, user, password, error) ||
-           connection.connect("template1", server, port, user, password, error);
+    if (connection.connect("postgres", server, port, user, password, error))
+        return true;
+    if (error.Contains("password authentication failed"))
+    {
+        error = "The server refused the password of user \"" + user + "\". Check the password and try again.";
+        return false;
+    }
+    return connection.connect("template1", server, port, user, password, error);
 }
 
 // The clean-up drop inside the creation paths: no error text, result ignored.

@@ -342,13 +342,21 @@ TEST_F(PgCreateDatabase, TakenNamesAndUnreachableServers)
     EXPECT_TRUE(error.Contains("already exists")) << utf8(error);
     EXPECT_TRUE(exists(databaseName()));
 
-    // A wrong password reaches neither maintenance database (the error is the second
-    // attempt's).
-    error.clear();
+    // A wrong password is said to be refused, not the server to be down, on the first
+    // attempt and on the next.
     const std::string name = made("_nopw");
-    EXPECT_FALSE(PostgresConnection::createDatabase(w(name), w(host()), port(), w(user()), "wrong", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(exists(name));
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        error.clear();
+        EXPECT_FALSE(PostgresConnection::createDatabase(w(name), w(host()), port(), w(user()), "wrong", error));
+        EXPECT_TRUE(error.Contains("refused the password")) << utf8(error);
+        EXPECT_FALSE(error.Contains("not responding")) << utf8(error);
+        EXPECT_FALSE(error.Contains("wrong")) << utf8(error);
+        EXPECT_FALSE(exists(name));
+    }
+    error.clear();
+    EXPECT_FALSE(PostgresConnection::createEmptyDatabase(w(name), w(host()), port(), w(user()), "wrong", error));
+    EXPECT_TRUE(error.Contains("refused the password")) << utf8(error);
 }
 
 TEST_F(PgCreateDatabase, OddDatabaseAndUserNames)

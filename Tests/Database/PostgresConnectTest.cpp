@@ -3,6 +3,7 @@
 // non-blocking probe, and the behaviour of the connection interface's defaults.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -268,6 +269,38 @@ TEST(PostgresConnectRegistry, RegisteredServerIsNotTried)
     EXPECT_TRUE(log.has("PostgresConnection (Error)", text));
     EXPECT_FALSE(log.has("PostgresConnection", "Connecting to database"));
     EXPECT_EQ(db.handle(), nullptr);
+}
+
+TEST(PostgresConnectRegistry, EntriesExpireSoThatAServerThatIsBackIsTriedAgain)
+{
+    LogCapture log;
+    auto now = std::chrono::steady_clock::now();
+    const PostgresConnection::RegistryClock previous =
+        PostgresConnection::setRegistryClock([&now] { return now; });
+    const wxString server = unique("back-host");
+    PostgresConnection::setServerUnresponsive(server, 1, "u", "p");
+
+    now += std::chrono::seconds(PostgresConnection::kUnresponsiveSeconds - 1);
+    EXPECT_TRUE(PostgresConnection::isServerUnresponsive(server, 1, "u", "p"));
+    PostgresConnection db;
+    wxString error;
+    EXPECT_FALSE(db.connect("db", server, 1, "u", "p", error));
+    EXPECT_TRUE(error.StartsWith("This server is not responding")) << error;
+    EXPECT_FALSE(log.has("PostgresConnection", "Connecting to database"));
+
+    // Marking it again while it is listed starts its time again.
+    PostgresConnection::setServerUnresponsive(server, 1, "u", "p");
+    now += std::chrono::seconds(PostgresConnection::kUnresponsiveSeconds - 1);
+    EXPECT_TRUE(PostgresConnection::isServerUnresponsive(server, 1, "u", "p"));
+
+    now += std::chrono::seconds(1);
+    EXPECT_FALSE(PostgresConnection::isServerUnresponsive(server, 1, "u", "p"));
+    // The next open asks the server itself (which, on port 1, does not answer).
+    error.clear();
+    EXPECT_FALSE(db.connect("db", server, 1, "u", "p", error));
+    EXPECT_TRUE(log.has("PostgresConnection", "Connecting to database"));
+    EXPECT_FALSE(error.StartsWith("This server is not responding")) << error;
+    PostgresConnection::setRegistryClock(previous);
 }
 
 // Settings of database entries ---------------------------------------------------------
@@ -589,7 +622,7 @@ TEST_F(PgConnect, LoginByEntryNameAndReconnect)
     EXPECT_EQ(rs->getString(0), database());
 }
 
-TEST_F(PgConnect, FailedLoginWhoseFallbackAlsoFailsMarksTheServer)
+TEST_F(PgConnect, RefusedPasswordLeavesTheServerUnmarked)
 {
     LogCapture log;
     const wxString wrong = wxString::FromUTF8(unique("wrong-password"));
@@ -601,12 +634,13 @@ TEST_F(PgConnect, FailedLoginWhoseFallbackAlsoFailsMarksTheServer)
     EXPECT_NE(error.Find("password authentication failed"), wxNOT_FOUND) << error;
     EXPECT_TRUE(log.has("PostgresConnection (Error)", utf8(error)));
     EXPECT_EQ(db.handle(), nullptr);
-    // "postgres" refuses the same password, so the server is now taken to be down.
-    EXPECT_TRUE(PostgresConnection::isServerUnresponsive(server(), port(), pgUser(), wrong));
+    // "postgres" refuses the same password: the server answered, so it is not taken to be
+    // down, and the next attempt is refused by the server again.
+    EXPECT_FALSE(PostgresConnection::isServerUnresponsive(server(), port(), pgUser(), wrong));
 
     error.clear();
     EXPECT_FALSE(db.connect(database(), server(), port(), pgUser(), wrong, error));
-    EXPECT_TRUE(error.StartsWith("This server is not responding to connection attempts.")) << error;
+    EXPECT_NE(error.Find("password authentication failed"), wxNOT_FOUND) << error;
 
     // The same server with the right password is another key and still opens.
     EXPECT_FALSE(PostgresConnection::isServerUnresponsive(server(), port(), pgUser(), pgPassword()));

@@ -87,6 +87,12 @@ TEST_F(PgImportIdsTest, TablesAreKeyedByKindAndExactName)
     writer->flushExecute();
     EXPECT_EQ(rows("SELECT * FROM cash_table WHERE id_table > 4 ORDER BY 1"), "5,Alpha|7,alpha|8,Bob's \\ table");
     EXPECT_EQ(rows("SELECT * FROM tourney_table"), "6,Alpha");
+
+    // A backslash before a quote stays two characters, whichever way the name reaches SQL.
+    const wxString odd = wxString::FromUTF8("O'Brien \\' 2");
+    const int oddId = writer->getTableID(odd, hand("Holdem"));
+    writer->flushExecute();
+    EXPECT_EQ(rows("SELECT table_name FROM cash_table WHERE id_table = " + std::to_string(oddId)), "O'Brien \\' 2");
 }
 
 TEST_F(PgImportIdsTest, HandRanksMatchGroupAndDetailsIgnoringCase)
