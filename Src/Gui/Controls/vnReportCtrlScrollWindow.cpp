@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 #include <wx/listbase.h>
 #include <wx/settings.h>
 #include <wx/tooltip.h>
@@ -113,11 +114,61 @@ void vnReportCtrlScrollWindow::OnErase(wxEraseEvent&)
 {
 }
 
+int vnReportCtrlScrollWindow::textWidth(wxDC& dc, const wxString& text, bool bookmarkFont)
+{
+    // A page shows few distinct texts (counts, percentages, repeated names) and paging
+    // shows them again; the toolkit lays out every text it measures, which costs as much
+    // as drawing it.
+    std::unordered_map<wxString, int, wxStringHash, wxStringEqual>& widths = m_textWidths[bookmarkFont ? 1 : 0];
+    const auto found = widths.find(text);
+    if (found != widths.end())
+        return found->second;
+    if (widths.size() >= 50000)
+        widths.clear();
+    const int width = dc.GetTextExtent(text).x;
+    widths.emplace(text, width);
+    return width;
+}
+
+void vnReportCtrlScrollWindow::drawText(wxDC& dc, const wxString& text, int x, int y)
+{
+    // The context draws exactly what the DC would; the DC would also lay the text out a
+    // second time only to widen a bounding box that nothing here reads. Several lines
+    // keep the DC's own label drawing.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context && text.find('\n') == wxString::npos)
+        context->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
+}
+
+void vnReportCtrlScrollWindow::setTextColour(wxDC& dc, const wxColour& colour)
+{
+    // Every change makes the context a new font object, and nearly every cell asks for
+    // the colour the previous one drew with.
+    if (m_textColour.IsOk() && m_textColour == colour)
+        return;
+    dc.SetTextForeground(colour);
+    m_textColour = colour;
+}
+
 void vnReportCtrlScrollWindow::drawCell(wxDC& dc, const wxString& text, const wxRect& cell, int align,
-                                        int& neededWidth)
+                                        bool bookmarkFont, int& neededWidth)
 {
     vnReportCtrl& grid = *m_owner;
     const int textTop = cell.y + (grid.m_rowHeight - grid.m_rowTextHeight) / 2;
+    if (align != vnReportCtrl::ALIGN_LEFT && align != vnReportCtrl::ALIGN_RIGHT && align != vnReportCtrl::ALIGN_CENTER &&
+        !text.StartsWith("{"))
+        return;
+    // Most cells are plain: they need neither the tag walk nor a copy without markup.
+    if (text.find('{') == wxString::npos)
+    {
+        if (align == vnReportCtrl::ALIGN_LEFT)
+            drawText(dc, text, cell.x + 2, textTop);
+        else
+            drawText(dc, text, alignedX(align, cell.x, cell.width, textWidth(dc, text, bookmarkFont)), textTop);
+        return;
+    }
     int anchor = cell.x;
     int imagesWidth = 0;
     bool hasImages = false;
@@ -132,7 +183,7 @@ void vnReportCtrlScrollWindow::drawCell(wxDC& dc, const wxString& text, const wx
         if (tag.StartsWith("IGNORE"))
             break;
         if (tag.StartsWith("CLR:"))
-            dc.SetTextForeground(vnReportCtrlMarkup::parseColour(tag.Mid(4)));
+            setTextColour(dc, vnReportCtrlMarkup::parseColour(tag.Mid(4)));
         else if (tag.StartsWith("IMG:"))
         {
             hasImages = true;
@@ -151,9 +202,9 @@ void vnReportCtrlScrollWindow::drawCell(wxDC& dc, const wxString& text, const wx
         }
         else if (tag.StartsWith("SYM:"))
         {
-            const int room = dc.GetTextExtent("W").x;
+            const int room = textWidth(dc, "W", bookmarkFont);
             if (tag.EndsWith("infinite"))
-                dc.DrawText(vnReportCtrlMarkup::infinitySymbol(), anchor + 2, textTop);
+                drawText(dc, vnReportCtrlMarkup::infinitySymbol(), anchor + 2, textTop);
             anchor += room;
         }
         work = work.Mid(close + 1);
@@ -176,8 +227,8 @@ void vnReportCtrlScrollWindow::drawCell(wxDC& dc, const wxString& text, const wx
         return;
     if (align != vnReportCtrl::ALIGN_LEFT && align != vnReportCtrl::ALIGN_RIGHT && align != vnReportCtrl::ALIGN_CENTER)
         return;
-    const wxSize extent = dc.GetTextExtent(shown);
-    dc.DrawText(shown, alignedX(align, anchor, cell.width, extent.x), textTop);
+    const int width = align == vnReportCtrl::ALIGN_LEFT ? 0 : textWidth(dc, shown, bookmarkFont);
+    drawText(dc, shown, alignedX(align, anchor, cell.width, width), textTop);
 }
 
 void vnReportCtrlScrollWindow::drawEmptyText(wxDC& dc, int width)
@@ -239,6 +290,19 @@ void vnReportCtrlScrollWindow::OnPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush(window));
     dc.DrawRectangle(area);
     dc.SetTextForeground(windowText);
+    m_textColour = windowText;
+    if (!m_widthsFont.IsOk() || m_widthsFont != font)
+    {
+        m_textWidths[0].clear();
+        m_textWidths[1].clear();
+        m_widthsFont = font;
+    }
+    // Clipping through the context's saved state: the DC's own clipping ends each cell
+    // by clipping to the whole window again and making new pen and brush objects.
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    // The pen and brush the DC holds, so that a cell sets only what differs.
+    bool gridPenSet = false;
+    wxColour brushColour = window;
 
     Array<vnReportCtrlData::row_info>& rows = grid.m_data.m_rows;
     const int rowCount = rows.getCount();
@@ -254,9 +318,19 @@ void vnReportCtrlScrollWindow::OnPaint(wxPaintEvent&)
         const int columnCount = grid.m_columns.getCount();
         Array<int> needed;
         needed.allocate(columnCount, std::max(columnCount, 10));
+        const wxFont bookmarkFont = flippedWeight(font);
         int y = m_offsetY;
         int shownIndex = 0;
-        for (int r = 0; r < rowCount; ++r)
+        int first = 0;
+        // Without hidden rows every row above the window takes one row height, so the
+        // first visible row is known without walking the ones above it.
+        if (grid.m_hiddenRows == 0 && grid.m_rowHeight > 0 && y < 0)
+        {
+            first = std::min(-y / grid.m_rowHeight, rowCount);
+            y += first * grid.m_rowHeight;
+            shownIndex = first;
+        }
+        for (int r = first; r < rowCount && y < size.y; ++r)
         {
             vnReportCtrlData::row_info& row = rows[r];
             if (!row.shown)
@@ -278,6 +352,8 @@ void vnReportCtrlScrollWindow::OnPaint(wxPaintEvent&)
                 fill = row.rowColour;
             else if (alternating && shownIndex % 2 == 0)
                 fill = alternateBrush.GetColour();
+            if (row.bookmarked)
+                dc.SetFont(bookmarkFont);
             int x = m_offsetX;
             for (int c = 0; c < columnCount; ++c)
             {
@@ -287,41 +363,59 @@ void vnReportCtrlScrollWindow::OnPaint(wxPaintEvent&)
                 x += cw;
                 if (!cell.Intersects(area))
                     continue;
-                if (fill.IsOk())
-                {
-                    dc.SetPen(*wxTRANSPARENT_PEN);
-                    dc.SetBrush(wxBrush(fill));
+                auto fillCell = [&](const wxColour& colour) {
+                    if (gridPenSet)
+                    {
+                        dc.SetPen(*wxTRANSPARENT_PEN);
+                        gridPenSet = false;
+                    }
+                    if (brushColour != colour)
+                    {
+                        dc.SetBrush(wxBrush(colour));
+                        brushColour = colour;
+                    }
                     dc.DrawRectangle(cell);
-                }
-                if (row.bookmarked)
-                    dc.SetFont(flippedWeight(font));
+                };
+                if (fill.IsOk())
+                    fillCell(fill);
                 if (grid.m_drawGridLines)
                 {
-                    dc.SetPen(gridPen);
+                    if (!gridPenSet)
+                    {
+                        dc.SetPen(gridPen);
+                        gridPenSet = true;
+                    }
                     dc.DrawLine(cell.x, cell.y + rowHeight - 1, cell.x + cw, cell.y + rowHeight - 1);
                     dc.DrawLine(cell.x + cw - 1, cell.y, cell.x + cw - 1, cell.y + rowHeight);
                 }
-                dc.SetClippingRegion(cell);
-                dc.SetTextForeground(windowText);
+                if (context)
+                {
+                    context->PushState();
+                    context->Clip(cell.x, cell.y, cell.width, cell.height);
+                }
+                else
+                    dc.SetClippingRegion(cell);
+                setTextColour(dc, windowText);
                 for (const vnReportCtrlData::cell_background& background : grid.m_data.m_cellBackgrounds)
                 {
                     if (background.rowId != row.id || background.column != c)
                         continue;
-                    dc.SetPen(*wxTRANSPARENT_PEN);
-                    dc.SetBrush(wxBrush(background.colour));
-                    dc.DrawRectangle(cell);
+                    fillCell(background.colour);
                 }
                 if (c < row.texts.getCount() && !row.texts[c].empty())
                 {
                     int want = needed[c];
-                    drawCell(dc, row.texts[c], cell, column.align, want);
+                    drawCell(dc, row.texts[c], cell, column.align, row.bookmarked, want);
                     if (column.autoWidth && want > 0)
                         needed[c] = std::max(want, column.minWidth);
                 }
-                dc.DestroyClippingRegion();
-                if (row.bookmarked)
-                    dc.SetFont(font);
+                if (context)
+                    context->PopState();
+                else
+                    dc.DestroyClippingRegion();
             }
+            if (row.bookmarked)
+                dc.SetFont(font);
             y += grid.m_rowHeight;
             ++shownIndex;
         }

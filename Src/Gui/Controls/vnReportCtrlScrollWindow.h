@@ -1,6 +1,10 @@
 #pragma once
 
+#include <unordered_map>
+
+#include <wx/font.h>
 #include <wx/panel.h>
+#include <wx/string.h>
 
 #include "Core/GuiThreadExecutor.h"
 
@@ -42,10 +46,21 @@ public:
 
 private:
     void drawEmptyText(wxDC& dc, int width);
-    void drawCell(wxDC& dc, const wxString& text, const wxRect& cell, int align, int& neededWidth);
+    void drawCell(wxDC& dc, const wxString& text, const wxRect& cell, int align, bool bookmarkFont,
+                  int& neededWidth);
+    // The width the DC measures for a text in the body font (or the bookmark font).
+    int textWidth(wxDC& dc, const wxString& text, bool bookmarkFont);
+    void drawText(wxDC& dc, const wxString& text, int x, int y);
+    void setTextColour(wxDC& dc, const wxColour& colour);
 
     vnReportCtrl* m_owner;
     wxString m_tooltip;
+    // Text widths by text, in the body font [0] and the bookmark font [1]; both are
+    // dropped when a paint finds another font than m_widthsFont.
+    std::unordered_map<wxString, int, wxStringHash, wxStringEqual> m_textWidths[2];
+    wxFont m_widthsFont;
+    // The DC's text colour during a paint (invalid: not known).
+    wxColour m_textColour;
 };
 
 // The one-row strip of column totals under the body, shown while the model has a
