@@ -1,5 +1,7 @@
 #include "HandHistory/Input/HandHistoryFeeder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -116,6 +118,50 @@ wxString decodeAs(int32_t encoding, const unsigned char* b, size_t n)
     }
 }
 
+// Strictly well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+// Decides each line of an 8-bit file, so it must not let a Windows-1252 line through.
+bool wellFormedUtf8(const unsigned char* b, size_t n)
+{
+    size_t i = 0;
+    while (i < n)
+    {
+        const unsigned char lead = b[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        size_t following = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            following = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            following = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            following = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (n - i - 1 < following)
+            return false;
+        if (b[i + 1] < low || b[i + 1] > high)
+            return false;
+        for (size_t k = 2; k <= following; ++k)
+            if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+                return false;
+        i += following + 1;
+    }
+    return true;
+}
+
 // The record of the last atLastHand debug line of any text feeder of the process: it only
 // keeps identical lines from repeating, but feeders on two import threads log at once.
 struct AtLastHandRecord
@@ -217,8 +263,11 @@ HandHistoryFeederMemory::HandHistoryFeederMemory(bool appendMode)
 
 HandHistoryFeederMemory::~HandHistoryFeederMemory() = default;
 
-bool HandHistoryFeederMemory::loadFile(const wxString& text, bool, wxString&)
+bool HandHistoryFeederMemory::loadFile(const wxString& source, bool, wxString&)
 {
+    // A NUL would cut every C string the text later becomes and is refused by the server.
+    wxString text = source;
+    text.Replace(wxString(wxUniChar(0)), wxString());
     if (m_appendMode)
     {
         m_text += text;
@@ -330,6 +379,9 @@ bool HandHistoryFeederText::loadFile(const wxString& path, bool wholeFile, wxStr
     m_bytesRead = 0;
     m_pos = 0;
     m_encoding = 0;
+    m_nulLine = 0;
+    m_nulReported = false;
+    m_lastLineEmpty = false;
     m_data.clear();
 
     m_data = readMore();
@@ -372,7 +424,22 @@ int HandHistoryFeederText::process(HandHistory* parser)
     nextLine(parser, line);
     if (parser->hasLine())
         m_pending = parser->popLine() + m_pending;
+    reportDroppedNul(parser, line.empty());
     return 0;
+}
+
+void HandHistoryFeederText::reportDroppedNul(HandHistory* parser, bool emptyLine)
+{
+    // The import resets the hand under way when it shows a file warning, so the report
+    // waits for the second blank line in a row: the first one has ended the hand that held
+    // the NUL, and the hand record has gone to the writer.
+    const bool betweenHands = emptyLine && m_lastLineEmpty;
+    m_lastLineEmpty = emptyLine;
+    if (m_nulLine == 0 || m_nulReported || !betweenHands)
+        return;
+    m_nulReported = true;
+    parser->onFileWarningNonCritical(wxString::Format("NUL bytes were left out of the file (the first on line %llu)",
+                                                      static_cast<unsigned long long>(m_nulLine)));
 }
 
 wxString HandHistoryFeederText::getInfoProgress()
@@ -505,6 +572,7 @@ wxString HandHistoryFeederText::readMore()
             logMessage(kComponent, wxString::Format("Unable to seek to %lld: %s", static_cast<long long>(m_reopenPos), m_fileName));
     }
     FILE* fp = m_file.fp();
+    const bool atFileStart = ::ftello(fp) == 0;
     const wxMemoryBuffer chunk = wxReadFileMB(m_file, static_cast<int64_t>(CHUNK_SIZE));
     const size_t count = chunk.GetDataLen();
     if (count == 0)
@@ -524,8 +592,16 @@ wxString HandHistoryFeederText::readMore()
     m_reopenPos = static_cast<int64_t>(::ftello(fp));
 
     std::string bytes(static_cast<const char*>(chunk.GetData()), count);
+    if (m_encoding == 0)
+        m_encoding = detectEncoding(bytes);
+    const bool eightBit = m_encoding != ENCODING_UTF16LE && m_encoding != ENCODING_UTF16BE;
+    // Bytes are kept back before any is dropped: the file position counts the file's bytes.
+    if (eightBit && (m_flags & FLAG_DETECT_UTF8))
+        keepBackCutLine(bytes);
     if (m_flags & FLAG_DROP_NUL)
         std::erase(bytes, '\0');
+    else if (eightBit)
+        dropNulBytes(bytes);
     if (m_flags & FLAG_DROP_LONE_CR)
     {
         std::string kept;
@@ -537,7 +613,12 @@ wxString HandHistoryFeederText::readMore()
     }
 
     bool unreadable = false;
-    const wxString text = decodeChunk(bytes, unreadable);
+    wxString text = decodeChunk(bytes, atFileStart, unreadable);
+    if (!eightBit && text.Find(wxUniChar(0)) != wxNOT_FOUND)
+    {
+        noteNul(text.substr(0, static_cast<size_t>(text.Find(wxUniChar(0)))).Freq('\n'));
+        text.Replace(wxString(wxUniChar(0)), wxString());
+    }
 
     if (m_lineEnd == 0)
     {
@@ -562,81 +643,165 @@ void HandHistoryFeederText::nextLine(HandHistory* parser, const wxString& line)
     parser->nextLine(line);
 }
 
-wxString HandHistoryFeederText::decodeChunk(std::string& bytes, bool& unreadable)
+int32_t HandHistoryFeederText::detectEncoding(const std::string& bytes)
+{
+    const unsigned char* b = bytesOf(bytes);
+    const size_t n = bytes.size();
+    if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16le(b, n))
+        return ENCODING_UTF16LE;
+    if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16be(b, n))
+        return ENCODING_UTF16BE;
+    // A first character cut by the chunk's end (more of the file follows, or may still
+    // be written) says nothing against UTF-8.
+    if ((m_flags & FLAG_DETECT_UTF8) && Unicode::isUTF8(b, n - ((!m_wholeFile || !atFileEnd()) ? utf8CutTail(b, n) : 0)))
+        return ENCODING_UTF8;
+    return ENCODING_CP1252;
+}
+
+void HandHistoryFeederText::keepBackCutLine(std::string& bytes)
+{
+    // Each line is decided on its own, whole: while the file goes on, a line cut by the
+    // chunk's end starts the next chunk. A line longer than a chunk, and the end of a file
+    // still being written, keep back only a character they cut.
+    const size_t n = bytes.size();
+    const size_t feed = bytes.rfind('\n');
+    size_t keep = n;
+    if (!atFileEnd() && feed != std::string::npos)
+        keep = feed + 1;
+    else if (!atFileEnd() || !m_wholeFile)
+        keep = n - utf8CutTail(bytesOf(bytes), n);
+    if (keep == n)
+        return;
+    seekBack(static_cast<int64_t>(n - keep));
+    bytes.resize(keep);
+}
+
+void HandHistoryFeederText::dropNulBytes(std::string& bytes)
+{
+    const size_t nul = bytes.find('\0');
+    if (nul == std::string::npos)
+        return;
+    noteNul(static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n')));
+    std::erase(bytes, '\0');
+}
+
+void HandHistoryFeederText::noteNul(size_t feedsBefore)
+{
+    if (m_nulLine != 0)
+        return;
+    // The lines delivered, those still waiting in the buffer, and those of this chunk
+    // before the NUL.
+    const size_t buffered = m_pos < m_data.length() ? m_data.substr(static_cast<size_t>(m_pos)).Freq('\n') : 0;
+    m_nulLine = m_lineNumber + buffered + feedsBefore + 1;
+}
+
+wxString HandHistoryFeederText::decodeLines(const std::string& bytes, bool atFileStart)
+{
+    const unsigned char* b = bytesOf(bytes);
+    const size_t n = bytes.size();
+    wxString text = Unicode::fromUTF8(b, n);
+    if (!text.empty() || onlyMark(ENCODING_UTF8, b, n))
+        return text;
+
+    // One stray byte must not change how the other lines read: a line that is not UTF-8
+    // is read as Windows-1252, the 8-bit encoding the clients write. Neighbouring lines of
+    // one verdict are decoded together.
+    text.clear();
+    size_t runStart = 0;
+    bool runUtf8 = true;
+    auto flush = [&](size_t end) {
+        if (end > runStart)
+            text += decodeRun(b + runStart, end - runStart, runUtf8, atFileStart && runStart == 0);
+        runStart = end;
+    };
+    size_t start = 0;
+    while (start < n)
+    {
+        const size_t feed = bytes.find('\n', start);
+        const size_t end = feed == std::string::npos ? n : feed + 1;
+        const bool utf8 = wellFormedUtf8(b + start, end - start);
+        if (utf8 != runUtf8)
+        {
+            flush(start);
+            runUtf8 = utf8;
+        }
+        start = end;
+    }
+    flush(n);
+    return text;
+}
+
+wxString HandHistoryFeederText::decodeRun(const unsigned char* b, size_t n, bool utf8, bool atFileStart)
+{
+    if (utf8)
+    {
+        const wxString text = Unicode::fromUTF8(b, n);
+        if (!text.empty() || onlyMark(ENCODING_UTF8, b, n))
+            return text;
+    }
+    // The flag skips a UTF-8 mark in front of an 8-bit first line.
+    const size_t skip = atFileStart && (m_flags & FLAG_FALLBACK_CP1252) && Unicode::hasUTF8Bom(b, n) ? 3 : 0;
+    wxString text = Unicode::fromCP1252(b + skip, n - skip);
+    if (!text.empty() || n == skip)
+        return text;
+    // A byte that Windows-1252 leaves undefined: line by line, the lines holding one in the
+    // native encoding, which defines every byte.
+    size_t start = 0;
+    while (start < n)
+    {
+        const unsigned char* feed = static_cast<const unsigned char*>(std::memchr(b + start, '\n', n - start));
+        const size_t end = feed ? static_cast<size_t>(feed - b) + 1 : n;
+        const size_t from = start == 0 ? skip : start;
+        wxString line = Unicode::fromCP1252(b + from, end - from);
+        if (line.empty())
+            line = Unicode::fromNative(b + from, end - from);
+        text += line;
+        start = end;
+    }
+    return text;
+}
+
+wxString HandHistoryFeederText::decodeChunk(std::string& bytes, bool atFileStart, bool& unreadable)
 {
     unreadable = false;
     const unsigned char* b = bytesOf(bytes);
     const size_t n = bytes.size();
-    // Nothing but NUL bytes, all dropped.
+    // Nothing left: all dropped, or kept back for the next chunk.
     if (n == 0)
         return wxString();
 
-    if (m_encoding == 0)
+    if (m_encoding == ENCODING_CP1252 || m_encoding == ENCODING_UTF8)
     {
-        if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16le(b, n))
-            m_encoding = ENCODING_UTF16LE;
-        else if ((m_flags & FLAG_DETECT_UTF16) && Unicode::isUTF16be(b, n))
-            m_encoding = ENCODING_UTF16BE;
-        // A first character cut by the chunk's end (more of the file follows, or may still
-        // be written) says nothing against UTF-8.
-        else if ((m_flags & FLAG_DETECT_UTF8) &&
-                 Unicode::isUTF8(b, n - ((!m_wholeFile || !atFileEnd()) ? utf8CutTail(b, n) : 0)))
-            m_encoding = ENCODING_UTF8;
-        else
-            m_encoding = ENCODING_CP1252;
+        if (m_flags & FLAG_DETECT_UTF8)
+            return decodeLines(bytes, atFileStart);
+        // Without UTF-8 detection every line is Windows-1252.
+        return decodeRun(b, n, false, false);
     }
 
     wxString text = decodeAs(m_encoding, b, n);
     if (!text.empty() || onlyMark(m_encoding, b, n))
         return text;
 
-    switch (m_encoding)
+    // A character cut by the chunk's end: decode without it and start the next chunk with
+    // its bytes.
+    for (size_t k = 1; k <= 3 && k < n; ++k)
     {
-    case ENCODING_UTF8:
-    case ENCODING_UTF16LE:
-    case ENCODING_UTF16BE:
-        // A character cut by the chunk's end: decode without it and start the next chunk
-        // with its bytes.
-        for (size_t k = 1; k <= 3 && k < n; ++k)
+        text = decodeAs(m_encoding, b, n - k);
+        if (!text.empty() || onlyMark(m_encoding, b, n - k))
         {
-            text = decodeAs(m_encoding, b, n - k);
-            if (!text.empty() || onlyMark(m_encoding, b, n - k))
-            {
-                seekBack(static_cast<int64_t>(k));
-                return text;
-            }
+            seekBack(static_cast<int64_t>(k));
+            return text;
         }
-        // Nothing but the start of a character at the end of a file that is still being
-        // written: wait for the rest of it.
-        if (!m_wholeFile && cutTail(m_encoding, b, n) == n && atFileEnd())
-        {
-            seekBack(static_cast<int64_t>(n));
-            return wxString();
-        }
-        if (m_encoding == ENCODING_UTF8)
-        {
-            // The 8-bit encoding of a file that is not UTF-8 is the one Windows clients
-            // write; the flag only adds the skipping of a UTF-8 mark in front of it.
-            m_encoding = ENCODING_CP1252;
-            const size_t skip = (m_flags & FLAG_FALLBACK_CP1252) && Unicode::hasUTF8Bom(b, n) ? 3 : 0;
-            text = Unicode::fromCP1252(b + skip, n - skip);
-            if (text.empty())
-            {
-                m_encoding = ENCODING_NATIVE;
-                text = Unicode::fromNative(b, n);
-            }
-        }
-        break;
-    case ENCODING_CP1252:
-        // A byte that Windows-1252 leaves undefined: this chunk in the native encoding,
-        // which defines every byte.
-        text = Unicode::fromNative(b, n);
-        break;
-    default:
-        break;
     }
-    unreadable = text.empty();
-    return text;
+    // Nothing but the start of a character at the end of a file that is still being
+    // written: wait for the rest of it.
+    if (!m_wholeFile && cutTail(m_encoding, b, n) == n && atFileEnd())
+    {
+        seekBack(static_cast<int64_t>(n));
+        return wxString();
+    }
+    unreadable = true;
+    return wxString();
 }
 
 void HandHistoryFeederText::seekBack(int64_t count)

@@ -106,10 +106,18 @@ protected:
 //
 // The file is read in chunks of at most 4096 bytes into a decoded buffer, which is refilled
 // only when fewer than 512 characters remain undelivered, so a feeder holds little more
-// than one chunk of text however large the file is. The encoding is decided on the first
-// chunk (UTF-16 by its mark, UTF-8 by a light test, Windows-1252 otherwise: the 8-bit
-// encoding that the clients write, with the native encoding only for the bytes it leaves
-// undefined); a character cut by the end of a chunk is kept back for the next chunk.
+// than one chunk of text however large the file is. UTF-16 is decided on the first chunk
+// (by its mark) for the whole file. An 8-bit file is decided line by line when the site
+// detects UTF-8: a line that is well-formed UTF-8 is read as such, any other as
+// Windows-1252 (the 8-bit encoding that the clients write, with the native encoding only
+// for a line holding a byte it leaves undefined), so one stray byte changes one line.
+// m_encoding still tells what the first chunk looked like. A line cut by the end of a
+// chunk is kept back for the next chunk (a line longer than a chunk only its cut
+// character).
+//
+// NUL bytes never reach the parser: a server refuses them in text and every C string
+// would end at one. The first one of a file is reported once, as a file warning, when the
+// hand that held it has ended.
 //
 // In whole-file mode two line feeds are appended at the end of the file so that the last
 // line and hand end. In automatic-import mode the feeder never declares itself complete
@@ -122,9 +130,9 @@ public:
     // Detection and clean-up flags; site feeders combine them.
     static constexpr uint32_t FLAG_DETECT_UTF8 = 0x00001;  // detect UTF-8 on the first chunk
     static constexpr uint32_t FLAG_DETECT_UTF16 = 0x00002; // detect UTF-16 LE / BE on the first chunk
-    static constexpr uint32_t FLAG_DROP_NUL = 0x10000;     // drop every NUL byte before decoding
-    // A UTF-8 chunk that cannot be decoded even after the boundary repair switches the
-    // file to Windows-1252 as always; with this flag a UTF-8 mark before it is skipped.
+    static constexpr uint32_t FLAG_DROP_NUL = 0x10000;     // drop every NUL byte before decoding, unreported
+    // A first line that is not UTF-8 is read as Windows-1252 as always; with this flag a
+    // UTF-8 mark before it is skipped.
     static constexpr uint32_t FLAG_FALLBACK_CP1252 = 0x20000;
     // Drop every carriage return that is not followed by a line feed.
     static constexpr uint32_t FLAG_DROP_LONE_CR = 0x40000;
@@ -210,8 +218,26 @@ protected:
     bool m_debug = false;
 
 private:
-    // Decodes one chunk by m_encoding (deciding it on the first chunk), keeping a cut
-    // character back for the next chunk. Empty when nothing could be decoded.
-    wxString decodeChunk(std::string& bytes, bool& unreadable);
+    // The encoding the first chunk shows, by the detection flags.
+    int32_t detectEncoding(const std::string& bytes);
+    // Leaves an unterminated last line (or a cut character) for the next chunk.
+    void keepBackCutLine(std::string& bytes);
+    void dropNulBytes(std::string& bytes);
+    // Remembers the line of the file's first NUL, `feedsBefore` lines into this chunk.
+    void noteNul(size_t feedsBefore);
+    // The file warning about dropped NUL bytes, once, between hands.
+    void reportDroppedNul(HandHistory* parser, bool emptyLine);
+    // Decodes one chunk by m_encoding, keeping a cut UTF-16 character back for the next
+    // chunk. Empty with `unreadable` set when nothing could be decoded.
+    wxString decodeChunk(std::string& bytes, bool atFileStart, bool& unreadable);
+    // 8-bit bytes, each line as UTF-8 when it is, else as Windows-1252.
+    wxString decodeLines(const std::string& bytes, bool atFileStart);
+    // Lines of one verdict; Windows-1252 ones fall back to the native encoding per line.
+    wxString decodeRun(const unsigned char* b, size_t n, bool utf8, bool atFileStart);
     void seekBack(int64_t count);
+
+    // Line of the file's first NUL byte (0: none), and whether it was reported.
+    uint64_t m_nulLine = 0;
+    bool m_nulReported = false;
+    bool m_lastLineEmpty = false;
 };

@@ -40,6 +40,12 @@ protected:
     uint64_t getFileLength() override { return std::max(HandHistoryFeederText::getFileLength(), announced); }
 };
 
+std::string withoutNul(std::string bytes)
+{
+    std::erase(bytes, '\0');
+    return bytes;
+}
+
 wxString repeated(const wxString& text, int times)
 {
     wxString out;
@@ -183,8 +189,8 @@ TEST_F(TextFeederTest, MarksAndDetectionFlagsDecideTheEncoding)
         // The UTF-8 mark is skipped.
         {"\xEF\xBB\xBF" + u8, kUtf8, HandHistoryFeederText::ENCODING_UTF8, text},
         // Without UTF-16 detection a file starting FF FE is tested as UTF-8, fails, and is
-        // read as Windows-1252, the 8-bit encoding of the clients.
-        {le, kUtf8, HandHistoryFeederText::ENCODING_CP1252, Unicode::fromCP1252(le.data(), le.size())},
+        // read as Windows-1252, the 8-bit encoding of the clients, without its NUL bytes.
+        {le, kUtf8, HandHistoryFeederText::ENCODING_CP1252, Unicode::fromCP1252(withoutNul(le).data(), withoutNul(le).size())},
         // Without UTF-8 detection UTF-8 bytes are read as Windows-1252 too.
         {u8, kUtf16, HandHistoryFeederText::ENCODING_CP1252, Unicode::fromCP1252(u8.data(), u8.size())},
     };
@@ -220,43 +226,147 @@ TEST_F(TextFeederTest, EightBitFileIsReadAsWindows1252WhateverTheFlags)
     EXPECT_TRUE(HandHistoryFeeder::readFileDetectData(write(bytes)).StartsWith(expected));
 }
 
-// A file whose first chunk is pure ASCII is read as UTF-8; a later chunk that is not UTF-8
-// switches the rest of the file to Windows-1252, with or without the flag.
-TEST_F(TextFeederTest, LaterInvalidUtf8SwitchesTheRestOfTheFile)
+// One stray byte changes the reading of its own line only: the lines around it, before
+// and after, near and in later chunks, stay UTF-8, in files that start as UTF-8 and in
+// files whose first chunk already holds the stray byte; a line cut by a chunk's end is
+// decided whole.
+TEST_F(TextFeederTest, StrayByteChangesOnlyItsOwnLine)
 {
-    std::string bytes = asciiLines(5000);
-    bytes += "Seat 2: Ren\xE9 (1500 in chips)\n"; // é in Windows-1252
-    bytes += "Seat 3: \x80uro\n";
+    const std::string euroUtf8 = "\xE2\x82\xAC";
+    const std::string utf8Line = "Seat 1: S" + std::string("\xC3\xA8") + "van (" + euroUtf8 + "2 in chips)\n";
+    const wxString utf8Text = wxString::FromUTF8(utf8Line);
+    const std::string strayLine = "Seat 2: Ren\xE9 (1500 in chips)\n"; // Windows-1252
+    const wxString strayText = L"Seat 2: Ren\u00e9 (1500 in chips)\n";
+    struct Case
+    {
+        const char* name;
+        size_t before; // ASCII bytes before the stray line
+        uint32_t flags;
+        int32_t encoding;
+    };
+    const Case cases[] = {
+        {"first in the file", 0, kUtf8, HandHistoryFeederText::ENCODING_CP1252},
+        {"first in the file, fallback flag", 0, kUtf8 | kCp1252, HandHistoryFeederText::ENCODING_CP1252},
+        {"in the first chunk", 100, kUtf8, HandHistoryFeederText::ENCODING_UTF8},
+        {"in a later chunk", 5000, kUtf8, HandHistoryFeederText::ENCODING_UTF8},
+        {"cut by the first chunk's end", HandHistoryFeederText::CHUNK_SIZE - 12, kUtf8 | kUtf16, HandHistoryFeederText::ENCODING_UTF8},
+        {"cut by a later chunk's end", 2 * HandHistoryFeederText::CHUNK_SIZE - 20, kUtf8, HandHistoryFeederText::ENCODING_UTF8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The stray line starts exactly `before` bytes in.
+        std::string filler;
+        if (c.before > 0)
+        {
+            filler = asciiLines(c.before);
+            filler.resize(c.before - utf8Line.size() - 1);
+            filler += "\n";
+        }
+        std::string bytes = c.before > 0 ? utf8Line + filler : std::string();
+        bytes += strayLine;
+        for (int i = 0; i < 300; ++i)
+            bytes += utf8Line;
 
-    int32_t encoding = 0;
-    wxString delivered = feedWhole(bytes, kUtf8 | kCp1252, &encoding);
-    EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, encoding);
-    EXPECT_NE(wxNOT_FOUND, delivered.Find(L"Seat 2: Ren\u00e9 (1500 in chips)\nSeat 3: \u20acuro\n"));
-    EXPECT_EQ(Unicode::fromCP1252(bytes.data(), bytes.size()) + "\n\n", delivered);
-
-    delivered = feedWhole(bytes, kUtf8, &encoding);
-    EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, encoding);
-    EXPECT_EQ(Unicode::fromCP1252(bytes.data(), bytes.size()) + "\n\n", delivered);
+        int32_t encoding = 0;
+        const wxString delivered = feedWhole(bytes, c.flags, &encoding);
+        EXPECT_EQ(c.encoding, encoding);
+        wxString expected = (c.before > 0 ? utf8Text + wxString::FromUTF8(filler) : wxString()) + strayText;
+        for (int i = 0; i < 300; ++i)
+            expected += utf8Text;
+        EXPECT_TRUE(expected + "\n\n" == delivered) << delivered.substr(0, 200).utf8_string();
+    }
 }
 
-// Once the file is read as Windows-1252, a chunk holding a byte that Windows-1252 leaves
-// undefined is still delivered (in the native encoding) instead of being skipped.
+// A line holding a byte that Windows-1252 leaves undefined is still delivered (in the
+// native encoding) instead of being skipped, and its neighbours keep their reading.
 TEST_F(TextFeederTest, UndefinedWindows1252ByteDoesNotDropTheChunk)
 {
     std::string bytes = asciiLines(5000);
     bytes += "Seat 2: Ren\xE9\n";
     bytes += asciiLines(9000, "second");
+    bytes += "Seat 3: \xC3\xA8\n";
     bytes += "Seat 4: odd \x81 byte\n";
     bytes += asciiLines(3000, "third");
 
     int32_t encoding = 0;
     const wxString delivered = feedWhole(bytes, kUtf8 | kCp1252, &encoding);
-    EXPECT_EQ(HandHistoryFeederText::ENCODING_CP1252, encoding);
+    EXPECT_EQ(HandHistoryFeederText::ENCODING_UTF8, encoding);
     const size_t expectedLines = std::count(bytes.begin(), bytes.end(), '\n') + 2;
     EXPECT_EQ(expectedLines, static_cast<size_t>(delivered.Freq('\n')));
     EXPECT_NE(wxNOT_FOUND, delivered.Find(L"Seat 2: Ren\u00e9\n"));
+    EXPECT_NE(wxNOT_FOUND, delivered.Find(L"Seat 3: \u00e8\n"));
     EXPECT_NE(wxNOT_FOUND, delivered.Find("Seat 4: odd "));
     EXPECT_NE(wxNOT_FOUND, delivered.Find("third 0 of the test text\n"));
+}
+
+// NUL bytes never reach the parser, in 8-bit and UTF-16 files, near and far; the first one
+// is reported once per file, with its line, at the first two blank lines in a row after it is
+// read (between hands: the hand that held it has ended), and never again for later ones.
+TEST_F(TextFeederTest, NulBytesAreLeftOutAndReportedOncePerFile)
+{
+    class WarningParser : public LineParser
+    {
+    public:
+        WarningParser()
+        {
+            m_slot = signalWarning.connect(
+                new Slot_2_MemFunc<WarningParser, const wxString&, bool>(&signalWarning, this, &WarningParser::warned));
+        }
+        void warned(const wxString& text, bool) { warnings.push_back({text, lines.size()}); }
+        std::vector<std::pair<wxString, size_t>> warnings;
+
+    private:
+        Slot m_slot;
+    };
+    const std::string hand = "Hand line one\nHand line two\n\n\n";
+    const std::string filler = asciiLines(6000);
+    const size_t fillerLines = static_cast<size_t>(std::count(filler.begin(), filler.end(), '\n'));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        uint32_t flags;
+        wxString firstLines; // what the parser gets first
+        size_t nulLine;      // the line the warning names (0: no warning)
+        size_t warnedAfter;  // lines delivered when the warning came (0: not checked)
+    };
+    const Case cases[] = {
+        {"one NUL inside a hand", "Hand li" + std::string(1, '\0') + "ne one\nHand line two\n\n\n" + hand + asciiLines(100),
+         kUtf8, "Hand line one\nHand line two\n\n\n", 1, 4},
+        {"many, the first in a later chunk",
+         filler + std::string("a\0b\n\0\0x\0\n", 9) + hand + std::string("\0", 1) + hand, kUtf8, "line 0 of",
+         fillerLines + 1, fillerLines + 6},
+        {"UTF-16", utf16(L"Hand line one\nHand line two\n\n\n", true, true) + std::string("\0\0", 2) +
+                       utf16(L"Hand line one\nHand line two\n\n\n" + wxString(asciiLines(100)), true, false),
+         kUtf16, "Hand line one\nHand line two\n\n\nHand line one", 5, 4},
+        {"none", hand + hand + asciiLines(100), kUtf8, "Hand line one\nHand line two\n\n\n", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProbeFeeder feeder(c.flags);
+        WarningParser parser;
+        wxString error;
+        ASSERT_TRUE(feeder.loadFile(write(c.bytes), true, error));
+        drain(feeder, parser);
+        const wxString text = joined(parser.lines);
+        EXPECT_EQ(wxNOT_FOUND, text.Find(wxUniChar(0)));
+        EXPECT_TRUE(text.StartsWith(c.firstLines)) << text.substr(0, 80).utf8_string();
+        if (c.nulLine == 0)
+        {
+            EXPECT_TRUE(parser.warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, parser.warnings.size());
+        EXPECT_EQ(wxString::Format("{FILENONCRIT}NUL bytes were left out of the file (the first on line %zu)", c.nulLine),
+                  parser.warnings[0].first);
+        if (c.warnedAfter)
+        {
+            EXPECT_EQ(c.warnedAfter, parser.warnings[0].second);
+        }
+        EXPECT_NE(parser.lines.end(), std::find(parser.lines.begin(), parser.lines.end(), "Hand line one"));
+    }
 }
 
 // A chunk that no repair can decode (a lone low surrogate inside a UTF-16 chunk) is
@@ -567,10 +677,11 @@ TEST_F(TextFeederTest, ClosedFeederReopensWhereTheLastChunkEnded)
     EXPECT_EQ(0, feeder.process(&parser));
     EXPECT_EQ(1u, parser.lines.size());
 
-    // readMore reopens it by name and continues after the first chunk.
+    // readMore reopens it by name and continues with the line the first chunk cut.
     const wxString more = feeder.readMore();
     EXPECT_TRUE(feeder.isOpen());
-    EXPECT_EQ(wxString::FromUTF8(bytes.substr(HandHistoryFeederText::CHUNK_SIZE)), more);
+    const size_t resume = bytes.rfind('\n', HandHistoryFeederText::CHUNK_SIZE - 1) + 1;
+    EXPECT_EQ(wxString::FromUTF8(bytes.substr(resume)), more);
     EXPECT_TRUE(loggedText("HandHistoryFeederText", "File Reopened: " + path));
 }
 
