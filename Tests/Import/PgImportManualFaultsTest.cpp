@@ -184,3 +184,61 @@ TEST_F(PgImportManualFaultsTest, ARefusedHandCarriesOnlyItsOwnFilesText)
     EXPECT_EQ(count("cash_hand_summary"), 2);
 }
 } // namespace
+
+namespace
+{
+std::string tourneyHand(int number)
+{
+    return "PokerStars Hand #" + std::to_string(880000 + number) +
+           ": Tournament #8880001, $1.00+$0.10 USD Hold'em No Limit - Level I (10/20) - 2024/01/15 12:05:00 ET\n"
+           "Table '8880001 1' 9-max Seat #1 is the button\n"
+           "Seat 1: Ann (1500 in chips)\n"
+           "Seat 2: Bob (1500 in chips)\n"
+           "Seat 3: Cy (1500 in chips)\n"
+           "Bob: posts small blind 10\n"
+           "Cy: posts big blind 20\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises 40 to 60\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet (40) returned to Ann\n"
+           "Ann collected 50 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot 50 | Rake 0\n"
+           "Seat 1: Ann (button) collected (50)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+
+// What goes wrong while a stored summary is read again at the end of the run is reported
+// long after its file: the line names the tournament and the file.
+TEST_F(PgImportManualFaultsTest, SummaryReadAgainAtTheEndNamesItsTournamentAndFile)
+{
+    importFiles({write("a-hands.txt", tourneyHand(1))});
+    if (count("tourney_summary") == 0)
+        GTEST_SKIP() << "tournament hands are not stored in this build";
+    // The text kept with the tournament has a damaged date line.
+    exec("UPDATE tourney_summary SET summary = E'PokerStars Hand #880009: Tournament #8880001, $1.00+$0.10 USD "
+         "Hold\\'em No Limit - Level I (10/20) - 2024/13/45 99:99:99 ET\\nTable ''8880001 1'' 9-max Seat #1 is "
+         "the button\\n' WHERE tourney_no = '8880001'");
+    ASSERT_EQ(scalar("SELECT count(*) FROM tourney_summary WHERE summary LIKE '%2024/13/45%'"), "1");
+
+    m_recorder.reset();
+    m_recorder = std::make_unique<RunRecorder>();
+    importFiles({write("b-hands.txt", tourneyHand(2))});
+
+    std::vector<std::string> lines;
+    for (const auto& e : problems())
+    {
+        lines.push_back(utf8(e.message));
+        // The text shown with the line is the one read again.
+        EXPECT_NE(utf8(e.hand).find("2024/13/45"), std::string::npos) << utf8(e.hand);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid date specified in hand history (Tournament #8880001, file "
+                                               "b-hands.txt)"}));
+    // The hand of the run is stored all the same.
+    EXPECT_EQ(count("tourney_hand_summary"), 2);
+}
+} // namespace
