@@ -283,8 +283,14 @@ public:
         // when the text names no valid stake. `name` comes back in its stored form.
         static bool parseLimit(wxString& name, const wxString& game, limit_info& limit);
 
-        // Players and heroes.
+        // Players and heroes. A new player's row is stored before its id is handed out:
+        // when the INSERT fails, getPlayerID returns kPlayerNotStored (the reason in
+        // playerError) and caches nothing, so the hands that need the player fail and a
+        // later import stores them.
+        static constexpr int kPlayerNotStored = -2;
         int getPlayerID(const wxString& name, int siteId, bool realOnly, bool hero, bool anonymous);
+        // Why the last getPlayerID on the calling thread returned kPlayerNotStored.
+        static wxString playerError();
         bool playerExists(const wxString& name, int siteId);
         void processHero(const wxString& name, int siteId);
         void addNewHeros();
@@ -393,6 +399,9 @@ public:
         std::map<player_key, int> aliasIds;
         std::set<player_key> heroKeys;
         std::vector<std::pair<wxString, int>> newHeroes;
+        // Set once an INSERT of a player failed: it may have been stored all the same (a
+        // connection lost before the answer), so uncached names are looked up first.
+        bool playerInsertFailed = false;
 
         // Tournaments
     public:

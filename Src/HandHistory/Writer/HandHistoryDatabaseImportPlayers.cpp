@@ -10,6 +10,8 @@ using DatabaseVariables = HandHistoryDatabaseImport::DatabaseVariables;
 
 namespace
 {
+thread_local wxString t_playerError;
+
 std::mutex g_playerHooksLock;
 HandHistoryDatabaseImport::PlayerHooks g_playerHooks;
 
@@ -89,6 +91,11 @@ HandHistoryDatabaseImport::PlayerHooks HandHistoryDatabaseImport::setPlayerHooks
     return hooks;
 }
 
+HandHistoryDatabaseImport::PlayerHooks HandHistoryDatabaseImport::getPlayerHooks()
+{
+    return playerHooks();
+}
+
 void DatabaseVariables::loadPlayers()
 {
     std::lock_guard<std::recursive_mutex> guard(cachesLock);
@@ -154,21 +161,57 @@ int DatabaseVariables::getPlayerID(const wxString& name, int siteId, bool realOn
             id = known->second;
         else
         {
-            player_info player;
-            player.id_player = nextPlayerId.fetch_add(1);
-            player.id_site = siteId;
-            player.player_name = name;
-            player.player_name_search = key.second;
-            player.anonymous = anonymous;
-            queueExecute(generateSQL(player));
-            playerIds[key] = player.id_player;
-            id = player.id_player;
+            // Hand rows name the player by id in bulk on other connections: the row must
+            // be there before any of them can refer to it.
+            int storedId = 0;
+            int storedAlias = 0;
+            if (playerInsertFailed && connection)
+            {
+                SmartPointer<ResultSet> found = connection->execute(
+                    wxString::Format("SELECT id_player, id_player_alias FROM player WHERE id_site = %d AND "
+                                     "player_name_search = E'%s' ORDER BY id_player LIMIT 1;",
+                                     siteId, vnxSqlSafe(key.second)));
+                if (found && found->next())
+                {
+                    storedId = found->getInt(0);
+                    storedAlias = found->getInt(1);
+                }
+            }
+            if (storedId == 0)
+            {
+                player_info player;
+                player.id_player = nextPlayerId.fetch_add(1);
+                player.id_site = siteId;
+                player.player_name = name;
+                player.player_name_search = key.second;
+                player.anonymous = anonymous;
+                wxString error = "No connection";
+                if (!connection || !connection->execute(generateSQL(player), error, nullptr))
+                {
+                    playerInsertFailed = true;
+                    if (newHero)
+                        heroKeys.erase(key);
+                    t_playerError = "Unable to store player " + name + ": " + error;
+                    logMessage("DatabaseVariables", "Error: " + t_playerError);
+                    return kPlayerNotStored;
+                }
+                storedId = player.id_player;
+            }
+            playerIds[key] = storedId;
+            if (storedAlias != 0)
+                aliasIds[key] = storedAlias;
+            id = !realOnly && storedAlias != 0 ? storedAlias : storedId;
         }
     }
     // Outside the cache lock: the players subsystem has locks and listeners of its own.
     if (newHero)
         processHero(name, siteId);
     return id;
+}
+
+wxString DatabaseVariables::playerError()
+{
+    return t_playerError;
 }
 
 bool DatabaseVariables::playerExists(const wxString& name, int siteId)

@@ -139,6 +139,17 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         const HD::player_info& player = hand.players[p];
         const int id_player =
             writer->getPlayerID(player.name, hand.site_id, false, player.is_hero, player.anonymous);
+        if (id_player == DatabaseVariables::kPlayerNotStored)
+        {
+            // No row may name a player that is not stored: the hand fails, and the next
+            // import stores it.
+            errors.add("Hand #" + hand.hand_number + " was not stored: " + DatabaseVariables::playerError());
+            if (!tournament)
+                undoSessions(writer, slot, slot.statisticsCount);
+            slot.statisticsCount = 0;
+            slot.combinationCount = 0;
+            return 3;
+        }
         for (size_t earlier = 0; earlier < playerIds.size(); ++earlier)
         {
             if (playerIds[earlier] != id_player)

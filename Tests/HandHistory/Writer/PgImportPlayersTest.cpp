@@ -105,6 +105,39 @@ TEST_F(PgImportPlayersTest, NamesMatchWithoutCasePerSite)
                   std::to_string(quoted) + ",100,O'Neil \\x,o'neil \\x");
 }
 
+TEST_F(PgImportPlayersTest, AnIdIsHandedOutOnlyOnceItsRowIsStored)
+{
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    // The row is there as soon as the id is: no flush of the queue is needed.
+    const int ann = writer->getPlayerID("Ann", 100, false, false, false);
+    EXPECT_EQ(scalar("SELECT count(*) FROM player WHERE id_player = " + std::to_string(ann)), "1");
+
+    // A refused INSERT hands out no id and caches nothing.
+    exec("ALTER TABLE player ADD CONSTRAINT refuse_test CHECK (player_name <> 'Refused')");
+    EXPECT_EQ(writer->getPlayerID("Refused", 100, false, true, false), DatabaseVariables::kPlayerNotStored);
+    EXPECT_TRUE(DatabaseVariables::playerError().Contains("Refused")) << utf8(DatabaseVariables::playerError());
+    EXPECT_FALSE(writer->playerExists("Refused", 100));
+    EXPECT_EQ(count("player WHERE player_name = 'Refused'"), 0);
+
+    // Once the server takes it, the next hand that needs the player stores it once.
+    exec("ALTER TABLE player DROP CONSTRAINT refuse_test");
+    const int refused = writer->getPlayerID("Refused", 100, false, true, false);
+    EXPECT_GT(refused, ann);
+    EXPECT_EQ(writer->getPlayerID("refused", 100, false, false, false), refused);
+    EXPECT_EQ(count("player WHERE player_name = 'Refused'"), 1);
+
+    // After a failure, a row that was stored although its answer was lost is taken, not
+    // stored again under a new id.
+    exec("ALTER TABLE player ADD CONSTRAINT refuse_test CHECK (player_name <> 'Lost')");
+    EXPECT_EQ(writer->getPlayerID("Lost", 100, false, false, false), DatabaseVariables::kPlayerNotStored);
+    exec("ALTER TABLE player DROP CONSTRAINT refuse_test");
+    exec("INSERT INTO player (id_player, id_site, player_name, player_name_search, id_player_alias, flg_note, "
+         "flg_tag, flg_anonymous) VALUES (900, 100, 'Lost', 'lost', 0, 'f', 'f', 'f')");
+    EXPECT_EQ(writer->getPlayerID("Lost", 100, false, false, false), 900);
+    EXPECT_EQ(count("player WHERE player_name_search = 'lost'"), 1);
+}
+
 TEST_F(PgImportPlayersTest, AliasesResolveUnlessTheRealRowIsAsked)
 {
     exec("INSERT INTO player VALUES (0, 0, '[Split Pot]', '[Split Pot]', 0, false, false, false), "
