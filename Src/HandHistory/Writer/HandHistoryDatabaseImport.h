@@ -197,6 +197,8 @@ public:
         std::function<int(const wxString& name, int siteId)> findPlayer;
     };
     static PlayerHooks setPlayerHooks(PlayerHooks hooks);
+    // The functions in use, the in-memory keeper's in place of any not installed.
+    static PlayerHooks getPlayerHooks();
 
     // The lookup manager's share of new limits and blind levels. Until it installs its
     // functions the filter id is computed here from the game class and table size, and
@@ -921,6 +923,15 @@ private:
     int excludeStoredHands(Connection& connection, DatabaseVariables* writer, Array<copy_info>& slots, int count);
     // A hand refused as already stored gives the stored copy the hole cards it lacks.
     void completeStoredCopy(Connection& connection, DatabaseVariables* writer, const copy_info& slot);
+    // The same for a stored copy already found: its id and how many of its players have
+    // hole cards. `afterRollback`: the connection's batch transaction was just rolled back.
+    void completeStoredCopy(Connection& connection, DatabaseVariables* writer,
+                            const HandHistoryDatabase::hand_info& hand, int storedId, int storedCards,
+                            bool afterRollback);
+    // Looks one hand up in the target: true when the look-up ran, with the stored copy's id
+    // (0 when the hand is not stored) and how many of its players have hole cards.
+    static bool findStoredHand(Connection& connection, const HandHistoryDatabase::hand_info& hand, bool tournament,
+                               int& storedId, int& storedCards);
     // Takes the slot's first players back out of their cash sessions.
     void undoSessions(DatabaseVariables* writer, const copy_info& slot, int players);
     // Writes the target's gathered batch over an idle connection entry.
@@ -943,6 +954,10 @@ private:
     wxString observedDatabase;
     DatabaseVariables* writers[2] = {nullptr, nullptr};
     batch_info batches[2];
+    // Per target: the next hand is looked up before its rows are built. On at the start of
+    // a run and whenever a batch held stored hands (a file imported again), off once a hand
+    // turns out new, so that a first import pays one look-up per run, not one per hand.
+    bool lookUpStored[2] = {true, true};
     int storedInRun = 0;
     int importedToReport = 0;
     int duplicatesToReport = 0;

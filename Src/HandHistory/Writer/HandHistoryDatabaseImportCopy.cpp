@@ -313,10 +313,15 @@ int HandHistoryDatabaseImport::excludeStoredHands(Connection& connection, Databa
     }
     if (byNumber.empty())
         return 0;
-    const wxString table = slots[0].tournament ? "tourney_hand_summary" : "cash_hand_summary";
+    const wxString kind = slots[0].tournament ? "tourney" : "cash";
     wxString error;
-    SmartPointer<ResultSet> stored =
-        connection.execute("SELECT id_site, hand_no FROM " + table + " WHERE hand_no IN (" + numbers + ");", error, nullptr);
+    // The stored copies' ids and hole-card counts come with them, so that completing them
+    // costs no look-up of its own.
+    SmartPointer<ResultSet> stored = connection.execute(
+        "SELECT s.id_site, s.hand_no, s.id_hand, (SELECT count(*) FROM " + kind +
+            "_hand_player_statistics p WHERE p.id_hand = s.id_hand AND p.id_holecard <> 0) FROM " + kind +
+            "_hand_summary s WHERE s.hand_no IN (" + numbers + ");",
+        error, nullptr);
     if (!stored)
     {
         // The COPY's own refusals still sort the batch out.
@@ -338,30 +343,65 @@ int HandHistoryDatabaseImport::excludeStoredHands(Connection& connection, Databa
             slot.excluded = true;
             if (!slot.tournament)
                 undoSessions(writer, slot, slot.statisticsCount);
-            completeStoredCopy(connection, writer, slot);
+            completeStoredCopy(connection, writer, slot.hand, stored->getInt(2), stored->getInt(3), false);
             ++excluded;
+        }
+    }
+    // More of the run's hands are likely stored too: they are looked up before their rows
+    // are built.
+    if (excluded > 0)
+    {
+        for (int target = 0; target < 2; ++target)
+        {
+            if (writers[target] == writer)
+                lookUpStored[target] = true;
         }
     }
     return excluded;
 }
 
+bool HandHistoryDatabaseImport::findStoredHand(Connection& connection, const HandHistoryDatabase::hand_info& hand,
+                                               bool tournament, int& storedId, int& storedCards)
+{
+    const wxString kind = tournament ? "tourney" : "cash";
+    wxString error;
+    SmartPointer<ResultSet> stored = connection.execute(
+        "SELECT s.id_hand, (SELECT count(*) FROM " + kind +
+            "_hand_player_statistics p WHERE p.id_hand = s.id_hand AND p.id_holecard <> 0) FROM " + kind +
+            "_hand_summary s WHERE s.hand_no = E'" + vnxSqlSafe(hand.hand_number) + "' AND s.id_site = " +
+            fmt(hand.site_id) + ";",
+        error, nullptr);
+    if (!stored)
+    {
+        logMessage(kComponent, "Stored hand not looked up: " + error);
+        return false;
+    }
+    storedId = 0;
+    storedCards = 0;
+    if (stored->next())
+    {
+        storedId = stored->getInt(0);
+        storedCards = stored->getInt(1);
+    }
+    return true;
+}
+
 void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, DatabaseVariables* writer,
                                                    const copy_info& slot)
 {
-    const HandHistoryDatabase::hand_info& hand = slot.hand;
-    const wxString kind = hand.table_type == "Tournament" ? "tourney" : "cash";
-    SmartPointer<ResultSet> stored = connection.execute(
-        "SELECT id_hand FROM " + kind + "_hand_summary WHERE hand_no = E'" + vnxSqlSafe(hand.hand_number) +
-        "' AND id_site = " + fmt(hand.site_id) + ";");
-    if (!stored || !stored->next())
-        return;
-    const int storedId = stored->getInt(0);
+    int storedId = 0;
+    int storedCards = 0;
+    if (findStoredHand(connection, slot.hand, slot.hand.table_type == "Tournament", storedId, storedCards) &&
+        storedId > 0)
+        completeStoredCopy(connection, writer, slot.hand, storedId, storedCards, true);
+}
 
-    int known = 0;
-    SmartPointer<ResultSet> knownRows = connection.execute(wxString::Format(
-        "SELECT count(*) FROM %s_hand_player_statistics WHERE id_hand=%d AND id_holecard <> 0;", kind, storedId));
-    if (knownRows && knownRows->next())
-        known = knownRows->getInt(0);
+void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, DatabaseVariables* writer,
+                                                   const HandHistoryDatabase::hand_info& hand, int storedId,
+                                                   int storedCards, bool afterRollback)
+{
+    const wxString kind = hand.table_type == "Tournament" ? "tourney" : "cash";
+    const int known = storedCards;
     int withCards = 0;
     for (int p = 0; p < hand.players.getCount(); ++p)
         withCards += hasFirstCard(hand.players[p]) ? 1 : 0;
@@ -413,11 +453,12 @@ void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, Datab
     }
     if (updates.IsEmpty())
         return;
-    // The batch's own transaction was rolled back before this runs; the updates get one of
-    // their own. Their failures are not reported: the stored copy stays as it was.
+    // The updates get a transaction of their own (after a refused COPY, once the batch's
+    // has been rolled back). Their failures are not reported: the stored copy stays as it was.
     const bool transactions = connection.transactions();
-    const wxString text =
-        transactions ? connection.rollback() + connection.begin() + updates + connection.commit() : updates;
+    const wxString text = transactions ? (afterRollback ? connection.rollback() : wxString()) + connection.begin() +
+                                             updates + connection.commit()
+                                       : updates;
     wxString error;
     if (!connection.execute(text, error, nullptr) && transactions)
         connection.execute(connection.rollback());

@@ -166,6 +166,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     errors = Array<wxString>();
     cacheUpdateFailed = false;
     const int slots = automatic ? kAutomaticSlots : kManualSlots;
+    lookUpStored[0] = lookUpStored[1] = true;
     for (batch_info& batch : batches)
     {
         batch.count = 0;

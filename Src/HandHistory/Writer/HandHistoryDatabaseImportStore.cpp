@@ -108,6 +108,27 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         }
     }
 
+    // A file imported again: a known hand is counted and its stored copy completed here,
+    // before its sessions are touched and its rows built only to be left out of the COPY.
+    // Errors above stay what they were; the COPY's own look-up and unique key still catch
+    // what this misses (a hand stored by another run meanwhile, or twice in one batch).
+    if (!automatic && lookUpStored[target] && !hand.hand_number.IsEmpty())
+    {
+        const SmartPointer<Connection> connection = writer->getConnection();
+        int storedId = 0;
+        int storedCards = 0;
+        if (connection && findStoredHand(*connection, hand, tournament, storedId, storedCards) && storedId > 0)
+        {
+            completeStoredCopy(*connection, writer, hand, storedId, storedCards, false);
+            ++duplicatesToReport;
+            if (tournament)
+                registerForDetection(hand.tourney_number, hand.site_id, hand.game, false);
+            // Taken as any hand handed over: its outcome, a duplicate, comes with the results.
+            return 2;
+        }
+        lookUpStored[target] = false;
+    }
+
     batch_info& batch = batches[target];
     if (batch.count > 0 && (batch.count >= batch.slots.getCount() || batch.tournament != tournament))
         writeBatch(target);
