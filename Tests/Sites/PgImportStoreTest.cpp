@@ -103,6 +103,41 @@ TEST_F(PgImportStore, DuplicateIsLeftOutAndCompletesTheStoredCopysHoleCards)
     EXPECT_EQ(rows("SELECT count(*) FROM cash_hand_player_statistics WHERE id_holecard <> 0"), "3");
 }
 
+TEST_F(PgImportStore, StoredHandsMixedWithNewOnesAreEachStoredOnceInTheirOrder)
+{
+    const hand_info hand = only(kCashSteal);
+    Tally first;
+    ImportRun run = begin(false, m_builder, nullptr);
+    offer(*run, m_builder, numbered(hand, "240000000301"), first);
+    offer(*run, m_builder, numbered(hand, "240000000302"), first);
+    finish(run, first);
+    ASSERT_EQ(first.stored, 2);
+    const std::string sessions = rows("SELECT p.player_name, sum(s.cnt_hands) FROM cash_table_session_summary s "
+                                      "JOIN player p ON p.id_player = s.id_player GROUP BY p.player_name ORDER BY "
+                                      "p.player_name");
+
+    // Stored hands at the start (looked up one by one), a new one, a stored one again
+    // (left out of its batch) and another new one.
+    Tally second;
+    run = begin(false, m_builder, nullptr);
+    for (const char* number : {"240000000301", "240000000302", "240000000303", "240000000301", "240000000304"})
+        offer(*run, m_builder, numbered(hand, number), second);
+    finish(run, second);
+    EXPECT_EQ(second.completed, 5);
+    EXPECT_EQ(second.stored, 2);
+    EXPECT_EQ(second.duplicates, 3);
+    EXPECT_EQ(second.errors, 0) << (second.errorTexts.empty() ? "" : second.errorTexts[0]);
+    EXPECT_EQ(rows("SELECT hand_no FROM cash_hand_summary ORDER BY id_hand"),
+              "240000000301|240000000302|240000000303|240000000304");
+    EXPECT_EQ(count("cash_hand_player_statistics"), 12);
+    EXPECT_EQ(count("cash_hand_histories"), 4);
+    // Only the new hands joined the sessions.
+    EXPECT_EQ(rows("SELECT p.player_name, sum(s.cnt_hands) FROM cash_table_session_summary s JOIN player p ON "
+                   "p.id_player = s.id_player GROUP BY p.player_name ORDER BY p.player_name"),
+              "Ann,4|Bob,4|Cy,4");
+    EXPECT_EQ(sessions, "Ann,2|Bob,2|Cy,2");
+}
+
 TEST_F(PgImportStore, OmahaDuplicateGetsFourCards)
 {
     const hand_info omaha = only(kOmaha);
