@@ -385,8 +385,24 @@ void vnReportCtrlScrollWindow::OnPaint(wxPaintEvent&)
                         dc.SetPen(gridPen);
                         gridPenSet = true;
                     }
-                    dc.DrawLine(cell.x, cell.y + rowHeight - 1, cell.x + cw, cell.y + rowHeight - 1);
-                    dc.DrawLine(cell.x + cw - 1, cell.y, cell.x + cw - 1, cell.y + rowHeight);
+                    const int bottom = cell.y + rowHeight - 1;
+                    const int right = cell.x + cw - 1;
+                    if (context)
+                    {
+                        // One stroke for both lines: they meet only in the corner pixel,
+                        // which either of them covers completely.
+                        wxGraphicsPath lines = context->CreatePath();
+                        lines.MoveToPoint(cell.x, bottom);
+                        lines.AddLineToPoint(cell.x + cw, bottom);
+                        lines.MoveToPoint(right, cell.y);
+                        lines.AddLineToPoint(right, cell.y + rowHeight);
+                        context->StrokePath(lines);
+                    }
+                    else
+                    {
+                        dc.DrawLine(cell.x, bottom, cell.x + cw, bottom);
+                        dc.DrawLine(right, cell.y, right, cell.y + rowHeight);
+                    }
                 }
                 if (context)
                 {
