@@ -312,7 +312,53 @@ static void BM_MigrationDonkStep(benchmark::State& state)
     state.counters["peak_growth_MB"] = growth;
 }
 BENCHMARK(BM_MigrationDonkStep)
-    ->ArgsProduct({{100000}, {0, 4, 2}})
+    ->Args({20000, 0})
+    ->ArgsProduct({{100000}, {0, 8, 4, 2}})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The re-parse and its UPDATE stream alone, without the step's table rebuilds: range(0)
+// stored cash hands at the version after the step, so the donk-bet columns exist, read
+// again inside a transaction that is rolled back; range(1) hardware threads as above.
+static void BM_MigrationDonkUpdates(benchmark::State& state)
+{
+    const int hands = static_cast<int>(state.range(0));
+    PostgresConnection db;
+    std::string reason;
+    if (!storedHands(db, hands, 400026, reason))
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    PostgresUpdateSteps::setHardwareThreadsOverride(static_cast<unsigned>(state.range(1)));
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        wxString error;
+        if (!db.execute(db.begin(), error, nullptr))
+        {
+            state.SkipWithError(error.utf8_str().data());
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        error = PostgresUpdateSteps::updateFrom400025_executeUpdateStatements(db, "cash");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        db.execute(db.rollback());
+        if (!error.empty())
+        {
+            state.SkipWithError(error.utf8_str().data());
+            break;
+        }
+    }
+    PostgresUpdateSteps::setHardwareThreadsOverride(0);
+    const double hw = state.range(1) ? state.range(1) : vnx::thread::getHardwareConcurrencyCount();
+    state.counters["workers"] = PostgresUpdateSteps::parseWorkerCount(static_cast<unsigned>(hw));
+    state.counters["hands_per_s"] = seconds > 0 ? hands * state.iterations() / seconds : 0;
+    state.counters["updates_per_s"] = seconds > 0 ? 2.0 * hands * state.iterations() / seconds : 0;
+}
+BENCHMARK(BM_MigrationDonkUpdates)
+    ->ArgsProduct({{20000, 100000}, {0, 8, 2}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -379,7 +425,7 @@ static void BM_MigrationChainOnStoredHands(benchmark::State& state)
         growth = std::max(growth, peakMegabytes() - before);
     }
     for (const auto& [version, total] : seconds)
-        state.counters["s" + std::to_string(version)] = total / state.iterations();
+        state.counters[std::string("s").append(std::to_string(version))] = total / state.iterations();
     state.counters["peak_growth_MB"] = growth;
 }
 BENCHMARK(BM_MigrationChainOnStoredHands)
