@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "Core/Array.h"
+
+// The player registry: the active player (the user's own account) and the players chosen
+// before, each a pair of site id and name. Until the players subsystem takes them over,
+// the registry answers from the players the import writer keeps (its player hooks), so
+// that heroes found while importing show up here. Any thread.
+class Player
+{
+public:
+    static Player* inst();
+
+    // The active player's name and site id; true when the name is not empty. Asking the
+    // user belongs to the players subsystem: with `prompt` set and no active player this
+    // registry only reads as well.
+    bool getActivePlayer(wxString* name, int* siteId, bool prompt, bool flag);
+    void setActivePlayer(const wxString& name, int siteId);
+    // The previous players as two parallel lists, in the registry's order, each list of
+    // storage of its own. Always true.
+    bool getPreviousPlayers(Array<wxString>& names, Array<int>& siteIds);
+
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+private:
+    Player() = default;
+};
