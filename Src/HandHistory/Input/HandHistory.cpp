@@ -374,6 +374,7 @@ void HandHistory::onHandEnd(double pot, double rake, bool flag, double jackpot)
 
 void HandHistory::onError(const wxString& message)
 {
+    ++m_messageCount;
     if (!m_handNumber.empty() && message.Find(m_handNumber) == wxNOT_FOUND)
         signalError.emit(message + " (Hand #" + m_handNumber + ")");
     else
@@ -382,17 +383,43 @@ void HandHistory::onError(const wxString& message)
 
 void HandHistory::onWarning(const wxString& message, bool notHandBound)
 {
+    ++m_messageCount;
     signalWarning.emit(message, notHandBound);
 }
 
 void HandHistory::onFileWarning(const wxString& message)
 {
+    ++m_messageCount;
     signalWarning.emit("{FILE}" + message, false);
 }
 
 void HandHistory::onFileWarningNonCritical(const wxString& message)
 {
+    ++m_messageCount;
     signalWarning.emit("{FILENONCRIT}" + message, false);
+}
+
+void HandHistory::onLineRead(const wxString& line, uint64_t messagesBefore, bool inHand)
+{
+    m_blankLines = 0;
+    if (m_messageCount != messagesBefore)
+        m_stretch = Stretch::Reported;
+    else if (inHand && m_stretch == Stretch::Open)
+        m_stretch = Stretch::Hand;
+    if (m_stretch != Stretch::Open)
+        return;
+    m_stretch = Stretch::Reported;
+    // Enough of the line to find it; a long one is cut.
+    constexpr size_t kShown = 80;
+    const wxString shown = line.length() > kShown ? line.Left(kShown) + "..." : line;
+    onWarning("Text outside any hand was not imported: \"" + shown + "\"", true);
+}
+
+void HandHistory::onBlankLine()
+{
+    ++m_blankLines;
+    if (m_stretch == Stretch::Hand || m_blankLines >= 2)
+        m_stretch = Stretch::Open;
 }
 
 void HandHistory::onInfo(const wxString& message)

@@ -132,6 +132,18 @@ public:
     // Warnings about the whole file ("{FILE}" and "{FILENONCRIT}" prefixes).
     void onFileWarning(const wxString& message);
     void onFileWarningNonCritical(const wxString& message);
+    // Every non-blank line read, after the parser dealt with it: `inHand` when it belonged
+    // to a hand or summary (or began or ended one), `messagesBefore` messageCount() before
+    // it was read. The first line of a stretch that belongs to nothing and drew no message
+    // goes out as a warning naming it (the feeder's position adds its line number): a
+    // damaged header must not make its hand vanish without a word. A hand's stretch ends at
+    // a blank line; a stretch that drew a message (a refused header, whose summary may go
+    // on after single blank lines) or was reported ends at two blank lines in a row, so
+    // each is reported once.
+    void onLineRead(const wxString& line, uint64_t messagesBefore, bool inHand);
+    void onBlankLine();
+    // Errors and warnings sent so far.
+    uint64_t messageCount() const { return m_messageCount; }
     // An informational note: written to the log only.
     void onInfo(const wxString& message);
     void onReplayerMessage(const wxString& message);
@@ -344,6 +356,18 @@ protected:
     std::map<wxString, Array<wxString>> m_downCards;
 
 private:
+    uint64_t m_messageCount = 0;
+    // What the current stretch of lines is: nothing yet, a hand's, one that drew a message
+    // or was reported; and the blank lines in a row before the current line.
+    enum class Stretch
+    {
+        Open,
+        Hand,
+        Reported
+    };
+    Stretch m_stretch = Stretch::Open;
+    int m_blankLines = 0;
+
     void emitHandInfo();
     // The treat-as mode from the import setting and the site, once per parser.
     void decideTreatAs();

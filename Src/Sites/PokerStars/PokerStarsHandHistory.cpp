@@ -199,6 +199,8 @@ bool PokerStarsHandHistory::nextLine(wxString line)
 
     if (!line.empty())
     {
+        const int32_t stateBefore = m_state;
+        const uint64_t messagesBefore = messageCount();
         if (!processRebuys(fixed))
         {
             switch (m_state)
@@ -240,11 +242,13 @@ bool PokerStarsHandHistory::nextLine(wxString line)
                 break;
             }
         }
+        onLineRead(line, messagesBefore, stateBefore != 1 || m_state != 1);
         onLine(line);
         m_prevLine = line;
         return true;
     }
 
+    onBlankLine();
     switch (m_state)
     {
     case 1:
