@@ -1,9 +1,13 @@
 // The report grid's model without a window: rows made and resized, cells set by id and
 // by index, the sort's numeric-or-text classification with several keys, the summary
 // texts, and removing the cell markup.
+#include <cwctype>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "Core/StringFunctions.h"
 
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"
@@ -131,6 +135,63 @@ TEST(ReportCtrlData, SecondKeyOrdersTiesInItsOwnDirection)
     EXPECT_EQ(ids(data), (std::vector<int>{3, 1, 2, 0}));
     sortBy(data, {{0, false}, {1, true}});
     EXPECT_EQ(ids(data), (std::vector<int>{0, 2, 1, 3}));
+}
+
+TEST(ReportCtrlData, NumericKeysHoldTheLenientParsersValues)
+{
+    const std::vector<wxString> texts = {"0.1",   "-3.5", "123456789012345", "1234567890123456", "99999999999999999999",
+                                         "+7",    "-0",   "",                " ",                ".",
+                                         "-",     "5.",   ".5",              "007.50",           "1.234.5",
+                                         "-0.00", "2.675"};
+    vnReportCtrlData data = filled(texts);
+    sortBy(data, {{0, true}});
+    for (const vnReportCtrlData::row_info& row : data.m_rows)
+    {
+        ASSERT_EQ(row.sortKeys.getCount(), 1);
+        EXPECT_TRUE(row.sortKeys[0].numeric);
+        const wxString text = row.sortTexts[0];
+        EXPECT_EQ(row.sortKeys[0].value, wxGetAsDouble(text, 0)) << text;
+    }
+}
+
+TEST(ReportCtrlData, TextKeysOrderLongSharedPrefixesShortTextsAndWideCharacters)
+{
+    // Texts that agree on far more characters than a sort entry carries, proper prefixes,
+    // case, and characters beyond one and two bytes.
+    const wxString shared = "{CLR:990000}SharedBeginningOfEveryName";
+    std::vector<wxString> texts = {shared + "b",     shared + "B",  shared,          shared + "a",
+                                   shared + "ab",    shared + "aB", shared + "Ab",   shared + wxString::FromUTF8("\xce\xa9"),
+                                   shared + wxString::FromUTF8("\xcf\x89z"), shared + wxString::FromUTF8("\xf0\x9f\x82\xa1"),
+                                   shared + "a",     "n/a"};
+    auto lowered = [](const wxString& text) {
+        std::wstring out;
+        for (const wxUniChar c : text)
+        {
+            out.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c.GetValue()))));
+        }
+        return out;
+    };
+    for (const bool ascending : {true, false})
+    {
+        vnReportCtrlData data = filled(texts);
+        for (int r = 0; r < data.getRowCount(); ++r)
+            data.setDataIndex(r, 1, wxString::Format("%d", r % 2), wxString(), ".");
+        sortBy(data, {{1, true}, {0, ascending}});
+        const std::vector<wxString> sorted = column(data, 0);
+        for (size_t i = 1; i < sorted.size(); ++i)
+        {
+            const wxString before = data.getSortData(static_cast<int>(i) - 1, 1);
+            const wxString after = data.getSortData(static_cast<int>(i), 1);
+            ASSERT_LE(before, after);
+            if (before != after)
+                continue;
+            const std::wstring a = lowered(sorted[i - 1]);
+            const std::wstring b = lowered(sorted[i]);
+            EXPECT_TRUE(ascending ? a <= b : a >= b) << sorted[i - 1] << " / " << sorted[i];
+        }
+        for (int r = 1; r < data.getRowCount(); ++r)
+            EXPECT_LE(vnReportCtrlData::compare(&data.m_rows[r - 1], &data.m_rows[r], 0), 0);
+    }
 }
 
 TEST(ReportCtrlData, CopySharesCellsAndBackgroundsFollowRowIds)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <utility>
 #include <vector>
@@ -129,10 +131,19 @@ void vnReportCtrlData::setRowCount(int count, bool keep)
     count = std::max(count, 0);
     if (!keep || !m_rows.hasStorage())
     {
+        // Made in place: a row appended by value would be copied, and every copy of its
+        // three lists counts a reference up and down again.
         Array<row_info> rows;
-        rows.allocate(0, std::max(count, 10));
+        rows.allocate(count, std::max(count, 10));
+        const int n = std::max(m_columnCount, 0);
         for (int i = 0; i < count; ++i)
-            rows.add(makeRow(i, m_columnCount));
+        {
+            row_info& row = rows[i];
+            row.id = i;
+            row.texts.allocate(n, std::max(n, 10));
+            row.sortTexts.allocate(n, std::max(n, 10));
+            row.tooltips.allocate(n, std::max(n, 10));
+        }
         m_rows = std::move(rows);
         return;
     }
@@ -286,23 +297,87 @@ int vnReportCtrlData::getColumnCount()
 
 bool vnReportCtrlData::isNumericSortText(const wxString& text)
 {
+    return isNumericSortChars(text.wx_str(), text.length());
+}
+
+bool vnReportCtrlData::isNumericSortChars(const wxStringCharType* chars, size_t n)
+{
     // Dots do not count, so "-3.5" and "1.234.5" pass; a comma, a unit or an exponent
     // makes the text no number.
     size_t i = 0;
-    const size_t n = text.length();
-    while (i < n && text[i] == '.')
+    while (i < n && chars[i] == '.')
         ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
+    if (i < n && (chars[i] == '+' || chars[i] == '-'))
         ++i;
     for (; i < n; ++i)
     {
-        const wxUniChar c = text[i];
+        const wxStringCharType c = chars[i];
         if (c == '.')
             continue;
         if (c < '0' || c > '9')
-            return text == " ";
+            return n == 1 && chars[0] == ' ';
     }
     return true;
+}
+
+namespace
+{
+// wxGetAsDouble (default 0) of a sort text that passed the numeric test. A sign, at most
+// fifteen digits and at most one dot are converted here: the digits and the power of ten
+// are both exact doubles, so their quotient is the correctly rounded value the C library
+// gives. Anything else goes to the library.
+double sortNumber(const wxStringCharType* chars, size_t n, const wxString& text, bool hudNumbers)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < n && (chars[i] == '+' || chars[i] == '-'))
+        negative = chars[i++] == '-';
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool dot = false;
+    for (; i < n; ++i)
+    {
+        const wxStringCharType c = chars[i];
+        if (c == '.')
+        {
+            if (dot)
+                return wxGetAsDouble(text, 0);
+            dot = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15)
+            return wxGetAsDouble(text, 0);
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (dot)
+            ++decimals;
+    }
+    if (count == 0)
+        return wxGetAsDouble(text, 0);
+    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double d = static_cast<double>(digits) / powers[decimals];
+    if (negative)
+        d = -d;
+    if (hudNumbers)
+        return d;
+    if (d > 0)
+        return d + 1e-10;
+    if (d < 0)
+        return d - 1e-10;
+    return d;
+}
+
+// A number as an unsigned word in the same order; both zeros give one word, as they
+// compare equal.
+std::uint64_t orderedWord(double value)
+{
+    if (value == 0)
+        value = 0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+}
 }
 
 void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& directions)
@@ -314,48 +389,121 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
         return;
     const size_t rows = static_cast<size_t>(count);
     const size_t width = static_cast<size_t>(keys);
+    const bool hudNumbers = vnIsHudNumberMode();
 
     // The comparisons read a flat table of the keys and one buffer of the lowered text
     // keys, never the rows: a row's sort text lies four pointers away from the row list,
     // and on a large report nearly every one of those reads misses the cache. The rows'
     // own keys get the same values, so the order is the one compare() gives. Each row's
-    // text is reached once per key; a number is parsed while its column still counts as
-    // numeric.
+    // text is reached once per key, in passes that each follow one pointer for all rows
+    // so that the misses of many rows overlap; a number is parsed while its column still
+    // counts as numeric.
     std::vector<flat_key> table(rows * width);
     std::vector<wchar_t> lowers;
     std::vector<char> numericKeys(width);
     std::vector<char> ascendingKeys(width);
     std::vector<const wxString*> texts(rows);
+    struct span
+    {
+        const wxStringCharType* chars;
+        size_t length;
+    };
+    std::vector<span> spans(rows);
+    // The first two keys travel with the sorted entries as two ordered words each: a
+    // number's value, or the lowered characters a text key has after the prefix that
+    // every text of its column shares. Most comparisons end on those words.
+    constexpr int kCarried = 2;
+    const int carried = std::min(keys, kCarried);
+    struct carried_key
+    {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+    };
+    std::vector<carried_key> carriedKeys(rows * static_cast<size_t>(carried));
+    constexpr size_t kAhead = 8;
     for (int p = 0; p < keys; ++p)
     {
         const int column = columns[p];
-        bool numeric = true;
+        for (size_t i = 0; i < rows; ++i)
+            texts[i] = &textAt(m_rows[static_cast<int>(i)].sortTexts, column);
         size_t length = 0;
         for (size_t i = 0; i < rows; ++i)
         {
-            const wxString& text = textAt(m_rows[static_cast<int>(i)].sortTexts, column);
-            texts[i] = &text;
-            length += text.length();
-            if (numeric && !isNumericSortText(text))
+            if (i + kAhead < rows)
+                __builtin_prefetch(texts[i + kAhead]);
+            spans[i] = span{texts[i]->wx_str(), texts[i]->length()};
+            length += spans[i].length;
+        }
+        bool numeric = true;
+        for (size_t i = 0; i < rows && numeric; ++i)
+        {
+            if (i + kAhead < rows)
+                __builtin_prefetch(spans[i + kAhead].chars);
+            if (!isNumericSortChars(spans[i].chars, spans[i].length))
                 numeric = false;
-            if (numeric)
-                table[i * width + p].value = wxGetAsDouble(text, 0);
+            else
+                table[i * width + p].value = sortNumber(spans[i].chars, spans[i].length, *texts[i], hudNumbers);
         }
         numericKeys[static_cast<size_t>(p)] = numeric;
         ascendingKeys[static_cast<size_t>(p)] = directions[p];
         if (numeric)
+        {
+            if (p < carried)
+                for (size_t i = 0; i < rows; ++i)
+                    carriedKeys[i * carried + p].high = orderedWord(table[i * width + p].value);
             continue;
-        lowers.reserve(lowers.size() + length);
+        }
+        const size_t base = lowers.size();
+        lowers.resize(base + length);
+        wchar_t* out = lowers.data() + base;
+        wchar_t widest = 0;
         for (size_t i = 0; i < rows; ++i)
         {
-            const wxString& text = *texts[i];
+            if (i + kAhead < rows)
+                __builtin_prefetch(spans[i + kAhead].chars);
             flat_key& key = table[i * width + p];
             key.value = 0;
-            key.offset = lowers.size();
-            key.length = text.length();
-            const wxStringCharType* chars = text.wx_str();
+            key.offset = static_cast<size_t>(out - lowers.data());
+            key.length = spans[i].length;
             for (size_t c = 0; c < key.length; ++c)
-                lowers.push_back(lowered(static_cast<wchar_t>(chars[c])));
+            {
+                const wchar_t l = lowered(static_cast<wchar_t>(spans[i].chars[c]));
+                widest = std::max(widest, l);
+                *out++ = l;
+            }
+        }
+        if (p >= carried)
+            continue;
+        const wchar_t* buffer = lowers.data();
+        size_t shared = table[p].length;
+        for (size_t i = 1; i < rows && shared > 0; ++i)
+        {
+            const flat_key& key = table[i * width + p];
+            const wchar_t* a = buffer + table[p].offset;
+            const wchar_t* b = buffer + key.offset;
+            size_t same = 0;
+            const size_t limit = std::min(shared, key.length);
+            while (same < limit && a[same] == b[same])
+                ++same;
+            shared = same;
+        }
+        // As many characters as fit in the two words at the column's widest code; a
+        // shorter text is padded with 0, below every character, as a proper prefix sorts
+        // first. Equal words leave the decision to the whole texts.
+        const int bits = widest < 0x100 ? 8 : widest < 0x10000 ? 16 : 32;
+        const size_t perWord = static_cast<size_t>(64 / bits);
+        for (size_t i = 0; i < rows; ++i)
+        {
+            const flat_key& key = table[i * width + p];
+            const wchar_t* chars = buffer + key.offset;
+            carried_key& packed = carriedKeys[i * carried + p];
+            for (size_t c = 0; c < 2 * perWord; ++c)
+            {
+                const size_t at = shared + c;
+                const std::uint64_t code = at < key.length ? static_cast<std::uint64_t>(chars[at]) : 0;
+                std::uint64_t& word = c < perWord ? packed.high : packed.low;
+                word = (word << bits) | code;
+            }
         }
     }
     for (size_t i = 0; i < rows; ++i)
@@ -388,31 +536,45 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
         }
         return ascending ? compareLowered(buffer, a, b) : compareLowered(buffer, b, a);
     };
-    // The first key travels with its entry, so a comparison decided by it reads nothing
-    // else.
     struct sort_entry
     {
-        flat_key first;
+        carried_key key[kCarried];
         int row = 0;
     };
     std::vector<sort_entry> order(rows);
     for (size_t i = 0; i < rows; ++i)
     {
-        if (keys > 0)
-            order[i].first = table[i * width];
+        for (int k = 0; k < carried; ++k)
+            order[i].key[k] = carriedKeys[i * carried + k];
         order[i].row = static_cast<int>(i);
     }
+    bool carriedAscending[kCarried] = {true, true};
+    bool carriedNumeric[kCarried] = {true, true};
+    for (int k = 0; k < carried; ++k)
+    {
+        carriedAscending[k] = ascendingKeys[static_cast<size_t>(k)];
+        carriedNumeric[k] = numericKeys[static_cast<size_t>(k)];
+    }
     std::sort(order.begin(), order.end(), [&](const sort_entry& a, const sort_entry& b) {
-        if (keys == 0)
-            return false;
-        int result = compareKey(0, a.first, b.first);
-        if (result != 0)
-            return result < 0;
         const flat_key* x = table.data() + static_cast<size_t>(a.row) * width;
         const flat_key* y = table.data() + static_cast<size_t>(b.row) * width;
-        for (int k = 1; k < keys; ++k)
+        for (int k = 0; k < carried; ++k)
         {
-            result = compareKey(k, x[k], y[k]);
+            const carried_key& s = a.key[k];
+            const carried_key& t = b.key[k];
+            if (s.high != t.high)
+                return (s.high < t.high) == carriedAscending[k];
+            if (s.low != t.low)
+                return (s.low < t.low) == carriedAscending[k];
+            if (carriedNumeric[k])
+                continue;
+            const int result = compareKey(k, x[k], y[k]);
+            if (result != 0)
+                return result < 0;
+        }
+        for (int k = carried; k < keys; ++k)
+        {
+            const int result = compareKey(k, x[k], y[k]);
             if (result != 0)
                 return result < 0;
         }

@@ -110,6 +110,7 @@ public:
 
     // Whether a sort text keeps its column numeric (the classification of the sort).
     static bool isNumericSortText(const wxString& text);
+    static bool isNumericSortChars(const wxStringCharType* chars, size_t length);
 
     int getRowCount();
     int getColumnCount();
