@@ -410,7 +410,7 @@ void HandHistory::onLineRead(const wxString& line, uint64_t messagesBefore, bool
         return;
     m_stretch = Stretch::Reported;
     // Enough of the line to find it; a long one is cut.
-    constexpr size_t kShown = 80;
+    constexpr size_t kShown = 120;
     const wxString shown = line.length() > kShown ? line.Left(kShown) + "..." : line;
     onWarning("Text outside any hand was not imported: \"" + shown + "\"", true);
 }
