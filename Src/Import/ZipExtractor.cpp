@@ -1,9 +1,12 @@
 #include "Import/ZipExtractor.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/statvfs.h>
 #include <unzip.h>
 
 #include <wx/ffile.h>
@@ -19,6 +22,26 @@
 namespace
 {
 const char* const kComponent = "ZipExtractor";
+
+std::atomic<uint64_t> g_archiveTotal{ZipExtractor::Limits{}.archiveTotal};
+std::atomic<uint64_t> g_freeSpaceMargin{ZipExtractor::Limits{}.freeSpaceMargin};
+
+// Bytes the user may still write on the folder's disk; the largest value when it cannot
+// be told (the write itself then reports a full disk).
+uint64_t freeSpace(const wxString& folder)
+{
+    struct statvfs fs;
+    if (::statvfs(static_cast<const char*>(folder.fn_str()), &fs) != 0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(fs.f_bavail) * static_cast<uint64_t>(fs.f_frsize);
+}
+
+wxString sizeText(uint64_t bytes)
+{
+    if (bytes >= 1048576)
+        return wxString::Format("%llu MiB", static_cast<unsigned long long>(bytes / 1048576));
+    return wxString::Format("%llu bytes", static_cast<unsigned long long>(bytes));
+}
 
 // A ".." component would climb out of the temporary folder. Archives made on other
 // systems may separate folders with backslashes, so those count as separators here.
@@ -46,6 +69,19 @@ wxString makeArchiveFolder(const wxString& base, const wxString& archiveName)
         return wxString();
     return wxString(buffer.data(), *wxConvFileName);
 }
+}
+
+ZipExtractor::Limits ZipExtractor::limits()
+{
+    return Limits{g_archiveTotal.load(), g_freeSpaceMargin.load()};
+}
+
+ZipExtractor::Limits ZipExtractor::setLimits(const Limits& limits)
+{
+    const Limits previous = ZipExtractor::limits();
+    g_archiveTotal = limits.archiveTotal;
+    g_freeSpaceMargin = limits.freeSpaceMargin;
+    return previous;
 }
 
 ZipExtractor::~ZipExtractor()
@@ -94,6 +130,8 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
     logMessage(kComponent, wxString::Format("Extracting '%s' to '%s' (~%u files)", archivePath, folder, declared));
 
     m_buffer.assign(kCopyChunk, 0);
+    const Limits limit = limits();
+    uint64_t written = 0;
     wxString previous;
     for (unsigned index = 0;; ++index)
     {
@@ -133,17 +171,43 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
             }
             else
             {
+                // What this entry may write: the rest of the archive's total, and the free
+                // space above the margin. The stated size is only what the archive claims,
+                // so the copy counts too.
+                const uint64_t space = freeSpace(folder);
+                const uint64_t aboveMargin = space > limit.freeSpaceMargin ? space - limit.freeSpaceMargin : 0;
+                const uint64_t totalLeft = limit.archiveTotal > written ? limit.archiveTotal - written : 0;
+                const uint64_t budget = std::min(aboveMargin, totalLeft);
+                const bool diskBound = aboveMargin < totalLeft;
+                const wxString overLine =
+                    diskBound ? "Too little free disk space in " + base + " to extract '" + name + "' from " + archivePath +
+                                    ": it and the entries after it were not imported."
+                              : "The archive " + archivePath + " unpacks to more than " + sizeText(limit.archiveTotal) +
+                                    ": '" + name + "' and the entries after it were not imported.";
+                const wxString overLog = diskBound ? "Error: Low disk space at: " + path
+                                                   : "Error: Archive size limit reached at: " + path;
                 wxFFile out;
+                if (haveInfo && info.uncompressed_size > budget)
+                {
+                    fail(overLog, overLine);
+                    break;
+                }
                 if (!out.Open(path, "wb"))
                 {
                     logMessage(kComponent, "Error: Failed opening: " + path);
                 }
                 else
                 {
-                    CopyResult copied = extractFile(zip, out);
+                    CopyResult copied = extractFile(zip, out, budget);
                     if (!out.Close() && copied == CopyResult::Copied)
                         copied = CopyResult::WriteFailed; // the last bytes never reached the disk
                     // A copy cut short would import half a file: keep none of it.
+                    if (copied == CopyResult::OverBudget)
+                    {
+                        wxRemoveFile(path);
+                        fail(overLog, overLine);
+                        break;
+                    }
                     if (copied == CopyResult::ReadFailed)
                     {
                         wxRemoveFile(path);
@@ -159,6 +223,9 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
                     else
                     {
                         result.add(path);
+                        const wxULongLong size = wxFileName::GetSize(path);
+                        if (size != wxInvalidSize)
+                            written += size.GetValue();
                     }
                 }
             }
@@ -218,7 +285,7 @@ wxString ZipExtractor::filename(void* zip) const
     return text;
 }
 
-ZipExtractor::CopyResult ZipExtractor::extractFile(void* zip, wxFFile& out) const
+ZipExtractor::CopyResult ZipExtractor::extractFile(void* zip, wxFFile& out, uint64_t budget) const
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return CopyResult::ReadFailed;
@@ -236,6 +303,11 @@ ZipExtractor::CopyResult ZipExtractor::extractFile(void* zip, wxFFile& out) cons
         }
         if (read == 0)
             break;
+        if (total + static_cast<uint64_t>(read) > budget)
+        {
+            unzCloseCurrentFile(zip);
+            return CopyResult::OverBudget;
+        }
         if (out.Write(buffer, static_cast<size_t>(read)) != static_cast<size_t>(read))
         {
             unzCloseCurrentFile(zip);

@@ -26,6 +26,18 @@ public:
     // An entry whose uncompressed size is larger is skipped.
     static constexpr uint64_t kLargeFileLimit = 536870912;
 
+    // What one archive may put into the temporary folder: all its entries together, and
+    // the free space that must stay on the folder's disk. A small archive can state
+    // gigabytes; extraction stops (reported) before either is passed, with the entries
+    // extracted so far kept. Process-wide; tests set small values and put back the old.
+    struct Limits
+    {
+        uint64_t archiveTotal = 2147483648ull;
+        uint64_t freeSpaceMargin = 1073741824ull;
+    };
+    static Limits limits();
+    static Limits setLimits(const Limits& limits);
+
     ZipExtractor() = default;
     ~ZipExtractor();
     ZipExtractor(const ZipExtractor&) = delete;
@@ -34,7 +46,8 @@ public:
     // Unpacks the archive and returns the full paths of the files written, in the
     // archive's entry order; an empty list when nothing could be extracted. An entry that
     // cannot be read in full, or whose file cannot be written in full, is left out and its
-    // partial file removed: nothing of a broken entry is imported.
+    // partial file removed: nothing of a broken entry is imported. The entry that would pass
+    // a limit (Limits) is left out the same way, and the entries after it are not read.
     Array<wxString> extract(const wxString& archivePath);
 
     // Deletes every temporary folder made so far, with all it contains.
@@ -53,12 +66,13 @@ private:
     {
         Copied,
         ReadFailed,
-        WriteFailed
+        WriteFailed,
+        OverBudget
     };
 
-    // `zip` is minizip's unzFile of the open archive.
+    // `zip` is minizip's unzFile of the open archive. At most `budget` bytes are written.
     wxString filename(void* zip) const;
-    CopyResult extractFile(void* zip, wxFFile& out) const;
+    CopyResult extractFile(void* zip, wxFFile& out, uint64_t budget) const;
     void fail(const wxString& logLine, const wxString& userLine);
 
     mutable std::vector<char> m_buffer; // the copy buffer, alive during one extract

@@ -189,6 +189,86 @@ TEST_F(ImportZipTest, TooLargeAndTooLongEntriesAreSkippedAndTheRestExtracted)
     EXPECT_EQ(log[2], "Error: Tempfile name exceededs MAX_PATH: " + folder + "/" + wxString(longName));
 }
 
+// An archive's entries together may put no more than the total into the temporary
+// folder, nor bring its disk below the free-space margin: extraction stops at the entry
+// that would pass either, that entry leaves nothing behind, the entries before it stay,
+// and the user is told which entries were not imported. An archive that states small
+// sizes cannot slip past: the copy counts too.
+TEST_F(ImportZipTest, ArchiveTotalAndFreeSpaceMarginStopTheExtraction)
+{
+    const std::string kilobyte(1024, 'x');
+    struct Case
+    {
+        const char* name;
+        ZipExtractor::Limits limits;
+        std::vector<wxString> extracted;
+        const char* error; // the user line after the archive's path
+    };
+    const ZipExtractor::Limits defaults;
+    const Case cases[] = {
+        {"within the total", {4096, 0}, {"a.txt", "b.txt", "c.txt"}, nullptr},
+        {"the third passes the total", {2048 + 1023, 0}, {"a.txt", "b.txt"},
+         " unpacks to more than 3071 bytes: 'c.txt' and the entries after it were not imported."},
+        {"the first passes the total", {1000, 0}, {}, " unpacks to more than 1000 bytes: 'a.txt' and the entries after it were not imported."},
+        {"no disk has that margin", {defaults.archiveTotal, UINT64_MAX / 2}, {}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString archive = m_dir.file("bomb.zip");
+        wxRemoveFile(archive);
+        {
+            ArchiveWriter zip(archive);
+            zip.file("a.txt", kilobyte);
+            zip.file("b.txt", kilobyte);
+            zip.file("c.txt", kilobyte);
+            zip.file("d.txt", kilobyte);
+        }
+        const ZipExtractor::Limits previous = ZipExtractor::setLimits(c.limits);
+        ZipExtractor extractor;
+        const Array<wxString> files = extractor.extract(archive);
+        ZipExtractor::setLimits(previous);
+        const wxString folder = extractor.getLastFolder();
+
+        std::vector<wxString> expected;
+        for (const wxString& name : c.extracted)
+            expected.push_back(folder + "/" + name);
+        if (c.extracted.size() == 3)
+            expected.push_back(folder + "/d.txt");
+        EXPECT_EQ(toVector(files), expected);
+        std::vector<wxString> onDisk;
+        for (const wxString& path : expected)
+            onDisk.push_back(path.Mid(folder.length() + 1));
+        EXPECT_EQ(tree(folder), onDisk) << "an entry stopped leaves nothing behind";
+        if (c.extracted.size() == 3)
+        {
+            EXPECT_TRUE(extractor.getErrors().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(extractor.getErrors().getCount(), 1);
+        if (c.error)
+            EXPECT_EQ(extractor.getErrors()[0], "The archive " + archive + c.error);
+        else
+            EXPECT_EQ(extractor.getErrors()[0], "Too little free disk space in " + tempRoot() + " to extract 'a.txt' from " +
+                                                    archive + ": it and the entries after it were not imported.");
+    }
+
+    // Sizes stated far below the data's: the copy stops at the total all the same.
+    const wxString liar = m_dir.file("liar.zip");
+    {
+        ArchiveWriter zip(liar);
+        zip.file("a.txt", kilobyte);
+        zip.raw("b.txt", 0, kilobyte + kilobyte, 10, crcOf(kilobyte + kilobyte));
+    }
+    const ZipExtractor::Limits previous = ZipExtractor::setLimits({1536, 0});
+    ZipExtractor extractor;
+    const Array<wxString> files = extractor.extract(liar);
+    ZipExtractor::setLimits(previous);
+    EXPECT_EQ(toVector(files), std::vector<wxString>{extractor.getLastFolder() + "/a.txt"});
+    EXPECT_EQ(tree(extractor.getLastFolder()), std::vector<wxString>{"a.txt"});
+    EXPECT_FALSE(extractor.getErrors().isEmpty());
+}
+
 TEST_F(ImportZipTest, ArchivesOfTheSameNameAreKeptApart)
 {
     const wxString first = m_dir.file("one/hands.zip");
