@@ -36,6 +36,8 @@ enum Result
     resultAccessDenied = 4,
     resultRootDenied = 5,
     resultExecDenied = 6,
+    // The program the command ran (or would have run) did not do its work.
+    resultProgramFailed = 8,
 };
 
 using Arguments = std::vector<std::string>;
@@ -358,21 +360,60 @@ int upgradePostgres(const Arguments& args)
     return started(status);
 }
 
-// postgres.vacuum: installation folder, "-".
+// The port and socket folder that the server running on the data folder announced in its
+// postmaster.pid (its fourth and fifth lines). False when no server runs there or the
+// file does not read as one of a server listening on a local socket.
+bool runningServer(const std::string& dataFolder, std::string& port, std::string& socket)
+{
+    const int fd = open((dataFolder + "/postmaster.pid").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; text.size() < 8192 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size() && lines.size() < 5;)
+    {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    if (lines.size() < 5)
+        return false;
+    port = lines[3];
+    socket = lines[4];
+    return isDecimalPort(port) && !socket.empty() && socket.front() == '/';
+}
+
+// postgres.vacuum: installation folder, "-". Vacuums every database of the installation's
+// own running server: vacuumdb is told its port and socket folder, since without them it
+// reaches whatever server the defaults name (or none). A vacuum that could not run or did
+// not succeed is the program's failure, not a done command.
 int vacuumPostgres(const Arguments& args)
 {
     if (args.size() != 2)
         return resultBadParameters;
-    const std::string& folder = args[0];
+    const std::string folder = withoutTrailingSlashes(args[0]);
     std::string password;
     if (args[1] != passwordFromInput || !readPassword(password))
         return resultBadParameters;
+    std::string port;
+    std::string socket;
+    if (!runningServer(folder + "/data", port, socket))
+    {
+        std::fill(password.begin(), password.end(), '\0');
+        return resultProgramFailed;
+    }
     ProgramRun run;
-    run.argv = asPostgres({folder + "/bin/vacuumdb", "--all", "--analyze-in-stages"});
+    run.argv = asPostgres({folder + "/bin/vacuumdb", "-h", socket, "-p", port, "--all", "--analyze-in-stages"});
     run.password = &password;
     const int status = runProgram(run);
     std::fill(password.begin(), password.end(), '\0');
-    return started(status);
+    if (status < 0)
+        return resultExecDenied;
+    return status == 0 ? resultDone : resultProgramFailed;
 }
 
 // stars.config: path of the file, audit folder (each in double quotes or not).

@@ -236,7 +236,12 @@ bool PostgresService::vacuum(const PostgresService& installation, const wxString
 {
     vnxSystemHelper helper(authorize);
     if (!helper.postgresVacuum(installation.m_installationDirectory, password))
+    {
+        // A vacuum that did not run (its server not running, vacuumdb failing) must not
+        // pass for a done one.
+        logMessage("PostgresService", "Vacuum of " + installation.m_installationDirectory + " failed: " + helper.m_error);
         return false;
+    }
     copyLog(vacuumLog, logFile);
     return true;
 }

@@ -44,6 +44,8 @@ public:
     // After success the tool's log, when there is one, is copied to the log file path.
     static bool upgrade(const PostgresService& oldInstallation, const PostgresService& newInstallation,
                         const wxString& password, const wxString& logFile, vnxAuthorize* authorize);
+    // Vacuums every database of the installation's running server; false (logged with the
+    // tool's reason) when the server is not running or the vacuum failed.
     static bool vacuum(const PostgresService& installation, const wxString& password, const wxString& logFile,
                        vnxAuthorize* authorize);
 

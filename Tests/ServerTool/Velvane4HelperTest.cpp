@@ -389,6 +389,14 @@ TEST(ServerToolStarsConfig, FailuresAndSingleQuoteArguments)
 class ServerToolPrograms : public ::testing::Test
 {
 protected:
+    // The postmaster.pid of a server running on the installation's data folder.
+    static void writeRunningServer(const std::string& installation, const std::string& port, const std::string& socket)
+    {
+        fs::create_directories(installation + "/data");
+        ASSERT_TRUE(TestSupport::writeFile(wxString::FromUTF8(installation + "/data/postmaster.pid"),
+                                           "4242\n" + installation + "/data\n1700000000\n" + port + "\n" + socket +
+                                               "\nlocalhost\n  5432001  12345\nready   \n"));
+    }
     void SetUp() override
     {
         if (!isRoot())
@@ -439,12 +447,14 @@ TEST_F(ServerToolPrograms, PasswordReachesPgUpgradeAndVacuumdbOnlyThroughTheEnvi
     const std::string password = "a b \"c\" $HOME `d` \\e ' f";
     // An inherited PGPASSWORD is not what the programs get.
     setenv("PGPASSWORD", "inherited", 1);
+    writeRunningServer(newInst(), "5499", "/tmp");
     const Outcome upgrade = runTool({"postgres.upgrade", oldInst(), newInst(), "-"}, password);
     const Outcome vacuum = runTool({"postgres.vacuum", newInst(), "-"}, password);
     const Outcome control = runTool({"postgres.ctl", "start", newInst()});
     unsetenv("PGPASSWORD");
     EXPECT_EQ(upgrade.output, resultLine(0));
-    EXPECT_EQ(vacuum.output, resultLine(0));
+    // The stand-in failed: a vacuum that did not succeed says so.
+    EXPECT_EQ(vacuum.output, resultLine(8));
     EXPECT_EQ(control.output, resultLine(0));
 
     const Record up = readRecord(m_folder.record("pg_upgrade"));
@@ -458,14 +468,63 @@ TEST_F(ServerToolPrograms, PasswordReachesPgUpgradeAndVacuumdbOnlyThroughTheEnvi
     EXPECT_NE(up.value("parent").find("runuser"), std::string::npos) << up.value("parent");
 
     const Record vac = readRecord(m_folder.record("vacuumdb"));
-    EXPECT_EQ(vac.args(),
-              (std::vector<std::string>{newInst() + "/bin/vacuumdb", "--all", "--analyze-in-stages"}));
+    EXPECT_EQ(vac.args(), (std::vector<std::string>{newInst() + "/bin/vacuumdb", "-h", "/tmp", "-p", "5499", "--all",
+                                                     "--analyze-in-stages"}));
     EXPECT_EQ(vac.value("pgpassword"), password);
     EXPECT_EQ(vac.value("user"), "postgres");
 
     // The password is set for its own run alone.
     EXPECT_EQ(readRecord(m_folder.record("pg_ctl")).value("pgpassword"), "<unset>");
     EXPECT_FALSE(exists(m_folder.record("old-pg_upgrade")));
+}
+
+// The vacuum reaches the installation's own server, at the port and socket folder that
+// its postmaster.pid announces, and its result is the program's: done only when vacuumdb
+// succeeded; without a running server nothing is started and the command fails.
+TEST_F(ServerToolPrograms, VacuumReachesTheInstallationsOwnServerAndReportsItsFailure)
+{
+    std::string succeeding = standInScript(m_folder.record("vacuumdb"));
+    succeeding.replace(succeeding.rfind("exit 3"), 6, "exit 0");
+    struct Case
+    {
+        const char* name;
+        const char* pidFile; // the data folder's postmaster.pid (nullptr: none)
+        bool succeeds;
+        int result;
+        std::vector<std::string> args; // after the program path; empty: not started
+    };
+    const Case cases[] = {
+        {"running, vacuumdb succeeds", "4242\n/x/data\n1700000000\n5433\n/run/vn sockets\n*\n", true, 0,
+         {"-h", "/run/vn sockets", "-p", "5433", "--all", "--analyze-in-stages"}},
+        {"running, vacuumdb fails", "4242\n/x/data\n1700000000\n5433\n/tmp\nlocalhost\n", false, 8,
+         {"-h", "/tmp", "-p", "5433", "--all", "--analyze-in-stages"}},
+        {"not running", nullptr, true, 8, {}},
+        {"a port that is none", "4242\n/x/data\n1700000000\n5433 -c x\n/tmp\n", true, 8, {}},
+        {"no socket folder", "4242\n/x/data\n1700000000\n5433\n\n*\n", true, 8, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeScript(newInst() + "/bin/vacuumdb", c.succeeds ? succeeding : standInScript(m_folder.record("vacuumdb")));
+        unlink(m_folder.record("vacuumdb").c_str());
+        unlink((newInst() + "/data/postmaster.pid").c_str());
+        if (c.pidFile)
+        {
+            fs::create_directories(newInst() + "/data");
+            ASSERT_TRUE(TestSupport::writeFile(wxString::FromUTF8(newInst() + "/data/postmaster.pid"), c.pidFile));
+        }
+        const Outcome outcome = runTool({"postgres.vacuum", newInst() + "/", "-"}, "pw");
+        EXPECT_EQ(outcome.output, resultLine(c.result));
+        EXPECT_EQ(outcome.status, c.result);
+        if (c.args.empty())
+        {
+            EXPECT_FALSE(exists(m_folder.record("vacuumdb")));
+            continue;
+        }
+        std::vector<std::string> expected = {newInst() + "/bin/vacuumdb"};
+        expected.insert(expected.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(readRecord(m_folder.record("vacuumdb")).args(), expected);
+    }
 }
 
 TEST_F(ServerToolPrograms, MissingProgramStillGivesZero)
