@@ -529,6 +529,21 @@ wxString vnGetBetweenInclusive(const wxString& text, const wxString& startMarker
     return cut(text, begin, endAt + length(endMarker) + endOffset);
 }
 
+// ---- Strict number shapes ------------------------------------------------------------
+
+bool vnIsSignedInteger(const wxString& text)
+{
+    size_t i = 0;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i == text.length())
+        return false;
+    for (; i < text.length(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
 // ---- Lenient number reading ---------------------------------------------------------
 
 int wxGetAsInt(const wxString& text, int base, int defaultValue)

@@ -84,6 +84,12 @@ wxString wxGetBetweenReverse(const wxString& text, const wxString& startMarker, 
 wxString vnGetBetweenInclusive(const wxString& text, const wxString& startMarker, const wxString& endMarker,
                                int startOffset, int endOffset);
 
+// ---- Strict number shapes ------------------------------------------------------------
+
+// Digits with an optional leading sign and nothing else, not even white space: the check
+// that comes before a lenient reader where "10px" or " 8" must not pass as a number.
+bool vnIsSignedInteger(const wxString& text);
+
 // ---- Lenient number reading ---------------------------------------------------------
 // None of these fails: what cannot be read gives the caller's default, and so does an
 // empty text. Whole-text forms accept leading white space and a sign but nothing after the

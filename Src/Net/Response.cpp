@@ -3,24 +3,12 @@
 #include <algorithm>
 
 #include "Core/Exception.h"
+#include "Core/StringFunctions.h"
 #include "Net/Socket.h"
 #include "Net/SslSocket.h"
 
 namespace
 {
-bool isSignedNumber(const wxString& text)
-{
-    size_t i = 0;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i == text.length())
-        return false;
-    for (; i < text.length(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
 wxString trimmed(wxString text)
 {
     return text.Trim(true).Trim(false);
@@ -108,7 +96,7 @@ void Response::readHead(TcpSocket* socket)
     const wxString rest = space == wxNOT_FOUND ? wxString() : trimmed(line.Mid(static_cast<size_t>(space) + 1));
     const int codeEnd = rest.Find(' ');
     const wxString code = trimmed(codeEnd == wxNOT_FOUND ? rest : rest.Left(static_cast<size_t>(codeEnd)));
-    if (!code.empty() && !isSignedNumber(code))
+    if (!code.empty() && !vnIsSignedInteger(code))
         throw Exception("Invalid response code given by server '" + code + "'");
     long value = 0;
     code.ToLong(&value);
@@ -127,7 +115,7 @@ void Response::read(TcpSocket* socket)
     if (m_headers.hasField(FIELD_CONTENT_LENGTH))
     {
         const wxString text = m_headers.getField(FIELD_CONTENT_LENGTH);
-        if (!text.empty() && !isSignedNumber(text))
+        if (!text.empty() && !vnIsSignedInteger(text))
             throw Exception("Invalid content-length given by server '" + text + "'");
         long long count = 0;
         text.ToLongLong(&count);

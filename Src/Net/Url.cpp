@@ -1,23 +1,11 @@
 #include "Net/Url.h"
 
 #include "Core/Exception.h"
+#include "Core/StringFunctions.h"
 #include <wx/wxcrt.h>
 
 namespace
 {
-bool isSignedNumber(const wxString& text)
-{
-    size_t i = 0;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i == text.length())
-        return false;
-    for (; i < text.length(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
 long decimalValue(const wxString& text)
 {
     long value = 0;
@@ -80,7 +68,7 @@ void Url::setUrl(wxString address)
     if (colon != wxNOT_FOUND)
     {
         const wxString portText = hostPart.Mid(static_cast<size_t>(colon) + 1);
-        if (!portText.empty() && !isSignedNumber(portText))
+        if (!portText.empty() && !vnIsSignedInteger(portText))
             throw Exception("Port '" + portText + "' is not a valid port");
         port = static_cast<unsigned>(portText.empty() ? 0 : decimalValue(portText));
         hostPart = hostPart.Left(static_cast<size_t>(colon));

@@ -325,6 +325,25 @@ TEST(StringNumbers, IntegersWithDefaults)
     EXPECT_EQ(wxGetAsInt64("0x10", 5), 5);
 }
 
+TEST(StringNumbers, SignedIntegerShapeIsDigitsAfterAnOptionalSign)
+{
+    EXPECT_TRUE(vnIsSignedInteger("0"));
+    EXPECT_TRUE(vnIsSignedInteger("443"));
+    EXPECT_TRUE(vnIsSignedInteger("-12"));
+    EXPECT_TRUE(vnIsSignedInteger("+7"));
+    EXPECT_TRUE(vnIsSignedInteger("99999999999999999999"));
+    EXPECT_FALSE(vnIsSignedInteger(""));
+    EXPECT_FALSE(vnIsSignedInteger("-"));
+    EXPECT_FALSE(vnIsSignedInteger("+"));
+    EXPECT_FALSE(vnIsSignedInteger("10px"));
+    EXPECT_FALSE(vnIsSignedInteger(" 8"));
+    EXPECT_FALSE(vnIsSignedInteger("8 "));
+    EXPECT_FALSE(vnIsSignedInteger("1.5"));
+    EXPECT_FALSE(vnIsSignedInteger("1,000"));
+    EXPECT_FALSE(vnIsSignedInteger("--1"));
+    EXPECT_FALSE(vnIsSignedInteger("0x10"));
+}
+
 TEST(StringNumbers, DoublesMoveAwayFromZeroExceptInTheHud)
 {
     EXPECT_DOUBLE_EQ(wxGetAsDouble("2.5", -1), 2.5000000001);

@@ -26,23 +26,6 @@ wxStringArray splitList(const wxString& text)
     return wxTokenize(text, " ,", false);
 }
 
-// Digits with an optional sign: a width such as "10px" or "auto" is no width at all,
-// although the lenient number reader would take part of it.
-bool isDecimalInteger(const wxString& text)
-{
-    size_t i = 0;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i == text.length())
-        return false;
-    for (; i < text.length(); ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    return true;
-}
-
 bool isTrue(const wxString& text)
 {
     return text.IsSameAs("true", false);
@@ -522,7 +505,9 @@ void Query::parseXmlUnguarded(const wxString& text)
         const wxString visible = in.value(base + "/@visible");
         display.visible = visible.empty() || isTrue(visible);
         const wxString width = in.value(base + "/@width");
-        display.width = isDecimalInteger(width) ? wxGetAsInt(width, 10, -1) : -1;
+        // A width such as "10px" or "auto" is no width at all, although the lenient reader
+        // would take part of it.
+        display.width = vnIsSignedInteger(width) ? wxGetAsInt(width, 10, -1) : -1;
         display.align = in.value(base + "/@align");
         if (display.align.empty())
             display.align = "right";

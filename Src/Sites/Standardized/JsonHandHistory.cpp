@@ -55,20 +55,6 @@ int lookupCode(const WordCode (&table)[N], const wxString& text, int otherwise)
     return otherwise;
 }
 
-// A whole number in base 10: optional sign, at least one digit, nothing else.
-bool isWholeNumber(const wxString& text)
-{
-    size_t i = 0;
-    if (i < text.length() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    if (i == text.length())
-        return false;
-    for (; i < text.length(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
 // A strict boolean: the value must be a boolean (AsBool throws otherwise).
 bool strictBool(const wxJSONValue& value)
 {
@@ -130,7 +116,7 @@ bool JsonHandHistory::getInt(const wxJSONValue& value, int32_t& out)
     {
         const wxString text = value.AsString();
         long long number = 0;
-        if (!isWholeNumber(text) || !text.ToLongLong(&number, 10))
+        if (!vnIsSignedInteger(text) || !text.ToLongLong(&number, 10))
             return false;
         out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(number)));
         return true;
