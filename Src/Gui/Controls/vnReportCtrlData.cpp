@@ -420,6 +420,9 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
         std::uint64_t low = 0;
     };
     std::vector<carried_key> carriedKeys(rows * static_cast<size_t>(carried));
+    // Per carried text key: the longest text whose words hold all of it, so that equal
+    // words of two such texts decide by length alone.
+    size_t packedLength[kCarried] = {0, 0};
     constexpr size_t kAhead = 8;
     for (int p = 0; p < keys; ++p)
     {
@@ -492,6 +495,7 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
         // first. Equal words leave the decision to the whole texts.
         const int bits = widest < 0x100 ? 8 : widest < 0x10000 ? 16 : 32;
         const size_t perWord = static_cast<size_t>(64 / bits);
+        packedLength[p] = shared + 2 * perWord;
         for (size_t i = 0; i < rows; ++i)
         {
             const flat_key& key = table[i * width + p];
@@ -540,12 +544,22 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
     {
         carried_key key[kCarried];
         int row = 0;
+        // A carried text key's length, or kLong when its words do not hold it all.
+        std::uint16_t length[kCarried] = {0, 0};
     };
+    constexpr std::uint16_t kLong = 0xFFFF;
     std::vector<sort_entry> order(rows);
     for (size_t i = 0; i < rows; ++i)
     {
         for (int k = 0; k < carried; ++k)
+        {
             order[i].key[k] = carriedKeys[i * carried + k];
+            if (!numericKeys[static_cast<size_t>(k)])
+            {
+                const size_t length = table[i * width + k].length;
+                order[i].length[k] = length <= packedLength[k] && length < kLong ? static_cast<std::uint16_t>(length) : kLong;
+            }
+        }
         order[i].row = static_cast<int>(i);
     }
     bool carriedAscending[kCarried] = {true, true};
@@ -568,6 +582,14 @@ void vnReportCtrlData::sort(const Array<int>& columns, const Array<bool_ref>& di
                 return (s.low < t.low) == carriedAscending[k];
             if (carriedNumeric[k])
                 continue;
+            // Equal words of two texts they hold completely: the texts are equal, or
+            // the shorter is the longer's beginning followed by null characters.
+            if (a.length[k] != kLong && b.length[k] != kLong)
+            {
+                if (a.length[k] == b.length[k])
+                    continue;
+                return (a.length[k] < b.length[k]) == carriedAscending[k];
+            }
             const int result = compareKey(k, x[k], y[k]);
             if (result != 0)
                 return result < 0;
