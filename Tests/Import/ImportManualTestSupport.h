@@ -1,10 +1,12 @@
 #pragma once
 
 // What the manual import's tests share: the program's own sites, a recorder of the run's
-// status events, scripted confirmations, and a run that waits for its end.
+// status events, scripted confirmations, a run that waits for its end, a tournament hand,
+// and a fixture that imports files from a temporary folder into a tracker database.
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +17,10 @@
 #include <wx/msgdlg.h>
 
 #include "Core/CoreHooks.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Import/ImportManual.h"
 #include "Sites/ProgramSites.h"
+#include "Support/TestSupport.h"
 
 namespace ImportManualTests
 {
@@ -125,4 +129,77 @@ inline bool waitIdle(int seconds = 300)
     }
     return false;
 }
+
+// A PokerStars tournament hand that Ann wins before the flop; the hand number, the
+// tournament, its buy-in (with currency) and the time of day are filled in.
+inline std::string starsTourneyHand(int handNumber, const std::string& tourney, const std::string& buyIn,
+                                    const std::string& time = "12:05:00")
+{
+    return "PokerStars Hand #" + std::to_string(handNumber) + ": Tournament #" + tourney + ", " + buyIn +
+           " Hold'em No Limit - Level I (10/20) - 2024/01/15 " + time + " ET\n"
+           "Table '" + tourney + " 1' 9-max Seat #1 is the button\n"
+           "Seat 1: Ann (1500 in chips)\n"
+           "Seat 2: Bob (1500 in chips)\n"
+           "Seat 3: Cy (1500 in chips)\n"
+           "Bob: posts small blind 10\n"
+           "Cy: posts big blind 20\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises 40 to 60\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet (40) returned to Ann\n"
+           "Ann collected 50 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot 50 | Rake 0\n"
+           "Seat 1: Ann (button) collected (50)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+
+// A tracker database with the program's sites registered, imports into the active database
+// and a recorder of every run; files are written to a folder of their own.
+class ManualImportFixture : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportWriterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registerSites();
+        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+        m_recorder = std::make_unique<RunRecorder>();
+    }
+    void TearDown() override
+    {
+        if (m_recorder)
+        {
+            EXPECT_TRUE(waitIdle());
+            ImportManual::setClock(ImportManual::Clock());
+            m_recorder.reset();
+        }
+        ImportWriterFixture::TearDown();
+    }
+
+    wxString write(const wxString& name, const std::string& text)
+    {
+        const wxString path = m_folder.file(name);
+        EXPECT_TRUE(TestSupport::writeFile(path, text));
+        return path;
+    }
+    // Starts the files without confirmation and waits for the end of the run.
+    void importFiles(const std::vector<wxString>& paths)
+    {
+        Array<wxString> list;
+        for (const auto& p : paths)
+            list.add(p);
+        ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, true), wxOK);
+        ASSERT_TRUE(waitIdle());
+    }
+
+    TestSupport::TempDir m_folder;
+    std::unique_ptr<RunRecorder> m_recorder;
+};
 } // namespace ImportManualTests

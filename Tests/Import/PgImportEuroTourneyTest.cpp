@@ -14,28 +14,7 @@ namespace
 {
 std::string euroTourneyHand(int number, const char* time)
 {
-    return "PokerStars Hand #" + std::to_string(660000 + number) +
-           ": Tournament #6660001, \xE2\x82\xAC" "1.00+\xE2\x82\xAC" "0.10 EUR Hold'em No Limit - Level I (10/20) - "
-           "2024/01/15 " + time + " ET\n"
-           "Table '6660001 1' 9-max Seat #1 is the button\n"
-           "Seat 1: Ann (1500 in chips)\n"
-           "Seat 2: Bob (1500 in chips)\n"
-           "Seat 3: Cy (1500 in chips)\n"
-           "Bob: posts small blind 10\n"
-           "Cy: posts big blind 20\n"
-           "*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\n"
-           "Ann: raises 40 to 60\n"
-           "Bob: folds\n"
-           "Cy: folds\n"
-           "Uncalled bet (40) returned to Ann\n"
-           "Ann collected 50 from pot\n"
-           "Ann: doesn't show hand\n"
-           "*** SUMMARY ***\n"
-           "Total pot 50 | Rake 0\n"
-           "Seat 1: Ann (button) collected (50)\n"
-           "Seat 2: Bob (small blind) folded before Flop\n"
-           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+    return starsTourneyHand(660000 + number, "6660001", "\xE2\x82\xAC" "1.00+\xE2\x82\xAC" "0.10 EUR", time);
 }
 
 class PgImportEuroTourneyTest : public ImportWriterFixture

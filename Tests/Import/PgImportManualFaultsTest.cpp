@@ -78,41 +78,9 @@ const char kMailedSummary[] = "Delivered-To: someone@example.com\r\n"
                               "\r\n"
                               "You finished in 2nd place.\r\n";
 
-class PgImportManualFaultsTest : public ImportWriterFixture
+class PgImportManualFaultsTest : public ManualImportFixture
 {
 protected:
-    void SetUp() override
-    {
-        ImportWriterFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerSites();
-        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
-        m_recorder = std::make_unique<RunRecorder>();
-    }
-    void TearDown() override
-    {
-        if (m_recorder)
-        {
-            EXPECT_TRUE(waitIdle());
-            m_recorder.reset();
-        }
-        ImportWriterFixture::TearDown();
-    }
-    wxString write(const wxString& name, const std::string& text)
-    {
-        const wxString path = m_folder.file(name);
-        EXPECT_TRUE(TestSupport::writeFile(path, text));
-        return path;
-    }
-    void importFiles(const std::vector<wxString>& paths)
-    {
-        Array<wxString> list;
-        for (const auto& p : paths)
-            list.add(p);
-        ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, true), wxOK);
-        ASSERT_TRUE(waitIdle());
-    }
     std::vector<ImportManual::StatusEvent> problems()
     {
         std::vector<ImportManual::StatusEvent> out;
@@ -123,9 +91,6 @@ protected:
         }
         return out;
     }
-
-    TestSupport::TempDir m_folder;
-    std::unique_ptr<RunRecorder> m_recorder;
 };
 
 TEST_F(PgImportManualFaultsTest, FastFoldArchiveHandsWithALeadingBlankAreStored)
@@ -189,27 +154,7 @@ namespace
 {
 std::string tourneyHand(int number)
 {
-    return "PokerStars Hand #" + std::to_string(880000 + number) +
-           ": Tournament #8880001, $1.00+$0.10 USD Hold'em No Limit - Level I (10/20) - 2024/01/15 12:05:00 ET\n"
-           "Table '8880001 1' 9-max Seat #1 is the button\n"
-           "Seat 1: Ann (1500 in chips)\n"
-           "Seat 2: Bob (1500 in chips)\n"
-           "Seat 3: Cy (1500 in chips)\n"
-           "Bob: posts small blind 10\n"
-           "Cy: posts big blind 20\n"
-           "*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\n"
-           "Ann: raises 40 to 60\n"
-           "Bob: folds\n"
-           "Cy: folds\n"
-           "Uncalled bet (40) returned to Ann\n"
-           "Ann collected 50 from pot\n"
-           "Ann: doesn't show hand\n"
-           "*** SUMMARY ***\n"
-           "Total pot 50 | Rake 0\n"
-           "Seat 1: Ann (button) collected (50)\n"
-           "Seat 2: Bob (small blind) folded before Flop\n"
-           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+    return starsTourneyHand(880000 + number, "8880001", "$1.00+$0.10 USD");
 }
 
 // What goes wrong while a stored summary is read again at the end of the run is reported

@@ -101,74 +101,10 @@ const char* const kStarsSummary = "PokerStars Tournament #7770001, No Limit Hold
                                   "  3: Cy (France)\n"
                                   "You finished in 1st place.\n\n\n";
 
-std::string starsTourneyHand(int number)
-{
-    const std::string n = std::to_string(990000 + number);
-    return "PokerStars Hand #" + n +
-           ": Tournament #7770001, $1.00+$0.10 USD Hold'em No Limit - Level I (10/20) - 2024/01/15 12:05:00 ET\n"
-           "Table '7770001 1' 9-max Seat #1 is the button\n"
-           "Seat 1: Ann (1500 in chips)\n"
-           "Seat 2: Bob (1500 in chips)\n"
-           "Seat 3: Cy (1500 in chips)\n"
-           "Bob: posts small blind 10\n"
-           "Cy: posts big blind 20\n"
-           "*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\n"
-           "Ann: raises 40 to 60\n"
-           "Bob: folds\n"
-           "Cy: folds\n"
-           "Uncalled bet (40) returned to Ann\n"
-           "Ann collected 50 from pot\n"
-           "Ann: doesn't show hand\n"
-           "*** SUMMARY ***\n"
-           "Total pot 50 | Rake 0\n"
-           "Seat 1: Ann (button) collected (50)\n"
-           "Seat 2: Bob (small blind) folded before Flop\n"
-           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
-}
-
-class PgImportManualTest : public ImportWriterFixture
+class PgImportManualTest : public ManualImportFixture
 {
 protected:
-    void SetUp() override
-    {
-        ImportWriterFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerSites();
-        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
-        m_recorder = std::make_unique<RunRecorder>();
-    }
-    void TearDown() override
-    {
-        if (m_recorder)
-        {
-            EXPECT_TRUE(waitIdle());
-            ImportManual::setClock(ImportManual::Clock());
-            m_recorder.reset();
-        }
-        ImportWriterFixture::TearDown();
-    }
-
-    wxString write(const wxString& name, const std::string& text)
-    {
-        const wxString path = m_folder.file(name);
-        EXPECT_TRUE(TestSupport::writeFile(path, text));
-        return path;
-    }
-    // Starts the files without confirmation and waits for the end of the run.
-    void importFiles(const std::vector<wxString>& paths)
-    {
-        Array<wxString> list;
-        for (const auto& p : paths)
-            list.add(p);
-        ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, true), wxOK);
-        ASSERT_TRUE(waitIdle());
-    }
     int storedHands() { return count("cash_hand_summary") + count("tourney_hand_summary"); }
-
-    TestSupport::TempDir m_folder;
-    std::unique_ptr<RunRecorder> m_recorder;
 };
 
 TEST_F(PgImportManualTest, RefusalsComeAfterTheConfirmationAndAnnounceNothing)
@@ -374,7 +310,7 @@ TEST_F(PgImportManualTest, SummaryBeforeItsTournamentIsImportedAgainAtTheEnd)
     const wxString summary = write("a-summary.txt", kStarsSummary);
     std::string hands;
     for (int i = 1; i <= 3; ++i)
-        hands += starsTourneyHand(i);
+        hands += starsTourneyHand(990000 + i, "7770001", "$1.00+$0.10 USD");
     const wxString tourney = write("b-hands.txt", hands);
     importFiles({summary, tourney});
 
