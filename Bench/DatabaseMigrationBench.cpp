@@ -32,6 +32,7 @@
 #include "Database/PostgresUpdateHooks.h"
 #include "Database/PostgresUpdateSteps.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
+#include "Sites/ImportRowsStarsSupport.h"
 #include "Sites/ProgramSites.h"
 #include "Support/OldDatabaseBuilder.h"
 
@@ -151,33 +152,6 @@ BENCHMARK(BM_MigrationCurrentDatabase)->Unit(benchmark::kMillisecond)->UseRealTi
 
 namespace
 {
-const char* const kHand = R"(PokerStars Hand #240000000004:  Hold'em No Limit ($0.50/$1.00 USD) - 2024/03/05 18:36:00 ET
-Table 'Alcor IV' 6-max Seat #1 is the button
-Seat 1: Ann ($100 in chips)
-Seat 3: Bob ($100 in chips)
-Seat 5: Cy ($100 in chips)
-Bob: posts small blind $0.50
-Cy: posts big blind $1
-*** HOLE CARDS ***
-Dealt to Ann [As Ks]
-Ann: raises $2 to $3
-Bob: folds
-Cy: calls $2
-*** FLOP *** [Ac 7s 2s]
-Cy: bets $4
-Ann: raises $8 to $12
-Cy: folds
-Uncalled bet ($8) returned to Ann
-Ann collected $14 from pot
-Ann: doesn't show hand
-*** SUMMARY ***
-Total pot $14.50 | Rake $0.50
-Board [Ac 7s 2s]
-Seat 1: Ann (button) collected ($14)
-Seat 3: Bob (small blind) folded before Flop
-Seat 5: Cy (big blind) folded on the Flop
-)";
-
 wxString benchBuildFolder()
 {
     char path[4096];
@@ -248,7 +222,7 @@ bool storedHands(PostgresConnection& db, int hands, int version, std::string& re
         "id_limit, id_session, date_played, id_final_hand, id_final_hand_lo, holecard_1, holecard_2, holecard_3, "
         "holecard_4, id_suits, cnt_players, amt_before) SELECT g, 1, p, p, 1, 1, 1, " + played +
         ", 0, 0, 1, 2, 0, 0, 0, 3, 100 FROM generate_series(1, " + n + ") g, generate_series(1, 3) p;"
-        "INSERT INTO cash_hand_histories (id_hand, history) SELECT g, E'" + vnxSqlSafe(kHand) +
+        "INSERT INTO cash_hand_histories (id_hand, history) SELECT g, E'" + vnxSqlSafe(ImportRowsTest::kDonk) +
         "' FROM generate_series(1, " + n + ") g;"
         "ANALYZE;";
     if (!db.execute(fill, error, nullptr))
@@ -370,7 +344,7 @@ static void BM_MigrationReparseHands(benchmark::State& state)
     startProgramParts();
     const int threads = static_cast<int>(state.range(0));
     const int perThread = 2000;
-    const wxString text = wxString::FromUTF8(kHand);
+    const wxString text = wxString::FromUTF8(ImportRowsTest::kDonk);
     for (auto _ : state)
     {
         std::vector<std::thread> workers;
