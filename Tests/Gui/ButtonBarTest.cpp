@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnButtonBar.h"
@@ -811,25 +812,13 @@ TEST_F(GuiButtonBar, AnEmptyBarIsLegalEverywhere)
 
 // ---- The toggle button --------------------------------------------------------------
 
-class GuiButtonBarButton : public GuiFixture
+class GuiButtonBarButton : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiButtonBarButton()
+        : ControlFrameFixture(
+              {.title = "buttons", .at = {1100, 400}, .size = {400, 200}, .appFromSource = false, .settleMs = 30})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        m_frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(1100, 400), wxSize(400, 200));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(30);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
     }
 
     vnButtonBarButton* make(const wxString& label, const wxBitmap& icon = wxNullBitmap)
@@ -842,8 +831,6 @@ protected:
         return button;
     }
 
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
     int m_clicks = 0;
 };
 

@@ -8,10 +8,10 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnComboCheckBox.h"
-#include "Support/GuiFixture.h"
 
 namespace
 {
@@ -33,30 +33,10 @@ void pick(vnComboBoxPaint* combo, int index)
 }
 }
 
-class GuiComboBoxes : public GuiFixture
+class GuiComboBoxes : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setAppDirectory(VN_SOURCE_DIR);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "combo boxes", wxPoint(40, 40), wxSize(400, 300));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-    }
-
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
+    GuiComboBoxes() : ControlFrameFixture({.title = "combo boxes", .at = {40, 40}, .size = {400, 300}}) {}
 };
 
 TEST_F(GuiComboBoxes, OwnerIsFiftyWideAndTheInnerComboFollowsItsSize)

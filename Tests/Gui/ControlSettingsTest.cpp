@@ -8,11 +8,11 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Exception.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnSaveControl.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -180,29 +180,19 @@ public:
 };
 }
 
-class GuiControlSettings : public GuiFixture
+class GuiControlSettings : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiControlSettings()
+        : ControlFrameFixture({.title = "settings",
+                               .at = {40, 40},
+                               .size = {500, 400},
+                               .panel = false,
+                               .appFromSource = false,
+                               .ownUserFolder = true,
+                               .settleMs = 0})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "settings", wxPoint(40, 40), wxSize(500, 400));
-        m_frame->Show();
     }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-        Options::setUserDirectory(wxString());
-    }
-
-    TestSupport::TempDir m_user;
-    wxFrame* m_frame = nullptr;
 };
 
 TEST_F(GuiControlSettings, AWindowFindsItsOwnSettingsAgainByName)

@@ -11,11 +11,11 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/BitmapManager.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "ScreenPixel.h"
-#include "Support/GuiFixture.h"
 
 namespace
 {
@@ -48,27 +48,10 @@ struct ClickLog
 };
 }
 
-class GuiImageButton : public GuiFixture
+class GuiImageButton : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setAppDirectory(VN_SOURCE_DIR);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "image buttons", wxPoint(1300, 40), wxSize(300, 200));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-    }
+    GuiImageButton() : ControlFrameFixture({.title = "image buttons", .at = {1300, 40}, .size = {300, 200}}) {}
 
     // Records button events of the window with their id, and what the toggle state was.
     void recordButtonEvents(wxWindow* window, std::function<wxString()> state = {})
@@ -89,8 +72,6 @@ protected:
         return button;
     }
 
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
     ClickLog m_log;
 };
 

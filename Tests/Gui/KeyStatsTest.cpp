@@ -10,11 +10,11 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/Controls/vnKeyStats.h"
 #include "Gui/Controls/vnResizer.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -40,32 +40,16 @@ void clickOn(wxWindow* window)
 }
 }
 
-class GuiKeyStats : public GuiFixture
+class GuiKeyStats : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiKeyStats()
+        : ControlFrameFixture(
+              {.title = "key stats", .at = {30, 30}, .size = {560, 360}, .panel = false, .ownUserFolder = true})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        Options::setAppDirectory(VN_SOURCE_DIR);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "key stats", wxPoint(30, 30), wxSize(560, 360));
-        m_stats = new vnKeyStats(m_frame, wxID_ANY, "Key Stats");
-        m_frame->Show();
-        pumpEvents(50);
     }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-        Options::setUserDirectory(wxString());
-    }
+    void addControls() override { m_stats = new vnKeyStats(m_frame, wxID_ANY, "Key Stats"); }
 
-    TestSupport::TempDir m_user;
-    wxFrame* m_frame = nullptr;
     vnKeyStats* m_stats = nullptr;
 };
 

@@ -12,12 +12,12 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Gui/Controls/vnBoolSwitch.h"
 #include "Gui/Controls/vnClickableBase.h"
 #include "Gui/Controls/vnColorBox.h"
 #include "Gui/Controls/vnWindowlessCtrl.h"
 #include "ScreenPixel.h"
-#include "Support/GuiFixture.h"
 
 using ScreenPixel::rgb;
 using ScreenPixel::shownAt;
@@ -69,30 +69,15 @@ struct Recorder
 };
 }
 
-class GuiPaintedControls : public GuiFixture
+class GuiPaintedControls : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiPaintedControls()
+        : ControlFrameFixture(
+              {.title = "painted controls", .at = {40, 40}, .size = {400, 300}, .appFromSource = false})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        m_frame = new wxFrame(nullptr, wxID_ANY, "painted controls", wxPoint(40, 40), wxSize(400, 300));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
     }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        vnColorBox::setColourDialogHook({});
-        m_frame->Destroy();
-        pumpEvents(20);
-    }
-
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
+    void beforeClose() override { vnColorBox::setColourDialogHook({}); }
 };
 
 TEST_F(GuiPaintedControls, WindowlessControlsShareTheirHostsCapture)

@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
 #include "Core/Settings/GuiOptions.h"
@@ -20,7 +21,6 @@
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnStatList.h"
 #include "Gui/GuiExecutorReceiver.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -101,16 +101,20 @@ StatManager::st_stat stat(const wxString& name, const wxString& description, con
 }
 }
 
-class GuiQuickStatChooser : public GuiFixture
+class GuiQuickStatChooser : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiQuickStatChooser()
+        : ControlFrameFixture({.title = "quick stats",
+                               .at = {40, 40},
+                               .size = {260, 260},
+                               .panel = false,
+                               .ownUserFolder = true,
+                               .receiver = true})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        Options::setAppDirectory(VN_SOURCE_DIR);
+    }
+    void beforeFrame() override
+    {
         Array<StatManager::st_section> base;
         StatManager::st_section cash;
         cash.m_name = category;
@@ -121,23 +125,11 @@ protected:
         cash.m_stats.add(stat("AF", "Aggression Factor", "Postflop"));
         base.add(cash);
         StatManager::inst()->installSets(base, Array<StatManager::st_section>(), Array<StatManager::st_section>());
-
-        m_frame = new wxFrame(nullptr, wxID_ANY, "quick stats", wxPoint(40, 40), wxSize(260, 260));
-        m_receiver = std::make_unique<GuiExecutorReceiver>(m_frame);
-        m_receiver->setReady();
-        m_frame->Show();
-        pumpEvents(50);
     }
-    void TearDown() override
+    void afterClose() override
     {
-        if (IsSkipped())
-            return;
-        m_receiver.reset();
-        m_frame->Destroy();
-        pumpEvents(20);
         StatManager::inst()->installSets(Array<StatManager::st_section>(), Array<StatManager::st_section>(),
                                          Array<StatManager::st_section>());
-        Options::setUserDirectory(wxString());
     }
 
     vnQuickStatChooser* makeChooser()
@@ -178,9 +170,6 @@ protected:
         pumpEvents(100);
     }
 
-    TestSupport::TempDir m_user;
-    wxFrame* m_frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> m_receiver;
     Array<wxString> m_defaults = listOf({"VPIP", "PFR", "WTSD"});
     std::vector<wxString> m_changed;
     SlotContainer m_slots;

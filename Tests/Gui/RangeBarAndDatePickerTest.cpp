@@ -10,9 +10,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "ControlFrameFixture.h"
 #include "Gui/Controls/vnDatePicker.h"
 #include "Gui/Controls/vnStatRangeBar.h"
-#include "Support/GuiFixture.h"
 
 namespace
 {
@@ -50,30 +50,15 @@ void choose(vnDatePicker* picker, int mode)
 }
 }
 
-class GuiRangeBarAndDatePicker : public GuiFixture
+class GuiRangeBarAndDatePicker : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiRangeBarAndDatePicker()
+        : ControlFrameFixture(
+              {.title = "range bar", .at = {40, 40}, .size = {500, 200}, .appFromSource = false})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        m_frame = new wxFrame(nullptr, wxID_ANY, "range bar", wxPoint(40, 40), wxSize(500, 200));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
     }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        vnDatePicker::setClock({});
-        m_frame->Destroy();
-        pumpEvents(20);
-    }
-
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
+    void beforeClose() override { vnDatePicker::setClock({}); }
 };
 
 TEST_F(GuiRangeBarAndDatePicker, RangeBarDrawsItsBandsAndMarkerWhereTheValuesLie)

@@ -10,11 +10,11 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnReportComboBox.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -80,33 +80,30 @@ private:
 };
 }
 
-class GuiReportComboBox : public GuiFixture
+class GuiReportComboBox : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiReportComboBox()
+        : ControlFrameFixture({.title = "combo",
+                               .at = {60, 60},
+                               .size = {500, 200},
+                               .panel = false,
+                               .ownUserFolder = true,
+                               .settleMs = 80,
+                               .closeMs = 30})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        Options::setAppDirectory(VN_SOURCE_DIR);
+    }
+    void beforeFrame() override
+    {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "combo", wxPoint(60, 60), wxSize(500, 200));
+    }
+    void addControls() override
+    {
         // Large bold glyphs have pixels of the pure text colour, away from smoothed edges.
         m_frame->SetFont(wxFont(wxFontInfo(22).Bold()));
         m_box = new vnReportComboBoxHands(m_frame, wxID_ANY, wxCB_READONLY);
         m_box->SetSize(10, 10, 300, 30);
-        m_frame->Show();
-        pumpEvents(80);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(30);
-        Options::setUserDirectory(wxString());
     }
 
     wxString png(const char* name, int w, int h, const wxColour& colour, int alpha = -1)
@@ -120,7 +117,7 @@ protected:
                 for (int y = 0; y < h; ++y)
                     image.SetAlpha(x, y, static_cast<unsigned char>(x == 0 ? 0 : alpha));
         }
-        const wxString path = m_user.file(name);
+        const wxString path = m_user->file(name);
         EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
         return path;
     }
@@ -133,8 +130,6 @@ protected:
         return dc.GetTextExtent(text).x;
     }
 
-    TestSupport::TempDir m_user;
-    wxFrame* m_frame = nullptr;
     vnReportComboBoxHands* m_box = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/BitmapManager.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/GeneralOptions.h"
@@ -25,7 +26,6 @@
 #include "Gui/Controls/vnReportCtrlScrollWindow.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "ScreenPixel.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -132,36 +132,30 @@ void writePng(const wxString& path, int w, int h, const wxColour& colour)
 }
 }
 
-class GuiReportCtrl : public GuiFixture
+class GuiReportCtrl : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiReportCtrl()
+        : ControlFrameFixture({.title = "report grid",
+                               .at = {40, 40},
+                               .size = {600, 500},
+                               .panel = false,
+                               .ownUserFolder = true,
+                               .receiver = true,
+                               .raise = true,
+                               .settleMs = 100,
+                               .closeMs = 30})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        Options::setAppDirectory(VN_SOURCE_DIR);
+    }
+    void beforeFrame() override
+    {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "report grid", wxPoint(40, 40), wxSize(600, 500));
-        m_receiver = std::make_unique<GuiExecutorReceiver>(m_frame);
-        m_receiver->setReady();
+    }
+    void addControls() override
+    {
         m_grid = new vnReportCtrl(m_frame, "grid");
         m_grid->SetSize(0, 0, 500, 400);
-        m_frame->Show();
-        m_frame->Raise();
-        pumpEvents(100);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        // The receiver is bound to the frame: it goes first.
-        m_receiver.reset();
-        m_frame->Destroy();
-        pumpEvents(30);
-        Options::setUserDirectory(wxString());
     }
 
     // Columns a, b, c and `count` rows whose first cell is the row number.
@@ -226,10 +220,7 @@ protected:
         pumpEvents(80);
     }
 
-    TestSupport::TempDir m_user;
-    wxFrame* m_frame = nullptr;
     vnReportCtrl* m_grid = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> m_receiver;
 };
 
 TEST_F(GuiReportCtrl, StretchColumnsShareSpareWidth)

@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -15,7 +16,6 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/ProgramSites.h"
-#include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -51,40 +51,24 @@ std::vector<int> shownSites(vnSiteList* list)
 }
 }
 
-class GuiSiteList : public GuiFixture
+class GuiSiteList : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
+    GuiSiteList()
+        : ControlFrameFixture({.title = "site list", .at = {40, 40}, .size = {300, 300}, .ownUserFolder = true})
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setUserDirectory(m_user.path());
-        Options::setAppDirectory(VN_SOURCE_DIR);
+    }
+    void beforeFrame() override
+    {
         ProgramSites::registerAll();
         for (int i = 0; i < SiteInterfaceManager::sm_inst.getInterfaceCount(false); ++i)
         {
             SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
             (site->supportsAutoImport() ? m_auto : m_manual).push_back(site->getSiteID());
         }
-        m_frame = new wxFrame(nullptr, wxID_ANY, "site list", wxPoint(40, 40), wxSize(300, 300));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-        Options::setUserDirectory(wxString());
     }
 
-    TestSupport::TempDir m_user;
     std::vector<int> m_auto, m_manual;
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
 };
 
 TEST_F(GuiSiteList, HidingASiteTakesItOutAtOnceAndSelectsTheFirstShownSite)

@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include "ControlFrameFixture.h"
 #include "Core/CoreHooks.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnHtmlToolTip.h"
@@ -18,32 +19,11 @@
 #include "Gui/Controls/vnStaticBoxHelp.h"
 #include "Gui/Controls/vnStaticText.h"
 #include "Gui/Controls/vnTextCtrl.h"
-#include "Support/GuiFixture.h"
 
-class GuiSmallControls : public GuiFixture
+class GuiSmallControls : public ControlFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        Options::setAppDirectory(VN_SOURCE_DIR);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "small controls", wxPoint(40, 40), wxSize(500, 400));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
-        pumpEvents(50);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        m_frame->Destroy();
-        pumpEvents(20);
-    }
-
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
+    GuiSmallControls() : ControlFrameFixture({.title = "small controls", .at = {40, 40}, .size = {500, 400}}) {}
 };
 
 TEST_F(GuiSmallControls, CtrlASelectsTheWholeLongTextAndShowsItsStart)
