@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
@@ -178,123 +180,73 @@ bool isString(const T& token)
 {
     return token.type == T::TYPE_STRING;
 }
+
+// `op` on two numbers: real when either operand is a real, else the wrapped integer when
+// either is an integer; nothing for two texts or truth values, which each operator
+// treats in its own way.
+template <typename Op>
+std::optional<T> arithmetic(const T& left, const T& right, Op op)
+{
+    switch (kindOf(left, right))
+    {
+    case Kind::Real:
+        return T(op(full(left), full(right)));
+    case Kind::Integer:
+        return T::fromInt(wrap(op(int64_t(left.getValueNumberInt()), int64_t(right.getValueNumberInt()))));
+    case Kind::Other:
+        break;
+    }
+    return std::nullopt;
 }
 
-QE_OperatorAnd::QE_OperatorAnd()
-    : QE_Function("and", 2, wxString(), wxString())
+// `op` on the two operands as truth values, each checked to be one.
+template <typename Op>
+T logical(const QE_Function& function, const Array<T>& arguments, Op op)
 {
+    function.validateParm(arguments[0], T::TYPE_BOOL);
+    function.validateParm(arguments[1], T::TYPE_BOOL);
+    const bool left = arguments[0].getValueBool();
+    const bool right = arguments[1].getValueBool();
+    return T::fromBool(op(left, right));
+}
 }
 
 QE_Token QE_OperatorAnd::execute(Array<QE_Token> arguments)
 {
-    validateParm(arguments[0], T::TYPE_BOOL);
-    validateParm(arguments[1], T::TYPE_BOOL);
-    const bool left = arguments[0].getValueBool();
-    const bool right = arguments[1].getValueBool();
-    return T::fromBool(left && right);
-}
-
-QE_OperatorOr::QE_OperatorOr()
-    : QE_Function("or", 2, wxString(), wxString())
-{
+    return logical(*this, arguments, std::logical_and<>());
 }
 
 QE_Token QE_OperatorOr::execute(Array<QE_Token> arguments)
 {
-    validateParm(arguments[0], T::TYPE_BOOL);
-    validateParm(arguments[1], T::TYPE_BOOL);
-    const bool left = arguments[0].getValueBool();
-    const bool right = arguments[1].getValueBool();
-    return T::fromBool(left || right);
+    return logical(*this, arguments, std::logical_or<>());
 }
 
-QE_OperatorEqual::QE_OperatorEqual()
-    : QE_Function("=", 2, wxString(), wxString())
-{
-}
+// The six comparisons differ only in the relation they test.
+#define VN_QE_COMPARISON(ClassName, how)                                                                               \
+    QE_Token ClassName::execute(Array<QE_Token> arguments)                                                             \
+    {                                                                                                                  \
+        return compare(*this, Comparison::how, arguments);                                                             \
+    }
 
-QE_Token QE_OperatorEqual::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::Equal, arguments);
-}
+VN_QE_COMPARISON(QE_OperatorEqual, Equal)
+VN_QE_COMPARISON(QE_OperatorNotEqual, NotEqual)
+VN_QE_COMPARISON(QE_OperatorGreaterThan, Greater)
+VN_QE_COMPARISON(QE_OperatorGreaterThanEqual, GreaterEqual)
+VN_QE_COMPARISON(QE_OperatorLessThan, Less)
+VN_QE_COMPARISON(QE_OperatorLessThanEqual, LessEqual)
 
-QE_OperatorNotEqual::QE_OperatorNotEqual()
-    : QE_Function("!=", 2, wxString(), wxString())
-{
-}
-
-QE_Token QE_OperatorNotEqual::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::NotEqual, arguments);
-}
-
-QE_OperatorGreaterThan::QE_OperatorGreaterThan()
-    : QE_Function(">", 2, wxString(), wxString())
-{
-}
-
-QE_Token QE_OperatorGreaterThan::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::Greater, arguments);
-}
-
-QE_OperatorGreaterThanEqual::QE_OperatorGreaterThanEqual()
-    : QE_Function(">=", 2, wxString(), wxString())
-{
-}
-
-QE_Token QE_OperatorGreaterThanEqual::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::GreaterEqual, arguments);
-}
-
-QE_OperatorLessThan::QE_OperatorLessThan()
-    : QE_Function("<", 2, wxString(), wxString())
-{
-}
-
-QE_Token QE_OperatorLessThan::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::Less, arguments);
-}
-
-QE_OperatorLessThanEqual::QE_OperatorLessThanEqual()
-    : QE_Function("<=", 2, wxString(), wxString())
-{
-}
-
-QE_Token QE_OperatorLessThanEqual::execute(Array<QE_Token> arguments)
-{
-    return compare(*this, Comparison::LessEqual, arguments);
-}
-
-QE_OperatorAdd::QE_OperatorAdd()
-    : QE_Function("+", 2, wxString(), wxString())
-{
-}
+#undef VN_QE_COMPARISON
 
 QE_Token QE_OperatorAdd::execute(Array<QE_Token> arguments)
 {
     const T& left = arguments[0];
     const T& right = arguments[1];
     validateParm(left, right.type);
-    switch (kindOf(left, right))
-    {
-    case Kind::Real:
-        return T(full(left) + full(right));
-    case Kind::Integer:
-        return T::fromInt(wrap(int64_t(left.getValueNumberInt()) + right.getValueNumberInt()));
-    case Kind::Other:
-        break;
-    }
+    if (std::optional<T> number = arithmetic(left, right, std::plus<>()))
+        return *number;
     if (isString(left) || isString(right))
         return T(trimValuePrecision(left) + trimValuePrecision(right), T::TYPE_STRING);
     return T::fromInt(0);
-}
-
-QE_OperatorSub::QE_OperatorSub()
-    : QE_Function("-", 2, wxString(), wxString())
-{
 }
 
 QE_Token QE_OperatorSub::execute(Array<QE_Token> arguments)
@@ -302,15 +254,8 @@ QE_Token QE_OperatorSub::execute(Array<QE_Token> arguments)
     const T& left = arguments[0];
     const T& right = arguments[1];
     validateParm(left, right.type);
-    switch (kindOf(left, right))
-    {
-    case Kind::Real:
-        return T(full(left) - full(right));
-    case Kind::Integer:
-        return T::fromInt(wrap(int64_t(left.getValueNumberInt()) - right.getValueNumberInt()));
-    case Kind::Other:
-        break;
-    }
+    if (std::optional<T> number = arithmetic(left, right, std::minus<>()))
+        return *number;
     if (!isString(left) && !isString(right))
         return T::fromInt(0);
     const wxDateTime later = Time::LegacyParseDate(trimValuePrecision(left), false);
@@ -321,30 +266,13 @@ QE_Token QE_OperatorSub::execute(Array<QE_Token> arguments)
     return T::fromInt(wrap(minutes / 1440));
 }
 
-QE_OperatorMult::QE_OperatorMult()
-    : QE_Function("*", 2, wxString(), wxString())
-{
-}
-
 QE_Token QE_OperatorMult::execute(Array<QE_Token> arguments)
 {
     const T& left = arguments[0];
     const T& right = arguments[1];
-    switch (kindOf(left, right))
-    {
-    case Kind::Real:
-        return T(full(left) * full(right));
-    case Kind::Integer:
-        return T::fromInt(wrap(int64_t(left.getValueNumberInt()) * right.getValueNumberInt()));
-    case Kind::Other:
-        break;
-    }
+    if (std::optional<T> number = arithmetic(left, right, std::multiplies<>()))
+        return *number;
     return T::fromInt(0);
-}
-
-QE_OperatorDiv::QE_OperatorDiv()
-    : QE_Function("/", 2, wxString(), wxString())
-{
 }
 
 QE_Token QE_OperatorDiv::execute(Array<QE_Token> arguments)
@@ -379,11 +307,6 @@ QE_Token QE_OperatorDiv::execute(Array<QE_Token> arguments)
     return T::fromInt(0);
 }
 
-QE_OperatorPow::QE_OperatorPow()
-    : QE_Function("^", 2, wxString(), wxString())
-{
-}
-
 QE_Token QE_OperatorPow::execute(Array<QE_Token> arguments)
 {
     const T& left = arguments[0];
@@ -393,11 +316,6 @@ QE_Token QE_OperatorPow::execute(Array<QE_Token> arguments)
     if (kindOf(left, right) == Kind::Real)
         return T(std::pow(full(left), full(right)));
     return T::fromInt(integerPower(left.getValueNumberInt(), right.getValueNumberInt()));
-}
-
-QE_OperatorMod::QE_OperatorMod()
-    : QE_Function("mod", 2, wxString(), wxString())
-{
 }
 
 QE_Token QE_OperatorMod::execute(Array<QE_Token> arguments)

@@ -19,27 +19,31 @@
 //
 // No operator keeps state; all may run on any evaluating thread.
 
-#define VN_QE_OPERATOR(ClassName)                                                                                      \
+// Each operator is known by its symbol alone: it has no usage or description text.
+#define VN_QE_OPERATOR(ClassName, symbol)                                                                              \
     class ClassName : public QE_Function                                                                               \
     {                                                                                                                  \
     public:                                                                                                            \
-        ClassName();                                                                                                   \
+        ClassName()                                                                                                    \
+            : QE_Function(symbol, 2, wxString(), wxString())                                                           \
+        {                                                                                                              \
+        }                                                                                                              \
         QE_Token execute(Array<QE_Token> arguments) override;                                                          \
     };
 
-VN_QE_OPERATOR(QE_OperatorAnd)
-VN_QE_OPERATOR(QE_OperatorOr)
-VN_QE_OPERATOR(QE_OperatorEqual)
-VN_QE_OPERATOR(QE_OperatorNotEqual)
-VN_QE_OPERATOR(QE_OperatorGreaterThan)
-VN_QE_OPERATOR(QE_OperatorGreaterThanEqual)
-VN_QE_OPERATOR(QE_OperatorLessThan)
-VN_QE_OPERATOR(QE_OperatorLessThanEqual)
-VN_QE_OPERATOR(QE_OperatorAdd)
-VN_QE_OPERATOR(QE_OperatorSub)
-VN_QE_OPERATOR(QE_OperatorMult)
-VN_QE_OPERATOR(QE_OperatorDiv)
-VN_QE_OPERATOR(QE_OperatorPow)
-VN_QE_OPERATOR(QE_OperatorMod)
+VN_QE_OPERATOR(QE_OperatorAnd, "and")
+VN_QE_OPERATOR(QE_OperatorOr, "or")
+VN_QE_OPERATOR(QE_OperatorEqual, "=")
+VN_QE_OPERATOR(QE_OperatorNotEqual, "!=")
+VN_QE_OPERATOR(QE_OperatorGreaterThan, ">")
+VN_QE_OPERATOR(QE_OperatorGreaterThanEqual, ">=")
+VN_QE_OPERATOR(QE_OperatorLessThan, "<")
+VN_QE_OPERATOR(QE_OperatorLessThanEqual, "<=")
+VN_QE_OPERATOR(QE_OperatorAdd, "+")
+VN_QE_OPERATOR(QE_OperatorSub, "-")
+VN_QE_OPERATOR(QE_OperatorMult, "*")
+VN_QE_OPERATOR(QE_OperatorDiv, "/")
+VN_QE_OPERATOR(QE_OperatorPow, "^")
+VN_QE_OPERATOR(QE_OperatorMod, "mod")
 
 #undef VN_QE_OPERATOR
