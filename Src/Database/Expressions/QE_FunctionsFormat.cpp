@@ -21,12 +21,6 @@ wxString colourPrefix(const wxString& colour)
     return "{CLR:" + colour + "}";
 }
 
-int decimalsFor(const QE_Predicate* predicate, int own)
-{
-    const int override = predicate ? predicate->getDecimalsOverride() : -1;
-    return override != -1 ? override : own;
-}
-
 // The money texts of format_money and format_currency: the symbol after a leading "-",
 // the colours of the general settings when asked for. An amount of at most 0.001 is not
 // coloured as positive, so a zero stays in the cell's own colour.
@@ -42,22 +36,43 @@ wxString moneyText(double value, bool colour, int decimals, const wxString& symb
         return wxReplace(number, "-", "-" + symbol);
     return symbol + number;
 }
+
+// format_money and format_currency: ( value , color , ... ) in the money text of `symbol`.
+T moneyToken(const Array<T>& arguments, int decimals, const wxString& symbol)
+{
+    const double value = asDouble(arguments[0]);
+    const bool colour = arguments[1].getValueBool();
+    return T(moneyText(value, colour, decimals, symbol), T::TYPE_STRING);
+}
+}
+
+QE_FunctionFormatDecimals::QE_FunctionFormatDecimals(QE_Predicate* predicate, const wxString& name,
+                                                     int argumentCount, const wxString& usage,
+                                                     const wxString& description)
+    : QE_Function(name, argumentCount, usage, description)
+    , m_predicate(predicate)
+{
+}
+
+int QE_FunctionFormatDecimals::decimals(int own) const
+{
+    const int override = m_predicate ? m_predicate->getDecimalsOverride() : -1;
+    return override != -1 ? override : own;
 }
 
 QE_FunctionFormatNumber::QE_FunctionFormatNumber(QE_Predicate* predicate)
-    : QE_Function("format_number", 4, "format_number( value , decimals , commas , color )",
-                  "Formats a number.  Returns a string.")
-    , m_predicate(predicate)
+    : QE_FunctionFormatDecimals(predicate, "format_number", 4, "format_number( value , decimals , commas , color )",
+                                "Formats a number.  Returns a string.")
 {
 }
 
 QE_Token QE_FunctionFormatNumber::execute(Array<QE_Token> arguments)
 {
     const double value = asDouble(arguments[0]);
-    const int decimals = arguments[1].getValueNumberInt();
+    const int own = arguments[1].getValueNumberInt();
     const bool commas = arguments[2].getValueBool();
     const bool colour = arguments[3].getValueBool();
-    const wxString text = wxFormatNumber(value, decimalsFor(m_predicate, decimals), commas);
+    const wxString text = wxFormatNumber(value, decimals(own), commas);
     if (colour)
     {
         if (text.StartsWith("-"))
@@ -69,32 +84,25 @@ QE_Token QE_FunctionFormatNumber::execute(Array<QE_Token> arguments)
 }
 
 QE_FunctionFormatMoney::QE_FunctionFormatMoney(QE_Predicate* predicate)
-    : QE_Function("format_money", 2, "format_money( value , color )",
-                  "Formats a number into a money format.  Returns a string.")
-    , m_predicate(predicate)
+    : QE_FunctionFormatDecimals(predicate, "format_money", 2, "format_money( value , color )",
+                                "Formats a number into a money format.  Returns a string.")
 {
 }
 
 QE_Token QE_FunctionFormatMoney::execute(Array<QE_Token> arguments)
 {
-    const double value = asDouble(arguments[0]);
-    const bool colour = arguments[1].getValueBool();
-    return T(moneyText(value, colour, decimalsFor(m_predicate, 2), "$"), T::TYPE_STRING);
+    return moneyToken(arguments, decimals(2), "$");
 }
 
 QE_FunctionFormatCurrency::QE_FunctionFormatCurrency(QE_Predicate* predicate)
-    : QE_Function("format_currency", 3, "format_currency( value , color, cur )",
-                  "Formats a number into a money format.  Returns a string.")
-    , m_predicate(predicate)
+    : QE_FunctionFormatDecimals(predicate, "format_currency", 3, "format_currency( value , color, cur )",
+                                "Formats a number into a money format.  Returns a string.")
 {
 }
 
 QE_Token QE_FunctionFormatCurrency::execute(Array<QE_Token> arguments)
 {
-    const double value = asDouble(arguments[0]);
-    const bool colour = arguments[1].getValueBool();
-    const wxString symbol = CurrencyManager::getSymbol(trimValuePrecision(arguments[2]));
-    return T(moneyText(value, colour, decimalsFor(m_predicate, 2), symbol), T::TYPE_STRING);
+    return moneyToken(arguments, decimals(2), CurrencyManager::getSymbol(trimValuePrecision(arguments[2])));
 }
 
 QE_FunctionFormatDate::QE_FunctionFormatDate()

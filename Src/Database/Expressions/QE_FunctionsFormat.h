@@ -13,37 +13,43 @@ class QE_Predicate;
 // override, when the evaluation in progress has one, in place of their own decimals. All
 // run on the evaluating thread and keep no state between calls.
 
+// What the three number formatters share: the owning predicate, whose decimals override
+// wins over the formatter's own decimals.
+class QE_FunctionFormatDecimals : public QE_Function
+{
+protected:
+    QE_FunctionFormatDecimals(QE_Predicate* predicate, const wxString& name, int argumentCount,
+                              const wxString& usage, const wxString& description);
+
+    // `own`, or the override of the evaluation in progress when it has one.
+    int decimals(int own) const;
+
+private:
+    QE_Predicate* m_predicate;
+};
+
 // format_number( value , decimals , commas , color )
-class QE_FunctionFormatNumber : public QE_Function
+class QE_FunctionFormatNumber : public QE_FunctionFormatDecimals
 {
 public:
     explicit QE_FunctionFormatNumber(QE_Predicate* predicate);
     QE_Token execute(Array<QE_Token> arguments) override;
-
-private:
-    QE_Predicate* m_predicate;
 };
 
 // format_money( value , color ): "$1,234.50", "-$12.50"
-class QE_FunctionFormatMoney : public QE_Function
+class QE_FunctionFormatMoney : public QE_FunctionFormatDecimals
 {
 public:
     explicit QE_FunctionFormatMoney(QE_Predicate* predicate);
     QE_Token execute(Array<QE_Token> arguments) override;
-
-private:
-    QE_Predicate* m_predicate;
 };
 
 // format_currency( value , color, cur ): as format_money with the currency's symbol.
-class QE_FunctionFormatCurrency : public QE_Function
+class QE_FunctionFormatCurrency : public QE_FunctionFormatDecimals
 {
 public:
     explicit QE_FunctionFormatCurrency(QE_Predicate* predicate);
     QE_Token execute(Array<QE_Token> arguments) override;
-
-private:
-    QE_Predicate* m_predicate;
 };
 
 // format_date( date , format ): a date style, or "mins:hourmin" for a count of minutes.
