@@ -228,6 +228,18 @@ Statements replaceTable(const wxString& table, const wxString& temp, const char*
             "ALTER TABLE public." + table + " OWNER TO \"{postgresuser}\";"};
 }
 
+// The rebuild of `rebuild.table` under temp_<table>, which then takes the old table's
+// place: the shape of every step that adds columns to a table in the middle.
+bool rebuildInPlace(PostgresConnection& connection, Rebuild rebuild, Statements& out, wxString& error,
+                    const char* drop = "DROP TABLE")
+{
+    rebuild.target = "temp_" + rebuild.table;
+    if (!rebuildStatements(connection, rebuild, out, error))
+        return false;
+    append(out, replaceTable(rebuild.table, rebuild.target, drop));
+    return true;
+}
+
 wxString primaryKey(const wxString& table, const wxString& columns)
 {
     return "ALTER TABLE ONLY " + table + " ADD CONSTRAINT " + table + "_primary_key PRIMARY KEY(" + columns + ");";
@@ -325,15 +337,12 @@ bool updateFrom400004(PostgresConnection& connection, bool&, wxString& error)
             for (const Table& table : kTables)
             {
                 const wxString t = table.name;
-                Rebuild rebuild;
-                rebuild.table = t;
-                rebuild.target = "temp_" + t;
-                rebuild.added.push_back({"cnt_players", "cnt_players_lookup_position", table.definition, "cnt_players"});
-                if (!rebuildStatements(connection, rebuild, out, error))
+                if (!rebuildInPlace(connection,
+                                    {.table = t,
+                                     .added = {{"cnt_players", "cnt_players_lookup_position", table.definition,
+                                                "cnt_players"}}},
+                                    out, error, "DROP table"))
                     return false;
-                out.push_back("DROP table " + t + ";");
-                out.push_back("ALTER TABLE temp_" + t + " RENAME TO " + t + ";");
-                out.push_back("ALTER TABLE public." + t + " OWNER TO \"{postgresuser}\";");
                 if (table.statistics)
                     append(out, statisticsComments(t));
                 if (t == "cash_hand_summary")
@@ -752,27 +761,24 @@ bool updateFrom400017(PostgresConnection& connection, bool& rebuildCache, wxStri
                 return false;
 
             wxString t = "tourney_hand_player_statistics";
-            Rebuild thps;
-            thps.table = t;
-            thps.target = "temp_" + t;
-            thps.added.push_back({"amt_expected_won", "amt_expected_won_icm_pct", "numeric(6,5) DEFAULT NULL", "NULL"});
-            if (!rebuildStatements(connection, thps, out, error))
+            if (!rebuildInPlace(connection,
+                                {.table = t,
+                                 .added = {{"amt_expected_won", "amt_expected_won_icm_pct",
+                                            "numeric(6,5) DEFAULT NULL", "NULL"}}},
+                                out, error))
                 return false;
-            append(out, replaceTable(t, "temp_" + t));
             append(out, statisticsComments(t));
             out.push_back(primaryKey(t, "id_player, id_hand"));
             append(out, tourneyStatisticsIndexes());
             out.push_back(clusterOn(t, "thps:idx2-id_player"));
 
             t = "cash_hand_summary";
-            Rebuild chs;
-            chs.table = t;
-            chs.target = "temp_" + t;
-            chs.added.push_back({"amt_rake", "amt_jackpot_fee", "numeric(11,2) DEFAULT 0", "0"});
-            chs.added.push_back({"amt_jackpot_fee", "amt_short_stack", "numeric(11,2) DEFAULT 0", "0"});
-            if (!rebuildStatements(connection, chs, out, error))
+            if (!rebuildInPlace(connection,
+                                {.table = t,
+                                 .added = {{"amt_rake", "amt_jackpot_fee", "numeric(11,2) DEFAULT 0", "0"},
+                                           {"amt_jackpot_fee", "amt_short_stack", "numeric(11,2) DEFAULT 0", "0"}}},
+                                out, error))
                 return false;
-            append(out, replaceTable(t, "temp_" + t));
             out.push_back(primaryKey(t, "id_hand, id_limit"));
             out.push_back("ALTER TABLE ONLY " + t + " ADD CONSTRAINT \"ohs-unique_hand_no\" UNIQUE(hand_no, id_site);");
             out.push_back(index("ohs:idx1-date_played", t, "date_played"));
@@ -781,13 +787,11 @@ bool updateFrom400017(PostgresConnection& connection, bool& rebuildCache, wxStri
             out.push_back(clusterOn(t, t + "_primary_key"));
 
             t = "tourney_hand_summary";
-            Rebuild tohs;
-            tohs.table = t;
-            tohs.target = "temp_" + t;
-            tohs.added.push_back({"amt_pot", "amt_short_stack", "numeric(11,2) DEFAULT 0", "0"});
-            if (!rebuildStatements(connection, tohs, out, error))
+            if (!rebuildInPlace(connection,
+                                {.table = t,
+                                 .added = {{"amt_pot", "amt_short_stack", "numeric(11,2) DEFAULT 0", "0"}}},
+                                out, error))
                 return false;
-            append(out, replaceTable(t, "temp_" + t));
             out.push_back(primaryKey(t, "id_hand"));
             out.push_back("ALTER TABLE ONLY " + t + " ADD CONSTRAINT \"tohs-unique_hand_no\" UNIQUE(id_site, hand_no);");
             out.push_back(index("tohs:idx1-date_played", t, "date_played"));
@@ -796,14 +800,13 @@ bool updateFrom400017(PostgresConnection& connection, bool& rebuildCache, wxStri
             out.push_back(clusterOn(t, t + "_primary_key"));
 
             t = "tourney_summary";
-            Rebuild tos;
-            tos.table = t;
-            tos.target = "temp_" + t;
-            tos.added.push_back({"date_end", "date_rebuy_period_over", "timestamp without time zone", "date_start"});
-            tos.added.push_back({"amt_fee", "amt_prize_pool", "numeric(14,2) DEFAULT 0", "0"});
-            if (!rebuildStatements(connection, tos, out, error))
+            if (!rebuildInPlace(connection,
+                                {.table = t,
+                                 .added = {{"date_end", "date_rebuy_period_over", "timestamp without time zone",
+                                            "date_start"},
+                                           {"amt_fee", "amt_prize_pool", "numeric(14,2) DEFAULT 0", "0"}}},
+                                out, error))
                 return false;
-            append(out, replaceTable(t, "temp_" + t));
             out.push_back(primaryKey(t, "id_tourney"));
             out.push_back(index("tos:idx1-date_start", t, "date_start"));
             out.push_back(index("tos:idx2-id_site", t, "id_site"));
@@ -951,14 +954,12 @@ bool updateFrom400024(PostgresConnection& connection, bool&, wxString& error)
         connection, "updateFrom400024",
         [&connection](Statements& out, wxString& error) {
             const wxString t = "tourney_summary";
-            Rebuild rebuild;
-            rebuild.table = t;
-            rebuild.target = "temp_" + t;
-            rebuild.withoutOids = true;
-            rebuild.added.push_back({"amt_bounty", "amt_bounty_val", "numeric(14,2) DEFAULT 0", "amt_bounty"});
-            if (!rebuildStatements(connection, rebuild, out, error))
+            if (!rebuildInPlace(connection,
+                                {.table = t,
+                                 .added = {{"amt_bounty", "amt_bounty_val", "numeric(14,2) DEFAULT 0", "amt_bounty"}},
+                                 .withoutOids = true},
+                                out, error))
                 return false;
-            append(out, replaceTable(t, "temp_" + t));
             out.push_back("ALTER TABLE ONLY tourney_summary ADD CONSTRAINT tourney_summary_primary_key PRIMARY "
                           "KEY(id_tourney); ");
             out.push_back(index("tos2:idx1 - date_start", t, "date_start"));

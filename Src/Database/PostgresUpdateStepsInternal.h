@@ -40,15 +40,16 @@ struct AddedColumn
     wxString value;
 };
 
+// Every member has its initializer, so that a rebuild can name only what it sets.
 struct Rebuild
 {
-    wxString table;  // the table copied
-    wxString target; // the new table's name
-    std::vector<AddedColumn> added;
-    std::map<wxString, wxString> redefined; // present column -> its new definition
-    std::map<wxString, wxString> values;    // present column -> the value it is copied with
-    std::vector<wxString> clauses;          // table constraints inside the CREATE TABLE
-    bool withoutOids = false;               // adds WITH (OIDS=FALSE)
+    wxString table{};  // the table copied
+    wxString target{}; // the new table's name
+    std::vector<AddedColumn> added{};
+    std::map<wxString, wxString> redefined{}; // present column -> its new definition
+    std::map<wxString, wxString> values{};    // present column -> the value it is copied with
+    std::vector<wxString> clauses{};          // table constraints inside the CREATE TABLE
+    bool withoutOids = false;                 // adds WITH (OIDS=FALSE)
 };
 
 // The CREATE TABLE of the new table and the INSERT ... SELECT that fills it.
