@@ -13,15 +13,10 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnComboCheckBox.h"
 
+using ControlFrame::solid;
+
 namespace
 {
-wxBitmap solid(int w, int h, const wxColour& colour)
-{
-    wxImage image(w, h);
-    image.SetRGB(wxRect(0, 0, w, h), colour.Red(), colour.Green(), colour.Blue());
-    return wxBitmap(image);
-}
-
 // What the user's pick in the open list sends: the inner combo box selects and reports.
 void pick(vnComboBoxPaint* combo, int index)
 {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include "Core/Settings/Options.h"
@@ -97,3 +99,25 @@ protected:
     wxPanel* m_panel = nullptr;
     std::unique_ptr<GuiExecutorReceiver> m_receiver;
 };
+
+namespace ControlFrame
+{
+// A picture of one colour, for controls whose painting the tests read back.
+inline wxBitmap solid(int w, int h, const wxColour& colour)
+{
+    wxImage image(w, h);
+    image.SetRGB(wxRect(0, 0, w, h), colour.Red(), colour.Green(), colour.Blue());
+    return wxBitmap(image);
+}
+
+// A mouse event sent straight to the window's handlers, without the window system: the
+// left button counts as down for a press and a double click.
+inline void mouse(wxWindow* window, wxEventType type, const wxPoint& at)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+    event.SetEventObject(window);
+    window->HandleWindowEvent(event);
+}
+} // namespace ControlFrame

@@ -17,24 +17,11 @@
 #include "Gui/Controls/vnImageButton.h"
 #include "ScreenPixel.h"
 
+using ControlFrame::mouse;
+using ControlFrame::solid;
+
 namespace
 {
-wxBitmap solid(int w, int h, const wxColour& colour)
-{
-    wxImage image(w, h);
-    image.SetRGB(wxRect(0, 0, w, h), colour.Red(), colour.Green(), colour.Blue());
-    return wxBitmap(image);
-}
-
-void mouse(wxWindow* window, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
-    event.SetEventObject(window);
-    window->HandleWindowEvent(event);
-}
-
 using ScreenPixel::rgb;
 using ScreenPixel::shownAt;
 

@@ -19,20 +19,12 @@
 #include "Gui/Controls/vnWindowlessCtrl.h"
 #include "ScreenPixel.h"
 
+using ControlFrame::mouse;
 using ScreenPixel::rgb;
 using ScreenPixel::shownAt;
 
 namespace
 {
-void mouse(wxWindow* window, wxEventType type, const wxPoint& at)
-{
-    wxMouseEvent event(type);
-    event.SetPosition(at);
-    event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
-    event.SetEventObject(window);
-    window->HandleWindowEvent(event);
-}
-
 struct Item : vnWindowlessCtrl
 {
     using vnWindowlessCtrl::vnWindowlessCtrl;
