@@ -411,7 +411,15 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     m_headerLine += "\n" + line;
     const bool nineStacks = wxFindIgnoreCase(m_headerLine, "9stackspoker", 0) >= 0;
 
+    // The name may hold quotes of its own ("O'Brien \' 2"): it runs from the first quote
+    // to the last one that a blank follows, since nothing after the name is quoted.
     wxString name = wxGetBetween(line, "'", "' ", 0, 0);
+    {
+        const int open = wxFind(line, "'", 0);
+        const int close = wxFindReverse(line, "' ", -1);
+        if (open >= 0 && close > open)
+            name = line.substr(static_cast<size_t>(open + 1), static_cast<size_t>(close - open - 1));
+    }
     m_stealth = has(line, " (Stealth)");
 
     if (nineStacks)
