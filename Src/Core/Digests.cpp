@@ -1,6 +1,8 @@
 #include "Core/Digests.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Core/FileFunctions.h"
@@ -254,20 +256,39 @@ struct AlphabetIndex
 };
 constexpr AlphabetIndex kIndex;
 
-// The lenient decoder's value of one character: every character outside "A"-"Z",
-// "a"-"z", "0"-"9" and "+" counts as 63, "/" included.
-inline unsigned lenientValue(wxUniChar::value_type c)
+// The lenient decoder's value of each byte: the alphabet's values, 63 for every other
+// character ("/" included; "=" also marks padding), CR and LF dropped, and UTF-8
+// continuation bytes dropped so that a character of several bytes counts once.
+enum : unsigned char
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    return 63;
+    kBase64Skip = 64,
+    kBase64Pad = 65
+};
+
+constexpr std::array<unsigned char, 256> makeBase64Table()
+{
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+    {
+        unsigned char v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = static_cast<unsigned char>(c - 'A');
+        else if (c >= 'a' && c <= 'z')
+            v = static_cast<unsigned char>(c - 'a' + 26);
+        else if (c >= '0' && c <= '9')
+            v = static_cast<unsigned char>(c - '0' + 52);
+        else if (c == '+')
+            v = 62;
+        else if (c == '=')
+            v = kBase64Pad;
+        else if (c == '\r' || c == '\n' || (c >= 0x80 && c < 0xC0))
+            v = kBase64Skip;
+        t[static_cast<size_t>(c)] = v;
+    }
+    return t;
 }
+constexpr std::array<unsigned char, 256> kBase64Table = makeBase64Table();
+
 }
 
 wxString vnxBase64Encode(Buffer bytes)
@@ -299,51 +320,81 @@ wxString vnxBase64Encode(Buffer bytes)
     return out;
 }
 
-Buffer vnxBase64Decode(const wxString& text)
+Buffer vnxBase64Decode(const unsigned char* s, size_t size)
 {
-    if (text.empty())
+    if (size == 0)
         return Buffer();
-
-    std::vector<unsigned char> out;
-    out.reserve(text.length() / 4 * 3 + 3);
-
-    unsigned values[4];
-    bool padding[4];
+    Buffer out(static_cast<int>(size / 4 * 3 + 3));
+    unsigned char* const first = out.getData();
+    unsigned char* o = first;
+    unsigned values[4] = {0, 0, 0, 0};
+    bool padding[4] = {false, false, false, false};
     int held = 0;
     auto flush = [&]() {
-        out.push_back(static_cast<unsigned char>((values[0] << 2) | (values[1] >> 4)));
+        *o++ = static_cast<unsigned char>((values[0] << 2) | (values[1] >> 4));
         if (!padding[2])
-            out.push_back(static_cast<unsigned char>((values[1] << 4) | (values[2] >> 2)));
+            *o++ = static_cast<unsigned char>((values[1] << 4) | (values[2] >> 2));
         if (!padding[3])
-            out.push_back(static_cast<unsigned char>((values[2] << 6) | values[3]));
+            *o++ = static_cast<unsigned char>((values[2] << 6) | values[3]);
         held = 0;
     };
-
-    const wxChar* chars = text.wx_str();
-    const size_t count = text.length();
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    while (i < size)
     {
-        const wxUniChar::value_type c = static_cast<wxUniChar::value_type>(chars[i]);
-        if (c == '\r' || c == '\n')
+        // Whole groups of four alphabet characters between line breaks: the common case.
+        if (held == 0)
+        {
+            while (i + 4 <= size)
+            {
+                const unsigned a = kBase64Table[s[i]], b = kBase64Table[s[i + 1]], c = kBase64Table[s[i + 2]],
+                               d = kBase64Table[s[i + 3]];
+                if ((a | b | c | d) >= 64)
+                    break;
+                o[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
+                o[1] = static_cast<unsigned char>((b << 4) | (c >> 2));
+                o[2] = static_cast<unsigned char>((c << 6) | d);
+                o += 3;
+                i += 4;
+            }
+            if (i >= size)
+                break;
+        }
+        const unsigned t = kBase64Table[s[i++]];
+        if (t == kBase64Skip)
             continue;
-        values[held] = lenientValue(c);
-        padding[held] = c == '=';
+        values[held] = t == kBase64Pad ? 63 : t;
+        padding[held] = t == kBase64Pad;
         if (++held == 4)
             flush();
     }
     if (held > 0)
     {
         // A short last group is completed with "A".
-        for (int i = held; i < 4; ++i)
+        for (int k = held; k < 4; ++k)
         {
-            values[i] = 0;
-            padding[i] = false;
+            values[k] = 0;
+            padding[k] = false;
         }
         flush();
     }
-    if (out.empty())
+    const int produced = static_cast<int>(o - first);
+    if (produced == 0)
         return Buffer();
-    return Buffer(static_cast<int>(out.size()), out.data());
+    out.truncate(produced);
+    return out;
+}
+
+Buffer vnxBase64Decode(const wxString& text)
+{
+    // Every character outside ASCII counts as 63, as "*" does.
+    std::string narrow;
+    narrow.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        const auto v = static_cast<wxUniChar::value_type>(c);
+        narrow.push_back(v < 0x80 ? static_cast<char>(v) : '*');
+    }
+    return vnxBase64Decode(reinterpret_cast<const unsigned char*>(narrow.data()), narrow.size());
 }
 
 std::string base64_decode(const std::string& text)

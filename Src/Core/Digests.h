@@ -48,6 +48,8 @@ wxString vnxBase64Encode(Buffer bytes);
 // Lenient decoder: drops CR and LF, reads every other character outside the alphabet as
 // the value 63 and does not stop at padding (several padded groups decode one by one).
 Buffer vnxBase64Decode(const wxString& text);
+// The same on UTF-8 bytes (a mail body as read): a character of several bytes counts once.
+Buffer vnxBase64Decode(const unsigned char* bytes, size_t size);
 
 // Strict decoder for narrow byte strings (HTTP Basic credentials): decodes up to the end,
 // the first "=" or the first byte outside the Base64 alphabet, and ignores the rest.

@@ -246,102 +246,6 @@ const unsigned char* findBytes(const unsigned char* s, size_t size, const void* 
     return static_cast<const unsigned char*>(memmem(s, size, pattern, length));
 }
 
-// The lenient Base64 reading of vnxBase64Decode, on UTF-8 bytes: CR and LF are dropped,
-// every other character outside the alphabet counts as 63 ("=" also marks padding), and
-// a character of several bytes counts once (its lead byte; continuation bytes drop).
-enum : unsigned char
-{
-    kBase64Skip = 64,
-    kBase64Pad = 65
-};
-
-constexpr std::array<unsigned char, 256> makeBase64Table()
-{
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-    {
-        unsigned char v = 63;
-        if (c >= 'A' && c <= 'Z')
-            v = static_cast<unsigned char>(c - 'A');
-        else if (c >= 'a' && c <= 'z')
-            v = static_cast<unsigned char>(c - 'a' + 26);
-        else if (c >= '0' && c <= '9')
-            v = static_cast<unsigned char>(c - '0' + 52);
-        else if (c == '+')
-            v = 62;
-        else if (c == '=')
-            v = kBase64Pad;
-        else if (c == '\r' || c == '\n' || (c >= 0x80 && c < 0xC0))
-            v = kBase64Skip;
-        t[static_cast<size_t>(c)] = v;
-    }
-    return t;
-}
-constexpr std::array<unsigned char, 256> kBase64Table = makeBase64Table();
-
-Buffer decodeBase64(const unsigned char* s, size_t size)
-{
-    if (size == 0)
-        return Buffer();
-    Buffer out(static_cast<int>(size / 4 * 3 + 3));
-    unsigned char* const first = out.getData();
-    unsigned char* o = first;
-    unsigned values[4] = {0, 0, 0, 0};
-    bool padding[4] = {false, false, false, false};
-    int held = 0;
-    auto flush = [&]() {
-        *o++ = static_cast<unsigned char>((values[0] << 2) | (values[1] >> 4));
-        if (!padding[2])
-            *o++ = static_cast<unsigned char>((values[1] << 4) | (values[2] >> 2));
-        if (!padding[3])
-            *o++ = static_cast<unsigned char>((values[2] << 6) | values[3]);
-        held = 0;
-    };
-    size_t i = 0;
-    while (i < size)
-    {
-        // Whole groups of four alphabet characters between line breaks: the common case.
-        if (held == 0)
-        {
-            while (i + 4 <= size)
-            {
-                const unsigned a = kBase64Table[s[i]], b = kBase64Table[s[i + 1]], c = kBase64Table[s[i + 2]],
-                               d = kBase64Table[s[i + 3]];
-                if ((a | b | c | d) >= 64)
-                    break;
-                o[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
-                o[1] = static_cast<unsigned char>((b << 4) | (c >> 2));
-                o[2] = static_cast<unsigned char>((c << 6) | d);
-                o += 3;
-                i += 4;
-            }
-            if (i >= size)
-                break;
-        }
-        const unsigned t = kBase64Table[s[i++]];
-        if (t == kBase64Skip)
-            continue;
-        values[held] = t == kBase64Pad ? 63 : t;
-        padding[held] = t == kBase64Pad;
-        if (++held == 4)
-            flush();
-    }
-    if (held > 0)
-    {
-        // A short last group is completed with "A".
-        for (int k = held; k < 4; ++k)
-        {
-            values[k] = 0;
-            padding[k] = false;
-        }
-        flush();
-    }
-    const int produced = static_cast<int>(o - first);
-    if (produced == 0)
-        return Buffer();
-    out.truncate(produced);
-    return out;
-}
 
 // Windows-1252 as wxWidgets converts it, one byte at a time (the code page has no byte
 // sequences): the code point of each byte, or -1 for the five bytes it leaves undefined.
@@ -630,7 +534,7 @@ Buffer Section::getDecodedData() const
 {
     const wxString encoding = m_headers.getField(EMAIL_HEADER_CONTENT_TRANSFER_ENC).Lower();
     if (encoding == "base64")
-        return m_wide ? vnxBase64Decode(m_wideText) : decodeBase64(reinterpret_cast<const unsigned char*>(body()), m_size);
+        return m_wide ? vnxBase64Decode(m_wideText) : vnxBase64Decode(reinterpret_cast<const unsigned char*>(body()), m_size);
     if (encoding == "quote-printable" || encoding == "quoted-printable")
         return decodeQuotedPrintable();
     if (m_wide)
