@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,8 @@
 #include "Database/Expressions/QE_Token.h"
 #include "Database/Query/Query.h"
 
+class wxInputStream;
+class wxOutputStream;
 class wxSerialize;
 
 // The statistic catalogue: the columns (named SQL expressions), variables (expression
@@ -265,8 +268,8 @@ public:
     Array<st_color> getStatColors(const wxString& section, const wxString& name) const;
     void setStatColors(const wxString& section, const wxString& name, Array<st_color> rules);
     // In the first built-in section of that name (else the first customised one), sets
-    // the override's value or appends it.
-    void setStatOver(const wxString& section, const wxString& stat, const wxString& key, const wxString& value);
+    // the override's value or appends it; false when neither set has the section.
+    bool setStatOver(const wxString& section, const wxString& stat, const wxString& key, const wxString& value);
     bool isChanged() const { return m_changed; }
 
     // The colour-rule text of a "color" override, and the rules read back from it.
@@ -366,6 +369,105 @@ public:
     static int cmpStats(const void* first, const void* second);
     static int cmpStatsCase(const void* first, const void* second);
 
+    // ---- statistic SQL: statements, report queries, overrides, query text -------------
+    // One displayed statistic of a report query.
+    struct display_info
+    {
+        wxString name;
+        int32_t align = 0;
+        wxString format;
+        wxString summary_format;
+        wxString title;
+        wxString detail;
+        int32_t width = 0;
+        wxString value;
+        bool show_when_applicable = false;
+    };
+    // One database column a report query selects; an empty summary means "sum" for the
+    // number types and "count" for the others.
+    struct select_info
+    {
+        wxString name;
+        int32_t type = Query::VALTYPE_OTHER;
+        wxString summary;
+        wxString group_summary;
+    };
+    struct variable_info
+    {
+        wxString name;
+        wxString summary;
+        wxString expression;
+    };
+    // What one report definition becomes for query execution.
+    struct query_info
+    {
+        wxString name;
+        Array<display_info> display;
+        Array<wxString> filters;
+        Array<select_info> selects;
+        Array<variable_info> variables;
+        wxString sort_stats;
+        bool average_summary = false;
+        wxString average_summary_ignore;
+        wxString grouping;
+        wxString row_color;
+        bool has_summary = true;
+        wxString sql;
+        wxString cache_sql;
+        bool hud = false;
+    };
+    // What the cache form of a player statement is built from. `columns` shares the
+    // statement builder's list, so the columns the cache form drops leave it.
+    struct cache_form_request
+    {
+        wxString section;
+        Array<wxString> columns;
+        Array<wxString> filters;
+        bool activePlayer = false;
+        bool tournament = false;
+    };
+    // Gives the statement over the cache tables, or an empty text when the cache cannot
+    // answer every column and filter.
+    using CacheFormBuilder = std::function<wxString(const StatManager&, cache_form_request&)>;
+    // The cache code installs its builder at start; without one no cache pair is made.
+    static void setCacheFormBuilder(CacheFormBuilder builder);
+
+    // The SELECT statement of a section's columns. The three lists share their bodies
+    // with the caller's, who sees what the statement takes out of them: a derived group
+    // by is added, HAVING filters leave the filter list, the cache form drops the
+    // "flg_has_position_" columns. The unnamed arguments are not read.
+    wxString buildQuerySQL(const wxString& section, Array<wxString> columns, Array<wxString> filters,
+                           Array<wxString> groupBy, const wxString& orderBy, bool activePlayer, bool cacheable,
+                           bool, Array<st_override>& overrides, wxString&, bool) const;
+    // Tournament sums: per-tournament aggregates of the select text lose their function
+    // so an outer query can apply it once per tournament.
+    Array<wxString> fixTourneySums(Array<wxString> groupBy, wxString& select, const wxString& table, bool enabled,
+                                   Array<wxString>& notes) const;
+    static Array<wxString> extractColumnsFromSQL(const Array<wxString>& groupBy, const wxString& text,
+                                                 const wxString& table);
+    // The conditional expression of a "_pos_" column, with `name` cut to the underlying
+    // column; empty (name kept) for any other name.
+    static wxString buildQuerySQLCheckPositional(wxString& name);
+    bool buildQuerySQLCheckFilters(const wxString& section, const Array<wxString>& filters,
+                                   const Array<wxString>& cacheFields, const Array<wxString>& customFields) const;
+
+    void buildQuery(const wxString& section, const wxString& report, bool hud, query_info& info, int flags) const;
+    // The report as the text of a query file.
+    wxString buildQueryXml(const wxString& section, const wxString& report, bool hud, int flags) const;
+
+    wxString checkOrderByOverride(const wxString& section, const wxString& report) const;
+    wxString checkColumnSummaryOverride(const wxString& section, const wxString& report,
+                                        const wxString& column) const;
+    wxString checkColumnGroupSummaryOverride(const wxString& section, const wxString& report,
+                                             const wxString& column) const;
+    wxString checkStatHeaderTitleOverride(const wxString& section, const wxString& report,
+                                          const wxString& stat) const;
+    bool checkAverageSummaryOverride(const wxString& section, const wxString& report, Array<wxString>& list) const;
+    wxString checkGroupingOverride(const wxString& section, const wxString& report) const;
+
+    // The loaded column names of a table, in column order; empty when none were loaded.
+    Array<wxString> getDatabaseTableFields(const wxString& table) const;
+
     // ---- positional statistics ----------------------------------------------------------
     wxString makeStatPositional(const wxString& section, const wxString& name, position_type_e position,
                                 has_position_e hasPosition, num_bets_in_pot_e betsInPot);
@@ -395,6 +497,69 @@ public:
     Array<st_invalid> getInvalidStats() const;
     void setInvalidLists(const Array<st_invalid>& columns, const Array<st_invalid>& stats);
     bool getInvalidChanged() const { return m_invalidChanged; }
+
+    // ---- definition files, statistic and report exchange ---------------------------------
+    // Reads the five definition files into the built-in, customised and external sets
+    // (the temporary set and the customised set's temporary reports stay) and emits
+    // m_sigStatsChanged. A file that fails is logged; the others are still read.
+    void loadStats();
+    // Writes the customised statistics, the external statistics and the customised
+    // reports, each to a temporary file beside it renamed over it, so that a failed save
+    // leaves the previous file whole. False, with the files named in error, when one
+    // could not be written (the others are still written).
+    bool saveStats(wxString* error = nullptr);
+    void saveStatsAsXml();
+
+    // The blocks of the definition and exchange files, read or written in the stream's
+    // direction. Reading gives `sections` lists of their own.
+    static void serializeSections(wxSerialize& stream, Array<st_section>& sections);
+    static void serializeColumns(wxSerialize& stream, Array<st_section>& sections, bool customised);
+    static void serializeVariables(wxSerialize& stream, Array<st_section>& sections, bool customised);
+    static void serializeCategories(wxSerialize& stream, Array<st_section>& sections);
+    // Importing: a statistic counts as built-in when this catalogue has a built-in one of
+    // the same section and name.
+    void serializeStats(wxSerialize& stream, Array<st_section>& sections, bool customised, bool importing,
+                        bool keepOrder);
+    static void serializeStatOvers(wxSerialize& stream, Array<st_section>& sections);
+    // Copies an older file once to its version backup ("x.1028.vn4.backup").
+    static void backupFile(const wxString& path, int version);
+    static int cmpColumns(const void* first, const void* second);
+
+    // What older files hold, in today's names.
+    static wxString prvUpgradeSectionName(const wxString& name);
+    static wxString prvUpgradeColumnExpr(const wxString& sql);
+    static wxString prvRenameLimitTables(const wxString& sql);
+    static bool serializeIsCustomColumnCacheable(const st_column& column);
+
+    // A statistic with everything it depends on, into an exchange file or into an open
+    // container (HUD profiles embed it in their own streams).
+    bool exportStat(const wxString& section, const wxString& name, const wxString& path, wxString& error) const;
+    bool exportStat(const wxString& section, const wxString& name, wxSerialize& stream, wxString& error) const;
+    // Adds what an exchange file holds to the customised set. Flags 4 and 8 move the
+    // statistics from Cash to Tournament and back. An import that fails or is cancelled
+    // adds nothing.
+    bool importStat(const wxString& path, wxString& error, wxString& section, wxString& names, int flags);
+    bool importStat(wxInputStream& stream, wxString& error, wxString& section, wxString& names, int flags);
+    bool importStat(wxSerialize& stream, wxString& error, wxString& section, wxString& names, int flags);
+
+    bool exportReport(const wxString& section, const wxString& report, const wxString& path, wxString& error) const;
+    bool exportReport(const wxString& section, const wxString& report, wxOutputStream& stream,
+                      wxString& error) const;
+    bool importReport(const wxString& path, wxString& error, wxString& section, wxString& report);
+    bool importReport(wxInputStream& stream, wxString& error, wxString& section, wxString& report);
+    // Copies a report to the other half of the sections (Cash and Tournament). Interactive
+    // runs ask about an existing destination and so belong to the GUI thread.
+    bool convertReport(const wxString& section, const wxString& report, Array<wxString>& droppedStats,
+                       wxString& error, bool interactive);
+
+    // Seams the layers above install at start. The save drops the shared query of every
+    // report through the first (none until installed); the interactive conversion asks
+    // for a report name through the second (an empty answer until installed).
+    using ClearQueryFn = std::function<void(const wxString& name)>;
+    using TextInputFn =
+        std::function<wxString(const wxString& prompt, const wxString& caption, const wxString& defaultText)>;
+    static ClearQueryFn setClearQueryHook(ClearQueryFn fn);
+    static TextInputFn setTextInputHook(TextInputFn fn);
 
     // ---- cache tables -------------------------------------------------------------------
     // Drops the cache date functions, runs the functions schema file with the day-start
@@ -494,5 +659,8 @@ wxString prvRemoveRedundantParens(const wxString& text);
 bool hasAggregateFunction(const wxString& expression);
 bool hasRepeatedAggregateFunction(const wxString& expression);
 bool isColumnExprUncacheable(const wxString& expression);
+// Appends the statistics the expression reaches, directly or through other statistics.
+void collectReferencedStats(const StatManager& manager, const wxString& section, const wxString& expression,
+                            Array<wxString>& list);
 void removeDuplicateStrings(Array<wxString>& names);
 QE_Token makeSampleToken(int valueType);

@@ -300,15 +300,16 @@ void StatManager::setStatColors(const wxString& section, const wxString& name, A
     });
 }
 
-void StatManager::setStatOver(const wxString& section, const wxString& stat, const wxString& key,
+bool StatManager::setStatOver(const wxString& section, const wxString& stat, const wxString& key,
                               const wxString& value)
 {
+    bool stored = false;
     editSets([&](Sets& sets) {
-        st_section* found = editableSection(sets.m_base, section);
-        if (!found)
-            found = editableSection(sets.m_custom, section);
+        Array<st_section>* set = findSection(sets.m_base, section) ? &sets.m_base : &sets.m_custom;
+        st_section* found = editableSection(*set, section);
         if (!found)
             return;
+        stored = true;
         found->m_statOvers = cloneArray(found->m_statOvers);
         for (st_statover& item : found->m_statOvers)
             if (item.m_stat == stat && item.m_key == key)
@@ -318,6 +319,7 @@ void StatManager::setStatOver(const wxString& section, const wxString& stat, con
             }
         found->m_statOvers.add(st_statover{section, stat, key, value});
     });
+    return stored;
 }
 
 // ---- parentheses -----------------------------------------------------------------------

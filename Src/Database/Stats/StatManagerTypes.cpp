@@ -56,22 +56,6 @@ Array<wxString> statTexts(const StatManager::st_stat& stat)
 }
 } // namespace
 
-void removeDuplicateStrings(Array<wxString>& names)
-{
-    if (names.getCount() < 2)
-        return;
-    for (int i = 1; i < names.getCount();)
-    {
-        bool seen = false;
-        for (int k = 0; k < i && !seen; ++k)
-            seen = names[k] == names[i];
-        if (seen)
-            names.removeAt(i);
-        else
-            ++i;
-    }
-}
-
 bool hasAggregateFunction(const wxString& expression)
 {
     const wxString lower = expression.Lower();
