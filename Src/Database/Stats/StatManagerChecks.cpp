@@ -6,6 +6,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
 #include "Core/StringTokenizer.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Expressions/QueryExpression.h"
@@ -510,4 +511,25 @@ bool StatManager::validFilter(const wxString& section, const wxString& expressio
     if (!typeName(*connection, result.firstType, name))
         return false;
     return name.empty() || name == "bool";
+}
+
+void collectReferencedStats(const StatManager& manager, const wxString& section, const wxString& expression,
+                            Array<wxString>& list)
+{
+    for (const wxString& token : tokenizeExpr(expression, true))
+    {
+        if (isSkippedToken(token) || !token.StartsWith("#") || token.length() < 2)
+            continue;
+        const wxString name = token.Mid(1, token.length() - 2);
+        const StatManager::st_stat* stat = manager.getStat(section, name);
+        // A name already listed is not followed again, which also ends cycles.
+        if (!stat || wxFindStringInArray(name, list) >= 0)
+            continue;
+        list.add(name);
+        const StatManager::st_stat copy = *stat;
+        collectReferencedStats(manager, section, copy.m_value, list);
+        collectReferencedStats(manager, section, copy.m_format, list);
+        for (const StatManager::st_color& rule : copy.m_colors)
+            collectReferencedStats(manager, section, rule.m_condition, list);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "Database/Stats/StatManager.h"
@@ -46,6 +47,51 @@ const StatManager::st_variable* findVariable(const StatManager::Sets& sets, cons
 
 // Whether the one-character token is punctuation that the list walks pass over.
 bool isSkippedToken(const wxString& token);
+
+// The cache form's builder as the cache code installed it.
+struct CacheFormBuilderHolder
+{
+    std::mutex lock;
+    StatManager::CacheFormBuilder builder;
+};
+
+// The outer query that applies a tournament statement's aggregates once per tournament:
+// head + inner statement + tail.
+struct TourneyOuterQuery
+{
+    wxString head;
+    wxString tail;
+};
+TourneyOuterQuery tourneyOuterQuery(const StatManager& stats, const wxString& section, const Array<wxString>& columns,
+                                    const Array<wxString>& notes);
+// Groups the inner statement by the per-tournament columns its select text names.
+void addTourneyGrouping(const wxString& select, const wxString& join, const Array<wxString>& groupBy,
+                        wxString& group);
+
+// What the report query information and the query text share. The columns and
+// variables a report's statistics, colour rules, filters and first format or colour
+// override use, each once; statistics on `invalid` (when given) contribute nothing.
+void collectReportColumns(const StatManager& stats, const wxString& section, const Array<wxString>& statList,
+                          const Array<wxString>& filters, const Array<StatManager::st_override>& overrides,
+                          const Array<StatManager::st_invalid>* invalid, bool colorConditions,
+                          Array<wxString>& columns, Array<wxString>& variables);
+// Puts every variable after those its expression uses: by token within `limit` scans, or
+// by any occurrence of the name within `limit` swaps.
+void orderVariables(const StatManager& stats, const wxString& section, Array<wxString>& variables, bool byToken,
+                    int limit);
+// The report's statement, split from its cache form into `cacheSql`. `columns` and
+// `filters` lose what the statement takes out of them.
+wxString reportSql(const StatManager& stats, const wxString& section, const wxString& report,
+                   Array<wxString> columns, Array<wxString> filters, Array<StatManager::st_override>& overrides,
+                   wxString& cacheSql);
+// A column's or variable's summary: the report's override, else its own, compacted.
+wxString selectSummary(const StatManager& stats, const wxString& section, const wxString& report,
+                       const wxString& name, bool variable);
+// Display position and direction of each sort key ("3:desc 0:asc ").
+wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy);
+// The format with the statistic's colour rules for the HUD or the reports put in front.
+wxString colorFormat(const StatManager& stats, const wxString& section, const wxString& stat, const wxString& format,
+                     bool hud, int flags);
 } // namespace StatManagerDetail
 
 // The definitions being followed by one expansion or walk: a definition met again while

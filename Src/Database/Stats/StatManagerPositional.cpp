@@ -1,4 +1,5 @@
 #include "Core/Log.h"
+#include "Core/StringFunctions.h"
 #include "Database/Stats/StatManagerInternal.h"
 
 namespace
@@ -173,4 +174,99 @@ wxString StatManager::makeStatPositional(const wxString& section, const wxString
     if (!rules.isEmpty())
         setStatColors(section, result, rules);
     return result;
+}
+
+// ---- the cache form's positional columns and filter check ------------------------------
+
+namespace
+{
+const struct
+{
+    const char* code;
+    const char* number;
+} kPositionCodes[] = {{"sb", "0"}, {"bb", "1"}, {"ep", "2"}, {"mp", "3"}, {"co", "4"}, {"bt", "5"}};
+
+const struct
+{
+    const char* code;
+    const char* street;
+    const char* value;
+} kFlagCodes[] = {{"if", "f", "true"},  {"it", "t", "true"},  {"ir", "r", "true"},
+                  {"of", "f", "false"}, {"ot", "t", "false"}, {"or", "r", "false"}};
+
+const char* const kDerivedPlayerFields[] = {"id_site",
+                                            "id_site_player",
+                                            "str_player_name",
+                                            "str_player_name_search",
+                                            "str_player_name_real",
+                                            "str_player_name_search_real",
+                                            "limit_currency",
+                                            "val_position_type",
+                                            "str_position_type"};
+
+wxString positionCondition(const wxString& code)
+{
+    if (code == "al")
+        return wxString();
+    for (const auto& entry : kPositionCodes)
+        if (code == entry.code)
+            return wxString("(position_type=") + entry.number + ")";
+    return "(position_type={1})";
+}
+
+wxString flagCondition(const wxString& code)
+{
+    if (code == "na")
+        return wxString();
+    for (const auto& entry : kFlagCodes)
+        if (code == entry.code)
+            return wxString("(flg_has_position_") + entry.street + "=" + entry.value + ")";
+    return "(flg_has_position_{1}={2})";
+}
+
+bool listed(const Array<wxString>& list, const wxString& name)
+{
+    for (const wxString& item : list)
+        if (item == name)
+            return true;
+    return false;
+}
+} // namespace
+
+wxString StatManager::buildQuerySQLCheckPositional(wxString& name)
+{
+    static const wxString kPrefix = wxS("_pos_");
+    if (!name.StartsWith(kPrefix))
+        return wxString();
+    const wxString info = wxGetBetween(name, kPrefix, wxString("_"), 0, 0);
+    // Cut even when the information is unusable: the rest is then taken as a plain column.
+    name = wxGetBetween(name, kPrefix + info + "_", wxString(), 0, 0);
+    if (info.length() != 4)
+    {
+        logMessage("StatManager", "Invalid Position Information: " + info);
+        return wxString();
+    }
+    const wxString position = positionCondition(info.Left(2));
+    const wxString flag = flagCondition(info.Mid(2));
+    if (!position.empty() && !flag.empty())
+        return "(if[(" + position + " AND " + flag + "), " + name + ", 0])";
+    return "(if[" + position + flag + ", " + name + ", 0])";
+}
+
+bool StatManager::buildQuerySQLCheckFilters(const wxString& section, const Array<wxString>& filters,
+                                            const Array<wxString>& cacheFields,
+                                            const Array<wxString>& customFields) const
+{
+    for (const wxString& filter : filters)
+        for (const wxString& column : getExprColumns(section, filter))
+        {
+            if (listed(cacheFields, column) || listed(customFields, column))
+                continue;
+            bool derived = false;
+            for (const char* field : kDerivedPlayerFields)
+                derived = derived || column == field;
+            if (!derived)
+                return false;
+        }
+    return true;
 }
