@@ -37,6 +37,7 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
 #include "Database/Query/Query.h"
+#include "Database/Query/QueryManager.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -51,6 +52,7 @@
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Import/LookupServices.h"
 #include "Import/ImportStatus.h"
 
 const char* const App::applicationName = "Velvane 4";
@@ -158,6 +160,8 @@ void App::installHooks()
     Query::installHooks();
     ImportManualGui::install();
     ImportServices::install();
+    // Before the splash registers the sites: each registration enters the lookup tables.
+    LookupServices::install();
     // A highlight colour chosen in the options reaches every report grid at once.
     GeneralOptions::setRowHighlightHook([](const wxColour& colour) { vnReportCtrl::setRowHighlightColor(colour); });
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
@@ -400,7 +404,7 @@ bool App::OnInit()
 
     notAvailable("App", "Add-on app host");
     notAvailable("App", "Content file installation");
-    logMessage("App", wxString::Format("Query row limits (%u GiB) not available", System::getMemoryLimit()));
+    Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
     vnHtmlWindowFull::init();
     wfVideoPlayer::install();
 
@@ -437,7 +441,7 @@ int App::OnExit()
     notAvailable("App", "Notes manager shutdown");
     notAvailable("App", "Tag manager shutdown");
     CurrencyManager::m_inst.shutdown();
-    notAvailable("App", "Query stop");
+    QueryManager::inst()->stopAllQueries();
 
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();

@@ -11,7 +11,9 @@
 #include "Core/StringTokenizer.h"
 #include "Database/Expressions/QE_FunctionsDateText.h"
 #include "Database/Expressions/QE_FunctionsFormat.h"
+#include "Database/Expressions/QE_FunctionsLookup.h"
 #include "Database/Expressions/QE_FunctionsMath.h"
+#include "Database/Expressions/QE_FunctionsTagCurrency.h"
 #include "Database/Expressions/QE_Operators.h"
 
 namespace
@@ -94,12 +96,28 @@ QE_Predicate::QE_Predicate(Query* query)
     addFunction(new QE_FunctionStrpos());
     addFunction(new QE_FunctionReplace());
 
+    addFunction(new QE_OperatorLookupLimitDesc(query));
+    addFunction(new QE_OperatorLookupLimitBB(query));
+    addFunction(new QE_OperatorLookupLimitCurrency(query));
+    addFunction(new QE_OperatorLookupLimitInfo(query));
+    addFunction(new QE_FunctionLookupFromId(query));
+    addFunction(new QE_FunctionLookupHandRank());
+    addFunction(new QE_FunctionLookupHandRankValue());
+    addFunction(new QE_FunctionLookupCards());
+    addFunction(new QE_FunctionLookupCardsSort());
+    addFunction(new QE_FunctionLookupIsBuddy());
+
     addFunction(new QE_OperatorIf());
     addFunction(new QE_FunctionRgb());
     addFunction(new QE_FunctionRgbLookup());
     addFunction(new QE_FunctionMin());
     addFunction(new QE_FunctionMax());
     addFunction(new QE_FunctionSqrt());
+
+    addFunction(new QE_FunctionTagImageList(query));
+    addFunction(new QE_FunctionCurrency());
+    addFunction(new QE_OperatorGlobalCurrency());
+    addFunction(new QE_OperatorInvalidValue());
 
     m_operators.add(new QE_OperatorAnd());
     m_operators.add(new QE_OperatorOr());

@@ -165,6 +165,8 @@ void CurrencyManager::databaseChanged(const wxString& database, const wxString& 
         m_globalCurrency = "USD";
         m_globalSymbol = "$";
     }
+    if (shouldUpdate())
+        updateRates();
     logMessage(kComponent, "Database Global Currency: " + m_globalCurrency);
 }
 
@@ -215,4 +217,5 @@ void CurrencyManager::setGlobalCurrency(const wxString& code)
     connections->setSetting(connections->getActiveDatabase(), "global_currency", code);
     m_globalCurrency = code;
     m_globalSymbol = getSymbol(code);
+    updateRates();
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
+#include <wx/buffer.h>
 #include <wx/datetime.h>
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
 #include "Core/Signals.h"
+
+struct SessionCurrencyInfo;
 
 // The currency manager: which currencies the program handles, how each is written, the
 // user's reporting (global) currency and the dated exchange rates learned so far. One
@@ -125,6 +129,36 @@ public:
     // it in place only when complete, so a failed save keeps the rates of the last one.
     void loadRateInfo();
     void saveRateInfo();
+
+    // ---- The exchange-rate download (RateDownload.cpp) ------------------------------------------
+    // The daily update of today's rates between the global currency and the fixed list
+    // of currencies, under the lock for the whole exchange. The update counts as done
+    // (and the rate file is saved) only when the answer added rates.
+    void updateRates();
+    // Whether a day (1440 minutes) has passed since the last update that added rates.
+    bool shouldUpdate();
+    // The rates of one currency from the day of `start` for up to 30 days.
+    void downloadHistoricalRates(const wxDateTime& start, const wxString& currency);
+    // The rates of each session's currency on its day, where the store has none.
+    void downloadHistoricalRates(const Array<SessionCurrencyInfo>& sessions);
+    // Reads a rate server's answer into the store; the number of new rates.
+    int addRates(const wxMemoryBuffer& answer);
+    // The request text of Convert elements (from, to, start day, end day; days as
+    // "%Y-%m-%d").
+    struct convert_request
+    {
+        wxString from;
+        wxString to;
+        wxString start;
+        wxString end;
+    };
+    static wxString buildRateRequest(const Array<convert_request>& converts);
+    // The current time shifted to UTC wall-clock time, by which rates are asked for and
+    // the daily update is timed. Tests install a clock of their own (an empty one goes
+    // back to the system's); returns the one replaced.
+    using ClockFn = std::function<wxDateTime()>;
+    static ClockFn setClock(ClockFn clock);
+    static wxDateTime utcNow();
 
     // ---- Stateless money helpers (no lock, no rates) ----------------------------------------
     // The amount in fixed-point notation with `decimals` digits after the point ("."
