@@ -37,7 +37,6 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
 #include "Database/Query/Query.h"
-#include "Database/Query/QueryManager.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -404,7 +403,7 @@ bool App::OnInit()
 
     notAvailable("App", "Add-on app host");
     notAvailable("App", "Content file installation");
-    Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
+    logMessage("App", wxString::Format("Query row limits (%u GiB) not available", System::getMemoryLimit()));
     vnHtmlWindowFull::init();
     wfVideoPlayer::install();
 
@@ -441,7 +440,7 @@ int App::OnExit()
     notAvailable("App", "Notes manager shutdown");
     notAvailable("App", "Tag manager shutdown");
     CurrencyManager::m_inst.shutdown();
-    QueryManager::inst()->stopAllQueries();
+    notAvailable("App", "Query stop");
 
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();
