@@ -37,6 +37,9 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/PostgresHooks.h"
 #include "Database/Query/Query.h"
+#include "Database/Query/QueryHooks.h"
+#include "Database/Query/QueryManager.h"
+#include "Gui/Controls/Player.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -157,6 +160,8 @@ void App::installHooks()
 
     wdDatabaseUpdate::installHooks();
     Query::installHooks();
+    QueryHooks::setActivePlayer(
+        [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
     ImportServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
@@ -403,7 +408,7 @@ bool App::OnInit()
 
     notAvailable("App", "Add-on app host");
     notAvailable("App", "Content file installation");
-    logMessage("App", wxString::Format("Query row limits (%u GiB) not available", System::getMemoryLimit()));
+    Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
     vnHtmlWindowFull::init();
     wfVideoPlayer::install();
 
@@ -440,7 +445,7 @@ int App::OnExit()
     notAvailable("App", "Notes manager shutdown");
     notAvailable("App", "Tag manager shutdown");
     CurrencyManager::m_inst.shutdown();
-    notAvailable("App", "Query stop");
+    QueryManager::inst()->stopAllQueries();
 
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include "Core/Exception.h"
 #include "Core/FileFunctions.h"
@@ -11,32 +12,20 @@
 #include "Core/StringFunctions.h"
 #include "Core/XPathExpression.h"
 #include "Database/Connection.h"
+#include "Database/Query/QueryInternal.h"
 #include "Database/Query/QueryManager.h"
 
-int32_t Query::sm_globalRowLimit = -1;
+using namespace QueryInternal;
+
+int32_t Query::sm_globalRowLimit = 50000;
 
 namespace
 {
 const char* const kSelectIncomplete = "Unable to load query file. SQL 'select' information is incomplete.";
 
-// Lists in the definition (sort entries, sizes, positions, ignored titles) are written
-// with blanks, commas or both between their parts.
-wxStringArray splitList(const wxString& text)
-{
-    return wxTokenize(text, " ,", false);
-}
-
 bool isTrue(const wxString& text)
 {
     return text.IsSameAs("true", false);
-}
-
-// Numeric columns add up, everything else is counted.
-wxString defaultSummary(int32_t type)
-{
-    if (type == Query::VALTYPE_INT || type == Query::VALTYPE_BIGINT || type == Query::VALTYPE_FLOAT)
-        return "sum";
-    return "count";
 }
 
 wxString indexed(const char* pattern, int index)
@@ -65,22 +54,6 @@ wxString xmlAttributeText(const wxString& text)
     return out;
 }
 
-// Line ends and tabs become blanks and doubled blanks are halved in one pass, so that
-// the SQL logged and sent reads on one line; longer runs keep part of their width.
-wxString normaliseRawSql(const wxString& raw)
-{
-    wxString sql = wxReplace(raw, "\r", "");
-    sql = wxReplace(sql, "\n", " ");
-    sql = wxReplace(sql, "\t", " ");
-    return wxReplace(sql, "  ", " ");
-}
-
-wxString exceptionMessage(const std::exception& e)
-{
-    if (const Exception* own = dynamic_cast<const Exception*>(&e))
-        return own->getMessage();
-    return wxString::FromUTF8(e.what() ? e.what() : "");
-}
 } // namespace
 
 Query::Query(const wxString& source)
@@ -114,6 +87,11 @@ Query::Query(const wxString& source)
 Query::~Query()
 {
     reset();
+    // A query thread may be inside a use of this query (waiting for its lock, which the
+    // reset above has given up): it sees the cancel and leaves, and the members it would
+    // touch must live until then.
+    while (m_threadUses->load() > 0)
+        wxMilliSleep(1);
 }
 
 wxString Query::getName() const
@@ -178,11 +156,22 @@ int32_t Query::typeFromKeyword(const wxString& keyword)
 void Query::reset()
 {
     wxMutexLocker lock(m_mutex);
+    if (m_thread)
+    {
+        m_thread->cancel();
+        if (!m_thread->isDone())
+            m_thread->stop();
+        m_thread.release();
+    }
     // The parsed sub-query stays: every run hands it to its thread again.
     if (m_subQuery)
         m_subQuery->reset();
     m_resultSet.release();
     m_connection.release();
+    m_pendingSql.clear();
+    m_runError.clear();
+    for (display_info& display : m_displayColumns)
+        display.remoteValues.release();
 }
 
 void Query::clear()
@@ -243,6 +232,78 @@ wxString Query::formatter(const wxString& expression)
 bool Query::expTestLeftRight(const wxString& expression)
 {
     return expression.StartsWith("(") && expression.EndsWith(") * 100");
+}
+
+void Query::splitPercentage(display_info& display)
+{
+    // A percentage (numerator / denominator) * 100 keeps its two halves, so that a
+    // summary can divide the totals instead of averaging the percentages.
+    const wxString normalised = formatter(display.value);
+    if (!expTestLeftRight(normalised) || normalised.length() < 8)
+        return;
+    const wxString inner = normalised.Mid(1, normalised.length() - 8);
+    int depth = 0;
+    for (size_t i = 0; i < inner.length(); ++i)
+    {
+        const wxUniChar c = inner[i];
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '/' && depth == 0)
+        {
+            const wxString numerator = inner.Left(i);
+            const wxString denominator = inner.Mid(i + 1);
+            if (!numerator.empty() || !denominator.empty())
+            {
+                display.percentNumeratorTokens = m_predicate->parsePredicate(numerator, true);
+                display.percentDenominatorTokens = m_predicate->parsePredicate(denominator, true);
+                display.percentNumerator = numerator;
+                display.percentDenominator = denominator;
+            }
+            return;
+        }
+    }
+}
+
+void Query::setRangeGrouping()
+{
+    const wxStringArray range = splitList(m_grouping);
+    m_groups.add(group_info{wxString(), wxString(), "grprng"});
+    if (range.getCount() == 2)
+    {
+        for (int i = 0; i < m_columns.getCount(); ++i)
+        {
+            if (m_columns[i].name == range[0])
+            {
+                m_columns[i].summary = "copy";
+                m_groupColumns[i].summary = "min";
+            }
+            else if (m_columns[i].name == range[1])
+            {
+                m_columns[i].summary = "copy";
+                m_groupColumns[i].summary = "max";
+            }
+        }
+    }
+    if (range.getCount() == 0)
+        return;
+    for (const column_info& column : m_columns)
+    {
+        if (column.name == range[0])
+        {
+            m_groupType = column.type;
+            return;
+        }
+    }
+    for (const column_info& variable : m_variables)
+    {
+        if (variable.name == range[0])
+        {
+            m_groupType = variable.type;
+            return;
+        }
+    }
 }
 
 void Query::parseXml(const wxString& text)
@@ -347,7 +408,7 @@ void Query::parseXmlUnguarded(const wxString& text)
             throw Exception(kSelectIncomplete);
         for (int i = 0; i < selects; ++i)
             addSelect(i + 1, types[i], names[i]);
-        m_sql = normaliseRawSql(raw);
+        m_sql = normaliseSql(raw, true);
     }
     else
     {
@@ -438,47 +499,7 @@ void Query::parseXmlUnguarded(const wxString& text)
     {
         m_grouping = in.value("/query/sql/grouping/@value");
         if (m_grouping.Contains(","))
-        {
-            const wxStringArray range = splitList(m_grouping);
-            m_groups.add(group_info{wxString(), wxString(), "grprng"});
-            if (range.getCount() == 2)
-            {
-                for (int i = 0; i < m_columns.getCount(); ++i)
-                {
-                    if (m_columns[i].name == range[0])
-                    {
-                        m_columns[i].summary = "copy";
-                        m_groupColumns[i].summary = "min";
-                    }
-                    else if (m_columns[i].name == range[1])
-                    {
-                        m_columns[i].summary = "copy";
-                        m_groupColumns[i].summary = "max";
-                    }
-                }
-            }
-            if (range.getCount() > 0)
-            {
-                bool found = false;
-                for (const column_info& column : m_columns)
-                {
-                    if (column.name == range[0])
-                    {
-                        m_groupType = column.type;
-                        found = true;
-                        break;
-                    }
-                }
-                for (int i = 0; !found && i < m_variables.getCount(); ++i)
-                {
-                    if (m_variables[i].name == range[0])
-                    {
-                        m_groupType = m_variables[i].type;
-                        found = true;
-                    }
-                }
-            }
-        }
+            setRangeGrouping();
         for (int n = 1;; ++n)
         {
             const wxString base = indexed("/query/sql/grouping/group[%d]", n);
@@ -535,35 +556,7 @@ void Query::parseXmlUnguarded(const wxString& text)
         if (!display.summaryFormat.StartsWith("/"))
             display.summaryFormatTokens = m_predicate->parsePredicate(display.summaryFormat, true);
 
-        // A percentage (numerator / denominator) * 100 keeps its two halves, so that a
-        // summary can divide the totals instead of averaging the percentages.
-        const wxString normalised = formatter(display.value);
-        if (expTestLeftRight(normalised) && normalised.length() >= 8)
-        {
-            const wxString inner = normalised.Mid(1, normalised.length() - 8);
-            int depth = 0;
-            for (size_t i = 0; i < inner.length(); ++i)
-            {
-                const wxUniChar c = inner[i];
-                if (c == '(')
-                    ++depth;
-                else if (c == ')')
-                    --depth;
-                else if (c == '/' && depth == 0)
-                {
-                    const wxString numerator = inner.Left(i);
-                    const wxString denominator = inner.Mid(i + 1);
-                    if (!numerator.empty() || !denominator.empty())
-                    {
-                        display.percentNumeratorTokens = m_predicate->parsePredicate(numerator, true);
-                        display.percentDenominatorTokens = m_predicate->parsePredicate(denominator, true);
-                        display.percentNumerator = numerator;
-                        display.percentDenominator = denominator;
-                    }
-                    break;
-                }
-            }
-        }
+        splitPercentage(display);
         m_displayColumns.add(display);
     }
 

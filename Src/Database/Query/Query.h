@@ -1,19 +1,28 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include <wx/colour.h>
+#include <wx/datetime.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
 #include "Core/Array.h"
 #include "Core/Signals.h"
 #include "Core/SmartPointer.h"
+#include "Core/ThreadPool.h"
 #include "Database/Expressions/QueryExpression.h"
+#include "Database/Query/QueryFilter.h"
 
 class Connection;
 class ResultSet;
 class StatManager;
 class QueryTestAccess;
+class QueryRunTestAccess;
+struct QueryReportLoad;
 
 // One runnable query of the reports, graphs, HUD and lookups: the SQL that reads the hand
 // database, the typed select columns and computed variables of each row, how rows are
@@ -27,12 +36,26 @@ class QueryTestAccess;
 // colours, variables and graph points are ordinary expressions over the row. Each
 // expression is parsed once, when the query is built.
 //
+// A query built from a report definition of the statistic catalogue takes its SQL and
+// columns from the catalogue's description of the report, and reloads itself in place
+// whenever the catalogue announces new definitions.
+//
+// A run turns the SQL template into one statement (the user's filters put in, the
+// parameters inserted, the connection's dialect fixed) and executes it on the caller's
+// thread, on a query thread of the thread pool, or as an asynchronous statement that
+// executeComplete collects. The caller then walks the rows with next() and reads each
+// cell through the display-column accessors and formatting operations.
+//
 // Threading: m_mutex (recursive) guards the definition and the run state. The definition
-// is written only while the query is built; the query is then shared through
-// SmartPointer<Query> with the thread that runs it.
+// is written only while the query is built (or reloaded); the query is then shared
+// through SmartPointer<Query> with the thread that runs it. Lock order: the query's lock
+// before its query thread's lock; a query thread never holds its own lock while it takes
+// its owner's.
 class Query
 {
     friend class QueryTestAccess;
+    friend class QueryRunTestAccess;
+    friend struct QueryReportLoad;
 
 public:
     // The value type of a select column or variable; the statistic catalogue's column
@@ -109,6 +132,9 @@ public:
         QE_Token current;
         // The text "IGNORE" (a string token) keeps the column out of an averaged summary.
         QE_Token summaryValue;
+        // Values computed once per run by add-on apps, one per row; null for columns that
+        // call none.
+        SmartPointer<Array<QE_Token>> remoteValues;
     };
 
     // One graph data point.
@@ -123,15 +149,129 @@ public:
         Array<QE_Token> valueTokens;
     };
 
+    // The kind of row limit a query asks for: ten times the global limit, or the global one.
+    enum row_limit_type_e : int32_t
+    {
+        ROW_LIMIT_DEFAULT = 0,
+        ROW_LIMIT_LARGE = 1,
+    };
+
+    // Rewrites a generated statement before it runs (report code implements it). Called on
+    // whichever thread runs the statement, the query thread included.
+    class SqlEdit
+    {
+    public:
+        virtual ~SqlEdit() = default;
+        // Whether the edited statement is fixed for the connection's dialect again.
+        virtual bool needsRefix() { return true; }
+        virtual wxString edit(wxString sql) = 0;
+    };
+
+    class QueryThread;
+
     // From a definition text (starting with "<"), an existing file path, or the name of a
     // file in the data folder's "Queries" folder (without ".xml"). Throws Exception.
     explicit Query(const wxString& source);
+    // From a report of the statistic catalogue (`manager`, or the global one when null;
+    // not owned). `flags` bit 0 leaves the statistics' colour rules out of the formats.
+    // Throws Exception.
+    Query(const wxString& section, const wxString& report, bool hud, int32_t flags, StatManager* manager);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
     wxString getName() const;
     wxString getSection() const;
+    wxString getReport() const;
+    Array<wxString> getParms() const;
+    QueryFilter getFilters() const;
+    SmartPointer<Connection> getConnection() const;
+    SmartPointer<ResultSet> getResultSet() const;
+
+    // ---- runs ---------------------------------------------------------------------------
+    // Synchronous runs; true when the statement produced a result set. The parameters are
+    // inserted unchanged: callers pass only numbers or texts already safe inside SQL.
+    bool execute(SmartPointer<Connection> connection, Array<wxString> parms, const QueryFilter& filter,
+                 wxString& error);
+    bool execute(const wxString& database, Array<wxString> parms, const QueryFilter& filter, wxString& error);
+    // Background runs, collected with executeComplete. The run by database name escapes
+    // each parameter for a SQL string literal; the run on a connection inserts them
+    // unchanged, like the synchronous runs. `direct` sends the statement asynchronously on
+    // the connection instead of using a query thread.
+    void executeBackground(const wxString& database, Array<wxString> parms, const QueryFilter& filter, bool direct);
+    void executeBackground(const wxString& database, Array<wxString> parms, bool direct);
+    void executeBackground(SmartPointer<Connection> connection, Array<wxString> parms, const QueryFilter& filter,
+                           bool direct);
+    // Never blocks: false while the run goes on (or another thread holds the query); true
+    // when it has ended, or when nothing runs, with `error` set by a failed run.
+    bool executeComplete(wxString& error);
+    bool isExecuting() const;
+    // Computes the values that display columns ask of add-on apps, once per run.
+    void precalculateRemotes(SmartPointer<ResultSet> rs);
+
+    // The global row limit from the installed memory, or from the "Query"/"RowLimit"
+    // setting when that is above 0. Once, at start.
+    static void setQueryLimits(int memoryGB);
+    void setRowLimit(row_limit_type_e kind);
+    // The rows the walk will deliver: the smaller of the result's rows and the row limit.
+    int getRowCount();
+
+    void setLogPrefix(const wxString& prefix);
+    void setSqlEditor(SmartPointer<SqlEdit> editor);
+    // Filters of this name (or wildcard pattern) are left out of every run.
+    void ignoreFilter(const wxString& name);
+
+    // ---- filter application ---------------------------------------------------------------
+    // The statement to run: the template with the filters put in and every marker resolved.
+    // `useCache` is cleared when the cache statement cannot serve the filters.
+    static wxString applyFilters(const wxString& sql, const wxString& cacheSql, bool& useCache,
+                                 const QueryFilter& filter, bool filterSubquery, bool logCacheMisses,
+                                 const Array<wxString>& ignored, const wxString& section, const wxString& label);
+    static wxString applyFiltersToQuery(const wxString& sql, const QueryFilter& filter, const wxString& section);
+
+    // ---- rows -----------------------------------------------------------------------------
+    // Makes the next row current; false at the end of the rows (which finishes the summary
+    // and releases the result and the connection). Throws Exception.
+    bool next();
+    bool next(bool remotePass);
+
+    int getDisplayColCount();
+    Array<int> getDisplayColSort();
+    Array<bool> getDisplayColSortAsc();
+    wxString getDisplayColTitle(int column);
+    wxString getDisplayColDetail(int column);
+    bool getDisplayColVisible(int column);
+    int32_t getDisplayColWidth(int column);
+    wxString getDisplayColAlign(int column);
+    // The value type of the column's current value; the row-walking thread only.
+    int32_t getDisplayColType(int column);
+    wxString getDisplayColFormat(int column);
+    wxString getDisplayColValue(int column);
+    wxString getDisplayColStatName(int column);
+    bool getDisplayColShowWhenApplicable(int column);
+    wxString getString(int column);
+    int32_t getInt(int column);
+    double getDouble(int column);
+    wxDateTime getDateTime(int column);
+    // The row's colour, or the invalid colour; the row-walking thread only.
+    wxColour getDisplayRowColor();
+
+    // ---- formatting -------------------------------------------------------------------------
+    // `decimals` -1 lets the column's format decide. `invalid` becomes 1 when the column
+    // shows the invalid-value text (a percentage without a base).
+    wxString getFormatted(int column, int decimals, int* invalid = nullptr);
+    wxString getFormattedSummary(int column, int decimals);
+    wxString getToolTip(int column);
+    wxString getPercentDetails(int column);
+    wxString getPercentDetailsExp(int column);
+    bool getPercentExpressions(int column, wxString& numerator, wxString& denominator);
+    bool hasSummary();
+    void setSummaryAverage(bool on);
+    wxString getSummaryFormat(int column);
+
+    // One summary kind ("sum", "count", "min" ...) applied to the accumulator.
+    static void calculateSummary(wxString kind, int32_t type, QE_Token& accumulator, QE_Token& value,
+                                 wxString& state);
 
     // Ends the current run and drops its results.
     void reset();
@@ -151,7 +291,7 @@ public:
     // fixtures.
     static void installHooks();
 
-    // Every new query's row limit; -1 for none.
+    // Every new query's row limit.
     static int32_t sm_globalRowLimit;
 
     void setLogQuery(bool on);
@@ -162,6 +302,27 @@ public:
 private:
     void parseXml(const wxString& text);
     void parseXmlUnguarded(const wxString& text);
+    // The numerator and denominator of a value of the form (a / b) * 100.
+    void splitPercentage(display_info& display);
+    // A grouping "start,end" of two columns: the range record and the columns' summaries.
+    void setRangeGrouping();
+    void loadFromStatManager(const wxString& section, const wxString& report, bool hud, int32_t flags,
+                             StatManager* manager);
+    void statsChanged();
+    // The statement of a run: cleaned, filtered and with the parameters in.
+    wxString prepareStatement(bool& useCache, bool escapeParms);
+    wxString fixStatement(Connection& connection, const wxString& sql);
+    void sendDirect();
+    void extractValue(ResultSet& rs, int column, int32_t type, QE_Token& value, QE_FunctionVariable* variable);
+    bool nextGrouped(bool remotePass);
+    void finishSummary();
+    void computeDisplayValues(bool remotePass);
+    void computeDataPoints();
+    void evaluateVariables(Array<column_info>& variables, QE_Predicate& predicate);
+    QE_Token evaluate(const Array<QE_Token>& tokens, int decimals);
+    bool validColumn(int column) const;
+    // Runs a use of this query from its query thread, unless the run was cancelled.
+    bool useFromThread(const QueryThread* thread, const std::function<void()>& use);
 
     Slot m_slot;
     wxString m_name;
@@ -205,14 +366,76 @@ private:
     Array<wxString> m_ignoredFilters;
     StatManager* m_statManager = nullptr;
 
+    // Why the last reload of a report query failed; runs refuse while it is set.
+    wxString m_loadError;
+
     // Run state.
+    QueryFilter m_filters;
+    wxString m_pendingSql;
+    // The failure of a background run that never started, for executeComplete.
+    wxString m_runError;
+    wxString m_databaseName;
+    bool m_directAsync = false;
+    double m_asyncStart = 0.0;
+    SmartPointer<QueryThread> m_thread;
+    wxString m_logPrefix;
     bool m_logQuery = true;
     bool m_waitForConnection = true;
     bool m_allowCache = true;
     bool m_allowRemoteCalls = true;
+    SmartPointer<SqlEdit> m_sqlEditor;
     SmartPointer<Connection> m_connection;
     SmartPointer<ResultSet> m_resultSet;
     int32_t m_currentRow = 0;
     double m_summaryWeightTotal = 0.0;
+    double m_rowWeight = 0.0;
     bool m_rowPending = false;
+    // Query threads inside a use of this query; the destructor waits for none to be left.
+    std::shared_ptr<std::atomic<int>> m_threadUses = std::make_shared<std::atomic<int>>(0);
+};
+
+// The background run of a query: a task of the thread pool that obtains a connection,
+// fixes and runs the statement and precalculates the add-on values. It holds its owner by
+// plain pointer and uses it only through Query::useFromThread, which refuses once the run
+// is cancelled; the owner's destruction waits for such a use to end.
+class Query::QueryThread : public ThreadInterface
+{
+public:
+    QueryThread(Query* owner, const wxString& name, const wxString& logPrefix, bool logQuery);
+    ~QueryThread() override;
+
+    static SmartPointer<QueryThread> execute(SmartPointer<QueryThread> thread, const wxString& sql,
+                                             const wxString& database, bool waitForConnection,
+                                             SmartPointer<Connection> connection, SmartPointer<Query> subQuery,
+                                             SmartPointer<SqlEdit> editor);
+    void cancel();
+    void entry() override;
+
+    bool isDone() const { return m_done.load(); }
+    bool isCanceled() const { return m_canceled.load(); }
+    int32_t getRunState() const { return m_state.load(); }
+
+private:
+    friend class Query;
+    bool process();
+    void log(const wxString& text) const;
+
+    mutable wxMutex m_mutex{wxMUTEX_RECURSIVE};
+    Query* m_owner;
+    wxString m_name;
+    wxString m_sql;
+    wxString m_error;
+    wxString m_databaseName;
+    SmartPointer<Connection> m_connection;
+    wxString m_logPrefix;
+    bool m_logQuery;
+    bool m_waitForConnection = false;
+    uint64_t m_threadId = 0;
+    std::atomic<bool> m_done{true};
+    std::atomic<bool> m_canceled{false};
+    std::atomic<int32_t> m_state{-1};
+    SmartPointer<Query> m_subQuery;
+    SmartPointer<ResultSet> m_resultSet;
+    SmartPointer<SqlEdit> m_sqlEditor;
+    std::shared_ptr<std::atomic<int>> m_ownerUses;
 };

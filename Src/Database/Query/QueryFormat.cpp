@@ -1,0 +1,361 @@
+#include <cmath>
+#include <exception>
+
+#include "Core/Log.h"
+#include "Core/Settings/GeneralOptions.h"
+#include "Core/StringFunctions.h"
+#include "Database/Query/Query.h"
+#include "Database/Query/QueryInternal.h"
+
+using namespace QueryInternal;
+
+namespace
+{
+// One conversion of a number format: the literal text before it and the conversion
+// itself ("%.1f", "%d", or "%%" for a percent sign).
+struct Conversion
+{
+    wxString literal;
+    wxString spec;
+};
+
+// The conversions of a format after its "/", or false when one of them is not a plain
+// "%[.]digits" followed by "f", "d" or "%" (widths and flags are refused).
+bool parseNumberFormat(const wxString& format, Array<Conversion>& out, wxString& tail)
+{
+    size_t pos = 0;
+    wxString literal;
+    while (pos < format.length())
+    {
+        const wxUniChar c = format[pos];
+        if (c != '%')
+        {
+            literal += c;
+            ++pos;
+            continue;
+        }
+        size_t at = pos + 1;
+        if (at >= format.length())
+            return false;
+        const wxUniChar first = format[at];
+        if (first == '%')
+        {
+            literal += '%';
+            pos = at + 1;
+            continue;
+        }
+        if (first != '.' && !(first >= '0' && first <= '9'))
+            return false;
+        ++at;
+        while (at < format.length() && format[at] >= '0' && format[at] <= '9')
+            ++at;
+        if (at >= format.length())
+            return false;
+        const wxUniChar conversion = format[at];
+        if (conversion == '%')
+        {
+            // "%5%" prints a percent sign the way "%%" does.
+            literal += '%';
+        }
+        else if (conversion == 'f' || conversion == 'd')
+        {
+            out.add(Conversion{literal, format.Mid(pos, at - pos + 1)});
+            literal.clear();
+        }
+        else
+        {
+            return false;
+        }
+        pos = at + 1;
+    }
+    tail = literal;
+    return true;
+}
+
+// The value written by every conversion of the format. A "d" conversion gets the value
+// rounded to a whole number: printing a double through it is undefined.
+wxString applyNumberFormat(const Array<Conversion>& conversions, const wxString& tail, double value)
+{
+    wxString out;
+    for (const Conversion& conversion : conversions)
+    {
+        out += conversion.literal;
+        if (conversion.spec.EndsWith("d"))
+            out += wxString::Format(conversion.spec.Left(conversion.spec.length() - 1) + "lld", std::llround(value));
+        else
+            out += wxString::Format(conversion.spec, value);
+    }
+    return out + tail;
+}
+
+wxString formatNumber(const wxString& format, int decimals, double value)
+{
+    Array<Conversion> conversions;
+    wxString tail;
+    if (decimals >= 0)
+        parseNumberFormat(wxString::Format("%%.%df", decimals), conversions, tail);
+    else if (!parseNumberFormat(format.Mid(1), conversions, tail))
+    {
+        conversions.release();
+        tail.clear();
+        parseNumberFormat("%.2f", conversions, tail);
+    }
+    return applyNumberFormat(conversions, tail, value);
+}
+
+wxString invalidValueText()
+{
+    wxString text;
+    wxColour colour;
+    GeneralOptions::getInvalidValueText(text, colour);
+    return wxString::Format("{CLR:%02x%02x%02x}", colour.Red(), colour.Green(), colour.Blue()) + text;
+}
+
+wxString withoutLeadingTag(const wxString& text)
+{
+    if (!text.StartsWith("{"))
+        return text;
+    const int close = text.Find('}');
+    return close == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(close + 1));
+}
+
+// The n-th comma counted from the end of the text (1 = the last); -1 when there are fewer.
+int commaFromEnd(const wxString& text, int n)
+{
+    for (int i = static_cast<int>(text.length()) - 1; i >= 0; --i)
+    {
+        if (text[static_cast<size_t>(i)] == ',' && --n == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Remote values are fields separated by tabs: the value, then optionally its two parts.
+wxString remoteValue(const wxString& text)
+{
+    const int tab = text.Find('\t');
+    if (tab == wxNOT_FOUND || static_cast<size_t>(tab + 1) >= text.length())
+        return text;
+    return text.Left(static_cast<size_t>(tab));
+}
+
+wxString formatCount(const QE_Token& token, int decimals)
+{
+    if (token.type == QE_Token::TYPE_DOUBLE)
+        return wxFormatNumber(token.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED), decimals, true);
+    if (token.type == QE_Token::TYPE_INT)
+        return wxFormatNumber(token.getValueNumberInt(), decimals, true);
+    return wxFormatNumber(0, decimals, true);
+}
+} // namespace
+
+wxString Query::getFormatted(int column, int decimals, int* invalid)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!validColumn(column))
+        return wxString();
+    display_info& d = m_displayColumns[column];
+    try
+    {
+        if (d.percentNumeratorTokens.getCount() > 0)
+        {
+            const QE_Token base = evaluate(d.percentDenominatorTokens, decimals);
+            const wxString text = trimValuePrecision(base);
+            if (base.type == QE_Token::TYPE_ERROR)
+                return text;
+            if (text == "0" || text.StartsWith("0.00"))
+            {
+                if (invalid)
+                    *invalid = 1;
+                return invalidValueText();
+            }
+        }
+        if (d.format.StartsWith("/"))
+        {
+            if (d.current.type == QE_Token::TYPE_STRING)
+                return trimValuePrecision(d.current);
+            return formatNumber(d.format, decimals, d.current.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
+        }
+        const QE_Token result = evaluate(d.formatTokens, decimals);
+        if (result.type == QE_Token::TYPE_ERROR)
+            return trimValuePrecision(result);
+        d.formattedText = trimValuePrecision(result);
+        if (!d.format.StartsWith("_remote"))
+            return d.formattedText;
+        const wxString value = remoteValue(d.formattedText);
+        if (decimals < 0 || !qeReadsAsNumber(value))
+            return value;
+        return wxString::Format(wxString::Format("%%.%df", decimals), wxGetAsDouble(value, 0.0));
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = exceptionMessage(e);
+        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
+                                "). Reason: " + message);
+        return message;
+    }
+}
+
+wxString Query::getFormattedSummary(int column, int decimals)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!validColumn(column) || !m_hasSummary)
+        return wxString();
+    display_info& d = m_displayColumns[column];
+    try
+    {
+        const wxString total = trimValuePrecision(d.summaryValue);
+        if (m_summaryAverage && !total.empty() && total != "IGNORE" &&
+            (d.current.type == QE_Token::TYPE_INT || d.current.type == QE_Token::TYPE_DOUBLE))
+        {
+            const double sum = d.summaryValue.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED);
+            // No rows average to 0 rather than to a "nan" text.
+            const QE_Token average(m_currentRow == 0 ? 0.0 : sum / m_currentRow);
+            if (d.summaryFormat.StartsWith("/"))
+                return formatNumber(d.summaryFormat, decimals,
+                                    average.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
+
+            // The average replaces the first argument of the format call, whose other
+            // arguments (decimals, currency ...) stay as they are.
+            static const struct
+            {
+                const char* call;
+                int commaFromEnd;
+            } kCalls[] = {{"format_number(", 3}, {"format_money(", 1}, {"format_currency(", 2}};
+            for (const auto& entry : kCalls)
+            {
+                const int start = d.summaryFormat.Find(entry.call);
+                if (start == wxNOT_FOUND)
+                    continue;
+                const int argStart = start + static_cast<int>(strlen(entry.call));
+                const int argEnd = commaFromEnd(d.summaryFormat, entry.commaFromEnd);
+                if (argEnd < argStart)
+                    return wxString();
+                const wxString old =
+                    d.summaryFormat.Mid(static_cast<size_t>(argStart), static_cast<size_t>(argEnd - argStart));
+                wxString text = trimValuePrecision(average);
+                if (text.empty())
+                    text = "0";
+                if (text.StartsWith("-"))
+                    text = "'" + text + "'";
+                const wxString expression = old.empty() ? d.summaryFormat : wxReplace(d.summaryFormat, old, text);
+                const Array<QE_Token> tokens = m_predicate->parsePredicate(expression, true);
+                return trimValuePrecision(evaluate(tokens, decimals));
+            }
+            return wxString();
+        }
+        if (!d.summaryFormat.StartsWith("/"))
+            return trimValuePrecision(evaluate(d.summaryFormatTokens, decimals));
+        return formatNumber(d.summaryFormat, decimals,
+                            evaluate(d.valueTokens, -1).getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = exceptionMessage(e);
+        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) +
+                                d.summaryFormat + "). Reason: " + message);
+        return message;
+    }
+}
+
+wxString Query::getToolTip(int column)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!validColumn(column))
+        return wxString();
+    const display_info& d = m_displayColumns[column];
+    wxString text = d.formattedText.empty() ? getFormatted(column, -1) : d.formattedText;
+    if (text.empty())
+        return wxString();
+    text = withoutLeadingTag(text);
+    if (text.empty())
+        text = withoutLeadingTag(trimValuePrecision(d.current));
+    if (text.empty())
+        return wxString();
+    wxString tip = d.detail + "\nValue: " + text;
+    if (d.percentNumeratorTokens.getCount() > 0)
+        tip += " (" + getPercentDetails(column) + ")";
+    return tip;
+}
+
+wxString Query::getPercentDetails(int column)
+{
+    if (!validColumn(column))
+        return wxString();
+    display_info& d = m_displayColumns[column];
+    try
+    {
+        if (d.percentNumeratorTokens.getCount() > 0)
+        {
+            const int32_t numerator = evaluate(d.percentNumeratorTokens, -1).getValueNumberInt();
+            const int32_t denominator = evaluate(d.percentDenominatorTokens, -1).getValueNumberInt();
+            return wxFormatNumber(numerator, 0, true) + "/" + wxFormatNumber(denominator, 0, true);
+        }
+        if (!d.format.StartsWith("_remote"))
+            return wxString();
+        const int tab = d.formattedText.Find('\t');
+        if (tab == wxNOT_FOUND || static_cast<size_t>(tab + 1) >= d.formattedText.length())
+            return wxString();
+        const wxString rest = d.formattedText.Mid(static_cast<size_t>(tab + 1));
+        const wxString numerator = rest.BeforeFirst('\t');
+        const wxString denominator = rest.Contains("\t") ? rest.AfterFirst('\t') : wxString();
+        if (numerator.empty() || denominator.empty())
+            return wxString();
+        return numerator + "/" + denominator;
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = exceptionMessage(e);
+        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
+                                "). Reason: " + message);
+        return message;
+    }
+}
+
+wxString Query::getPercentDetailsExp(int column)
+{
+    if (!validColumn(column))
+        return wxString();
+    display_info& d = m_displayColumns[column];
+    if (d.percentNumeratorTokens.getCount() == 0)
+        return wxString();
+    try
+    {
+        return formatCount(evaluate(d.percentNumeratorTokens, -1), 2) + "/" +
+               formatCount(evaluate(d.percentDenominatorTokens, -1), 2);
+    }
+    catch (const std::exception& e)
+    {
+        const wxString message = exceptionMessage(e);
+        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
+                                "). Reason: " + message);
+        return message;
+    }
+}
+
+bool Query::getPercentExpressions(int column, wxString& numerator, wxString& denominator)
+{
+    if (!validColumn(column))
+        return false;
+    numerator = m_displayColumns[column].percentNumerator;
+    denominator = m_displayColumns[column].percentDenominator;
+    return true;
+}
+
+bool Query::hasSummary()
+{
+    wxMutexLocker lock(m_mutex);
+    return m_hasSummary;
+}
+
+void Query::setSummaryAverage(bool on)
+{
+    wxMutexLocker lock(m_mutex);
+    m_summaryAverage = on;
+}
+
+wxString Query::getSummaryFormat(int column)
+{
+    wxMutexLocker lock(m_mutex);
+    return validColumn(column) ? m_displayColumns[column].summaryFormat : wxString();
+}
