@@ -529,7 +529,8 @@ void collectReferencedStats(const StatManager& manager, const wxString& section,
         const StatManager::st_stat copy = *stat;
         collectReferencedStats(manager, section, copy.m_value, list);
         collectReferencedStats(manager, section, copy.m_format, list);
-        for (const StatManager::st_color& rule : copy.m_colors)
+        // The rules in effect: a built-in statistic's changed rules live in its override.
+        for (const StatManager::st_color& rule : manager.getStatColors(section, name))
             collectReferencedStats(manager, section, rule.m_condition, list);
     }
 }
