@@ -51,6 +51,7 @@
 #include "Gui/wdDatabaseUpdate.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
+#include "Hud/HudManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -440,7 +441,7 @@ int App::OnExit()
     notAvailable("App", "Layout manager signals");
     notAvailable("App", "Automatic import shutdown");
     notAvailable("App", "HUD table controller shutdown");
-    notAvailable("App", "HUD manager shutdown");
+    HudManager::shutdown(true);
     notAvailable("App", "Cloud importer shutdown");
     notAvailable("App", "Notes manager shutdown");
     notAvailable("App", "Tag manager shutdown");

@@ -1,0 +1,211 @@
+// The shared-memory pipe between two real processes: this test and the peer program it
+// starts. The test looks at the shared header and the event semaphore through the system
+// objects themselves, as a third party would.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "HudPeerProcess.h"
+#include "Hud/Channel/vnxPipe.h"
+
+namespace
+{
+constexpr const char* kPipe = "vn4_test_pipe";
+constexpr int kSize = 16384;
+
+class HudPipeTest : public ::testing::Test
+{
+protected:
+    // The header word at `offset`, read from the shared object by its name.
+    int32_t header(int offset)
+    {
+        const std::string name = vnxPipe::objectName(kPipe) + "_map";
+        const int fd = shm_open(name.c_str(), O_RDONLY, 0);
+        if (fd < 0)
+            return -12345;
+        void* block = mmap(nullptr, vnxPipe::headerSize, PROT_READ, MAP_SHARED, fd, 0);
+        close(fd);
+        int32_t value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(block) + offset, 4);
+        munmap(block, vnxPipe::headerSize);
+        return value;
+    }
+
+    // Whether the wake-up event is set, without consuming it.
+    bool eventSet()
+    {
+        sem_t* event = sem_open((vnxPipe::objectName(kPipe) + "_event").c_str(), 0);
+        if (event == SEM_FAILED)
+            return false;
+        int value = 0;
+        sem_getvalue(event, &value);
+        sem_close(event);
+        return value > 0;
+    }
+
+    std::string fill(int n, int byte = 1) { return "write 0 " + std::to_string(n) + " " + std::to_string(byte); }
+
+    ScopedHudChannel channel;
+    vnxPipe pipe;
+    HudPeerProcess peer;
+};
+} // namespace
+
+TEST_F(HudPipeTest, ExactFillThenOneByteMoreIsRefusedAndCounted)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+
+    const int room = kSize - vnxPipe::headerSize;
+    EXPECT_EQ("ok 1 ", peer.call(fill(room - 100)));
+    EXPECT_EQ("ok 1 ", peer.call(fill(100)));
+    EXPECT_EQ(room, header(0));
+
+    EXPECT_EQ("ok 0 OVERFLOW", peer.call(fill(1)));
+    EXPECT_EQ(room, header(0)) << "a refused write leaves used alone";
+    EXPECT_EQ(1, header(4));
+    EXPECT_TRUE(eventSet()) << "a refused write wakes the reader";
+
+    uint8_t* start = nullptr;
+    uint8_t* end = pipe.FastReadBegin(&start);
+    ASSERT_NE(nullptr, end);
+    EXPECT_EQ(room, end - start);
+    EXPECT_EQ(0, header(4)) << "the reader resets the overflow count";
+    pipe.FastReadEnd();
+    EXPECT_EQ(0, header(0));
+    EXPECT_EQ("ok 1 ", peer.call(fill(1)));
+}
+
+TEST_F(HudPipeTest, HalfFullWakesTheReader)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+    EXPECT_EQ("ok 1 ", peer.call(fill(8191)));
+    EXPECT_FALSE(eventSet()) << "8,191 of 16,384 bytes";
+    EXPECT_EQ("ok 1 ", peer.call(fill(1)));
+    EXPECT_TRUE(eventSet()) << "8,192 of 16,384 bytes";
+}
+
+TEST_F(HudPipeTest, ThreeWakeUpsGiveOneWait)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ("ok", peer.call("wakeup 0"));
+
+    pipe.Wait(); // returns at once
+
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        pipe.Wait();
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(returned) << "the second wait blocks";
+    ASSERT_EQ("ok", peer.call("wakeup 0"));
+    waiter.join();
+    EXPECT_TRUE(returned);
+}
+
+TEST_F(HudPipeTest, ClosedUntilAClientAttachesAndEarlierWritesArriveAfter)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    EXPECT_EQ(0u, pipe.Version());
+    EXPECT_EQ("CLOSED", pipe.status());
+    uint8_t* start = nullptr;
+    EXPECT_EQ(nullptr, pipe.FastReadBegin(&start));
+    EXPECT_EQ("CLOSED", pipe.status());
+
+    // The creator writes before anyone attached: the bytes wait in the pipe.
+    uint8_t* at = pipe.FastWriteBegin(3);
+    ASSERT_NE(nullptr, at);
+    std::memcpy(at, "\x01\x02\x03", 3);
+    pipe.FastWriteEnd(3);
+
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 7"));
+    EXPECT_EQ(7u, pipe.Version());
+    EXPECT_EQ("", pipe.status());
+    EXPECT_EQ("ok 3 6", peer.call("read 0"));
+    EXPECT_EQ("ok 0 0", peer.call("read 0"));
+}
+
+TEST_F(HudPipeTest, CreateReplacesObjectsLeftByAKilledRun)
+{
+    ASSERT_EQ("ok 1", peer.call("create 0 vn4_test_pipe 4096"));
+    ASSERT_EQ("ok 1 ", peer.call(fill(100)));
+    ASSERT_EQ("ok 1 ", peer.call("hold 0 10 0")) << "the killed run dies holding the lock";
+    peer.kill();
+    EXPECT_EQ(4096, header(12)) << "the objects outlive their creator";
+
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    EXPECT_EQ(kSize, header(12));
+    EXPECT_EQ(0, header(0));
+    EXPECT_EQ(0, header(8)) << "no client attached to the new block";
+    uint8_t* at = pipe.FastWriteBegin(10);
+    ASSERT_NE(nullptr, at) << "the new lock is free";
+    pipe.FastWriteEnd(10);
+}
+
+// A peer that died holding the lock costs one bounded wait, then counts as no room.
+TEST_F(HudPipeTest, DeadLockHolderMeansNoRoomAfterTheTimeLimit)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    pipe.setLockTimeout(200);
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+    ASSERT_EQ("ok 1 ", peer.call("hold 0 10 0"));
+    peer.kill();
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(nullptr, pipe.FastWriteBegin(10));
+    EXPECT_EQ("OVERFLOW", pipe.status());
+    uint8_t* start = nullptr;
+    EXPECT_EQ(nullptr, pipe.FastReadBegin(&start));
+    EXPECT_EQ(0u, pipe.Version());
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(2000)) << "only the first operation waits the limit";
+}
+
+// A pipe whose creation failed has no block and no semaphores: every operation answers
+// as an empty, closed pipe instead of touching them.
+TEST_F(HudPipeTest, OperationsAfterAFailedCreateFailSoftly)
+{
+    ASSERT_FALSE(pipe.Create(std::string(300, 'n').c_str(), kSize));
+    EXPECT_FALSE(pipe.isOpen());
+    EXPECT_EQ(nullptr, pipe.FastWriteBegin(10));
+    pipe.FastWriteEnd(10);
+    uint8_t* start = nullptr;
+    EXPECT_EQ(nullptr, pipe.FastReadBegin(&start));
+    pipe.FastReadEnd();
+    EXPECT_EQ(0u, pipe.Version());
+    pipe.WakeUp();
+    const auto begin = std::chrono::steady_clock::now();
+    pipe.Wait();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+
+    // Nothing to attach to: the failed step is printed on standard output.
+    EXPECT_EQ("sem_open: mutex failed 2", peer.call("open 0 vn4_missing_pipe 8"));
+    EXPECT_EQ("ok 0", peer.nextLine());
+}
+
+// Object names carry the user's id and the channel suffix of the environment, reduced to
+// characters that cannot act as separators.
+TEST_F(HudPipeTest, ObjectNamesCarryUserAndChannel)
+{
+    const std::string uid = std::to_string(getuid());
+    EXPECT_EQ("/vn4_hud_server_ipc." + uid + "." + channel.suffix(), vnxPipe::objectName("vn4_hud_server_ipc"));
+    EXPECT_EQ("ab-c_d", vnxPipe::reduceChannelSuffix("a/b/../-c_d "));
+    EXPECT_EQ(std::string(64, 'z'), vnxPipe::reduceChannelSuffix(std::string(100, 'z').c_str()));
+    unsetenv(vnxPipe::channelVariable);
+    EXPECT_EQ("/vn4_hud_server_ipc." + uid, vnxPipe::objectName("vn4_hud_server_ipc"));
+}
