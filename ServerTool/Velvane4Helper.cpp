@@ -48,6 +48,9 @@ const char* const passwordFromInput = "-";
 const size_t passwordLimit = 4096;
 // The socket folder the main program looks in for a running server.
 const char* const socketFolder = "/tmp";
+// The database superuser that the program's set-up installs; the vacuum has no account
+// argument of its own.
+const char* const superuserRole = "postgres";
 
 // One double quote removed at the front, then one at the end.
 std::string withoutQuotes(std::string value)
@@ -407,7 +410,10 @@ int vacuumPostgres(const Arguments& args)
         return resultProgramFailed;
     }
     ProgramRun run;
-    run.argv = asPostgres({folder + "/bin/vacuumdb", "-h", socket, "-p", port, "--all", "--analyze-in-stages"});
+    // The role is named: without it vacuumdb takes the name of whatever account runs it,
+    // and the set-up makes the superuser "postgres".
+    run.argv = asPostgres(
+        {folder + "/bin/vacuumdb", "-h", socket, "-p", port, "-U", superuserRole, "--all", "--analyze-in-stages"});
     run.password = &password;
     const int status = runProgram(run);
     std::fill(password.begin(), password.end(), '\0');

@@ -468,8 +468,8 @@ TEST_F(ServerToolPrograms, PasswordReachesPgUpgradeAndVacuumdbOnlyThroughTheEnvi
     EXPECT_NE(up.value("parent").find("runuser"), std::string::npos) << up.value("parent");
 
     const Record vac = readRecord(m_folder.record("vacuumdb"));
-    EXPECT_EQ(vac.args(), (std::vector<std::string>{newInst() + "/bin/vacuumdb", "-h", "/tmp", "-p", "5499", "--all",
-                                                     "--analyze-in-stages"}));
+    EXPECT_EQ(vac.args(), (std::vector<std::string>{newInst() + "/bin/vacuumdb", "-h", "/tmp", "-p", "5499", "-U",
+                                                     "postgres", "--all", "--analyze-in-stages"}));
     EXPECT_EQ(vac.value("pgpassword"), password);
     EXPECT_EQ(vac.value("user"), "postgres");
 
@@ -495,9 +495,9 @@ TEST_F(ServerToolPrograms, VacuumReachesTheInstallationsOwnServerAndReportsItsFa
     };
     const Case cases[] = {
         {"running, vacuumdb succeeds", "4242\n/x/data\n1700000000\n5433\n/run/vn sockets\n*\n", true, 0,
-         {"-h", "/run/vn sockets", "-p", "5433", "--all", "--analyze-in-stages"}},
+         {"-h", "/run/vn sockets", "-p", "5433", "-U", "postgres", "--all", "--analyze-in-stages"}},
         {"running, vacuumdb fails", "4242\n/x/data\n1700000000\n5433\n/tmp\nlocalhost\n", false, 8,
-         {"-h", "/tmp", "-p", "5433", "--all", "--analyze-in-stages"}},
+         {"-h", "/tmp", "-p", "5433", "-U", "postgres", "--all", "--analyze-in-stages"}},
         {"not running", nullptr, true, 8, {}},
         {"a port that is none", "4242\n/x/data\n1700000000\n5433 -c x\n/tmp\n", true, 8, {}},
         {"no socket folder", "4242\n/x/data\n1700000000\n5433\n\n*\n", true, 8, {}},
