@@ -113,32 +113,15 @@ void HandHistoryDatabaseImport::processConnections()
             continue;
         if (!ok)
         {
-            batchRolledBack(entry, error);
-            entry.current->execute(entry.current->rollback());
             entry.busy = false;
             entry.pending = Array<pending_write>();
+            batchRolledBack(entry, error);
             if (!done)
                 continue;
         }
         else
         {
-            entry.busy = false;
-            while (!entry.busy && !entry.pending.isEmpty())
-            {
-                const pending_write write = entry.pending[0];
-                entry.pending.removeAt(0);
-                if (!write.data.IsEmpty())
-                {
-                    entry.current->executeCopyNoResults(write.statement, write.data);
-                    entry.busy = true;
-                }
-                else if (write.statement == entry.current->commit())
-                {
-                    entry.current->executeNoResults(write.statement);
-                    entry.busy = true;
-                }
-                // Anything else is an empty COPY: it is never sent.
-            }
+            entry.busy = startPendingWrite(entry);
             if (entry.busy)
                 continue;
             batchCommitted(entry);

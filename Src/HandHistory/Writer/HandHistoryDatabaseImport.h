@@ -95,6 +95,8 @@ public:
     {
         wxString statement;
         wxString data;
+        // Statements without COPY data that run in the batch's transaction (the sessions).
+        bool plain = false;
     };
 
     // One of the run's own connection entries.
@@ -595,6 +597,29 @@ public:
         // Takes one player's hand back out of the session processSession gave it.
         void processSessionUndo(int id_session, const HandHistoryDatabase::hand_info& hand,
                                 const HandHistoryDatabase::player_info& player);
+        // The sums and counts that one hand of one player adds to its session.
+        static SessionInfo sessionShare(const HandHistoryDatabase::hand_info& hand,
+                                        const HandHistoryDatabase::player_info& player);
+        // Takes a share back out of the session it was added to (or the one that session
+        // was joined into).
+        void undoSessionShare(int id_session, const SessionInfo& share);
+
+        // What one write of the sessions put into the database: the rows (each with
+        // whether it was new) and the joins it carried out.
+        struct session_writes
+        {
+            std::vector<std::pair<int, bool>> rows;
+            std::vector<std::pair<int, int>> merges;
+        };
+        // The statements that write every new or changed session and carry out the joins,
+        // one text for the transaction of a batch; what they write goes to `written`.
+        // Empty when nothing changed.
+        wxString takeSessionWrites(session_writes& written);
+        // The transaction that carried `written` was rolled back, and with it the hands
+        // whose shares are listed (session id, share): the shares come out of the cached
+        // sessions, the rows are written again by the next batch and the joins redone.
+        void sessionWritesRolledBack(const session_writes& written,
+                                     const std::vector<std::pair<int, SessionInfo>>& shares);
         // The cached session with that id, null when none (for diagnostics and tests).
         const SessionInfo* findSession(int id_session);
 
@@ -938,9 +963,24 @@ private:
     void writeBatch(int target);
     // The session a row identifier ended up in after sessions were joined.
     static int survivingSession(DatabaseVariables* writer, int rowId);
-    // The hand numbers of the batch whose writes are in flight on each connection; they
-    // count as stored once the batch is committed.
-    std::map<const Connection*, Array<wxString>> batchHands;
+    // A batch whose writes are in flight on a connection: its hands count as stored once
+    // it is committed; rolled back, its hands fail and its session changes are undone.
+    struct batch_flight
+    {
+        Array<wxString> hands;
+        std::vector<int> handIds;
+        bool tournament = false;
+        DatabaseVariables* writer = nullptr;
+        std::vector<std::pair<int, DatabaseVariables::SessionInfo>> shares;
+        DatabaseVariables::session_writes sessions;
+    };
+    std::map<const Connection*, batch_flight> batchHands;
+    // Starts the entry's next pending write; false when none is left.
+    bool startPendingWrite(dbconn& entry);
+    // Whether the batch in flight was committed after all (its writes failed, or the
+    // connection was lost before the answer): 1 yes, 0 no, -1 not known (the reason in
+    // error).
+    int batchCommitState(Connection& connection, const batch_flight& flight, wxString& error);
     std::set<wxString> handsTakenBack;
 
     HandHistory* parser = nullptr;

@@ -148,8 +148,10 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     // is an error (already listed); the rest is stored once the batch is committed, since
     // a failed later write rolls the summaries back with it.
     duplicatesToReport += duplicates;
-    Array<wxString>& inFlight = batchHands[entry.current.get()];
-    inFlight = Array<wxString>();
+    batch_flight& inFlight = batchHands[entry.current.get()];
+    inFlight = batch_flight();
+    inFlight.tournament = tournament;
+    inFlight.writer = writer;
     if (sent)
     {
         wxString statistics, combinations, histories;
@@ -161,7 +163,15 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             const copy_info& slot = slots[i];
             if (slot.excluded)
                 continue;
-            inFlight.add(slot.hand.hand_number);
+            inFlight.hands.add(slot.hand.hand_number);
+            inFlight.handIds.push_back(slot.id_hand);
+            // What the hand added to its sessions goes back out if the batch is rolled back.
+            if (!slot.tournament)
+            {
+                for (int p = 0; p < slot.statisticsCount && p < slot.hand.players.getCount(); ++p)
+                    inFlight.shares.emplace_back(slot.rowIds[p],
+                                                 DatabaseVariables::sessionShare(slot.hand, slot.hand.players[p]));
+            }
             if (slot.tournament)
             {
                 for (tourney_detect_info& detect : detectList)
@@ -194,25 +204,21 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
         write.statement = "COPY " + prefix + "hand_histories FROM STDIN;";
         write.data = histories;
         entry.pending.add(write);
+        // The sessions the batch's hands changed commit or roll back with them.
+        const wxString sessions = writer->takeSessionWrites(inFlight.sessions);
+        if (!sessions.IsEmpty())
+        {
+            pending_write plain;
+            plain.statement = sessions;
+            plain.plain = true;
+            entry.pending.add(plain);
+        }
         write.statement = connection.commit();
         write.data.Empty();
         entry.pending.add(write);
         // A batch without statistics rows (no players) starts its queued writes at once.
-        while (!entry.busy && !entry.pending.isEmpty())
-        {
-            const pending_write next = entry.pending[0];
-            entry.pending.removeAt(0);
-            if (!next.data.IsEmpty())
-            {
-                connection.executeCopyNoResults(next.statement, next.data);
-                entry.busy = true;
-            }
-            else if (next.statement == connection.commit())
-            {
-                connection.executeNoResults(next.statement);
-                entry.busy = true;
-            }
-        }
+        if (!entry.busy)
+            entry.busy = startPendingWrite(entry);
         entry.tournament = tournament;
     }
 
@@ -239,23 +245,84 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     }
 }
 
+bool HandHistoryDatabaseImport::startPendingWrite(dbconn& entry)
+{
+    while (!entry.pending.isEmpty())
+    {
+        const pending_write write = entry.pending[0];
+        entry.pending.removeAt(0);
+        if (write.plain || write.statement == entry.current->commit())
+        {
+            entry.current->executeNoResults(write.statement);
+            return true;
+        }
+        // Anything else is an empty COPY: it is never sent.
+        if (!write.data.IsEmpty())
+        {
+            entry.current->executeCopyNoResults(write.statement, write.data);
+            return true;
+        }
+    }
+    return false;
+}
+
+int HandHistoryDatabaseImport::batchCommitState(Connection& connection, const batch_flight& flight, wxString& error)
+{
+    if (flight.handIds.empty())
+        return 0;
+    wxString ids;
+    for (int id : flight.handIds)
+        ids += (ids.IsEmpty() ? "" : ",") + fmt(id);
+    const wxString kind = flight.tournament ? "tourney" : "cash";
+    // One transaction wrote every row of the batch, so its hands are all there or none.
+    SmartPointer<ResultSet> found = connection.execute(
+        "SELECT count(*) FROM " + kind + "_hand_summary WHERE id_hand IN (" + ids + ");", error, nullptr);
+    if (!found || !found->next())
+        return -1;
+    return found->getInt(0) > 0 ? 1 : 0;
+}
+
 void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& error)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (entry.current)
+        entry.current->execute(entry.current->rollback());
     auto found = entry.current ? batchHands.find(entry.current.get()) : batchHands.end();
-    if (found == batchHands.end() || found->second.isEmpty())
+    if (found == batchHands.end() || found->second.hands.isEmpty())
     {
+        if (found != batchHands.end())
+        {
+            if (found->second.writer)
+                found->second.writer->sessionWritesRolledBack(found->second.sessions, found->second.shares);
+            batchHands.erase(found);
+        }
         errors.add(error);
         return;
     }
-    // The rollback took the batch's summaries back too: each of its hands, not yet
-    // counted as stored, becomes a failed hand with the reason.
-    const Array<wxString> hands = found->second;
-    batchHands.erase(found);
-    for (int i = 0; i < hands.getCount(); ++i)
+    // A lost connection may have taken only the answer to the commit: the database
+    // says whether the batch is stored.
+    wxString checkError;
+    const int committed = batchCommitState(*entry.current, found->second, checkError);
+    if (committed == 1)
     {
-        errors.add("Hand #" + hands[i] + " was not stored, its batch was rolled back: " + error);
-        handsTakenBack.insert(hands[i]);
+        logMessage(kComponent, "The batch was committed, though its last answer was lost: " + error);
+        batchCommitted(entry);
+        return;
+    }
+    // The rollback took the batch's summaries back too: each of its hands, not yet
+    // counted as stored, becomes a failed hand with the reason, and what the hands added
+    // to their sessions comes out again.
+    const batch_flight flight = found->second;
+    batchHands.erase(found);
+    if (flight.writer)
+        flight.writer->sessionWritesRolledBack(flight.sessions, flight.shares);
+    const wxString state = committed == 0 ? wxString("was not stored, its batch was rolled back: ")
+                                          : wxString("may not have been stored (the database could not be asked: " +
+                                                     checkError + "): ");
+    for (int i = 0; i < flight.hands.getCount(); ++i)
+    {
+        errors.add("Hand #" + flight.hands[i] + " " + state + error);
+        handsTakenBack.insert(flight.hands[i]);
     }
 }
 
@@ -265,7 +332,7 @@ void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
     auto found = entry.current ? batchHands.find(entry.current.get()) : batchHands.end();
     if (found == batchHands.end())
         return;
-    const int stored = found->second.getCount();
+    const int stored = found->second.hands.getCount();
     batchHands.erase(found);
     importedToReport += stored;
     storedInRun += stored;
@@ -278,9 +345,10 @@ void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
     if (!handNo.IsEmpty() && !handsTakenBack.insert(handNo).second)
         return;
     // A hand whose batch is still being written is simply not counted when it commits.
-    for (auto& [connection, hands] : batchHands)
+    for (auto& [connection, flight] : batchHands)
     {
         (void)connection;
+        Array<wxString>& hands = flight.hands;
         for (int i = 0; i < hands.getCount(); ++i)
         {
             if (hands[i] == handNo)

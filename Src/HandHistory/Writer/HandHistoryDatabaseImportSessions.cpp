@@ -1,8 +1,9 @@
 // Cash session summaries: every player of a cash hand belongs to one session per site,
 // game class, table and seat, a stretch of play without a pause of 30 minutes or more.
 // Sessions are found in memory, then in the database, or started; the hand is added;
-// sessions that have grown close are joined. submitSessions writes what changed through
-// the writer's queue in one transaction, then applies the stake changes.
+// sessions that have grown close are joined. What changed is written in the transaction of
+// the batch whose hands changed it (takeSessionWrites), so that both commit or roll back
+// together; submitSessions writes what no batch carried, then applies the stake changes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,6 +113,22 @@ void applyHand(SessionInfo& session, const HD::hand_info& hand, const HD::player
     session.cnt_ttl_players_flop += one * playersOnFlop(hand);
     session.flg_changed = 1;
 }
+
+// Takes a share that applyHand gave back out of a session.
+void subtractShare(SessionInfo& session, const SessionInfo& share)
+{
+    session.amt_pot -= share.amt_pot;
+    session.amt_won -= share.amt_won;
+    session.amt_rake -= share.amt_rake;
+    session.amt_rake_contributed -= share.amt_rake_contributed;
+    session.amt_rake_contributed_weighted -= share.amt_rake_contributed_weighted;
+    session.amt_mgr -= share.amt_mgr;
+    session.cnt_hands -= share.cnt_hands;
+    session.cnt_hands_won -= share.cnt_hands_won;
+    session.cnt_ttl_players -= share.cnt_ttl_players;
+    session.cnt_ttl_players_flop -= share.cnt_ttl_players_flop;
+    session.flg_changed = 1;
+}
 } // namespace
 
 DatabaseVariables::SessionRateHooks DatabaseVariables::setSessionRateHooks(SessionRateHooks hooks)
@@ -199,7 +216,7 @@ void SessionInfo::update(const HD::hand_info& hand, const HD::player_info& playe
 
 void SessionInfo::undo(const HD::hand_info& hand, const HD::player_info& player)
 {
-    applyHand(*this, hand, player, -1.0);
+    subtractShare(*this, DatabaseVariables::sessionShare(hand, player));
 }
 
 wxString SessionInfo::upsert()
@@ -394,7 +411,19 @@ bool DatabaseVariables::processSession(session_out_t& out, int id_player, int id
     return true;
 }
 
+SessionInfo DatabaseVariables::sessionShare(const HD::hand_info& hand, const HD::player_info& player)
+{
+    SessionInfo share;
+    applyHand(share, hand, player, 1.0);
+    return share;
+}
+
 void DatabaseVariables::processSessionUndo(int id_session, const HD::hand_info& hand, const HD::player_info& player)
+{
+    undoSessionShare(id_session, sessionShare(hand, player));
+}
+
+void DatabaseVariables::undoSessionShare(int id_session, const SessionInfo& share)
 {
     std::lock_guard<std::recursive_mutex> guard(sessionsLock);
     // A joined session lives on in the one it was joined into, which may have been
@@ -414,7 +443,7 @@ void DatabaseVariables::processSessionUndo(int id_session, const HD::hand_info& 
         {
             if (session.id_session == target)
             {
-                session.undo(hand, player);
+                subtractShare(session, share);
                 return;
             }
         }
@@ -435,12 +464,58 @@ const SessionInfo* DatabaseVariables::findSession(int id_session)
     return nullptr;
 }
 
+wxString DatabaseVariables::takeSessionWrites(session_writes& written)
+{
+    std::lock_guard<std::recursive_mutex> guard(sessionsLock);
+    wxString sql;
+    for (session_entry& entry : sessionRegistry)
+    {
+        for (SessionInfo& session : entry.sessions)
+        {
+            // A new session whose every hand was taken back has nothing to store.
+            if (!(session.flg_new || session.flg_changed) || (session.flg_new && session.cnt_hands <= 0))
+                continue;
+            written.rows.emplace_back(session.id_session, session.flg_new != 0);
+            sql += session.upsert();
+        }
+    }
+    for (const std::pair<int, int>& pair : mergedSessions)
+    {
+        sql += wxString::Format("UPDATE cash_hand_player_statistics SET id_session = %d WHERE id_session = %d;",
+                                pair.second, pair.first);
+        sql += wxString::Format("DELETE FROM cash_table_session_summary WHERE id_session = %d;", pair.first);
+        written.merges.push_back(pair);
+    }
+    mergedSessions.clear();
+    return sql;
+}
+
+void DatabaseVariables::sessionWritesRolledBack(const session_writes& written,
+                                                const std::vector<std::pair<int, SessionInfo>>& shares)
+{
+    std::lock_guard<std::recursive_mutex> guard(sessionsLock);
+    // The joins first: a share of a joined session is found through them.
+    mergedSessions.insert(mergedSessions.begin(), written.merges.begin(), written.merges.end());
+    for (const std::pair<int, SessionInfo>& share : shares)
+        undoSessionShare(share.first, share.second);
+    for (const std::pair<int, bool>& row : written.rows)
+    {
+        for (session_entry& entry : sessionRegistry)
+        {
+            for (SessionInfo& session : entry.sessions)
+            {
+                if (session.id_session != row.first)
+                    continue;
+                session.flg_changed = 1;
+                if (row.second)
+                    session.flg_new = 1;
+            }
+        }
+    }
+}
+
 bool DatabaseVariables::submitSessions(wxString& error)
 {
-    // Session rows belong to no single hand: a refused one is the writer thread's to
-    // report, not a failed hand of the run that happens to be storing.
-    QueueOwner noOwner(nullptr, wxString());
-
     // Joins move hand rows from one session to another, so the rows must be in the
     // database first. The flush waits on the import runs, whose locks must not be
     // wanted while the session lock is held.
@@ -455,34 +530,32 @@ bool DatabaseVariables::submitSessions(wxString& error)
         flushExecute();
     }
 
+    // What no batch carried (the last batch was rolled back, say) is written in one
+    // transaction of its own: all of it or nothing, and nothing is taken for written
+    // that was not.
+    bool written = true;
+    session_writes writes;
+    const wxString sql = takeSessionWrites(writes);
+    if (!sql.IsEmpty())
+    {
+        // The tables and limits the rows name may still be queued.
+        flushExecute();
+        wxString runError;
+        written = connection && connection->execute(connection->begin() + sql + connection->commit(), runError,
+                                                    nullptr);
+        if (!written)
+        {
+            if (connection)
+                connection->execute(connection->rollback());
+            sessionWritesRolledBack(writes, {});
+            error = runError.IsEmpty() ? wxString("No connection") : runError;
+            logMessage("DatabaseVariables", "Error: sessions not written: " + error);
+        }
+    }
+
     std::vector<std::pair<int, int>> changes;
     {
         std::lock_guard<std::recursive_mutex> guard(sessionsLock);
-        std::vector<wxString> statements;
-        statements.reserve(500);
-        statements.push_back("BEGIN;");
-        for (session_entry& entry : sessionRegistry)
-        {
-            for (SessionInfo& session : entry.sessions)
-            {
-                if (session.flg_new || session.flg_changed)
-                    statements.push_back(session.upsert());
-            }
-        }
-        for (const std::pair<int, int>& pair : mergedSessions)
-        {
-            statements.push_back(wxString::Format(
-                "UPDATE cash_hand_player_statistics SET id_session = %d WHERE id_session = %d;", pair.second,
-                pair.first));
-            statements.push_back(
-                wxString::Format("DELETE FROM cash_table_session_summary WHERE id_session = %d;", pair.first));
-        }
-        mergedSessions.clear();
-        statements.push_back("COMMIT;");
-        // Queued under the session lock, so that a session's INSERT always goes ahead
-        // of any later UPDATE of it.
-        for (const wxString& statement : statements)
-            queueExecute(statement);
         changes.swap(stakeChanges);
     }
 
@@ -541,5 +614,5 @@ bool DatabaseVariables::submitSessions(wxString& error)
             sessionRegistry.clear();
         rebuildSessionIndex();
     }
-    return true;
+    return written;
 }

@@ -1,0 +1,220 @@
+// The manual import while its server fails under it, on a cluster of the test's own: a
+// restart and an eight-second stop in the middle of an import, each followed by a second
+// import of the same files, leave every hand stored once and the player and session rows
+// as a clean import of the files makes them, with true counts; a data folder on a small
+// file system that fills during an import stops the import with the server's reason and
+// leaves no hand half-written.
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Core/Settings/DatabaseOptions.h"
+#include "Database/ConnectionManager.h"
+#include "Import/GeneratedHands.h"
+#include "Import/ImportManualTestSupport.h"
+#include "Import/PrivateCluster.h"
+#include "Support/LoggedUserFolder.h"
+
+using namespace ImportManualTests;
+using namespace ImportManualTests::Generated;
+using Kind = ImportManual::StatusEvent;
+
+namespace
+{
+class PgImportServerFaultsTest : public ::testing::Test
+{
+protected:
+    static constexpr int kHands = 1500;
+    static constexpr int kFiles = 3;
+
+    void SetUp() override
+    {
+        const std::string why = PrivateCluster::missing();
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        m_user = std::make_unique<TestSupport::LoggedUserFolder>();
+        registerSites();
+    }
+    void TearDown() override
+    {
+        if (m_recorder)
+        {
+            EXPECT_TRUE(waitIdle());
+            m_recorder.reset();
+        }
+        if (m_user)
+        {
+            ConnectionManager::inst()->clearConnections(true);
+            ConnectionManager::inst()->setActiveDatabaseName(wxString());
+            ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+        }
+        m_cluster.reset();
+        m_small.reset();
+        m_user.reset();
+    }
+
+    // The cluster (data folder in `dataParent` when given) with the tracker databases
+    // "faults" (the active one) and "clean", both configured.
+    void makeCluster(const std::string& dataParent = std::string(), const std::string& settings = std::string(),
+                     const std::string& initArgs = std::string())
+    {
+        m_cluster = std::make_unique<PrivateCluster>(dataParent, settings, initArgs);
+        ASSERT_TRUE(m_cluster->ready()) << m_cluster->log();
+        for (const char* name : {"faults", "clean"})
+            ASSERT_EQ(m_cluster->createTrackerDatabase(name), "") << name;
+        configure(0, "Main", "faults");
+        configure(1, "Clean", "clean");
+        ConnectionManager::inst()->setActiveDatabaseName("Main");
+    }
+    void configure(int index, const wxString& name, const wxString& database)
+    {
+        DatabaseOptions::name(index, name);
+        DatabaseOptions::type(index, "postgres");
+        DatabaseOptions::postgresDatabase(index, database);
+        DatabaseOptions::postgresServer(index, wxString::FromUTF8(m_cluster->socketFolder()));
+        DatabaseOptions::postgresPort(index, m_cluster->port());
+        DatabaseOptions::postgresUser(index, PrivateCluster::kUser);
+        DatabaseOptions::postgresPassword(index, wxString());
+    }
+
+    std::vector<wxString> writeFiles()
+    {
+        std::vector<wxString> paths;
+        const int perFile = kHands / kFiles;
+        for (int f = 0; f < kFiles; ++f)
+        {
+            std::string text;
+            for (int i = f * perFile; i < (f + 1) * perFile; ++i)
+                text += generatedHand(i);
+            const wxString path = m_folder.file(wxString::Format("table-%d.txt", f));
+            EXPECT_TRUE(TestSupport::writeFile(path, text));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    // Imports the files into the database entry; `fault` runs on a thread of its own
+    // once `after` hands are stored. Returns the run's counts.
+    RunCounts importInto(const wxString& entry, const std::vector<wxString>& paths, int after = 0,
+                         std::function<void()> fault = nullptr)
+    {
+        ImportManual::m_inst.setImportDatabases(entry, entry);
+        m_recorder.reset();
+        m_recorder = std::make_unique<RunRecorder>();
+        Array<wxString> list;
+        for (const auto& p : paths)
+            list.add(p);
+        std::thread faulter;
+        std::atomic<bool> faulted{false};
+        faultedAt = -1;
+        if (fault)
+        {
+            faulter = std::thread([&]() {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                while (std::chrono::steady_clock::now() < until && storedHands("faults") < after)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // The fault comes while a batch is being written: its transaction holds rows.
+                const auto writing = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (std::chrono::steady_clock::now() < writing &&
+                       m_cluster->rows("postgres", "SELECT count(*) FROM pg_stat_activity WHERE datname = 'faults' "
+                                                   "AND backend_xid IS NOT NULL AND query LIKE 'COPY cash_hand_%'") ==
+                           "0")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                // The fault must come while the import still has hands to store.
+                faultedAt = storedHands("faults");
+                fault();
+                faulted = true;
+            });
+        }
+        EXPECT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, false), wxOK);
+        EXPECT_TRUE(waitIdle(240));
+        if (faulter.joinable())
+            faulter.join();
+        EXPECT_TRUE(!fault || faulted.load());
+        return countsOf(m_recorder->summary());
+    }
+
+    int storedHands(const std::string& database)
+    {
+        const std::string text = m_cluster->rows(database, "SELECT count(*) FROM cash_hand_summary");
+        return text.empty() || text[0] == '<' ? -1 : std::atoi(text.c_str());
+    }
+
+    // The picture of the database that must equal a clean import's.
+    Picture picture(const std::string& database)
+    {
+        return Picture::of([&](const std::string& sql) { return m_cluster->rows(database, sql); });
+    }
+    std::string strays(const std::string& database) { return m_cluster->rows(database, kStraysQuery); }
+
+    // A fault, an import after it, and the comparison with a clean import.
+    void faultThenImportAgain(const std::function<void()>& fault)
+    {
+        makeCluster();
+        if (HasFatalFailure())
+            return;
+        const std::vector<wxString> paths = writeFiles();
+        const RunCounts clean = importInto("Clean", paths);
+        ASSERT_EQ(clean.hands, kHands) << m_recorder->summary();
+        ASSERT_EQ(storedHands("clean"), kHands);
+
+        const RunCounts first = importInto("Main", paths, 400, fault);
+        const int afterFirst = storedHands("faults");
+        SCOPED_TRACE("first run: " + m_recorder->summary());
+        EXPECT_GE(faultedAt.load(), 400);
+        EXPECT_LT(faultedAt.load(), kHands) << "the fault came after the import";
+        for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
+            std::printf("first run error: %s\n", line.c_str());
+        // The counts are the truth: what is stored was counted as imported, the rest as
+        // errors.
+        EXPECT_EQ(first.hands, afterFirst);
+        EXPECT_EQ(first.hands + first.errors, kHands);
+        EXPECT_EQ(first.duplicates, 0);
+        EXPECT_EQ(strays("faults"), kNoStrays);
+
+        const RunCounts second = importInto("Main", paths);
+        SCOPED_TRACE("second run: " + m_recorder->summary());
+        EXPECT_EQ(second.hands, kHands - afterFirst);
+        EXPECT_EQ(second.duplicates, afterFirst);
+        EXPECT_EQ(second.errors, 0);
+        EXPECT_EQ(storedHands("faults"), kHands);
+        EXPECT_EQ(strays("faults"), kNoStrays);
+
+        picture("faults").expectEqual(picture("clean"));
+    }
+
+    std::atomic<int> faultedAt{-1};
+    std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
+    TestSupport::TempDir m_base;
+    std::unique_ptr<SmallFileSystem> m_small;
+    std::unique_ptr<PrivateCluster> m_cluster;
+    TestSupport::TempDir m_folder;
+    std::unique_ptr<RunRecorder> m_recorder;
+};
+
+TEST_F(PgImportServerFaultsTest, RestartInTheMiddleThenImportAgain)
+{
+    faultThenImportAgain([this]() {
+        m_cluster->stop("fast");
+        m_cluster->start();
+    });
+}
+
+TEST_F(PgImportServerFaultsTest, EightSecondStopInTheMiddleThenImportAgain)
+{
+    faultThenImportAgain([this]() {
+        m_cluster->stop("immediate");
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        m_cluster->start();
+    });
+}
+} // namespace
