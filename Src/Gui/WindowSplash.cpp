@@ -15,6 +15,7 @@
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Filters/FilterManager.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
@@ -110,7 +111,7 @@ std::vector<WindowSplash::Load> defaultLoads()
     std::vector<WindowSplash::Load> loads = {
         {"Currency manager", [] { CurrencyManager::m_inst.init(); }},
         {"Statistic definitions", {}},
-        {"Filter definitions", {}},
+        {"Filter definitions", [] { FilterManager::inst()->loadFilters(false); }},
         {"HUD layouts", {}},
         {"Note colour and rating tables", {}},
         {"Tags", {}},

@@ -203,7 +203,6 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     // The currency manager is part of this build and loads first.
     const std::vector<wxString> expected = {"Statistic definitions not available",
-                                            "Filter definitions not available",
                                             "HUD layouts not available",
                                             "Note colour and rating tables not available",
                                             "Tags not available",
