@@ -38,6 +38,11 @@ int vnApiAppManager::sleepCount()
     return m_sleepCount;
 }
 
+void vnApiAppManager::statsChanged()
+{
+    send("stats_changed");
+}
+
 vnApiAppManager::SendFn vnApiAppManager::setSendHook(SendFn fn)
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -31,6 +31,10 @@ public:
     // The number of busy periods open now.
     int sleepCount();
 
+    // Tells every running app that the statistic definitions were saved changed
+    // ("stats_changed"), so that each reloads the definitions it shows.
+    void statsChanged();
+
     // Installs the delivery to the apps and returns the one it replaces (empty for the
     // default, which logs).
     SendFn setSendHook(SendFn fn);

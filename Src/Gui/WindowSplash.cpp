@@ -16,7 +16,9 @@
 #include "Database/PostgresService.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Filters/FilterManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Gui/LocalServerSetup.h"
+#include "Gui/StatConversionPrompts.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -110,7 +112,7 @@ std::vector<WindowSplash::Load> defaultLoads()
 {
     std::vector<WindowSplash::Load> loads = {
         {"Currency manager", [] { CurrencyManager::m_inst.init(); }},
-        {"Statistic definitions", {}},
+        {"Statistic definitions", [] { StatConversionPrompts::install(); StatManager::inst()->loadStats(); }},
         {"Filter definitions", [] { FilterManager::inst()->loadFilters(false); }},
         {"HUD layouts", {}},
         {"Note colour and rating tables", {}},

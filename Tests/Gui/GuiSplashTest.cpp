@@ -201,9 +201,8 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     configure();
     EXPECT_TRUE(runSplash());
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    // The currency manager is part of this build and loads first.
-    const std::vector<wxString> expected = {"Statistic definitions not available",
-                                            "HUD layouts not available",
+    // The currency manager and the statistic definitions are part of this build and load first.
+    const std::vector<wxString> expected = {"HUD layouts not available",
                                             "Note colour and rating tables not available",
                                             "Tags not available",
                                             "Notes manager not available",

@@ -391,6 +391,11 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
     EXPECT_GE(seed, 0);
     EXPECT_GT(splash, seed);
     EXPECT_GT(lineOf(lines, "[WindowSplash::Worker] Thread: Begin", seed), seed);
+    // The splash's worker loads the statistic definitions before the main window comes.
+    const int stats = lineOf(lines, "[StatManager] Loading stats and reports...", seed);
+    EXPECT_GT(stats, seed);
+    EXPECT_GT(lineOf(lines, "[StatManager] Stats and reports loaded. Load: ", stats), stats);
+    EXPECT_LT(stats, splash);
     // The exit, in order, after the start.
     const std::vector<std::string> exitOrder = {"[App] Shutting down subsystems...",
                                                 "[App] Add-on app host shutdown not available",
