@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Filters/FilterManager.h"
+#include "Filters/FilterQueryServices.h"
 
 namespace
 {
@@ -282,4 +283,9 @@ bool Filter::cacheAllowed(const wxString& section) const
     // name no definition once a filter holds two entries, which would let a tournament
     // filter read the cache.
     return templatesAllowCache(m_root, section);
+}
+
+Filter::operator QueryFilter() const
+{
+    return FilterQueryServices::toQueryFilter(*this);
 }

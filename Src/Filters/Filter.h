@@ -6,6 +6,7 @@
 
 #include "Core/Array.h"
 
+class QueryFilter;
 class wxJSONValue;
 
 // What hands, players or tournaments a query may see: a tree of groups, each joining named
@@ -132,6 +133,10 @@ public:
     // read it). Storing keeps a copy; reading a key never stored leaves `filter` unchanged.
     static void setGlobalFilter(const wxString& key, const Filter& filter);
     static void getGlobalFilter(const wxString& key, Filter& filter);
+
+    // The tree as query execution takes it (FilterQueryServices::toQueryFilter), so a
+    // Filter can be handed to any query.
+    operator QueryFilter() const;
 
 private:
     group m_root;

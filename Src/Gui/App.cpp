@@ -39,6 +39,7 @@
 #include "Database/Query/Query.h"
 #include "Database/Query/QueryHooks.h"
 #include "Database/Query/QueryManager.h"
+#include "Filters/FilterQueryServices.h"
 #include "Gui/Controls/Player.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
@@ -161,6 +162,7 @@ void App::installHooks()
 
     wdDatabaseUpdate::installHooks();
     Query::installHooks();
+    FilterQueryServices::install();
     QueryHooks::setActivePlayer(
         [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
