@@ -32,7 +32,13 @@ bool vnxPostFormData(const wxString& server, const wxString& path, const wxStrin
             return false;
         Buffer reply;
         if (!contentType.empty())
-            connection.post(path, contentType, body, reply, headers);
+        {
+            // A post that failed with nothing read (the server's time-out ran out, the
+            // exchange broke off) brought no answer; an error status with a body is an
+            // answer for the caller to judge.
+            if (!connection.post(path, contentType, body, reply, headers) && reply.getSize() == 0)
+                return false;
+        }
         else
             reply = connection.get(path, headers);
 

@@ -159,6 +159,8 @@ public:
     using ClockFn = std::function<wxDateTime()>;
     static ClockFn setClock(ClockFn clock);
     static wxDateTime utcNow();
+    // Forgets the last update, as on a first run (tests start from there).
+    void clearLastUpdate();
 
     // ---- Stateless money helpers (no lock, no rates) ----------------------------------------
     // The amount in fixed-point notation with `decimals` digits after the point ("."

@@ -131,9 +131,11 @@ void LookupManager::checkLoad()
     if (m_loaded || m_loading > 0)
         return;
     ConnectionManager* connections = ConnectionManager::inst();
+    const wxString active = connections->getActiveDatabase();
     wxString error;
+    // Without an active database the connection manager would pick no database at all.
     SmartPointer<Connection> connection =
-        connections->getConnectionWait(connections->getActiveDatabase(), error, wxString(), true);
+        active.empty() ? SmartPointer<Connection>() : connections->getConnectionWait(active, error, wxString(), true);
     if (!connection)
     {
         logMessage(kComponent, "Error: Unable to get database connection");

@@ -85,6 +85,12 @@ wxString CurrencyManager::buildRateRequest(const Array<convert_request>& convert
     return request;
 }
 
+void CurrencyManager::clearLastUpdate()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_lastUpdate = wxDateTime();
+}
+
 bool CurrencyManager::shouldUpdate()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
