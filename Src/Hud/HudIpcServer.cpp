@@ -201,3 +201,9 @@ std::vector<HudIpcServer::HeldBack> HudIpcServer::heldBack() const
         shape.push_back({static_cast<int>(b.bytes.size()), b.used});
     return shape;
 }
+
+bool HudIpcServer::isHoldingBack() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return !m_queue.empty();
+}

@@ -78,6 +78,8 @@ public:
     uint32_t byteCount() const;
 
     std::vector<HeldBack> heldBack() const;
+    // Whether commands wait for room in the send pipe.
+    bool isHoldingBack() const;
 
 private:
     struct Buffer

@@ -56,6 +56,7 @@ void HudCommand::clear()
 {
     m_size = headerSize;
     m_params.clear();
+    m_text.clear();
 }
 
 HudCommand::Param& HudCommand::append(uint8_t tag, int encodedSize)
@@ -91,18 +92,23 @@ void HudCommand::push(double value)
     append(TAG_DOUBLE, 9).value.d = value;
 }
 
+void HudCommand::appendText(const char* bytes, size_t length)
+{
+    Param& param = append(TAG_STRING, 3 + static_cast<int>(length));
+    param.value.text.offset = static_cast<uint32_t>(m_text.size());
+    param.value.text.length = static_cast<uint32_t>(length);
+    m_text.append(bytes, length);
+}
+
 void HudCommand::push(const wxString& value)
 {
     const wxScopedCharBuffer utf8 = value.utf8_str();
-    Param& param = append(TAG_STRING, 3 + static_cast<int>(utf8.length()));
-    param.text.assign(utf8.data(), utf8.length());
+    appendText(utf8.data(), utf8.length());
 }
 
 void HudCommand::push(const char* value)
 {
-    const size_t length = value ? std::strlen(value) : 0;
-    Param& param = append(TAG_STRING, 3 + static_cast<int>(length));
-    param.text.assign(value ? value : "", length);
+    appendText(value ? value : "", value ? std::strlen(value) : 0);
 }
 
 const HudCommand::Param* HudCommand::find(unsigned index, uint8_t tag) const
@@ -150,7 +156,23 @@ double HudCommand::param_double(unsigned index) const
 wxString HudCommand::param_string(unsigned index) const
 {
     const Param* p = find(index, TAG_STRING);
-    return p ? wxString::FromUTF8(p->text.data(), p->text.size()) : wxString();
+    if (!p)
+        return wxString();
+    const char* bytes = m_text.data() + p->value.text.offset;
+    const size_t length = p->value.text.length;
+    // Most texts are ASCII (numbers, markup, names): widening them directly spares the
+    // toolkit's UTF-8 decoder, which the HUD program would otherwise run on every item.
+    constexpr size_t shortText = 256;
+    if (length <= shortText)
+    {
+        wchar_t wide[shortText];
+        size_t i = 0;
+        for (; i < length && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+            wide[i] = static_cast<wchar_t>(bytes[i]);
+        if (i == length)
+            return wxString(wide, length);
+    }
+    return wxString::FromUTF8(bytes, length);
 }
 
 int HudCommand::write(void* destination) const
@@ -191,9 +213,9 @@ int HudCommand::write(void* destination) const
             put<double>(at, p.value.d);
             break;
         case TAG_STRING:
-            put<uint16_t>(at, static_cast<uint16_t>(p.text.size()));
-            std::memcpy(at, p.text.data(), p.text.size());
-            at += p.text.size();
+            put<uint16_t>(at, static_cast<uint16_t>(p.value.text.length));
+            std::memcpy(at, m_text.data() + p.value.text.offset, p.value.text.length);
+            at += p.value.text.length;
             break;
         default:
             break;
@@ -268,7 +290,9 @@ const uint8_t* HudCommand::read(const void* source, const void* end)
                 clear();
                 return nullptr;
             }
-            p.text.assign(reinterpret_cast<const char*>(at + 2), bytes);
+            p.value.text.offset = static_cast<uint32_t>(m_text.size());
+            p.value.text.length = bytes;
+            m_text.append(reinterpret_cast<const char*>(at + 2), bytes);
             at += bytes;
             break;
         }
@@ -276,8 +300,6 @@ const uint8_t* HudCommand::read(const void* source, const void* end)
             break;
         }
         at += width;
-        if (p.tag != TAG_STRING)
-            p.text.clear();
         if (at > recordEnd || (at == recordEnd && &p != &m_params.back()))
         {
             // The next parameter's tag would lie past the record.

@@ -120,6 +120,8 @@ public:
     const uint8_t* read(const void* source, const void* end);
 
 private:
+    // A string's bytes live in m_text, so that a parameter holds no memory of its own and
+    // a record reused for a series of commands allocates nothing once warm.
     struct Param
     {
         uint8_t tag = 0;
@@ -133,15 +135,21 @@ private:
             uint32_t u32;
             float f;
             double d;
+            struct
+            {
+                uint32_t offset;
+                uint32_t length;
+            } text;
         } value{};
-        std::string text; // UTF-8, for strings
     };
 
     Param& append(uint8_t tag, int encodedSize);
+    void appendText(const char* bytes, size_t length);
     const Param* find(unsigned index, uint8_t tag) const;
     void clear();
 
     hud_cmd_e m_type;
     int m_size = headerSize;
     std::vector<Param> m_params;
+    std::string m_text; // the UTF-8 bytes of every string parameter, back to back
 };

@@ -235,7 +235,7 @@ bool vnxPipe::lock()
             return false;
         m_lockStalled = false;
     }
-    else
+    else if (sem_trywait(m_mutex) != 0)
     {
         timespec deadline {};
         clock_gettime(CLOCK_MONOTONIC, &deadline);

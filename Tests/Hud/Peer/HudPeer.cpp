@@ -16,6 +16,7 @@
 
 #include "Hud/Channel/HudCommand.h"
 #include "Hud/Channel/vnxPipe.h"
+#include "HudPeerReader.h"
 
 namespace
 {
@@ -82,16 +83,6 @@ std::string describe(const HudCommand& command)
     return line.str();
 }
 
-void sendRequest(vnxPipe& pipe, const HudCommand& command)
-{
-    if (uint8_t* at = pipe.FastWriteBegin(command.size()))
-    {
-        command.write(at);
-        pipe.FastWriteEnd(command.size());
-    }
-    pipe.WakeUp();
-}
-
 int standIn()
 {
     const int version = std::atoi(envOr("VN_HUD_STANDIN_VERSION", "8").c_str());
@@ -105,42 +96,36 @@ int standIn()
         return 1;
     }
     std::vector<uint8_t> batch;
-    for (;;)
+    HudCommand command;
+    bool running = true;
+    while (running)
     {
-        uint8_t* start = nullptr;
-        if (uint8_t* end = commands.FastReadBegin(&start))
-        {
-            batch.assign(start, end);
-            commands.FastReadEnd();
-        }
-        const uint8_t* at = batch.data();
-        const uint8_t* end = batch.data() + batch.size();
-        HudCommand command;
-        while (at < end && (at = command.read(at, end)) != nullptr)
-        {
+        running = readBatch(commands, batch, command, [&](const HudCommand& received) {
             if (record)
             {
-                std::fprintf(record, "%s\n", describe(command).c_str());
+                std::fprintf(record, "%s\n", describe(received).c_str());
                 std::fflush(record);
             }
-            if (command.type() == HUD_CMD_GUI_SIGNAL)
-                return 0;
-            if (command.type() == HUD_CMD_PING)
+            if (received.type() == HUD_CMD_GUI_SIGNAL)
+                return false;
+            if (received.type() == HUD_CMD_PING)
             {
                 HudCommand pong(HUD_CMD_PONG);
-                pong.push(command.param_double(0));
+                pong.push(received.param_double(0));
                 pong.push(wallClock());
-                pong.push(command.param_string(1));
+                pong.push(received.param_string(1));
                 sendRequest(requests, pong);
             }
-        }
+            return true;
+        });
         // A stalled program stops reading once it has taken its first commands.
-        if (stall && !batch.empty())
+        if (running && stall && !batch.empty())
             for (;;)
                 pause();
-        batch.clear();
-        commands.Wait();
+        if (running)
+            commands.Wait();
     }
+    return 0;
 }
 
 // Scripted mode: two pipe slots, operations by slot.
@@ -242,20 +227,13 @@ int peer()
         else if (op == "drain")
         {
             // Decodes the unread commands and lists them as the stand-in records them.
-            uint8_t* start = nullptr;
-            uint8_t* end = pipe.FastReadBegin(&start);
             std::vector<uint8_t> batch;
-            if (end)
-            {
-                batch.assign(start, end);
-                pipe.FastReadEnd();
-            }
-            out << "ok";
             HudCommand command;
-            const uint8_t* at = batch.data();
-            const uint8_t* stop = batch.data() + batch.size();
-            while (at < stop && (at = command.read(at, stop)) != nullptr)
-                out << '\t' << describe(command);
+            out << "ok";
+            readBatch(pipe, batch, command, [&](const HudCommand& received) {
+                out << '\t' << describe(received);
+                return true;
+            });
         }
         else if (op == "wakeup")
         {
