@@ -246,6 +246,25 @@ TEST_F(HudManagerTest, LaunchSendsOptionsPingAndTagsInOrder)
     EXPECT_EQ(option("LowOpacityTranslucency", "6:90"), lines[expected.size()]);
     EXPECT_EQ("7|3:60|6:1|10:Stack size|6:1|10:between 11 and 20 BB", lines.back());
 
+    // Table Select hands and pings go out as they are asked for.
+    HudManager* manager = HudManager::inst();
+    const unsigned hand = manager->addTableSelect();
+    Array<wxString> texts;
+    texts.add("Seat 1: Hero");
+    texts.add(wxString::FromUTF8("Seat 2: Ren\xC3\xA9"));
+    manager->updateTableSelectHand(hand, texts);
+    manager->deleteTableSelectHand(hand);
+    manager->ping("POPUP BEGIN");
+    manager->signal();
+    ASSERT_TRUE(pump.until([&] { return receivedStartingWith("1|", 2); }));
+    lines = received();
+    ASSERT_EQ(expected.size() + 13, lines.size());
+    EXPECT_EQ("8|7:1|6:2|10:Seat 1: Hero|10:Seat 2: Ren\xC3\xA9", lines[lines.size() - 3]);
+    EXPECT_EQ("9|7:1", lines[lines.size() - 2]);
+    EXPECT_NE(std::string::npos, lines.back().find("|10:POPUP BEGIN"));
+    ASSERT_TRUE(pump.until([&] { return pongs() == 2; }));
+    EXPECT_TRUE(user.logged("HudIpcClient")[1].StartsWith("PONG: POPUP BEGIN ")) << user.logged("HudIpcClient")[1];
+
     HudManager::shutdown(false);
     EXPECT_TRUE(pump.until([&] { return received().back() == "3"; })) << "the shutdown command ends the conversation";
     EXPECT_TRUE(pump.until([&] { return hudProcesses().empty(); })) << "the HUD program exits on it";

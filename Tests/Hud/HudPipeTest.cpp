@@ -41,6 +41,17 @@ protected:
         return value;
     }
 
+    void setHeader(int offset, int32_t value)
+    {
+        const std::string name = vnxPipe::objectName(kPipe) + "_map";
+        const int fd = shm_open(name.c_str(), O_RDWR, 0);
+        ASSERT_GE(fd, 0);
+        void* block = mmap(nullptr, vnxPipe::headerSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        std::memcpy(static_cast<uint8_t*>(block) + offset, &value, 4);
+        munmap(block, vnxPipe::headerSize);
+    }
+
     // Whether the wake-up event is set, without consuming it.
     bool eventSet()
     {
@@ -154,6 +165,30 @@ TEST_F(HudPipeTest, CreateReplacesObjectsLeftByAKilledRun)
     uint8_t* at = pipe.FastWriteBegin(10);
     ASSERT_NE(nullptr, at) << "the new lock is free";
     pipe.FastWriteEnd(10);
+}
+
+// The header is written by both processes: its words are checked before they are used,
+// so a damaged header cannot make either side reach past the shared block.
+TEST_F(HudPipeTest, DamagedHeaderWordsStayInsideTheBlock)
+{
+    ASSERT_TRUE(pipe.Create(kPipe, kSize));
+    ASSERT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+
+    setHeader(0, 0x7FFFFFF0);
+    uint8_t* start = nullptr;
+    uint8_t* end = pipe.FastReadBegin(&start);
+    ASSERT_NE(nullptr, end);
+    EXPECT_EQ(kSize - vnxPipe::headerSize, end - start) << "a used count beyond the block reads the block";
+    pipe.FastReadEnd();
+    setHeader(0, -5);
+    end = pipe.FastReadBegin(&start);
+    EXPECT_EQ(start, end) << "a negative used count reads nothing";
+    pipe.FastReadEnd();
+
+    // A size beyond the object: the client refuses to map it.
+    setHeader(12, kSize * 4);
+    EXPECT_EQ("mmap: failed 22", peer.call("open 1 vn4_test_pipe 8"));
+    EXPECT_EQ("ok 0", peer.nextLine());
 }
 
 // A peer that died holding the lock costs one bounded wait, then counts as no room.
