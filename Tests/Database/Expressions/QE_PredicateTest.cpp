@@ -76,6 +76,26 @@ TEST_F(QE_PredicateTest, RegistryListsTheFunctionsInOrderWithTheirTexts)
          "not found)."},
         {"replace", 3, "replace( source, replace, with )",
          "Replaces all instances of a string within a string with another string"},
+        {"lookup_limit_desc", 1, "lookup_limit_desc( id_limit )", "Finds the description of the limit ID.  Returns a string."},
+        {"lookup_limit_bb", 1, "lookup_limit_bb( id_limit )", "Finds the value of the BB for the limit.  Returns a number."},
+        {"lookup_limit_currency", 1, "lookup_limit_currency( id_limit )",
+         "Finds the currency for the limit.  Returns a currency string."},
+        {"lookup_limit_info", 2, "lookup_limit_info( id_limit , info )",
+         "Finds information about the limit.  Returns variable types.  Valid info values: 'bb', 'sb', 'desc', 'nl', "
+         "'pl', 'sortval'"},
+        {"lookup_from_id", 2, "lookup_from_id( id , lookup )",
+         "Finds the value lookup for the given id.  Returns variable types.  Valid lookup values: 'blindsbb', "
+         "'blindsdesc', 'blindssort', 'limitbb', 'limitdesc', 'limitsort', 'sitename', 'sitedisplayname', 'siteabbr', "
+         "'cardpair', 'card', 'card_rank', 'finalhand', 'finalhandlo', 'month', 'tourneytabletype', 'tourneytype', "
+         "'icondesc'"},
+        {"lookup_handrank", 3, "lookup_handrank( id_final_hand , showed , folded )",
+         "Finds the name of the final hand, or if the player folded.  Returns a string."},
+        {"lookup_handrankval", 3, "lookup_handrankval( id_final_hand , showed , folded )",
+         "Finds the sortable value of the final hand, or if the player folded.  Returns a number."},
+        {"lookup_cards", -1, "lookup_cards( id1 , id2, id3, ... )", "Formats the given card ids"},
+        {"lookup_cards_sort", -1, "lookup_cards_sort( id1 , id2, id3, ... )", "Formats the given card ids"},
+        {"lookup_isbuddy", 2, "lookup_isbuddy( player_name , id_site )",
+         "Determines if the player is a buddy.  Returns a boolean."},
         {"if", 3, "if( expr , then , else )",
          "Checks the boolean result of the expression, then returns the then or else variable depending on that "
          "value."},
@@ -84,6 +104,11 @@ TEST_F(QE_PredicateTest, RegistryListsTheFunctionsInOrderWithTheirTexts)
         {"min", 2, "min( a , b )", "Returns the minimum of the two values."},
         {"max", 2, "max( a , b )", "Returns the maximum of the two values."},
         {"sqrt", 1, "sqrt( a )", "Returns the square root of value."},
+        {"tag_image_list", 3, "tag_image_list( id_hand, flg_trny, flg_tag )",
+         "Returns a list of report formatted images for the tags."},
+        {"currency", 3, "currency( amt, from, to )", "Converts the amount to the specified currency"},
+        {"global_currency", 0, "global_currency", "Returns the global currency."},
+        {"invalid_value", 0, "invalid_value", "Returns the user selected invalid value text."},
     };
     const Array<wxString> names = predicate.getFunctions();
     ASSERT_EQ(static_cast<int>(std::size(cases)), names.getCount());
