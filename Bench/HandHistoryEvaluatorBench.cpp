@@ -233,3 +233,51 @@ void BM_HeadsUpPreflopTables(benchmark::State& state)
 }
 BENCHMARK(BM_HeadsUpPreflopTables)->Unit(benchmark::kNanosecond);
 } // namespace
+
+namespace
+{
+// An all-in before the flop between two Omaha hands as the import's equities ask for it:
+// every one of the 1,086,008 boards (the trial budget of an exact import), no result cache.
+void omahaAllInPreflop(benchmark::State& state, bool hiLo)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[4] = {52, 39, 11, 24}; // As Ah Kc Kd
+    const int h2[4] = {4, 5, 19, 46};   // 5c 6c 7d 8s
+    const int* hands[2] = {h1, h2};
+    double results[2];
+    for (auto _ : state)
+    {
+        ev.getOmahaEquityValues(hiLo, hands, 2, 0, nullptr, 0, nullptr, 0, 2000000, results, 2, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+
+void BM_OmahaAllInPreflop(benchmark::State& state)
+{
+    omahaAllInPreflop(state, false);
+}
+BENCHMARK(BM_OmahaAllInPreflop)->Unit(benchmark::kMillisecond);
+
+void BM_OmahaHiLoAllInPreflop(benchmark::State& state)
+{
+    omahaAllInPreflop(state, true);
+}
+BENCHMARK(BM_OmahaHiLoAllInPreflop)->Unit(benchmark::kMillisecond);
+
+// Three Omaha hands all in before the flop: 850,668 boards.
+void BM_OmahaThreeWayAllInPreflop(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[4] = {52, 39, 11, 24}; // As Ah Kc Kd
+    const int h2[4] = {4, 5, 19, 46};   // 5c 6c 7d 8s
+    const int h3[4] = {49, 36, 48, 35}; // Js Jh Ts Th
+    const int* hands[3] = {h1, h2, h3};
+    double results[3];
+    for (auto _ : state)
+    {
+        ev.getOmahaEquityValues(true, hands, 3, 0, nullptr, 0, nullptr, 0, 2000000, results, 3, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_OmahaThreeWayAllInPreflop)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -11,6 +11,7 @@
 #include "Core/Locale.h"
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
+#include "HandHistory/Evaluation/HandEquityByRanks.h"
 
 uint64_t HandEvaluatorBitMask::m_cardMask[52];
 uint8_t HandEvaluatorBitMask::m_rankCount[8192];
@@ -24,9 +25,10 @@ uint16_t HandEvaluatorBitMask::m_lutCvCPre[52];
 uint32_t HandEvaluatorBitMask::m_lutLutHandIdx[1326];
 uint64_t HandEvaluatorBitMask::m_cardKey[52];
 uint32_t HandEvaluatorBitMask::m_suitKey[8192];
-uint32_t HandEvaluatorBitMask::m_flushValue[8192];
-uint32_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
-uint32_t HandEvaluatorBitMask::m_rankValue[1 << kRankSlotBits];
+uint16_t HandEvaluatorBitMask::m_flushRank[8192];
+uint16_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
+uint16_t HandEvaluatorBitMask::m_rankRank[1 << kRankSlotBits];
+uint32_t HandEvaluatorBitMask::m_valueOfRank[kHandRanks + 1];
 
 const char* const HandEvaluatorBitMask::kHeadsUpFileName = "HeadsUpPreflop.bin";
 
@@ -370,7 +372,7 @@ struct HoldemScorer
         k = 0;
         for (int i = 0; i < seats; ++i)
         {
-            v[i] = ev.getKeyHandValue(boardKey + holeKey[i], boardMask | holeMask[i]);
+            v[i] = ev.getKeyHandRank(boardKey + holeKey[i], boardMask | holeMask[i]);
             if (v[i] > best)
             {
                 best = v[i];
@@ -493,7 +495,7 @@ struct OmahaScorer
         const uint32_t pl = pairLow[seat][pair];
         for (int i = 0; i < t.count; ++i)
         {
-            const uint32_t v = ev.getKeyHandValue(pk + t.key[i], pm | t.mask[i]);
+            const uint32_t v = ev.getKeyHandRank(pk + t.key[i], pm | t.mask[i]);
             if (v > high)
                 high = v;
             if (hiLo)
@@ -770,11 +772,6 @@ void HandEvaluatorBitMask::buildTables()
     for (int i = 0; i < 1326; ++i)
         m_lutLutHandIdx[i] = static_cast<uint32_t>(i * 1325 - i * (i - 1) / 2);
 
-    // Flush values by the rule on the flush suit alone (with seven cards a flush leaves
-    // no room for a full house or four of a kind).
-    for (uint32_t m = 0; m < 8192; ++m)
-        if (m_rankCount[m] >= 5)
-            m_flushValue[m] = valueByRule(static_cast<uint64_t>(m) << 3, std::min<int>(m_rankCount[m], 7));
     if (!buildRankHash())
         throw std::logic_error("hand evaluator: rank hash could not be built");
 }
@@ -817,6 +814,34 @@ bool HandEvaluatorBitMask::buildRankHash()
     };
     visit(visit, 0, 0);
 
+    // Flush values by the rule on the flush suit alone (with seven cards a flush leaves
+    // no room for a full house or four of a kind).
+    std::vector<uint32_t> flushValue(8192, 0);
+    for (uint32_t m = 0; m < 8192; ++m)
+        if (m_rankCount[m] >= 5)
+            flushValue[m] = valueByRule(static_cast<uint64_t>(m) << 3, std::min<int>(m_rankCount[m], 7));
+
+    // Strength ranks: the distinct values in ascending order, counted from 1.
+    std::vector<uint32_t> values;
+    values.reserve(entries.size() + 8192);
+    for (const Entry& e : entries)
+        values.push_back(e.value);
+    for (uint32_t v : flushValue)
+        if (v)
+            values.push_back(v);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (values.size() != static_cast<size_t>(kHandRanks))
+        return false;
+    m_valueOfRank[0] = 0;
+    for (int i = 0; i < kHandRanks; ++i)
+        m_valueOfRank[i + 1] = values[i];
+    auto rankOfValue = [&](uint32_t v) {
+        return static_cast<uint16_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin() + 1);
+    };
+    for (uint32_t m = 0; m < 8192; ++m)
+        m_flushRank[m] = flushValue[m] ? rankOfValue(flushValue[m]) : 0;
+
     constexpr int buckets = 1 << kRankBucketBits;
     constexpr uint32_t slots = 1u << kRankSlotBits;
     std::vector<std::vector<uint32_t>> members(buckets);
@@ -856,12 +881,12 @@ bool HandEvaluatorBitMask::buildRankHash()
             if (free)
                 break;
         }
-        m_rankBucket[b] = d;
+        m_rankBucket[b] = static_cast<uint16_t>(d);
         for (size_t i = 0; i < base.size(); ++i)
         {
             const uint32_t s = (base[i] + d) & (slots - 1);
             used[s] = 1;
-            m_rankValue[s] = entries[list[i]].value;
+            m_rankRank[s] = rankOfValue(entries[list[i]].value);
         }
     }
     return true;
@@ -1159,7 +1184,25 @@ void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands
     int64_t count = numTrials;
     double share[kMaxSeats] = {};
     double ties[kMaxSeats] = {};
-    if (game == eGameHoldem)
+    // Without details every completion can be counted by rank patterns. Hold'em takes
+    // that road heads-up before the flop only: there the shares (halves) add up exactly
+    // either way, more seats keep adding their fractions board by board, and the few
+    // boards after a flop are quicker to walk.
+    const bool byRanks =
+        score && !random && !details && (game != eGameHoldem || (seats == 2 && boardCount == 0));
+    if (byRanks)
+    {
+        const HandEquityByRanks::eGame rankGame = game == eGameHoldem  ? HandEquityByRanks::eHoldem
+                                                  : game == eGameOmaha ? HandEquityByRanks::eOmaha
+                                                                       : HandEquityByRanks::eOmahaHiLo;
+        const HandEquityByRanks::Totals totals =
+            HandEquityByRanks(*this, rankGame, seats, hands, board, boardCount, dead, deadCount).run();
+        for (int i = 0; i < reported; ++i)
+            results[i] = totals.boards > 0 ? static_cast<double>(totals.units[i]) / HandEquityByRanks::kPotUnits /
+                                                 static_cast<double>(totals.boards)
+                                           : 0.0;
+    }
+    else if (game == eGameHoldem)
     {
         HoldemScorer scorer{*this, seats, details};
         for (int i = 0; i < known; ++i)
@@ -1198,8 +1241,9 @@ void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands
             }
     }
 
-    for (int i = 0; i < reported; ++i)
-        results[i] = count > 0 ? share[i] / static_cast<double>(count) : 0.0;
+    if (!byRanks)
+        for (int i = 0; i < reported; ++i)
+            results[i] = count > 0 ? share[i] / static_cast<double>(count) : 0.0;
     if (details && game == eGameHoldem)
         for (int i = 0; i < seats; ++i)
             details->seat_details[i].hi_ties = count > 0 ? ties[i] / static_cast<double>(count) : 0.0;
@@ -1240,52 +1284,13 @@ HandEvaluatorBitMask::HeadsUpCounts HandEvaluatorBitMask::countHeadsUpBoards(con
     if (!addCards(handA, 2, used) || !addCards(handB, 2, used))
         return counts;
     initTables();
-
-    uint64_t k[48];
-    uint64_t m[48];
-    int r = 0;
-    for (int c = 1; c <= 52; ++c)
-        if (!(used & m_cardMask[c - 1]))
-        {
-            k[r] = m_cardKey[c - 1];
-            m[r] = m_cardMask[c - 1];
-            ++r;
-        }
-    const uint64_t keyA = m_cardKey[handA[0] - 1] + m_cardKey[handA[1] - 1];
-    const uint64_t keyB = m_cardKey[handB[0] - 1] + m_cardKey[handB[1] - 1];
-    const uint64_t maskA = m_cardMask[handA[0] - 1] | m_cardMask[handA[1] - 1];
-    const uint64_t maskB = m_cardMask[handB[0] - 1] | m_cardMask[handB[1] - 1];
-
-    uint32_t winsA = 0;
-    uint32_t ties = 0;
-    for (int a = 0; a < r; ++a)
-        for (int b = a + 1; b < r; ++b)
-        {
-            const uint64_t kb = k[a] + k[b];
-            const uint64_t mb = m[a] | m[b];
-            for (int c = b + 1; c < r; ++c)
-            {
-                const uint64_t kc = kb + k[c];
-                const uint64_t mc = mb | m[c];
-                for (int d = c + 1; d < r; ++d)
-                {
-                    const uint64_t kd = kc + k[d];
-                    const uint64_t md = mc | m[d];
-                    for (int e = d + 1; e < r; ++e)
-                    {
-                        const uint64_t key = kd + k[e];
-                        const uint64_t mask = md | m[e];
-                        const uint32_t va = keyValue(key + keyA, mask | maskA);
-                        const uint32_t vb = keyValue(key + keyB, mask | maskB);
-                        winsA += va > vb;
-                        ties += va == vb;
-                    }
-                }
-            }
-        }
-    counts.winsA = winsA;
-    counts.ties = ties;
-    counts.winsB = kHeadsUpBoards - winsA - ties;
+    static const HandEvaluatorBitMask evaluator(false);
+    const int* hands[2] = {handA, handB};
+    const HandEquityByRanks::Totals totals =
+        HandEquityByRanks(evaluator, HandEquityByRanks::eHoldem, 2, hands, nullptr, 0, nullptr, 0).run();
+    counts.winsA = static_cast<uint32_t>(totals.wins[0]);
+    counts.ties = static_cast<uint32_t>(totals.ties[0]);
+    counts.winsB = static_cast<uint32_t>(totals.wins[1]);
     return counts;
 }
 

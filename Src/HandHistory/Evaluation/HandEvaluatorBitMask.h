@@ -102,10 +102,30 @@ public:
         if ((a | b | c | d) & kSuitFlush) [[unlikely]]
         {
             const int suit = (a & kSuitFlush) ? 0 : (b & kSuitFlush) ? 1 : (c & kSuitFlush) ? 2 : 3;
-            return m_flushValue[(mask >> (16 * suit + 3)) & 0x1FFF];
+            return m_valueOfRank[m_flushRank[(mask >> (16 * suit + 3)) & 0x1FFF]];
         }
-        return m_rankValue[rankSlot(a + b + c + d)];
+        return m_valueOfRank[m_rankRank[rankSlot(a + b + c + d)]];
     }
+    // The strength rank of a mask of five to seven cards: 1 (the worst high card) to
+    // kHandRanks (a royal flush); ranks order and tie exactly as the hand values do.
+    uint16_t getMaskHandRank(uint64_t mask, int count) const
+    {
+        (void)count;
+        const uint32_t a = m_suitKey[(mask >> 3) & 0x1FFF];
+        const uint32_t b = m_suitKey[(mask >> 19) & 0x1FFF];
+        const uint32_t c = m_suitKey[(mask >> 35) & 0x1FFF];
+        const uint32_t d = m_suitKey[(mask >> 51) & 0x1FFF];
+        if ((a | b | c | d) & kSuitFlush) [[unlikely]]
+        {
+            const int suit = (a & kSuitFlush) ? 0 : (b & kSuitFlush) ? 1 : (c & kSuitFlush) ? 2 : 3;
+            return m_flushRank[(mask >> (16 * suit + 3)) & 0x1FFF];
+        }
+        return m_rankRank[rankSlot(a + b + c + d)];
+    }
+    // The hand value of a strength rank 1..kHandRanks.
+    uint32_t valueOfRank(uint16_t rank) const { return m_valueOfRank[rank]; }
+    // Distinct hand values of five to seven cards.
+    static constexpr int kHandRanks = 7462;
     // The same value worked out step by step from the rank masks; it defines the values
     // the look-up tables hold.
     uint32_t getMaskHandValueByRule(uint64_t mask, int count) const { return valueByRule(mask, count); }
@@ -113,7 +133,8 @@ public:
     // Incremental form for loops that add one card at a time: the sum of the cards' keys
     // together with the OR of their masks gives the value of five to seven cards.
     uint64_t cardKey(int card) const { return m_cardKey[card - 1]; }
-    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return keyValue(keySum, mask); }
+    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return m_valueOfRank[keyRank(keySum, mask)]; }
+    uint16_t getKeyHandRank(uint64_t keySum, uint64_t mask) const { return keyRank(keySum, mask); }
 
     // Eight-bit low mask (bit 0 ace, bit 1 deuce ... bit 7 eight) of five cards: the mask
     // when it has five bits, else kNoLow. Smaller is better.
@@ -173,14 +194,14 @@ private:
                ((1u << kRankSlotBits) - 1);
     }
 
-    static uint32_t keyValue(uint64_t keySum, uint64_t mask)
+    static uint16_t keyRank(uint64_t keySum, uint64_t mask)
     {
         // Each suit counts its cards in a nibble above bit 32; starting each nibble at 3
         // makes its top bit the "five or more" flag.
         const uint32_t flush = static_cast<uint32_t>((keySum + kSuitBias) >> 32) & 0x8888u;
         if (flush) [[unlikely]]
-            return m_flushValue[(mask >> (((__builtin_ctz(flush) >> 2) << 4) + 3)) & 0x1FFF];
-        return m_rankValue[rankSlot(static_cast<uint32_t>(keySum))];
+            return m_flushRank[(mask >> (((__builtin_ctz(flush) >> 2) << 4) + 3)) & 0x1FFF];
+        return m_rankRank[rankSlot(static_cast<uint32_t>(keySum))];
     }
 
     static void initTables();
@@ -201,13 +222,16 @@ private:
     static uint32_t m_lutLutHandIdx[1326];
     // The look-up path: per card its key (rank key in the low half, one count in its
     // suit's nibble above bit 32); per rank mask of one suit the sum of its rank keys
-    // with kSuitFlush set for five ranks or more; the value of each flush rank mask; the
-    // displacements and the slots of the rank-key hash.
+    // with kSuitFlush set for five ranks or more; the strength rank of each flush rank
+    // mask; the displacements and the slots (strength ranks) of the rank-key hash; the
+    // hand value of each strength rank. Sixteen-bit ranks keep the hash small enough to
+    // stay in a core's own cache.
     static uint64_t m_cardKey[52];
     static uint32_t m_suitKey[8192];
-    static uint32_t m_flushValue[8192];
-    static uint32_t m_rankBucket[1 << kRankBucketBits];
-    static uint32_t m_rankValue[1 << kRankSlotBits];
+    static uint16_t m_flushRank[8192];
+    static uint16_t m_rankBucket[1 << kRankBucketBits];
+    static uint16_t m_rankRank[1 << kRankSlotBits];
+    static uint32_t m_valueOfRank[kHandRanks + 1];
 
     uint32_t m_lowValue[256];
     bool m_useCache;
