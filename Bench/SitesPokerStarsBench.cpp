@@ -4,12 +4,17 @@
 // parser line by line. Items per second are hands per second.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <wx/arrstr.h>
 
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/StarsCorpus.h"
 
 namespace
 {
@@ -202,4 +207,67 @@ void BM_PokerStarsParseHands(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kHands);
 }
 BENCHMARK(BM_PokerStarsParseHands)->Unit(benchmark::kMillisecond);
+
+// The real PokerStars files of the corpus (VN_CORPUS_DIR), decoded and split into lines
+// before the clock starts, handed to one parser per file: hands read complete a second.
+void BM_PokerStarsParseCorpus(benchmark::State& state)
+{
+    const char* dir = std::getenv("VN_CORPUS_DIR");
+    if (!dir || !*dir)
+    {
+        state.SkipWithError("VN_CORPUS_DIR is not set");
+        return;
+    }
+    CurrencyManager::sm_eur = wxString::FromUTF8("\xE2\x82\xAC");
+    CurrencyManager::sm_gbp = wxString::FromUTF8("\xC2\xA3");
+    CurrencyManager::sm_inr = wxString::FromUTF8("\xE2\x82\xB9");
+    CurrencyManager::sm_cny = wxString::FromUTF8("\xC2\xA5");
+    const wxString folder = wxString::FromUTF8(dir);
+    std::vector<wxArrayString> files;
+    int64_t bytes = 0;
+    for (const StarsCorpus::CorpusFile& f : StarsCorpus::readCounts(folder))
+    {
+        if (f.summaries == 0)
+            continue;
+        std::ifstream in((folder + "/" + wxString::FromUTF8(f.path)).utf8_string(), std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes += static_cast<int64_t>(raw.size());
+        wxArrayString lines = wxSplit(StarsCorpus::decode(raw, f.encoding), '\n', '\0');
+        for (wxString& line : lines)
+            if (line.EndsWith("\r"))
+                line.RemoveLast();
+        files.push_back(lines);
+    }
+    if (files.empty())
+    {
+        state.SkipWithError("no PokerStars files listed in the corpus");
+        return;
+    }
+    int ended = 0;
+    for (auto _ : state)
+    {
+        g_handsEnded = 0;
+        for (const wxArrayString& lines : files)
+        {
+            PokerStarsHandHistory parser;
+            Slot handEnd = parser.signalHandEnd.connect(
+                new Slot_4_Func<double, double, bool, double>(&parser.signalHandEnd, &countHandEnd));
+            for (const wxString& line : lines)
+            {
+                parser.nextLine(line);
+                while (parser.hasLine())
+                {
+                    const wxString queued = parser.popLine();
+                    parser.nextLine(queued == "\n" ? wxString() : queued);
+                }
+            }
+            parser.nextLine(wxString());
+        }
+        ended = g_handsEnded;
+    }
+    state.counters["hands"] = ended;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * ended);
+}
+BENCHMARK(BM_PokerStarsParseCorpus)->Unit(benchmark::kMillisecond);
 }

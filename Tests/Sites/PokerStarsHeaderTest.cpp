@@ -3,7 +3,11 @@
 // (normalising a header, summary headers and their language, real money, the US
 // daylight-saving shift, tournament table types); and the check of every section reader
 // for a hand or summary that ends without its closing lines.
+#include <cstring>
+#include <string>
+
 #include "PokerStarsTestParser.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace PokerStarsTest;
 
@@ -414,4 +418,34 @@ TEST_F(PokerStarsHeaderTest, BackToBackSpanishAndItalianSummariesStaySeparate)
         EXPECT_FALSE(parser.verifyLine(next, false)) << language;
         EXPECT_EQ(drain(parser), expectedQueue({"", next})) << language;
     }
+}
+
+// The header tests fold letter case character by character instead of searching a
+// lower-cased copy: the answers must be the copy's, for any letters in the line.
+TEST(PokerStarsText, IgnoringCaseAnswersAsALowerCasedCopy)
+{
+    const wxString lines[] = {
+        "PokerStars Hand #12: Hold'em",
+        "POKERSTARS HAND #12: HOLD'EM",
+        "  pokerstars hand #",
+        wxString::FromUTF8("P\xC3\xB6kerStars Hand #1"),          // no match: o with umlaut
+        wxString::FromUTF8("\xC3\x96 PokerStars Tourneo #5"),     // capital O with umlaut before
+        wxString::FromUTF8("POKERSTARS HAND\xE2\x84\xAA #7"),     // Kelvin sign, lower-cased to k
+        "pokerstars han",
+        "",
+    };
+    const char* const markers[] = {"pokerstars hand", "pokerstars tourneo", "hand #", "handk", "s"};
+    for (const wxString& line : lines)
+        for (const char* marker : markers)
+        {
+            SCOPED_TRACE(std::string(line.utf8_str()) + " / " + marker);
+            const wxString lower = line.Lower();
+            const size_t length = std::strlen(marker);
+            EXPECT_EQ(PokerStarsText::findIgnoreCase(line, marker, length), lower.Find(marker));
+            EXPECT_EQ(PokerStarsText::matchesIgnoreCase(line, 0, marker, length), lower.StartsWith(marker));
+            EXPECT_EQ(PokerStarsText::matchesIgnoreCase(line, 2, marker, length),
+                      lower.length() >= 2 && lower.Mid(2).StartsWith(marker));
+        }
+    EXPECT_TRUE(PokerStarsText::equals(wxString("Hand cancelled"), "Hand cancelled"));
+    EXPECT_FALSE(PokerStarsText::equals(wxString("Hand cancelled "), "Hand cancelled"));
 }

@@ -6,6 +6,11 @@
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsText.h"
+
+using PokerStarsText::equals;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -18,17 +23,17 @@ const size_t kAllInLength = sizeof(kAllIn) - 1;
 
 bool PokerStarsHandHistory::isActionLine(wxString line)
 {
-    if (tourney_flags.Contains(kFlagPowerUp) &&
-        (line.Contains(" plays ") || line.Contains(" discards ") || line.Contains(" receives ") ||
-         line.Contains(" destroys ") || line.Contains("NEW BOARD") || line.Contains(" peeks ")))
+    if (has(tourney_flags, kFlagPowerUp) &&
+        (has(line, " plays ") || has(line, " discards ") || has(line, " receives ") ||
+         has(line, " destroys ") || has(line, "NEW BOARD") || has(line, " peeks ")))
     {
         onReplayerMessage(line);
         return true;
     }
-    if (!line.Contains(": "))
+    if (!has(line, ": "))
         return false;
-    if (line.StartsWith("***"))
-        return !line.Contains("{Rake:");
+    if (startsWith(line, "***"))
+        return !has(line, "{Rake:");
     return true;
 }
 
@@ -67,22 +72,22 @@ void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, 
     const wxString rest = verbStart < f.length() ? f.substr(verbStart) : wxString();
     const wxString verb = rest.BeforeFirst(' ');
 
-    if (verb == "folds")
+    if (equals(verb, "folds"))
     {
         kind = HandHistory::e_fold;
         const Array<wxString> cards = extractCards(f);
         if (cards.getCount() > 0)
             onShowdown(name, cards, true);
     }
-    else if (verb == "checks")
+    else if (equals(verb, "checks"))
         kind = HandHistory::e_check;
-    else if (verb == "calls")
+    else if (equals(verb, "calls"))
         kind = HandHistory::e_call;
-    else if (verb == "bets")
+    else if (equals(verb, "bets"))
         kind = HandHistory::e_bet;
-    else if (verb == "raises")
+    else if (equals(verb, "raises"))
         kind = HandHistory::e_raise;
-    else if (verb == "shows")
+    else if (equals(verb, "shows"))
     {
         kind = HandHistory::e_none;
         if (showCards(f, name, false))
@@ -91,10 +96,10 @@ void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, 
     else
         return;
 
-    allIn = f.Contains(kAllIn);
+    allIn = has(f, kAllIn);
     if (allIn)
     {
-        if (tourney_flags.Contains(kFlagPowerUp))
+        if (has(tourney_flags, kFlagPowerUp))
             f.Replace(" (and freezes the current board cards)", wxString());
         f.RemoveLast(kAllInLength);
     }
@@ -118,7 +123,7 @@ void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, 
 
 bool PokerStarsHandHistory::processUncalled(const wxString& line)
 {
-    if (!line.StartsWith("Uncalled bet "))
+    if (!startsWith(line, "Uncalled bet "))
         return false;
     const double amount = convertCurrencyToDollars(wxGetBetween(fixCurrency(line), "(", ")", 0, 0));
     const wxString player = wxGetBetween(line, " returned to ", "", 0, 0);
@@ -168,44 +173,44 @@ bool PokerStarsHandHistory::showCards(const wxString& line, const wxString& play
 void PokerStarsHandHistory::checkNextSection(wxString line)
 {
     // Chat that may quote anything.
-    if (line.Contains("said, \""))
+    if (has(line, "said, \""))
         return;
 
-    if (line.StartsWith("*** "))
+    if (startsWith(line, "*** "))
     {
         // Markers of a further board keep the section and are reported for their board.
-        const bool second = line.StartsWith("*** SECOND ");
-        if (line.StartsWith("*** HOLE "))
+        const bool second = startsWith(line, "*** SECOND ");
+        if (startsWith(line, "*** HOLE "))
             section = 4;
-        else if (line.Contains(" FLOP ***"))
+        else if (has(line, " FLOP ***"))
         {
             if (!second)
                 section = 5;
             processFlop(line);
         }
-        else if (line.Contains(" TURN ***"))
+        else if (has(line, " TURN ***"))
         {
             if (!second)
                 section = 6;
             processTurn(line);
         }
-        else if (line.Contains(" RIVER ***"))
+        else if (has(line, " RIVER ***"))
         {
             if (!second)
                 section = 7;
             processRiver(line);
         }
-        else if (line.Contains(" FIRST SHOW DOWN ***") || line.Contains(" SECOND SHOW DOWN ***") ||
-                 line.Contains(" FIRST SHOWDOWN ***") || line.Contains(" SECOND SHOWDOWN ***"))
+        else if (has(line, " FIRST SHOW DOWN ***") || has(line, " SECOND SHOW DOWN ***") ||
+                 has(line, " FIRST SHOWDOWN ***") || has(line, " SECOND SHOWDOWN ***"))
             run_it_twice_showdown = true;
-        else if (section != 8 && line.StartsWith("*** SUMMARY"))
+        else if (section != 8 && startsWith(line, "*** SUMMARY"))
         {
             section = 8;
             onActionEnd();
         }
     }
 
-    if (line.Contains(": shows") || line.Contains(": mucks") || line.Contains(" collected "))
+    if (has(line, ": shows") || has(line, ": mucks") || has(line, " collected "))
     {
         section = 8;
         onActionEnd();
@@ -215,11 +220,11 @@ void PokerStarsHandHistory::checkNextSection(wxString line)
 
 int PokerStarsHandHistory::boardIndex(const wxString& line)
 {
-    if (line.StartsWith("*** SECOND "))
+    if (startsWith(line, "*** SECOND "))
         return 1;
-    if (line.StartsWith("*** THIRD "))
+    if (startsWith(line, "*** THIRD "))
         return 2;
-    if (line.StartsWith("*** FOURTH "))
+    if (startsWith(line, "*** FOURTH "))
         return 3;
     return 0;
 }

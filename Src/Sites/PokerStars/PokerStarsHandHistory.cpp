@@ -89,21 +89,22 @@ std::atomic<PokerStarsHandHistory::QuickDetect> g_quickDetect{nullptr};
 // A client that crashed mid-hand can leave the cut line and the next hand's header on one
 // line; the header must still start the next hand. Only "... #<digits>:" counts, so a
 // player or table name holding the words does not.
+constexpr const char* kHandHeaders[] = {"pokerstars hand #", "pokerstars game #", "pokerstars zoom hand #",
+                                        "pokerstars home game #", "poker hand #"};
+
 int gluedHeaderAt(const wxString& line)
 {
-    static const char* const kHeaders[] = {"pokerstars hand #", "pokerstars game #", "pokerstars zoom hand #",
-                                           "pokerstars home game #", "poker hand #"};
-    const wxString lower = line.Lower();
-    for (const char* header : kHeaders)
+    for (const char* header : kHandHeaders)
     {
-        const int at = lower.Find(header);
+        const size_t length = std::strlen(header);
+        const int at = PokerStarsText::findIgnoreCase(line, header, length);
         if (at <= 0)
             continue;
-        size_t i = at + std::strlen(header);
+        size_t i = at + length;
         const size_t digits = i;
-        while (i < lower.length() && lower[i] >= '0' && lower[i] <= '9')
+        while (i < line.length() && line[i] >= '0' && line[i] <= '9')
             ++i;
-        if (i > digits && i < lower.length() && lower[i] == ':')
+        if (i > digits && i < line.length() && line[i] == ':')
             return at;
     }
     return wxNOT_FOUND;
@@ -114,14 +115,9 @@ bool isIndentedHeader(const wxString& line)
 {
     if (line.length() < 2 || line[0] != ' ' || line[1] == ' ')
         return false;
-    static const char* const kHeaders[] = {"pokerstars hand #", "pokerstars game #", "pokerstars zoom hand #",
-                                           "pokerstars home game #", "poker hand #"};
-    const wxString lower = line.Mid(1, 24).Lower();
-    for (const char* header : kHeaders)
-    {
-        if (lower.StartsWith(header))
+    for (const char* header : kHandHeaders)
+        if (PokerStarsText::matchesIgnoreCase(line, 1, header, std::strlen(header)))
             return true;
-    }
     return false;
 }
 } // namespace

@@ -194,7 +194,7 @@ protected:
     bool testBuyinRake(double buyin, double fee);
     // False when the line starts something new (a hand or summary header, "Hand
     // cancelled"); the line has then been handled.
-    bool verifyLine(wxString line, bool report);
+    bool verifyLine(const wxString& line, bool report);
     // Buy-in, fee and bounty of a buy-in word ("$10+$1", "$4.40+$4.40+$1.20", "100 SC",
     // "1000 FPP", a freeroll word) with the separator "+" (headers) or "/" (summaries).
     void setBuyinFee(const wxString& text, const wxString& separator);
@@ -306,6 +306,10 @@ protected:
     wxDateTime m_handTime;
     // Re-buys of hands after this cost buy-in plus fee.
     wxDateTime m_rebuyFeeFrom;
+    // The US daylight-saving period of the year last asked about.
+    int m_dstYear = 0;
+    wxDateTime m_dstBegin;
+    wxDateTime m_dstEnd;
     wxString m_gameName;
     // "Tournament" or "Cash".
     wxString m_gameClass;

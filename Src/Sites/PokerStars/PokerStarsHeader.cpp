@@ -3,10 +3,19 @@
 // of a tournament from its entrants, and the check every section reader makes for a hand
 // or summary that ends without its closing lines.
 #include <cmath>
+#include <cstring>
 
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsText.h"
+
+using PokerStarsText::startsWith;
+
+using PokerStarsText::equals;
+using PokerStarsText::has;
+using PokerStarsText::hasIgnoreCase;
+using PokerStarsText::matchesIgnoreCase;
 
 namespace
 {
@@ -46,9 +55,8 @@ const BuyinFee kNormalFifty50[] = {
 wxString PokerStarsHandHistory::parseHeaderLine(const wxString& line, bool& ok)
 {
     wxString result = line;
-    const wxString lower = line.Lower();
 
-    if (lower.Contains("pokerstars home game"))
+    if (hasIgnoreCase(line, "pokerstars home game"))
     {
         // The club name in braces goes, with the blank before it.
         const wxString club = wxGetBetween(line, " {", "} ", 0, 0);
@@ -58,41 +66,47 @@ wxString PokerStarsHandHistory::parseHeaderLine(const wxString& line, bool& ok)
         return result;
     }
 
-    if (lower.Contains("pokerstars zoom hand") || lower.Contains("zoom tournament") || m_fileName.Contains("Zoom") ||
-        lower.Contains("full tilt rush hand") || lower.Contains("full tilt zoom hand") || lower.Contains("sisal zoom hand"))
+    if (hasIgnoreCase(line, "pokerstars zoom hand") || hasIgnoreCase(line, "zoom tournament") ||
+        has(m_fileName, "Zoom") || hasIgnoreCase(line, "full tilt rush hand") ||
+        hasIgnoreCase(line, "full tilt zoom hand") || hasIgnoreCase(line, "sisal zoom hand"))
     {
         fast_fold = true;
         ok = true;
         return result;
     }
 
-    ok = lower.Contains("pokerstars hand") || lower.Contains("pokerstars game") || lower.Contains("poker hand") ||
-         lower.Contains("pokerstars casino hand") || lower.Contains("full tilt hand") || lower.Contains("sisal hand");
+    ok = hasIgnoreCase(line, "pokerstars hand") || hasIgnoreCase(line, "pokerstars game") ||
+         hasIgnoreCase(line, "poker hand") || hasIgnoreCase(line, "pokerstars casino hand") ||
+         hasIgnoreCase(line, "full tilt hand") || hasIgnoreCase(line, "sisal hand");
     return result;
 }
 
 bool PokerStarsHandHistory::tourneyHeader(const wxString& line)
 {
-    const wxString lower = line.Lower();
-    wxString marker = "pokerstars tournament #";
-    if (lower.Contains("tournament"))
+    bool summary;
+    if (hasIgnoreCase(line, "tournament"))
+    {
         language = 0;
-    else if (lower.Contains("tourneo"))
+        summary = hasIgnoreCase(line, "pokerstars tournament #");
+    }
+    else if (hasIgnoreCase(line, "tourneo"))
     {
         language = 1;
-        marker = "pokerstars tourneo";
+        summary = hasIgnoreCase(line, "pokerstars tourneo");
     }
-    else if (lower.Contains("torneo"))
+    else if (hasIgnoreCase(line, "torneo"))
     {
         language = 2;
-        marker = "pokerstars torneo";
+        summary = hasIgnoreCase(line, "pokerstars torneo");
     }
-    return lower.Contains(marker) || lower.Contains("full tilt tournament #") || lower.Contains("sisal tournament #");
+    else
+        summary = hasIgnoreCase(line, "pokerstars tournament #");
+    return summary || hasIgnoreCase(line, "full tilt tournament #") || hasIgnoreCase(line, "sisal tournament #");
 }
 
 bool PokerStarsHandHistory::isRealMoney(const wxString& money)
 {
-    return money.StartsWith("$") || startsWithSign(money, euro_sign) || startsWithSign(money, pound_sign) ||
+    return startsWith(money, "$") || startsWithSign(money, euro_sign) || startsWithSign(money, pound_sign) ||
            startsWithSign(money, yuan_sign) || startsWithSign(money, rupee_sign) || startsWithSign(money, cad_sign);
 }
 
@@ -101,9 +115,15 @@ void PokerStarsHandHistory::adjustForDST(wxDateTime& time)
     if (!time.IsValid())
         return;
     const int year = time.GetYear();
-    const wxDateTime begin = wxDateTime::GetBeginDST(year, wxDateTime::USA);
-    const wxDateTime end = wxDateTime::GetEndDST(year, wxDateTime::USA);
-    if (time > begin && time < end)
+    // The toolkit works the dates out through the C library's mktime, which looks at the
+    // zone file every time; a file's hands nearly always fall in one year.
+    if (year != m_dstYear)
+    {
+        m_dstBegin = wxDateTime::GetBeginDST(year, wxDateTime::USA);
+        m_dstEnd = wxDateTime::GetEndDST(year, wxDateTime::USA);
+        m_dstYear = year;
+    }
+    if (time > m_dstBegin && time < m_dstEnd)
         time -= wxTimeSpan::Milliseconds(3600000);
 }
 
@@ -182,9 +202,9 @@ void PokerStarsHandHistory::setTableTypeInfo()
     }
 }
 
-bool PokerStarsHandHistory::verifyLine(wxString line, bool report)
+bool PokerStarsHandHistory::verifyLine(const wxString& line, bool report)
 {
-    if (line == "Hand cancelled")
+    if (equals(line, "Hand cancelled"))
     {
         if (report)
         {
@@ -199,8 +219,6 @@ bool PokerStarsHandHistory::verifyLine(wxString line, bool report)
         return false;
     }
 
-    const wxString lower = line.Lower();
-
     // The summary header of the file's language: Spanish headers read "PokerStars
     // Tourneo", Italian ones "PokerStars Torneo", all others "PokerStars Tournament #".
     // It must match the language's header, or two summaries written back to back without
@@ -210,7 +228,7 @@ bool PokerStarsHandHistory::verifyLine(wxString line, bool report)
         summaryMarker = "pokerstars tourneo";
     else if (language == 2)
         summaryMarker = "pokerstars torneo";
-    if (lower.StartsWith(summaryMarker))
+    if (matchesIgnoreCase(line, 0, summaryMarker, std::strlen(summaryMarker)))
     {
         if (report)
         {
@@ -223,8 +241,9 @@ bool PokerStarsHandHistory::verifyLine(wxString line, bool report)
         return false;
     }
 
-    if (lower.StartsWith("pokerstars game") || lower.StartsWith("pokerstars home game") ||
-        lower.StartsWith("pokerstars hand") || lower.StartsWith("poker hand"))
+    using PokerStarsText::startsWithIgnoreCase;
+    if (startsWithIgnoreCase(line, "pokerstars game") || startsWithIgnoreCase(line, "pokerstars home game") ||
+        startsWithIgnoreCase(line, "pokerstars hand") || startsWithIgnoreCase(line, "poker hand"))
     {
         if (report)
         {

@@ -12,6 +12,7 @@
 #include "HandHistory/Builder/HandFlags.h"
 
 using PokerStarsText::endsWith;
+using PokerStarsText::equals;
 using PokerStarsText::has;
 using PokerStarsText::isSeatLine;
 using PokerStarsText::startsWith;
@@ -74,17 +75,17 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
         }
 
         const int before = m_blindPosts++;
-        if (before < 2 && kind == "small")
+        if (before < 2 && equals(kind, "small"))
         {
             onBlindPostSmall(player, amount, 0);
             m_smallBlindPosted = amount;
         }
-        else if (before < 2 && kind == "big")
+        else if (before < 2 && equals(kind, "big"))
         {
             onBlindPostBig(player, amount, 0);
             m_bigBlindPosted = amount;
         }
-        else if (kind == "straddle")
+        else if (equals(kind, "straddle"))
             onStraddle(player, amount);
         else
         {
@@ -377,7 +378,7 @@ bool PokerStarsHandHistory::processRebuys(const wxString& line)
         wxString costWord = lastWord(line);
         costWord.Trim(false);
         double cost = 0.0;
-        const bool points = costWord == "FPPs";
+        const bool points = equals(costWord, "FPPs");
         if (points)
             cost = wxGetAsDouble(wxGetBetween(line, " for ", " FPPs", 0, 0), 0.0);
         else if (!costWord.empty())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <cwctype>
 
 #include <wx/string.h>
 
@@ -42,6 +44,63 @@ inline bool endsWith(const wxString& text, const char (&marker)[N])
         if (text[n - m + i] != static_cast<wxUniChar>(static_cast<unsigned char>(marker[i])))
             return false;
     return true;
+}
+
+template <size_t N>
+inline bool equals(const wxString& text, const char (&marker)[N])
+{
+    return text.length() == N - 1 && startsWith(text, marker);
+}
+
+// ---- Ignoring letter case -------------------------------------------------------------
+//
+// The markers are written in lower case. Each character of the text is folded as
+// wxString::Lower folds it, so the answers are those a search in a lower-cased copy
+// gives, without the copy.
+
+inline wxUniChar::value_type folded(wxUniChar::value_type c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return static_cast<wxUniChar::value_type>(std::towlower(static_cast<wint_t>(c)));
+}
+
+// Whether the marker stands at `at`.
+inline bool matchesIgnoreCase(const wxString& text, size_t at, const char* marker, size_t length)
+{
+    if (at > text.length() || text.length() - at < length)
+        return false;
+    const wxStringCharType* t = text.wx_str() + at;
+    for (size_t i = 0; i < length; ++i)
+        if (folded(static_cast<wxUniChar::value_type>(t[i])) != static_cast<unsigned char>(marker[i]))
+            return false;
+    return true;
+}
+
+// The first position of the marker at or after `from`, else wxNOT_FOUND.
+inline int findIgnoreCase(const wxString& text, const char* marker, size_t length, size_t from = 0)
+{
+    const size_t n = text.length();
+    if (length > n)
+        return wxNOT_FOUND;
+    const wxStringCharType* t = text.wx_str();
+    const wxUniChar::value_type first = static_cast<unsigned char>(marker[0]);
+    for (size_t i = from; i + length <= n; ++i)
+        if (folded(static_cast<wxUniChar::value_type>(t[i])) == first && matchesIgnoreCase(text, i, marker, length))
+            return static_cast<int>(i);
+    return wxNOT_FOUND;
+}
+
+template <size_t N>
+inline bool hasIgnoreCase(const wxString& text, const char (&marker)[N])
+{
+    return findIgnoreCase(text, marker, N - 1) != wxNOT_FOUND;
+}
+
+template <size_t N>
+inline bool startsWithIgnoreCase(const wxString& text, const char (&marker)[N])
+{
+    return matchesIgnoreCase(text, 0, marker, N - 1);
 }
 
 // The seat line prefixes "Seat 1: " to "Seat 10: ".
