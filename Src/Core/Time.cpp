@@ -1,7 +1,15 @@
 #include "Core/Time.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
@@ -363,9 +371,103 @@ bool parseDateTime(const wxString& text, wxDateTime& value, size_t& end)
 // ---- Zone conversion ----------------------------------------------------------------
 //
 // Between local and UTC wall-clock values, with the daylight-saving state of the moment
-// converted. The computer's offset is asked of the C library each time: the toolkit
-// remembers the zone it saw first, which is wrong once the zone changes while the program
-// runs.
+// converted. The computer's offset comes from the C library, not the toolkit: the
+// toolkit remembers the zone it saw first, which is wrong once the zone changes while the
+// program runs.
+//
+// Asking the C library costs a look at the zone file each time, so the offsets are kept
+// per hour of UTC in a small table that any thread reads without a lock. An hour is kept
+// only when its first and last second have the offset of the moment asked about (no
+// zone changes its offset twice within an hour), so an hour holding a change is asked
+// about every time. A new TZ value is seen on the next call; a replaced zone file within
+// a second.
+
+namespace
+{
+constexpr int kOffsetSlots = 4096;
+constexpr uint64_t kGenerationMask = 0x1FFF;
+constexpr long kOffsetBias = 0x20000;
+
+// Per slot: the hour (bits 32-63), the offset plus kOffsetBias (bits 14-31), the zone
+// generation (bits 1-13) and a valid bit.
+std::atomic<uint64_t> g_offsets[kOffsetSlots];
+std::atomic<uint64_t> g_zoneGeneration{1};
+std::atomic<uint64_t> g_zoneText{0};
+std::atomic<int64_t> g_zoneFileCheckedAt{INT64_MIN / 2};
+std::mutex g_zoneLock;
+struct stat g_zoneFile = {};
+
+uint64_t zoneTextHash()
+{
+    const char* tz = std::getenv("TZ");
+    if (!tz)
+        return 0;
+    uint64_t h = 1469598103934665603ull;
+    for (const char* c = tz; *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    return h | 1;
+}
+
+// The file the C library reads the zone from.
+std::string zoneFilePath()
+{
+    const char* tz = std::getenv("TZ");
+    if (!tz || !*tz)
+        return "/etc/localtime";
+    std::string name = tz[0] == ':' ? tz + 1 : tz;
+    return !name.empty() && name[0] == '/' ? name : "/usr/share/zoneinfo/" + name;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The generation of the zone now in force; a new TZ value or zone file starts a new one
+// (and has the C library read the zone again), which makes every kept hour stale.
+uint64_t zoneGeneration()
+{
+    const uint64_t text = zoneTextHash();
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const bool checkFile = now - g_zoneFileCheckedAt.load(std::memory_order_relaxed) >= 1000;
+    if (text == g_zoneText.load(std::memory_order_acquire) && !checkFile)
+        return g_zoneGeneration.load(std::memory_order_acquire);
+
+    std::lock_guard<std::mutex> lock(g_zoneLock);
+    bool changed = text != g_zoneText.load(std::memory_order_relaxed);
+    if (checkFile)
+    {
+        g_zoneFileCheckedAt.store(now, std::memory_order_relaxed);
+        struct stat file = {};
+        if (::stat(zoneFilePath().c_str(), &file) != 0)
+            file = {};
+        if (!sameFile(file, g_zoneFile))
+        {
+            g_zoneFile = file;
+            changed = true;
+        }
+    }
+    if (changed)
+    {
+        ::tzset();
+        g_zoneText.store(text, std::memory_order_release);
+        g_zoneGeneration.fetch_add(1, std::memory_order_acq_rel);
+    }
+    return g_zoneGeneration.load(std::memory_order_acquire);
+}
+
+bool askOffset(time_t seconds, long& offset)
+{
+    struct tm parts;
+    if (!localtime_r(&seconds, &parts))
+        return false;
+    offset = parts.tm_gmtoff;
+    return true;
+}
+} // namespace
 
 long localOffsetSeconds(const wxDateTime& value)
 {
@@ -373,10 +475,30 @@ long localOffsetSeconds(const wxDateTime& value)
     time_t seconds = static_cast<time_t>(ms / 1000);
     if (ms % 1000 < 0)
         --seconds;
-    struct tm parts;
-    if (!localtime_r(&seconds, &parts))
+
+    const uint64_t generation = zoneGeneration() & kGenerationMask;
+    const long long hour = seconds >= 0 ? seconds / 3600 : -((-static_cast<long long>(seconds) + 3599) / 3600);
+    const bool keepable = hour >= INT32_MIN && hour <= INT32_MAX;
+    std::atomic<uint64_t>& slot = g_offsets[static_cast<uint64_t>(hour) % kOffsetSlots];
+    if (keepable)
+    {
+        const uint64_t entry = slot.load(std::memory_order_relaxed);
+        if ((entry & 1) && (entry >> 32) == static_cast<uint32_t>(hour) && ((entry >> 1) & kGenerationMask) == generation)
+            return static_cast<long>((entry >> 14) & 0x3FFFF) - kOffsetBias;
+    }
+
+    long offset = 0;
+    if (!askOffset(seconds, offset))
         return 0;
-    return parts.tm_gmtoff;
+    long first = 0;
+    long last = 0;
+    const time_t start = static_cast<time_t>(hour * 3600);
+    if (keepable && offset > -kOffsetBias && offset < kOffsetBias && askOffset(start, first) &&
+        askOffset(start + 3599, last) && first == offset && last == offset)
+        slot.store(static_cast<uint64_t>(static_cast<uint32_t>(hour)) << 32 |
+                       static_cast<uint64_t>(offset + kOffsetBias) << 14 | generation << 1 | 1,
+                   std::memory_order_relaxed);
+    return offset;
 }
 
 wxDateTime localToUtc(const wxDateTime& value)

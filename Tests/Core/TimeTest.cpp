@@ -310,3 +310,35 @@ TEST_P(TimeZoneTest, DateAndTimeReadAsTheToolkitReadsThem)
         EXPECT_EQ(wall(got), wall(expected)) << text;
     }
 }
+
+// The computer's offsets are kept per hour: every hour around the changes of the zones
+// that change at a half hour or by half an hour, read after switching zones back and
+// forth in one process, must give what the zone says at that moment.
+TEST(TimeZoneOffsets, HoursAroundChangesFollowTheZoneInForce)
+{
+    const struct
+    {
+        const char* zone;
+        const char* utc; // a moment near one of the zone's changes
+    } cases[] = {
+        {"Europe/Berlin", "2021-03-28 00:59:59"},       {"Europe/Berlin", "2021-03-28 01:00:00"},
+        {"Europe/Berlin", "2021-10-31 00:30:00"},       {"Europe/Berlin", "2021-10-31 01:30:00"},
+        {"America/New_York", "2021-03-14 06:59:00"},    {"America/New_York", "2021-03-14 07:00:00"},
+        {"Australia/Lord_Howe", "2021-04-03 14:45:00"}, {"Australia/Lord_Howe", "2021-04-03 15:15:00"},
+        {"America/St_Johns", "2021-03-14 05:29:00"},    {"America/St_Johns", "2021-03-14 05:31:00"},
+        {"Asia/Kolkata", "2021-07-15 12:00:00"},        {"Europe/Berlin", "2021-03-28 00:59:59"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.utc);
+            ScopedTimeZone zone(c.zone);
+            const wxString text = wxString(c.utc) + " GMT";
+            // Read in the computer's zone, the UTC wall-clock value shows the UTC time.
+            EXPECT_EQ(wall(Time::LegacyParseDate(text, true)), c.utc);
+            // The local value stands for the moment itself.
+            struct tm parts = {};
+            ASSERT_TRUE(strptime(c.utc, "%Y-%m-%d %H:%M:%S", &parts));
+            EXPECT_EQ(Time::LegacyParseDate(text, false).GetTicks(), timegm(&parts));
+        }
+}
