@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "Core/Log.h"
@@ -130,6 +131,30 @@ int commaFromEnd(const wxString& text, int n)
     return -1;
 }
 
+bool isNameCharacter(wxUniChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#';
+}
+
+// Every occurrence of `old` that stands as a term of its own: a short argument such as
+// "n" must not be replaced inside the name of the function that takes it.
+wxString replaceTerm(const wxString& text, const wxString& old, const wxString& replacement)
+{
+    wxString out;
+    size_t copied = 0;
+    for (size_t at = text.find(old); at != wxString::npos; at = text.find(old, at + old.length()))
+    {
+        const size_t end = at + old.length();
+        const bool before = at > 0 && isNameCharacter(text[at - 1]) && isNameCharacter(old[0]);
+        const bool after = end < text.length() && isNameCharacter(text[end]) && isNameCharacter(old.Last());
+        if (before || after)
+            continue;
+        out += text.Mid(copied, at - copied) + replacement;
+        copied = end;
+    }
+    return out + text.Mid(copied);
+}
+
 // Remote values are fields separated by tabs: the value, then optionally its two parts.
 wxString remoteValue(const wxString& text)
 {
@@ -231,14 +256,15 @@ wxString Query::getFormattedSummary(int column, int decimals)
                 const int argEnd = commaFromEnd(d.summaryFormat, entry.commaFromEnd);
                 if (argEnd < argStart)
                     return wxString();
-                const wxString old =
+                wxString old =
                     d.summaryFormat.Mid(static_cast<size_t>(argStart), static_cast<size_t>(argEnd - argStart));
+                old.Trim(true).Trim(false);
                 wxString text = trimValuePrecision(average);
                 if (text.empty())
                     text = "0";
                 if (text.StartsWith("-"))
                     text = "'" + text + "'";
-                const wxString expression = old.empty() ? d.summaryFormat : wxReplace(d.summaryFormat, old, text);
+                const wxString expression = old.empty() ? d.summaryFormat : replaceTerm(d.summaryFormat, old, text);
                 const Array<QE_Token> tokens = m_predicate->parsePredicate(expression, true);
                 return trimValuePrecision(evaluate(tokens, decimals));
             }
