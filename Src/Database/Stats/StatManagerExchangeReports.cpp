@@ -387,7 +387,7 @@ bool StatManager::convertReport(const wxString& section, const wxString& report,
         {
             const int answer = wxMessageBoxVN3("The destination report already exists.\n\nWhat would you like to do?",
                                                "Report Already Exists", wxYES_NO | wxCANCEL | wxICON_QUESTION,
-                                               nullptr, false, wxCANCEL, 0, "&OK", "&Cancel",
+                                               nullptr, false, wxCANCEL, 0, "&OK", "Cancel Conversion",
                                                "Overwrite Existing", "Choose New Name");
             if (answer == wxYES)
                 remReport(destination, name);
