@@ -153,17 +153,17 @@ void HudManager::Entry()
     while (m_run && server)
     {
         server->wait();
-        // A wake-up from shutdown is no request, and a HUD program that never attached
-        // must not be reported as out of date at exit.
+        // A wake-up from shutdown is no request.
         if (!m_run)
             break;
-        checkVersion();
         int count = 0;
-        if (server->receive(commands.data(), count))
-        {
-            for (int i = 0; i < count; ++i)
-                thread_dispatch_request(commands[static_cast<size_t>(i)]);
-        }
+        // Only a HUD program that attached has a version to check: a channel that could
+        // not be created, or that nobody opened yet, is no out-of-date program.
+        if (!server->receive(commands.data(), count))
+            continue;
+        checkVersion();
+        for (int i = 0; i < count; ++i)
+            thread_dispatch_request(commands[static_cast<size_t>(i)]);
     }
     cleanup();
     _vnThreadShutdown(kComponent);
