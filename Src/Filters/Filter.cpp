@@ -157,17 +157,15 @@ Filter::Filter(const wxString& section)
 Filter::Filter(const Filter& other)
     : m_section(other.m_section)
 {
-    m_root.section = m_section;
-    load(other.save());
+    loadTree(other.m_root);
 }
 
 Filter& Filter::operator=(const Filter& other)
 {
-    // The text is taken before anything changes, so assigning a filter to itself only
-    // normalises it.
-    const wxString text = other.save();
+    // loadTree builds the new tree before it replaces the old one, so assigning a filter
+    // to itself only normalises it.
     m_section = other.m_section;
-    load(text);
+    loadTree(other.m_root);
     return *this;
 }
 

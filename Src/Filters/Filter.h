@@ -139,6 +139,10 @@ public:
     operator QueryFilter() const;
 
 private:
+    // The root becomes what load(save()) of the tree gives, built without the text where
+    // the tree allows it.
+    void loadTree(const group& root);
+
     group m_root;
     wxString m_section;
 };

@@ -1,5 +1,6 @@
 // The text and JSON forms of a Filter and the process-wide global filters.
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,30 +23,104 @@ const wxString& typeName(Filter::group_type_e type)
     return type >= Filter::GROUP_AND && type <= Filter::GROUP_NOT ? names[type] : none;
 }
 
-void saveGroup(const Filter::group& group, wxString& out)
+// The text form is written in one pass into a string of the exact length: every copy of a
+// filter writes it. Wide literals throughout, since narrow ones would each be converted
+// through the locale.
+size_t savedLength(const Filter::group& group)
 {
     if (group.isEmpty())
-        return;
-    out << "BEG\tSEC:" << group.section << '\t';
-    const wxString& type = typeName(group.type);
-    if (!type.empty())
-        out << "TYP:" << type << '\t';
+        return 0;
+    size_t length = 8 + group.section.length() + 1 + 8 + 4; // BEG, SEC:, TYP:, END
     for (const Filter::info& entry : group.filters)
     {
         if (!entry.enabled)
             continue;
-        out << "FLT:" << entry.name << "\tDSC:" << entry.description << '\t';
+        length += 4 + entry.name.length() + 5 + entry.description.length() + 1;
         for (const wxString& value : entry.params)
-            out << "PRM:" << value << '\t';
+            length += 4 + value.length() + 1;
+    }
+    for (const Filter::group& child : group.groups)
+        length += savedLength(child);
+    return length;
+}
+
+void append(wxString& out, const wxString& text)
+{
+    out.append(text.wc_str(), text.length());
+}
+
+void saveGroup(const Filter::group& group, wxString& out)
+{
+    if (group.isEmpty())
+        return;
+    out.append(L"BEG\tSEC:");
+    append(out, group.section);
+    out.append(1, L'\t');
+    switch (group.type)
+    {
+    case Filter::GROUP_AND: out.append(L"TYP:AND\t"); break;
+    case Filter::GROUP_OR: out.append(L"TYP:OR\t"); break;
+    case Filter::GROUP_NOT: out.append(L"TYP:NOT\t"); break;
+    }
+    for (const Filter::info& entry : group.filters)
+    {
+        if (!entry.enabled)
+            continue;
+        out.append(L"FLT:");
+        append(out, entry.name);
+        out.append(L"\tDSC:");
+        append(out, entry.description);
+        out.append(1, L'\t');
+        for (const wxString& value : entry.params)
+        {
+            out.append(L"PRM:");
+            append(out, value);
+            out.append(1, L'\t');
+        }
     }
     for (const Filter::group& child : group.groups)
         saveGroup(child, out);
-    out << "END\t";
+    out.append(L"END\t");
 }
 
-bool startsWith(std::wstring_view token, std::wstring_view prefix)
+enum class Token
 {
-    return token.size() >= prefix.size() && token.compare(0, prefix.size(), prefix) == 0;
+    Begin,
+    Section,
+    Type,
+    Entry,
+    Description,
+    Parameter,
+    End,
+    Other,
+};
+
+// Tokens are told apart by prefix, in the order BEG, SEC:, TYP:, FLT:, DSC:, PRM:, END,
+// so "BEGIN" opens a group and "ENDS" ends one. Compared character by character: the
+// prefixes are three or four characters and every copy of a filter reads them.
+Token classify(std::wstring_view token)
+{
+    auto is = [token](const wchar_t* prefix, size_t length) {
+        if (token.size() < length)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if (token[i] != prefix[i])
+                return false;
+        return true;
+    };
+    if (token.empty())
+        return Token::Other;
+    switch (token[0])
+    {
+    case L'B': return is(L"BEG", 3) ? Token::Begin : Token::Other;
+    case L'S': return is(L"SEC:", 4) ? Token::Section : Token::Other;
+    case L'T': return is(L"TYP:", 4) ? Token::Type : Token::Other;
+    case L'F': return is(L"FLT:", 4) ? Token::Entry : Token::Other;
+    case L'D': return is(L"DSC:", 4) ? Token::Description : Token::Other;
+    case L'P': return is(L"PRM:", 4) ? Token::Parameter : Token::Other;
+    case L'E': return is(L"END", 3) ? Token::End : Token::Other;
+    default: return Token::Other;
+    }
 }
 
 wxString jsonText(const wxString& text)
@@ -170,6 +245,50 @@ bool readJsonGroup(const wxJSONValue& value, const wxString& section, size_t dep
     return true;
 }
 
+// What writing the group and reading it back gives, made directly: enabled entries only,
+// groups without entries and subgroups gone, a join outside the three read as AND. False
+// where the text form would read something else (a tab inside a text splits its token) or
+// the reader would stop (nesting): such trees go through the text itself.
+bool hasTab(const wxString& text)
+{
+    return text.find(L'\t') != wxString::npos;
+}
+
+bool copyAsRead(const Filter::group& source, Filter::group& out, size_t depth)
+{
+    if (depth + 2 >= kMaxDepth || hasTab(source.section))
+        return false;
+    out.section = source.section;
+    out.type = source.type >= Filter::GROUP_AND && source.type <= Filter::GROUP_NOT ? source.type : Filter::GROUP_AND;
+    for (const Filter::info& entry : source.filters)
+    {
+        if (!entry.enabled)
+            continue;
+        if (hasTab(entry.name) || hasTab(entry.description))
+            return false;
+        out.filters.add(Filter::info());
+        Filter::info& copy = out.filters[out.filters.getCount() - 1];
+        copy.name = entry.name;
+        copy.description = entry.description;
+        copy.enabled = true;
+        for (const wxString& value : entry.params)
+        {
+            if (hasTab(value))
+                return false;
+            copy.params.add(value);
+        }
+    }
+    for (const Filter::group& child : source.groups)
+    {
+        if (child.isEmpty())
+            continue;
+        out.groups.add(Filter::group());
+        if (!copyAsRead(child, out.groups[out.groups.getCount() - 1], depth + 1))
+            return false;
+    }
+    return true;
+}
+
 struct GlobalFilter
 {
     wxString key;
@@ -192,6 +311,7 @@ std::vector<GlobalFilter>& globalFilters()
 wxString Filter::save() const
 {
     wxString out;
+    out.reserve(savedLength(m_root));
     saveGroup(m_root, out);
     return out;
 }
@@ -200,17 +320,17 @@ void Filter::load(const wxString& text)
 {
     group root;
     root.section = m_section;
-    if (!text.StartsWith("BEG\t"))
+    if (!text.StartsWith(wxS("BEG\t")))
     {
         m_root = std::move(root);
         return;
     }
     const std::wstring_view view(text.wc_str(), text.length());
     std::vector<group> open;
+    open.reserve(8);
     open.push_back(std::move(root));
-    bool nestingLogged = false;
     size_t pos = 4;
-    for (;;)
+    for (bool reading = true; reading;)
     {
         const size_t tab = view.find(L'\t', pos);
         if (tab == std::wstring_view::npos)
@@ -221,54 +341,62 @@ void Filter::load(const wxString& text)
         const std::wstring_view value =
             colon == std::wstring_view::npos ? std::wstring_view() : token.substr(colon + 1);
         group& current = open.back();
-        if (startsWith(token, L"BEG"))
+        switch (classify(token))
+        {
+        case Token::Begin:
         {
             if (open.size() >= kMaxDepth)
             {
-                if (!nestingLogged)
-                    logMessage("FilterManager (Error)", "Filter text nested too deeply: " + text.Left(200));
-                nestingLogged = true;
+                logMessage("FilterManager (Error)", "Filter text nested too deeply: " + text.Left(200));
+                reading = false;
                 break;
             }
             group child;
             child.section = m_section;
             open.push_back(std::move(child));
+            break;
         }
-        else if (startsWith(token, L"SEC:"))
+        case Token::Section:
             current.section = wxString(value.data(), value.size());
-        else if (startsWith(token, L"TYP:"))
-        {
+            break;
+        case Token::Type:
             if (value == L"AND")
                 current.type = GROUP_AND;
             else if (value == L"OR")
                 current.type = GROUP_OR;
             else if (value == L"NOT")
                 current.type = GROUP_NOT;
-        }
-        else if (startsWith(token, L"FLT:"))
+            break;
+        case Token::Entry:
         {
-            info entry;
+            current.filters.add(info());
+            info& entry = current.filters[current.filters.getCount() - 1];
             entry.name = wxString(value.data(), value.size());
             entry.enabled = true;
-            current.filters.add(entry);
+            break;
         }
-        else if (startsWith(token, L"DSC:"))
-        {
+        case Token::Description:
             if (!current.filters.isEmpty())
                 current.filters[current.filters.getCount() - 1].description = wxString(value.data(), value.size());
-        }
-        else if (startsWith(token, L"PRM:"))
-        {
+            break;
+        case Token::Parameter:
             if (!current.filters.isEmpty())
                 current.filters[current.filters.getCount() - 1].params.add(wxString(value.data(), value.size()));
-        }
-        else if (startsWith(token, L"END"))
-        {
+            break;
+        case Token::End:
             if (open.size() == 1)
+            {
+                reading = false;
                 break;
-            group done = std::move(open.back());
-            open.pop_back();
-            open.back().groups.add(done);
+            }
+            {
+                group done = std::move(open.back());
+                open.pop_back();
+                open.back().groups.add(done);
+            }
+            break;
+        case Token::Other:
+            break;
         }
     }
     // A text cut short keeps what it holds: open subgroups join their parents.
@@ -300,17 +428,16 @@ void Filter::loadFromJSON(const wxJSONValue& value)
 void Filter::setGlobalFilter(const wxString& key, const Filter& filter)
 {
     std::lock_guard<std::recursive_mutex> lock(globalLock());
-    const wxString text = filter.save();
     for (GlobalFilter& stored : globalFilters())
     {
         if (stored.key == key)
         {
-            stored.filter.load(text);
+            stored.filter.loadTree(filter.m_root);
             return;
         }
     }
     globalFilters().push_back(GlobalFilter{key, Filter(wxString())});
-    globalFilters().back().filter.load(text);
+    globalFilters().back().filter.loadTree(filter.m_root);
 }
 
 void Filter::getGlobalFilter(const wxString& key, Filter& filter)
@@ -320,8 +447,24 @@ void Filter::getGlobalFilter(const wxString& key, Filter& filter)
     {
         if (stored.key == key)
         {
-            filter.load(stored.filter.save());
+            filter.loadTree(stored.filter.m_root);
             return;
         }
     }
+}
+
+void Filter::loadTree(const group& root)
+{
+    group copy;
+    if (root.isEmpty())
+        copy.section = m_section;
+    else if (!copyAsRead(root, copy, 0))
+    {
+        wxString text;
+        text.reserve(savedLength(root));
+        saveGroup(root, text);
+        load(text);
+        return;
+    }
+    m_root = std::move(copy);
 }

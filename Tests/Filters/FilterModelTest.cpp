@@ -34,6 +34,30 @@ Filter filterOf(const Filter::group& root, const wxString& section = "Cash")
     return filter;
 }
 
+// Every field of the tree, empty groups and absent parameter lists included.
+std::string dump(const Filter::group& g)
+{
+    std::string out = "[" + utf8(g.section) + "|" + std::to_string(g.type);
+    for (const Filter::info& e : g.filters)
+    {
+        out += " {" + utf8(e.name) + "|" + utf8(e.description) + "|" + (e.enabled ? "on" : "off");
+        out += e.params.hasStorage() ? "|(" : "|-";
+        for (const wxString& p : e.params)
+            out += utf8(p) + ",";
+        out += "}";
+    }
+    for (const Filter::group& child : g.groups)
+        out += " " + dump(child);
+    return out + "]";
+}
+
+std::string dump(const Filter& filter)
+{
+    Filter::group root;
+    filter.getFilters(root);
+    return dump(root);
+}
+
 int countGroups(const Filter::group& g)
 {
     int n = 1;
@@ -281,4 +305,59 @@ TEST_F(FilterModel, CacheIsRefusedWhenAnyEntryReadsTheTournamentId)
     nested.appendFilter("Buy-in", list({"5"}), "Buy-in");
     nested.appendFilter(inner);
     EXPECT_FALSE(nested.cacheAllowed("Tournament")) << "entries of subgroups count";
+}
+
+TEST_F(FilterModel, CopiesReadAsTheirTextFormWould)
+{
+    Filter::group disabledOnly = group(Filter::GROUP_OR, "");
+    disabledOnly.filters.add(entry("Off", "off", false));
+    Filter::group badType = group(Filter::GROUP_AND, "AB");
+    badType.type = static_cast<Filter::group_type_e>(5);
+    Filter::group tabbed = group(Filter::GROUP_AND, "A");
+    tabbed.filters.add(entry("Tab\tName", "x"));
+    Filter::group tabbedParam = group(Filter::GROUP_AND, "A");
+    tabbedParam.filters[0].params = list({"1", "2\tFLT:injected"});
+    Filter::group tabbedSection = group(Filter::GROUP_OR, "AB", "Cash\tTYP:NOT");
+    Filter::group deep = group(Filter::GROUP_AND, "A");
+    for (int i = 0; i < 300; ++i)
+        deep = withChildren(group(Filter::GROUP_OR, "B"), {deep});
+    Filter::group emptyParams = group(Filter::GROUP_AND, "A");
+    emptyParams.filters[0].params.allocate(0, 10);
+    emptyParams.filters.add(entry("", ""));
+    emptyParams.filters[1].params = list({"", "a:b"});
+
+    struct Case
+    {
+        const char* what;
+        Filter::group root;
+    };
+    const Case cases[] = {
+        {"an empty root", group(Filter::GROUP_OR, "", "Tournament")},
+        {"a group of disabled entries only", withChildren(group(Filter::GROUP_AND, "A"), {disabledOnly})},
+        {"a root of disabled entries only", disabledOnly},
+        {"a join outside the three", withChildren(group(Filter::GROUP_NOT, "C"), {badType})},
+        {"a tab in a name", tabbed},
+        {"a tab in a parameter", tabbedParam},
+        {"a tab in a section", withChildren(group(Filter::GROUP_AND, "Z"), {tabbedSection})},
+        {"nesting beyond what the reader takes", deep},
+        {"empty and absent parameter lists, empty texts", emptyParams},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Filter source = filterOf(c.root, "Cash");
+        Filter throughText("Cash");
+        throughText.load(source.save());
+        EXPECT_EQ(dump(throughText), dump(Filter(source)));
+        Filter assigned("Other");
+        assigned = source;
+        EXPECT_EQ(dump(throughText), dump(assigned));
+        // Storing and reading a global filter are two copies.
+        Filter twiceThroughText("Cash");
+        twiceThroughText.load(throughText.save());
+        Filter::setGlobalFilter("copies", source);
+        Filter global("Cash");
+        Filter::getGlobalFilter("copies", global);
+        EXPECT_EQ(dump(twiceThroughText), dump(global));
+    }
 }
