@@ -15,4 +15,9 @@ constexpr int kVersion = 1029;
 // names: such a text from another user's file could run a second statement of its own.
 bool hasStatementSeparator(const wxString& sql);
 
+// Gives every customised record named exactly like a record of the built-in section of
+// the same place the suffix ("_custom" for columns and variables, " (Custom)" for
+// statistics), logging each renaming, and keeps the renamed columns sorted. Section i of
+// one set is paired with section i of the other. Returns the number of records renamed.
+int renameDuplicates(const Array<StatManager::st_section>& base, Array<StatManager::st_section>& custom);
 } // namespace StatManagerFiles

@@ -76,7 +76,7 @@ void guarded(const char* what, Step step)
 // a record renamed once meets the later built-in records under its new name: the name is
 // looked up among the built-in records after the one it matched.
 template <typename Record>
-int renameDuplicates(const Array<Record>& base, Array<Record>& custom, const wxString& section,
+int renameIn(const Array<Record>& base, Array<Record>& custom, const wxString& section,
                      const char* suffix, const char* kind)
 {
     if (base.isEmpty() || custom.isEmpty())
@@ -144,6 +144,24 @@ bool writeFile(const wxString& path, Write write)
 }
 } // namespace
 
+int StatManagerFiles::renameDuplicates(const Array<StatManager::st_section>& base,
+                                       Array<StatManager::st_section>& custom)
+{
+    int renamed = 0;
+    const int sections = std::min(base.getCount(), custom.getCount());
+    for (int i = 0; i < sections; ++i)
+    {
+        const Section& builtIn = base[i];
+        Section& own = custom[i];
+        const int columns = renameIn(builtIn.m_columns, own.m_columns, own.m_name, "_custom", "Column");
+        if (columns > 0)
+            std::stable_sort(own.m_columns.begin(), own.m_columns.end(), lessColumn);
+        renamed += columns + renameIn(builtIn.m_variables, own.m_variables, own.m_name, "_custom", "Variable") +
+                   renameIn(builtIn.m_stats, own.m_stats, own.m_name, " (Custom)", "Stat");
+    }
+    return renamed;
+}
+
 StatManager::ClearQueryFn StatManager::setClearQueryHook(ClearQueryFn fn)
 {
     std::lock_guard<std::mutex> lock(g_hookLock);
@@ -207,16 +225,7 @@ void StatManager::loadStats()
             serializeStatOvers(file.stream, custom);
 
             const double dupeStart = Profiler::time();
-            const int sections = std::min(base.getCount(), custom.getCount());
-            for (int i = 0; i < sections; ++i)
-            {
-                const st_section& builtIn = base[i];
-                st_section& own = custom[i];
-                if (renameDuplicates(builtIn.m_columns, own.m_columns, own.m_name, "_custom", "Column") > 0)
-                    std::stable_sort(own.m_columns.begin(), own.m_columns.end(), lessColumn);
-                renameDuplicates(builtIn.m_variables, own.m_variables, own.m_name, "_custom", "Variable");
-                renameDuplicates(builtIn.m_stats, own.m_stats, own.m_name, " (Custom)", "Stat");
-            }
+            StatManagerFiles::renameDuplicates(base, custom);
             dupeTime = Profiler::time() - dupeStart;
             if (m_invalidChanged)
                 serializeInvalidStats();
