@@ -132,8 +132,13 @@ wxString Query::prepareStatement(bool& useCache, bool escapeParms)
     wxString sql = normaliseSql(m_sql, false);
     sql = applyFilters(sql, m_cacheSql, useCache, m_filters, m_filterSubquery, m_hud, m_ignoredFilters, m_section,
                        wxString());
+    // A statement without placeholders takes no parameters: appended to it, as the
+    // placeholder filler does with a text without any, they would end the SQL wrongly.
     for (const wxString& parm : m_parms)
-        sql = wxArg(sql, escapeParms ? vnxSqlSafe(parm) : parm);
+    {
+        if (sql.Contains("{"))
+            sql = wxArg(sql, escapeParms ? vnxSqlSafe(parm) : parm);
+    }
     return sql;
 }
 

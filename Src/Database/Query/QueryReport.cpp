@@ -23,9 +23,10 @@ void buildReportInfo(const StatManager& manager, const wxString& section, const 
         std::lock_guard<std::mutex> lock(s_builderMutex);
         builder = s_builder;
     }
-    if (!builder)
-        throw Exception("The statement of report '" + section + "/" + report + "' cannot be built here.");
-    builder(manager, section, report, hud, info, flags);
+    if (builder)
+        builder(manager, section, report, hud, info, flags);
+    else
+        manager.buildQuery(section, report, hud, info, flags);
 }
 
 wxString alignmentWord(int32_t flags)

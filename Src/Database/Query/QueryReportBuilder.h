@@ -7,9 +7,9 @@
 #include "Database/Stats/StatManager.h"
 
 // How a report query learns its statement, columns and display from the statistic
-// catalogue: by default the catalogue's own description of the report
-// (StatManager::buildQuery). Tests install a builder that fills the description
-// themselves. Any thread; the builder must be callable from any thread.
+// catalogue: the catalogue's own description of the report (StatManager::buildQuery)
+// unless a builder is installed; tests install one to hand a query descriptions that no
+// report of theirs yields. Any thread; the builder must be callable from any thread.
 using ReportQueryBuilder = std::function<void(const StatManager& manager, const wxString& section,
                                               const wxString& report, bool hud, StatManager::query_info& info,
                                               int flags)>;
