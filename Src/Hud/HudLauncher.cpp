@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <wx/defs.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "Core/CoreHooks.h"
@@ -39,7 +40,7 @@ void HudLauncher::HudLauncherInternal::execute()
             return;
         }
         const wxString path = hudPath();
-        if (access(path.fn_str(), X_OK) == 0)
+        if (wxFileName::FileExists(path) && access(path.fn_str(), X_OK) == 0)
         {
             logMessage(kComponent, "Launching: " + path);
             m_state->pid = vnExecute(path, wxString(), wxEXEC_ASYNC);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -312,18 +313,52 @@ TEST_F(HudManagerTest, OutOfDateProgramIsReportedOncePerProcess)
     EXPECT_EQ(1u, boxes().size());
 }
 
-TEST_F(HudManagerTest, MissingProgramIsReportedAndTheManagerGoesOn)
+// A program that is not there, or cannot be started, is reported once; the manager goes
+// on to the tags and stops normally.
+TEST_F(HudManagerTest, MissingOrBrokenProgramIsReportedAndTheManagerGoesOn)
 {
-    HudManager::startup();
-    ASSERT_TRUE(pump.until([&] { return m_tagReads.load() == 1; })) << "the manager goes on to the tags";
-    const std::vector<ShownBox> shown = boxes();
-    ASSERT_EQ(1u, shown.size());
-    EXPECT_EQ("The Hud executable could not be found.", shown[0].text);
-    EXPECT_EQ("Fatal Error", shown[0].caption);
-    EXPECT_EQ(wxOK | wxICON_ERROR, shown[0].style);
-    EXPECT_EQ(std::vector<wxString>{"(Error) Unable to locate Velvane Hud executable"}, user.logged("HudLauncher"));
-    HudManager::shutdown(false);
-    EXPECT_EQ(1u, boxes().size()) << "no version box for a HUD program that never attached";
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> place;
+        const char* text;
+        std::vector<wxString> logged;
+    };
+    const wxString path = app.file("VelvaneHud4");
+    const Case cases[] = {
+        {"no program", [](const std::string&) {}, "The Hud executable could not be found.",
+         {"(Error) Unable to locate Velvane Hud executable"}},
+        {"a folder of the name", [](const std::string& p) { mkdir(p.c_str(), 0700); },
+         "The Hud executable could not be found.", {"(Error) Unable to locate Velvane Hud executable"}},
+        {"a file that is no program",
+         [](const std::string& p) {
+             TestSupport::writeFile(wxString::FromUTF8(p), std::string(64, '\x01'));
+             chmod(p.c_str(), 0700);
+         },
+         "The Hud executable could not be launched.", {"Launching: " + path, "(Error) Unable to launch Velvane Hud"}},
+    };
+    size_t before = 0;
+    int tagReads = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(std::string(path.utf8_str()));
+        c.place(std::string(path.utf8_str()));
+        HudManager::startup();
+        ++tagReads;
+        ASSERT_TRUE(pump.until([&] { return m_tagReads.load() == tagReads; })) << "the manager goes on to the tags";
+        const std::vector<ShownBox> shown = boxes();
+        ASSERT_EQ(before + 1, shown.size());
+        EXPECT_EQ(c.text, shown.back().text);
+        EXPECT_EQ("Fatal Error", shown.back().caption);
+        EXPECT_EQ(wxOK | wxICON_ERROR, shown.back().style);
+        const std::vector<wxString> lines = user.logged("HudLauncher");
+        ASSERT_GE(lines.size(), c.logged.size());
+        EXPECT_EQ(c.logged, std::vector<wxString>(lines.end() - static_cast<long>(c.logged.size()), lines.end()));
+        HudManager::shutdown(false);
+        EXPECT_EQ(before + 1, boxes().size()) << "no version box for a HUD program that never attached";
+        before = boxes().size();
+    }
 }
 
 // Ids are indexes into the reference tables; a freed index is taken by the next new
