@@ -299,7 +299,7 @@ void HudManager::profile_log()
 unsigned HudManager::refInc(type_e type, void* object)
 {
     std::lock_guard<std::recursive_mutex> guard(m_refLock);
-    std::vector<Entry_t>& table = m_refs[type];
+    std::vector<RefEntry>& table = m_refs[type];
     size_t firstFree = table.size();
     for (size_t i = 0; i < table.size(); ++i)
     {
@@ -321,7 +321,7 @@ unsigned HudManager::refInc(type_e type, void* object)
 void HudManager::refDec(type_e type, unsigned id)
 {
     std::lock_guard<std::recursive_mutex> guard(m_refLock);
-    std::vector<Entry_t>& table = m_refs[type];
+    std::vector<RefEntry>& table = m_refs[type];
     if (id >= table.size() || !table[id].object)
         return;
     if (--table[id].count <= 0)
@@ -334,7 +334,7 @@ void HudManager::refDec(type_e type, unsigned id)
 void* HudManager::lookup(type_e type, unsigned id)
 {
     std::lock_guard<std::recursive_mutex> guard(m_refLock);
-    const std::vector<Entry_t>& table = m_refs[type];
+    const std::vector<RefEntry>& table = m_refs[type];
     return id < table.size() ? table[id].object : nullptr;
 }
 

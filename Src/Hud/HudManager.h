@@ -101,10 +101,6 @@ public:
 private:
     HudManager();
 
-    // What the launcher on the GUI thread and the waiting manager share; the manager may
-    // stop waiting (shutdown), after which a late launcher starts nothing.
-    struct LaunchState;
-
     void Entry();
     void launch();
     void cleanup();
@@ -114,7 +110,7 @@ private:
     template <typename Fn>
     void withServer(Fn&& fn);
 
-    struct Entry_t
+    struct RefEntry
     {
         void* object = nullptr;
         int32_t count = 0;
@@ -129,6 +125,6 @@ private:
     std::unique_ptr<HudIpcServer> m_server;
     std::atomic<uint32_t> m_tableSelect{0};
     std::recursive_mutex m_refLock;
-    std::vector<Entry_t> m_refs[2];
+    std::vector<RefEntry> m_refs[2];
     std::thread m_thread;
 };
