@@ -552,13 +552,11 @@ public:
     bool convertReport(const wxString& section, const wxString& report, Array<wxString>& droppedStats,
                        wxString& error, bool interactive);
 
-    // Seams the layers above install at start. The save drops the shared query of every
-    // report through the first (none until installed); the interactive conversion asks
-    // for a report name through the second (an empty answer until installed).
-    using ClearQueryFn = std::function<void(const wxString& name)>;
+    // The interactive conversion asks for a report name through the GUI's text entry,
+    // which the program installs at start (an empty answer until then); returns the
+    // entry it replaces.
     using TextInputFn =
         std::function<wxString(const wxString& prompt, const wxString& caption, const wxString& defaultText)>;
-    static ClearQueryFn setClearQueryHook(ClearQueryFn fn);
     static TextInputFn setTextInputHook(TextInputFn fn);
 
     // ---- cache tables -------------------------------------------------------------------

@@ -1,8 +1,6 @@
 // The full load of the five definition files with the merge of the customised
 // definitions, and the save of the three that the user's changes go to.
 #include <algorithm>
-#include <functional>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "Core/Profiler.h"
 #include "Core/Serialize.h"
 #include "Core/Settings/Options.h"
+#include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatManagerFilesInternal.h"
 #include "Database/Stats/StatManagerInternal.h"
 
@@ -27,9 +26,6 @@ const char* const kCustomStatsFile = "StatDefinitionsCustomized.vn4";
 const char* const kExternalStatsFile = "StatDefinitionsExternal.vn4";
 const char* const kReportsFile = "Reports.vn4";
 const char* const kCustomReportsFile = "ReportsCustomized.vn4";
-
-std::mutex g_hookLock;
-StatManager::ClearQueryFn g_clearQuery;
 
 wxString userFile(const char* name)
 {
@@ -160,13 +156,6 @@ int StatManagerFiles::renameDuplicates(const Array<StatManager::st_section>& bas
                    renameIn(builtIn.m_stats, own.m_stats, own.m_name, " (Custom)", "Stat");
     }
     return renamed;
-}
-
-StatManager::ClearQueryFn StatManager::setClearQueryHook(ClearQueryFn fn)
-{
-    std::lock_guard<std::mutex> lock(g_hookLock);
-    std::swap(fn, g_clearQuery);
-    return fn;
 }
 
 void StatManager::loadStats()
@@ -347,16 +336,12 @@ bool StatManager::saveStats(wxString* error)
                    }),
          customReports);
 
-    ClearQueryFn clearQuery;
-    {
-        std::lock_guard<std::mutex> hookLock(g_hookLock);
-        clearQuery = g_clearQuery;
-    }
-    if (clearQuery)
-        for (const Array<st_section>* set : {&sets->m_base, &sets->m_custom})
-            for (const st_section& section : *set)
-                for (const st_report& report : section.m_reports)
-                    clearQuery(section.m_name + "/" + report.m_name);
+    // The next request of a report's shared query builds it from the saved definitions.
+    QueryManager* queries = QueryManager::inst();
+    for (const Array<st_section>* set : {&sets->m_base, &sets->m_custom})
+        for (const st_section& section : *set)
+            for (const st_report& report : section.m_reports)
+                queries->clearQuery(section.m_name + "/" + report.m_name);
 
     if (m_changed && this == inst())
     {

@@ -16,6 +16,7 @@
 #include "Core/Serialize.h"
 #include "Core/Settings/Options.h"
 #include "Database/LogCapture.h"
+#include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatFileGenerator.h"
 #include "Database/Stats/StatManager.h"
 #include "Support/TestSupport.h"
@@ -457,7 +458,7 @@ TEST_F(StatFiles, ExternalDuplicatesAreRemovedAndCountAsBuiltIn)
     EXPECT_EQ(stats.getCategories("Cash Player").getCount(), 14);
 }
 
-TEST_F(StatFiles, SavingKeepsBackupsSkipsTemporaryRecordsAndClearsEveryReportQuery)
+TEST_F(StatFiles, SavingKeepsBackupsAndSkipsTemporaryRecords)
 {
     writeBuiltIn();
     Gen::Content reports;
@@ -478,17 +479,12 @@ TEST_F(StatFiles, SavingKeepsBackupsSkipsTemporaryRecordsAndClearsEveryReportQue
     stats.addReport("Cash Player", "Temp Report", "", Array<wxString>(), Array<wxString>(), true,
                     Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), true, "", false, true, 0, 0);
 
-    std::vector<wxString> cleared;
-    StatManager::ClearQueryFn before =
-        StatManager::setClearQueryHook([&](const wxString& name) { cleared.push_back(name); });
     wxString error;
     EXPECT_TRUE(stats.saveStats(&error)) << error;
-    StatManager::setClearQueryHook(before);
 
     EXPECT_EQ(readBytes(userPath("StatDefinitionsCustomized.vn4.backup")), previous);
     EXPECT_TRUE(wxFileExists(userPath("ReportsCustomized.vn4.backup")));
     EXPECT_TRUE(wxFileExists(userPath("StatDefinitionsExternal.vn4")));
-    EXPECT_EQ(cleared, (std::vector<wxString>{"Cash Player/Built", "Cash Player/Mine", "Cash Player/Temp Report"}));
 
     // A fresh catalogue reads the saved files without the temporary records; a reload
     // keeps the temporary report of its own customised set.
@@ -535,9 +531,12 @@ TEST_F(StatFiles, AFailedSaveLeavesThePreviousFileWholeAndSaysSo)
     EXPECT_TRUE(files.IsEmpty());
 }
 
-TEST_F(StatFiles, OnlyAChangedGlobalCatalogueAnnouncesItsSave)
+TEST_F(StatFiles, OnlyAChangedGlobalCatalogueAnnouncesItsSaveAndEverySaveDropsTheReportQueries)
 {
     writeBuiltIn();
+    Gen::Content reports;
+    reports.reports = {{"Cash Player", "Built", "", true, true, "", {"Hands"}}};
+    ASSERT_TRUE(Gen::writeFile(reportsPath(), Gen::reports(1029, reports, false)));
     std::vector<wxString> sent;
     vnApiAppManager::SendFn previous =
         vnApiAppManager::inst()->setSendHook([&](const wxString& message) { sent.push_back(message); });
@@ -553,8 +552,17 @@ TEST_F(StatFiles, OnlyAChangedGlobalCatalogueAnnouncesItsSave)
     slots.addSlot(global->m_sigStatsChanged.connect(
         new Slot_0_MemFunc<Counter>(&global->m_sigStatsChanged, &counter, &Counter::hit)));
 
+    // The shared query of a report is built again after a save.
+    wxString error;
+    const SmartPointer<Query> before = QueryManager::inst()->getQuery("Cash Player/Built", error, true, false, 0);
+    ASSERT_TRUE(before) << u(error);
+    EXPECT_EQ(QueryManager::inst()->getQuery("Cash Player/Built", error, true, false, 0), before);
     EXPECT_TRUE(global->saveStats());
     EXPECT_EQ(emitted, 0);
+    const SmartPointer<Query> after = QueryManager::inst()->getQuery("Cash Player/Built", error, true, false, 0);
+    ASSERT_TRUE(after) << u(error);
+    EXPECT_FALSE(after == before);
+    QueryManager::inst()->clearQuery("Cash Player/Built");
     global->addStat("Cash Player", "New Stat", "", "", "", "1", "", "", 0, 0, 0);
     EXPECT_TRUE(global->saveStats());
     EXPECT_EQ(emitted, 1);
