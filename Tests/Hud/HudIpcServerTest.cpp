@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HudPeerProcess.h"
@@ -196,6 +197,53 @@ TEST_F(HudIpcServerTest, HeldBackQueueIsBounded)
     const std::vector<unsigned> tail = range(5 + dropped, total + 1);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(expected, arrived);
+}
+
+// Several threads send at once while the pipe fills and drains: every command arrives,
+// each thread's in the order it sent them.
+TEST_F(HudIpcServerTest, ConcurrentSendersKeepTheirOrder)
+{
+    server.create();
+    attach();
+    constexpr unsigned senders = 4;
+    constexpr unsigned perSender = 3000;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < senders; ++t)
+        threads.emplace_back([this, t] {
+            for (unsigned i = 0; i < perSender; ++i)
+                server.execute(numbered(t * perSender + i, 200));
+        });
+    std::vector<unsigned> arrived;
+    auto take = [&] {
+        server.process();
+        const std::vector<unsigned> more = drained();
+        arrived.insert(arrived.end(), more.begin(), more.end());
+    };
+    while (arrived.size() < senders * perSender / 2)
+        take();
+    for (std::thread& t : threads)
+        t.join();
+    while (server.isHoldingBack() || arrived.size() < senders * perSender)
+    {
+        const size_t before = arrived.size();
+        take();
+        if (arrived.size() == before && !server.isHoldingBack())
+            break;
+    }
+    ASSERT_EQ(senders * perSender, arrived.size());
+    std::vector<unsigned> last(senders, 0);
+    std::vector<unsigned> seen(senders, 0);
+    for (unsigned sequence : arrived)
+    {
+        const unsigned t = sequence / perSender;
+        ASSERT_LT(t, senders);
+        if (seen[t]++)
+        {
+            EXPECT_GT(sequence, last[t]);
+        }
+        last[t] = sequence;
+    }
+    EXPECT_EQ(std::vector<unsigned>(senders, perSender), seen);
 }
 
 TEST_F(HudIpcServerTest, ReceiveTakesAtMost256AndEmptiesThePipe)
