@@ -24,6 +24,33 @@ T text(const wxString& value)
     return T(value, T::TYPE_STRING);
 }
 
+// Whether the text holds the part. A wide literal is searched in place: Contains would
+// first make a text of it, and the sort keys search a dozen parts per report cell.
+bool has(const wxString& text, const wchar_t* part)
+{
+    return text.find(part) != wxString::npos;
+}
+
+// Whether the text equals the lower-case ASCII word when case is ignored, without the
+// lower-case copy: every report row asks.
+bool textIsNoCase(const wxString& text, const char* word)
+{
+    const wxStringCharType* p = text.wx_str();
+    const size_t length = text.length();
+    size_t i = 0;
+    for (; word[i] != 0; ++i)
+    {
+        if (i >= length)
+            return false;
+        wxStringCharType c = p[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<wxStringCharType>(c - 'A' + 'a');
+        if (c != static_cast<wxStringCharType>(static_cast<unsigned char>(word[i])))
+            return false;
+    }
+    return i == length;
+}
+
 const char* const kNotShown = "{CLR:999999}(did not show hand)";
 
 // The folded codes of the hand-rank functions: 0 to 3 for P, F, T and R, -1 otherwise.
@@ -42,10 +69,11 @@ int foldStreet(const wxString& folded)
 // by `step` more.
 double seatMarkerPenalty(const wxString& name, double step)
 {
-    static const char* const markers[] = {"9 max)", "8 max)", "6 max)", "5 max)", "4 max)", "3 max)", "2 max)"};
+    static const wchar_t* const markers[] = {L"9 max)", L"8 max)", L"6 max)", L"5 max)", L"4 max)", L"3 max)",
+                                             L"2 max)"};
     for (int i = 0; i < 7; ++i)
     {
-        if (name.Contains(markers[i]))
+        if (has(name, markers[i]))
             return step * (i + 1);
     }
     return 0.0;
@@ -55,12 +83,12 @@ double blindsSortKey(int id)
 {
     const wxString name = lookups().getBlindDesc(id);
     double value = lookups().getBlindBetBig(id) * 10000;
-    if (name.Contains(" NL"))
+    if (has(name, L" NL"))
         value -= 100;
-    else if (name.Contains(" PL"))
+    else if (has(name, L" PL"))
         value -= 200;
     value -= seatMarkerPenalty(name, 10);
-    if (name.Contains("Ante"))
+    if (has(name, L"Ante"))
         value -= 1;
     return value;
 }
@@ -69,27 +97,33 @@ double blindsSortKey(int id)
 // known.
 double limitSortKey(int id)
 {
-    const wxString name = lookups().getLimitDesc(id);
-    const wxString currency = lookups().getLimitCurrency(id);
-    double value = lookups().getLimitBetBig(id);
-    const wxDateTime now = wxDateTime::Now();
+    LookupManager::limit_info limit;
+    if (!lookups().getLimit(id, limit))
+        limit.currency = "USD";
+    const wxString& name = limit.name;
+    double value = limit.amt_bb;
     CurrencyManager& rates = CurrencyManager::m_inst;
-    if (rates.hasRate(now, currency))
-        value *= rates.getRate(now, currency);
+    // The global currency converts at 1 on any day: no date is needed for it.
+    if (limit.currency != rates.getGlobalCurrency())
+    {
+        const wxDateTime now = wxDateTime::Now();
+        if (rates.hasRate(now, limit.currency))
+            value *= rates.getRate(now, limit.currency);
+    }
     value *= 10000;
-    if (name.Contains("Hi/Lo"))
+    if (has(name, L"Hi/Lo"))
         value -= 320;
-    if (name.Contains("FAST"))
+    if (has(name, L"FAST"))
         value -= 160;
-    if (name.Contains("CAP"))
+    if (has(name, L"CAP"))
         value -= 80;
-    if (name.Contains("AOF"))
+    if (has(name, L"AOF"))
         value -= 40;
-    if (name.Contains(" NL"))
+    if (has(name, L" NL"))
         value -= 10;
-    else if (name.Contains(" PL"))
+    else if (has(name, L" PL"))
         value -= 20;
-    else if (name.Contains(" FL"))
+    else if (has(name, L" FL"))
         value -= 30;
     value -= seatMarkerPenalty(name, 1);
     return value;
@@ -100,11 +134,12 @@ T card(int id)
     const wxString value = lookups().getCardValue(id);
     if (GeneralOptions::useCardImages())
         return text(id > 0 ? "{IMG:THEME_DECK:Deck/mini_" + value + ".png}" : wxString(" "));
-    if (value.EndsWith("c"))
+    const wxUniChar suit = value.empty() ? wxUniChar(0) : value.Last();
+    if (suit == 'c')
         return text("{CLR:007700}" + value);
-    if (value.EndsWith("h"))
+    if (suit == 'h')
         return text("{CLR:AA0000}" + value);
-    if (value.EndsWith("d"))
+    if (suit == 'd')
         return text("{CLR:0000AA}" + value);
     return text(value);
 }
@@ -198,24 +233,24 @@ T QE_OperatorLookupLimitInfo::execute(Array<T> arguments)
     validateParm(arguments[0], T::TYPE_INT);
     validateParm(arguments[1], T::TYPE_STRING);
     const int id = arguments[0].getValueNumberInt();
-    const wxString info = trimValuePrecision(arguments[1]).Lower();
-    if (qeTextIs(info, "bb"))
+    const wxString info = trimValuePrecision(arguments[1]);
+    if (textIsNoCase(info, "bb"))
         return T(lookups().getLimitBetBig(id));
-    if (qeTextIs(info, "sb"))
+    if (textIsNoCase(info, "sb"))
         return T(lookups().getLimitBetSmall(id));
-    if (qeTextIs(info, "desc"))
+    if (textIsNoCase(info, "desc"))
         return text(lookups().getLimitDesc(id));
-    if (qeTextIs(info, "nl"))
-        return T::fromBool(lookups().getLimitDesc(id).Contains("NL"));
-    if (qeTextIs(info, "pl"))
-        return T::fromBool(lookups().getLimitDesc(id).Contains("PL"));
-    if (qeTextIs(info, "sortval"))
+    if (textIsNoCase(info, "nl"))
+        return T::fromBool(has(lookups().getLimitDesc(id), L"NL"));
+    if (textIsNoCase(info, "pl"))
+        return T::fromBool(has(lookups().getLimitDesc(id), L"PL"));
+    if (textIsNoCase(info, "sortval"))
     {
         const wxString name = lookups().getLimitDesc(id);
         double value = lookups().getLimitBetBig(id) + 10002;
-        if (name.Contains("PL"))
+        if (has(name, L"PL"))
             value -= 2;
-        if (name.Contains("NL"))
+        if (has(name, L"NL"))
             value -= 1;
         return T(value);
     }
@@ -237,44 +272,44 @@ T QE_FunctionLookupFromId::execute(Array<T> arguments)
 {
     const T& idToken = arguments[0];
     const wxString exact = trimValuePrecision(arguments[1]);
-    const wxString lookup = exact.Lower();
+    const wxString& lookup = exact;
     LookupManager& manager = lookups();
 
-    if (qeTextIs(lookup, "blindsbb"))
+    if (textIsNoCase(lookup, "blindsbb"))
         return T(manager.getBlindBetBig(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "blindsdesc"))
+    if (textIsNoCase(lookup, "blindsdesc"))
         return text(manager.getBlindDesc(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "blindssort"))
+    if (textIsNoCase(lookup, "blindssort"))
         return T(blindsSortKey(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "limitbb"))
+    if (textIsNoCase(lookup, "limitbb"))
         return T(manager.getLimitBetBig(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "limitdesc"))
+    if (textIsNoCase(lookup, "limitdesc"))
         return text(manager.getLimitDesc(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "limitsort"))
+    if (textIsNoCase(lookup, "limitsort"))
         return T(limitSortKey(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "sitedisplayname"))
+    if (textIsNoCase(lookup, "sitedisplayname"))
         return text(manager.getSiteDisplayName(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "sitename"))
+    if (textIsNoCase(lookup, "sitename"))
         return text(manager.getSiteName(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "siteabbr"))
+    if (textIsNoCase(lookup, "siteabbr"))
         return text(manager.getSiteAbbr(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "cardpair"))
+    if (textIsNoCase(lookup, "cardpair"))
         return text(LookupManager::getCardPairValue(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "cardquad"))
+    if (textIsNoCase(lookup, "cardquad"))
         return text(LookupManager::getCardQuadValue(idToken.getValueNumberInt()));
-    if (qeTextIs(lookup, "card"))
+    if (textIsNoCase(lookup, "card"))
         return card(idToken.getValueNumberInt());
-    if (qeTextIs(lookup, "card_rank"))
+    if (textIsNoCase(lookup, "card_rank"))
     {
         const int rank = rankNumber(LookupManager::getCardValue(idToken.getValueNumberInt()));
         return rank > 0 ? T::fromInt(rank) : text(wxString());
     }
-    if (qeTextIs(lookup, "finalhand"))
+    if (textIsNoCase(lookup, "finalhand"))
     {
         const int id = idToken.getValueNumberInt();
         return text(id != 0 ? manager.getHandName(id) : wxString(kNotShown));
     }
-    if (qeTextIs(lookup, "finalhandlo"))
+    if (textIsNoCase(lookup, "finalhandlo"))
     {
         validateParm(idToken, T::TYPE_INT);
         const wxString rank = trimValuePrecision(idToken);
@@ -282,12 +317,12 @@ T QE_FunctionLookupFromId::execute(Array<T> arguments)
             return text(qeLowHandText(rank));
         return text(qeTextIs(rank, "0") ? wxString("{CLR:999999}(no low hand shown)") : wxString());
     }
-    if (qeTextIs(lookup, "finalgroup"))
+    if (textIsNoCase(lookup, "finalgroup"))
     {
         const int id = idToken.getValueNumberInt();
         return text(id != 0 ? LookupManager::getHandGroupName(id) : wxString(kNotShown));
     }
-    if (qeTextIs(lookup, "month"))
+    if (textIsNoCase(lookup, "month"))
     {
         const int month = idToken.getValueNumberInt();
         if (month >= 1 && month <= 12)

@@ -183,6 +183,8 @@ public:
     Array<int> getLimits(bool sorted);
     int getLimitId(const wxString& name);
     wxString getLimitDesc(int limitId);
+    // The whole limit (the first entry of the id) in one look-up; false when not cached.
+    bool getLimit(int limitId, limit_info& limit);
     double getLimitBetSmall(int limitId);
     double getLimitBetBig(int limitId);
     wxString getLimitCurrency(int limitId);

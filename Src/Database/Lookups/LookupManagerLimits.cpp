@@ -210,6 +210,16 @@ wxString LookupManager::getLimitDesc(int limitId)
     return limit ? limit->name : wxString();
 }
 
+bool LookupManager::getLimit(int limitId, limit_info& limit)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    checkLoad();
+    const limit_info* found = findLimit(limitId);
+    if (found)
+        limit = *found;
+    return found != nullptr;
+}
+
 double LookupManager::getLimitBetSmall(int limitId)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
