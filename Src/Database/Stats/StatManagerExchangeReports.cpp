@@ -31,16 +31,6 @@ wxString askText(const wxString& prompt, const wxString& caption, const wxString
     return ask ? ask(prompt, caption, defaultText) : wxString();
 }
 
-bool lessColumn(const StatManager::st_column& first, const StatManager::st_column& second)
-{
-    return first.m_name.CmpNoCase(second.m_name) < 0;
-}
-
-wxString errorText(const std::exception& e)
-{
-    return e.what() ? wxString::FromUTF8(e.what()) : wxString();
-}
-
 // Every "#old#" of the text becomes "#new#".
 wxString renameStatRefs(const wxString& text, const wxString& from, const wxString& to)
 {
@@ -79,7 +69,7 @@ bool StatManager::exportReport(const wxString& section, const wxString& report, 
     }
     catch (const std::exception& e)
     {
-        error = errorText(e);
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
 }
@@ -149,7 +139,7 @@ bool StatManager::exportReport(const wxString& section, const wxString& report, 
     }
     catch (const std::exception& e)
     {
-        error = errorText(e);
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
     return true;
@@ -183,13 +173,7 @@ bool StatManager::importReport(wxInputStream& input, wxString& error, wxString& 
             return false;
         }
         serializeSections(stream, read);
-        for (const st_section& builtIn : snapshot()->m_base)
-        {
-            st_section empty;
-            empty.m_name = builtIn.m_name;
-            empty.m_name2 = builtIn.m_name2;
-            read.add(empty);
-        }
+        read = Array<st_section>::concat(read, StatManagerFiles::emptySections(snapshot()->m_base));
         serializeColumns(stream, read, false);
         serializeVariables(stream, read, false);
         serializeCategories(stream, read);
@@ -198,7 +182,7 @@ bool StatManager::importReport(wxInputStream& input, wxString& error, wxString& 
     }
     catch (const std::exception& e)
     {
-        error = errorText(e);
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
 
@@ -330,20 +314,7 @@ bool StatManager::importReport(wxInputStream& input, wxString& error, wxString& 
         st_section* own = editableSection(next.m_custom, target);
         if (!own)
             return;
-        own->m_columns = cloneArray(own->m_columns);
-        for (const st_column& column : columns)
-        {
-            const int at = static_cast<int>(
-                std::upper_bound(own->m_columns.begin(), own->m_columns.end(), column, lessColumn) -
-                own->m_columns.begin());
-            own->m_columns.insert(column, at);
-        }
-        own->m_variables = cloneArray(own->m_variables);
-        for (const st_variable& variable : variables)
-            own->m_variables.add(variable);
-        own->m_stats = cloneArray(own->m_stats);
-        for (const st_stat& stat : stats)
-            own->m_stats.add(stat);
+        StatManagerFiles::addImported(*own, columns, variables, stats);
         own->m_reports = cloneArray(own->m_reports);
         for (const st_report& record : reports)
             own->m_reports.add(record);

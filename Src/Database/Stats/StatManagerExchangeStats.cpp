@@ -33,11 +33,6 @@ bool sameNoCase(const wxString& first, const wxString& second)
     return first.length() == second.length() && first.CmpNoCase(second) == 0;
 }
 
-bool lessColumn(const StatManager::st_column& first, const StatManager::st_column& second)
-{
-    return first.m_name.CmpNoCase(second.m_name) < 0;
-}
-
 // The section's columns, variables and statistics of one import, kept apart until the
 // import has completed so that a failed or cancelled one adds nothing.
 struct Staged
@@ -100,7 +95,7 @@ bool StatManager::exportStat(const wxString& section, const wxString& name, cons
     }
     catch (const std::exception& e)
     {
-        error = e.what() ? wxString::FromUTF8(e.what()) : wxString();
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
 }
@@ -197,7 +192,7 @@ bool StatManager::exportStat(const wxString& section, const wxString& name, wxSe
     }
     catch (const std::exception& e)
     {
-        error = e.what() ? wxString::FromUTF8(e.what()) : wxString();
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
     return true;
@@ -233,29 +228,23 @@ bool StatManager::importStat(wxInputStream& input, wxString& error, wxString& se
     }
     catch (const std::exception& e)
     {
-        error = e.what() ? wxString::FromUTF8(e.what()) : wxString();
+        error = StatManagerFiles::exceptionText(e);
         return false;
     }
 }
 
 bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& section, wxString& names, int flags)
 {
-    // 1. The file's blocks, with a place for the records of every current section.
+    // The file's blocks, with a place for the records of every current section.
     Array<st_section> read;
     serializeSections(stream, read);
-    for (const st_section& builtIn : snapshot()->m_base)
-    {
-        st_section empty;
-        empty.m_name = builtIn.m_name;
-        empty.m_name2 = builtIn.m_name2;
-        read.add(empty);
-    }
+    read = Array<st_section>::concat(read, StatManagerFiles::emptySections(snapshot()->m_base));
     serializeColumns(stream, read, false);
     serializeVariables(stream, read, false);
     serializeCategories(stream, read);
     serializeStats(stream, read, false, true, true);
 
-    // 2. The first section that received a statistic is the one imported.
+    // The first section that received a statistic is the one imported.
     const st_section* found = nullptr;
     for (const st_section& candidate : read)
         if (!candidate.m_stats.isEmpty())
@@ -273,7 +262,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
     source.m_variables = cloneArray(source.m_variables);
     source.m_stats = cloneArray(source.m_stats);
 
-    // 3. Sections of older files.
+    // Sections of older files.
     wxString target = prvUpgradeSectionName(source.m_name);
     if (target.empty())
     {
@@ -285,7 +274,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
         target = source.m_name;
     }
 
-    // 4. A move between the Cash and Tournament halves.
+    // A move between the Cash and Tournament halves.
     const bool toTournament = (flags & 4) != 0;
     const bool toCash = !toTournament && (flags & 8) != 0;
     if (toTournament || toCash)
@@ -316,7 +305,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
             column.m_expr = prvRenameLimitTables(column.m_expr);
     }
 
-    // 5. The exported statistic itself must be new here.
+    // The exported statistic itself must be new here.
     if (getStat(target, source.m_stats[0].m_name))
     {
         error = wxString::Format("A stat named %s already exists in %s.\n\nYou must delete this stat before importing.",
@@ -324,14 +313,14 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
         return false;
     }
 
-    // 6. Files from before the cached flag could be trusted.
+    // Files from before the cached flag could be trusted.
     const bool guessCached = (stream.GetHeader().StartsWith("VN4.Hud") && stream.GetVersion() < 1020) ||
                              stream.GetVersion() < 1016;
     if (guessCached)
         for (st_column& column : source.m_columns)
             column.m_cached = serializeIsCustomColumnCacheable(column);
 
-    // 7. The customised section that receives the records.
+    // The customised section that receives the records.
     SetsPtr sets = snapshot();
     const st_section* custom = findSection(sets->m_custom, target);
     if (!custom)
@@ -341,7 +330,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
     }
 
     Staged staged;
-    // 8. Columns.
+    // Columns.
     for (st_column column : source.m_columns)
     {
         column.m_section = target;
@@ -394,7 +383,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
         staged.columns.add(column);
     }
 
-    // 9. Variables.
+    // Variables.
     for (st_variable variable : source.m_variables)
     {
         if (!getColumnExpr(target, variable.m_name).empty() || staged.column(variable.m_name))
@@ -431,7 +420,7 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
         }
     }
 
-    // 10. Statistics: identical ones are there already, others take a free name.
+    // Statistics: identical ones are there already, others take a free name.
     const bool many = source.m_stats.getCount() > 1;
     wxString added;
     Array<st_statover> overs;
@@ -461,30 +450,16 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
         staged.stats.add(stat);
     }
 
-    // 11. All checks passed: the records join the customised section at once.
+    // All checks passed: the records join the customised section at once.
     editSets([&](Sets& next) {
         st_section* own = editableSection(next.m_custom, target);
         if (!own)
             return;
-        own->m_columns = cloneArray(own->m_columns);
-        for (const st_column& column : staged.columns)
-        {
-            const int at = static_cast<int>(
-                std::upper_bound(own->m_columns.begin(), own->m_columns.end(), column, lessColumn) -
-                own->m_columns.begin());
-            own->m_columns.insert(column, at);
-        }
-        own->m_variables = cloneArray(own->m_variables);
-        for (const st_variable& variable : staged.variables)
-            own->m_variables.add(variable);
-        own->m_stats = cloneArray(own->m_stats);
-        for (const st_stat& stat : staged.stats)
-            own->m_stats.add(stat);
+        StatManagerFiles::addImported(*own, staged.columns, staged.variables, staged.stats);
         for (st_section& each : next.m_custom)
         {
             each.m_stats = cloneArray(each.m_stats);
-            std::stable_sort(each.m_stats.begin(), each.m_stats.end(),
-                             [](const st_stat& a, const st_stat& b) { return a.m_name.CmpNoCase(b.m_name) < 0; });
+            std::stable_sort(each.m_stats.begin(), each.m_stats.end(), StatManagerFiles::lessStat);
         }
     });
     for (const st_statover& over : overs)

@@ -17,6 +17,8 @@
 #include "Database/Stats/StatManagerInternal.h"
 
 using namespace StatManagerDetail;
+using StatManagerFiles::lessColumn;
+using StatManagerFiles::lessStat;
 
 namespace
 {
@@ -56,16 +58,6 @@ const std::pair<const char*, const char*> kOldCategories[] = {
 // The duplicate-columns box is shown once per run of the program, whichever catalogue
 // reads the file.
 std::atomic<bool> g_duplicateBoxShown{false};
-
-bool lessColumn(const StatManager::st_column& first, const StatManager::st_column& second)
-{
-    return first.m_name.CmpNoCase(second.m_name) < 0;
-}
-
-bool lessStat(const StatManager::st_stat& first, const StatManager::st_stat& second)
-{
-    return first.m_name.CmpNoCase(second.m_name) < 0;
-}
 
 // Every section of the set gets a new, empty list of the kind with room for the whole
 // block, so that appending the block's records never reallocates. The sections may be

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <exception>
+
 #include <wx/string.h>
 
-#include "Database/Stats/StatManager.h"
+#include "Database/Stats/StatManagerInternal.h"
 
 // What the definition files, the statistic exchange and the report exchange share beyond
 // the block serialisers themselves.
@@ -14,6 +17,60 @@ constexpr int kVersion = 1029;
 // Whether an SQL text holds a statement separator outside its quoted texts and quoted
 // names: such a text from another user's file could run a second statement of its own.
 bool hasStatementSeparator(const wxString& sql);
+
+// The orders the files keep columns and statistics in: by name, ignoring case.
+inline bool lessColumn(const StatManager::st_column& first, const StatManager::st_column& second)
+{
+    return first.m_name.CmpNoCase(second.m_name) < 0;
+}
+inline bool lessStat(const StatManager::st_stat& first, const StatManager::st_stat& second)
+{
+    return first.m_name.CmpNoCase(second.m_name) < 0;
+}
+
+// Adds the column where it keeps the list in that order (after names equal but for
+// case), which the column look-ups' halving relies on.
+inline void insertColumn(Array<StatManager::st_column>& columns, const StatManager::st_column& column)
+{
+    const auto at = std::upper_bound(columns.begin(), columns.end(), column, lessColumn);
+    columns.insert(column, static_cast<int>(at - columns.begin()));
+}
+
+// The imported records joined to a section of the caller's own.
+inline void addImported(StatManager::st_section& own, const Array<StatManager::st_column>& columns,
+                        const Array<StatManager::st_variable>& variables, const Array<StatManager::st_stat>& stats)
+{
+    own.m_columns = StatManagerDetail::cloneArray(own.m_columns);
+    for (const StatManager::st_column& column : columns)
+        insertColumn(own.m_columns, column);
+    own.m_variables = StatManagerDetail::cloneArray(own.m_variables);
+    for (const StatManager::st_variable& variable : variables)
+        own.m_variables.add(variable);
+    own.m_stats = StatManagerDetail::cloneArray(own.m_stats);
+    for (const StatManager::st_stat& stat : stats)
+        own.m_stats.add(stat);
+}
+
+// A section without records for every section of the set, named like it: the place the
+// records read from a file go to.
+inline Array<StatManager::st_section> emptySections(const Array<StatManager::st_section>& set)
+{
+    Array<StatManager::st_section> out;
+    for (const StatManager::st_section& section : set)
+    {
+        StatManager::st_section empty;
+        empty.m_name = section.m_name;
+        empty.m_name2 = section.m_name2;
+        out.add(empty);
+    }
+    return out;
+}
+
+// The message of an exception caught while a file was read or written.
+inline wxString exceptionText(const std::exception& e)
+{
+    return e.what() ? wxString::FromUTF8(e.what()) : wxString();
+}
 
 // Gives every customised record named exactly like a record of the built-in section of
 // the same place the suffix ("_custom" for columns and variables, " (Custom)" for

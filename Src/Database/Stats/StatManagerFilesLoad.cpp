@@ -59,7 +59,7 @@ void guarded(const char* what, Step step)
     }
     catch (const std::exception& e)
     {
-        logMessage("StatManager (Error)", wxString("Error loading ") + what + ": " + wxString::FromUTF8(e.what()));
+        logMessage("StatManager (Error)", wxString("Error loading ") + what + ": " + StatManagerFiles::exceptionText(e));
     }
     catch (...)
     {
@@ -114,11 +114,6 @@ int renameIn(const Array<Record>& base, Array<Record>& custom, const wxString& s
     return renamed;
 }
 
-bool lessColumn(const StatManager::st_column& first, const StatManager::st_column& second)
-{
-    return first.m_name.CmpNoCase(second.m_name) < 0;
-}
-
 // Writes one file to a temporary file beside it that is renamed over it; false when the
 // container or the file could not be written.
 template <typename Write>
@@ -151,7 +146,7 @@ int StatManagerFiles::renameDuplicates(const Array<StatManager::st_section>& bas
         Section& own = custom[i];
         const int columns = renameIn(builtIn.m_columns, own.m_columns, own.m_name, "_custom", "Column");
         if (columns > 0)
-            std::stable_sort(own.m_columns.begin(), own.m_columns.end(), lessColumn);
+            std::stable_sort(own.m_columns.begin(), own.m_columns.end(), StatManagerFiles::lessColumn);
         renamed += columns + renameIn(builtIn.m_variables, own.m_variables, own.m_name, "_custom", "Variable") +
                    renameIn(builtIn.m_stats, own.m_stats, own.m_name, " (Custom)", "Stat");
     }
@@ -188,14 +183,8 @@ void StatManager::loadStats()
             recheckInvalidStats(base);
             if (m_invalidChanged)
                 serializeInvalidStats();
-            for (const st_section& section : base)
-            {
-                st_section empty;
-                empty.m_name = section.m_name;
-                empty.m_name2 = section.m_name2;
-                custom.add(empty);
-                external.add(empty);
-            }
+            custom = StatManagerFiles::emptySections(base);
+            external = StatManagerFiles::emptySections(base);
         });
 
         guarded("custom stats", [&] {
@@ -283,7 +272,7 @@ void StatManager::loadStats()
     }
     catch (const std::exception& e)
     {
-        logMessage("StatManager (Error)", wxString::FromUTF8(e.what()));
+        logMessage("StatManager (Error)", StatManagerFiles::exceptionText(e));
     }
     catch (...)
     {
