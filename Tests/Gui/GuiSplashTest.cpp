@@ -19,8 +19,10 @@
 #include "Core/CoreHooks.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Exception.h"
+#include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Database/PostgresService.h"
+#include "Filters/FilterManager.h"
 #include "Gui/App.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowMain.h"
@@ -73,7 +75,10 @@ protected:
             return;
         App::registerImageHandlers();
         m_previousApp = Options::getAppDirectory();
-        Options::setAppDirectory(VN_BINARY_DIR);
+        // A copy of the data folder beside the programs: the start writes the filter
+        // definitions file into it.
+        ASSERT_TRUE(vnCopyFile(VN_BINARY_DIR "/Data", m_app.file("Data"), false));
+        Options::setAppDirectory(m_app.path());
         PostgresService::setRegistryPath(m_user.path() + "/no-registry.ini");
         PostgresService::load();
         WindowSplash::services() = WindowSplash::Services();
@@ -106,6 +111,7 @@ protected:
     }
 
     TestSupport::LoggedUserFolder m_user;
+    TestSupport::TempDir m_app;
     wxString m_previousApp;
 };
 }
@@ -211,6 +217,10 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     ASSERT_GE(logged.size(), expected.size());
     EXPECT_EQ(std::vector<wxString>(logged.end() - expected.size(), logged.end()), expected);
     EXPECT_EQ(m_user.logged("WindowSplash::Worker"), (std::vector<wxString>{"Thread: Begin", "Thread: End"}));
+    // The first start reads the shipped filter definitions and keeps them in the
+    // definitions file.
+    EXPECT_TRUE(FilterManager::inst()->hasFilter("Cash", "Stakes"));
+    EXPECT_TRUE(wxFileExists(m_app.file("Data/Filters/FilterDefinitions.vn4")));
 }
 
 TEST_F(GuiSplash, WithoutServerOrAccountTheRefusalEndsWithEmptyDefaults)
