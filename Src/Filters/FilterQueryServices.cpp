@@ -1,47 +1,33 @@
 #include "Filters/FilterQueryServices.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "Filters/Filter.h"
 #include "Filters/FilterManager.h"
 
 namespace
 {
-QueryFilter::group toQueryGroup(const Filter::group& group)
+// The two trees have the same shape: one walk serves both directions.
+template <typename Out, typename In>
+Out convertGroup(const In& group)
 {
-    QueryFilter::group out;
+    using OutInfo = std::remove_reference_t<decltype(std::declval<Out&>().filters[0])>;
+    Out out;
     out.section = group.section;
-    out.type = group.type;
-    for (const Filter::info& entry : group.filters)
+    out.type = static_cast<decltype(out.type)>(group.type);
+    for (const auto& entry : group.filters)
     {
-        QueryFilter::info copy;
+        out.filters.add(OutInfo());
+        OutInfo& copy = out.filters[out.filters.getCount() - 1];
         copy.name = entry.name;
         copy.description = entry.description;
         copy.enabled = entry.enabled;
         for (const wxString& value : entry.params)
             copy.params.add(value);
-        out.filters.add(copy);
     }
-    for (const Filter::group& child : group.groups)
-        out.groups.add(toQueryGroup(child));
-    return out;
-}
-
-Filter::group fromQueryGroup(const QueryFilter::group& group)
-{
-    Filter::group out;
-    out.section = group.section;
-    out.type = static_cast<Filter::group_type_e>(group.type);
-    for (const QueryFilter::info& entry : group.filters)
-    {
-        Filter::info copy;
-        copy.name = entry.name;
-        copy.description = entry.description;
-        copy.enabled = entry.enabled;
-        for (const wxString& value : entry.params)
-            copy.params.add(value);
-        out.filters.add(copy);
-    }
-    for (const QueryFilter::group& child : group.groups)
-        out.groups.add(fromQueryGroup(child));
+    for (const auto& child : group.groups)
+        out.groups.add(convertGroup<Out>(child));
     return out;
 }
 } // namespace
@@ -50,13 +36,13 @@ QueryFilter FilterQueryServices::toQueryFilter(const Filter& filter)
 {
     Filter::group root;
     filter.getFilters(root);
-    return QueryFilter(toQueryGroup(root));
+    return QueryFilter(convertGroup<QueryFilter::group>(root));
 }
 
 Filter FilterQueryServices::fromQueryFilter(const QueryFilter& filter, const wxString& section)
 {
     Filter out(section);
-    out.setFilters(fromQueryGroup(filter.root()));
+    out.setFilters(convertGroup<Filter::group>(filter.root()));
     return out;
 }
 
