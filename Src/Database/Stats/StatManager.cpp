@@ -209,7 +209,7 @@ void StatManager::databaseChanged(const wxString&, const wxString&)
 void StatManager::cacheRebuilt(SmartPointer<Connection> connection)
 {
     loadDatabaseTableFields(connection);
-    // Reading the definition files again belongs to the load, which hooks in here.
+    loadStats();
 }
 
 void StatManager::loadDatabaseTableFields(SmartPointer<Connection> connection)

@@ -595,3 +595,12 @@ TEST_F(StatFiles, AnEmptySectionsBlockReadsAsTheDefaultSections)
     EXPECT_EQ(u(set[21].m_name), "Omaha Tournament Tournaments");
     EXPECT_EQ(set[21].m_name2, set[21].m_name);
 }
+
+TEST_F(StatFiles, ARebuiltCacheReloadsTheDefinitions)
+{
+    writeBuiltIn();
+    StatManager stats("Rebuilt");
+    EXPECT_EQ(stats.getColumnExpr("Cash Player", "cnt_hands"), "");
+    StatManager::sm_sigCacheRebuilt.emit(SmartPointer<Connection>());
+    EXPECT_EQ(u(stats.getColumnExpr("Cash Player", "cnt_hands")), "count(*)");
+}
