@@ -385,7 +385,7 @@ void addReport(StatManager& stats, const char* section, const char* name, const 
 
 TEST_F(StatExchange, AReportTravelsWithTheColumnsOfItsStatisticsOnce)
 {
-    addReport(m_source, "Cash Player", "Winners", list({"Won", "Rate", "Hands"}));
+    addReport(m_source, "Cash Player", "Winners", list({"Won", "Rate", "Hands", "Top"}));
     wxMemoryOutputStream out;
     wxString error;
     ASSERT_TRUE(m_source.exportReport("Cash Player", "Winners", out, error)) << u(error);
@@ -414,7 +414,7 @@ TEST_F(StatExchange, AReportTravelsWithTheColumnsOfItsStatisticsOnce)
     EXPECT_EQ(u(section), "Cash Player");
     EXPECT_EQ(u(report), "Winners 2");
     EXPECT_EQ(customColumns(m_source, "Cash Player"), before);
-    EXPECT_EQ(joined(m_source.getReportStats("Cash Player", "Winners 2", false, false)), "Won,Rate,Hands");
+    EXPECT_EQ(joined(m_source.getReportStats("Cash Player", "Winners 2", false, false)), "Won,Rate,Hands,Top");
     EXPECT_EQ(joined(m_source.getStats("Cash Player", true)), "Hands,Won,Rate,Top");
 
     // Elsewhere, a statistic whose name is taken arrives numbered and the report follows.
@@ -422,7 +422,11 @@ TEST_F(StatExchange, AReportTravelsWithTheColumnsOfItsStatisticsOnce)
     wxMemoryInputStream elsewhere(bytes.data(), bytes.size());
     ASSERT_TRUE(m_target.importReport(elsewhere, error, section, report)) << u(error);
     EXPECT_EQ(u(report), "Winners");
-    EXPECT_EQ(joined(m_target.getReportStats("Cash Player", "Winners", false, false)), "Won 2,Rate,Hands");
+    EXPECT_EQ(joined(m_target.getReportStats("Cash Player", "Winners", false, false)), "Won 2,Rate,Hands,Top");
+    // The imported colour rules show at once.
+    const Array<StatManager::st_color> colours = m_target.getStatColors("Cash Player", "Top");
+    ASSERT_EQ(colours.getCount(), 1);
+    EXPECT_EQ(u(colours[0].m_condition), "#Top# > 1");
     EXPECT_EQ(u(m_target.getStatValue("Cash Player", "Won 2")), "amt_won");
     EXPECT_EQ(u(m_target.getVariableExpr("Cash Player", "won_per_bb")), "amt_won / amt_bb");
     EXPECT_FALSE(m_target.getReportProtected("Cash Player", "Winners"));

@@ -166,11 +166,10 @@ std::string reports(int version, const Content& c, bool overrides)
     return container(version, wxString(), [&](wxSerialize& s) {
         reportBlock(s, version, c);
         if (overrides && version >= 1003)
-        {
-            s.EnterObject();
-            s << 0;
-            s.LeaveObject();
-        }
+            block(s, c.reportOvers, [&](const ReportOver& o) {
+                s << o.section << o.report << o.baseStats;
+                strings(s, o.stats);
+            });
     });
 }
 

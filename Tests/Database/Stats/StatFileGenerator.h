@@ -83,6 +83,14 @@ struct Report
     std::vector<std::pair<wxString, wxString>> overrides{};
 };
 
+struct ReportOver
+{
+    wxString section{};
+    wxString report{};
+    wxString baseStats{}; // every name followed by a tab
+    std::vector<wxString> stats{};
+};
+
 // What one file holds; the blocks written depend on the kind of file.
 struct Content
 {
@@ -92,6 +100,7 @@ struct Content
     std::vector<Stat> stats{};
     std::vector<StatOver> statOvers{};
     std::vector<Report> reports{};
+    std::vector<ReportOver> reportOvers{};
     // The category records of older files (section "Cash Player"); today's writers write none.
     std::vector<wxString> categoryTable{};
     // Exchange files read items 11 and 12 of a statistic from 1005 on.
@@ -104,7 +113,7 @@ std::string builtInStats(int version, const Content& content);
 std::string customStats(int version, const Content& content);
 // "StatDefinitionsExternal.vn4": categories, statistics.
 std::string externalStats(int version, const Content& content);
-// "Reports.vn4" (overrides false) and "ReportsCustomized.vn4" (with an empty override block).
+// "Reports.vn4" (overrides false) and "ReportsCustomized.vn4" (with the override block).
 std::string reports(int version, const Content& content, bool overrides);
 // A statistic exchange file: sections, columns, variables, categories, statistics.
 std::string statExchange(int version, const wxString& header, const Content& content);

@@ -604,3 +604,24 @@ TEST_F(StatFiles, ARebuiltCacheReloadsTheDefinitions)
     StatManager::sm_sigCacheRebuilt.emit(SmartPointer<Connection>());
     EXPECT_EQ(u(stats.getColumnExpr("Cash Player", "cnt_hands")), "count(*)");
 }
+
+TEST_F(StatFiles, TheUsersReportChoiceFollowsAChangedBuiltInReport)
+{
+    writeBuiltIn();
+    Gen::Content reports;
+    reports.reports = {{"Cash Player", "Built", "", true, true, "", {"a", "b", "c", "e"}}};
+    ASSERT_TRUE(Gen::writeFile(reportsPath(), Gen::reports(1029, reports, false)));
+    // The user chose [a, c, d] when the report showed a, b and c.
+    Gen::Content mine;
+    mine.reportOvers = {{"Cash Player", "Built", "a\tb\tc\t", {"a", "c", "d"}}};
+    ASSERT_TRUE(Gen::writeFile(userPath("ReportsCustomized.vn4"), Gen::reports(1029, mine, true)));
+    StatManager stats("Overrides");
+    stats.loadStats();
+    const StatManager::st_reportover* over = stats.getReportOver("Cash Player", "Built");
+    ASSERT_NE(over, nullptr);
+    std::string list;
+    for (const wxString& name : over->m_stats)
+        list += u(name) + ";";
+    EXPECT_EQ(list, "a;c;e;d;");
+    EXPECT_EQ(u(over->m_baseStats), "a\tb\tc\te\t");
+}
