@@ -1,6 +1,8 @@
 // The definitions store: the definitions file of every version it reads, the backups of
 // old files, the unprotected definitions, removal, display layouts and saving.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -325,4 +327,37 @@ TEST_F(FilterStore, DamagedFilesGiveWhatCouldBeRead)
         EXPECT_EQ(c.cash, store.getFilters("Cash").getCount());
         EXPECT_EQ("FilterDefinitions.vn4", data.listing()) << "nothing is backed up or rewritten";
     }
+}
+
+TEST_F(FilterStore, QueriesLookTemplatesUpWhileTheEditorChangesDefinitions)
+{
+    m_data.write("FilterDefinitions.vn4", definitionsFile(1013));
+    FilterManager store;
+    store.loadFilters(false);
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread query([&] {
+        while (!done.load())
+        {
+            if (store.getFilterExpr("Cash", "Pot") != "cash_hand_summary.amt_pot > {dbl:pot}")
+                ++wrong;
+            const Array<wxString> names = store.getFilters("Cash");
+            if (names.getCount() < 2 || names[0] != "Stakes")
+                ++wrong;
+        }
+    });
+    // The stored list grows and shrinks in front of the definition being looked up.
+    for (int round = 0; round < 20; ++round)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            const wxString name = wxString::Format("Edited %d", i);
+            store.addFilter("Cash", name, name, "true", 1, "", i % 4 != 0);
+        }
+        for (int i = 0; i < 200; ++i)
+            store.remFilter("Cash", wxString::Format("Edited %d", i));
+    }
+    done = true;
+    query.join();
+    EXPECT_EQ(0, wrong.load());
 }
