@@ -519,7 +519,7 @@ public:
     // Importing: a statistic counts as built-in when this catalogue has a built-in one of
     // the same section and name.
     void serializeStats(wxSerialize& stream, Array<st_section>& sections, bool customised, bool importing,
-                        bool keepOrder);
+                        bool keepOrder) const;
     static void serializeStatOvers(wxSerialize& stream, Array<st_section>& sections);
     // Copies an older file once to its version backup ("x.1028.vn4.backup").
     static void backupFile(const wxString& path, int version);

@@ -129,7 +129,7 @@ bool StatManager::exportReport(const wxString& section, const wxString& report, 
         serializeColumns(stream, set, false);
         serializeVariables(stream, set, false);
         serializeCategories(stream, set);
-        const_cast<StatManager*>(this)->serializeStats(stream, set, false, false, false);
+        serializeStats(stream, set, false, false, false);
         serializeReports(stream, set, false);
         if (!stream.IsOk())
         {

@@ -188,7 +188,7 @@ bool StatManager::exportStat(const wxString& section, const wxString& name, wxSe
         serializeVariables(stream, set, false);
         serializeCategories(stream, set);
         // The exported statistic stays first: the import takes it for the one asked for.
-        const_cast<StatManager*>(this)->serializeStats(stream, set, false, false, true);
+        serializeStats(stream, set, false, false, true);
     }
     catch (const std::exception& e)
     {

@@ -383,7 +383,7 @@ void StatManager::serializeCategories(wxSerialize& stream, Array<st_section>& se
 }
 
 void StatManager::serializeStats(wxSerialize& stream, Array<st_section>& sections, bool customised,
-                                 bool importing, bool keepOrder)
+                                 bool importing, bool keepOrder) const
 {
     const uint32_t version = stream.GetVersion();
     const uint32_t detailsFrom = importing ? kVersionImportDetails : kVersionDetails;
