@@ -18,9 +18,10 @@ class wxJSONValue;
 // Value rules: `info` and `group` are plain records whose Array members share their
 // storage when the record is copied as a value; `group::copy` and every operation of
 // Filter make independent trees. A Filter itself is a value: its copy constructor and
-// assignment rebuild the tree through the text form (`save`, `load`), so a copy shares
-// nothing with its source, has lost every entry whose `enabled` flag is clear and every
-// subgroup without entries or subgroups, and may be handed to another thread.
+// assignment give the tree that reading its text form back would give (`load` of `save`),
+// so a copy shares nothing with its source, has lost every entry whose `enabled` flag is
+// clear and every subgroup without entries or subgroups, and may be handed to another
+// thread.
 //
 // Text form: the tokens "BEG", "SEC:<section>", "TYP:AND|OR|NOT", per enabled entry
 // "FLT:<name>", "DSC:<description>" and one "PRM:<value>" per parameter, then the
