@@ -8,11 +8,9 @@
 #include "Core/SmartPointer.h"
 
 class Connection;
-class Query;
 
 // What the expression functions ask of subsystems that sit above the database layer (the
-// players' buddy list, the hand tags) or that the query model has not built yet (the
-// connection of a query's last run). Those layers install their functions at start-up;
+// players' buddy list, the hand tags). Those layers install their functions at start-up;
 // tests install their own. An empty entry answers as written beside it.
 //
 // The entries are read under a lock and called outside it, on the evaluating thread.
@@ -25,8 +23,6 @@ struct QE_FunctionServices
     std::function<Array<wxString>(SmartPointer<Connection> connection, int handId, bool tournament,
                                   wxString& error)>
         handTagIcons;
-    // Query::getConnection: the connection of the query's last run. Default: none.
-    std::function<SmartPointer<Connection>(Query* query)> queryConnection;
 
     // Installs the services and returns the ones replaced.
     static QE_FunctionServices set(QE_FunctionServices services);

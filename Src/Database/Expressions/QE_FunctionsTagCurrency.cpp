@@ -7,6 +7,7 @@
 #include "Database/Connection.h"
 #include "Database/Expressions/QE_FunctionServices.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Database/Query/Query.h"
 
 namespace
 {
@@ -35,8 +36,7 @@ T QE_FunctionTagImageList::execute(Array<T> arguments)
     if (!m_query)
         return text(wxString());
     const QE_FunctionServices services = QE_FunctionServices::get();
-    SmartPointer<Connection> connection = services.queryConnection ? services.queryConnection(m_query)
-                                                                   : SmartPointer<Connection>();
+    SmartPointer<Connection> connection = m_query->getConnection();
     if (!connection || !services.handTagIcons)
         return text(wxString());
     wxString error;

@@ -13,6 +13,7 @@
 #include "Database/Expressions/QE_FunctionsFormat.h"
 #include "Database/Expressions/QE_FunctionsLookup.h"
 #include "Database/Expressions/QE_FunctionsMath.h"
+#include "Database/Expressions/QE_FunctionsSessions.h"
 #include "Database/Expressions/QE_FunctionsTagCurrency.h"
 #include "Database/Expressions/QE_Operators.h"
 
@@ -106,6 +107,15 @@ QE_Predicate::QE_Predicate(Query* query)
     addFunction(new QE_FunctionLookupCards());
     addFunction(new QE_FunctionLookupCardsSort());
     addFunction(new QE_FunctionLookupIsBuddy());
+
+    addFunction(new QE_FunctionLookupRealMinutesLimit(query));
+    addFunction(new QE_FunctionLookupRealMinutesPlayer(query));
+    addFunction(new QE_FunctionLookupRealMinutesMonth(query));
+    addFunction(new QE_FunctionLookupRealMinutesDay(query));
+    addFunction(new QE_FunctionLookupSessionInfoLimit(query));
+    addFunction(new QE_FunctionLookupSessionInfoPlayer(query));
+    addFunction(new QE_FunctionLookupSessionInfoMonth(query));
+    addFunction(new QE_FunctionLookupSessionInfoDay(query));
 
     addFunction(new QE_OperatorIf());
     addFunction(new QE_FunctionRgb());

@@ -247,15 +247,6 @@ public:
     double getSessionInfoByMonth(const wxString& info, Query* query, int playerId, int month, int year);
     double getSessionInfoByDay(const wxString& info, Query* query, int playerId, int day, int month, int year);
 
-    // How those counts run their query on the active database: the query built from its
-    // definition, the texts for {1}, {2}, ..., and the calling query whose filters it
-    // takes over (may be null). Fills the first display column's formatted text of every
-    // row and returns true, or returns false when the query could not run. Installed at
-    // start where query execution exists; until then every count reports a failed query.
-    using QueryRunFn = std::function<bool(Query& query, const Array<wxString>& parameters, Query* caller,
-                                          Array<wxString>& firstColumn)>;
-    static QueryRunFn setQueryRunHook(QueryRunFn fn);
-
     // The query definitions the counts build (for the runner and for tests).
     static wxString realMinutesDefinition(const wxString& id, const wxString& section, const wxString& condition);
     static wxString sessionsWonDefinition(const wxString& sql);

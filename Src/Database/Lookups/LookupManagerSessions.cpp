@@ -1,27 +1,17 @@
 // The real-minutes and session counts of the lookup manager: each builds a query
 // definition in memory, runs it on the active database under the calling query's
 // filters and folds its rows into one number. Nothing is cached.
-#include <memory>
-#include <mutex>
 
 #include <wx/datetime.h>
 
 #include "Core/DateFunctions.h"
 #include "Core/StringFunctions.h"
+#include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Database/Query/Query.h"
 
 namespace
 {
-std::mutex g_runLock;
-LookupManager::QueryRunFn g_run;
-
-LookupManager::QueryRunFn currentRun()
-{
-    std::lock_guard<std::mutex> lock(g_runLock);
-    return g_run;
-}
-
 const char* const kCashHead =
     "SELECT ctss.date_start, ctss.date_end FROM "
     "{FILTERREQ:cash_hand_player_statistics}cash_hand_player_statistics,{FILTERREQ:cash_hand_player_statistics} "
@@ -70,14 +60,19 @@ wxString rangeEnd(const wxDateTime& at)
 {
     return wxFormatDateTime(at, "datetimes");
 }
-} // namespace
 
-LookupManager::QueryRunFn LookupManager::setQueryRunHook(QueryRunFn fn)
+// Runs the count's query on the active database, filtered like the calling query (its
+// filters through their saved text form, as a report hands them on); false when it
+// could not run.
+bool runOnActive(Query& query, const Array<wxString>& parameters, Query* caller)
 {
-    std::lock_guard<std::mutex> lock(g_runLock);
-    std::swap(fn, g_run);
-    return fn;
+    QueryFilter filter;
+    if (caller)
+        filter.load(caller->getFilters().save());
+    wxString error;
+    return query.execute(ConnectionManager::inst()->getActiveDatabase(), parameters, filter, error);
 }
+} // namespace
 
 wxString LookupManager::realMinutesDefinition(const wxString& id, const wxString& section, const wxString& condition)
 {
@@ -106,13 +101,11 @@ int LookupManager::realMinutes(Query* query, const wxString& id, const wxString&
 {
     const wxString section = query ? query->getSection() : wxString("Cash Player");
     Query minutes(realMinutesDefinition(id, section, condition));
-    const QueryRunFn run = currentRun();
-    Array<wxString> column;
-    if (!run || !run(minutes, parameters, query, column))
+    if (!runOnActive(minutes, parameters, query))
         return -1;
     int total = 0;
-    for (const wxString& text : column)
-        total += wxGetAsInt(text, 10, 0);
+    while (minutes.next())
+        total += wxGetAsInt(minutes.getFormatted(0, -1), 10, 0);
     return total;
 }
 
@@ -122,11 +115,9 @@ double LookupManager::sessionsWon(const wxString& info, const wxString& sql, con
     // Only "sessions_won" has a query; any other name is a definition that cannot load,
     // and the loader's error reaches the caller.
     Query sessions(info == "sessions_won" ? sessionsWonDefinition(sql) : wxString());
-    const QueryRunFn run = currentRun();
-    Array<wxString> column;
-    if (!run || !run(sessions, parameters, query, column))
+    if (!runOnActive(sessions, parameters, query))
         return -1;
-    return column.getCount();
+    return sessions.getRowCount();
 }
 
 int LookupManager::getRealMinutesPlayedByPlayer(Query* query, int playerId)

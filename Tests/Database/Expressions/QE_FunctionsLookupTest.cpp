@@ -7,7 +7,6 @@
 
 #include "Core/Settings/GeneralOptions.h"
 #include "Core/Settings/Options.h"
-#include "Database/Connection.h"
 #include "Database/Expressions/ExpressionFixture.h"
 #include "Database/Expressions/QE_FunctionServices.h"
 #include "Database/Lookups/CurrencyManager.h"
@@ -23,7 +22,8 @@ LookupManager& lookups()
     return LookupManager::sm_inst;
 }
 
-// The cached rows every case reads; each id is used by one test only.
+// The cached rows every case reads, with ids that no database made by the program holds
+// (its lookup tables may have been loaded before).
 void fillCaches()
 {
     static bool filled = false;
@@ -38,8 +38,8 @@ void fillCaches()
     l.setLimit(905, "$1/$2", 1, "USD", 1, 2, false, false, true, false, false, 0, false);
     l.setLimit(906, "$1/$2 NL PL", 1, "USD", 1, 2, true, false, true, false, false, 4, false);
     l.setBlind(801, "100/200 NL Ante (6 max)", 1, 50, 100, true, false, false, true, false, 20, false);
-    l.addHand(2480, 7, "Two Pair", "Aces and Kings");
-    l.addHand(9, 9, "High Card", "");
+    l.addHand(901, 7, "Two Pair", "Aces and Kings");
+    l.addHand(902, 9, "High Card", "");
     l.addSite(100, "PS", "PokerStars", "PokerStars.com");
 }
 
@@ -98,13 +98,13 @@ TEST_F(QE_FunctionsLookupTest, FinalHands)
         const char* expression;
         const char* result;
     } cases[] = {
-        {"lookup_handrank(2480, true, 'R')", "{CLR:999999}(folded river)|string"},
-        {"lookup_handrank(2480, false, 'P')", "{CLR:999999}(folded preflop)|string"},
-        {"lookup_handrank(2480, true, 'X')", "Two Pair, Aces and Kings|string"},
-        {"lookup_handrank(9, true, 'N')", "High Card|string"},
-        {"lookup_handrank(2480, false, '')", "{CLR:999999}(did not show hand)|string"},
+        {"lookup_handrank(901, true, 'R')", "{CLR:999999}(folded river)|string"},
+        {"lookup_handrank(901, false, 'P')", "{CLR:999999}(folded preflop)|string"},
+        {"lookup_handrank(901, true, 'X')", "Two Pair, Aces and Kings|string"},
+        {"lookup_handrank(902, true, 'N')", "High Card|string"},
+        {"lookup_handrank(901, false, '')", "{CLR:999999}(did not show hand)|string"},
         {"lookup_handrank(54321, true, '')", "5,4,3,2,A|string"},
-        {"lookup_handrank(77, true, '')", "{CLR:999999}(no valid hand)|string"},
+        {"lookup_handrank(903, true, '')", "{CLR:999999}(no valid hand)|string"},
         {"lookup_handrankval(10, true, '')", "990000000|int"},
         {"lookup_handrankval(9, true, '')", "991000000|int"},
         {"lookup_handrankval(54321, true, '')", "-43321000|int"},
@@ -172,7 +172,7 @@ TEST_F(QE_FunctionsLookupTest, LookupFromId)
         {"lookup_from_id(" + as + ", 'card')", false, "As|string"},
         {"lookup_from_id(" + td + ", 'card_rank')", true, "10|int"},
         {"lookup_from_id(60, 'card_rank')", true, "|string"},
-        {"lookup_from_id(2480, 'finalhand')", true, "Two Pair, Aces and Kings|string"},
+        {"lookup_from_id(901, 'finalhand')", true, "Two Pair, Aces and Kings|string"},
         {"lookup_from_id(0, 'finalhand')", true, "{CLR:999999}(did not show hand)|string"},
         {"lookup_from_id(7, 'finalgroup')", true, "Two Pair|string"},
         {"lookup_from_id(54321, 'finalhandlo')", true, "5,4,3,2,A|string"},
@@ -182,7 +182,7 @@ TEST_F(QE_FunctionsLookupTest, LookupFromId)
          error("Expression: Invalid parameter passed to lookup_from_id: 'low'")},
         {"lookup_from_id(12, 'month')", true, "December|string"},
         {"lookup_from_id(13, 'month')", true, "13|int"},
-        {"lookup_from_id(0, 'tourneytype')", true, "|string"},
+        {"lookup_from_id(9999, 'tourneytype')", true, "|string"},
         {"lookup_from_id(5, 'TourneyType')", true, "5|int"},
         {"lookup_from_id(5, 'icondesc')", true, "5|int"},
     };
@@ -216,7 +216,7 @@ TEST_F(QE_FunctionsLookupTest, CurrencyGlobalCurrencyAndInvalidValue)
     EXPECT_EQ(result("invalid_value"), "{CLR:ff0000}n/a|string");
 }
 
-TEST_F(QE_FunctionsLookupTest, TagImagesOfTheQuerysLastRun)
+TEST_F(QE_FunctionsLookupTest, TagImagesNeedTagsAQueryAndItsRun)
 {
     // Without tags asked for, the other arguments are not even looked at.
     EXPECT_EQ(result("tag_image_list('x', 'y', false)"), "|string");
@@ -226,32 +226,6 @@ TEST_F(QE_FunctionsLookupTest, TagImagesOfTheQuerysLastRun)
                 "name=\"id_hand\" summary=\"count\"/></sql><display><column title=\"Hand\" value=\"id_hand\"/>"
                 "</display></query>");
     QE_Predicate owned(&query);
-    const auto evaluate = [&](const wxString& expression) {
-        return owned.evaluate(owned.parsePredicate(expression, true), -1).text.ToStdString();
-    };
-    EXPECT_EQ(evaluate("tag_image_list(5, true, true)"), ""); // the query has not run
-
-    QE_FunctionServices services;
-    SmartPointer<Connection> connection(new Connection());
-    services.queryConnection = [&](Query* asked) {
-        EXPECT_EQ(asked, &query);
-        return connection;
-    };
-    services.handTagIcons = [&](SmartPointer<Connection> on, int hand, bool tournament, wxString&) {
-        EXPECT_TRUE(on == connection);
-        Array<wxString> icons;
-        if (hand == 5 && tournament)
-        {
-            icons.add("star.png");
-            icons.add("fish.png");
-        }
-        if (hand == 6 && !tournament)
-            icons.add("star.png");
-        return icons;
-    };
-    const QE_FunctionServices previous = QE_FunctionServices::set(services);
-    EXPECT_EQ(evaluate("tag_image_list(5, true, true)"), "Tags/star.png,Tags/fish.png,");
-    EXPECT_EQ(evaluate("tag_image_list(6, false, true)"), "Tags/star.png,");
-    EXPECT_EQ(evaluate("tag_image_list(7, false, true)"), "");
-    QE_FunctionServices::set(previous);
+    // The query has not run, so it has no connection to read the tags on.
+    EXPECT_EQ(owned.evaluate(owned.parsePredicate("tag_image_list(5, true, true)", true), -1).text, "");
 }

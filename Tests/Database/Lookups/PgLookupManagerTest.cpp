@@ -1,6 +1,7 @@
 // The lookup manager against a database the program made itself: the load of every
 // cache when the database becomes active, what a failing step leaves, the table types it
 // adds, and the player and tournament questions it asks straight of the database.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,20 +16,10 @@
 #include "Database/LogCapture.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Database/PostgresConnection.h"
-#include "Support/PgFixture.h"
+#include "Database/Lookups/PgMadeDatabase.h"
 
 namespace
 {
-std::string utf8(const wxString& text)
-{
-    return std::string(text.utf8_str().data());
-}
-
-ConnectionManager& connections()
-{
-    return *ConnectionManager::inst();
-}
-
 LookupManager& lookups()
 {
     return LookupManager::sm_inst;
@@ -67,114 +58,9 @@ private:
 };
 } // namespace
 
-class PgLookupManager : public PgFixture
+class PgLookupManager : public PgMadeDatabase
 {
-public:
-    static void SetUpTestSuite()
-    {
-        PgFixture::SetUpTestSuite();
-        if (!serverConfigured())
-            return;
-        made() = databaseName() + "_made";
-        const wxString previous = Options::getAppDirectory();
-        Options::setAppDirectory(VN_SOURCE_DIR);
-        wxString error;
-        created() = PostgresConnection::createDatabase(wxString::FromUTF8(made()), wxString::FromUTF8(host()), port(),
-                                                       wxString::FromUTF8(user()), wxString::FromUTF8(password()),
-                                                       error);
-        Options::setAppDirectory(previous);
-        if (!created())
-            ADD_FAILURE() << utf8(error);
-    }
-    static void TearDownTestSuite()
-    {
-        if (created())
-        {
-            wxString error;
-            PostgresConnection::destroyDatabase(wxString::FromUTF8(made()), wxString::FromUTF8(host()), port(),
-                                                wxString::FromUTF8(user()), wxString::FromUTF8(password()), error);
-        }
-        PgFixture::TearDownTestSuite();
-    }
-
 protected:
-    static std::string& made()
-    {
-        static std::string name;
-        return name;
-    }
-    static bool& created()
-    {
-        static bool done = false;
-        return done;
-    }
-
-    void SetUp() override
-    {
-        PgFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(created());
-        m_log = std::make_unique<LogCapture>();
-        writeEntry(0, "Made", made());
-        writeEntry(1, "Suite", databaseName());
-        LookupManager::installHooks();
-        connection("Made")->execute("DELETE FROM cash_limit; DELETE FROM tourney_blinds; DELETE FROM player; "
-                                    "DELETE FROM tourney_summary; DELETE FROM tourney_table_type WHERE "
-                                    "id_table_type <> 0;");
-    }
-
-    void TearDown() override
-    {
-        if (m_log)
-        {
-            connections().clearConnections(true);
-            connections().setActiveDatabaseName(wxString());
-            m_log.reset();
-        }
-        PgFixture::TearDown();
-    }
-
-    static void writeEntry(int index, const wxString& name, const std::string& database)
-    {
-        DatabaseOptions::name(index, name);
-        DatabaseOptions::type(index, "postgres");
-        DatabaseOptions::postgresDatabase(index, wxString::FromUTF8(database));
-        DatabaseOptions::postgresServer(index, wxString::FromUTF8(host()));
-        DatabaseOptions::postgresPort(index, port());
-        DatabaseOptions::postgresUser(index, wxString::FromUTF8(user()));
-        DatabaseOptions::postgresPassword(index, wxString::FromUTF8(password()));
-    }
-
-    SmartPointer<Connection> connection(const wxString& name)
-    {
-        wxString error;
-        SmartPointer<Connection> c = connections().getConnectionWait(name, error, "test", true);
-        EXPECT_TRUE(c) << utf8(error);
-        return c;
-    }
-
-    void run(const wxString& name, const std::string& sql)
-    {
-        wxString error;
-        EXPECT_TRUE(connection(name)->execute(wxString::FromUTF8(sql), error, nullptr)) << sql << ": " << utf8(error);
-    }
-
-    // The first column of the first row on the made database ("" when none).
-    std::string scalarOn(const std::string& sql)
-    {
-        wxString error;
-        SmartPointer<ResultSet> rows = connection("Made")->execute(wxString::FromUTF8(sql), error, nullptr);
-        EXPECT_TRUE(rows) << sql << ": " << utf8(error);
-        return rows && rows->next() ? utf8(rows->getString(0)) : std::string();
-    }
-
-    void activate(const wxString& name)
-    {
-        wxString error;
-        ASSERT_TRUE(connections().setActiveDatabase(name, error, true)) << utf8(error);
-    }
-
     // Three limits in the stakes order of the load (big blind descending): the last row
     // read is the smallest.
     void storeLimits()
@@ -185,8 +71,6 @@ protected:
         run("Made", "INSERT INTO tourney_blinds (id_blinds, blinds_name, id_gametype, amt_sb, amt_bb) VALUES "
                     "(3, '50/100 NL', 1, 50, 100), (1, '10/20 NL', 1, 10, 20), (2, '25/50 NL', 1, 25, 50)");
     }
-
-    std::unique_ptr<LogCapture> m_log;
 };
 
 TEST_F(PgLookupManager, ActivationLoadsEveryCache)
@@ -194,6 +78,10 @@ TEST_F(PgLookupManager, ActivationLoadsEveryCache)
     storeLimits();
     run("Made", "INSERT INTO tourney_table_type VALUES (5, 'MTT 2-Table (6 max)', 2, 6, 'N', ''), "
                 "(4, 'MTT', 0, 10, 'N', ''), (3, 'STT Turbo SNG', 1, 10, 'T', 'S')");
+    // The highest ids ever seen only grow, also over what other tests of this program
+    // added before.
+    const int nextLimit = std::max(lookups().getNextLimitId(), 501);
+    const int blindMax = std::max(lookups().getBlindIdMax(), 3);
     IdRecorder limits(lookups().m_limitsChanged, true);
     IdRecorder blinds(lookups().m_blindsChanged, false);
     activate("Made");
@@ -209,8 +97,8 @@ TEST_F(PgLookupManager, ActivationLoadsEveryCache)
     EXPECT_EQ(utf8(lookups().getLimitDesc(500)), "$1/$2 NL (6 max)");
     EXPECT_NEAR(lookups().getLimitBetBig(7), 0.25, 1e-6);
     EXPECT_EQ(lookups().getLimitId("$5/$10"), 12);
-    EXPECT_EQ(lookups().getNextLimitId(), 501);
-    EXPECT_EQ(lookups().getBlindIdMax(), 3);
+    EXPECT_EQ(lookups().getNextLimitId(), nextLimit);
+    EXPECT_EQ(lookups().getBlindIdMax(), blindMax);
     EXPECT_EQ(utf8(lookups().getHandName(1)), "High Card, Two");
     // The placeholder first, then one table before none before two.
     EXPECT_EQ(ids(lookups().getTableTypes()), "0,3,4,5");
@@ -235,6 +123,7 @@ TEST_F(PgLookupManager, RepairsAMissingPlaceholderTableType)
 TEST_F(PgLookupManager, AFailingStepKeepsWhatTheEarlierStepsLoaded)
 {
     storeLimits();
+    const int nextLimit = std::max(lookups().getNextLimitId(), 501);
     activate("Made");
     ASSERT_TRUE(lookups().isLoaded());
 
@@ -253,7 +142,7 @@ TEST_F(PgLookupManager, AFailingStepKeepsWhatTheEarlierStepsLoaded)
     EXPECT_EQ(ids(lookups().getLimits(false)), "10");
     EXPECT_EQ(ids(lookups().getBlinds(false)), "");
     // A load never lowers the highest id ever seen.
-    EXPECT_EQ(lookups().getNextLimitId(), 501);
+    EXPECT_EQ(lookups().getNextLimitId(), nextLimit);
     EXPECT_EQ(utf8(lookups().getHandName(1)), "High Card, Two");
     EXPECT_EQ(ids(lookups().getTableTypes()), "0");
 
