@@ -372,7 +372,10 @@ wxString PostgresService::lastServerLogError() const
     std::string text(static_cast<size_t>(size - from), '\0');
     text.resize(fread(text.data(), 1, text.size(), file));
     fclose(file);
+    // A PANIC is what stopped the server: the failures that follow it (a checkpoint that
+    // could not be made, a restart refused) are its consequences, not the reason.
     wxString found;
+    wxString panic;
     size_t begin = 0;
     while (begin < text.size())
     {
@@ -386,12 +389,14 @@ wxString PostgresService::lastServerLogError() const
             if (at != std::string::npos)
             {
                 found = wxString::FromUTF8(line.substr(at).c_str());
+                if (mark[0] == 'P')
+                    panic = found;
                 break;
             }
         }
         begin = end + 1;
     }
-    return found.Trim();
+    return (panic.IsEmpty() ? found : panic).Trim();
 }
 
 bool PostgresService::control(const char* action, const char* failure, vnxAuthorize* authorize) const

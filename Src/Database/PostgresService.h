@@ -67,8 +67,9 @@ public:
     // Whether anything listens on the port: a socket file in the socket folder, or a TCP
     // listener on 127.0.0.1.
     static bool portInUse(int port);
-    // The last line of the server's own log ("<installation>/server.log") that says why
-    // it stopped or did not start (FATAL, PANIC or ERROR); empty when there is none.
+    // The line of the server's own log ("<installation>/server.log") that says why it
+    // stopped or did not start: its last PANIC, else its last FATAL or ERROR line; empty
+    // when there is none.
     wxString lastServerLogError() const;
     // Runs "postgres.ctl" with the action through the tool; on success waits one second
     // for the server before returning. Failures are logged.

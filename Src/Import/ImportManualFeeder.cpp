@@ -213,6 +213,21 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         doneKB += growth;
         break;
     }
+    case HandHistoryDatabaseImport::kServerGone:
+    {
+        // Nothing more can be stored: the import stops, saying why and what is left.
+        wxString left;
+        if (currentParser)
+            left = "the rest of " + currentParser->getFileName();
+        const int notStarted = files.getCount() - filesTaken;
+        if (notStarted > 0)
+            left += (left.IsEmpty() ? wxString() : wxString(" and ")) +
+                    countText(notStarted, " file not started", " files not started");
+        S::error(parserSite(), error + (left.IsEmpty() ? wxString() : " Not imported: " + left + "."), wxString());
+        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+        owner->stopRequested = 1;
+        break;
+    }
     case 9:
         err("Cache update failure due to an invalid custom stat.  You will be unable to import until the stat is "
             "fixed or removed.",

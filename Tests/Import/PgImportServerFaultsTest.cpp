@@ -19,6 +19,7 @@
 
 #include "Core/Settings/DatabaseOptions.h"
 #include "Database/ConnectionManager.h"
+#include "Database/PostgresService.h"
 #include "Import/GeneratedHands.h"
 #include "Import/ImportManualTestSupport.h"
 #include "Import/PrivateCluster.h"
@@ -68,7 +69,7 @@ protected:
                      const std::string& initArgs = std::string())
     {
         m_cluster = std::make_unique<PrivateCluster>(dataParent, settings, initArgs);
-        ASSERT_TRUE(m_cluster->ready()) << m_cluster->log();
+        ASSERT_TRUE(m_cluster->ready()) << m_cluster->log() << TestSupport::readFile(wxString::FromUTF8(m_cluster->path("initdb.log")));
         for (const char* name : {"faults", "clean"})
             ASSERT_EQ(m_cluster->createTrackerDatabase(name), "") << name;
         configure(0, "Main", "faults");
@@ -86,10 +87,10 @@ protected:
         DatabaseOptions::postgresPassword(index, wxString());
     }
 
-    std::vector<wxString> writeFiles()
+    std::vector<wxString> writeFiles(int hands = kHands)
     {
         std::vector<wxString> paths;
-        const int perFile = kHands / kFiles;
+        const int perFile = hands / kFiles;
         for (int f = 0; f < kFiles; ++f)
         {
             std::string text;
@@ -216,5 +217,71 @@ TEST_F(PgImportServerFaultsTest, EightSecondStopInTheMiddleThenImportAgain)
         std::this_thread::sleep_for(std::chrono::seconds(8));
         m_cluster->start();
     });
+}
+TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
+{
+    // The data folder on a file system of its own, made just big enough for the empty
+    // databases and then a little more, so that the import fills it.
+    chmod(m_base.path().utf8_str(), 0755);
+    m_small = std::make_unique<SmallFileSystem>(std::string(m_base.file("small").utf8_str()), 256);
+    if (!m_small->mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << m_small->error();
+    makeCluster(std::string(m_base.file("small/pg").utf8_str()), "-c min_wal_size=2MB -c max_wal_size=4MB",
+                "--wal-segsize=1");
+    if (HasFatalFailure())
+        return;
+    // The program reads its own server's log: the cluster is registered as one.
+    const wxString registry = m_base.file("postgres-reg.ini");
+    ASSERT_TRUE(TestSupport::writeFile(
+        registry, "[PostgreSQL/15]\nVersion=15.0\nInstallationDirectory=" + m_cluster->path("") +
+                      "\nDataDirectory=" + m_cluster->dataFolder() + "\nPort=" + std::to_string(m_cluster->port()) +
+                      "\n"));
+    PostgresService::setRegistryPath(registry);
+    struct RegistryBack
+    {
+        ~RegistryBack() { PostgresService::setRegistryPath(wxString()); PostgresService::load(); }
+    } registryBack;
+    ASSERT_TRUE(m_small->resize(m_small->used() / 1024 + 8 * 1024)) << m_small->error();
+
+    const std::vector<wxString> paths = writeFiles(6000);
+    const auto started = std::chrono::steady_clock::now();
+    const RunCounts counts = importInto("Main", paths);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    SCOPED_TRACE(m_recorder->summary());
+
+    // A clear stop, soon, that says why and what was not stored.
+    EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
+    std::vector<std::string> stops;
+    for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
+    {
+        if (line.find("The import stopped: ") != std::string::npos)
+            stops.push_back(line);
+    }
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[0].find("No space left on device"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[0].find("Not imported: the rest of "), std::string::npos) << stops[0];
+    EXPECT_LT(seconds, 60);
+
+    // Nothing half-written: what the server kept is whole hands, counted as imported.
+    // Given room, the server comes back with what it had committed (it may have stopped
+    // itself, or still be recovering).
+    ASSERT_TRUE(m_small->resize(256 * 1024)) << m_small->error();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_cluster->rows("postgres", "SELECT 1") != "1" && std::chrono::steady_clock::now() < until)
+    {
+        if (!m_cluster->running())
+        {
+            ASSERT_TRUE(m_cluster->start()) << m_cluster->log();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(strays("faults"), kNoStrays);
+    EXPECT_EQ(counts.hands, storedHands("faults"));
+    EXPECT_GT(counts.hands, 0);
+    EXPECT_EQ(m_cluster->rows("faults", "SELECT count(*) FROM cash_hand_summary s WHERE NOT EXISTS (SELECT 1 FROM "
+                                        "cash_hand_histories h WHERE h.id_hand = s.id_hand)"),
+              "0");
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -213,6 +214,23 @@ public:
             ::umount2(m_where.c_str(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    // Bytes in use.
+    unsigned long long used() const
+    {
+        struct statvfs info;
+        if (statvfs(m_where.c_str(), &info) != 0)
+            return 0;
+        return static_cast<unsigned long long>(info.f_blocks - info.f_bfree) * info.f_frsize;
+    }
+    // Gives the file system a new size.
+    bool resize(unsigned long long kilobytes)
+    {
+        const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0755";
+        if (::mount("tmpfs", m_where.c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV, options.c_str()) == 0)
+            return true;
+        m_error = std::strerror(errno);
+        return false;
+    }
     const std::string& error() const { return m_error; }
 
 private:

@@ -584,6 +584,8 @@ public:
         {
             int id_session = 0;
             double val_curr_conv = -1.0;
+            // The stored sessions could not be looked up: the hand must not be stored.
+            bool lookupFailed = false;
         };
 
         // Assigns a player of a cash hand to a session (cached, stored or new) and adds
@@ -647,6 +649,12 @@ public:
     void listenTo(HandHistoryDatabase* builder, HandHistory* parser, wxString playedName, wxString observedName);
     bool processBegin(SmartPointer<HandHistoryDatabaseImport>& self, int connectionCount, wxString& error);
     int process(wxString& error);
+    // The next outcome: 1 nothing yet, 2 a hand stored, 3 a hand not stored (text says
+    // why), 4 a summary to try again, 5 a summary not stored, 6 a duplicate, 7 a summary
+    // stored, 9 the statistics cache failed, kServerGone the database server is gone for
+    // good (text says why and what was not stored): nothing more is sent to it and the
+    // import must stop.
+    static constexpr int kServerGone = 10;
     int checkResults(wxString& text);
     bool isFlushed();
     bool processEnd(SmartPointer<HandHistoryDatabaseImport>& self, wxString& error);
@@ -975,6 +983,13 @@ private:
         DatabaseVariables::session_writes sessions;
     };
     std::map<const Connection*, batch_flight> batchHands;
+    // Why the run's server is gone for good (it stopped answering and did not come back,
+    // or its disk is full), empty while it serves; from then on nothing is sent to it.
+    wxString serverGone;
+    bool serverGoneReported = false;
+    // After a failure on the connection: waits a while for the server to answer again.
+    // True when it does; false when it is gone, with serverGone set.
+    bool awaitServer(Connection& connection, const wxString& failure);
     // Starts the entry's next pending write; false when none is left.
     bool startPendingWrite(dbconn& entry);
     // Whether the batch in flight was committed after all (its writes failed, or the

@@ -10,6 +10,7 @@
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
+#include "Database/PostgresService.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
 namespace
@@ -19,6 +20,58 @@ const char* const kComponent = "HandHistoryDatabaseImport";
 // Summary COPYs refused without a row (a lost connection, a check that names no line) are
 // tried this many times; after that the hands still in the batch are failed hands.
 constexpr int kUnnamedFailureAttempts = 3;
+// How long a server that stopped answering is waited for (a restart, a short stop) before
+// it counts as gone.
+constexpr int kServerWaitSeconds = 20;
+
+// Whether a failure says the server's disk is full: every later write would fail alike.
+bool diskFull(const wxString& text)
+{
+    return text.Contains("No space left on device") || text.Contains("could not extend file") ||
+           text.Contains("disk full");
+}
+
+// The server's own words in a driver's error text: what follows its last "Reason: ".
+wxString serverWords(const wxString& error)
+{
+    const size_t at = error.rfind("Reason: ");
+    wxString words = at == wxString::npos ? error : error.Mid(at + 8);
+    words.Trim(true).Trim(false);
+    return words;
+}
+
+// The local installation that serves the connection's port, version -1 when none does.
+PostgresService localServer(Connection& connection)
+{
+    const int port = connection.getPort();
+    if (port <= 0 || port >= 65536)
+        return PostgresService();
+    PostgresService::load();
+    return PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(port));
+}
+
+// Whether the connection's server is a local one that stopped because its disk is full:
+// it will not come back by waiting.
+bool stoppedForFullDisk(Connection& connection)
+{
+    const PostgresService service = localServer(connection);
+    return service.m_version >= 0 && !service.isRunning() && diskFull(service.lastServerLogError());
+}
+
+// Why the server is gone: the line of its own log that says so when this program runs
+// it and may read the log, else the server's words in the last error.
+wxString goneReason(Connection& connection, const wxString& lastError)
+{
+    wxString words;
+    const PostgresService service = localServer(connection);
+    if (service.m_version >= 0)
+        words = service.lastServerLogError();
+    if (words.IsEmpty())
+        words = serverWords(lastError);
+    const bool full = diskFull(lastError) || diskFull(words);
+    return (full ? wxString("the database server's disk is full") : wxString("the database server stopped")) +
+           (words.IsEmpty() ? wxString() : " (" + words + ")");
+}
 
 wxString handNote(const wxString& handNo)
 {
@@ -136,8 +189,14 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
         }
         // A failure that names no row: the batch is sent again a few times. The run's
         // report names each hand once, so a failure that a later attempt got past is only
-        // logged.
+        // logged. A server that went away is waited for first; one that is gone for good
+        // takes no more attempts.
         logMessage(kComponent, "Error: hand summaries not written: " + error);
+        if (!awaitServer(connection, error))
+        {
+            failRemaining(serverGone);
+            break;
+        }
         if (++unnamedFailures < kUnnamedFailureAttempts)
             continue;
         failRemaining(error);
@@ -302,7 +361,13 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
     // A lost connection may have taken only the answer to the commit: the database
     // says whether the batch is stored.
     wxString checkError;
-    const int committed = batchCommitState(*entry.current, found->second, checkError);
+    int committed = batchCommitState(*entry.current, found->second, checkError);
+    // A server that cannot be asked is waited for; once it answers, it is asked again.
+    if (committed < 0 && awaitServer(*entry.current, checkError))
+        committed = batchCommitState(*entry.current, found->second, checkError);
+    // A full disk fails every batch alike: the run stops sending.
+    if (committed == 0 && diskFull(error))
+        awaitServer(*entry.current, error);
     if (committed == 1)
     {
         logMessage(kComponent, "The batch was committed, though its last answer was lost: " + error);
@@ -324,6 +389,31 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
         errors.add("Hand #" + flight.hands[i] + " " + state + error);
         handsTakenBack.insert(flight.hands[i]);
     }
+}
+
+bool HandHistoryDatabaseImport::awaitServer(Connection& connection, const wxString& failure)
+{
+    if (!serverGone.IsEmpty())
+        return false;
+    wxString last = failure;
+    if (!diskFull(failure))
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kServerWaitSeconds);
+        for (;;)
+        {
+            // The driver brings a lost connection back on its own once the server answers.
+            wxString error;
+            if (connection.execute("SELECT 1;", error, nullptr))
+                return true;
+            last = error.IsEmpty() ? last : error;
+            if (diskFull(error) || stoppedForFullDisk(connection) || std::chrono::steady_clock::now() >= until)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    serverGone = goneReason(connection, last);
+    logMessage(kComponent, "Error: the import stops sending: " + serverGone);
+    return false;
 }
 
 void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)

@@ -160,6 +160,8 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
+    serverGone.Empty();
+    serverGoneReported = false;
     importedToReport = 0;
     duplicatesToReport = 0;
     summariesToReport = 0;
@@ -216,6 +218,22 @@ int HandHistoryDatabaseImport::checkResults(wxString& text)
     if (cacheUpdateFailed)
         return 9;
 
+    if (!serverGone.IsEmpty() && !serverGoneReported)
+    {
+        // The hands of the failed batch are named first, then the stop.
+        if (takeFirst(errors, text))
+            return 3;
+        serverGoneReported = true;
+        const int unsent = batches[0].count + batches[1].count;
+        batches[0].count = batches[1].count = 0;
+        text = "The import stopped: " + serverGone + ". Nothing more is sent to the database: " +
+               (unsent > 0 ? fmt(unsent) + (unsent == 1 ? " hand read since" : " hands read since") +
+                                 " the last batch, and every hand after them, were not stored"
+                           : wxString("the hands after the last batch were not stored")) +
+               ". Import the files again once the server runs.";
+        return kServerGone;
+    }
+
     if (takeFirst(errors, text))
         return 3;
     if (takeFirst(summaryErrors, text))
@@ -254,7 +272,7 @@ int HandHistoryDatabaseImport::checkResults(wxString& text)
 bool HandHistoryDatabaseImport::isFlushed()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    for (int target = 0; target < 2; ++target)
+    for (int target = 0; target < 2 && serverGone.IsEmpty(); ++target)
     {
         batch_info& batch = batches[target];
         if (batch.count <= 0)
@@ -277,9 +295,10 @@ bool HandHistoryDatabaseImport::isFlushed()
         if (connections[i].busy)
             return false;
     }
+    // A server that is gone runs nothing of the queue any more.
     for (DatabaseVariables* writer : writers)
     {
-        if (writer && !writer->isFlushed())
+        if (writer && serverGone.IsEmpty() && !writer->isFlushed())
             return false;
     }
     return true;
@@ -298,14 +317,15 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
         bool anyBusy = false;
         for (int i = 0; i < connections.getCount(); ++i)
             anyBusy = anyBusy || connections[i].busy;
-        const bool gathered = (batches[0].count > 0 && writers[0]) || (batches[1].count > 0 && writers[1]);
+        const bool gathered = serverGone.IsEmpty() &&
+                              ((batches[0].count > 0 && writers[0]) || (batches[1].count > 0 && writers[1]));
         if (!anyBusy && !gathered)
             break;
         if (anyBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 
-    if (!automatic)
+    if (!automatic && serverGone.IsEmpty())
     {
         for (DatabaseVariables* writer : writers)
         {
@@ -315,7 +335,7 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     }
     for (DatabaseVariables* writer : writers)
     {
-        if (!writer)
+        if (!writer || !serverGone.IsEmpty())
             continue;
         writer->flushHands();
         writer->flushExecute();
@@ -323,7 +343,7 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     // Refusals of the last statements still correct the run's count.
     processConnections();
 
-    if (storedInRun > kMaintenanceThreshold && writers[0])
+    if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
     {
         postStatus(MSG_INFO, "Performing database maintenance...");
         writers[0]->maintainDatabase();

@@ -289,6 +289,7 @@ bool DatabaseVariables::processSession(session_out_t& out, int id_player, int id
 {
     out.id_session = 0;
     out.val_curr_conv = -1.0;
+    out.lookupFailed = false;
     const wxDateTime& played = hand.start_time;
     if (!played.IsValid())
     {
@@ -320,8 +321,17 @@ bool DatabaseVariables::processSession(session_out_t& out, int id_player, int id
     }
     if (current == sessions.size() && connection)
     {
+        wxString queryError;
         std::vector<SessionInfo> stored = SessionInfo::query(*connection, id_player, hand.site_id, gameType,
-                                                             id_table, seat, windowEnd, windowStart, error);
+                                                             id_table, seat, windowEnd, windowStart, queryError);
+        // Without the answer a stored session would get a twin: the hand fails instead,
+        // and a later import stores it.
+        if (!queryError.IsEmpty())
+        {
+            error = "Sessions not looked up: " + queryError;
+            out.lookupFailed = true;
+            return false;
+        }
         if (!stored.empty())
         {
             // Rows already cached (say, read for an earlier hand) are not taken twice.

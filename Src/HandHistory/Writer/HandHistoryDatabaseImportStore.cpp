@@ -63,6 +63,9 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!hand.should_import)
         return 8;
+    // Nothing more goes to a server that is gone; the stop says what was not stored.
+    if (!serverGone.IsEmpty())
+        return 1;
     const bool tournament = hand.table_type == "Tournament";
 
     int target = 0;
@@ -193,7 +196,15 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         {
             DatabaseVariables::session_out_t session;
             wxString sessionError;
-            writer->processSession(session, id_player, id_table, id_limit, hand, player, sessionError);
+            if (!writer->processSession(session, id_player, id_table, id_limit, hand, player, sessionError) &&
+                session.lookupFailed)
+            {
+                errors.add("Hand #" + hand.hand_number + " was not stored: " + sessionError);
+                undoSessions(writer, slot, slot.statisticsCount);
+                slot.statisticsCount = 0;
+                slot.combinationCount = 0;
+                return 3;
+            }
             rowId = session.id_session;
             rate = session.val_curr_conv;
         }

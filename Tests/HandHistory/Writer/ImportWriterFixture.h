@@ -43,6 +43,18 @@ public:
             entry.pending.add(write);
         run.connections.add(entry);
     }
+    // Puts a batch in flight on the connection: its hand numbers with their ids.
+    static void addFlight(HandHistoryDatabaseImport& run, const Connection* connection,
+                          const std::vector<std::pair<wxString, int>>& hands)
+    {
+        HandHistoryDatabaseImport::batch_flight& flight = run.batchHands[connection];
+        flight = HandHistoryDatabaseImport::batch_flight();
+        for (const auto& hand : hands)
+        {
+            flight.hands.add(hand.first);
+            flight.handIds.push_back(hand.second);
+        }
+    }
     static bool anyBusy(HandHistoryDatabaseImport& run)
     {
         for (int i = 0; i < run.connections.getCount(); ++i)
@@ -54,6 +66,7 @@ public:
     }
     static void clearEntries(HandHistoryDatabaseImport& run) { run.connections = Array<HandHistoryDatabaseImport::dbconn>(); }
     static int importedToReport(HandHistoryDatabaseImport& run) { return run.importedToReport; }
+    static void clearErrors(HandHistoryDatabaseImport& run) { run.errors = Array<wxString>(); }
     static int storedInRun(HandHistoryDatabaseImport& run) { return run.storedInRun; }
     static std::vector<std::string> errors(HandHistoryDatabaseImport& run)
     {
