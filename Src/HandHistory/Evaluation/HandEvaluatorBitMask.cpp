@@ -27,7 +27,7 @@ uint64_t HandEvaluatorBitMask::m_cardKey[52];
 uint32_t HandEvaluatorBitMask::m_suitKey[8192];
 uint16_t HandEvaluatorBitMask::m_flushRank[8192];
 uint16_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
-uint16_t HandEvaluatorBitMask::m_rankRank[1 << kRankSlotBits];
+uint16_t HandEvaluatorBitMask::m_rankRank[kRankSlots];
 uint32_t HandEvaluatorBitMask::m_valueOfRank[kHandRanks + 1];
 
 const char* const HandEvaluatorBitMask::kHeadsUpFileName = "HeadsUpPreflop.bin";
@@ -843,7 +843,6 @@ bool HandEvaluatorBitMask::buildRankHash()
         m_flushRank[m] = flushValue[m] ? rankOfValue(flushValue[m]) : 0;
 
     constexpr int buckets = 1 << kRankBucketBits;
-    constexpr uint32_t slots = 1u << kRankSlotBits;
     std::vector<std::vector<uint32_t>> members(buckets);
     for (uint32_t i = 0; i < entries.size(); ++i)
         members[(entries[i].key * kRankHashMul) >> (64 - kRankBucketBits)].push_back(i);
@@ -855,7 +854,7 @@ bool HandEvaluatorBitMask::buildRankHash()
 
     // Largest buckets first, each at the smallest displacement that puts all its keys on
     // free slots.
-    std::vector<uint8_t> used(slots, 0);
+    std::vector<uint8_t> used(kRankSlots, 0);
     std::vector<uint32_t> base;
     for (int b : order)
     {
@@ -864,19 +863,19 @@ bool HandEvaluatorBitMask::buildRankHash()
             break;
         base.clear();
         for (uint32_t i : list)
-            base.push_back(static_cast<uint32_t>((entries[i].key * kRankHashMul) >> 33));
+            base.push_back(rankPlace(entries[i].key * kRankHashMul));
         uint32_t d = 0;
         for (;; ++d)
         {
-            if (d > 0xFFFF)
-                return false;
             bool free = true;
             for (size_t i = 0; i < base.size() && free; ++i)
             {
-                const uint32_t s = (base[i] + d) & (slots - 1);
+                const uint32_t s = base[i] + d;
+                if (s >= kRankSlots)
+                    return false;
                 free = !used[s];
                 for (size_t j = 0; j < i && free; ++j)
-                    free = ((base[j] + d) & (slots - 1)) != s;
+                    free = base[j] + d != s;
             }
             if (free)
                 break;
@@ -884,9 +883,8 @@ bool HandEvaluatorBitMask::buildRankHash()
         m_rankBucket[b] = static_cast<uint16_t>(d);
         for (size_t i = 0; i < base.size(); ++i)
         {
-            const uint32_t s = (base[i] + d) & (slots - 1);
-            used[s] = 1;
-            m_rankRank[s] = rankOfValue(entries[list[i]].value);
+            used[base[i] + d] = 1;
+            m_rankRank[base[i] + d] = rankOfValue(entries[list[i]].value);
         }
     }
     return true;
@@ -997,15 +995,19 @@ uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) c
         return 0;
     if (!cards)
         return 0;
+    // The keys add up while the cards are checked, which spares the per-suit look-ups of
+    // the mask form.
     uint64_t mask = 0;
+    uint64_t key = 0;
     for (int i = 0; i < count; ++i)
     {
         const unsigned index = static_cast<unsigned>(cards[i] - 1);
         if (index >= 52 || (mask & m_cardMask[index]))
             return 0;
         mask |= m_cardMask[index];
+        key += m_cardKey[index];
     }
-    return getMaskHandValue(mask, count);
+    return m_valueOfRank[keyRank(key, mask)];
 }
 
 void HandEvaluatorBitMask::getHoldemEquityValues(const int* const* hands, int numHands, int numRandom,

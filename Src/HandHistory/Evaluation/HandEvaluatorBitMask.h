@@ -74,6 +74,8 @@ public:
     // - Heads-up Hold'em before the flop without dead cards or unknown seats: one look-up
     //   in the heads-up tables.
     // - A known flop, turn or river without unknown seats: every completion of the board.
+    //   Without details, Omaha and heads-up Hold'em before the flop count the boards by
+    //   their rank patterns (HandEquityByRanks), with the same results.
     // - Before the flop: every board while their number stays within numTrials, else
     //   numTrials random boards; unknown seats always mean random trials, which deal the
     //   missing board cards and the unknown seats' cards.
@@ -182,16 +184,23 @@ private:
     static constexpr uint64_t kSuitBias = 0x3333ull << 32;
     static constexpr uint32_t kSuitFlush = 0x80000000u;
     static constexpr int kRankBucketBits = 14;
-    static constexpr int kRankSlotBits = 17;
+    // The 73,775 rank keys of five to seven cards go to 81,920 places, plus room for the
+    // displacements of the last places.
+    static constexpr uint32_t kRankPlaces = 81920;
+    static constexpr uint32_t kRankSlots = kRankPlaces + 4096;
     static constexpr uint64_t kRankHashMul = 0x9E3779B97F4A7C15ull;
 
     // Perfect hash of the rank key of five to seven cards: a multiplicative hash names a
-    // bucket and a slot, and the bucket's displacement moves the slot to a free place.
+    // bucket (its top bits) and a place (other bits scaled to kRankPlaces), and the
+    // bucket's displacement moves the place to a free slot.
+    static uint32_t rankPlace(uint64_t h)
+    {
+        return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(h >> 8)) * kRankPlaces) >> 32);
+    }
     static uint32_t rankSlot(uint32_t rankKey)
     {
         const uint64_t h = rankKey * kRankHashMul;
-        return (static_cast<uint32_t>(h >> 33) + m_rankBucket[h >> (64 - kRankBucketBits)]) &
-               ((1u << kRankSlotBits) - 1);
+        return rankPlace(h) + m_rankBucket[h >> (64 - kRankBucketBits)];
     }
 
     static uint16_t keyRank(uint64_t keySum, uint64_t mask)
@@ -230,7 +239,7 @@ private:
     static uint32_t m_suitKey[8192];
     static uint16_t m_flushRank[8192];
     static uint16_t m_rankBucket[1 << kRankBucketBits];
-    static uint16_t m_rankRank[1 << kRankSlotBits];
+    static uint16_t m_rankRank[kRankSlots];
     static uint32_t m_valueOfRank[kHandRanks + 1];
 
     uint32_t m_lowValue[256];
