@@ -204,6 +204,9 @@ Meridiem readMeridiem(const wxString& text, const wchar_t* s, size_t n, size_t& 
 
 // The common shape: a date of three numbers followed by a clock time. False when the text
 // has another shape, which the toolkit's parsers then read (and may still accept).
+void setLocalClock(wxDateTime& value, int year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                   unsigned second);
+
 bool parseCommonShape(const wxString& text, wxDateTime& value, size_t& end)
 {
 #if wxUSE_UNICODE_WCHAR
@@ -320,9 +323,7 @@ bool parseCommonShape(const wxString& text, wxDateTime& value, size_t& end)
     if (!matched || second > 59)
         return false;
 
-    value.Set(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(mon),
-              static_cast<int>(year), static_cast<wxDateTime::wxDateTime_t>(hour),
-              static_cast<wxDateTime::wxDateTime_t>(minute), static_cast<wxDateTime::wxDateTime_t>(second), 0);
+    setLocalClock(value, static_cast<int>(year), mon, day, hour, minute, second);
     end = t;
     return value.IsValid();
 #else
@@ -469,13 +470,8 @@ bool askOffset(time_t seconds, long& offset)
 }
 } // namespace
 
-long localOffsetSeconds(const wxDateTime& value)
+long offsetAtSeconds(time_t seconds)
 {
-    const long long ms = value.GetValue().GetValue();
-    time_t seconds = static_cast<time_t>(ms / 1000);
-    if (ms % 1000 < 0)
-        --seconds;
-
     const uint64_t generation = zoneGeneration() & kGenerationMask;
     const long long hour = seconds >= 0 ? seconds / 3600 : -((-static_cast<long long>(seconds) + 3599) / 3600);
     const bool keepable = hour >= INT32_MIN && hour <= INT32_MAX;
@@ -499,6 +495,53 @@ long localOffsetSeconds(const wxDateTime& value)
                        static_cast<uint64_t>(offset + kOffsetBias) << 14 | generation << 1 | 1,
                    std::memory_order_relaxed);
     return offset;
+}
+
+long localOffsetSeconds(const wxDateTime& value)
+{
+    const long long ms = value.GetValue().GetValue();
+    time_t seconds = static_cast<time_t>(ms / 1000);
+    if (ms % 1000 < 0)
+        --seconds;
+    return offsetAtSeconds(seconds);
+}
+
+// Days since 1970-01-01 of a Gregorian date (month 1..12).
+long long daysFromCivil(long long year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+// The local wall-clock value of a date and time (month 0..11), as wxDateTime::Set makes
+// it through the C library's mktime, which looks at the zone file each time. Away from a
+// change of the zone's offset the moment follows from the kept offsets alone; within a
+// day of one (no zone changes its offset twice in two days), and outside the years the
+// toolkit hands to mktime, the toolkit decides as before.
+void setLocalClock(wxDateTime& value, int year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                   unsigned second)
+{
+    if (year > 1970 && year < 2037)
+    {
+        const long long wall = daysFromCivil(year, month + 1, day) * 86400 + hour * 3600 + minute * 60 + second;
+        const long first = offsetAtSeconds(static_cast<time_t>(wall));
+        const long long moment = wall - first;
+        constexpr long long kDay = 25 * 3600;
+        if (offsetAtSeconds(static_cast<time_t>(moment)) == first &&
+            offsetAtSeconds(static_cast<time_t>(moment - kDay)) == first &&
+            offsetAtSeconds(static_cast<time_t>(moment + kDay)) == first)
+        {
+            value = wxDateTime(static_cast<time_t>(moment));
+            return;
+        }
+    }
+    value.Set(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month), year,
+              static_cast<wxDateTime::wxDateTime_t>(hour), static_cast<wxDateTime::wxDateTime_t>(minute),
+              static_cast<wxDateTime::wxDateTime_t>(second), 0);
 }
 
 wxDateTime localToUtc(const wxDateTime& value)

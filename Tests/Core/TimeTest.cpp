@@ -1,8 +1,10 @@
 // Zone tables, daylight-saving queries and the date parsers, under two real time zones.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,4 +343,48 @@ TEST(TimeZoneOffsets, HoursAroundChangesFollowTheZoneInForce)
             ASSERT_TRUE(strptime(c.utc, "%Y-%m-%d %H:%M:%S", &parts));
             EXPECT_EQ(Time::LegacyParseDate(text, false).GetTicks(), timegm(&parts));
         }
+}
+
+// Local dates are made from the kept offsets away from the zone's changes and by the
+// toolkit near them: either way the moment must be the toolkit's own, in zones that
+// change in spring and autumn, at half hours, by half an hour, or not at all.
+TEST(TimeZoneOffsets, LocalDatesAreTheToolkitsMoments)
+{
+    std::vector<std::string> texts;
+    std::mt19937 random(3);
+    for (int i = 0; i < 300; ++i)
+    {
+        char text[32];
+        auto draw = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+        std::snprintf(text, sizeof(text), "%04u/%02u/%02u %02u:%02u:%02u", 1969 + draw(72), 1 + draw(12), 1 + draw(28),
+                      draw(24), draw(60), draw(60));
+        texts.push_back(text);
+    }
+    // Every half hour around the changes of 2021 in the zones below.
+    for (const char* day : {"2021/03/14", "2021/03/28", "2021/04/04", "2021/10/03", "2021/10/31", "2021/11/07"})
+        for (int half = 0; half < 48; ++half)
+        {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%s %02d:%02d:00", day, half / 2, half % 2 ? 30 : 0);
+            texts.push_back(text);
+        }
+    for (const char* name : {"America/New_York", "Europe/Berlin", "Australia/Lord_Howe", "America/St_Johns",
+                             "Asia/Kolkata", "UTC"})
+    {
+        ScopedTimeZone zone(name);
+        for (const std::string& text : texts)
+        {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            int year, month, day, hour, minute, second;
+            ASSERT_EQ(std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second), 6);
+            const wxDateTime expected(static_cast<wxDateTime::wxDateTime_t>(day),
+                                      static_cast<wxDateTime::Month>(month - 1), year,
+                                      static_cast<wxDateTime::wxDateTime_t>(hour),
+                                      static_cast<wxDateTime::wxDateTime_t>(minute),
+                                      static_cast<wxDateTime::wxDateTime_t>(second));
+            const wxDateTime got = Time::LegacyParseDate(wxString(text), false);
+            ASSERT_TRUE(got.IsValid());
+            EXPECT_EQ(got.GetValue(), expected.GetValue());
+        }
+    }
 }
