@@ -10,6 +10,7 @@
 
 using PokerStarsText::equals;
 using PokerStarsText::has;
+using PokerStarsText::removeAll;
 using PokerStarsText::startsWith;
 
 namespace
@@ -19,9 +20,12 @@ const char kFlagPowerUp[] = "p";
 
 const char kAllIn[] = " and is all-in";
 const size_t kAllInLength = sizeof(kAllIn) - 1;
+
+// Made once: a literal would be converted to a text on every call.
+const wxString kBlank = " ";
 }
 
-bool PokerStarsHandHistory::isActionLine(wxString line)
+bool PokerStarsHandHistory::isActionLine(const wxString& line)
 {
     if (has(tourney_flags, kFlagPowerUp) &&
         (has(line, " plays ") || has(line, " discards ") || has(line, " receives ") ||
@@ -100,7 +104,7 @@ void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, 
     if (allIn)
     {
         if (has(tourney_flags, kFlagPowerUp))
-            f.Replace(" (and freezes the current board cards)", wxString());
+            removeAll(f, " (and freezes the current board cards)");
         f.RemoveLast(kAllInLength);
     }
     if (capped)
@@ -155,7 +159,7 @@ Array<wxString> PokerStarsHandHistory::extractCards(const wxString& line)
     const size_t open = text.find_last_of('[');
     if (open == wxString::npos)
         return cards;
-    const wxStringArray items = wxTokenize(text.substr(open + 1).BeforeFirst(']'), " ", false);
+    const wxStringArray items = wxTokenize(text.substr(open + 1).BeforeFirst(']'), kBlank, false);
     for (const wxString& item : items)
         cards.add(item);
     return cards;
@@ -170,7 +174,7 @@ bool PokerStarsHandHistory::showCards(const wxString& line, const wxString& play
     return true;
 }
 
-void PokerStarsHandHistory::checkNextSection(wxString line)
+void PokerStarsHandHistory::checkNextSection(const wxString& line)
 {
     // Chat that may quote anything.
     if (has(line, "said, \""))

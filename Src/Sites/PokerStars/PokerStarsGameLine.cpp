@@ -10,6 +10,8 @@
 
 using PokerStarsText::endsWith;
 using PokerStarsText::has;
+using PokerStarsText::removeAll;
+using PokerStarsText::replaceAll;
 using PokerStarsText::startsWith;
 
 namespace
@@ -48,7 +50,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
                containsSign(line, m_rupeeSymbol) || has(line, "IST [");
 
     wxString S = fixCurrency(line);
-    S.Replace(" PLO ", " Omaha Pot Limit ");
+    replaceAll(S, " PLO ", " Omaha Pot Limit ");
     if (has(S, " CAD)") || has(S, " CAD "))
         S.Replace("$", m_canadianMark);
 
@@ -304,7 +306,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
             wxString fromFile = wxGetBetween(m_fileName, "$", ".txt", 0, 0);
             if (!fromFile.empty())
             {
-                fromFile.Replace(" + ", "+");
+                replaceAll(fromFile, " + ", "+");
                 game = "$" + fromFile + " " + game;
                 m_limit = "$" + fromFile + "|" + m_limit.AfterFirst('|');
             }
@@ -317,7 +319,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
                 if (end >= 0)
                     buyinText = game.substr(0, static_cast<size_t>(end));
                 const wxString mark = nineStacks ? m_rupeeSymbol : m_playMoneyMark;
-                buyinText.Replace(" + ", "+");
+                replaceAll(buyinText, " + ", "+");
                 buyinText.Replace("+", "+" + mark);
                 game = mark + buyinText + " " + game;
                 m_limit = mark + buyinText + "|" + m_limit.AfterFirst('|');
@@ -359,7 +361,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
             if (symbol.empty())
                 symbol = m_playMoneyMark;
             m_limit = CurrencyManager::getCurrencyString(bigBlind, 2, symbol, true);
-            m_limit.Replace(".00", wxString());
+            removeAll(m_limit, ".00");
             m_limit += limitKind;
         }
     }
@@ -370,8 +372,8 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     if (has(S, "All-In Poker"))
         m_limit += " AOF";
 
-    m_limit.Replace(".00", wxString());
-    m_limit.Replace("$.", "$0.");
+    removeAll(m_limit, ".00");
+    replaceAll(m_limit, "$.", "$0.");
     for (const wxString* sign : {&m_euroSymbol, &m_poundSymbol, &m_rupeeSymbol})
         if (!sign->empty())
             m_limit.Replace(*sign + ".", *sign + "0.");
@@ -384,7 +386,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
 
     // Date and start of the hand.
     date.Trim(true).Trim(false);
-    date.Replace("-", wxString());
+    removeAll(date, "-");
     if (getSiteId() == kNineStacksSiteId)
         m_handTime = Time::ParseAsUTC(date);
     else

@@ -167,7 +167,10 @@ bool PokerStarsHandHistory::nextLine(wxString line)
         line.erase(0, 1);
     if (m_injectCAD && m_state == 1)
         line = possiblyInjectCAD(line);
-    const wxString fixed = fixCurrency(line);
+    // Most lines need no repair: they are read as they stand, without a copy.
+    const bool repair = m_rupees || line.Contains(garbled_euro);
+    const wxString repaired = repair ? fixCurrency(line) : wxString();
+    const wxString& fixed = repair ? repaired : line;
 
     if (m_fileKind != 0)
     {

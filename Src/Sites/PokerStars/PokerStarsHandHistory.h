@@ -210,7 +210,7 @@ protected:
     void flushBufferedTournamentSummaryPlaces();
     bool auditDetectInterface(QuickDetectResult& result, const wxString& description, const wxDateTime& date);
 
-    bool isActionLine(wxString line);
+    bool isActionLine(const wxString& line);
     // Player, action kind, amount and all-in flag of an action line; the outputs are
     // written only for the verbs it knows.
     void parseAction(const wxString& line, wxString& player, HandHistory::e_action& kind, double& amount,
@@ -222,7 +222,7 @@ protected:
     bool showCards(const wxString& line, const wxString& player, bool mucked);
     // A line of a betting section that is no action: street markers, show-down markers,
     // the summary and the lines that start it.
-    void checkNextSection(wxString line);
+    void checkNextSection(const wxString& line);
     // 1, 2, 3 for markers starting "*** SECOND ", "*** THIRD ", "*** FOURTH ", else 0.
     int boardIndex(const wxString& line);
 

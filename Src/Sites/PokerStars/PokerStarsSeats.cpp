@@ -15,6 +15,7 @@ using PokerStarsText::endsWith;
 using PokerStarsText::equals;
 using PokerStarsText::has;
 using PokerStarsText::isSeatLine;
+using PokerStarsText::replaceAll;
 using PokerStarsText::startsWith;
 
 namespace
@@ -224,7 +225,7 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
         if (!m_anteText.empty() && has(m_limit, " "))
         {
             m_limit = m_limit.BeforeFirst(' ') + " Ante " + m_anteText + " " + m_limit.AfterFirst(' ');
-            m_limit.Replace("  ", " ");
+            replaceAll(m_limit, "  ", " ");
             onHandLimit(m_limit);
         }
         m_state = 4;

@@ -52,6 +52,22 @@ inline bool equals(const wxString& text, const char (&marker)[N])
     return text.length() == N - 1 && startsWith(text, marker);
 }
 
+// Every occurrence of a marker replaced; the texts of the literals are made only when
+// the marker occurs.
+template <size_t N, size_t M>
+inline void replaceAll(wxString& text, const char (&from)[N], const char (&to)[M])
+{
+    if (has(text, from))
+        text.Replace(wxString(from), wxString(to));
+}
+
+template <size_t N>
+inline void removeAll(wxString& text, const char (&from)[N])
+{
+    if (has(text, from))
+        text.Replace(wxString(from), wxString());
+}
+
 // ---- Ignoring letter case -------------------------------------------------------------
 //
 // The markers are written in lower case. Each character of the text is folded as
