@@ -148,6 +148,31 @@ void BM_SevenCardRandomMask(benchmark::State& state)
 }
 BENCHMARK(BM_SevenCardRandomMask)->Unit(benchmark::kMillisecond);
 
+// Random hands given as the sums of their cards' keys with their masks, the form a loop
+// that adds one card at a time (and the public evaluators' own random benchmarks) hands
+// over.
+void BM_SevenCardRandomKey(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<uint64_t> keys(count);
+    std::vector<uint64_t> masks(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+        {
+            keys[h] += ev.cardKey(cards[h * 7 + i]);
+            masks[h] |= ev.cardMask(cards[h * 7 + i]);
+        }
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getKeyHandValue(keys[h], masks[h]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomKey)->Unit(benchmark::kMillisecond);
+
 // Random hands given as seven card integers through the interface (checked cards).
 void BM_SevenCardRandomCards(benchmark::State& state)
 {
