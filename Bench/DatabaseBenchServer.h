@@ -15,6 +15,20 @@
 
 namespace DatabaseBenchServer
 {
+// The build folder, which holds the copied data folder "Data" beside "Bench": the
+// program folder the benchmarks give the options.
+inline wxString buildFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    std::string folder(path);
+    folder = folder.substr(0, folder.rfind('/')); // .../Bench
+    return wxString::FromUTF8(folder.substr(0, folder.rfind('/')));
+}
+
 inline std::string env(const char* name)
 {
     const char* value = std::getenv(name);

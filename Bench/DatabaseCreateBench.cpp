@@ -11,25 +11,9 @@
 #include "Database/PostgresConnection.h"
 #include "DatabaseBenchServer.h"
 
-namespace
-{
-// The build folder, which holds the copied data folder "Data" beside "Bench".
-wxString buildFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = '\0';
-    std::string folder(path);
-    folder = folder.substr(0, folder.rfind('/')); // .../Bench
-    return wxString::FromUTF8(folder.substr(0, folder.rfind('/')));
-}
-}
-
 static void BM_CreateDatabase(benchmark::State& state)
 {
-    Options::setAppDirectory(buildFolder());
+    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
     const std::string name = "vn_bench_create_" + std::to_string(getpid());
     const wxString host = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGHOST").empty()
                                                  ? "/tmp"

@@ -152,17 +152,6 @@ BENCHMARK(BM_MigrationCurrentDatabase)->Unit(benchmark::kMillisecond)->UseRealTi
 
 namespace
 {
-wxString benchBuildFolder()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = '\0';
-    std::string folder(path);
-    folder = folder.substr(0, folder.rfind('/'));
-    return wxString::FromUTF8(folder.substr(0, folder.rfind('/')));
-}
 
 double peakMegabytes()
 {
@@ -179,7 +168,7 @@ void startProgramParts()
         return;
     started = true;
     wxInitialize();
-    Options::setAppDirectory(benchBuildFolder());
+    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
     ProgramSites::registerAll();
     HandHistoryReparse::install();
     DatabaseOptions::defaultPostgresUser(wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")));

@@ -26,6 +26,9 @@ const char* const kAggregates[] = {"sum",    "count",  "avg",      "max",     "m
 
 std::mutex g_scriptLock;
 Array<wxString> g_scriptTables;
+// Whether g_scriptTables came from the schema script: a list made while the data folder
+// was not there yet is made again next time instead of standing for the process.
+bool g_scriptRead = false;
 
 // The result of one check statement and the oid of its first column.
 struct CheckResult
@@ -135,8 +138,9 @@ void applyAliases(Array<wxString>& tables)
 }
 } // namespace
 
-Array<wxString> StatManager::getDatabaseTables(const wxString&, bool includeCacheTables,
-                                               SmartPointer<Connection> connection, bool withAliases)
+namespace
+{
+Array<wxString> databaseTables(bool includeCacheTables, SmartPointer<Connection> connection, bool withAliases)
 {
     Array<wxString> tables;
     if (connection)
@@ -152,7 +156,7 @@ Array<wxString> StatManager::getDatabaseTables(const wxString&, bool includeCach
     if (tables.isEmpty())
     {
         std::lock_guard<std::mutex> lock(g_scriptLock);
-        if (g_scriptTables.isEmpty())
+        if (!g_scriptRead)
         {
             const wxString path = Options::getDataDirectory() + "/Schemas/schema.postgres.sql";
             const bool exists = wxFileExists(path);
@@ -177,6 +181,7 @@ Array<wxString> StatManager::getDatabaseTables(const wxString&, bool includeCach
             for (const char* extra : kExtraTables)
                 names.add(extra);
             g_scriptTables = names;
+            g_scriptRead = exists;
         }
         tables = cloneArray(g_scriptTables);
     }
@@ -195,6 +200,30 @@ Array<wxString> StatManager::getDatabaseTables(const wxString&, bool includeCach
     if (withAliases)
         applyAliases(kept);
     return kept;
+}
+} // namespace
+
+Array<wxString> StatManager::getDatabaseTables(const wxString&, bool includeCacheTables,
+                                               SmartPointer<Connection> connection, bool withAliases)
+{
+    // Without a connection the list comes from the schema script, read once per process:
+    // each choice of the flags is then worked out once too, since every statement and
+    // every filter of a report asks for it.
+    if (!connection)
+    {
+        static std::mutex lock;
+        static Array<wxString> made[2][2];
+        std::lock_guard<std::mutex> guard(lock);
+        Array<wxString>& cached = made[includeCacheTables][withAliases];
+        if (!cached.isEmpty())
+            return cloneArray(cached);
+        Array<wxString> tables = databaseTables(includeCacheTables, connection, withAliases);
+        std::lock_guard<std::mutex> script(g_scriptLock);
+        if (g_scriptRead)
+            cached = cloneArray(tables);
+        return tables;
+    }
+    return databaseTables(includeCacheTables, connection, withAliases);
 }
 
 Array<wxString> StatManager::getExprTables(const wxString& section, const wxString& expression) const

@@ -84,9 +84,15 @@ void orderVariables(const StatManager& stats, const wxString& section, Array<wxS
 wxString reportSql(const StatManager& stats, const wxString& section, const wxString& report,
                    Array<wxString> columns, Array<wxString> filters, Array<StatManager::st_override>& overrides,
                    wxString& cacheSql);
-// A column's or variable's summary: the report's override, else its own, compacted.
-wxString selectSummary(const StatManager& stats, const wxString& section, const wxString& report,
-                       const wxString& name, bool variable);
+// The text after `prefix` of the first ";" piece of a "name:settings" override value that
+// begins with it, taken from the first override of the key that has such a piece.
+wxString namedSetting(const Array<StatManager::st_override>& overrides, const wxString& key, const wxString& name,
+                      const wxString& prefix);
+// A column's or variable's summary and a column's group summary, by the report's
+// overrides (read once by the caller) and the definition's own summary.
+wxString selectSummary(const Array<StatManager::st_override>& overrides, const wxString& name,
+                       const wxString& ownSummary);
+wxString selectGroupSummary(const Array<StatManager::st_override>& overrides, const wxString& name);
 // Display position and direction of each sort key ("3:desc 0:asc ").
 wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy);
 // The format with the statistic's colour rules for the HUD or the reports put in front.

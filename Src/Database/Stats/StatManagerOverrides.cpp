@@ -1,11 +1,9 @@
 #include "Core/StringFunctions.h"
 #include "Database/Stats/StatManagerInternal.h"
 
-namespace
+namespace StatManagerDetail
 {
-// The text after `prefix` of the first ";" piece of a "name:settings" override value that
-// begins with it, taken from the first override of the key that has such a piece.
-wxString namedSetting(const Array<StatManager::st_override>& overrides, const char* key, const wxString& name,
+wxString namedSetting(const Array<StatManager::st_override>& overrides, const wxString& key, const wxString& name,
                       const wxString& prefix)
 {
     const wxString head = name + ":";
@@ -21,7 +19,9 @@ wxString namedSetting(const Array<StatManager::st_override>& overrides, const ch
     }
     return wxString();
 }
-} // namespace
+} // namespace StatManagerDetail
+
+using StatManagerDetail::namedSetting;
 
 wxString StatManager::checkOrderByOverride(const wxString& section, const wxString& report) const
 {

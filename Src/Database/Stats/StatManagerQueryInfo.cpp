@@ -142,13 +142,20 @@ wxString reportSql(const StatManager& stats, const wxString& section, const wxSt
     return sql.Mid(6, static_cast<size_t>(begin) - 6);
 }
 
-wxString selectSummary(const StatManager& stats, const wxString& section, const wxString& report,
-                       const wxString& name, bool variable)
+wxString selectSummary(const Array<StatManager::st_override>& overrides, const wxString& name,
+                       const wxString& ownSummary)
 {
-    const wxString over = stats.checkColumnSummaryOverride(section, report, name);
-    if (!over.empty())
-        return over;
-    return compactLower(variable ? stats.getVariableSummary(section, name) : stats.getColumnSummary(section, name));
+    static const wxString kKey = wxS("column");
+    static const wxString kPrefix = wxS("summary=");
+    const wxString over = namedSetting(overrides, kKey, name, kPrefix);
+    return over.empty() ? compactLower(ownSummary) : over;
+}
+
+wxString selectGroupSummary(const Array<StatManager::st_override>& overrides, const wxString& name)
+{
+    static const wxString kKey = wxS("column");
+    static const wxString kPrefix = wxS("groupsummary=");
+    return namedSetting(overrides, kKey, name, kPrefix);
 }
 
 wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy)
@@ -172,36 +179,36 @@ wxString colorFormat(const StatManager& stats, const wxString& section, const wx
     const Array<StatManager::st_color> rules = stats.getStatColors(section, stat);
     if (rules.isEmpty())
         return format;
-    wxString colour = "''";
+    wxString colour = wxS("''");
     for (int k = rules.getCount() - 1; k >= 0; --k)
     {
         const StatManager::st_color& rule = rules[k];
         if (!(hud ? rule.m_hud : rule.m_tracker))
             continue;
-        colour = "if(" + stats.expandVariableExpr(section, rule.m_condition) + ", '{CLR:" +
-                 wxString::Format("%02x%02x%02x", rule.m_color.Red(), rule.m_color.Green(), rule.m_color.Blue()) +
-                 "}', " + colour + ")";
+        colour = wxS("if(") + stats.expandVariableExpr(section, rule.m_condition) + wxS(", '{CLR:") +
+                 wxString::Format(wxS("%02x%02x%02x"), rule.m_color.Red(), rule.m_color.Green(), rule.m_color.Blue()) +
+                 wxS("}', ") + colour + wxS(")");
     }
     wxString out = format;
-    if (out.StartsWith("/"))
+    if (out.StartsWith(wxS("/")))
     {
-        const int decimals = wxGetAsInt(wxGetBetween(out, wxString("."), wxString("f"), 0, 0), 10, 0);
-        out = "format_number(" + stats.getStatValue(section, stat) + ", " + wxString::Format("%d", decimals) +
-              ", false, false)";
+        const int decimals = wxGetAsInt(wxGetBetween(out, wxString(wxS(".")), wxString(wxS("f")), 0, 0), 10, 0);
+        out = wxS("format_number(") + stats.getStatValue(section, stat) + wxS(", ") +
+              wxString::Format(wxS("%d"), decimals) + wxS(", false, false)");
     }
-    if (colour == "''")
+    if (colour == wxS("''"))
         return out;
     for (;;)
     {
-        const int open = wxFind(out, "{CLR:", 0);
+        const int open = wxFind(out, wxS("{CLR:"), 0);
         if (open < 0)
             break;
-        const int close = wxFind(out, "}", open);
+        const int close = wxFind(out, wxS("}"), open);
         if (close < 0)
             break;
         out = out.Left(static_cast<size_t>(open)) + out.Mid(static_cast<size_t>(close) + 1);
     }
-    return colour + " + format('{1}', " + out + ")";
+    return colour + wxS(" + format('{1}', ") + out + wxS(")");
 }
 } // namespace StatManagerDetail
 
@@ -251,8 +258,8 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
         select.name = column;
         const st_column* record = getColumn(section, column);
         select.type = record ? record->m_valueType : Query::VALTYPE_OTHER;
-        select.summary = selectSummary(*this, section, report, column, false);
-        select.group_summary = checkColumnGroupSummaryOverride(section, report, column);
+        select.summary = selectSummary(overrides, column, record ? record->m_summary : wxString());
+        select.group_summary = selectGroupSummary(overrides, column);
         info.selects.add(select);
     }
     for (const wxString& name : variables)
@@ -260,7 +267,7 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
         variable_info variable;
         variable.name = name;
         variable.expression = getVariableExpr(section, name);
-        variable.summary = selectSummary(*this, section, report, name, true);
+        variable.summary = selectSummary(overrides, name, getVariableSummary(section, name));
         info.variables.add(variable);
     }
 

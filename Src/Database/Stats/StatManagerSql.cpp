@@ -130,19 +130,32 @@ bool contains(const Array<wxString>& list, const wxString& text)
     return false;
 }
 
-// A table is referenced by "T." that is not the tail of a longer name ("live_cash_player."
-// does not reference player).
-bool references(const wxString& text, const wxString& table)
+// A known table with the two texts its references are told by: "T." that is not the
+// tail of a longer name ("live_cash_player." does not reference player). Made once per
+// statement, not per column.
+struct KnownTable
 {
-    const wxString dotted = table + ".";
-    return text.Contains(dotted) && !text.Contains("_" + dotted);
+    wxString name;
+    wxString dotted;
+    wxString tail;
+};
+
+std::vector<KnownTable> knownTables()
+{
+    std::vector<KnownTable> known;
+    for (const wxString& table : StatManager::getDatabaseTables("", true, SmartPointer<Connection>(), true))
+    {
+        const wxString dotted = table + wxS(".");
+        known.push_back(KnownTable{table, dotted, wxS("_") + dotted});
+    }
+    return known;
 }
 
-void addReferencedTables(const wxString& text, const Array<wxString>& known, Array<wxString>& tables)
+void addReferencedTables(const wxString& text, const std::vector<KnownTable>& known, Array<wxString>& tables)
 {
-    for (const wxString& table : known)
-        if (references(text, table))
-            tables.add(table);
+    for (const KnownTable& table : known)
+        if (text.find(table.dotted) != wxString::npos && text.find(table.tail) == wxString::npos)
+            tables.add(table.name);
 }
 
 bool isNameChar(wxUniChar c)
@@ -219,7 +232,7 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
                                     Array<wxString> groupBy, const wxString& orderBy, bool activePlayer,
                                     bool cacheableForm, bool, Array<st_override>& overrides, wxString&, bool) const
 {
-    const Array<wxString> known = getDatabaseTables("", true, SmartPointer<Connection>(), true);
+    const std::vector<KnownTable> known = knownTables();
     bool cacheable = cacheableForm;
     Array<wxString> tables;
 
@@ -230,8 +243,8 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
         addReferencedTables(expanded, known, tables);
         select += expanded;
         if (cacheableForm)
-            select += " as \"" + columns[i].Lower() + "\"";
-        select += i + 1 < columns.getCount() ? ",\n" : "\n";
+            select += wxS(" as \"") + columns[i].Lower() + wxS("\"");
+        select += i + 1 < columns.getCount() ? wxS(",\n") : wxS("\n");
     }
 
     bool tourneySums = false;

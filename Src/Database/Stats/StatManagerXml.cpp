@@ -124,9 +124,10 @@ wxString StatManager::buildQueryXml(const wxString& section, const wxString& rep
         xml += "\t\t<cache>\n\t\t\t" + cdata(cacheSql) + "\n\t\t</cache>\n\n";
     for (const wxString& column : columns)
     {
-        xml += "\t\t<select " + quoted("type", typeWord(getColumn(section, column))) + " " + quoted("name", column) +
-               " " + quoted("summary", selectSummary(*this, section, report, column, false));
-        const wxString groupSummary = checkColumnGroupSummaryOverride(section, report, column);
+        const st_column* record = getColumn(section, column);
+        xml += "\t\t<select " + quoted("type", typeWord(record)) + " " + quoted("name", column) + " " +
+               quoted("summary", selectSummary(overrides, column, record ? record->m_summary : wxString()));
+        const wxString groupSummary = selectGroupSummary(overrides, column);
         if (!groupSummary.empty())
             xml += " " + quoted("groupsummary", groupSummary) + " ";
         xml += "/>\n";
@@ -135,7 +136,7 @@ wxString StatManager::buildQueryXml(const wxString& section, const wxString& rep
     for (const wxString& name : variables)
         xml += "\t\t<variable " + quoted("type", wxString()) + " " + quoted("name", name) + " " +
                quoted("value", getVariableExpr(section, name)) + " " +
-               quoted("summary", selectSummary(*this, section, report, name, true)) + "/>\n";
+               quoted("summary", selectSummary(overrides, name, getVariableSummary(section, name))) + "/>\n";
     xml += "\n";
     const wxString grouping = checkGroupingOverride(section, report);
     if (!grouping.empty())
