@@ -83,6 +83,11 @@ QE_OperatorInvalidValue::QE_OperatorInvalidValue()
 
 T QE_OperatorInvalidValue::execute(Array<T>)
 {
+    return qeInvalidValue();
+}
+
+T qeInvalidValue()
+{
     wxString value;
     wxColour colour;
     GeneralOptions::getInvalidValueText(value, colour);

@@ -36,3 +36,6 @@ VN_QE_FUNCTION(QE_OperatorGlobalCurrency)
 VN_QE_FUNCTION(QE_OperatorInvalidValue)
 
 #undef VN_QE_FUNCTION
+
+// The user's text for a value that cannot be shown, in the user's colour.
+QE_Token qeInvalidValue();

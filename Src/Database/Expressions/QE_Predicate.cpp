@@ -14,6 +14,7 @@
 #include "Database/Expressions/QE_FunctionsLookup.h"
 #include "Database/Expressions/QE_FunctionsMath.h"
 #include "Database/Expressions/QE_FunctionsSessions.h"
+#include "Database/Expressions/QE_FunctionsStdDev.h"
 #include "Database/Expressions/QE_FunctionsTagCurrency.h"
 #include "Database/Expressions/QE_Operators.h"
 
@@ -123,6 +124,11 @@ QE_Predicate::QE_Predicate(Query* query)
     addFunction(new QE_FunctionMin());
     addFunction(new QE_FunctionMax());
     addFunction(new QE_FunctionSqrt());
+
+    addFunction(new QE_FunctionStdDevBB100(query));
+    addFunction(new QE_FunctionStdDevBBHr(query));
+    addFunction(new QE_FunctionStdDevDlr100(query));
+    addFunction(new QE_FunctionStdDevDlrHr(query));
 
     addFunction(new QE_FunctionTagImageList(query));
     addFunction(new QE_FunctionCurrency());
