@@ -80,9 +80,35 @@ TEST_F(StatQueryXml, OneReportByteForByte)
     EXPECT_EQ("amt_pot > 100", u(read.findValue("/query/sql/variable/@value")));
     EXPECT_EQ("\n\t\t\t\t" + sql + "\n\t\t\t", u(read.findValue("/query/sql/raw")));
     std::unique_ptr<Query> query;
-    EXPECT_NO_THROW(query = std::make_unique<Query>(xml));
-    if (query)
-        EXPECT_EQ("Cash Hand/Hands", u(query->getName()));
+    ASSERT_NO_THROW(query = std::make_unique<Query>(xml));
+    EXPECT_EQ("Cash Hand/Hands", u(query->getName()));
+    EXPECT_FALSE(query->hasSummary());
+    ASSERT_EQ(4, query->getDisplayColCount());
+    const struct
+    {
+        const char* title;
+        const char* detail;
+        int width;
+        const char* align;
+        const char* value;
+        bool applicable;
+    } columns[] = {
+        {"", "", 0, "left", "hand_no", false},
+        {"Hand", "The hand's number", 80, "left", "hand_no", true},
+        {"Pot & \"rake\"", "Pot \"size\" <total>", 60, "right", "amt_pot", false},
+        {"Big", "", 40, "center", "BigPot", false},
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(columns[i].value);
+        EXPECT_EQ(columns[i].title, u(query->getDisplayColTitle(i)));
+        EXPECT_EQ(columns[i].detail, u(query->getDisplayColDetail(i)));
+        EXPECT_EQ(columns[i].width, query->getDisplayColWidth(i));
+        EXPECT_EQ(columns[i].align, u(query->getDisplayColAlign(i)));
+        EXPECT_EQ(columns[i].value, u(query->getDisplayColValue(i)));
+        EXPECT_EQ(columns[i].applicable, query->getDisplayColShowWhenApplicable(i));
+    }
+    EXPECT_EQ("format('{1}', amt_pot)", u(query->getDisplayColFormat(2)));
 }
 
 TEST_F(StatQueryXml, HiddenStatisticsCacheTextAndTheBareDisplayLine)
