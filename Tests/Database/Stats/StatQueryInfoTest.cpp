@@ -364,7 +364,9 @@ TEST_F(StatQueryInfo, OverrideGrammar)
         const bool found = m_stats.checkAverageSummaryOverride("Cash Player", "O", average);
         EXPECT_EQ(row.average, found ? joined(average, "|") : std::string("-"));
         if (!found)
+        {
             EXPECT_EQ("untouched", joined(average));
+        }
     }
     EXPECT_EQ("", u(m_stats.checkOrderByOverride("Cash Player", "No such report")));
 }
