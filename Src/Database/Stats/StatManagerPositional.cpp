@@ -223,14 +223,6 @@ wxString flagCondition(const wxString& code)
             return wxString("(flg_has_position_") + entry.street + "=" + entry.value + ")";
     return "(flg_has_position_{1}={2})";
 }
-
-bool listed(const Array<wxString>& list, const wxString& name)
-{
-    for (const wxString& item : list)
-        if (item == name)
-            return true;
-    return false;
-}
 } // namespace
 
 wxString StatManager::buildQuerySQLCheckPositional(wxString& name)
@@ -260,7 +252,7 @@ bool StatManager::buildQuerySQLCheckFilters(const wxString& section, const Array
     for (const wxString& filter : filters)
         for (const wxString& column : getExprColumns(section, filter))
         {
-            if (listed(cacheFields, column) || listed(customFields, column))
+            if (wxFindStringInArray(column, cacheFields) >= 0 || wxFindStringInArray(column, customFields) >= 0)
                 continue;
             bool derived = false;
             for (const char* field : kDerivedPlayerFields)

@@ -68,8 +68,8 @@ const JoinRule kJoinRules[] = {
      "{1}.id_table = tourney_hand_summary.id_table AND {2}.id_hand = tourney_hand_summary.id_hand",
      "tourney_hand_summary"},
     {"tourney_results", "tourney_summary", "{1}.id_tourney = {2}.id_tourney", nullptr},
-    {"tourney_results", "tourney_hand_player_statistics", "{1}.id_tourney = {2}.id_tourney AND {1}.id_player = {2}.id_player",
-     nullptr},
+    {"tourney_results", "tourney_hand_player_statistics",
+     "{1}.id_tourney = {2}.id_tourney AND {1}.id_player = {2}.id_player", nullptr},
     {"tourney_results", "tourney_hand_player_combinations", "{1}.id_player = {2}.id_player", nullptr},
     {"tourney_summary", "tourney_hand_summary", "{1}.id_tourney = {2}.id_tourney", nullptr},
     {"tourney_summary", "tourney_hand_player_statistics", "{1}.id_tourney = {2}.id_tourney", nullptr},
@@ -120,14 +120,6 @@ CacheFormBuilderHolder& cacheFormBuilder()
 {
     static CacheFormBuilderHolder holder;
     return holder;
-}
-
-bool contains(const Array<wxString>& list, const wxString& text)
-{
-    for (const wxString& item : list)
-        if (item == text)
-            return true;
-    return false;
 }
 
 // A known table with the two texts its references are told by: "T." that is not the
@@ -285,7 +277,7 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
     }
     bool actionPresent[4];
     for (int k = 0; k < 4; ++k)
-        actionPresent[k] = contains(tables, kActionTables[k]);
+        actionPresent[k] = wxFindStringInArray(kActionTables[k], tables) >= 0;
 
     bool statisticsPresent = false;
     bool summaryPresent = false;
@@ -403,7 +395,7 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
                 if (!((tables[i] == a && tables[j] == b) || (tables[i] == b && tables[j] == a)))
                     continue;
                 const wxString condition = wxReplace(wxReplace(rule.condition, "{1}", a), "{2}", b);
-                if (rule.extra && !contains(tables, rule.extra))
+                if (rule.extra && wxFindStringInArray(rule.extra, tables) < 0)
                 {
                     from = wxReplace(from, wxString("{FILTERREQ:") + rule.extra + "}", "");
                     tables.add(rule.extra);
@@ -481,7 +473,7 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
                 // subselect.
                 if (tournament && main == "tourney_results")
                 {
-                    if (contains(tables, "tourney_hand_player_statistics"))
+                    if (wxFindStringInArray("tourney_hand_player_statistics", tables) >= 0)
                         from = wxReplace(from, "tourney_hand_player_statistics,\n",
                                          "tourney_hand_player_statistics" +
                                              combinationsJoin("tourney_hand_player_statistics") + ",\n");

@@ -8,14 +8,6 @@ bool isColumnChar(wxUniChar c)
     return (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool contains(const Array<wxString>& list, const wxString& text)
-{
-    for (const wxString& item : list)
-        if (item == text)
-            return true;
-    return false;
-}
-
 bool isPerTournament(const wxString& call)
 {
     return call.Contains("tourney_results.") || call.Contains("tourney_summary.");
@@ -57,7 +49,7 @@ Array<wxString> StatManager::extractColumnsFromSQL(const Array<wxString>& groupB
         if (end == at + prefix.length())
             break;
         const wxString reference = text.Mid(at, end - at);
-        if (!contains(groupBy, reference) && !contains(found, reference))
+        if (wxFindStringInArray(reference, groupBy) < 0 && wxFindStringInArray(reference, found) < 0)
             found.add(reference);
         from = end;
     }
@@ -143,7 +135,7 @@ TourneyOuterQuery tourneyOuterQuery(const StatManager& stats, const wxString& se
     for (const wxString& column : columns)
     {
         wxString item = column;
-        if (!contains(grouped, column))
+        if (wxFindStringInArray(column, grouped) < 0)
         {
             // The inner statement names its items by the column in lower case.
             const wxString key = column.Lower() + "\t";
@@ -180,7 +172,7 @@ void addTourneyGrouping(const wxString& select, const wxString& join, const Arra
     Array<wxString> columns = StatManager::extractColumnsFromSQL(groupBy, select, "tourney_summary");
     for (const wxString& column : StatManager::extractColumnsFromSQL(groupBy, select, "tourney_results"))
         columns.add(column);
-    if (join.Contains("tourney_summary.id_tourney") && !contains(columns, "tourney_summary.id_tourney"))
+    if (join.Contains("tourney_summary.id_tourney") && wxFindStringInArray("tourney_summary.id_tourney", columns) < 0)
         columns.add("tourney_summary.id_tourney");
     for (const wxString& column : columns)
         group = wxReplace(group, "GROUP BY", "GROUP BY " + column + ",");
