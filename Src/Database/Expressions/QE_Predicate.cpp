@@ -9,6 +9,7 @@
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Core/StringTokenizer.h"
+#include "Database/Expressions/QE_FunctionExternalAPI.h"
 #include "Database/Expressions/QE_FunctionsDateText.h"
 #include "Database/Expressions/QE_FunctionsFormat.h"
 #include "Database/Expressions/QE_FunctionsLookup.h"
@@ -134,6 +135,8 @@ QE_Predicate::QE_Predicate(Query* query)
     addFunction(new QE_FunctionCurrency());
     addFunction(new QE_OperatorGlobalCurrency());
     addFunction(new QE_OperatorInvalidValue());
+
+    addFunction(new QE_FunctionExternalAPI());
 
     m_operators.add(new QE_OperatorAnd());
     m_operators.add(new QE_OperatorOr());

@@ -129,6 +129,7 @@ TEST_F(QE_PredicateTest, RegistryListsTheFunctionsInOrderWithTheirTexts)
         {"currency", 3, "currency( amt, from, to )", "Converts the amount to the specified currency"},
         {"global_currency", 0, "global_currency", "Returns the global currency."},
         {"invalid_value", 0, "invalid_value", "Returns the user selected invalid value text."},
+        {"_remote", -1, "", ""},
     };
     const Array<wxString> names = predicate.getFunctions();
     ASSERT_EQ(static_cast<int>(std::size(cases)), names.getCount());
