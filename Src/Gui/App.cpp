@@ -56,6 +56,8 @@
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Database/Expressions/QE_FunctionServices.h"
+#include "Filters/Filter.h"
 #include "Import/LookupServices.h"
 #include "Import/ImportStatus.h"
 
@@ -169,6 +171,14 @@ void App::installHooks()
     ImportServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();
+    // The add-on app call hands apps of later API versions the filter model's JSON form.
+    QE_FunctionServices expressions = QE_FunctionServices::get();
+    expressions.filterJson = [](const wxString& saved) {
+        Filter filter;
+        filter.load(saved);
+        return filter.saveAsJSON();
+    };
+    QE_FunctionServices::set(expressions);
     // A highlight colour chosen in the options reaches every report grid at once.
     GeneralOptions::setRowHighlightHook([](const wxColour& colour) { vnReportCtrl::setRowHighlightColor(colour); });
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
