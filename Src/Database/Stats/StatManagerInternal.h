@@ -95,9 +95,10 @@ wxString selectSummary(const Array<StatManager::st_override>& overrides, const w
 wxString selectGroupSummary(const Array<StatManager::st_override>& overrides, const wxString& name);
 // Display position and direction of each sort key ("3:desc 0:asc ").
 wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy);
-// The format with the statistic's colour rules for the HUD or the reports put in front.
-wxString colorFormat(const StatManager& stats, const wxString& section, const wxString& stat, const wxString& format,
-                     bool hud, int flags);
+// The format with the statistic's colour rules for the HUD or the reports put in front;
+// `value` is the statistic's value expression, for number formats.
+wxString colorFormat(const StatManager& stats, const wxString& section, const wxString& value,
+                     const Array<StatManager::st_color>& rules, const wxString& format, bool hud, int flags);
 } // namespace StatManagerDetail
 
 // The definitions being followed by one expansion or walk: a definition met again while

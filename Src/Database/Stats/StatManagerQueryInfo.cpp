@@ -171,13 +171,10 @@ wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_o
     return text;
 }
 
-wxString colorFormat(const StatManager& stats, const wxString& section, const wxString& stat, const wxString& format,
-                     bool hud, int flags)
+wxString colorFormat(const StatManager& stats, const wxString& section, const wxString& value,
+                     const Array<StatManager::st_color>& rules, const wxString& format, bool hud, int flags)
 {
-    if (flags & 1)
-        return format;
-    const Array<StatManager::st_color> rules = stats.getStatColors(section, stat);
-    if (rules.isEmpty())
+    if ((flags & 1) || rules.isEmpty())
         return format;
     wxString colour = wxS("''");
     for (int k = rules.getCount() - 1; k >= 0; --k)
@@ -193,7 +190,7 @@ wxString colorFormat(const StatManager& stats, const wxString& section, const wx
     if (out.StartsWith(wxS("/")))
     {
         const int decimals = wxGetAsInt(wxGetBetween(out, wxString(wxS(".")), wxString(wxS("f")), 0, 0), 10, 0);
-        out = wxS("format_number(") + stats.getStatValue(section, stat) + wxS(", ") +
+        out = wxS("format_number(") + value + wxS(", ") +
               wxString::Format(wxS("%d"), decimals) + wxS(", false, false)");
     }
     if (colour == wxS("''"))
@@ -286,13 +283,18 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
         }
     info.has_summary = getReportSummary(section, report);
 
+    // One look-up per statistic; the generation held keeps its records.
+    const SetsPtr sets = snapshot();
+    const st_stat undefined;
     for (const wxString& name : stats)
     {
+        const st_stat* found = findStat(*sets, section, name);
+        const st_stat& stat = found ? *found : undefined;
         display_info display;
         display.name = name;
-        display.align = getStatAlign(section, name);
-        wxString format = getStatFormat(section, name);
-        wxString summaryFormat = getStatFormatSummary(section, name);
+        display.align = stat.m_align;
+        wxString format = stat.m_format;
+        wxString summaryFormat = stat.m_formatSummary;
         wxString valueOverride;
         for (const st_override& over : overrides)
         {
@@ -306,22 +308,23 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
         }
         if (!ignoreColors)
         {
+            const Array<st_color> rules = getStatColors(section, name);
             if (!format.empty())
-                format = colorFormat(*this, section, name, format, hud, flags);
+                format = colorFormat(*this, section, stat.m_value, rules, format, hud, flags);
             if (!summaryFormat.empty())
-                summaryFormat = colorFormat(*this, section, name, summaryFormat, hud, flags);
+                summaryFormat = colorFormat(*this, section, stat.m_value, rules, summaryFormat, hud, flags);
         }
         const bool bad = onInvalidList(invalid, section, name);
         display.format = bad ? wxString() : format;
         display.summary_format = bad ? wxString() : summaryFormat;
         const wxString title = checkStatHeaderTitleOverride(section, report, name);
-        display.title = title.empty() ? getStatTitle(section, name) : title;
-        display.detail = getStatDesc(section, name);
-        display.width = getStatWidth(section, name);
-        display.show_when_applicable = getStatShowWhenApplicable(section, name);
+        display.title = title.empty() ? stat.m_title : title;
+        display.detail = stat.m_description;
+        display.width = stat.m_width;
+        display.show_when_applicable = stat.m_showWhenApplicable;
         display.value = !valueOverride.empty() ? valueOverride
                         : bad                  ? wxString("format('{CLR:990000}Bad Stat Value')")
-                                               : getStatValue(section, name);
+                                               : stat.m_value;
         info.display.add(display);
     }
 }

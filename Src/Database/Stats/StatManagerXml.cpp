@@ -166,32 +166,36 @@ wxString StatManager::buildQueryXml(const wxString& section, const wxString& rep
         }
     xml += " " + quoted("hud", hud ? "true" : "false") + ">\n";
 
+    // One look-up per statistic; the generation held keeps its records.
+    const SetsPtr sets = snapshot();
+    const st_stat undefined;
     for (const wxString& name : stats)
     {
-        wxString format = getStatFormat(section, name);
-        wxString summaryFormat = getStatFormatSummary(section, name);
+        const st_stat* found = findStat(*sets, section, name);
+        const st_stat& stat = found ? *found : undefined;
+        wxString format = stat.m_format;
+        wxString summaryFormat = stat.m_formatSummary;
         for (const st_override& over : overrides)
             if (over.m_type == "stat:format:" + name)
             {
                 format = over.m_value;
                 break;
             }
+        const Array<st_color> rules = getStatColors(section, name);
         if (!format.empty())
-            format = colorFormat(*this, section, name, format, hud, flags);
+            format = colorFormat(*this, section, stat.m_value, rules, format, hud, flags);
         if (!summaryFormat.empty())
-            summaryFormat = colorFormat(*this, section, name, summaryFormat, hud, flags);
+            summaryFormat = colorFormat(*this, section, stat.m_value, rules, summaryFormat, hud, flags);
         const wxString title = checkStatHeaderTitleOverride(section, report, name);
         // The reader takes apostrophes for the display format's quotes, as query files
         // have always been written.
-        xml += "\t\t<column " + quoted("title", title.empty() ? getStatTitle(section, name) : title) +
-               "\n\t\t\t\t" + quoted("detail", getStatDesc(section, name)) + "\n\t\t\t\t" +
-               quoted("width", wxString::Format("%d", getStatWidth(section, name))) + "\n\t\t\t\t" +
-               quoted("value", getStatValue(section, name)) + "\n\t\t\t\t" +
-               quoted("format", wxReplace(format, "\"", "'")) + "\n\t\t\t\t" +
-               quoted("summaryformat", summaryFormat) + "\n\t\t\t\t" +
-               quoted("align", alignWord(getStatAlign(section, name))) + "\n\t\t\t\t" +
-               quoted("showwhenapplicable", getStatShowWhenApplicable(section, name) ? "true" : "false") +
-               "\n\t\t\t\t/>\n\n";
+        xml += "\t\t<column " + quoted("title", title.empty() ? stat.m_title : title) + "\n\t\t\t\t" +
+               quoted("detail", stat.m_description) + "\n\t\t\t\t" +
+               quoted("width", wxString::Format("%d", stat.m_width)) + "\n\t\t\t\t" +
+               quoted("value", stat.m_value) + "\n\t\t\t\t" + quoted("format", wxReplace(format, "\"", "'")) +
+               "\n\t\t\t\t" + quoted("summaryformat", summaryFormat) + "\n\t\t\t\t" +
+               quoted("align", alignWord(stat.m_align)) + "\n\t\t\t\t" +
+               quoted("showwhenapplicable", stat.m_showWhenApplicable ? "true" : "false") + "\n\t\t\t\t/>\n\n";
     }
     xml += "\t</display>\n</query>";
     return xml;
