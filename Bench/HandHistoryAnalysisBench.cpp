@@ -132,7 +132,8 @@ void omahaAllInHand(benchmark::State& state, const wxString& game)
     std::vector<HandHistoryDatabase::hand_info> hands;
     for (int i = 0; i < 256; ++i)
         hands.push_back(allInHand(game, random));
-    size_t next = 0;
+    // Runs go on where the last one stopped: a deal met again must have left the cache.
+    static size_t next = 0;
     for (auto _ : state)
     {
         const HandHistoryDatabase::hand_info& hand = hands[next++ % hands.size()];

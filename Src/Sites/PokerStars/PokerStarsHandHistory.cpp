@@ -407,8 +407,9 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     if (!startsWith(line, "Table"))
         return;
 
-    m_headerLine += "\n" + line;
-    const bool nineStacks = wxFindIgnoreCase(m_headerLine, "9stackspoker", 0) >= 0;
+    m_headerLine += '\n';
+    m_headerLine += line;
+    const bool nineStacks = PokerStarsText::hasIgnoreCase(m_headerLine, "9stackspoker");
 
     // The name may hold quotes of its own ("O'Brien \' 2"): it runs from the first quote
     // to the last one that a blank follows, since nothing after the name is quoted.
