@@ -22,6 +22,7 @@ class ResultSet;
 class StatManager;
 class QueryTestAccess;
 class QueryRunTestAccess;
+struct QueryNumberFormat;
 struct QueryReportLoad;
 
 // One runnable query of the reports, graphs, HUD and lookups: the SQL that reads the hand
@@ -135,6 +136,9 @@ public:
         // Values computed once per run by add-on apps, one per row; null for columns that
         // call none.
         SmartPointer<Array<QE_Token>> remoteValues;
+        // The number formats of `format` and `summaryFormat` once parsed (formatting).
+        std::shared_ptr<const QueryNumberFormat> numberFormat;
+        std::shared_ptr<const QueryNumberFormat> summaryNumberFormat;
     };
 
     // One graph data point.

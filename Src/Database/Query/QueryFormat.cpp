@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <exception>
 
 #include "Core/Log.h"
@@ -12,17 +15,29 @@ using namespace QueryInternal;
 
 namespace
 {
-// One conversion of a number format: the literal text before it and the conversion
-// itself ("%.1f", "%d", or "%%" for a percent sign).
-struct Conversion
+} // namespace
+
+// A number format after its "/", parsed once: literal texts (UTF-8) and the conversions
+// between them, each a plain "%[.]digits" followed by "f" or "d".
+struct QueryNumberFormat
 {
-    wxString literal;
-    wxString spec;
+    struct Conversion
+    {
+        std::string literal;
+        std::string spec;
+        bool integer = false;
+    };
+    std::vector<Conversion> conversions;
+    std::string tail;
 };
 
-// The conversions of a format after its "/", or false when one of them is not a plain
-// "%[.]digits" followed by "f", "d" or "%" (widths and flags are refused).
-bool parseNumberFormat(const wxString& format, Array<Conversion>& out, wxString& tail)
+namespace
+{
+using NumberFormat = QueryNumberFormat;
+
+// False when a conversion is not a plain "%[.]digits" followed by "f", "d" or "%" (widths
+// and flags are refused).
+bool parseNumberFormat(const wxString& format, NumberFormat& out)
 {
     size_t pos = 0;
     wxString literal;
@@ -60,7 +75,13 @@ bool parseNumberFormat(const wxString& format, Array<Conversion>& out, wxString&
         }
         else if (conversion == 'f' || conversion == 'd')
         {
-            out.add(Conversion{literal, format.Mid(pos, at - pos + 1)});
+            NumberFormat::Conversion item;
+            item.literal = std::string(literal.utf8_str());
+            item.integer = conversion == 'd';
+            // A "d" conversion gets the value rounded to a whole number: printing a double
+            // through it is undefined.
+            item.spec = std::string(format.Mid(pos, at - pos).utf8_str()) + (item.integer ? "lld" : "f");
+            out.conversions.push_back(item);
             literal.clear();
         }
         else
@@ -69,39 +90,59 @@ bool parseNumberFormat(const wxString& format, Array<Conversion>& out, wxString&
         }
         pos = at + 1;
     }
-    tail = literal;
+    out.tail = std::string(literal.utf8_str());
     return true;
 }
 
-// The value written by every conversion of the format. A "d" conversion gets the value
-// rounded to a whole number: printing a double through it is undefined.
-wxString applyNumberFormat(const Array<Conversion>& conversions, const wxString& tail, double value)
+// A format text ("/" and what follows) parsed; one that is refused gives two decimals.
+std::shared_ptr<const NumberFormat> parseFormatText(const wxString& format)
 {
-    wxString out;
-    for (const Conversion& conversion : conversions)
+    auto parsed = std::make_shared<NumberFormat>();
+    if (!parseNumberFormat(format.Mid(1), *parsed))
     {
-        out += conversion.literal;
-        if (conversion.spec.EndsWith("d"))
-            out += wxString::Format(conversion.spec.Left(conversion.spec.length() - 1) + "lld", std::llround(value));
-        else
-            out += wxString::Format(conversion.spec, value);
+        *parsed = NumberFormat();
+        parseNumberFormat("%.2f", *parsed);
     }
-    return out + tail;
+    return parsed;
 }
 
-wxString formatNumber(const wxString& format, int decimals, double value)
+// The column's own format (kept with the column once parsed), or the caller's decimals.
+const NumberFormat& numberFormatOf(std::shared_ptr<const NumberFormat>& kept, const wxString& format, int decimals)
 {
-    Array<Conversion> conversions;
-    wxString tail;
-    if (decimals >= 0)
-        parseNumberFormat(wxString::Format("%%.%df", decimals), conversions, tail);
-    else if (!parseNumberFormat(format.Mid(1), conversions, tail))
+    if (decimals < 0)
     {
-        conversions.release();
-        tail.clear();
-        parseNumberFormat("%.2f", conversions, tail);
+        if (!kept)
+            kept = parseFormatText(format);
+        return *kept;
     }
-    return applyNumberFormat(conversions, tail, value);
+    thread_local std::vector<std::shared_ptr<const NumberFormat>> byDecimals;
+    if (static_cast<size_t>(decimals) >= byDecimals.size())
+        byDecimals.resize(static_cast<size_t>(decimals) + 1);
+    std::shared_ptr<const NumberFormat>& entry = byDecimals[static_cast<size_t>(decimals)];
+    if (!entry)
+    {
+        auto parsed = std::make_shared<NumberFormat>();
+        parseNumberFormat(wxString::Format("%%.%df", decimals), *parsed);
+        entry = parsed;
+    }
+    return *entry;
+}
+
+wxString formatNumber(const NumberFormat& parsed, double value)
+{
+    std::string out;
+    char buffer[512];
+    for (const NumberFormat::Conversion& conversion : parsed.conversions)
+    {
+        out += conversion.literal;
+        if (conversion.integer)
+            snprintf(buffer, sizeof buffer, conversion.spec.c_str(), std::llround(value));
+        else
+            snprintf(buffer, sizeof buffer, conversion.spec.c_str(), value);
+        out += buffer;
+    }
+    out += parsed.tail;
+    return wxString::FromUTF8(out.data(), out.size());
 }
 
 wxString invalidValueText()
@@ -114,7 +155,7 @@ wxString invalidValueText()
 
 wxString withoutLeadingTag(const wxString& text)
 {
-    if (!text.StartsWith("{"))
+    if (!text.StartsWith(L"{"))
         return text;
     const int close = text.Find('}');
     return close == wxNOT_FOUND ? text : text.Mid(static_cast<size_t>(close + 1));
@@ -188,24 +229,25 @@ wxString Query::getFormatted(int column, int decimals, int* invalid)
             const wxString text = trimValuePrecision(base);
             if (base.type == QE_Token::TYPE_ERROR)
                 return text;
-            if (text == "0" || text.StartsWith("0.00"))
+            if (text == L"0" || text.StartsWith(L"0.00"))
             {
                 if (invalid)
                     *invalid = 1;
                 return invalidValueText();
             }
         }
-        if (d.format.StartsWith("/"))
+        if (d.format.StartsWith(L"/"))
         {
             if (d.current.type == QE_Token::TYPE_STRING)
                 return trimValuePrecision(d.current);
-            return formatNumber(d.format, decimals, d.current.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
+            return formatNumber(numberFormatOf(d.numberFormat, d.format, decimals),
+                                d.current.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
         }
         const QE_Token result = evaluate(d.formatTokens, decimals);
         if (result.type == QE_Token::TYPE_ERROR)
             return trimValuePrecision(result);
         d.formattedText = trimValuePrecision(result);
-        if (!d.format.StartsWith("_remote"))
+        if (!d.format.StartsWith(L"_remote"))
             return d.formattedText;
         const wxString value = remoteValue(d.formattedText);
         if (decimals < 0 || !qeReadsAsNumber(value))
@@ -230,14 +272,14 @@ wxString Query::getFormattedSummary(int column, int decimals)
     try
     {
         const wxString total = trimValuePrecision(d.summaryValue);
-        if (m_summaryAverage && !total.empty() && total != "IGNORE" &&
+        if (m_summaryAverage && !total.empty() && total != L"IGNORE" &&
             (d.current.type == QE_Token::TYPE_INT || d.current.type == QE_Token::TYPE_DOUBLE))
         {
             const double sum = d.summaryValue.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED);
             // No rows average to 0 rather than to a "nan" text.
             const QE_Token average(m_currentRow == 0 ? 0.0 : sum / m_currentRow);
-            if (d.summaryFormat.StartsWith("/"))
-                return formatNumber(d.summaryFormat, decimals,
+            if (d.summaryFormat.StartsWith(L"/"))
+                return formatNumber(numberFormatOf(d.summaryNumberFormat, d.summaryFormat, decimals),
                                     average.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
 
             // The average replaces the first argument of the format call, whose other
@@ -262,7 +304,7 @@ wxString Query::getFormattedSummary(int column, int decimals)
                 wxString text = trimValuePrecision(average);
                 if (text.empty())
                     text = "0";
-                if (text.StartsWith("-"))
+                if (text.StartsWith(L"-"))
                     text = "'" + text + "'";
                 const wxString expression = old.empty() ? d.summaryFormat : replaceTerm(d.summaryFormat, old, text);
                 const Array<QE_Token> tokens = m_predicate->parsePredicate(expression, true);
@@ -270,9 +312,9 @@ wxString Query::getFormattedSummary(int column, int decimals)
             }
             return wxString();
         }
-        if (!d.summaryFormat.StartsWith("/"))
+        if (!d.summaryFormat.StartsWith(L"/"))
             return trimValuePrecision(evaluate(d.summaryFormatTokens, decimals));
-        return formatNumber(d.summaryFormat, decimals,
+        return formatNumber(numberFormatOf(d.summaryNumberFormat, d.summaryFormat, decimals),
                             evaluate(d.valueTokens, -1).getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
     }
     catch (const std::exception& e)
@@ -317,7 +359,7 @@ wxString Query::getPercentDetails(int column)
             const int32_t denominator = evaluate(d.percentDenominatorTokens, -1).getValueNumberInt();
             return wxFormatNumber(numerator, 0, true) + "/" + wxFormatNumber(denominator, 0, true);
         }
-        if (!d.format.StartsWith("_remote"))
+        if (!d.format.StartsWith(L"_remote"))
             return wxString();
         const int tab = d.formattedText.Find('\t');
         if (tab == wxNOT_FOUND || static_cast<size_t>(tab + 1) >= d.formattedText.length())

@@ -62,16 +62,16 @@ void emptyRecords(Array<Query::column_info>& records)
 
 void Query::calculateSummary(wxString kind, int32_t type, QE_Token& accumulator, QE_Token& value, wxString& state)
 {
-    if (kind == "sum" || kind == "average")
+    if (kind == L"sum" || kind == L"average")
     {
         accumulator = QE_Token(accumulator.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED) +
                                value.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
     }
-    else if (kind == "count")
+    else if (kind == L"count")
     {
         accumulator = QE_Token::fromInt(accumulator.getValueNumberInt() + 1);
     }
-    else if (kind == "countunique")
+    else if (kind == L"countunique")
     {
         const wxString member = wxReplace(trimValuePrecision(value), "|", "~!~");
         if (state.Contains("|" + member + "|"))
@@ -81,9 +81,9 @@ void Query::calculateSummary(wxString kind, int32_t type, QE_Token& accumulator,
         state += member + "|";
         accumulator = QE_Token::fromInt(static_cast<int32_t>(state.Freq('|')) - 1);
     }
-    else if (kind == "min" || kind == "max")
+    else if (kind == L"min" || kind == L"max")
     {
-        const bool min = kind == "min";
+        const bool min = kind == L"min";
         if (type == VALTYPE_BOOL)
         {
             accumulator = QE_Token(min ? "min:BOOL" : "max:BOOL", QE_Token::TYPE_STRING);
@@ -127,11 +127,11 @@ void Query::calculateSummary(wxString kind, int32_t type, QE_Token& accumulator,
         if (min ? order < 0 : order > 0)
             accumulator = value;
     }
-    else if (kind == "copy")
+    else if (kind == L"copy")
     {
         accumulator = value;
     }
-    else if (kind == "append")
+    else if (kind == L"append")
     {
         const wxString text = trimValuePrecision(accumulator);
         accumulator = QE_Token(text + (text.empty() ? "" : ", ") + trimValuePrecision(value), QE_Token::TYPE_STRING);
@@ -367,7 +367,7 @@ bool Query::nextGrouped(bool remotePass)
         column_info& variable = m_variables[i];
         try
         {
-            if (variable.summary == "append")
+            if (variable.summary == L"append")
             {
                 if (m_variables.getCount() != m_groupVariables.getCount())
                     throw Exception(wxString::Format("Group variables count mismatch (%d/%d)", m_variables.getCount(),
@@ -382,7 +382,7 @@ bool Query::nextGrouped(bool remotePass)
         }
         catch (const Exception& e)
         {
-            if (e.getMessage().StartsWith("Group variables count mismatch"))
+            if (e.getMessage().StartsWith(L"Group variables count mismatch"))
                 throw;
             throw Exception(withContext(e, "Variable column", i + 1, variable.expression));
         }
@@ -430,7 +430,7 @@ void Query::computeDisplayValues(bool remotePass)
             {
                 display.current = evaluate(display.valueTokens, -1);
             }
-            if (m_summaryAverage && trimValuePrecision(display.summaryValue) != "IGNORE")
+            if (m_summaryAverage && trimValuePrecision(display.summaryValue) != L"IGNORE")
             {
                 if (display.current.type == QE_Token::TYPE_INT)
                     display.summaryValue = QE_Token::fromInt(display.summaryValue.getValueNumberInt() +
@@ -470,7 +470,7 @@ void Query::finishSummary()
     {
         for (column_info& record : *list)
         {
-            if (record.summary == "average")
+            if (record.summary == L"average")
             {
                 const double divisor = m_summaryWeight.empty() ? static_cast<double>(m_currentRow) : m_summaryWeightTotal;
                 // No rows (or no weight) average to 0 rather than to a "nan" text.
@@ -564,7 +564,7 @@ wxColour Query::getDisplayRowColor()
     if (m_rowColor.getCount() == 0)
         return wxColour();
     const wxString text = trimValuePrecision(evaluate(m_rowColor, -1));
-    if (!text.StartsWith("{CLR:"))
+    if (!text.StartsWith(L"{CLR:"))
         return wxColour();
     const int colon = text.Find(':');
     const int close = wxFind(text, "}", colon);

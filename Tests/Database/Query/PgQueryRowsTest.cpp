@@ -275,7 +275,9 @@ TEST_F(PgQueryRows, AddOnValuesAreComputedOncePerRunAndAMissingOneIsNamed)
     Query query(rawDefinition("SELECT g AS n FROM generate_series(1, 4) g WHERE 1=1", "n:int",
                               "<column title='N' value='n'/>"));
     QueryRunTestAccess access(query);
+    // The app call of the program stands aside for one whose answers the test knows.
     SmartPointer<RemoteFunction> remote = new RemoteFunction("_remote");
+    access.predicate().removeFunction("_remote");
     access.predicate().addFunction(remote);
     access.display()[0].valueTokens = access.predicate().parsePredicate("_remote(n)", true);
     access.display()[0].statName = "AppStat";
