@@ -15,22 +15,13 @@ int tripleIndex(int a, int b, int c)
     return (a * 13 + b) * 13 + c;
 }
 
-// Low bits of a rank (bit 0 ace, bit 1 deuce ... bit 7 eight); 0x100 for a rank above
-// the eight, which makes no low.
-uint32_t lowBit(int rank)
-{
-    if (rank == 12)
-        return 1;
-    return rank <= 6 ? 1u << (rank + 1) : 0x100u;
-}
-
 // The low bits of distinct ranks; 0x100 when two are equal.
 uint32_t lowBits(const int* ranks, int n)
 {
     uint32_t bits = 0;
     for (int i = 0; i < n; ++i)
     {
-        const uint32_t b = lowBit(ranks[i]);
+        const uint32_t b = RankMask::lowBit(ranks[i]);
         if (bits & b & 0xFFu)
             return 0x100u;
         bits |= b;

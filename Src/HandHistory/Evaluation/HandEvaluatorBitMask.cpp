@@ -12,6 +12,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "HandHistory/Evaluation/HandEquityByRanks.h"
+#include "HandHistory/Evaluation/RankMask.h"
 
 uint64_t HandEvaluatorBitMask::m_cardMask[52];
 uint8_t HandEvaluatorBitMask::m_rankCount[8192];
@@ -68,13 +69,7 @@ uint16_t topBits(uint32_t mask, int keep)
     return static_cast<uint16_t>(result);
 }
 
-int bitCount(uint32_t v)
-{
-    int n = 0;
-    for (; v; v &= v - 1)
-        ++n;
-    return n;
-}
+using RankMask::bitCount;
 
 // Checks that every card is 1..52 and none is given twice; adds them to `used`.
 bool addCards(const int* cards, int count, uint64_t& used)
@@ -452,13 +447,7 @@ struct OmahaScorer
     double loWins[kMaxSeats] = {};
     double loTies[kMaxSeats] = {};
 
-    static uint32_t lowBit(int card)
-    {
-        const int r = rankOf(card);
-        if (r == 12)
-            return 1;
-        return r <= 6 ? 1u << (r + 1) : 0x100u;
-    }
+    static uint32_t lowBit(int card) { return RankMask::lowBit(rankOf(card)); }
 
     void setSeat(int seat, const int* cards)
     {

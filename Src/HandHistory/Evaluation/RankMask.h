@@ -18,4 +18,12 @@ inline int highest(uint32_t mask)
 {
     return 31 - __builtin_clz(mask);
 }
+// The eight-or-better low bit of a rank index (0 deuce ... 12 ace): bit 0 ace, bit 1
+// deuce ... bit 7 eight; 0x100 for a rank above the eight, which makes no low.
+inline uint32_t lowBit(int rank)
+{
+    if (rank == 12)
+        return 1;
+    return rank <= 6 ? 1u << (rank + 1) : 0x100u;
+}
 } // namespace RankMask
