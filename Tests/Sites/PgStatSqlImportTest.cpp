@@ -51,10 +51,15 @@ protected:
         for (const char* hand : {ImportRowsTest::kCashSteal, ImportRowsTest::kSqueeze, ImportRowsTest::kFloat,
                                  ImportRowsTest::kDonk, ImportRowsTest::kAllin, ImportRowsTest::kTourney})
             text += std::string(hand) + "\n\n\n";
+        // A second hand of the same tournament, so that per-tournament values would count
+        // twice if they were summed over hands.
+        text += utf8(wxReplace(wxReplace(ImportRowsTest::kTourney, "#240000000006", "#240000000016"), "19:00:00",
+                               "19:05:00")) +
+                "\n\n\n";
         const wxString hands = m_folder.file("HH20240305 Alcor IV - $0.50-$1 - USD No Limit Hold'em.txt");
         ASSERT_TRUE(TestSupport::writeFile(hands, text));
         const Tally stored = importFile(hands);
-        ASSERT_EQ(stored.stored, 6) << (stored.errorTexts.empty() ? "" : stored.errorTexts[0]);
+        ASSERT_EQ(stored.stored, 7) << (stored.errorTexts.empty() ? "" : stored.errorTexts[0]);
         const wxString summary = m_folder.file("TS20240305 T3500000001 No Limit Hold'em $10 + $1.txt");
         ASSERT_TRUE(TestSupport::writeFile(summary, kSummary));
         ASSERT_EQ(importFile(summary).summaries, 1);
@@ -183,19 +188,27 @@ TEST_F(PgStatSqlImport, TournamentSumsCountEachTournamentOnce)
              "t.id_tourney IN (SELECT DISTINCT x.id_tourney FROM tourney_hand_player_statistics x WHERE x.id_player "
              "= p.id_player)), count(DISTINCT s.id_tourney) FROM tourney_hand_player_statistics s JOIN player p ON "
              "p.id_player = s.id_player GROUP BY p.player_name, p.id_player ORDER BY 1, 2");
-    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ("Ann,2,10.00,1|Bob,2,10.00,1|Cy,2,10.00,1", expected);
     const wxString sql = build("Tournament Player", {"str_player_name", "cnt_hands", "amt_buyin", "cnt_tourneys"});
     ASSERT_TRUE(sql.Contains("tnySumGroup")) << utf8(sql);
     EXPECT_EQ(expected, result(runnable(sql, QueryFilter(), "Tournament Player"))) << utf8(sql);
 
-    // Each player has one tournament hand and five cash hands: a minimum of two hands
+    // A sum of tourney_results alone: the prize once per tournament.
+    const std::string prizes = rows("SELECT p.player_name, (SELECT count(*) FROM tourney_hand_player_statistics x WHERE "
+                                    "x.id_player = p.id_player), r.amt_won FROM tourney_results r JOIN player p ON "
+                                    "p.id_player = r.id_player ORDER BY 1, 2");
+    const wxString prize = build("Tournament Player", {"str_player_name", "cnt_hands", "amt_prize"});
+    ASSERT_TRUE(prize.Contains("tnySumGroup")) << utf8(prize);
+    EXPECT_EQ(prizes, result(runnable(prize, QueryFilter(), "Tournament Player"))) << utf8(prize);
+
+    // Each player has two tournament hands and five cash hands: a minimum of three hands
     // counted in the tournament's own table keeps nobody.
     const std::string hands = rows("SELECT count(*) FROM tourney_hand_player_statistics s WHERE (SELECT count(*) FROM "
-                                   "tourney_hand_player_statistics x WHERE x.id_player = s.id_player) >= 2");
+                                   "tourney_hand_player_statistics x WHERE x.id_player = s.id_player) >= 3");
     ASSERT_EQ("0", hands);
     const wxString minimum = build("Tournament Player", {"cnt_hands"}, {}, false, [] {
         Array<StatManager::st_override> options;
-        options.add(StatManager::st_override{"minhands", "2"});
+        options.add(StatManager::st_override{"minhands", "3"});
         return options;
     }());
     EXPECT_EQ(hands, rows("SELECT * FROM (" + utf8(runnable(minimum, QueryFilter(), "Tournament Player")) + ") AS x"))

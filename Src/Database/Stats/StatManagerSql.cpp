@@ -244,9 +244,14 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
     if (section.StartsWith("Tournament ") && select.Contains("tourney_hand_player_statistics.") &&
         (select.Contains("tourney_summary.") || select.Contains("tourney_results.")))
     {
+        const wxString perHand = select;
         for (const char* table : {"tourney_summary", "tourney_hand_player_statistics", "tourney_results"})
             if (!fixTourneySums(groupBy, select, table, true, notes).isEmpty())
                 tourneySums = true;
+        // An aggregate of tourney_results alone loses its function in the first pass and
+        // names no column of that pass's table: the rewritten text needs the outer query
+        // all the same.
+        tourneySums = tourneySums || select != perHand;
         if (tourneySums)
             removeDuplicateStrings(notes);
     }

@@ -28,6 +28,27 @@ size_t closingParen(const wxString& text, size_t from)
     }
     return wxString::npos;
 }
+// The text without its "{FILTERREQ:t}...{FILTERREQ:t}" parts.
+wxString withoutOptionalParts(const wxString& text)
+{
+    static const wxString kMarker = wxS("{FILTERREQ:");
+    wxString out = text;
+    for (;;)
+    {
+        const int start = wxFind(out, kMarker, 0);
+        if (start < 0)
+            break;
+        const int close = wxFind(out, wxS("}"), start);
+        if (close < 0)
+            break;
+        const wxString marker = out.Mid(static_cast<size_t>(start), static_cast<size_t>(close - start + 1));
+        const int end = wxFind(out, marker, close + 1);
+        if (end < 0)
+            break;
+        out = out.Left(static_cast<size_t>(start)) + out.Mid(static_cast<size_t>(end) + marker.length());
+    }
+    return out;
+}
 } // namespace
 
 Array<wxString> StatManager::extractColumnsFromSQL(const Array<wxString>& groupBy, const wxString& text,
@@ -106,7 +127,10 @@ Array<wxString> StatManager::fixTourneySums(Array<wxString> groupBy, wxString& s
                 const size_t quote = rest.find('"', start);
                 aliasName = rest.Mid(start, quote == wxString::npos ? wxString::npos : quote - start);
             }
-            notes.add(aliasName + "\t" + function + (distinct ? " distinct" : ""));
+            // A count of hands is a count per tournament in the inner statement: the outer
+            // query adds those up instead of counting the tournaments.
+            const bool handCount = function == "count" && !distinct && !isPerTournament(whole);
+            notes.add(aliasName + "\t" + (handCount ? wxString("sum") : function) + (distinct ? " distinct" : ""));
 
             rest = rest.Mid(close + 1);
             if (rest.empty())
@@ -172,8 +196,12 @@ void addTourneyGrouping(const wxString& select, const wxString& join, const Arra
     Array<wxString> columns = StatManager::extractColumnsFromSQL(groupBy, select, "tourney_summary");
     for (const wxString& column : StatManager::extractColumnsFromSQL(groupBy, select, "tourney_results"))
         columns.add(column);
-    if (join.Contains("tourney_summary.id_tourney") && wxFindStringInArray("tourney_summary.id_tourney", columns) < 0)
-        columns.add("tourney_summary.id_tourney");
+    // Each tournament a row of its own, by whichever per-tournament table the statement
+    // always joins: an optional join is gone unless a filter needs it, and its table with it.
+    const wxString joined = withoutOptionalParts(join);
+    for (const char* id : {"tourney_summary.id_tourney", "tourney_results.id_tourney"})
+        if (joined.Contains(id) && wxFindStringInArray(id, columns) < 0 && wxFindStringInArray(id, groupBy) < 0)
+            columns.add(id);
     for (const wxString& column : columns)
         group = wxReplace(group, "GROUP BY", "GROUP BY " + column + ",");
 }

@@ -120,12 +120,13 @@ TEST_F(StatSqlCatalogue, PerTournamentAggregatesLoseTheirFunctionAndLeaveNotes)
         {"a distinct count", "tourney_summary", "(count(distinct tourney_summary.id_tourney)) as \"cnt_tourneys\"\n",
          "((tourney_summary.id_tourney)) as \"cnt_tourneys\"\n", "tourney_summary.id_tourney",
          "cnt_tourneys\tcount distinct"},
-        {"per-hand aggregates keep their function and get notes too", "tourney_hand_player_statistics",
+        {"per-hand aggregates keep their function and get notes too; the outer query adds hand counts up",
+         "tourney_hand_player_statistics",
          "(count(tourney_hand_player_statistics.id_hand)) as \"cnt_hands\",\n(avg(tourney_hand_player_statistics.x)) "
          "as \"avg_x\"\n",
          "(count(tourney_hand_player_statistics.id_hand)) as \"cnt_hands\",\n(avg(tourney_hand_player_statistics.x)) "
          "as \"avg_x\"\n",
-         "", "cnt_hands\tcount,avg_x\tavg"},
+         "", "cnt_hands\tsum,avg_x\tavg"},
         {"an unclosed call ends the rewriting", "tourney_summary", "(sum(tourney_summary.amt_buyin as \"a\"",
          "(sum(tourney_summary.amt_buyin as \"a\"", "", ""},
     };

@@ -232,12 +232,12 @@ TEST_F(StatSqlCatalogue, GoldenStatements)
          " {FILTERREQ:lookup_actions_t} AND lookup_actions_t.id_action = tourney_hand_player_statistics.id_action_t{FILTERREQ:lookup_actions_t}\n"
          " {FILTERREQ:lookup_actions_r} AND lookup_actions_r.id_action = tourney_hand_player_statistics.id_action_r{FILTERREQ:lookup_actions_r}\n"
          " {FILTERREQ:tourney_blinds} AND (tourney_blinds.id_blinds = tourney_hand_player_statistics.id_blinds){FILTERREQ:tourney_blinds} {FILTERREQ:lookup_positions} AND (lookup_positions.\"position\" = tourney_hand_player_statistics.\"position\" AND tourney_hand_player_statistics.cnt_players_lookup_position=lookup_positions.cnt_players){FILTERREQ:lookup_positions} {FILTERREQ:tags_hand} AND tags_hand.id_x = tourney_hand_player_statistics.id_hand AND tags_hand.enum_type='H'{FILTERREQ:tags_hand} {FILTERREQ:tourney_summary} AND (tourney_summary.id_tourney = tourney_hand_player_statistics.id_tourney){FILTERREQ:tourney_summary} {FILTERREQ:tourney_table_type}AND (tourney_summary.id_tourney = tourney_hand_player_statistics.id_tourney AND tourney_summary.id_table_type = tourney_table_type.id_table_type){FILTERREQ:tourney_table_type}"},
-        {"per-tournament sums in an outer query, sorted after it",
+        {"per-tournament sums in an outer query that adds up the hand counts, sorted after it",
          [&] {
              return sql("Tournament Player", {"str_player_name", "cnt_hands", "amt_buyin", "cnt_tourneys"}, {},
                         "cnt_hands desc", false, true);
          },
-         "SELECT str_player_name, count(cnt_hands), sum(amt_buyin), count(distinct cnt_tourneys) FROM ( SELECT (player.player_name) as \"str_player_name\",\n"
+         "SELECT str_player_name, sum(cnt_hands), sum(amt_buyin), count(distinct cnt_tourneys) FROM ( SELECT (player.player_name) as \"str_player_name\",\n"
          "(count(tourney_hand_player_statistics.id_hand)) as \"cnt_hands\",\n"
          "((tourney_summary.amt_buyin)) as \"amt_buyin\",\n"
          "((tourney_summary.id_tourney)) as \"cnt_tourneys\"\n"
