@@ -7,7 +7,6 @@
 #include <wx/icon.h>
 #include <wx/wfstream.h>
 
-#include "Core/Exception.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Serialize.h"

@@ -12,7 +12,6 @@
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Serialize.h"
-#include "Core/StringFunctions.h"
 #include "Database/Stats/StatManagerFilesInternal.h"
 #include "Database/Stats/StatManagerInternal.h"
 

@@ -625,3 +625,42 @@ TEST_F(StatFiles, TheUsersReportChoiceFollowsAChangedBuiltInReport)
     EXPECT_EQ(list, "a;c;e;d;");
     EXPECT_EQ(u(over->m_baseStats), "a\tb\tc\te\t");
 }
+
+TEST_F(StatFiles, OlderBuiltInAndExternalFilesKeepTodaysCategories)
+{
+    for (int version : {1011, 1012, 1022, 1028})
+    {
+        SCOPED_TRACE(version);
+        Gen::Content c;
+        c.sections = {"Cash Player"};
+        // The category records of old files are read past; the sections get today's set.
+        c.categoryTable = {"Money", "Street - Flop", "Aggression"};
+        c.columns = {{"Cash Player", "cnt", "count(*)"}};
+        Gen::Stat stat{"Cash Player", "Old", "", "O", "cnt"};
+        stat.categories = {"Money", "Street - Flop", "Money", ""};
+        stat.colours = {{"", false, true, 255u}};
+        c.stats = {stat};
+        ASSERT_TRUE(Gen::writeFile(builtInPath(), Gen::builtInStats(version, c)));
+        Gen::Content api;
+        api.categoryTable = c.categoryTable;
+        api.stats = {{"Cash Player", "Api", "", "A", "1"}};
+        ASSERT_TRUE(Gen::writeFile(userPath("StatDefinitionsExternal.vn4"), Gen::externalStats(version, api)));
+
+        StatManager stats("OldBuiltIn");
+        stats.loadStats();
+        const Array<wxString> categories = stats.getCategories("Cash Player");
+        ASSERT_EQ(categories.getCount(), 14);
+        EXPECT_EQ(u(categories[0]), "Preflop");
+        EXPECT_EQ(u(categories[13]), "Comprehensive");
+        std::string names;
+        for (const wxString& name : stats.getStatCategoryList("Cash Player", "Old"))
+            names += u(name) + ";";
+        EXPECT_EQ(names, version <= 1011 ? "My Currency;Flop;" : "Money;Street - Flop;");
+        // Built-in statistics take no colour rules of their own.
+        EXPECT_TRUE(stats.getStatColors("Cash Player", "Old").isEmpty());
+        EXPECT_TRUE(stats.getStatProtected("Cash Player", "Api"));
+        EXPECT_TRUE(wxFileExists(userPath(wxString::Format("StatDefinitionsExternal.%d.vn4.backup", version))));
+        // The shipped file is never copied.
+        EXPECT_FALSE(wxFileExists(builtInPath().BeforeLast('.') + wxString::Format(".%d.vn4.backup", version)));
+    }
+}
