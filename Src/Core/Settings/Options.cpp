@@ -24,6 +24,7 @@
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
+#include "Core/Platform/FileLock.h"
 #include "Core/StringFunctions.h"
 
 const char* const Options::defaultSettingsKey = "Vn4qT7rLx2Pm9KwZ3sHd";
@@ -481,6 +482,9 @@ bool storeSetting(const wxString& path, const wxString& setting, const wxString&
     // quoted value is recognised as unchanged too.
     if (readStored(path, setting, wxString()) == prepared)
         return true;
+    // The HUD program rewrites this file too: the file lock keeps the read below and the
+    // rename of the new file together, so neither program writes over the other's change.
+    const vnxFileLock fileLock(path, true);
 
     std::unique_ptr<wxFileConfig> config;
     if (wxFileExists(path))

@@ -10,7 +10,8 @@
 // user's Config folder (an empty file argument means that file). Nothing is kept in
 // memory: every read parses the file and every change rewrites it, each under one
 // process-wide recursive lock. A changed file is written to a temporary file beside it
-// and renamed over the old one, so a crash never leaves half a settings file.
+// and renamed over the old one, so a crash never leaves half a settings file; the rewrite
+// holds an advisory lock on the file (vnxFileLock) that the HUD program's store takes too.
 //
 // Value conventions: an absent setting reads as the caller's default; writing an empty
 // text deletes the key (and its group once empty); booleans are stored "Y" / "N";

@@ -1,0 +1,44 @@
+#include "Core/FileLogger.h"
+
+#include <cstdio>
+
+#include <wx/datetime.h>
+
+#include "Core/DateFunctions.h"
+#include "Core/Log.h"
+
+FileLogger::FileLogger(const wxString& path, bool truncate)
+{
+    open(path, truncate);
+}
+
+bool FileLogger::open(const wxString& path, bool truncate)
+{
+    m_file.Close();
+    const bool ok = m_file.Open(path, truncate ? "wb" : "ab");
+    m_lastTime = vnxGetTime();
+    return ok;
+}
+
+void FileLogger::log(const wxString& component, const wxString& text)
+{
+    // With the Logs folder unwritable there is no file: lines are dropped quietly, since
+    // a report of the failure would itself be logged.
+    if (!m_file.IsOpened())
+        return;
+    const int32_t now = vnxGetTime();
+    const wxDateTime clock = wxDateTime::UNow();
+    // 32-bit wrap-around difference, computed without signed overflow.
+    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(m_lastTime));
+    const wxString line = logFormatLine(clock, elapsed, logThreadName(), component, text);
+    const wxScopedCharBuffer utf8 = line.utf8_str();
+    if (utf8.length() > 0)
+    {
+        // Straight to the stream: the toolkit's own write would report a failure through
+        // the log, and so back into this function.
+        FILE* fp = m_file.fp();
+        std::fwrite(utf8.data(), 1, utf8.length(), fp);
+        std::fflush(fp);
+    }
+    m_lastTime = vnxGetTime();
+}
