@@ -1,0 +1,83 @@
+#include "HudApp/HudApp.h"
+
+#include <clocale>
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextxml.h>
+
+#include "Core/Exception.h"
+#include "Core/LogTarget.h"
+#include "Core/Platform/WindowList.h"
+#include "Core/Profiler.h"
+#include "Core/StringFunctions.h"
+#include "HudApp/HudVersion.h"
+#include "HudApp/HudWindowMain.h"
+#include "HudApp/Items/TableItemHud.h"
+#include "HudApp/Log.h"
+#include "HudApp/Overlay/WindowUpdaterHud.h"
+#include "HudApp/Settings/ApplicationOptions.h"
+
+namespace
+{
+const char* const kMainThread = "HudMain";
+}
+
+bool HudApp::OnInit()
+{
+    // Logging is still off here, so this thread's begin line is not kept.
+    _vnThreadInitialize(kMainThread);
+    m_version = wxString(hudProgramName) + hudVersionSuffix;
+    ApplicationOptions::setLogging(true);
+    m_logger = new vnLogger;
+    std::setlocale(LC_ALL, "C");
+    // Numbers in markup (an image's resolution factor) are taken as written.
+    vnSetHudNumberMode(true);
+    Profiler::init();
+    vnxAppNapDisable("Velvane 4 Hud");
+    if (!wxApp::OnInit())
+        return false;
+    wxImage::AddHandler(new wxPNGHandler);
+    wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
+    // The crash handler has nothing to install on this platform.
+    WindowUpdaterHud::startup();
+    TableItemHud::startup();
+    SetTopWindow(new HudWindowMain);
+    return true;
+}
+
+int HudApp::OnExit()
+{
+    logMessage("System", "Shutting down");
+    WindowUpdaterHud::shutdown();
+    TableItemHud::shutdown();
+    delete m_logger;
+    m_logger = nullptr;
+    vnxAppNapEnable();
+    logMessage("System", "Exit: " + m_version);
+    return 0;
+}
+
+void HudApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    parser.AddSwitch("t", "test", "test mode");
+    parser.SetSwitchChars("-");
+}
+
+bool HudApp::OnCmdLineParsed(wxCmdLineParser&)
+{
+    return true;
+}
+
+void HudApp::OnUnhandledException()
+{
+    logMessage("wxWidgets", "Error: Unhandled Exception, Exiting");
+}
+
+void HudApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg)
+{
+    logMessage("wxWidgets", wxString::Format("Assert: Error: File: %s, Line: %d, Func: %s, Cond: %s, Msg: %s", file,
+                                             line, func, cond, msg ? msg : wxT("")));
+    throw Exception(msg ? wxString(msg) : wxString());
+}

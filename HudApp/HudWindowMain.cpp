@@ -1,0 +1,144 @@
+#include "HudApp/HudWindowMain.h"
+
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "Core/GuiThreadExecutor.h"
+#include "HudApp/Items/TableItemHud.h"
+#include "HudApp/Log.h"
+#include "HudApp/Overlay/WindowUpdaterHud.h"
+
+wxDEFINE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HUD_SHUTDOWN, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HUD_EXECUTE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HUD_MENU, wxCommandEvent);
+
+wxBEGIN_EVENT_TABLE(HudWindowMain, wxFrame)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_STARTUP, HudWindowMain::onStartup)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_SHUTDOWN, HudWindowMain::onShutdown)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_EXECUTE, HudWindowMain::onGuiExecute)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_MENU, HudWindowMain::onGuiMenu)
+    EVT_TIMER(HudWindowMain::monitorTimerId, HudWindowMain::onTimerMonitor)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const char* const kComponent = "HudWindowMain";
+
+void post(wxEvtHandler* handler, wxEventType type, wxClientData* data = nullptr, void* object = nullptr)
+{
+    auto* event = new wxCommandEvent(type, wxID_ANY);
+    if (data)
+        event->SetClientObject(data);
+    if (object)
+        event->SetClientData(object);
+    handler->QueueEvent(event);
+}
+}
+
+HudWindowMain::HudWindowMain()
+    : wxFrame(nullptr, wxID_ANY, "VelvaneHud", wxPoint(0, 0), wxSize(0, 0), 0, "frame"),
+      m_timer(this, monitorTimerId)
+{
+    post(GetEventHandler(), EVT_HUD_STARTUP);
+}
+
+HudWindowMain::~HudWindowMain()
+{
+    // A client still held here was never disconnected (the program is ending without the
+    // shutdown command): its thread and pipes go with the process.
+    delete m_client.exchange(nullptr);
+    m_timer.Stop();
+    m_slots.disconnectAll();
+}
+
+void HudWindowMain::onStartup(wxCommandEvent&)
+{
+    auto* client = new HudIpcClient;
+    if (!client->connect())
+    {
+        logMessage(kComponent, "Unable to connect to the tracker");
+        delete client;
+        Close(true);
+        return;
+    }
+    m_client = client;
+    m_slots.addSlot(client->m_signal_gui.connect(
+        new Slot_1_MemFunc<HudWindowMain, gui_signal_e>(&client->m_signal_gui, this, &HudWindowMain::onGuiSignal)));
+    m_slots.addSlot(GuiThreadExecutor::s_signal_exec.connect(new Slot_1_MemFunc<HudWindowMain, GuiThreadExecutor*>(
+        &GuiThreadExecutor::s_signal_exec, this, &HudWindowMain::onGuiExecuteSignal)));
+    m_slots.addSlot(TableItemHud::sm_signal_menu.connect(
+        new Slot_1_MemFunc<HudWindowMain, wxMenu*>(&TableItemHud::sm_signal_menu, this, &HudWindowMain::onMenuSignal)));
+    m_slots.addSlot(TableItemHud::sm_signal_request.connect(new Slot_1_MemFunc<HudWindowMain, const HudCommand&>(
+        &TableItemHud::sm_signal_request, this, &HudWindowMain::onRequestSignal)));
+    m_slots.addSlot(WindowUpdaterHud::sm_signal_request.connect(new Slot_1_MemFunc<HudWindowMain, const HudCommand&>(
+        &WindowUpdaterHud::sm_signal_request, this, &HudWindowMain::onRequestSignal)));
+    m_timer.Start(monitorIntervalMs, wxTIMER_CONTINUOUS);
+}
+
+void HudWindowMain::onShutdown(wxCommandEvent&)
+{
+    if (HudIpcClient* client = m_client.load())
+    {
+        client->disconnect();
+        m_client = nullptr;
+        delete client;
+    }
+    m_timer.Stop();
+    // Every other top-level window too (viewers, dialogs): the program ends on this
+    // command whatever is open.
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (window != this)
+            window->Close(true);
+    }
+    Close(true);
+}
+
+void HudWindowMain::onGuiExecute(wxCommandEvent& event)
+{
+    auto* executor = static_cast<GuiThreadExecutor*>(event.GetClientData());
+    if (!executor)
+        return;
+    executor->execute();
+    delete executor;
+}
+
+void HudWindowMain::onGuiMenu(wxCommandEvent& event)
+{
+    auto* menu = dynamic_cast<wxMenu*>(static_cast<wxObject*>(event.GetClientData()));
+    if (!menu)
+        return;
+    Move(wxGetMousePosition());
+    PopupMenu(menu, ScreenToClient(wxGetMousePosition()));
+    delete menu;
+}
+
+void HudWindowMain::onTimerMonitor(wxTimerEvent&)
+{
+    WindowUpdaterHud::gui_monitor();
+}
+
+void HudWindowMain::onGuiSignal(gui_signal_e value)
+{
+    if (value == GUI_SIGNAL_SHUTDOWN)
+        post(GetEventHandler(), EVT_HUD_SHUTDOWN);
+}
+
+void HudWindowMain::onGuiExecuteSignal(GuiThreadExecutor* executor)
+{
+    post(GetEventHandler(), EVT_HUD_EXECUTE, nullptr, executor);
+}
+
+void HudWindowMain::onMenuSignal(wxMenu* menu)
+{
+    post(GetEventHandler(), EVT_HUD_MENU, nullptr, static_cast<wxObject*>(menu));
+}
+
+void HudWindowMain::onRequestSignal(const HudCommand& command)
+{
+    if (HudIpcClient* client = m_client.load())
+        client->request(command);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "Core/Signals.h"
+#include "HudApp/HudIpcClient.h"
+
+class GuiThreadExecutor;
+class HudCommand;
+class wxMenu;
+
+wxDECLARE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
+wxDECLARE_EVENT(EVT_HUD_SHUTDOWN, wxCommandEvent);
+wxDECLARE_EVENT(EVT_HUD_EXECUTE, wxCommandEvent);
+wxDECLARE_EVENT(EVT_HUD_MENU, wxCommandEvent);
+
+// The HUD program's hidden frame, never shown: the application's top window, the owner of
+// the channel client, the home of the 33 ms monitor timer that drives every table
+// overlay, and the GUI thread's receiving end for what other threads hand over (GUI
+// executors, popup menus, the shutdown). Every hand-over is an event of its own on the
+// toolkit's thread-safe queue, so executors run once each, in the order they were made
+// ready. Requests of items and overlays pass through here to the channel on the thread
+// that raised them.
+class HudWindowMain : public wxFrame
+{
+public:
+    static constexpr int monitorTimerId = 5999;
+    static constexpr int monitorIntervalMs = 33;
+
+    HudWindowMain();
+    ~HudWindowMain() override;
+
+    void onGuiSignal(gui_signal_e value);
+    void onGuiExecuteSignal(GuiThreadExecutor* executor);
+    void onMenuSignal(wxMenu* menu);
+    void onRequestSignal(const HudCommand& command);
+
+private:
+    void onStartup(wxCommandEvent& event);
+    void onShutdown(wxCommandEvent& event);
+    void onGuiExecute(wxCommandEvent& event);
+    void onGuiMenu(wxCommandEvent& event);
+    void onTimerMonitor(wxTimerEvent& event);
+
+    SlotContainer m_slots;
+    // Read by request on any thread; cleared only after the reader thread is joined.
+    std::atomic<HudIpcClient*> m_client{nullptr};
+    wxTimer m_timer;
+
+    wxDECLARE_EVENT_TABLE();
+};

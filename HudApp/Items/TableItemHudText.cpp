@@ -1,0 +1,485 @@
+#include "HudApp/Items/TableItemHudText.h"
+
+#include <mutex>
+
+#include <wx/brush.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "Core/FontManager.h"
+#include "Core/StringFunctions.h"
+#include "HudApp/Log.h"
+#include "HudApp/Overlay/WindowUpdaterHud.h"
+#include "HudApp/Settings/HudOptions.h"
+
+namespace
+{
+const char* const kComponent = "TableItemHudText";
+constexpr int minimumPointSize = 5;
+
+std::mutex g_measurerLock;
+TableItemHudText::Measurer& installedMeasurer()
+{
+    static TableItemHudText::Measurer measurer;
+    return measurer;
+}
+
+TableItemHudText::TextExtent contextExtent(wxGraphicsContext* gc, const wxFont& font, const wxString& text)
+{
+    TableItemHudText::TextExtent extent;
+    if (!gc)
+        return extent;
+    gc->SetFont(font, *wxBLACK);
+    gc->GetTextExtent(text, &extent.width, &extent.height);
+    return extent;
+}
+
+// "a,b,,c" as its non-empty pieces.
+std::vector<wxString> tokens(const wxString& text)
+{
+    std::vector<wxString> out;
+    size_t from = 0;
+    while (from <= text.length())
+    {
+        size_t comma = text.find(',', from);
+        if (comma == wxString::npos)
+            comma = text.length();
+        if (comma > from)
+            out.push_back(text.Mid(from, comma - from));
+        from = comma + 1;
+    }
+    return out;
+}
+
+// The text before and after the first `c`; both empty when there is none.
+void splitAt(const wxString& text, wxUniChar c, wxString& before, wxString& after)
+{
+    const size_t at = text.find(c);
+    if (at == wxString::npos)
+    {
+        before.clear();
+        after.clear();
+        return;
+    }
+    before = text.Left(at);
+    after = text.Mid(at + 1);
+}
+
+int hexPair(const wxString& pair)
+{
+    int value = 0;
+    for (wxUniChar c : pair)
+    {
+        const int d = wxIsxdigit(c) ? (wxIsdigit(c) ? c.GetValue() - '0' : (wxTolower(c) - 'a' + 10)) : -1;
+        if (d < 0)
+            break;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+wxColour withAlpha(const wxColour& colour, unsigned char alpha)
+{
+    return wxColour(colour.Red(), colour.Green(), colour.Blue(), alpha);
+}
+}
+
+TableItemHudText::Measurer TableItemHudText::setMeasurer(Measurer measurer)
+{
+    std::lock_guard<std::mutex> guard(g_measurerLock);
+    Measurer previous = std::move(installedMeasurer());
+    installedMeasurer() = std::move(measurer);
+    return previous;
+}
+
+TableItemHudText::TextExtent TableItemHudText::measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text)
+{
+    if (!font.IsOk())
+        return TextExtent();
+    Measurer measurer;
+    {
+        std::lock_guard<std::mutex> guard(g_measurerLock);
+        measurer = installedMeasurer();
+    }
+    return measurer ? measurer(gc, font, text) : contextExtent(gc, font, text);
+}
+
+TableItemHudText::TextExtent TableItemHudText::measureItemText(wxGraphicsContext* gc, const wxFont& font,
+                                                               const wxString& text)
+{
+    const size_t close = text.StartsWith("{") ? text.find('}') : wxString::npos;
+    return measure(gc, font, close == wxString::npos ? text : text.Mid(close + 1));
+}
+
+wxString TableItemHudText::displayText(const wxString& text, wxColour* colour)
+{
+    wxString shown = text;
+    for (size_t at = shown.find("{CLR:"); at != wxString::npos; at = shown.find("{CLR:", at))
+    {
+        const size_t close = shown.find('}', at);
+        if (close == wxString::npos)
+            break;
+        if (colour)
+        {
+            const wxString digits = shown.Mid(at + 5, 6);
+            *colour = wxColour(hexPair(digits.Mid(0, 2)), hexPair(digits.Mid(2, 2)), hexPair(digits.Mid(4, 2)),
+                               colour->IsOk() ? colour->Alpha() : wxALPHA_OPAQUE);
+        }
+        shown.erase(at, close - at + 1);
+    }
+    for (size_t at = shown.find('{'); at != wxString::npos; at = shown.find('{', at))
+    {
+        const size_t close = shown.find('}', at);
+        if (close == wxString::npos)
+            break;
+        shown.erase(at, close - at + 1);
+    }
+    return shown;
+}
+
+TableItemHudText::TableItemHudText(uint32_t id, const wxString& name, const wxString& text, const wxColour& colour,
+                                   const wxColour& backColour, bool drawBackground, const font_info& fontInfo,
+                                   const wxString& prefix, const wxColour& prefixColour, const wxString& suffix,
+                                   const wxColour& suffixColour, int alignment, int columnSpan)
+    : TableItemHud(id, 4, name, 0), m_prefix(prefix), m_suffix(suffix), m_colour(colour), m_backColour(backColour),
+      m_prefixColour(prefixColour), m_suffixColour(suffixColour), m_drawBackground(drawBackground),
+      m_alignment(alignment), m_columnSpan(columnSpan), m_textSize(0, 0), m_fontInfo(fontInfo)
+{
+    if (!text.empty())
+        setText(text);
+}
+
+TableItemHudText::~TableItemHudText() = default;
+
+void TableItemHudText::setTextWithOpportunities(const wxString& text, int mode, int minOpps, int maxOpps)
+{
+    auto guard = lockItem();
+    m_toMode = mode;
+    m_minOpps = minOpps;
+    m_maxOpps = maxOpps;
+    setText(text);
+}
+
+void TableItemHudText::setText(const wxString& message)
+{
+    auto guard = lockItem();
+    m_attention.clear();
+    m_textSize = wxSize(0, 0);
+    m_image = BitmapInfo();
+    m_flags &= ~FLAG_CLICKABLE;
+    m_callbacks.clear();
+    m_toolTipRegions.clear();
+
+    const size_t to = message.find("{TO:");
+    if (to == wxString::npos)
+    {
+        m_text = message;
+        m_toSuffix.clear();
+    }
+    else
+    {
+        m_text = message.Left(to);
+        // Up to the text's last character, which closes the block.
+        const size_t from = to + 4;
+        const wxString t = message.length() > from + 1 ? message.Mid(from, message.length() - 1 - from) : wxString();
+        wxString times;
+        wxString opportunities;
+        splitAt(t, '/', times, opportunities);
+        const int k = wxGetAsInt(opportunities, 10, 0);
+        if (m_minOpps > 0 && k < m_minOpps)
+        {
+            m_text = HudOptions::belowMinOppsIndicator();
+            m_attention = wxString::Format("ATTN: Opportunities Below Minimum Threshold: %d < %d", k, m_minOpps);
+            m_toSuffix.clear();
+            return;
+        }
+        switch (m_toMode)
+        {
+        case 0:
+            m_toSuffix.clear();
+            break;
+        case 1:
+            m_toSuffix = " (" + t + ")";
+            break;
+        case 2:
+            m_toSuffix = " (" + times + ")";
+            break;
+        case 3:
+            m_toSuffix = " (" + opportunities + ")";
+            break;
+        default:
+            break;
+        }
+        if (!m_toSuffix.empty() && m_maxOpps > 0 && k > m_maxOpps)
+            m_toSuffix.clear();
+    }
+
+    if (m_text.StartsWith("{IMG:"))
+    {
+        m_image = BitmapManager::getBitmapInfo(m_text);
+        parseImageRegions();
+    }
+    else if (m_text.StartsWith("{HANDNO:"))
+    {
+        m_flags |= FLAG_CLICKABLE;
+        const size_t close = m_text.find('}');
+        m_clickData = close == wxString::npos ? wxString() : m_text.Mid(8, close - 8);
+    }
+}
+
+void TableItemHudText::parseImageRegions()
+{
+    const size_t first = m_text.find('}');
+    wxString rest = (first == wxString::npos ? m_text : m_text.Mid(first + 1)).Strip(wxString::both);
+    while (rest.StartsWith("{"))
+    {
+        const size_t close = rest.find('}');
+        if (close == wxString::npos)
+            break;
+        bool ok = true;
+        if (rest.StartsWith("{CALLBACK:"))
+            ok = parseRegion(rest, true, false);
+        else if (rest.StartsWith("{TOOLTIP_IMAGE:"))
+            ok = parseRegion(rest, false, true);
+        else if (rest.StartsWith("{TOOLTIP:"))
+            ok = parseRegion(rest, false, false);
+        if (!ok)
+            return;
+        rest = rest.Mid(close + 1).Strip(wxString::both);
+    }
+}
+
+bool TableItemHudText::parseRegion(const wxString& rest, bool callback, bool imageTip)
+{
+    // The block's contents after its opening, up to its "}".
+    const size_t colon = rest.find(':');
+    const size_t close = rest.find('}', colon);
+    const wxString body = rest.Mid(colon + 1, close - colon - 1);
+    wxString head;
+    wxString tail;
+    splitAt(body, ':', head, tail);
+    const wxString name = callback ? head : tail;
+    const std::vector<wxString> numbers = tokens(callback ? tail : head);
+    if (name.empty() || numbers.size() != 4)
+    {
+        m_text = callback ? "INVALID CALLBACK" : "INVALID TOOLTIP";
+        return false;
+    }
+    const wxRect rect(wxGetAsInt(numbers[0], 10, 0), wxGetAsInt(numbers[1], 10, 0), wxGetAsInt(numbers[2], 10, 0),
+                      wxGetAsInt(numbers[3], 10, 0));
+    if (callback)
+    {
+        m_callbacks.push_back({name, rect});
+        m_flags |= FLAG_CLICKABLE;
+    }
+    else
+        m_toolTipRegions.push_back({imageTip ? "{IMG:" + name + "}" : name, rect});
+    m_toolTip.clear();
+    return true;
+}
+
+void TableItemHudText::setColor(const wxColour& colour, const wxColour& backColour)
+{
+    auto guard = lockItem();
+    m_colour = colour;
+    m_backColour = backColour;
+}
+
+void TableItemHudText::setAlpha(uint8_t alpha)
+{
+    auto guard = lockItem();
+    m_colour = withAlpha(m_colour, alpha);
+    m_backColour = withAlpha(m_backColour, alpha);
+}
+
+wxBitmap TableItemHudText::imageBitmap() const
+{
+    return BitmapManager::inst().getBitmap(m_image.name);
+}
+
+wxPoint TableItemHudText::imagePoint(const wxPoint& point) const
+{
+    return wxPoint(static_cast<int>(point.x / m_imageScale), static_cast<int>(point.y / m_imageScale));
+}
+
+void TableItemHudText::calculate(wxGraphicsContext* gc, const scale_info& scale)
+{
+    auto guard = lockItem();
+    if (!m_image.name.empty())
+    {
+        const wxBitmap bitmap = imageBitmap();
+        if (bitmap.IsOk())
+        {
+            m_imageScale = scale.size / m_image.dpi;
+            m_imageWidth = m_imageScale * bitmap.GetWidth();
+            m_imageHeight = m_imageScale * bitmap.GetHeight();
+            m_textSize = wxSize(static_cast<int>(m_imageWidth), static_cast<int>(m_imageHeight));
+        }
+        else
+            m_textSize = wxSize(0, 0);
+        m_size = m_textSize;
+        return;
+    }
+    int points = static_cast<int>(m_fontInfo.size * scale.font);
+    if (points < minimumPointSize)
+        points = minimumPointSize;
+    if (m_textSize.x != 0 && m_textSize.y != 0 && m_font.IsOk() && m_font.GetPointSize() == points)
+        return;
+    m_font = FontManager::inst().getFont(points, m_fontInfo.family, m_fontInfo.style, m_fontInfo.weight,
+                                         m_fontInfo.underlined, m_fontInfo.faceName);
+    const TextExtent extent = measure(gc, m_font, m_prefix + displayText(m_text, nullptr) + m_suffix + m_toSuffix);
+    m_textSize = wxSize(static_cast<int>(extent.width) + 2, static_cast<int>(extent.height) + 2);
+    m_size = m_textSize;
+}
+
+void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned flags)
+{
+    auto guard = lockItem();
+    if (!gc)
+        return;
+    if (!m_image.name.empty())
+    {
+        const wxBitmap bitmap = imageBitmap();
+        if (!bitmap.IsOk())
+        {
+            logMessage(kComponent, wxString::Format("Error: Unable to load valid bitmap (%s)", m_text));
+            return;
+        }
+        wxImage image = bitmap.ConvertToImage();
+        if (!image.HasAlpha())
+            image.InitAlpha();
+        const unsigned char alpha = m_colour.Alpha();
+        unsigned char* values = image.GetAlpha();
+        const size_t pixels = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+        std::fill(values, values + pixels, alpha);
+        gc->DrawBitmap(wxBitmap(image), 0, 0, m_imageWidth, m_imageHeight);
+        return;
+    }
+    if (!m_font.IsOk())
+        return;
+    wxColour current = m_colour;
+    const wxString shown = displayText(m_text, &current);
+    if (m_drawBackground && !(flags & 2))
+    {
+        gc->SetBrush(wxBrush(m_backColour));
+        gc->SetPen(wxPen(m_backColour, 1));
+        gc->DrawRectangle(0, 0, m_textSize.x, m_textSize.y);
+    }
+    double x = 1;
+    const auto part = [&](const wxString& text, const wxColour& colour) {
+        if (text.empty())
+            return;
+        gc->SetFont(m_font, colour);
+        gc->DrawText(text, x, 1);
+        x += measure(gc, m_font, text).width;
+    };
+    const auto own = [&](const wxColour& colour) {
+        return colour.IsOk() ? withAlpha(colour, m_colour.Alpha()) : current;
+    };
+    part(m_prefix, own(m_prefixColour));
+    part(shown, current);
+    part(m_suffix, own(m_suffixColour));
+    part(m_toSuffix, current);
+}
+
+bool TableItemHudText::onClick(WindowUpdaterHud* overlay, const wxPoint& point, bool)
+{
+    auto guard = lockItem();
+    logMessage(kComponent, "Clicked Item: " + m_name);
+    // Click data outlives the hand link that set it; only a clickable item sends it.
+    if (!m_clickData.empty() && (m_flags & FLAG_CLICKABLE))
+    {
+        HudCommand request(HUD_CMD_ITEM_CLICK_DATA);
+        request.push(m_clickData);
+        WindowUpdaterHud::sm_signal_request.emit(request);
+        logMessage(kComponent, "Item Click: data=" + m_clickData);
+        return true;
+    }
+    const wxPoint at = imagePoint(point);
+    for (const Region& region : m_callbacks)
+    {
+        if (!region.rect.Contains(at) || !overlay)
+            continue;
+        const wxPoint mouse = wxGetMousePosition();
+        HudCommand request(HUD_CMD_APP_CALLBACK);
+        request.push(static_cast<unsigned int>(overlay->getId()));
+        request.push(region.text);
+        request.push(mouse.x);
+        request.push(mouse.y);
+        WindowUpdaterHud::sm_signal_request.emit(request);
+        logMessage(kComponent, wxString::Format("Callback: name=%s, pos=%d,%d", region.text, mouse.x, mouse.y));
+        return true;
+    }
+    return false;
+}
+
+wxString TableItemHudText::getToolTip(const wxPoint& point, wxRect*)
+{
+    auto guard = lockItem();
+    const wxString head = m_attention.empty() ? wxString() : m_attention + "\n \n";
+    const wxPoint at = imagePoint(point);
+    for (const Region& region : m_toolTipRegions)
+    {
+        if (region.rect.Contains(at))
+            return head + region.text;
+    }
+    return head + m_toolTip;
+}
+
+wxString TableItemHudText::getText() const
+{
+    auto guard = lockItem();
+    return m_text.Clone();
+}
+
+wxString TableItemHudText::getToSuffix() const
+{
+    auto guard = lockItem();
+    return m_toSuffix.Clone();
+}
+
+wxString TableItemHudText::getAttention() const
+{
+    auto guard = lockItem();
+    return m_attention.Clone();
+}
+
+wxString TableItemHudText::getClickData() const
+{
+    auto guard = lockItem();
+    return m_clickData.Clone();
+}
+
+BitmapInfo TableItemHudText::getImage() const
+{
+    auto guard = lockItem();
+    return m_image;
+}
+
+std::vector<TableItemHudText::Region> TableItemHudText::getCallbacks() const
+{
+    auto guard = lockItem();
+    return m_callbacks;
+}
+
+std::vector<TableItemHudText::Region> TableItemHudText::getToolTipRegions() const
+{
+    auto guard = lockItem();
+    return m_toolTipRegions;
+}
+
+wxFont TableItemHudText::getFont() const
+{
+    auto guard = lockItem();
+    return m_font;
+}
+
+wxColour TableItemHudText::getColour() const
+{
+    auto guard = lockItem();
+    return m_colour;
+}

@@ -1,0 +1,103 @@
+#include "HudApp/ThreadLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <wx/thread.h>
+
+#include "Core/Profiler.h"
+
+namespace
+{
+constexpr size_t componentBytes = 32;
+constexpr size_t textBytes = 96;
+
+struct RawEntry
+{
+    double time;
+    char component[componentBytes];
+    char text[textBytes];
+};
+
+struct Ring
+{
+    RawEntry entries[ThreadLog::maxEntries];
+    size_t next = 0;  // where the next entry goes
+    size_t count = 0; // entries held, at most maxEntries
+};
+
+std::mutex g_lock;
+// By the toolkit's id of the thread. Rings live until the program ends: a thread's trace
+// outlives the thread, for the post-mortem look.
+std::map<wxThreadIdType, std::unique_ptr<Ring>>& rings()
+{
+    static auto* map = new std::map<wxThreadIdType, std::unique_ptr<Ring>>;
+    return *map;
+}
+
+Ring& ownRing()
+{
+    thread_local Ring* ring = nullptr;
+    if (!ring)
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        std::unique_ptr<Ring>& slot = rings()[wxThread::GetCurrentId()];
+        if (!slot)
+            slot = std::make_unique<Ring>();
+        ring = slot.get();
+    }
+    return *ring;
+}
+
+RawEntry& append()
+{
+    Ring& ring = ownRing();
+    RawEntry& entry = ring.entries[ring.next];
+    ring.next = (ring.next + 1) % ThreadLog::maxEntries;
+    if (ring.count < ThreadLog::maxEntries)
+        ++ring.count;
+    entry.time = Profiler::time();
+    return entry;
+}
+
+void copyText(char* to, size_t size, const char* from)
+{
+    std::strncpy(to, from, size - 1);
+    to[size - 1] = '\0';
+}
+}
+
+void ThreadLog::log(const wxString& component, const wxString& text)
+{
+    RawEntry& entry = append();
+    copyText(entry.component, componentBytes, component.utf8_str());
+    copyText(entry.text, textBytes, text.utf8_str());
+}
+
+void ThreadLog::logf(const char* component, const char* format, ...)
+{
+    RawEntry& entry = append();
+    copyText(entry.component, componentBytes, component);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(entry.text, textBytes, format, args);
+    va_end(args);
+}
+
+std::vector<ThreadLog::Entry> ThreadLog::snapshot()
+{
+    const Ring& ring = ownRing();
+    std::vector<Entry> out;
+    out.reserve(ring.count);
+    const size_t first = (ring.next + maxEntries - ring.count) % maxEntries;
+    for (size_t i = 0; i < ring.count; ++i)
+    {
+        const RawEntry& raw = ring.entries[(first + i) % maxEntries];
+        out.push_back({raw.time, wxString::FromUTF8(raw.component), wxString::FromUTF8(raw.text)});
+    }
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <wx/string.h>
+
+// A per-thread trace kept in memory only: the last 64 steps of each thread that traces
+// (the channel's reader thread writes a few per command), for a look in the debugger
+// after a hang. Nothing reaches the log file.
+//
+// Each thread owns a fixed ring of entries, so tracing allocates nothing once the ring
+// exists and costs a time reading and a short format. The rings are found through one
+// lock, taken only at a thread's first trace and by snapshot. Any thread.
+class ThreadLog
+{
+public:
+    ThreadLog() = delete;
+
+    static constexpr size_t maxEntries = 64;
+
+    struct Entry
+    {
+        double time = 0; // Profiler::time
+        wxString component;
+        wxString text;
+    };
+
+    static void log(const wxString& component, const wxString& text);
+    // The text is the printf-style format filled with the arguments.
+    static void logf(const char* component, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The calling thread's entries, oldest first (diagnostics and tests).
+    static std::vector<Entry> snapshot();
+};
