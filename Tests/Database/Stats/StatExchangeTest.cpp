@@ -283,6 +283,10 @@ TEST_F(StatExchange, OldSectionsNewerFilesAndDamagedFilesOfStatistics)
          "The column old_col holds more than one SQL statement and cannot be imported.", ""},
         {"a separator inside a quoted text", file("Cash Player", 1029, "sum(case when x = E'a\\';' then 1 end)"),
          true, "", "Cash Player"},
+        {"a quote inside a comment hides no separator", file("Cash Player", 1029, "sum(x) -- it's\n; DROP TABLE x"),
+         false, "The column old_col holds more than one SQL statement and cannot be imported.", ""},
+        {"a backslash ends a plain text", file("Cash Player", 1029, "sum(case when x = 'a\\' then 1 end); DROP TABLE x"),
+         false, "The column old_col holds more than one SQL statement and cannot be imported.", ""},
     };
     for (const Case& c : cases)
     {
@@ -461,6 +465,11 @@ TEST_F(StatExchange, ReportFilesOfOtherVersionsAndSections)
         {"no report in the file", file("Cash Player", 1029, false), true, "", "unchanged"},
         {"a newer version", file("Cash Player", 1030, true), false,
          "This report was exported from a newer version of Velvane. It cannot be imported.", "unchanged"},
+        {"a statistic exchange file", [] {
+             Gen::Content c;
+             c.sections = {"Cash Player"};
+             return Gen::statExchange(1029, wxString(), c);
+         }(), false, "This is not a valid report file.", "unchanged"},
         {"a filter with a second statement", file("Cash Player", 1029, true, "#Old Stat# > 0; DELETE FROM x"), false,
          "A filter of the report Old Report holds more than one SQL statement and cannot be imported.", "unchanged"},
     };
