@@ -1,5 +1,8 @@
 #include "Database/Query/QueryFilterClauses.h"
 
+#include <cwchar>
+#include <cwctype>
+
 #include <wx/filefn.h>
 
 #include "Core/Log.h"
@@ -57,19 +60,19 @@ bool allOf(const wxString& text, const char* allowed, bool digitsAllowed)
 
 bool isWholeNumber(const wxString& text)
 {
-    const wxString digits = text.StartsWith("-") ? text.Mid(1) : text;
+    const wxString digits = text.StartsWith(L"-") ? text.Mid(1) : text;
     return !digits.empty() && allOf(digits, "", true);
 }
 
 bool isDecimalNumber(const wxString& text)
 {
-    const wxString digits = text.StartsWith("-") ? text.Mid(1) : text;
-    return !digits.empty() && allOf(digits, ".", true) && digits.Freq('.') <= 1 && digits != ".";
+    const wxString digits = text.StartsWith(L"-") ? text.Mid(1) : text;
+    return !digits.empty() && allOf(digits, ".", true) && digits.Freq('.') <= 1 && digits != L".";
 }
 
 bool isDateLiteral(const wxString& text)
 {
-    return text.length() >= 2 && text.StartsWith("'") && text.EndsWith("'") &&
+    return text.length() >= 2 && text.StartsWith(L"'") && text.EndsWith(L"'") &&
            allOf(text.Mid(1, text.length() - 2), "/-:. ", true);
 }
 
@@ -95,19 +98,19 @@ Array<Placeholder> findPlaceholders(const wxString& text)
 {
     static const struct
     {
-        const char* prefix;
+        const wchar_t* prefix;
         Slot slot;
-    } kPrefixes[] = {{"int:", Slot::Int},   {"dbl:", Slot::Double}, {"date:", Slot::Date},
-                     {"time:", Slot::Date}, {"str:", Slot::Text},   {"", Slot::Text}};
+    } kPrefixes[] = {{L"int:", Slot::Int},   {L"dbl:", Slot::Double}, {L"date:", Slot::Date},
+                     {L"time:", Slot::Date}, {L"str:", Slot::Text},   {L"", Slot::Text}};
     Array<Placeholder> found;
     for (size_t open = text.find('{'); open != wxString::npos; open = text.find('{', open + 1))
     {
         for (const auto& kind : kPrefixes)
         {
-            const wxString prefix = kind.prefix;
-            if (text.compare(open + 1, prefix.length(), prefix) != 0)
+            const size_t prefixLength = wcslen(kind.prefix);
+            if (text.compare(open + 1, prefixLength, kind.prefix) != 0)
                 continue;
-            size_t at = open + 1 + prefix.length();
+            size_t at = open + 1 + prefixLength;
             const size_t digits = at;
             while (at < text.length() && text[at] >= '0' && text[at] <= '9' && at - digits < 2)
                 ++at;
@@ -211,14 +214,17 @@ bool fillParameters(wxString& text, const Array<wxString>& params)
     }
     // Placeholders beyond the parameters given keep their number for the run's own
     // parameters.
-    for (const char* prefix : {"{int:", "{dbl:", "{date:", "{time:", "{str:"})
-        text = wxReplace(text, prefix, "{");
+    if (text.Contains(L":"))
+    {
+        for (const wchar_t* prefix : {L"{int:", L"{dbl:", L"{date:", L"{time:", L"{str:"})
+            text = wxReplace(text, prefix, L"{");
+    }
     return true;
 }
 
 void resolveActivePlayer(wxString& text)
 {
-    if (!text.Contains("{") || !text.Contains("{active player}"))
+    if (!text.Contains(L"{") || !text.Contains(L"{active player}"))
         return;
     wxString name;
     int siteId = 0;
@@ -238,7 +244,7 @@ void resolveActivePlayer(wxString& text)
 
 void setAsideRawText(wxString& text, Array<wxString>& rawSections)
 {
-    if (!text.Contains("{RAWSTART}"))
+    if (!text.Contains(L"{RAWSTART}"))
         return;
     const wxString raw = wxGetBetween(text, "{RAWSTART}", "{RAWEND}", 0, 0);
     const wxString key = wxString::Format("{RAWKEY:%d}", rawSections.getCount());
@@ -261,9 +267,9 @@ void findTablesRead(wxString& text, const Array<wxString>& tables, Array<wxStrin
     for (const wxString& token : tokens)
     {
         bool nested = depth > 0;
-        if (token.IsSameAs("SELECT", false) || token == "SELECTIGNORE")
+        if ((token.length() == 6 && token.IsSameAs(L"SELECT", false)) || token == L"SELECTIGNORE")
         {
-            if (token == "SELECTIGNORE")
+            if (token == L"SELECTIGNORE")
             {
                 ignore = true;
                 sawIgnore = true;
@@ -274,9 +280,9 @@ void findTablesRead(wxString& text, const Array<wxString>& tables, Array<wxStrin
         bool lookedAt = true;
         if (nested)
         {
-            if (token == "(")
+            if (token == L"(")
                 ++parens;
-            else if (token == ")")
+            else if (token == L")")
             {
                 if (parens < 1)
                 {
@@ -287,17 +293,22 @@ void findTablesRead(wxString& text, const Array<wxString>& tables, Array<wxStrin
                 else
                     --parens;
             }
-            if (token.IsSameAs("WHERE", false))
+            if (token.length() == 5 && token.IsSameAs(L"WHERE", false))
                 ++wheres;
             lookedAt = wheres == depth;
         }
-        if (!lookedAt || ignore || !token.Contains("."))
+        if (!lookedAt || ignore)
             continue;
+        const size_t dot = token.find('.');
+        if (dot == wxString::npos)
+            continue;
+        // No table name holds a point: the token begins with a table and a point exactly
+        // when the text before its first point is a table's name.
+        const wxString name = token.Left(dot);
         for (const wxString& table : tables)
         {
-            if (!token.StartsWith(table + "."))
+            if (table.length() != dot || table != name)
                 continue;
-            const wxString name = token.BeforeFirst('.');
             if (name.length() >= 6 && wxFindStringInArray(name, read) == wxNOT_FOUND)
             {
                 read.add(name);
@@ -331,6 +342,22 @@ Array<wxString> splitAlternatives(const wxString& expression)
     return tokenizer.tokenize(marked, "?", 0);
 }
 
+// Whether the item begins with "{FILTERREQ" in any letter case.
+bool startsWithFilterReq(const wxString& item)
+{
+    static const wchar_t kMarker[] = L"{FILTERREQ";
+    if (item.length() < 10 || item[0] != '{')
+        return false;
+    if (item.compare(0, 10, kMarker) == 0)
+        return true;
+    for (size_t i = 1; i < 10; ++i)
+    {
+        if (static_cast<wchar_t>(towupper(static_cast<wint_t>(item[i].GetValue()))) != kMarker[i])
+            return false;
+    }
+    return true;
+}
+
 void appendByType(wxString& out, int32_t type, const wxString& text)
 {
     if (type == QueryFilter::GROUP_OR)
@@ -352,13 +379,13 @@ Array<wxString> prvProcess(const Array<wxString>& fromItems, const Array<wxStrin
             wxString name = item;
             name.Trim(true).Trim(false);
             wxString marker;
-            if (name.Upper().StartsWith("{FILTERREQ"))
+            if (startsWithFilterReq(name))
             {
                 const int close = name.Find('}');
                 marker = close == wxNOT_FOUND ? name : name.Left(static_cast<size_t>(close + 1));
                 name = marker.AfterFirst(':').BeforeFirst('}');
             }
-            if (name.Contains(" "))
+            if (name.Contains(L" "))
                 name = name.AfterFirst(' ');
             if (name != tables[t])
                 continue;
@@ -420,7 +447,7 @@ void prvBuildFilter(const Array<wxString>& ignored, const QueryFilter::group& gr
         Array<wxString> alternatives = splitAlternatives(QueryFilter::getFilterExpr(filterSection, entry.name));
         for (wxString& alternative : alternatives)
         {
-            if (alternative.StartsWith("@"))
+            if (alternative.StartsWith(L"@"))
                 alternative = StatManager::inst()->expandColumnExpr(section, alternative.Mid(1), false, true);
         }
 
@@ -469,9 +496,9 @@ void prvBuildFilter(const Array<wxString>& ignored, const QueryFilter::group& gr
                 {
                     bool suits = true;
                     for (const wxString& table : read)
-                        suits = suits && (table == "cash_limit" || table == "tourney_blinds");
+                        suits = suits && (table == L"cash_limit" || table == L"tourney_blinds");
                     for (const wxString& any : alternatives)
-                        suits = suits || any.Contains("_cache.");
+                        suits = suits || any.Contains(L"_cache.");
                     if (!suits)
                     {
                         useCache = false;

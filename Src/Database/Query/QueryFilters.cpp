@@ -80,7 +80,7 @@ wxString replaceSafeKeywords(wxString text)
 // The statement's FROM list as items, optional ones with their markers around them.
 Array<wxString> fromItemsOf(wxString from)
 {
-    if (from.Contains("{safe"))
+    if (from.Contains(L"{safe"))
     {
         from = wxReplace(from, "{safeFROM}", "FROM");
         from = wxReplace(from, "{safeWHERE}", "WHERE");
@@ -109,13 +109,13 @@ Array<wxString> fromItemsOf(wxString from)
     for (int i = 0; i < items.getCount(); ++i)
     {
         wxString item = items[i];
-        if (item.Contains("{IGNOREJOIN}"))
+        if (item.Contains(L"{IGNOREJOIN}"))
         {
             const wxString t = wxGetBetween(item, "{FILTERREQ:", "}", 0, 0);
             items[i] = "{FILTERREQ:" + t + "}" + t + "{FILTERREQ: " + t + "}";
             continue;
         }
-        while (item.Contains(" JOIN "))
+        while (item.Contains(L" JOIN "))
         {
             wxString cut;
             const int optional = wxFind(item, "{FILTERREQ", 0);
@@ -172,7 +172,7 @@ wxString lastHandsClause(Array<wxString>& terms, const wxString& table, const wx
             continue;
         bool own = true;
         for (const wxString& name : wxTokenize(wxGetBetween(terms[i], "{FILTERDEF:", "}", 0, 0), ",", false))
-            own = own && name.EndsWith("_hand_player_statistics");
+            own = own && name.EndsWith(L"_hand_player_statistics");
         if (!own)
             return wxString();
         const int brace = terms[i + 1].Find('{');
@@ -184,7 +184,7 @@ wxString lastHandsClause(Array<wxString>& terms, const wxString& table, const wx
     wxString player;
     for (int i = 0; i < terms.getCount(); ++i)
     {
-        if (!terms[i].Contains("(SELECT id_player FROM player WHERE player_name_search="))
+        if (!terms[i].Contains(L"(SELECT id_player FROM player WHERE player_name_search="))
             continue;
         if (i + 1 < terms.getCount())
         {
@@ -197,7 +197,7 @@ wxString lastHandsClause(Array<wxString>& terms, const wxString& table, const wx
     if (a.empty())
         a = " AND (1=1)";
     if (player.empty())
-        return moved.StartsWith("AND ") ? moved.Mid(4) : moved;
+        return moved.StartsWith(L"AND ") ? moved.Mid(4) : moved;
     added = true;
     wxString clause = "({1}.id_hand IN (SELECT id_hand FROM {1} WHERE {3}" + a + " " + moved +
                       " ORDER BY (timezone('UTC',  {1}.date_played  + INTERVAL '0 HOURS')) desc LIMIT {2}))";
@@ -208,12 +208,12 @@ wxString lastHandsClause(Array<wxString>& terms, const wxString& table, const wx
 
 bool beginsWithAnd(const wxString& text)
 {
-    return trimmed(text).StartsWith("AND");
+    return trimmed(text).StartsWith(L"AND");
 }
 
 bool endsWithAnd(const wxString& text)
 {
-    return trimmed(text).EndsWith("AND");
+    return trimmed(text).EndsWith(L"AND");
 }
 } // namespace
 
@@ -232,8 +232,8 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
         useCache = false;
 
     // ---- sections ----
-    const bool hadSections = statement.Contains("{FILTERBEG{NAME:") || statement.Contains("{FILTERBEG}");
-    for (int n = 0; n < kMaxSections && statement.Contains("{FILTERBEG{NAME:"); ++n)
+    const bool hadSections = statement.Contains(L"{FILTERBEG{NAME:") || statement.Contains(L"{FILTERBEG}");
+    for (int n = 0; n < kMaxSections && statement.Contains(L"{FILTERBEG{NAME:"); ++n)
     {
         const int begin = wxFind(statement, "{FILTERBEG{NAME:", 0);
         const int beginClose = wxFind(statement, "}}", begin);
@@ -328,7 +328,7 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
     const Array<wxString> tables = StatManager::getDatabaseTables(wxString(), true, SmartPointer<Connection>(), true);
     QueryFilter::group root;
     filter.getFilters(root);
-    const bool cash = statement.Contains("cash_");
+    const bool cash = statement.Contains(L"cash_");
     Array<wxString> clauses;
     Array<wxString> required;
     Array<wxString> rawSections;
@@ -386,12 +386,12 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
         wxString player;
         for (int i = 0; i + 2 < terms.getCount(); ++i)
         {
-            if (terms[i].EndsWith("player_name_search=E'{1}' ") && terms[i + 1].StartsWith("id_site='{2}'))"))
+            if (terms[i].EndsWith(L"player_name_search=E'{1}' ") && terms[i + 1].StartsWith(L"id_site='{2}'))"))
             {
                 terms[i] = terms[i] + "AND " + terms[i + 1];
                 terms.removeAt(i + 1);
                 player = wxReplace(terms[i], "tourney_hand_player_statistics", "tr");
-                if (player.Contains("{FILTERREQ:"))
+                if (player.Contains(L"{FILTERREQ:"))
                     player = wxReplace(player, "{FILTERREQ:" + wxGetBetween(player, "{FILTERREQ:", "}", 0, 0) + "}", "");
                 break;
             }
@@ -414,7 +414,7 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
             const wxString tail = s1 + u + s2 + "{whereclause} ORDER BY (timezone('UTC',  ts.date_start  + INTERVAL '0 HOURS')) desc ";
             const wxString head = "({summary}.id_tourney IN (SELECT ts.id_tourney FROM tourney_summary ts, tourney_results tr "
                                   "WHERE ts.id_tourney = tr.id_tourney AND ";
-            if (!u.Contains("datefix_toutc"))
+            if (!u.Contains(L"datefix_toutc"))
             {
                 u = wxArg(head + "{3}" + tail + "LIMIT {2}))", count);
                 u = wxArg(u, player);
@@ -476,7 +476,7 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
         where = removeOptionalSections(where);
         where = removeFilterDefs(where);
         where = trimmed(where);
-        if (where.StartsWith("AND ") || where.StartsWith("OR "))
+        if (where.StartsWith(L"AND ") || where.StartsWith(L"OR "))
             where = where.AfterFirst(' ');
         if (where.empty())
             where = "1=1";
@@ -492,7 +492,7 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
     statement = removeOptionalSections(statement);
     statement = removeFilterDefs(statement);
     statement = wxReplace(statement, "{COMMA}", ",");
-    if (statement.Contains("{IGNOREJOIN}"))
+    if (statement.Contains(L"{IGNOREJOIN}"))
     {
         statement = wxReplace(statement, "{IGNOREJOIN}", "");
         statement = wxReplace(statement, "{safeFROM}", "FROM");
@@ -510,7 +510,7 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
             trimmed(statement.Mid(static_cast<size_t>(listStart), static_cast<size_t>(comma - listStart))).empty())
             statement = statement.Left(static_cast<size_t>(comma)) + statement.Mid(static_cast<size_t>(comma + 1));
     }
-    if (statement.Contains("{safe"))
+    if (statement.Contains(L"{safe"))
         statement = replaceSafeKeywords(statement);
     for (int n = 0; n < rawSections.getCount(); ++n)
         statement = wxReplace(statement, wxString::Format("{RAWKEY:%d}", n), rawSections[n]);
