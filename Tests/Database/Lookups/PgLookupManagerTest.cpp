@@ -185,6 +185,13 @@ TEST_F(PgLookupManager, AddTableTypeStoresEachDescriptionOnce)
     EXPECT_GT(second, 0);
     EXPECT_NE(first, second);
     EXPECT_EQ(lookups().getTableType("MTT (6 max) BOUNTY"), first);
+    // The same new description from two threads at once is stored once.
+    std::thread c([&] { first = lookups().addTableType("MTT (6 max) DEEP", 0, 6, "N", "d"); });
+    std::thread d([&] { second = lookups().addTableType("MTT (6 max) DEEP", 0, 6, "N", "d"); });
+    c.join();
+    d.join();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(scalarOn("SELECT count(*) FROM tourney_table_type WHERE description = 'MTT (6 max) DEEP'"), "1");
     EXPECT_EQ(lookups().getAllTableTypeMatches(0, 6, "N", " R ").getCount(), 1);
 }
 
