@@ -28,14 +28,6 @@ const StringTokenizer& tokenizer(bool withStatRefs)
     return withStatRefs ? withRefs : plain;
 }
 
-bool isInvalidColumn(const Array<StatManager::st_invalid>& invalid, const wxString& section, const wxString& name)
-{
-    for (const StatManager::st_invalid& entry : invalid)
-        if (entry.m_section == section && entry.m_name == name)
-            return true;
-    return false;
-}
-
 bool lessNoCase(const StatManager::st_column& a, const StatManager::st_column& b)
 {
     return a.m_name.CmpNoCase(b.m_name) < 0;
@@ -330,7 +322,7 @@ wxString StatManager::expandColumn(const Sets& sets, const wxString& section, co
         {
             if (const st_column* column = columnOf(token))
             {
-                if (isInvalidColumn(sets.m_invalidColumns, section, column->m_name))
+                if (isListedInvalid(sets.m_invalidColumns, section, column->m_name))
                     return kInvalid;
                 if (!walk.enter(column))
                     return wrap ? kNone : wxString();

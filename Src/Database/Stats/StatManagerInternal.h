@@ -45,6 +45,16 @@ const StatManager::st_column* findColumn(const StatManager::Sets& sets, const wx
 const StatManager::st_variable* findVariable(const StatManager::Sets& sets, const wxString& section,
                                              const wxString& name);
 
+// Whether the invalid-definitions list holds the name for the section.
+inline bool isListedInvalid(const Array<StatManager::st_invalid>& invalid, const wxString& section,
+                            const wxString& name)
+{
+    for (const StatManager::st_invalid& entry : invalid)
+        if (entry.m_section == section && entry.m_name == name)
+            return true;
+    return false;
+}
+
 // Whether the one-character token is punctuation that the list walks pass over.
 bool isSkippedToken(const wxString& token);
 

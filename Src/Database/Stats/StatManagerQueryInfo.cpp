@@ -6,14 +6,6 @@ using namespace StatManagerDetail;
 
 namespace
 {
-bool onInvalidList(const Array<StatManager::st_invalid>& invalid, const wxString& section, const wxString& name)
-{
-    for (const StatManager::st_invalid& entry : invalid)
-        if (entry.m_section == section && entry.m_name == name)
-            return true;
-    return false;
-}
-
 void append(Array<wxString>& list, const Array<wxString>& more)
 {
     for (const wxString& item : more)
@@ -58,7 +50,7 @@ void collectReportColumns(const StatManager& stats, const wxString& section, con
     };
     for (const wxString& stat : statList)
     {
-        if (invalid && onInvalidList(*invalid, section, stat))
+        if (invalid && isListedInvalid(*invalid, section, stat))
             continue;
         append(columns, stats.getStatColumns(section, stat));
         append(variables, stats.getStatVariables(section, stat));
@@ -314,7 +306,7 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
             if (!summaryFormat.empty())
                 summaryFormat = colorFormat(*this, section, stat.m_value, rules, summaryFormat, hud, flags);
         }
-        const bool bad = onInvalidList(invalid, section, name);
+        const bool bad = isListedInvalid(invalid, section, name);
         display.format = bad ? wxString() : format;
         display.summary_format = bad ? wxString() : summaryFormat;
         const wxString title = checkStatHeaderTitleOverride(section, report, name);
