@@ -103,6 +103,10 @@ wxString namedSetting(const Array<StatManager::st_override>& overrides, const wx
 wxString selectSummary(const Array<StatManager::st_override>& overrides, const wxString& name,
                        const wxString& ownSummary);
 wxString selectGroupSummary(const Array<StatManager::st_override>& overrides, const wxString& name);
+// "_PlayerInfo" in front of the first statistic whose name does not begin with "_".
+void insertPlayerInfo(Array<wxString>& statList);
+// The items joined with ", ", as the average-summary list is written.
+wxString commaList(const Array<wxString>& items);
 // Display position and direction of each sort key ("3:desc 0:asc ").
 wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy);
 // The format with the statistic's colour rules for the HUD or the reports put in front;

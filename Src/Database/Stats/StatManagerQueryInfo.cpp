@@ -150,6 +150,22 @@ wxString selectGroupSummary(const Array<StatManager::st_override>& overrides, co
     return namedSetting(overrides, kKey, name, kPrefix);
 }
 
+void insertPlayerInfo(Array<wxString>& statList)
+{
+    int at = 0;
+    while (at < statList.getCount() && statList[at].StartsWith("_"))
+        ++at;
+    statList.insert("_PlayerInfo", at);
+}
+
+wxString commaList(const Array<wxString>& items)
+{
+    wxString text;
+    for (int i = 0; i < items.getCount(); ++i)
+        text += (i ? ", " : "") + items[i];
+    return text;
+}
+
 wxString sortText(const Array<wxString>& statList, const Array<StatManager::st_orderby>& orderBy)
 {
     wxString text;
@@ -220,10 +236,7 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
                     break;
                 if (stats[k] != "Player")
                     continue;
-                int at = 0;
-                while (stats[at].StartsWith("_"))
-                    ++at;
-                stats.insert("_PlayerInfo", at);
+                insertPlayerInfo(stats);
                 break;
             }
     }
@@ -264,8 +277,7 @@ void StatManager::buildQuery(const wxString& section, const wxString& report, bo
     Array<wxString> ignored;
     info.average_summary = checkAverageSummaryOverride(section, report, ignored);
     if (info.average_summary)
-        for (int i = 0; i < ignored.getCount(); ++i)
-            info.average_summary_ignore += (i ? ", " : "") + ignored[i];
+        info.average_summary_ignore = commaList(ignored);
     info.grouping = checkGroupingOverride(section, report);
     for (const st_override& over : overrides)
         if (over.m_type == "row_color")

@@ -101,10 +101,7 @@ wxString StatManager::buildQueryXml(const wxString& section, const wxString& rep
         }
         if (stats[k] == "Player")
         {
-            int at = 0;
-            while (stats[at].StartsWith("_"))
-                ++at;
-            stats.insert("_PlayerInfo", at);
+            insertPlayerInfo(stats);
             break;
         }
     }
@@ -151,12 +148,7 @@ wxString StatManager::buildQueryXml(const wxString& section, const wxString& rep
     {
         xml += " " + quoted("averagesummary", "true") + " ";
         if (!ignored.isEmpty())
-        {
-            wxString list;
-            for (int i = 0; i < ignored.getCount(); ++i)
-                list += (i ? ", " : "") + ignored[i];
-            xml += " " + quoted("averagesummaryignore", list) + " ";
-        }
+            xml += " " + quoted("averagesummaryignore", commaList(ignored)) + " ";
     }
     for (const st_override& over : overrides)
         if (over.m_type == "row_color")
