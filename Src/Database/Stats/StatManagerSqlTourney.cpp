@@ -180,11 +180,7 @@ TourneyOuterQuery tourneyOuterQuery(const StatManager& stats, const wxString& se
     outer.head += " FROM ( ";
     outer.tail = " ) AS tnySumGroup ";
     if (!grouped.isEmpty())
-    {
-        outer.tail += " GROUP BY ";
-        for (int i = 0; i < grouped.getCount(); ++i)
-            outer.tail += (i ? ", " : "") + grouped[i];
-    }
+        outer.tail += " GROUP BY " + commaList(grouped);
     return outer;
 }
 
