@@ -173,3 +173,35 @@ TEST_F(StatQueryXml, DefinitionTextCannotBreakTheDocument)
         raw += u(piece);
     EXPECT_NE(std::string::npos, raw.find("cash_hand_summary.hand_no || ']]>'")) << raw;
 }
+
+TEST_F(StatQueryXml, VariablesOrderedByAnyOccurrenceWithinTwentyFiveSwaps)
+{
+    const int builtIn = StatManager::FLAG_BUILTIN;
+    m_stats.addVariable("Cash Hand", "S", "amt_pot", "", "", builtIn);
+    m_stats.addVariable("Cash Hand", "SS", "amt_pot * 2", "", "", builtIn);
+    m_stats.addVariable("Cash Hand", "W", "SS + 1", "", "", builtIn);
+    m_stats.addVariable("Cash Hand", "X", "Y + 1", "", "", builtIn);
+    m_stats.addVariable("Cash Hand", "Y", "X + 1", "", "", builtIn);
+    const struct
+    {
+        const char* label;
+        const char* value;
+        const char* order;
+    } rows[] = {
+        // The report query keeps S after W (SS is another name); the query text moves it.
+        {"a name inside a longer word counts", "W + S", "S,SS,W"},
+        // Every swap turns the pair round; the twenty-fifth leaves them turned.
+        {"a cycle stops after the twenty-fifth swap", "X + Y", "Y,X"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        m_stats.addStat("Cash Hand", "V", "", "", "V", row.value, "", "", 0, 0, builtIn);
+        m_stats.addReport("Cash Hand", "Vars", "", list({"V"}), Array<wxString>(), false,
+                          Array<StatManager::st_orderby>(), Array<Override>(), true, "", true, false, 0, 0);
+        XPathExpression read;
+        wxString error;
+        ASSERT_TRUE(read.load(m_stats.buildQueryXml("Cash Hand", "Vars", false, 0), error)) << u(error);
+        EXPECT_EQ(row.order, joined(read.findValues("/query/sql/variable/@name")));
+    }
+}
