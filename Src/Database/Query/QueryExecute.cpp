@@ -19,12 +19,6 @@ namespace
 {
 const char* const kComponent = "Query";
 
-wxString firstWord(const wxString& section)
-{
-    const int blank = section.Find(' ');
-    return blank == wxNOT_FOUND ? wxString() : section.Left(static_cast<size_t>(blank));
-}
-
 SmartPointer<Connection> obtainConnection(const wxString& database, wxString& error, bool wait,
                                           const wxString& requester, bool share)
 {

@@ -10,7 +10,10 @@
 #include "Core/StringTokenizer.h"
 #include "Core/TextEscapes.h"
 #include "Database/Query/QueryHooks.h"
+#include "Database/Query/QueryInternal.h"
 #include "Database/Stats/StatManager.h"
+
+using QueryInternal::firstWord;
 
 namespace
 {
@@ -26,12 +29,6 @@ const struct
     {"lookup_actions_r", "cash_hand_player_statistics|tourney_hand_player_statistics"},
     {"tourney_table_type", "tourney_summary"},
 };
-
-wxString firstWord(const wxString& section)
-{
-    const int blank = section.Find(' ');
-    return blank == wxNOT_FOUND ? wxString() : section.Left(static_cast<size_t>(blank));
-}
 
 bool isIgnored(const Array<wxString>& ignored, const wxString& name)
 {
@@ -56,12 +53,6 @@ bool allOf(const wxString& text, const char* allowed, bool digitsAllowed)
             return false;
     }
     return true;
-}
-
-bool isWholeNumber(const wxString& text)
-{
-    const wxString digits = text.StartsWith(L"-") ? text.Mid(1) : text;
-    return !digits.empty() && allOf(digits, "", true);
 }
 
 bool isDecimalNumber(const wxString& text)
@@ -162,7 +153,7 @@ bool bindParameter(const wxString& text, const Placeholder& placeholder, const w
     {
     case Slot::Int:
         bound = value;
-        return isWholeNumber(value);
+        return vnIsSignedInteger(value);
     case Slot::Double:
         bound = value;
         return isDecimalNumber(value);

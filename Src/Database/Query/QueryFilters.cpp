@@ -3,7 +3,10 @@
 #include "Database/Query/Query.h"
 #include "Database/Query/QueryFilterClauses.h"
 #include "Database/Query/QueryHooks.h"
+#include "Database/Query/QueryInternal.h"
 #include "Database/Stats/StatManager.h"
+
+using QueryInternal::isDigits;
 
 namespace
 {
@@ -11,18 +14,6 @@ const char* const kLastTournaments = "Game Details - Dates - Last X Tournaments"
 // Sections are replaced by their filtered text one after the other; a template (or a
 // cache statement put in its place) that keeps producing section markers stops here.
 const int kMaxSections = 1000;
-
-bool isDigits(const wxString& text)
-{
-    if (text.empty())
-        return false;
-    for (const wxUniChar c : text)
-    {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 wxString trimmed(wxString text)
 {

@@ -145,6 +145,15 @@ wxString formatNumber(const NumberFormat& parsed, double value)
     return wxString::FromUTF8(out.data(), out.size());
 }
 
+// Logs a format that failed and gives its message, which the cell then shows.
+wxString formatFailure(const wxString& prefix, int column, const wxString& format, const std::exception& e)
+{
+    const wxString message = exceptionMessage(e);
+    logMessage("Query", prefix + wxString::Format("Unable to get format for column %d (", column + 1) + format +
+                            "). Reason: " + message);
+    return message;
+}
+
 wxString invalidValueText()
 {
     wxString text;
@@ -256,10 +265,7 @@ wxString Query::getFormatted(int column, int decimals, int* invalid)
     }
     catch (const std::exception& e)
     {
-        const wxString message = exceptionMessage(e);
-        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
-                                "). Reason: " + message);
-        return message;
+        return formatFailure(m_logPrefix, column, d.format, e);
     }
 }
 
@@ -319,10 +325,7 @@ wxString Query::getFormattedSummary(int column, int decimals)
     }
     catch (const std::exception& e)
     {
-        const wxString message = exceptionMessage(e);
-        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) +
-                                d.summaryFormat + "). Reason: " + message);
-        return message;
+        return formatFailure(m_logPrefix, column, d.summaryFormat, e);
     }
 }
 
@@ -373,10 +376,7 @@ wxString Query::getPercentDetails(int column)
     }
     catch (const std::exception& e)
     {
-        const wxString message = exceptionMessage(e);
-        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
-                                "). Reason: " + message);
-        return message;
+        return formatFailure(m_logPrefix, column, d.format, e);
     }
 }
 
@@ -394,10 +394,7 @@ wxString Query::getPercentDetailsExp(int column)
     }
     catch (const std::exception& e)
     {
-        const wxString message = exceptionMessage(e);
-        logMessage("Query", m_logPrefix + wxString::Format("Unable to get format for column %d (", column + 1) + d.format +
-                                "). Reason: " + message);
-        return message;
+        return formatFailure(m_logPrefix, column, d.format, e);
     }
 }
 

@@ -38,6 +38,27 @@ inline wxString normaliseSql(const wxString& raw, bool tabs)
     return wxReplace(sql, "  ", " ");
 }
 
+// The filter section of a statistics section: its first word ("Cash Player" gives
+// "Cash"), or the empty text when it has a single word.
+inline wxString firstWord(const wxString& section)
+{
+    const int blank = section.Find(' ');
+    return blank == wxNOT_FOUND ? wxString() : section.Left(static_cast<size_t>(blank));
+}
+
+// Digits only: the counts that go into a statement unquoted.
+inline bool isDigits(const wxString& text)
+{
+    if (text.empty())
+        return false;
+    for (const wxUniChar c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 inline wxString exceptionMessage(const std::exception& e)
 {
     if (const Exception* own = dynamic_cast<const Exception*>(&e))

@@ -229,12 +229,17 @@ TEST_F(PgQueryReport, AReportOfTheCatalogueRunsOnTheServerAndKeepsItsRunAcrossAR
     // A parameter the statement has no place for is not appended to it.
     Array<wxString> parms;
     parms.add("7");
+    QueryFilter::group root;
+    QueryFilter::info entry;
+    entry.name = "Unknown filter";
+    root.filters.add(entry);
     wxString error;
-    ASSERT_TRUE(query.execute("Main", parms, QueryFilter(), error)) << utf8(error);
+    ASSERT_TRUE(query.execute("Main", parms, QueryFilter(root), error)) << utf8(error);
     EXPECT_FALSE(query.next()) << "an empty database has no players";
 
     m_stats.m_sigStatsChanged.emit();
     EXPECT_EQ(utf8(query.getParms()[0]), "7") << "a reload keeps the last run's parameters";
+    EXPECT_TRUE(query.getFilters().hasFilter("Unknown filter")) << "and its filters";
     ASSERT_TRUE(query.execute("Main", parms, QueryFilter(), error)) << utf8(error);
 }
 

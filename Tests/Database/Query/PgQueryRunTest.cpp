@@ -271,3 +271,35 @@ TEST_F(PgQueryRun, ARowLimitBoundsTheRowsDeliveredNotTheRowsFetched)
     EXPECT_EQ(rows, 50000);
     EXPECT_EQ(query.getRowCount(), 0) << "the end of the rows released the result";
 }
+
+namespace
+{
+// Rewrites the statement's literal 'a', counting its calls.
+class LiteralEditor : public Query::SqlEdit
+{
+public:
+    wxString edit(wxString sql) override
+    {
+        ++calls;
+        return wxReplace(sql, "'a'", "'edited'");
+    }
+    std::atomic<int> calls{0};
+};
+} // namespace
+
+TEST_F(PgQueryRun, AnEditorRewritesTheStatementOfEveryRunForm)
+{
+    SmartPointer<LiteralEditor> editor = new LiteralEditor();
+    Query query(textQuery("SELECT 'a' AS v WHERE 1=1"));
+    query.setSqlEditor(editor);
+    wxString error;
+    ASSERT_TRUE(query.execute("Main", Array<wxString>(), QueryFilter(), error)) << utf8(error);
+    EXPECT_EQ(firstValue(query), "edited");
+    query.executeBackground("Main", Array<wxString>(), false);
+    ASSERT_TRUE(collect(query, error)) << utf8(error);
+    EXPECT_EQ(firstValue(query), "edited") << "on the query thread";
+    query.executeBackground(connection(), Array<wxString>(), QueryFilter(), true);
+    ASSERT_TRUE(collect(query, error)) << utf8(error);
+    EXPECT_EQ(firstValue(query), "edited") << "sent directly";
+    EXPECT_EQ(editor->calls.load(), 3);
+}
