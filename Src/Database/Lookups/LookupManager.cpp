@@ -49,17 +49,18 @@ void LookupManager::load(SmartPointer<Connection> connection)
         ~Loading() { --depth; }
     } loading(m_loading);
 
-    releaseLimits();
-    releaseBlinds();
-
     SmartPointer<ResultSet> rows;
-    if (!runStep(*connection,
-                 "SELECT id_limit, limit_name, id_gametype, limit_currency, amt_sb, amt_bb, flg_nlpl, flg_lo, "
-                 "flg_fr, flg_sh, flg_hu, id_filter FROM cash_limit ORDER BY amt_bb DESC, limit_currency, "
-                 "limit_name;",
-                 "Unable to load limits. Reason: ", rows))
-        return;
     {
+        // Readers on other threads see the old limits or the new ones, never a part.
+        LimitsWriter writer(*this);
+        releaseLimits();
+        releaseBlinds();
+        if (!runStep(*connection,
+                     "SELECT id_limit, limit_name, id_gametype, limit_currency, amt_sb, amt_bb, flg_nlpl, flg_lo, "
+                     "flg_fr, flg_sh, flg_hu, id_filter FROM cash_limit ORDER BY amt_bb DESC, limit_currency, "
+                     "limit_name;",
+                     "Unable to load limits. Reason: ", rows))
+            return;
         const int count = rows->getRowCount();
         for (int read = 1; rows->next(); ++read)
             setLimit(rows->getInt(0), rows->getString(1), rows->getInt(2), rows->getString(3), rows->getDouble(4),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
+#include <thread>
 #include <unordered_map>
 
 #include <wx/string.h>
@@ -34,8 +36,11 @@ class Query;
 // Threading: one recursive lock, m_mutex, guards every cache; the getters hold it while
 // they run the load check, so the first getter after start waits for the load. A thread
 // that holds the lock may call any operation again (a slot of a signal emitted during a
-// load may read the caches). Getters return copies. The signals carry their own locks and
-// run their slots on the emitting thread.
+// load may read the caches). Once loaded, the look-ups of a limit by id take a shared lock
+// of the limit cache instead, which every change of that cache holds exclusively beside
+// m_mutex (a load for its whole limit step): reports ask for limits on every row from
+// several query threads at once. Getters return copies. The signals carry their own
+// locks and run their slots on the emitting thread.
 class LookupManager
 {
 public:
@@ -261,6 +266,37 @@ private:
     const limit_info* findLimit(int limitId);
     const limit_info* findBlind(int blindsId);
     const table_type_info* findTableType(int tableTypeId);
+    // The limit of the id read by `read`, or `missing`: under the shared lock when loaded
+    // and this thread is not changing the limits, else under m_mutex after the check.
+    template <typename Read, typename Value> Value readLimit(int limitId, Read read, Value missing);
+    // Holds the limit cache exclusively for the thread that changes it; nested holds of
+    // that thread pass.
+    class LimitsWriter
+    {
+    public:
+        explicit LimitsWriter(LookupManager& manager)
+            : m_manager(manager)
+            , m_owner(manager.m_limitsWriter.load() != std::this_thread::get_id())
+        {
+            if (!m_owner)
+                return;
+            m_manager.m_limitsLock.lock();
+            m_manager.m_limitsWriter.store(std::this_thread::get_id());
+        }
+        ~LimitsWriter()
+        {
+            if (!m_owner)
+                return;
+            m_manager.m_limitsWriter.store(std::thread::id());
+            m_manager.m_limitsLock.unlock();
+        }
+        LimitsWriter(const LimitsWriter&) = delete;
+        LimitsWriter& operator=(const LimitsWriter&) = delete;
+
+    private:
+        LookupManager& m_manager;
+        bool m_owner;
+    };
     void indexLimits();
     void releaseLimits();
     void releaseBlinds();
@@ -269,7 +305,7 @@ private:
     static double sessionsWon(const wxString& info, const wxString& sql, const Array<wxString>& parameters,
                               Query* query);
 
-    bool m_loaded = false;
+    std::atomic<bool> m_loaded{false};
     Array<hand_rank_info> m_handRanks;
     Array<site_info> m_sites;
     Array<limit_info> m_limits;
@@ -283,6 +319,8 @@ private:
     // The position of the first limit of each id in m_limits; rebuilt whenever the order
     // changes. Reports look limits up for every row.
     std::unordered_map<int32_t, int32_t> m_limitIndex;
+    std::shared_mutex m_limitsLock;
+    std::atomic<std::thread::id> m_limitsWriter{};
     // Loads running on the thread that holds m_mutex: a getter called from a slot during a
     // load must not start the load again.
     int m_loading = 0;

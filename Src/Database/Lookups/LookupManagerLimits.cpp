@@ -150,6 +150,7 @@ void LookupManager::indexLimits()
 void LookupManager::releaseLimits()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    LimitsWriter writer(*this);
     m_limits.release();
     m_limitIndex.clear();
 }
@@ -183,6 +184,7 @@ Array<int> LookupManager::getLimits(bool sorted)
     if (sorted && !m_limits.isEmpty())
     {
         // A caller may share the storage: the cache keeps its own reference meanwhile.
+        LimitsWriter writer(*this);
         Array<limit_info> held = m_limits;
         std::sort(held.begin(), held.end(), lessInStakesOrder);
         indexLimits();
@@ -202,54 +204,54 @@ int LookupManager::getLimitId(const wxString& name)
     return -1;
 }
 
-wxString LookupManager::getLimitDesc(int limitId)
+template <typename Read, typename Value> Value LookupManager::readLimit(int limitId, Read read, Value missing)
 {
+    if (m_loaded.load(std::memory_order_acquire) && m_limitsWriter.load() != std::this_thread::get_id())
+    {
+        std::shared_lock<std::shared_mutex> shared(m_limitsLock);
+        const limit_info* limit = findLimit(limitId);
+        return limit ? read(*limit) : missing;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     checkLoad();
     const limit_info* limit = findLimit(limitId);
-    return limit ? limit->name : wxString();
+    return limit ? read(*limit) : missing;
+}
+
+wxString LookupManager::getLimitDesc(int limitId)
+{
+    return readLimit(limitId, [](const limit_info& limit) { return limit.name; }, wxString());
 }
 
 bool LookupManager::getLimit(int limitId, limit_info& limit)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    checkLoad();
-    const limit_info* found = findLimit(limitId);
-    if (found)
-        limit = *found;
-    return found != nullptr;
+    return readLimit(
+        limitId,
+        [&limit](const limit_info& found) {
+            limit = found;
+            return true;
+        },
+        false);
 }
 
 double LookupManager::getLimitBetSmall(int limitId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    checkLoad();
-    const limit_info* limit = findLimit(limitId);
-    return limit ? limit->amt_sb : 0.0;
+    return readLimit(limitId, [](const limit_info& limit) { return limit.amt_sb; }, 0.0);
 }
 
 double LookupManager::getLimitBetBig(int limitId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    checkLoad();
-    const limit_info* limit = findLimit(limitId);
-    return limit ? limit->amt_bb : 0.0;
+    return readLimit(limitId, [](const limit_info& limit) { return limit.amt_bb; }, 0.0);
 }
 
 wxString LookupManager::getLimitCurrency(int limitId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    checkLoad();
-    const limit_info* limit = findLimit(limitId);
-    return limit ? limit->currency : wxString("USD");
+    return readLimit(limitId, [](const limit_info& limit) { return limit.currency; }, wxString("USD"));
 }
 
 int LookupManager::getLimitGameType(int limitId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    checkLoad();
-    const limit_info* limit = findLimit(limitId);
-    return limit ? limit->id_gametype : -1;
+    return readLimit(limitId, [](const limit_info& limit) { return static_cast<int>(limit.id_gametype); }, -1);
 }
 
 void LookupManager::setLimit(int limitId, const wxString& name, int gameType, const wxString& currency,
@@ -261,6 +263,7 @@ void LookupManager::setLimit(int limitId, const wxString& name, int gameType, co
         limit.currency = CurrencyManager::getCurrencyFromLimit(name);
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        LimitsWriter writer(*this);
         m_limits.add(limit);
         m_limitIndex.emplace(limitId, m_limits.getCount() - 1);
         if (limitId > m_maxLimitId.load())
