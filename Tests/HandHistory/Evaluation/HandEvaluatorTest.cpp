@@ -157,6 +157,85 @@ TEST(HandEvaluatorValue, LookUpsAgreeWithTheRule)
     EXPECT_EQ(mismatches, 0);
 }
 
+// A hand's value depends only on its ranks, unless five or more cards share a suit, and
+// then on the ranks of that suit alone. So every rank pattern of five to seven cards with
+// the suits dealt round (never five of one), and every set of five to seven ranks of one
+// suit beside each possible pair of other cards, cover every hand: look-ups and rule
+// must agree on all of them.
+TEST(HandEvaluatorValue, EveryRankPatternAndEveryFlushAgreeWithTheRule)
+{
+    const HandEvaluatorBitMask ev(false);
+    int patterns = 0;
+    int mismatches = 0;
+    int counts[13] = {};
+    auto visit = [&](auto&& self, int rank, int cards) -> void {
+        if (rank == 13)
+        {
+            if (cards < 5)
+                return;
+            uint64_t mask = 0;
+            uint64_t key = 0;
+            int suit = 0;
+            for (int r = 0; r < 13; ++r)
+                for (int c = 0; c < counts[r]; ++c)
+                {
+                    const int card = 13 * (suit++ % 4) + r + 1;
+                    mask |= ev.cardMask(card);
+                    key += ev.cardKey(card);
+                }
+            const uint32_t rule = ev.getMaskHandValueByRule(mask, cards);
+            mismatches += ev.getMaskHandValue(mask, cards) != rule || ev.getKeyHandValue(key, mask) != rule;
+            ++patterns;
+            return;
+        }
+        for (int c = 0; c <= 4 && cards + c <= 7; ++c)
+        {
+            counts[rank] = c;
+            self(self, rank + 1, cards + c);
+        }
+        counts[rank] = 0;
+    };
+    visit(visit, 0, 0);
+    EXPECT_EQ(patterns, 73775);
+
+    int flushes = 0;
+    for (uint32_t ranks = 0; ranks < 8192; ++ranks)
+    {
+        const int n = __builtin_popcount(ranks);
+        if (n < 5 || n > 7)
+            continue;
+        uint64_t mask = 0;
+        uint64_t key = 0;
+        for (int r = 0; r < 13; ++r)
+            if (ranks & (1u << r))
+            {
+                mask |= ev.cardMask(40 + r); // spades
+                key += ev.cardKey(40 + r);
+            }
+        // The other cards: none, or one or two of the other suits.
+        for (int a = 0; a <= 39; ++a)
+            for (int b = 0; b <= 39; ++b)
+            {
+                const int extra = (a > 0) + (b > 0);
+                if (n + extra > 7 || (a == 0 && b > 0) || (b > 0 && b <= a))
+                    continue;
+                uint64_t m = mask;
+                uint64_t k = key;
+                for (int card : {a, b})
+                    if (card > 0)
+                    {
+                        m |= ev.cardMask(card);
+                        k += ev.cardKey(card);
+                    }
+                const uint32_t rule = ev.getMaskHandValueByRule(m, n + extra);
+                mismatches += ev.getMaskHandValue(m, n + extra) != rule || ev.getKeyHandValue(k, m) != rule;
+                ++flushes;
+            }
+    }
+    EXPECT_GT(flushes, 0);
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(HandEvaluatorValue, LowValues)
 {
     const HandEvaluatorBitMask ev(false);
