@@ -258,8 +258,10 @@ void Query::executeBackground(SmartPointer<Connection> connection, Array<wxStrin
 
 void Query::sendDirect()
 {
+    // The poll must not wait for a free connection (it runs on the GUI thread): one that
+    // finds the database busy tries again at the next poll.
     wxString scratch;
-    m_connection = obtainConnection(m_databaseName, scratch, m_waitForConnection, "Query::executeComplete", false);
+    m_connection = obtainConnection(m_databaseName, scratch, false, "Query::executeComplete", false);
     if (!m_connection)
         return;
     m_pendingSql = fixStatement(*m_connection, m_pendingSql);

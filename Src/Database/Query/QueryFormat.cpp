@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,9 @@ struct QueryNumberFormat
         std::string literal;
         std::string spec;
         bool integer = false;
+        // The precision of a plain "%.Nf" (-1 for any other conversion), printed without
+        // printf: the row walk formats every cell this way.
+        int precision = -1;
     };
     std::vector<Conversion> conversions;
     std::string tail;
@@ -81,6 +86,8 @@ bool parseNumberFormat(const wxString& format, NumberFormat& out)
             // A "d" conversion gets the value rounded to a whole number: printing a double
             // through it is undefined.
             item.spec = std::string(format.Mid(pos, at - pos).utf8_str()) + (item.integer ? "lld" : "f");
+            if (!item.integer && first == '.')
+                item.precision = wxGetAsInt(format.Mid(pos + 2, at - pos - 2), 10, 0);
             out.conversions.push_back(item);
             literal.clear();
         }
@@ -135,13 +142,24 @@ wxString formatNumber(const NumberFormat& parsed, double value)
     for (const NumberFormat::Conversion& conversion : parsed.conversions)
     {
         out += conversion.literal;
-        if (conversion.integer)
-            snprintf(buffer, sizeof buffer, conversion.spec.c_str(), std::llround(value));
+        const std::to_chars_result fast =
+            conversion.precision >= 0 && conversion.precision <= 100 && std::isfinite(value)
+                ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, conversion.precision)
+                : std::to_chars_result{nullptr, std::errc::value_too_large};
+        if (fast.ec == std::errc())
+            out.append(buffer, fast.ptr);
         else
-            snprintf(buffer, sizeof buffer, conversion.spec.c_str(), value);
-        out += buffer;
+        {
+            const int written = conversion.integer
+                                    ? snprintf(buffer, sizeof buffer, conversion.spec.c_str(), std::llround(value))
+                                    : snprintf(buffer, sizeof buffer, conversion.spec.c_str(), value);
+            out.append(buffer, static_cast<size_t>(std::clamp(written, 0, static_cast<int>(sizeof buffer) - 1)));
+        }
     }
     out += parsed.tail;
+    // Numbers and most formats are plain ASCII, which needs no conversion.
+    if (std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return wxString(std::wstring(out.begin(), out.end()));
     return wxString::FromUTF8(out.data(), out.size());
 }
 
