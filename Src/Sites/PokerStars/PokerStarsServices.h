@@ -7,7 +7,8 @@
 // control, which installs it at start-up, and the dated exchange rates, which come from
 // the currency manager's rate store unless a test installs its own. Until the log is
 // installed a status message goes nowhere (there is no status panel to show it); the rate
-// download is not part of this build, so nothing is downloaded.
+// download is the currency manager's, installed at start, and until then nothing is
+// downloaded.
 namespace PokerStarsServices
 {
 // Adds a message of that type to the import-status log.
