@@ -206,7 +206,7 @@ void HudIpcClient::thread_dispatch_command(const HudCommand& command)
             handler(command);
         break;
     }
-    ThreadLog::logf(kComponent, "thread_dispatch_command: end");
+    ThreadLog::logLiteral(kComponent, "thread_dispatch_command: end");
 }
 
 void HudIpcClient::cmd_ping(const HudCommand& command)

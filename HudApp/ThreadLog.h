@@ -10,7 +10,8 @@
 // after a hang. Nothing reaches the log file.
 //
 // Each thread owns a fixed ring of entries, so tracing allocates nothing once the ring
-// exists and costs a time reading and a short format. The rings are found through one
+// exists. Entry times come from the system's coarse clock (a few milliseconds' steps, at
+// a fraction of a precise reading's cost), on the profiler's time line. The rings are found through one
 // lock, taken only at a thread's first trace and by snapshot. Any thread.
 class ThreadLog
 {
@@ -29,6 +30,12 @@ public:
     static void log(const wxString& component, const wxString& text);
     // The text is the printf-style format filled with the arguments.
     static void logf(const char* component, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same for the per-command traces, a format with one integer: the entry keeps the
+    // format and the value and is only formatted when read, so tracing a command costs no
+    // formatting. Both texts must live as long as the program (literals).
+    static void logf(const char* component, const char* format, int value);
+    // A literal text, kept as it is.
+    static void logLiteral(const char* component, const char* text);
 
     // The calling thread's entries, oldest first (diagnostics and tests).
     static std::vector<Entry> snapshot();

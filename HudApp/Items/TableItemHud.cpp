@@ -258,8 +258,9 @@ void TableItemHud::apply(uint8_t sub, uint32_t id, const HudCommand& cmd)
         break;
     }
     case SUB_SET_TEXT:
-        if (auto* text = dynamic_cast<TableItemHudText*>(&item))
-            text->setTextWithOpportunities(cmd.param_string(2), cmd.param_int32(3), cmd.param_int32(4),
+        // Only text items carry type code 4; a text command for another kind is dropped.
+        if (item.m_type == 4)
+            static_cast<TableItemHudText&>(item).setTextWithOpportunities(cmd.param_string(2), cmd.param_int32(3), cmd.param_int32(4),
                                            cmd.param_int32(5));
         break;
     case SUB_ADD_POPUP:

@@ -1,6 +1,9 @@
 #include "HudApp/Items/TableItemHudText.h"
 
+#include <cwchar>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <wx/brush.h>
 #include <wx/graphics.h>
@@ -22,6 +25,33 @@ const char* const kComponent = "TableItemHudText";
 constexpr int minimumPointSize = 5;
 
 std::mutex g_measurerLock;
+
+// Extents measured so far, by font and text. A statistic's text changes with every update
+// the main program sends, mostly back to a text it had before, and the toolkit's text
+// extent is slow; measured once, a text of a font keeps its extent. Emptied when full
+// and whenever another measurer is installed.
+constexpr size_t maxCachedExtents = 16384;
+std::mutex g_extentLock;
+std::unordered_map<std::wstring, TableItemHudText::TextExtent>& extentCache()
+{
+    static auto* cache = new std::unordered_map<std::wstring, TableItemHudText::TextExtent>;
+    return *cache;
+}
+
+std::wstring extentKey(const TableItemHudText::font_info& font, int points, const wxString& text)
+{
+    std::wstring key = std::to_wstring(points);
+    for (const int value : {font.family, font.style, font.weight, font.underlined ? 1 : 0})
+    {
+        key += L'|';
+        key += std::to_wstring(value);
+    }
+    key += L'|';
+    key += font.faceName.ToStdWstring();
+    key += L'|';
+    key += text.ToStdWstring();
+    return key;
+}
 TableItemHudText::Measurer& installedMeasurer()
 {
     static TableItemHudText::Measurer measurer;
@@ -36,6 +66,37 @@ TableItemHudText::TextExtent contextExtent(wxGraphicsContext* gc, const wxFont& 
     gc->SetFont(font, *wxBLACK);
     gc->GetTextExtent(text, &extent.width, &extent.height);
     return extent;
+}
+
+// Markup openings are compared in place: a prefix made into a text of its own would cost
+// an allocation per check, and the reader thread checks every statistic's text.
+template <size_t Size>
+bool startsWith(const wxString& text, const wchar_t (&prefix)[Size])
+{
+    constexpr size_t n = Size - 1;
+    return text.length() >= n && std::wmemcmp(text.wc_str(), prefix, n) == 0;
+}
+
+// The opportunities of a sample size, message[first, last): read in place when they are
+// plain digits (as the main program writes them), otherwise by the general number rules.
+int readCount(const wxString& message, size_t first, size_t last)
+{
+    constexpr size_t maxDigits = 9; // stays inside an int
+    if (last > first && last - first <= maxDigits)
+    {
+        int value = 0;
+        size_t at = first;
+        for (; at < last; ++at)
+        {
+            const wxUniChar c = message[at];
+            if (c < '0' || c > '9')
+                break;
+            value = value * 10 + static_cast<int>(c.GetValue() - '0');
+        }
+        if (at == last)
+            return value;
+    }
+    return wxGetAsInt(message.Mid(first, last - first), 10, 0);
 }
 
 // "a,b,,c" as its non-empty pieces.
@@ -90,10 +151,20 @@ wxColour withAlpha(const wxColour& colour, unsigned char alpha)
 
 TableItemHudText::Measurer TableItemHudText::setMeasurer(Measurer measurer)
 {
-    std::lock_guard<std::mutex> guard(g_measurerLock);
-    Measurer previous = std::move(installedMeasurer());
-    installedMeasurer() = std::move(measurer);
+    Measurer previous;
+    {
+        std::lock_guard<std::mutex> guard(g_measurerLock);
+        previous = std::move(installedMeasurer());
+        installedMeasurer() = std::move(measurer);
+    }
+    clearMeasureCache();
     return previous;
+}
+
+void TableItemHudText::clearMeasureCache()
+{
+    std::lock_guard<std::mutex> guard(g_extentLock);
+    extentCache().clear();
 }
 
 TableItemHudText::TextExtent TableItemHudText::measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text)
@@ -111,14 +182,14 @@ TableItemHudText::TextExtent TableItemHudText::measure(wxGraphicsContext* gc, co
 TableItemHudText::TextExtent TableItemHudText::measureItemText(wxGraphicsContext* gc, const wxFont& font,
                                                                const wxString& text)
 {
-    const size_t close = text.StartsWith("{") ? text.find('}') : wxString::npos;
+    const size_t close = startsWith(text, L"{") ? text.find('}') : wxString::npos;
     return measure(gc, font, close == wxString::npos ? text : text.Mid(close + 1));
 }
 
 wxString TableItemHudText::displayText(const wxString& text, wxColour* colour)
 {
     wxString shown = text;
-    for (size_t at = shown.find("{CLR:"); at != wxString::npos; at = shown.find("{CLR:", at))
+    for (size_t at = shown.find(wxS("{CLR:")); at != wxString::npos; at = shown.find(wxS("{CLR:"), at))
     {
         const size_t close = shown.find('}', at);
         if (close == wxString::npos)
@@ -161,12 +232,17 @@ void TableItemHudText::setTextWithOpportunities(const wxString& text, int mode, 
     m_toMode = mode;
     m_minOpps = minOpps;
     m_maxOpps = maxOpps;
-    setText(text);
+    parseText(text);
 }
 
 void TableItemHudText::setText(const wxString& message)
 {
     auto guard = lockItem();
+    parseText(message);
+}
+
+void TableItemHudText::parseText(const wxString& message)
+{
     m_attention.clear();
     m_textSize = wxSize(0, 0);
     m_image = BitmapInfo();
@@ -174,7 +250,7 @@ void TableItemHudText::setText(const wxString& message)
     m_callbacks.clear();
     m_toolTipRegions.clear();
 
-    const size_t to = message.find("{TO:");
+    const size_t to = message.find(wxS("{TO:"));
     if (to == wxString::npos)
     {
         m_text = message;
@@ -182,14 +258,16 @@ void TableItemHudText::setText(const wxString& message)
     }
     else
     {
-        m_text = message.Left(to);
-        // Up to the text's last character, which closes the block.
+        // The block's parts are taken as positions in the message: the reader thread sets
+        // thousands of statistics per batch, and each piece made a text of its own would
+        // cost an allocation.
+        m_text.assign(message, 0, to);
+        // Up to the message's last character, which closes the block.
         const size_t from = to + 4;
-        const wxString t = message.length() > from + 1 ? message.Mid(from, message.length() - 1 - from) : wxString();
-        wxString times;
-        wxString opportunities;
-        splitAt(t, '/', times, opportunities);
-        const int k = wxGetAsInt(opportunities, 10, 0);
+        const size_t end = message.length() > from + 1 ? message.length() - 1 : from;
+        const size_t slash = message.find('/', from);
+        const bool split = slash != wxString::npos && slash < end;
+        const int k = split ? readCount(message, slash + 1, end) : 0;
         if (m_minOpps > 0 && k < m_minOpps)
         {
             m_text = HudOptions::belowMinOppsIndicator();
@@ -197,19 +275,25 @@ void TableItemHudText::setText(const wxString& message)
             m_toSuffix.clear();
             return;
         }
+        // A part that does not exist (no "/") is empty.
+        const auto suffixOf = [&](size_t first, size_t last) {
+            m_toSuffix.assign(L" (");
+            m_toSuffix.append(message, first, last - first);
+            m_toSuffix.append(L")");
+        };
         switch (m_toMode)
         {
         case 0:
             m_toSuffix.clear();
             break;
         case 1:
-            m_toSuffix = " (" + t + ")";
+            suffixOf(from, end);
             break;
         case 2:
-            m_toSuffix = " (" + times + ")";
+            suffixOf(from, split ? slash : from);
             break;
         case 3:
-            m_toSuffix = " (" + opportunities + ")";
+            suffixOf(split ? slash + 1 : end, end);
             break;
         default:
             break;
@@ -218,12 +302,12 @@ void TableItemHudText::setText(const wxString& message)
             m_toSuffix.clear();
     }
 
-    if (m_text.StartsWith("{IMG:"))
+    if (startsWith(m_text, L"{IMG:"))
     {
         m_image = BitmapManager::getBitmapInfo(m_text);
         parseImageRegions();
     }
-    else if (m_text.StartsWith("{HANDNO:"))
+    else if (startsWith(m_text, L"{HANDNO:"))
     {
         m_flags |= FLAG_CLICKABLE;
         const size_t close = m_text.find('}');
@@ -235,17 +319,17 @@ void TableItemHudText::parseImageRegions()
 {
     const size_t first = m_text.find('}');
     wxString rest = (first == wxString::npos ? m_text : m_text.Mid(first + 1)).Strip(wxString::both);
-    while (rest.StartsWith("{"))
+    while (startsWith(rest, L"{"))
     {
         const size_t close = rest.find('}');
         if (close == wxString::npos)
             break;
         bool ok = true;
-        if (rest.StartsWith("{CALLBACK:"))
+        if (startsWith(rest, L"{CALLBACK:"))
             ok = parseRegion(rest, true, false);
-        else if (rest.StartsWith("{TOOLTIP_IMAGE:"))
+        else if (startsWith(rest, L"{TOOLTIP_IMAGE:"))
             ok = parseRegion(rest, false, true);
-        else if (rest.StartsWith("{TOOLTIP:"))
+        else if (startsWith(rest, L"{TOOLTIP:"))
             ok = parseRegion(rest, false, false);
         if (!ok)
             return;
@@ -277,7 +361,7 @@ bool TableItemHudText::parseRegion(const wxString& rest, bool callback, bool ima
         m_flags |= FLAG_CLICKABLE;
     }
     else
-        m_toolTipRegions.push_back({imageTip ? "{IMG:" + name + "}" : name, rect});
+        m_toolTipRegions.push_back({imageTip ? wxS("{IMG:") + name + wxS("}") : name, rect});
     m_toolTip.clear();
     return true;
 }
@@ -329,9 +413,35 @@ void TableItemHudText::calculate(wxGraphicsContext* gc, const scale_info& scale)
         points = minimumPointSize;
     if (m_textSize.x != 0 && m_textSize.y != 0 && m_font.IsOk() && m_font.GetPointSize() == points)
         return;
-    m_font = FontManager::inst().getFont(points, m_fontInfo.family, m_fontInfo.style, m_fontInfo.weight,
-                                         m_fontInfo.underlined, m_fontInfo.faceName);
-    const TextExtent extent = measure(gc, m_font, m_prefix + displayText(m_text, nullptr) + m_suffix + m_toSuffix);
+    // The font parameters never change: a font of the same size is the font the manager
+    // would give again.
+    if (!m_font.IsOk() || m_font.GetPointSize() != points)
+        m_font = FontManager::inst().getFont(points, m_fontInfo.family, m_fontInfo.style, m_fontInfo.weight,
+                                             m_fontInfo.underlined, m_fontInfo.faceName);
+    TextExtent extent;
+    if (m_font.IsOk())
+    {
+        const wxString shown = m_prefix + displayText(m_text, nullptr) + m_suffix + m_toSuffix;
+        const std::wstring key = extentKey(m_fontInfo, points, shown);
+        bool cached = false;
+        {
+            std::lock_guard<std::mutex> guard(g_extentLock);
+            const auto found = extentCache().find(key);
+            if (found != extentCache().end())
+            {
+                extent = found->second;
+                cached = true;
+            }
+        }
+        if (!cached)
+        {
+            extent = measure(gc, m_font, shown);
+            std::lock_guard<std::mutex> guard(g_extentLock);
+            if (extentCache().size() >= maxCachedExtents)
+                extentCache().clear();
+            extentCache().emplace(key, extent);
+        }
+    }
     m_textSize = wxSize(static_cast<int>(extent.width) + 2, static_cast<int>(extent.height) + 2);
     m_size = m_textSize;
 }

@@ -24,8 +24,9 @@
 // Any other block is dropped when drawn.
 //
 // Measuring goes through one measurer, which tests replace so that sizes are exact
-// whatever fonts the system substitutes. The measurement is cached until the next
-// setText or a change of the point size.
+// whatever fonts the system substitutes. The item's size is kept until the next setText or
+// a change of the point size, and the extent of each text of a font is kept process-wide,
+// since a statistic mostly changes back to a text it showed before.
 //
 // Threads: setText and the opportunity numbers change on the reader thread, measuring,
 // drawing, clicks and tooltips run on the GUI thread; all of them hold the item's lock.
@@ -52,6 +53,8 @@ public:
     // Installs the measurer (an empty function: the graphics context's text extent);
     // returns the one it replaces.
     static Measurer setMeasurer(Measurer measurer);
+    // calculate keeps the extent of every text it measured, per font; this forgets them.
+    static void clearMeasureCache();
     // The extent through the installed measurer; (0, 0) for a font that is not valid.
     static TextExtent measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text);
     // The measure of a label: a leading block up to its first "}" is not measured.
@@ -100,6 +103,8 @@ public:
     int getColumnSpan() const { return m_columnSpan; }
 
 private:
+    // setText's work; the caller holds the item's lock.
+    void parseText(const wxString& message);
     void parseImageRegions();
     bool parseRegion(const wxString& rest, bool callback, bool imageTip);
     wxBitmap imageBitmap() const;

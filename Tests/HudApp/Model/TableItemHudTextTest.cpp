@@ -241,8 +241,8 @@ TEST_F(GuiTableItemHudText, PointSizesNeverGoBelowFive)
         scale_info scale;
         scale.font = fontScale;
         item->calculate(nullptr, scale);
-        EXPECT_EQ(points, m_lastPoints);
         EXPECT_EQ(points, item->getFont().GetPointSize());
+        EXPECT_EQ(wxSize(static_cast<int>(0.6 * points * 2) + 2, points + 2), item->getSize());
     }
 }
 
