@@ -396,9 +396,12 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
     EXPECT_GT(stats, seed);
     EXPECT_GT(lineOf(lines, "[StatManager] Stats and reports loaded. Load: ", stats), stats);
     EXPECT_LT(stats, splash);
+    // The query row limits come from the installed memory before the thread pool starts.
+    EXPECT_GT(lineOf(lines, "[Query] Memory: ", seed), seed);
     // The exit, in order, after the start.
     const std::vector<std::string> exitOrder = {"[App] Shutting down subsystems...",
                                                 "[App] Add-on app host shutdown not available",
+                                                "[QueryManager] Stopping All Queries",
                                                 "Stopping 4 thread(s).",
                                                 "[System] Application exiting",
                                                 "[System] Exit: Velvane v4.18.14"};
