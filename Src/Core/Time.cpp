@@ -479,7 +479,8 @@ long offsetAtSeconds(time_t seconds)
     if (keepable)
     {
         const uint64_t entry = slot.load(std::memory_order_relaxed);
-        if ((entry & 1) && (entry >> 32) == static_cast<uint32_t>(hour) && ((entry >> 1) & kGenerationMask) == generation)
+        const bool sameHour = (entry >> 32) == static_cast<uint32_t>(hour);
+        if ((entry & 1) && sameHour && ((entry >> 1) & kGenerationMask) == generation)
             return static_cast<long>((entry >> 14) & 0x3FFFF) - kOffsetBias;
     }
 

@@ -120,8 +120,8 @@ void HandEquityByRanks::prepareOmahaSeat(Seat& seat) const
                     // Five of a rank cannot be dealt (and the rank key does not name it).
                     if (a == c && p == a && q == a)
                         continue;
-                    const uint32_t v =
-                        m_ev.getKeyHandRank(m_rankKey[p] + m_rankKey[q] + m_rankKey[a] + m_rankKey[b] + m_rankKey[c], 0);
+                    const uint64_t key = m_rankKey[p] + m_rankKey[q] + m_rankKey[a] + m_rankKey[b] + m_rankKey[c];
+                    const uint32_t v = m_ev.getKeyHandRank(key, 0);
                     high = std::max(high, v);
                     if (hiLo)
                     {
@@ -331,8 +331,8 @@ void HandEquityByRanks::flushCorrection(int suit, Totals& totals) const
                                     {
                                         const uint32_t five = 1u << hole[p] | 1u << hole[q] | 1u << top[a] |
                                                               1u << top[b] | 1u << top[c];
-                                        flush[s] =
-                                            std::max<uint32_t>(flush[s], m_ev.getMaskHandRank(static_cast<uint64_t>(five) << 3, 5));
+                                        const uint32_t v = m_ev.getMaskHandRank(static_cast<uint64_t>(five) << 3, 5);
+                                        flush[s] = std::max(flush[s], v);
                                     }
                 }
                 any = any || flush[s] != 0;

@@ -85,8 +85,9 @@ TEST(EquityByRanks, OmahaAgreesWithEveryBoard)
     for (int i = 0; i < 12; ++i)
         cases.push_back({randomDeal(random, 2 + i % 3, 4, 3 + i % 3, i % 4), "random deal " + std::to_string(i)});
 
+    using Game = HandEvaluatorBitMask::eGameType;
     for (const Case& c : cases)
-        for (HandEvaluatorBitMask::eGameType game : {HandEvaluatorBitMask::eGameOmaha, HandEvaluatorBitMask::eGameOmahaHiLo})
+        for (Game game : {HandEvaluatorBitMask::eGameOmaha, HandEvaluatorBitMask::eGameOmahaHiLo})
         {
             SCOPED_TRACE(c.what + (game == HandEvaluatorBitMask::eGameOmaha ? ", Omaha" : ", Omaha Hi/Lo"));
             std::vector<double> byRanks, byBoards, ties;
