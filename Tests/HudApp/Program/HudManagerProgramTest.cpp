@@ -14,6 +14,7 @@
 #include "Core/CoreHooks.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Settings/Options.h"
+#include "HudPeerProcess.h"
 #include "HudProgramProcess.h"
 #include "Hud/Channel/vnxPipe.h"
 #include "Hud/Channel/vnxProcess.h"
@@ -92,7 +93,7 @@ TEST(GuiHudManagerProgram, TheManagerStartsTheRealProgramWhichPassesTheVersionCh
     if (TestSupport::env("DISPLAY").empty())
         GTEST_SKIP() << "no display";
     TestSupport::LoggedUserFolder user;
-    ScopedChannel channel;
+    ScopedHudChannel channel;
     TestSupport::TempDir app;
     std::filesystem::create_symlink(HudProgramProcess::program(), std::string(app.file("VelvaneHud4").utf8_str()));
     const wxString previousApp = Options::getAppDirectory();

@@ -5,13 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <thread>
-
-#include "Hud/Channel/vnxPipe.h"
 
 extern char** environ;
 
@@ -93,18 +90,6 @@ int HudProgramProcess::waitExit(int timeoutMs)
 std::string HudProgramProcess::output() const
 {
     return TestSupport::readFile(m_folder.file("output.txt"));
-}
-
-ScopedChannel::ScopedChannel()
-{
-    static std::atomic<int> counter{0};
-    const std::string suffix = "h" + std::to_string(getpid()) + "x" + std::to_string(++counter);
-    setenv(vnxPipe::channelVariable, suffix.c_str(), 1);
-}
-
-ScopedChannel::~ScopedChannel()
-{
-    unsetenv(vnxPipe::channelVariable);
 }
 
 std::vector<std::string> hudLogLines(const wxString& path)

@@ -37,16 +37,5 @@ private:
     int m_status = -1;
 };
 
-// A channel of the test's own for the object's lifetime (VN_HUD_CHANNEL), so parallel
-// test programs never meet.
-class ScopedChannel
-{
-public:
-    ScopedChannel();
-    ~ScopedChannel();
-    ScopedChannel(const ScopedChannel&) = delete;
-    ScopedChannel& operator=(const ScopedChannel&) = delete;
-};
-
 // The lines of a HUD log as "[component] text", in file order.
 std::vector<std::string> hudLogLines(const wxString& path);

@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include "HudPeerProcess.h"
 #include "HudProgramProcess.h"
 #include "Hud/Channel/HudCommand.h"
 #include "Hud/Channel/vnxPipe.h"
@@ -66,7 +67,7 @@ protected:
             GTEST_SKIP() << "no display";
     }
 
-    ScopedChannel channel;
+    ScopedHudChannel channel;
     TestSupport::TempDir logs;
 };
 }
