@@ -175,13 +175,15 @@ double LookupManager::getSessionInfoByLimit(const wxString& info, Query* query, 
                        texts({number(playerId), number(limitId)}), query);
 }
 
+// The sessions of a month or a day are found by the times their hands were played: the
+// hand rows keep no session start.
 double LookupManager::getSessionInfoByMonth(const wxString& info, Query* query, int playerId, int month, int year)
 {
     return sessionsWon(info,
                        wxString("SELECT id_session FROM cash_hand_player_statistics WHERE "
                                 "cash_hand_player_statistics.id_player = {1} AND "
-                                "dateextract_year[datefix_fromutc[cash_hand_player_statistics.date_start]]  = {2} AND "
-                                "dateextract_month[datefix_fromutc[cash_hand_player_statistics.date_start]]  = {3}") +
+                                "dateextract_year[datefix_fromutc[cash_hand_player_statistics.date_played]]  = {2} AND "
+                                "dateextract_month[datefix_fromutc[cash_hand_player_statistics.date_played]]  = {3}") +
                            kSessionsWonTail,
                        texts({number(playerId), number(year), number(month)}), query);
 }
@@ -192,9 +194,9 @@ double LookupManager::getSessionInfoByDay(const wxString& info, Query* query, in
     return sessionsWon(info,
                        wxString("SELECT id_session FROM cash_hand_player_statistics WHERE "
                                 "cash_hand_player_statistics.id_player = {1} AND "
-                                "dateextract_year[datefix_fromutc[date_start]]  = {2} AND "
-                                "dateextract_month[datefix_fromutc[date_start]]  = {3} AND "
-                                "dateextract_day[datefix_fromutc[date_start]]  = {4}") +
+                                "dateextract_year[datefix_fromutc[date_played]]  = {2} AND "
+                                "dateextract_month[datefix_fromutc[date_played]]  = {3} AND "
+                                "dateextract_day[datefix_fromutc[date_played]]  = {4}") +
                            kSessionsWonTail,
                        texts({number(playerId), number(year), number(month), number(day)}), query);
 }

@@ -120,6 +120,11 @@ TEST_F(PgSessionFunctions, SessionsWon)
     EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_player('sessions_won', 1)"), "3");
     EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_limit('sessions_won', 1, 7)"), "2");
     EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_player('sessions_won', 2)"), "0");
+    // By the local month and day of the hands (the parameters go month before year).
+    EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_month('sessions_won', 1, 1, 2024)"), "2");
+    EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_month('sessions_won', 1, 2, 2024)"), "1");
+    EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_day('sessions_won', 1, 15, 1, 2024)"), "2");
+    EXPECT_EQ(eval(nullptr, "lookup_sessioninfo_day('sessions_won', 1, 16, 1, 2024)"), "0");
     Query cash(reportDefinition("Tournament Player"));
     EXPECT_EQ(eval(&cash, "lookup_sessioninfo_player('sessions_won', 1)"), "3");
     // Only the exact name has a query; any other reaches the user as the loader's error.
