@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -240,8 +239,9 @@ public:
 
     // ---- Real minutes and sessions (LookupManagerSessions.cpp): no cache, no lock ------------------
     // Minutes over the player's sessions (cash, or tournaments when the calling query's
-    // section is not a cash one) passing the calling query's filters; -1 when the query
-    // fails. A month outside 1 to 12, a year 0 or a day 0 give 0 without a query.
+    // section is not a cash one) passing the calling query's filters, each stretch of
+    // overlapping sessions once (the query's range grouping joins them); -1 when the
+    // query fails. A month outside 1 to 12, a year 0 or a day 0 give 0 without a query.
     int getRealMinutesPlayedByPlayer(Query* query, int playerId);
     int getRealMinutesPlayedByLimit(Query* query, int playerId, int limitId);
     int getRealMinutesPlayedByMonth(Query* query, int playerId, int month, int year);
@@ -252,7 +252,7 @@ public:
     double getSessionInfoByMonth(const wxString& info, Query* query, int playerId, int month, int year);
     double getSessionInfoByDay(const wxString& info, Query* query, int playerId, int day, int month, int year);
 
-    // The query definitions the counts build (for the runner and for tests).
+    // The query definitions the counts build and run.
     static wxString realMinutesDefinition(const wxString& id, const wxString& section, const wxString& condition);
     static wxString sessionsWonDefinition(const wxString& sql);
 
