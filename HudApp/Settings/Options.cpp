@@ -46,26 +46,12 @@ void store(wxString Texts::*field, const wxString& value)
     g_texts.*field = value.Clone();
 }
 
-// The main program's rule for its user folder, with the trailing separator this program's
-// callers expect; empty while the folder does not exist.
+// The main program's user folder with the trailing separator this program's callers
+// expect; empty while the folder does not exist.
 wxString findUserDirectory()
 {
-    wxString folder;
-    if (!wxGetEnv("VN_USER_DIR", &folder) || folder.empty())
-    {
-        wxString base;
-        // The XDG rules ignore a relative XDG_DATA_HOME.
-        if (!wxGetEnv("XDG_DATA_HOME", &base) || !base.StartsWith("/"))
-            base = wxGetHomeDir() + "/.local/share";
-        while (base.length() > 1 && base.EndsWith("/"))
-            base.RemoveLast();
-        folder = base + "/Velvane 4";
-    }
-    while (folder.length() > 1 && folder.EndsWith("/"))
-        folder.RemoveLast();
-    if (!wxDirExists(folder))
-        return wxString();
-    return folder + "/";
+    const wxString folder = vnxUserFolderPath();
+    return wxDirExists(folder) ? folder + "/" : wxString();
 }
 
 wxString cachedUserFolder(wxString Texts::*field)

@@ -1003,3 +1003,25 @@ bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
                     wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
     return false;
 }
+
+namespace
+{
+wxString withoutTrailingSeparators(wxString path)
+{
+    while (path.length() > 1 && path.EndsWith("/"))
+        path.RemoveLast();
+    return path;
+}
+}
+
+wxString vnxUserFolderPath()
+{
+    wxString value;
+    if (wxGetEnv("VN_USER_DIR", &value) && !value.empty())
+        return withoutTrailingSeparators(value);
+    wxString base;
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || !base.StartsWith("/"))
+        base = wxGetHomeDir() + vnxPathSeparator + ".local" + vnxPathSeparator + "share";
+    return withoutTrailingSeparators(base) + vnxPathSeparator + "Velvane 4";
+}

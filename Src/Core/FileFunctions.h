@@ -94,6 +94,11 @@ bool vnxCheckDiskSpace(const wxString& path, uint64_t requiredBytes);
 // afterwards.
 bool vnMkPath(const wxString& path);
 
+// The main program's user folder as the environment chooses it, for both programs:
+// $VN_USER_DIR, else the XDG data folder ($XDG_DATA_HOME, by default ~/.local/share) +
+// "/Velvane 4"; without a trailing separator. Neither checked nor created.
+wxString vnxUserFolderPath();
+
 // Full paths of the entries directly in the directory whose names match the wildcard
 // pattern ("*", "?"; empty matches all), in file-system order. Hidden names are listed,
 // except that files starting with "." (other than ".fr...") and "thumbs.db" are skipped.

@@ -28,6 +28,7 @@
 #include "Hud/Channel/vnxProcess.h"
 #include "Hud/HudIpcServer.h"
 #include "Hud/HudManager.h"
+#include "Support/ExecutorPump.h"
 #include "Support/LoggedUserFolder.h"
 
 extern char** environ;
@@ -35,58 +36,6 @@ extern char** environ;
 namespace
 {
 const char* const kOutOfDate = "Hud executable is out of date.\n\nPlease reinstall Velvane 4.";
-
-// The GUI thread's side of the hand-over: executors made ready on any thread run when the
-// test thread pumps, once each, in order.
-class ExecutorPump
-{
-public:
-    ExecutorPump()
-    {
-        m_slots.addSlot(GuiThreadExecutor::s_signal_exec.connect(new Slot_1_MemFunc<ExecutorPump, GuiThreadExecutor*>(
-            &GuiThreadExecutor::s_signal_exec, this, &ExecutorPump::add)));
-    }
-    ~ExecutorPump()
-    {
-        m_slots.disconnectAll();
-        for (GuiThreadExecutor* e : m_pending)
-            delete e;
-    }
-
-    // Runs executors until `done` holds or the time is up; returns done().
-    bool until(const std::function<bool()>& done, int timeoutMs = 10000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::vector<GuiThreadExecutor*> batch;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                batch.swap(m_pending);
-            }
-            for (GuiThreadExecutor* e : batch)
-            {
-                e->execute();
-                delete e;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-private:
-    void add(GuiThreadExecutor* e)
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_pending.push_back(e);
-    }
-
-    SlotContainer m_slots;
-    std::mutex m_mutex;
-    std::vector<GuiThreadExecutor*> m_pending;
-};
 
 struct ShownBox
 {
@@ -183,7 +132,7 @@ protected:
     TestSupport::LoggedUserFolder user;
     ScopedHudChannel channel;
     TestSupport::TempDir app;
-    ExecutorPump pump;
+    TestSupport::ExecutorPump pump;
     std::atomic<int> m_tagReads{0};
 
 private:

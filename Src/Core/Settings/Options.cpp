@@ -74,27 +74,15 @@ FolderCache& folderCache()
     return cache;
 }
 
-wxString withoutTrailingSeparators(wxString path)
+// The user folder: an explicit folder, else the environment's choice (vnxUserFolderPath).
+wxString computeUserDirectory(const wxString& explicitFolder)
 {
+    if (explicitFolder.empty())
+        return vnxUserFolderPath();
+    wxString path = explicitFolder;
     while (path.length() > 1 && path.EndsWith("/"))
         path.RemoveLast();
     return path;
-}
-
-// The user folder as the environment chooses it: an explicit folder, VN_USER_DIR, or the
-// XDG data folder ($XDG_DATA_HOME, by default ~/.local/share) + "/Velvane 4".
-wxString computeUserDirectory(const wxString& explicitFolder)
-{
-    if (!explicitFolder.empty())
-        return withoutTrailingSeparators(explicitFolder);
-    wxString value;
-    if (wxGetEnv("VN_USER_DIR", &value) && !value.empty())
-        return withoutTrailingSeparators(value);
-    wxString base;
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (!wxGetEnv("XDG_DATA_HOME", &base) || !base.StartsWith("/"))
-        base = wxGetHomeDir() + vnxPathSeparator + ".local" + vnxPathSeparator + "share";
-    return withoutTrailingSeparators(base) + vnxPathSeparator + "Velvane 4";
 }
 
 // The support page for the folder-creation message. The main settings file is only

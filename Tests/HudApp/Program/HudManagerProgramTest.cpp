@@ -19,58 +19,11 @@
 #include "Hud/Channel/vnxPipe.h"
 #include "Hud/Channel/vnxProcess.h"
 #include "Hud/HudManager.h"
+#include "Support/ExecutorPump.h"
 #include "Support/LoggedUserFolder.h"
 
 namespace
 {
-// The GUI thread's side of the launcher's hand-over: executors run when the test pumps.
-class ExecutorPump
-{
-public:
-    ExecutorPump()
-    {
-        m_slots.addSlot(GuiThreadExecutor::s_signal_exec.connect(new Slot_1_MemFunc<ExecutorPump, GuiThreadExecutor*>(
-            &GuiThreadExecutor::s_signal_exec, this, &ExecutorPump::add)));
-    }
-    ~ExecutorPump()
-    {
-        m_slots.disconnectAll();
-        for (GuiThreadExecutor* e : m_pending)
-            delete e;
-    }
-    bool until(const std::function<bool()>& done, int timeoutMs = 15000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::vector<GuiThreadExecutor*> batch;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                batch.swap(m_pending);
-            }
-            for (GuiThreadExecutor* e : batch)
-            {
-                e->execute();
-                delete e;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-private:
-    void add(GuiThreadExecutor* e)
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_pending.push_back(e);
-    }
-    SlotContainer m_slots;
-    std::mutex m_mutex;
-    std::vector<GuiThreadExecutor*> m_pending;
-};
-
 // The HUD programs of this test's channel.
 std::vector<int> hudProcesses()
 {
@@ -109,7 +62,7 @@ TEST(GuiHudManagerProgram, TheManagerStartsTheRealProgramWhichPassesTheVersionCh
     const HudManager::HandTagsFn previousTags =
         HudManager::setHandTagsHook([](const wxString&) { return std::vector<HudManager::HandTag>{{"Fold", "f.png"}}; });
     HudManager::resetVersionCheckForTests();
-    ExecutorPump pump;
+    TestSupport::ExecutorPump pump;
 
     HudManager::startup();
     const auto ponged = [&] {
