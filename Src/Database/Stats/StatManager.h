@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -235,6 +236,8 @@ public:
     void loadDatabaseTableFields(SmartPointer<Connection> connection);
     void loadDatabaseTableFields(SmartPointer<Connection> connection, const wxString& table);
     std::map<wxString, Array<wxString>> getTableFields() const;
+    // Records the column names of one table as read from a database (empty: unknown).
+    void setDatabaseTableFields(const wxString& table, const Array<wxString>& fields);
 
     // ---- statistics -----------------------------------------------------------------
     const st_stat* getStat(const wxString& section, const wxString& name) const;
@@ -416,22 +419,6 @@ public:
         wxString cache_sql;
         bool hud = false;
     };
-    // What the cache form of a player statement is built from. `columns` shares the
-    // statement builder's list, so the columns the cache form drops leave it.
-    struct cache_form_request
-    {
-        wxString section;
-        Array<wxString> columns;
-        Array<wxString> filters;
-        bool activePlayer = false;
-        bool tournament = false;
-    };
-    // Gives the statement over the cache tables, or an empty text when the cache cannot
-    // answer every column and filter.
-    using CacheFormBuilder = std::function<wxString(const StatManager&, cache_form_request&)>;
-    // The cache code installs its builder at start; without one no cache pair is made.
-    static void setCacheFormBuilder(CacheFormBuilder builder);
-
     // The SELECT statement of a section's columns. The three lists share their bodies
     // with the caller's, who sees what the statement takes out of them: a derived group
     // by is added, HAVING filters leave the filter list, the cache form drops the
@@ -559,26 +546,101 @@ public:
         std::function<wxString(const wxString& prompt, const wxString& caption, const wxString& defaultText)>;
     static TextInputFn setTextInputHook(TextInputFn fn);
 
-    // ---- cache tables -------------------------------------------------------------------
-    // Drops the cache date functions, runs the functions schema file with the day-start
-    // offset, creates the cache tables (all with force; without it only those missing or
-    // lacking a key column; only the custom ones with customOnly) and stores
-    // "dbversion-vn4-cachefuncs" and "general-options:day-start-offset". False with the
-    // reason in error.
-    bool cacheCreate(SmartPointer<Connection>& connection, wxString& error, bool force, bool customOnly);
-    // The cache indexes again, ANALYZE, and "dbversion-vn4-cachefuncs"; runs inside the
-    // caller's transaction (writes no BEGIN or COMMIT of its own).
-    bool cacheCreateFuncs(SmartPointer<Connection>& connection, wxString& error);
-    // Brings the cash (tournament false) or tournament cache of the players up to date.
-    bool cacheUpdate(SmartPointer<Connection> connection, bool tournament, wxString& error, Array<int> players,
+    // ---- player-statistics cache ---------------------------------------------------------
+    // Four tables, cash_cache, cash_custom_cache, tourney_cache and tourney_custom_cache,
+    // each keyed by nine columns (player, game type, stake, table size, position, the three
+    // has-position flags, year and week) and holding one sum per cached column of "Cash
+    // Player" or "Tournament Player" (built-in columns in the standard tables, the user's
+    // in the custom ones). Generated PL/pgSQL functions fold new hands in above each
+    // table's watermark ("cache_update:<name>"). Everything runs on the caller's thread and
+    // connection; nothing here takes a lock except the rebuild (cacheStoreGuard).
+    enum columns_e
+    {
+        COLUMNS_BUILTIN = 1,
+        COLUMNS_CUSTOM = 2,
+    };
+    Array<wxString> getCacheableColumns(const wxString& section, int which) const;
+    // The statistic names the chosen table of the active database holds, the five
+    // grouping columns first.
+    Array<wxString> cacheGetCachedColumns(bool tournament, bool custom) const;
+    Array<wxString> cacheGetCachedColumnTypes(const wxString& section, const Array<wxString>& columns) const;
+    bool cacheValidateColumn(const wxString& section, const wxString& column, wxString& error) const;
+
+    // The pieces the update functions are generated from.
+    wxString cacheUpdateSelectQuery(SmartPointer<Connection>& connection, bool tournament, Array<wxString> columns,
+                                    Array<wxString> filters, wxString& error) const;
+    static wxString cacheUpdateUpdateQuery(bool tournament, bool custom, const Array<wxString>& names,
+                                           const Array<wxString>& types);
+    static wxString cacheUpdateAssignQuery(bool tournament, bool custom, const Array<wxString>& names,
+                                           const Array<wxString>& types);
+    static wxString cacheUpdateInsertQuery(bool tournament, bool custom, const Array<wxString>& names,
+                                           const Array<wxString>& types);
+    bool cacheCreateUpdateFunctions(SmartPointer<Connection>& connection, bool tournament, bool custom,
+                                    wxString& error) const;
+
+    // Incremental: both tables of a kind take the hands above their watermarks.
+    bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error);
+    // Ranged: the players' rows (in those weeks, when given) recomputed, standard table
+    // first.
+    bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error, Array<int> players,
                      Array<int> weeks);
-    // Truncates the chosen cache tables and sets their watermarks to '0'.
+    bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, bool custom, wxString& error,
+                     Array<int> players, Array<int> weeks);
+    // Refills all four tables (or the custom two) by ranges of player ids and resets
+    // their watermarks. Imports do not store hands meanwhile (cacheStoreGuard).
+    bool cacheRebuild(SmartPointer<Connection>& connection, wxString& error, bool customOnly);
+    void cacheFailedFlagStatsForValidation();
+    // Held (shared) by the import writer while it stores hands, and exclusively by the
+    // rebuild, which would otherwise miss hands stored between its ranges or fold them in
+    // twice.
+    static std::shared_mutex& cacheStoreGuard();
+    // The clock of the slow-update count and whether automatic import runs; the import
+    // control installs the second at start (until then automatic import counts as stopped).
+    using CacheClockFn = std::function<double()>;
+    static CacheClockFn setCacheClock(CacheClockFn clock);
+    using AutoImportRunningFn = std::function<bool()>;
+    static AutoImportRunningFn setAutoImportRunning(AutoImportRunningFn running);
+    // Forgets the slow updates counted and the housekeeping notice shown.
+    static void cacheResetSlowUpdates();
+
+    bool cacheCreate(SmartPointer<Connection>& connection, wxString& error, bool force, bool customOnly);
+    bool cacheCreate(SmartPointer<Connection>& connection, wxString& error, const wxString& kind,
+                     const wxString& section, const wxString& limitColumn, bool custom);
+    bool cacheNeedsUpdate(SmartPointer<Connection>& connection, bool tournament, bool custom);
+    // The update functions and indexes again, ANALYZE, and "dbversion-vn4-cachefuncs";
+    // runs inside the caller's transaction (writes no BEGIN or COMMIT of its own).
+    bool cacheCreateFuncs(SmartPointer<Connection>& connection, wxString& error);
     bool cacheClear(SmartPointer<Connection> connection, wxString& error, bool cash, bool tournament,
                     bool customOnly);
+    bool cacheComplete(SmartPointer<Connection> connection, bool tournament);
     // Adds every cache row of player `from` into the row of `into` with the same key (or
-    // moves it to `into` when there is none), then deletes the rows of `from`. Runs on
-    // the caller's connection, inside its transaction.
+    // inserts it for `into`), then deletes the rows of `from`.
     bool cacheMergePlayers(SmartPointer<Connection> connection, int into, int from, wxString& error);
+
+    bool hasProPokerHudStats() const;
+    bool executeProPokerHudSchema(SmartPointer<Connection> connection) const;
+
+    // Statistic validation of the customised definitions (GUI thread).
+    bool cacheStatsNeedValidated() const;
+    void cacheStatsValidate();
+    void cacheStatsValidateInternal(bool secondPass);
+
+    // Statistic conversion between the cash and tournament sections (GUI thread).
+    bool convert(const wxString& source, const wxString& destination, const wxString& name, wxString& error,
+                 bool firstCall);
+    void convertBackup();
+    void convertRestore();
+    bool convertStatReference(const wxString& source, const wxString& destination, const wxString& expression);
+    static wxString tableConvert(const wxString& source, const wxString& destination, const wxString& expression);
+    bool colSave(const wxString& section, const wxString& name, const wxString& expression, bool groupBy,
+                 const wxString& summary, const wxString& description, bool cached, bool isProtected,
+                 wxString& error);
+    bool varSave(const wxString& section, const wxString& name, const wxString& expression, const wxString& summary,
+                 const wxString& description, bool isProtected, int, wxString& error);
+    Array<wxString> m_convertedColumns;
+    Array<wxString> m_convertedVariables;
+    Array<wxString> m_convertedStats;
+    int m_convertRefCount = 0;
 
     // The version of the cache functions this program writes.
     static constexpr int cacheFuncsVersion = 400003;
@@ -623,17 +685,11 @@ private:
     bool prepareEvaluator(const Sets& sets, const wxString& section, const wxString& expression,
                           class QE_Predicate& predicate, wxString& formula) const;
 
-    // One cache table: false with the reason in error.
-    bool createTable(Connection& connection, wxString& error, const wxString& kind, const wxString& limitColumn,
-                     bool custom);
-    // Runs the index file for one table; false with the reason in error.
-    bool createIndexes(Connection& connection, wxString& error, const wxString& table, const wxString& limitColumn);
-    // Whether the table is missing or lacks one of its key columns.
-    bool needsCreate(Connection& connection, const wxString& table, const wxString& limitColumn);
-    // One settings row written without a transaction of its own.
-    bool writeSetting(Connection& connection, const wxString& key, const wxString& value, wxString& error);
-    // Marks the statistics of the active database for validation after a failure.
-    void flagForValidation();
+    // The cache form of a player statement (the second half of the cache pair); empty
+    // when the cache cannot answer every column and filter. Drops the caller's
+    // "flg_has_position_" columns.
+    wxString buildQuerySQLCache(const wxString& section, Array<wxString> columns, const Array<wxString>& filters,
+                                bool activePlayer, bool tournament) const;
 
     mutable std::mutex m_setsLock;
     std::mutex m_editLock;
@@ -661,4 +717,9 @@ bool isColumnExprUncacheable(const wxString& expression);
 void collectReferencedStats(const StatManager& manager, const wxString& section, const wxString& expression,
                             Array<wxString>& list);
 void removeDuplicateStrings(Array<wxString>& names);
+// The cache table column of a statistic column: lower case, every character other than
+// a-z, 0-9 and "_" made "_", a leading digit behind "_". Not one-to-one ("VPIP%" and
+// "vpip_" meet).
+wxString cacheColumnName(const wxString& name);
+bool isCacheKeyColumn(const wxString& name);
 QE_Token makeSampleToken(int valueType);

@@ -1,180 +1,226 @@
-#include "Database/Stats/StatManager.h"
+#include "Database/Stats/StatManagerInternal.h"
 
-#include <set>
-#include <vector>
+#include <map>
+
+#include <wx/filename.h>
 
 #include "Core/FileFunctions.h"
-#include "Core/Settings/GeneralOptions.h"
 #include "Core/Log.h"
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
-#include "Database/DataMaintenance.h"
+#include "Database/Stats/StatManagerCacheInternal.h"
 
-namespace
+namespace StatCache
 {
-const char* const kComponent = "StatManager";
-
-// The four cache tables, always handled in this order.
-struct CacheTable
-{
-    const char* kind;
-    const char* limitColumn;
-    bool tournament;
-    bool custom;
-};
-const CacheTable kTables[] = {
-    {"cash", "id_limit", false, false},
-    {"cash", "id_limit", false, true},
-    {"tourney", "id_blinds", true, false},
-    {"tourney", "id_blinds", true, true},
+const Table kTables[4] = {
+    {"Cash Player", "cash", "id_limit", false, false},
+    {"Cash Player", "cash", "id_limit", false, true},
+    {"Tournament Player", "tourney", "id_blinds", true, false},
+    {"Tournament Player", "tourney", "id_blinds", true, true},
 };
 
-wxString tableName(const CacheTable& table)
+const Table& table(bool tournament, bool custom)
 {
-    return wxString(table.kind) + (table.custom ? "_custom_cache" : "_cache");
+    return kTables[(tournament ? 2 : 0) + (custom ? 1 : 0)];
 }
 
-wxString watermarkKey(const CacheTable& table)
-{
-    return wxString("cache_update:") + table.kind + (table.custom ? "_custom" : "");
-}
-
-// The key columns that follow the four leading ones, with the types their values take.
-const char* const kGroupingColumns[][2] = {
-    {"position_type", "smallint"},
-    {"flg_has_position_f", "boolean"},
-    {"flg_has_position_t", "boolean"},
-    {"flg_has_position_r", "boolean"},
-    {"date_played_year_week", "integer"},
-};
-
-// The nine key columns of a table with that limit key column, in table order.
-std::vector<wxString> keyColumns(const wxString& limitColumn)
-{
-    std::vector<wxString> keys = {"id_player", "id_gametype", limitColumn, "cnt_players"};
-    for (const auto& column : kGroupingColumns)
-        keys.push_back(column[0]);
-    return keys;
-}
-
-wxString quoted(const wxString& name)
-{
-    wxString text = name;
-    text.Replace("\"", "\"\"");
-    return "\"" + text + "\"";
-}
+const char* const kGroupingColumns[5] = {"position_type", "flg_has_position_f", "flg_has_position_t",
+                                         "flg_has_position_r", "date_played_year_week"};
 
 bool run(Connection& connection, const wxString& sql, wxString& error)
 {
     error.clear();
-    return !connection.execute(sql, error, nullptr).isNull();
+    return static_cast<bool>(connection.execute(sql, error, nullptr));
 }
 
-wxString dataFile(const char* relative)
+int firstInt(Connection& connection, const wxString& sql, int fallback)
 {
-    return Options::getDataDirectory() + relative;
+    wxString error;
+    SmartPointer<ResultSet> rows = connection.execute(sql, error, nullptr);
+    if (!rows || !rows->next())
+        return fallback;
+    return rows->getInt(0);
 }
 
-// The columns of a table in table order with whether each holds a number; empty when
-// the table does not exist.
-struct ColumnInfo
+bool writeSetting(Connection& connection, const wxString& key, const wxString& value, wxString& error)
 {
-    wxString name;
-    bool numeric = false;
-};
-bool tableColumns(Connection& connection, const wxString& table, std::vector<ColumnInfo>& columns, wxString& error)
-{
-    columns.clear();
-    SmartPointer<ResultSet> rows = connection.execute(
-        "SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = current_schema() AND "
-        "table_name = E'" +
-            vnxSqlSafe(table) + "' ORDER BY ordinal_position;",
-        error, nullptr);
-    if (!rows)
-        return false;
-    static const std::set<wxString> numericTypes = {"smallint", "integer",          "bigint",
-                                                    "numeric",  "double precision", "real"};
-    while (rows->next())
-    {
-        ColumnInfo column;
-        column.name = rows->getString(0);
-        column.numeric = numericTypes.count(rows->getString(1)) != 0;
-        columns.push_back(column);
-    }
-    return true;
-}
-} // namespace
-
-bool StatManager::writeSetting(Connection& connection, const wxString& key, const wxString& value, wxString& error)
-{
-    // No BEGIN/COMMIT here: cacheCreateFuncs runs inside its caller's transaction, and a
-    // COMMIT of ours would end it early.
     const wxString name = "E'" + vnxSqlSafe(key) + "'";
     return run(connection, "DELETE FROM settings WHERE setting_name=" + name + ";", error) &&
            run(connection, "INSERT INTO settings VALUES(" + name + ", E'" + vnxSqlSafe(value) + "');", error);
 }
 
-void StatManager::flagForValidation()
+bool readSchemaFile(const wxString& name, wxString& text, wxString& path)
 {
-    ConnectionManager* manager = ConnectionManager::inst();
-    const wxString active = manager->getActiveDatabase();
-    if (!active.empty())
-        manager->setSetting(active, "validate_stats", "Y");
+    path = Options::getDataDirectory() + "/Schemas/" + name;
+    text = wxFileExists(path) ? wxReadFile(path) : wxString();
+    return !text.empty();
+}
+} // namespace StatCache
+
+using namespace StatCache;
+
+namespace
+{
+const char* const kComponent = "StatManager";
+
+// Identifiers are asked for by every column of every cacheable query; each is made once.
+std::mutex g_identifierLock;
+std::map<wxString, wxString>& identifiers()
+{
+    static std::map<wxString, wxString> memo;
+    return memo;
 }
 
-bool StatManager::needsCreate(Connection& connection, const wxString& table, const wxString& limitColumn)
+const char* sqlType(int valueType)
 {
-    std::vector<ColumnInfo> columns;
-    wxString error;
-    if (!tableColumns(connection, table, columns, error) || columns.empty())
-        return true;
-    const std::vector<wxString> keys = keyColumns(limitColumn);
-    if (columns.size() < keys.size())
-        return true;
-    for (size_t i = 0; i < keys.size(); ++i)
+    switch (valueType)
     {
-        if (columns[i].name != keys[i])
+    case 2:
+        return "text";
+    case 3:
+        return "integer";
+    case 4:
+        return "bigint";
+    case 5:
+        return "numeric(14,2)";
+    case 6:
+        return "boolean";
+    case 7:
+        return "timestamp";
+    default:
+        return "text";
+    }
+}
+
+bool contains(const Array<wxString>& list, const wxString& name)
+{
+    for (const wxString& entry : list)
+        if (entry == name)
+            return true;
+    return false;
+}
+} // namespace
+
+wxString cacheColumnName(const wxString& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_identifierLock);
+        const auto found = identifiers().find(name);
+        if (found != identifiers().end() && !found->second.empty())
+            return found->second;
+    }
+    wxString id;
+    for (const wxUniChar c : name.Lower())
+    {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        id += keep ? c : wxUniChar('_');
+    }
+    if (!id.empty() && id[0] >= '0' && id[0] <= '9')
+        id = "_" + id;
+    std::lock_guard<std::mutex> lock(g_identifierLock);
+    identifiers()[name] = id;
+    return id;
+}
+
+void StatManager::setDatabaseTableFields(const wxString& table, const Array<wxString>& fields)
+{
+    Array<wxString> copy;
+    for (const wxString& field : fields)
+        copy.add(field);
+    std::lock_guard<std::mutex> lock(m_tableFieldsLock);
+    m_tableFields[table] = copy;
+}
+
+Array<wxString> StatManager::getCacheableColumns(const wxString& section, int which) const
+{
+    Array<wxString> names;
+    if (which != COLUMNS_BUILTIN && which != COLUMNS_CUSTOM)
+        return names;
+    const SetsPtr sets = snapshot();
+    const Array<st_section>& list = which == COLUMNS_BUILTIN ? sets->m_base : sets->m_custom;
+    // Two names that meet in one identifier would be two columns of the same name: the
+    // first keeps it, the later one stays out of the cache.
+    std::map<wxString, wxString> taken;
+    for (const st_section& record : list)
+    {
+        if (record.m_name != section)
+            continue;
+        for (const st_column& column : record.m_columns)
+        {
+            if (!column.m_cached || column.m_temporary || !columnCacheable(*sets, section, column.m_name, false))
+                continue;
+            const wxString id = cacheColumnName(column.m_name);
+            const auto found = taken.find(id);
+            if (found != taken.end())
+            {
+                if (found->second != column.m_name)
+                    logMessage(kComponent, "Cannot Cache: " + column.m_name + " (Same cache column as " +
+                                               found->second + ": " + id + ")");
+                continue;
+            }
+            taken[id] = column.m_name;
+            names.add(column.m_name);
+        }
+    }
+    removeDuplicateStrings(names);
+    return names;
+}
+
+Array<wxString> StatManager::cacheGetCachedColumns(bool tournament, bool custom) const
+{
+    const Table& cache = table(tournament, custom);
+    const Array<wxString> fields = getDatabaseTableFields(cache.tableName());
+    Array<wxString> columns = getCacheableColumns(cache.section, custom ? COLUMNS_CUSTOM : COLUMNS_BUILTIN);
+    for (int i = 4; i >= 0; --i)
+        columns.insert(kGroupingColumns[i], 0);
+    for (int i = columns.getCount() - 1; i >= 0; --i)
+        if (!contains(fields, cacheColumnName(columns[i])))
+            columns.removeAt(i);
+    return columns;
+}
+
+Array<wxString> StatManager::cacheGetCachedColumnTypes(const wxString& section, const Array<wxString>& columns) const
+{
+    // This catalogue's own columns: the program's cache code runs on the process-wide
+    // instance, and a private catalogue types its tables by its own definitions.
+    Array<wxString> types;
+    for (const wxString& name : columns)
+    {
+        const st_column* column = getColumn(section, name);
+        types.add(sqlType(column ? static_cast<int>(column->m_valueType) : 0));
+    }
+    return types;
+}
+
+bool StatManager::cacheValidateColumn(const wxString& section, const wxString& column, wxString& error) const
+{
+    const bool tournament = section != "Cash Player";
+    if (!isColumnCacheable(section, column, true))
+    {
+        error = "Column is not cacheable";
+        return false;
+    }
+    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+        ConnectionManager::inst()->getActiveDatabase(), error, "StatManager::cacheValidateColumn", true);
+    if (!connection)
+        return false;
+    Array<wxString> columns;
+    columns.add(column);
+    wxString sql = cacheUpdateSelectQuery(connection, tournament, columns, Array<wxString>(), error);
+    if (error.empty())
+    {
+        sql.Replace(" WHERE ", " WHERE 1=2 AND ");
+        if (connection->execute(connection->fix(sql), error, nullptr))
             return true;
     }
+    logMessage(kComponent, "Error: Validate Column: " + error);
     return false;
 }
 
-bool StatManager::createIndexes(Connection& connection, wxString& error, const wxString& table,
-                                const wxString& limitColumn)
-{
-    const wxString path = dataFile("/Schemas/index.cache.postgres.sql");
-    wxString script = wxReadFile(path);
-    if (script.empty())
-    {
-        logMessage(kComponent, "Error: Reading File: " + path);
-        error = "Unable to read " + path;
-        return false;
-    }
-    script.Replace("{cache-name}", table);
-    script.Replace("{cache-id_limit}", limitColumn);
-    return run(connection, script, error);
-}
-
-bool StatManager::createTable(Connection& connection, wxString& error, const wxString& kind,
-                              const wxString& limitColumn, bool custom)
-{
-    const wxString table = kind + (custom ? "_custom_cache" : "_cache");
-    wxString sql = "DROP TABLE IF EXISTS " + table + ";CREATE TABLE " + table +
-                   " (id_player integer NOT NULL, id_gametype integer NOT NULL, " + limitColumn +
-                   " integer NOT NULL, cnt_players integer NOT NULL,";
-    for (const auto& column : kGroupingColumns)
-        sql += wxString(column[0]) + " " + column[1] + ",";
-    sql.RemoveLast();
-    sql += ");";
-    logMessage(kComponent, "Creating cache: " + sql);
-    if (!run(connection, sql, error))
-        return false;
-    logMessage(kComponent, "Creating indexes: " + table);
-    if (!createIndexes(connection, error, table, limitColumn))
-        return false;
-    return writeSetting(connection, wxString("cache_update:") + kind + (custom ? "_custom" : ""), "0", error);
-}
+// ---- creation and maintenance ---------------------------------------------------------
 
 bool StatManager::cacheCreate(SmartPointer<Connection>& connection, wxString& error, bool force, bool customOnly)
 {
@@ -195,38 +241,131 @@ bool StatManager::cacheCreate(SmartPointer<Connection>& connection, wxString& er
         logMessage(kComponent, "Warning: SQL Drop Functions: " + dropError);
 
     const int offset = GeneralOptions::dayStartOffset();
-    wxString functions = wxReadFile(dataFile("/Schemas/functions.schema.postgres.sql"));
+    wxString functions;
+    wxString path;
+    if (!readSchemaFile("functions.schema.postgres.sql", functions, path))
+    {
+        error = "Unable to read " + path;
+        logMessage(kComponent, "Fatal Error: " + error);
+        return false;
+    }
     functions.Replace("{opt:day-start-offset}", wxString::Format("%i", -offset));
     if (!run(db, functions, error))
     {
-        if (error.empty())
-            error = "Unable to create the shared functions";
         logMessage(kComponent, "Fatal Error: " + error);
         return false;
     }
 
-    for (const CacheTable& table : kTables)
+    bool created = false;
+    for (const Table& cache : kTables)
     {
-        if (customOnly && !table.custom)
+        if (customOnly && !cache.custom)
             continue;
-        if (!force && !needsCreate(db, tableName(table), table.limitColumn))
+        if (!force && !cacheNeedsUpdate(connection, cache.tournament, cache.custom))
             continue;
-        logMessage(kComponent, "Creating cache table: " + tableName(table));
-        if (!createTable(db, error, table.kind, table.limitColumn, table.custom))
+        logMessage(kComponent, "Creating cache table: " + cache.tableName());
+        if (!cacheCreate(connection, error, cache.kind, cache.section, cache.limitColumn, cache.custom))
         {
-            flagForValidation();
+            cacheFailedFlagStatsForValidation();
             return false;
         }
-        // Without statistic definitions there are no cached value columns, so there are
-        // no update functions to generate either.
+        loadDatabaseTableFields(connection);
+        logMessage(kComponent, "Creating cache update functions: " + cache.tableName());
+        if (!cacheCreateUpdateFunctions(connection, cache.tournament, cache.custom, error))
+        {
+            cacheFailedFlagStatsForValidation();
+            return false;
+        }
+        created = true;
     }
 
     if (!writeSetting(db, "dbversion-vn4-cachefuncs", wxString::Format("%i", cacheFuncsVersion), error) ||
         !writeSetting(db, "general-options:day-start-offset", wxString::Format("%i", offset), error))
         return false;
+    if (hasProPokerHudStats())
+        executeProPokerHudSchema(connection);
     if (force || customOnly)
-        logMessage(kComponent, "No statistic definitions loaded; the cache has nothing to rebuild");
+    {
+        if (!cacheRebuild(connection, error, customOnly))
+        {
+            cacheFailedFlagStatsForValidation();
+            return false;
+        }
+    }
+    if (created)
+        sm_sigCacheRebuilt.emit(connection);
     return true;
+}
+
+bool StatManager::cacheCreate(SmartPointer<Connection>& connection, wxString& error, const wxString& kind,
+                              const wxString& section, const wxString& limitColumn, bool custom)
+{
+    const wxString name = kind + (custom ? "_custom_cache" : "_cache");
+    Array<wxString> columns = getCacheableColumns(section, custom ? COLUMNS_CUSTOM : COLUMNS_BUILTIN);
+    for (int i = 4; i >= 0; --i)
+        columns.insert(kGroupingColumns[i], 0);
+    const Array<wxString> types = cacheGetCachedColumnTypes(section, columns);
+
+    wxString sql = "DROP TABLE IF EXISTS " + name + ";CREATE TABLE " + name +
+                   " (id_player integer NOT NULL, id_gametype integer NOT NULL, " + limitColumn +
+                   " integer NOT NULL, cnt_players integer NOT NULL,";
+    for (int i = 0; i < columns.getCount(); ++i)
+        sql += cacheColumnName(columns[i]) + " " + types[i] + ",";
+    sql.RemoveLast();
+    sql += ");";
+    logMessage(kComponent, "Creating cache: " + sql);
+    if (!run(*connection, sql, error))
+    {
+        cacheFailedFlagStatsForValidation();
+        return false;
+    }
+
+    wxString indexes;
+    wxString path;
+    if (!readSchemaFile("index.cache.postgres.sql", indexes, path))
+    {
+        error = "Unable to read " + path;
+        logMessage(kComponent, "Error: Reading File: " + path);
+        cacheFailedFlagStatsForValidation();
+        return false;
+    }
+    indexes.Replace("{cache-name}", name);
+    indexes.Replace("{cache-id_limit}", limitColumn);
+    logMessage(kComponent, "Creating indexes: " + name);
+    if (!run(*connection, indexes, error))
+    {
+        cacheFailedFlagStatsForValidation();
+        return false;
+    }
+    return writeSetting(*connection, "cache_update:" + kind + (custom ? "_custom" : ""), "0", error);
+}
+
+bool StatManager::cacheNeedsUpdate(SmartPointer<Connection>& connection, bool tournament, bool custom)
+{
+    const Table& cache = table(tournament, custom);
+    wxString ignored;
+    SmartPointer<ResultSet> count = connection->execute(
+        "SELECT count(proname) FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_proc p ON pronamespace = n.oid "
+        "WHERE nspname = 'public' AND proname LIKE 'update_" +
+            cache.tableName() + "%';",
+        ignored, nullptr);
+    if (!count || !count->next() || count->getInt(0) != 4)
+        return true;
+    const Array<wxString> fields = getDatabaseTableFields(cache.tableName());
+    for (const wxString& column : getCacheableColumns(cache.section, custom ? COLUMNS_CUSTOM : COLUMNS_BUILTIN))
+    {
+        if (!contains(fields, cacheColumnName(column)))
+        {
+            logMessage(kComponent, "Section '" + wxString(cache.section) + "' Column '" + column +
+                                       "' is not present in the " + cache.tableName() + ".");
+            return true;
+        }
+    }
+    if (!hasProPokerHudStats())
+        return false;
+    SmartPointer<ResultSet> schema =
+        connection->execute("SELECT schema_name FROM information_schema.schemata WHERE schema_name = 'pph'");
+    return !(schema && schema->next());
 }
 
 bool StatManager::cacheCreateFuncs(SmartPointer<Connection>& connection, wxString& error)
@@ -236,38 +375,36 @@ bool StatManager::cacheCreateFuncs(SmartPointer<Connection>& connection, wxStrin
         error = "Unable to update cache for null connection";
         return false;
     }
-    Connection& db = *connection;
-    for (const CacheTable& table : kTables)
+    for (const Table& cache : kTables)
     {
-        logMessage(kComponent, "cacheCreateFuncs: Creating indexes: " + tableName(table));
-        if (!createIndexes(db, error, tableName(table), table.limitColumn))
+        logMessage(kComponent, "cacheCreateFuncs: Creating cache update functions: " + cache.tableName());
+        if (!cacheCreateUpdateFunctions(connection, cache.tournament, cache.custom, error))
         {
-            if (!error.StartsWith("Unable to read "))
-                flagForValidation();
+            cacheFailedFlagStatsForValidation();
+            return false;
+        }
+        logMessage(kComponent, "cacheCreateFuncs: Creating indexes: " + cache.tableName());
+        wxString indexes;
+        wxString path;
+        if (!readSchemaFile("index.cache.postgres.sql", indexes, path))
+        {
+            error = "Unable to read " + path;
+            logMessage(kComponent, "Error: Reading File: " + path);
+            return false;
+        }
+        indexes.Replace("{cache-name}", cache.tableName());
+        indexes.Replace("{cache-id_limit}", cache.limitColumn);
+        if (!run(*connection, indexes, error))
+        {
+            cacheFailedFlagStatsForValidation();
             return false;
         }
     }
     logMessage(kComponent, "cacheCreateFuncs: Analyzing Database");
     wxString analyzeError;
-    if (!run(db, "ANALYZE;", analyzeError))
+    if (!run(*connection, "ANALYZE;", analyzeError))
         logMessage(kComponent, "Error: " + analyzeError);
-    return writeSetting(db, "dbversion-vn4-cachefuncs", wxString::Format("%i", cacheFuncsVersion), error);
-}
-
-bool StatManager::cacheUpdate(SmartPointer<Connection> connection, bool tournament, wxString& error,
-                              Array<int> players, Array<int> weeks)
-{
-    if (!connection)
-    {
-        error = "Unable to update cache for null connection";
-        flagForValidation();
-        return false;
-    }
-    logMessage(kComponent, wxString::Format("No statistic definitions loaded; %s cache of %d players (%d weeks) "
-                                            "has nothing to update",
-                                            tournament ? "tournament" : "cash", players.getCount(),
-                                            weeks.getCount()));
-    return true;
+    return writeSetting(*connection, "dbversion-vn4-cachefuncs", wxString::Format("%i", cacheFuncsVersion), error);
 }
 
 bool StatManager::cacheClear(SmartPointer<Connection> connection, wxString& error, bool cash, bool tournament,
@@ -278,69 +415,77 @@ bool StatManager::cacheClear(SmartPointer<Connection> connection, wxString& erro
         error = "Unable to update cache for null connection";
         return false;
     }
-    for (const CacheTable& table : kTables)
+    for (const Table& cache : kTables)
     {
-        if (!(table.tournament ? tournament : cash) || (customOnly && !table.custom))
+        if (!(cache.tournament ? tournament : cash) || (customOnly && !cache.custom))
             continue;
-        if (!run(*connection, "TRUNCATE TABLE " + tableName(table) + ";", error) ||
-            !run(*connection,
-                 "UPDATE settings SET setting_value='0' WHERE setting_name='" + watermarkKey(table) + "';", error))
+        if (!run(*connection, "TRUNCATE TABLE " + cache.tableName() + ";", error) ||
+            !run(*connection, "UPDATE settings SET setting_value='0' WHERE setting_name='" + cache.watermark() + "';",
+                 error))
             return false;
     }
     return true;
 }
 
-bool StatManager::cacheMergePlayers(SmartPointer<Connection> connection, int into, int from, wxString& error)
+bool StatManager::cacheComplete(SmartPointer<Connection> connection, bool tournament)
 {
     if (!connection)
+        return false;
+    const wxString kind = tournament ? "tourney" : "cash";
+    SmartPointer<ResultSet> rows = connection->execute(
+        "SELECT CASE WHEN( (SELECT COALESCE(max(id_hand),0) FROM " + kind +
+        "_hand_summary) = COALESCE((SELECT CAST(setting_value AS integer) FROM settings WHERE "
+        "setting_name='cache_update:" +
+        kind + "'),0) ) THEN 0 ELSE 1 END;");
+    return rows && rows->next() && rows->getInt(0) == 0;
+}
+
+// ---- the add-on HUD's schema ------------------------------------------------------------
+
+bool StatManager::hasProPokerHudStats() const
+{
+    const SetsPtr sets = snapshot();
+    for (const st_section& section : sets->m_custom)
     {
-        error = "Connection object is null";
+        if (section.m_name != "Cash Player")
+            continue;
+        for (const st_column& column : section.m_columns)
+        {
+            if (column.m_name.EndsWith("_pph"))
+            {
+                logMessage(kComponent, "User has PPH installed, checking for database functions");
+                return true;
+            }
+        }
         return false;
     }
-    Connection& db = *connection;
-    for (const CacheTable& table : kTables)
+    return false;
+}
+
+bool StatManager::executeProPokerHudSchema(SmartPointer<Connection> connection) const
+{
+    if (!connection)
+        return false;
+    SmartPointer<ResultSet> schema =
+        connection->execute("SELECT schema_name FROM information_schema.schemata WHERE schema_name = 'pph'");
+    if (schema && schema->next())
+        return true;
+    const wxString sep = wxFileName::GetPathSeparator();
+    const wxString path = Options::getDataDirectory() + sep + "Schemas" + sep + "update.cache.pph.sql";
+    if (!wxFileExists(path))
     {
-        const wxString name = tableName(table);
-        std::vector<ColumnInfo> columns;
-        if (!tableColumns(db, name, columns, error))
-            return false;
-        if (columns.empty())
-            continue; // the table does not exist in this database
-
-        const std::vector<wxString> keyList = keyColumns(table.limitColumn);
-        const std::set<wxString> keys(keyList.begin(), keyList.end());
-        wxString same; // the other key columns of t and f are equal
-        wxString sums;
-        wxString names;
-        wxString values;
-        for (const ColumnInfo& column : columns)
-        {
-            const wxString q = quoted(column.name);
-            names += (names.empty() ? "" : ", ") + q;
-            values += (values.empty() ? "" : ", ") +
-                      (column.name == "id_player" ? wxString::Format("%d", into) : "f." + q);
-            if (keys.count(column.name))
-            {
-                if (column.name != "id_player")
-                    same += " AND t." + q + " IS NOT DISTINCT FROM f." + q;
-            }
-            else if (column.numeric)
-                sums += (sums.empty() ? "" : ", ") + q + " = COALESCE(t." + q + ", 0) + COALESCE(f." + q + ", 0)";
-        }
-
-        const wxString pair = wxString::Format("t.id_player = %d AND f.id_player = %d", into, from);
-        if (!sums.empty() &&
-            !run(db, "UPDATE " + name + " AS t SET " + sums + " FROM " + name + " AS f WHERE " + pair + same + ";",
-                 error))
-            return false;
-        if (!run(db,
-                 "INSERT INTO " + name + " (" + names + ") SELECT " + values + " FROM " + name +
-                     wxString::Format(" AS f WHERE f.id_player = %d AND NOT EXISTS (SELECT 1 FROM ", from) + name +
-                     " AS t WHERE " + wxString::Format("t.id_player = %d", into) + same + ");",
-                 error))
-            return false;
-        if (!run(db, wxString::Format("DELETE FROM %s WHERE id_player = %d;", name, from), error))
-            return false;
+        logMessage("StatManager (Error)", "Unable to locate PPH schema file: " + path);
+        return false;
     }
-    return true;
+    wxString error;
+    const wxString text = wxReadFile(path);
+    if (!text.empty() && run(*connection, text, error))
+    {
+        logMessage(kComponent, "PPH schema successfully executed.");
+        return true;
+    }
+    if (text.empty())
+        error = "Unable to read " + path;
+    logMessage("StatManager (Error)", "Unable to execute PPH schema file.  Reason: " + error);
+    return false;
 }

@@ -58,13 +58,6 @@ inline bool isListedInvalid(const Array<StatManager::st_invalid>& invalid, const
 // Whether the one-character token is punctuation that the list walks pass over.
 bool isSkippedToken(const wxString& token);
 
-// The cache form's builder as the cache code installed it.
-struct CacheFormBuilderHolder
-{
-    std::mutex lock;
-    StatManager::CacheFormBuilder builder;
-};
-
 // The outer query that applies a tournament statement's aggregates once per tournament:
 // head + inner statement + tail.
 struct TourneyOuterQuery

@@ -116,12 +116,6 @@ const struct
                    {"np", "flg_nlpl = true"}, {"fr", "flg_fr = true"}, {"sh", "flg_sh = true"},
                    {"hu", "flg_hu = true"}};
 
-CacheFormBuilderHolder& cacheFormBuilder()
-{
-    static CacheFormBuilderHolder holder;
-    return holder;
-}
-
 // A known table with the two texts its references are told by: "T." that is not the
 // tail of a longer name ("live_cash_player." does not reference player). Made once per
 // statement, not per column.
@@ -212,13 +206,6 @@ bool wholeNumber(const wxString& text)
     return true;
 }
 } // namespace
-
-void StatManager::setCacheFormBuilder(CacheFormBuilder builder)
-{
-    CacheFormBuilderHolder& holder = cacheFormBuilder();
-    std::lock_guard<std::mutex> lock(holder.lock);
-    holder.builder = std::move(builder);
-}
 
 wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> columns, Array<wxString> filters,
                                     Array<wxString> groupBy, const wxString& orderBy, bool activePlayer,
@@ -647,24 +634,9 @@ wxString StatManager::buildQuerySQL(const wxString& section, Array<wxString> col
 
     if (cacheable && (section == "Cash Player" || section == "Tournament Player"))
     {
-        CacheFormBuilder builder;
-        {
-            CacheFormBuilderHolder& holder = cacheFormBuilder();
-            std::lock_guard<std::mutex> lock(holder.lock);
-            builder = holder.builder;
-        }
-        if (builder)
-        {
-            cache_form_request request;
-            request.section = section;
-            request.columns = columns;
-            request.filters = filters;
-            request.activePlayer = activePlayer;
-            request.tournament = tournament;
-            const wxString cached = builder(*this, request);
-            if (!cached.empty())
-                sql = "CACHE|" + sql + "|CACHE BEGIN|" + cached;
-        }
+        const wxString cached = buildQuerySQLCache(section, columns, filters, activePlayer, tournament);
+        if (!cached.empty())
+            sql = "CACHE|" + sql + "|CACHE BEGIN|" + cached;
     }
     return sql;
 }

@@ -293,24 +293,20 @@ TEST_F(StatQueryInfo, UnknownReportAndUndefinedStatistics)
 
 TEST_F(StatQueryInfo, TheCachePairIsSplit)
 {
-    StatManager::setCacheFormBuilder([](const StatManager&, StatManager::cache_form_request& request) {
-        return "SELECT cache FROM cash_cache -- " + request.section;
-    });
+    m_stats.setDatabaseTableFields("cash_cache", list({"id_player", "id_gametype", "id_limit", "cnt_players",
+                                                       "position_type", "flg_has_position_f", "flg_has_position_t",
+                                                       "flg_has_position_r", "date_played_year_week", "cnt_hands"}));
     report("Cash Player", "R", {"Hands"});
     const StatManager::query_info info = build("Cash Player", "R");
-    StatManager::setCacheFormBuilder(nullptr);
-    EXPECT_EQ("SELECT cache FROM cash_cache -- Cash Player", u(info.cache_sql));
+    EXPECT_TRUE(info.cache_sql.StartsWith("SELECT sum(ic.cnt_hands) FROM (SELECT cash_cache.id_player,"))
+        << u(info.cache_sql);
     EXPECT_TRUE(info.sql.StartsWith("SELECT (count(cash_hand_player_statistics.id_hand)) as \"cnt_hands\"\n{FILTERBEG}"))
         << u(info.sql);
     EXPECT_FALSE(info.sql.Contains("CACHE"));
 
     // A sorted report is no longer cacheable: no pair.
-    StatManager::setCacheFormBuilder([](const StatManager&, StatManager::cache_form_request&) {
-        return wxString("SELECT cache");
-    });
     report("Cash Player", "Sorted", {"Hands"}, overrides({{"orderby", "cnt_hands=desc"}}));
     const StatManager::query_info sorted = build("Cash Player", "Sorted");
-    StatManager::setCacheFormBuilder(nullptr);
     EXPECT_EQ("", u(sorted.cache_sql));
     EXPECT_FALSE(sorted.sql.Contains("{FILTERBEG}"));
     EXPECT_TRUE(sorted.sql.EndsWith(" ORDER BY (count(cash_hand_player_statistics.id_hand)) desc")) << u(sorted.sql);

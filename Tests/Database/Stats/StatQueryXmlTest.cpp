@@ -124,17 +124,18 @@ TEST_F(StatQueryXml, HiddenStatisticsCacheTextAndTheBareDisplayLine)
     EXPECT_TRUE(xml.Contains("\t</sql>\n\n\t<display hassummary=\"true\" hud=\"true\">\n"));
     EXPECT_TRUE(xml.Contains("\n\t\t</raw>\n\n\t\t<select ")) << "no cache element without cache text";
 
-    StatManager::setCacheFormBuilder(
-        [](const StatManager&, StatManager::cache_form_request&) { return wxString("SELECT 1 FROM cash_cache"); });
+    m_stats.setDatabaseTableFields("cash_cache", list({"id_player", "id_gametype", "id_limit", "cnt_players",
+                                                       "position_type", "flg_has_position_f", "flg_has_position_t",
+                                                       "flg_has_position_r", "date_played_year_week", "cnt_hands"}));
     m_stats.addStat("Cash Player", "Hands", "", "", "Hands", "cnt_hands", "", "", 0, 0, StatManager::FLAG_BUILTIN);
     m_stats.addStat("Cash Player", "Player", "", "", "Player", "str_player_name", "", "", 0, 0,
                     StatManager::FLAG_BUILTIN);
     m_stats.addReport("Cash Player", "P", "", list({"Hands", "Player"}), Array<wxString>(), false,
                       Array<StatManager::st_orderby>(), Array<Override>(), true, "", true, false, 0, 0);
     const wxString player = m_stats.buildQueryXml("Cash Player", "P", true, 0);
-    StatManager::setCacheFormBuilder(nullptr);
-    EXPECT_TRUE(player.Contains("\n\t\t</raw>\n\n\t\t<cache>\n\t\t\t<![CDATA[\n\t\t\t\tSELECT 1 FROM "
-                                "cash_cache\n\t\t\t]]>\n\t\t</cache>\n\n\t\t<select "))
+    EXPECT_TRUE(player.Contains("\n\t\t</raw>\n\n\t\t<cache>\n\t\t\t<![CDATA[\n\t\t\t\tSELECT "))
+        << u(player);
+    EXPECT_TRUE(player.Contains(") ic,player WHERE player.id_player=ic.id_player  GROUP BY player.player_name\n\t\t\t]]>\n\t\t</cache>\n\n\t\t<select "))
         << u(player);
     XPathExpression readPlayer;
     ASSERT_TRUE(readPlayer.load(player, error)) << u(error);

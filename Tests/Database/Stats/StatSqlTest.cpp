@@ -292,15 +292,10 @@ TEST_F(StatSqlCatalogue, TwoAggregatesInOneItemTheOuterQueryUsesTheFirst)
 
 TEST_F(StatSqlCatalogue, CachePairForCacheablePlayerStatementsOnly)
 {
-    Array<wxString> seenColumns;
-    StatManager::setCacheFormBuilder([&](const StatManager&, StatManager::cache_form_request& request) {
-        seenColumns = request.columns;
-        // What the cache form does to the caller's list: its position flags leave it.
-        for (int i = request.columns.getCount() - 1; i >= 0; --i)
-            if (request.columns[i].StartsWith("flg_has_position_"))
-                request.columns.removeAt(i);
-        return wxString("SELECT cached");
-    });
+    // The cache table as a database would have it: the nine key columns and one sum.
+    m_stats.setDatabaseTableFields("cash_cache", list({"id_player", "id_gametype", "id_limit", "cnt_players",
+                                                       "position_type", "flg_has_position_f", "flg_has_position_t",
+                                                       "flg_has_position_r", "date_played_year_week", "cnt_hands"}));
     Array<StatManager::st_override> none;
     Array<wxString> columns = list({"cnt_hands", "flg_has_position_f"});
     const wxString pair =
@@ -308,14 +303,13 @@ TEST_F(StatSqlCatalogue, CachePairForCacheablePlayerStatementsOnly)
     const wxString sorted = sql("Cash Player", {"cnt_hands"}, {}, "cnt_hands", false, true);
     const wxString plain = sql("Cash Player", {"cnt_hands"}, {}, "", false, false);
     const wxString hands = sql("Cash Hand", {"amt_pot"}, {}, "", false, true);
-    StatManager::setCacheFormBuilder(nullptr);
 
     EXPECT_TRUE(pair.StartsWith("CACHE|SELECT (count(cash_hand_player_statistics.id_hand)) as \"cnt_hands\""))
         << shown(pair);
-    EXPECT_TRUE(pair.EndsWith("{FILTEREND}|CACHE BEGIN|SELECT cached"))
+    EXPECT_TRUE(pair.Contains("{FILTEREND}|CACHE BEGIN|SELECT sum(ic.cnt_hands) FROM (SELECT "
+                              "cash_cache.id_player,sum(cnt_hands) AS cnt_hands {FILTERBEG} FROM "))
         << shown(pair);
     EXPECT_EQ("cnt_hands", joined(columns)) << "the caller's column list lost what the cache form took out";
-    EXPECT_TRUE(seenColumns.sharesWith(columns));
     EXPECT_FALSE(sorted.Contains("CACHE")) << shown(sorted);
     EXPECT_FALSE(sorted.Contains("{FILTERBEG}"));
     EXPECT_FALSE(plain.Contains("CACHE"));

@@ -1,0 +1,8 @@
+-- The update functions of a cache table that caches no statistic column: named and typed
+-- as the real ones ({cache-func} the variant's suffix, {cache-params} its parameters), so
+-- that the callers run unchanged, doing nothing.
+CREATE OR REPLACE FUNCTION update_{cache-name}_cache{cache-func}({cache-params}) RETURNS boolean AS $BODY$
+BEGIN
+    RETURN true;
+END;
+$BODY$ LANGUAGE plpgsql VOLATILE;
