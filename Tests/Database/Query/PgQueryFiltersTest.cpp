@@ -351,3 +351,14 @@ TEST(QueryFilterApplication, UnclosedMarkersInRandomTemplatesStillEnd)
     }
     Options::setAppDirectory(previousApp);
 }
+
+TEST_F(PgQueryFilters, AssembledStatementsEndTheirWhereClauseAtTheFirstClosingBracket)
+{
+    const wxString sql = "SELECT count(*) AS n FROM cash_limit WHERE cash_limit.id_limit IN (SELECT id_limit FROM "
+                         "cash_hand_summary WHERE cash_hand_summary.id_site >= 0) AND cash_limit.id_limit >= 0";
+    const wxString out = Query::applyFiltersToQuery(sql, filterOf("Stakes=2"), "Cash Player");
+    EXPECT_EQ(utf8(out), "SELECT count(*) AS n FROM cash_limit WHERE  cash_limit.id_limit IN (SELECT id_limit FROM "
+                         "cash_hand_summary WHERE cash_hand_summary.id_site >= 0 AND ((cash_limit.amt_bb <= 2)) ) AND "
+                         "cash_limit.id_limit >= 0");
+    runs(out);
+}

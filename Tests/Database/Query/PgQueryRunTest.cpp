@@ -303,3 +303,26 @@ TEST_F(PgQueryRun, AnEditorRewritesTheStatementOfEveryRunForm)
     EXPECT_EQ(firstValue(query), "edited") << "sent directly";
     EXPECT_EQ(editor->calls.load(), 3);
 }
+
+TEST_F(PgQueryRun, TheDirectRunByNameNeverWaitsForABusyDatabase)
+{
+    Array<SmartPointer<Connection>> busy;
+    for (int i = 0; i < ConnectionManager::busyLimit; ++i)
+    {
+        wxString error;
+        SmartPointer<Connection> c = ConnectionManager::inst()->getConnection("Main", error, false);
+        if (c)
+            busy.add(c);
+    }
+    Query query(textQuery("SELECT 'direct' AS v WHERE 1=1"));
+    query.executeBackground("Main", Array<wxString>(), true);
+    wxString error;
+    const double start = Profiler::time();
+    EXPECT_FALSE(query.executeComplete(error));
+    EXPECT_FALSE(query.executeComplete(error));
+    EXPECT_LT(Profiler::time() - start, 0.5) << "each poll returns at once";
+    EXPECT_TRUE(query.isExecuting());
+    busy.release();
+    ASSERT_TRUE(collect(query, error)) << utf8(error);
+    EXPECT_EQ(firstValue(query), "direct");
+}
