@@ -47,11 +47,23 @@ HudWindowMain::HudWindowMain()
 
 HudWindowMain::~HudWindowMain()
 {
-    // A client still held here was never disconnected (the program is ending without the
-    // shutdown command): its thread and pipes go with the process.
-    delete m_client.exchange(nullptr);
     m_timer.Stop();
+    // Still held when the frame goes without the shutdown command: the reader thread is
+    // stopped before its client is freed under it.
+    releaseClient();
     m_slots.disconnectAll();
+}
+
+void HudWindowMain::releaseClient()
+{
+    HudIpcClient* client = m_client.exchange(nullptr);
+    if (!client)
+        return;
+    // Disconnecting the slots waits for requests other threads are writing through the
+    // client at this moment; no later one reaches it.
+    m_slots.disconnectAll();
+    client->disconnect();
+    delete client;
 }
 
 void HudWindowMain::onStartup(wxCommandEvent&)
@@ -80,12 +92,7 @@ void HudWindowMain::onStartup(wxCommandEvent&)
 
 void HudWindowMain::onShutdown(wxCommandEvent&)
 {
-    if (HudIpcClient* client = m_client.load())
-    {
-        client->disconnect();
-        m_client = nullptr;
-        delete client;
-    }
+    releaseClient();
     m_timer.Stop();
     // Every other top-level window too (viewers, dialogs): the program ends on this
     // command whatever is open.

@@ -44,6 +44,8 @@ private:
     void onGuiExecute(wxCommandEvent& event);
     void onGuiMenu(wxCommandEvent& event);
     void onTimerMonitor(wxTimerEvent& event);
+    // Stops the reader thread, closes the pipes and frees the client, if one is held.
+    void releaseClient();
 
     SlotContainer m_slots;
     // Read by request on any thread; cleared only after the reader thread is joined.

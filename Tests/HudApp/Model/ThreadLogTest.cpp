@@ -30,7 +30,11 @@ TEST(ThreadLog, KeepsTheLastSixtyFourEntriesOfEachThread)
     EXPECT_EQ(wxString::FromUTF8("text \xC3\xA9"), own[63].text);
     EXPECT_LE(own[0].time, own[63].time);
 
-    ASSERT_EQ(1u, other.size());
-    EXPECT_EQ("Other", other[0].component);
-    EXPECT_EQ("command: 7", other[0].text);
+    // A new thread may reuse the id of one that ended (and so its list): only its newest
+    // entry is known.
+    ASSERT_FALSE(other.empty());
+    EXPECT_EQ("Other", other.back().component);
+    EXPECT_EQ("command: 7", other.back().text);
+    for (const ThreadLog::Entry& entry : own)
+        EXPECT_NE("Other", entry.component);
 }
