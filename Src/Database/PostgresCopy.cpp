@@ -1,6 +1,9 @@
 // COPY FROM STDIN: the statement and the whole data text, synchronously or with the final
 // result left for checkResults.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <string>
 
 #include "Core/Log.h"
 #include "Database/PostgresConnection.h"
@@ -8,6 +11,7 @@
 
 namespace
 {
+#if wxUSE_UNICODE_UTF8
 // Hands the data to libpq and ends it. libpq counts bytes in an int, so data beyond that
 // would go in further calls; any text of a realistic size goes in one.
 bool putCopyData(PGconn* conn, const char* bytes, size_t length)
@@ -21,6 +25,60 @@ bool putCopyData(PGconn* conn, const char* bytes, size_t length)
         length -= size_t(chunk);
     }
     return PQputCopyEnd(conn, nullptr) == 1;
+}
+#endif
+
+// Converts the data text to UTF-8 a piece at a time and hands each piece to libpq as soon
+// as it is made, then ends the data: the server parses the first rows while the rest is
+// still being converted, and no copy of the whole text is ever held. A code point that
+// UTF-8 cannot carry (a lone surrogate) goes as U+FFFD.
+bool streamCopyData(PGconn* conn, const wxString& data)
+{
+#if wxUSE_UNICODE_UTF8
+    const wxScopedCharBuffer bytes = data.utf8_str();
+    return putCopyData(conn, bytes.data(), bytes.length());
+#else
+    constexpr size_t kPiece = 1 << 15; // characters per piece
+    std::string piece;
+    piece.reserve(kPiece * 4);
+    const wchar_t* chars = data.wc_str();
+    const size_t length = data.length();
+    for (size_t at = 0; at < length;)
+    {
+        piece.clear();
+        const size_t end = std::min(length, at + kPiece);
+        for (; at < end; ++at)
+        {
+            uint32_t c = static_cast<uint32_t>(chars[at]);
+            if (c < 0x80)
+            {
+                piece.push_back(static_cast<char>(c));
+                continue;
+            }
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+                c = 0xFFFD;
+            if (c < 0x800)
+            {
+                piece.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            }
+            else if (c < 0x10000)
+            {
+                piece.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                piece.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            }
+            else
+            {
+                piece.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                piece.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                piece.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            }
+            piece.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        if (PQputCopyData(conn, piece.data(), static_cast<int>(piece.size())) != 1)
+            return false;
+    }
+    return PQputCopyEnd(conn, nullptr) == 1;
+#endif
 }
 
 // Reads what is left of a statement's results after the one taken, so that the handle is
@@ -114,8 +172,7 @@ SmartPointer<ResultSet> PostgresConnection::executeCopy(const wxString& sql, con
         return SmartPointer<ResultSet>();
     }
 
-    const wxScopedCharBuffer bytes = data.utf8_str();
-    if (!putCopyData(m_conn, bytes.data(), bytes.length()))
+    if (!streamCopyData(m_conn, data))
     {
         error = errQueryExecute(m_conn, copy, sql);
         PQclear(copy);
@@ -196,8 +253,7 @@ void PostgresConnection::executeCopyNoResults(const wxString& sql, const wxStrin
     {
         // The final result (success, or the server's rejection of a row) stays pending for
         // checkResults; a failure to hand over the data is recorded for it instead.
-        const wxScopedCharBuffer bytes = data.utf8_str();
-        if (!putCopyData(m_conn, bytes.data(), bytes.length()))
+        if (!streamCopyData(m_conn, data))
             setAsyncFailure(errQueryExecute(m_conn, copy, sql));
         PQclear(copy);
         return;

@@ -93,7 +93,9 @@ int HandHistoryDatabaseImport::findEmptyConnection(bool waitAll)
             if (count == 0)
                 return 0;
         }
-        sleepMs(15);
+        // A batch's writes end within milliseconds of each other: a short look keeps the
+        // next batch from waiting on the clock rather than on the server.
+        sleepMs(1);
     }
 }
 

@@ -322,7 +322,7 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
         if (!anyBusy && !gathered)
             break;
         if (anyBusy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     if (!automatic && serverGone.IsEmpty())

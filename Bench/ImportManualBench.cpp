@@ -1,0 +1,303 @@
+// The manual import end to end, as the program runs it (its sites, its feeder thread, its
+// writer), of a fixed set of real PokerStars files from the corpus into a fresh database,
+// in hands a second: no-limit Hold'em cash only, the corpus mix (every PokerStars cash and
+// tournament file: Hold'em, Omaha, Omaha Hi/Lo, draw and stud), and the Hold'em set imported
+// again into the database that holds it. Each file is imported in several copies whose hand
+// numbers differ, so that the runs are long enough to measure. Needs the test server
+// (vn_test_env_start, Tests/Support/test-env.sh) and VN_CORPUS_DIR; skipped without them.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "Core/CoreHooks.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
+#include "Database/ConnectionManager.h"
+#include "DatabaseBenchServer.h"
+#include "Import/ImportManual.h"
+#include "Sites/ProgramSites.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char* const kEntry = "Import Manual Bench";
+// Copies of each chosen file: about 9,500 Hold'em cash hands, 9,000 of the mix.
+constexpr int kHoldemCopies = 50;
+constexpr int kMixCopies = 10;
+
+std::string g_folder;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The corpus's PokerStars files of one kind, from its list of files with their encodings;
+// only 8-bit files, whose hand numbers can be rewritten byte by byte.
+std::vector<fs::path> corpusFiles(bool holdemCashOnly)
+{
+    std::vector<fs::path> out;
+    const char* corpus = std::getenv("VN_CORPUS_DIR");
+    if (!corpus || !*corpus)
+        return out;
+    std::istringstream list(readAll(fs::path(corpus) / "fpdb-stars-counts.tsv"));
+    std::string line;
+    std::getline(list, line);
+    while (std::getline(list, line))
+    {
+        std::istringstream fields(line);
+        std::string file, encoding, sections;
+        std::getline(fields, file, '\t');
+        std::getline(fields, encoding, '\t');
+        std::getline(fields, sections, '\t');
+        if (std::atoi(sections.c_str()) <= 0 || encoding.rfind("utf-16", 0) == 0)
+            continue;
+        const bool cash = file.find("/cash/") != std::string::npos;
+        const bool holdem = file.find("/Flop/NLHE") != std::string::npos;
+        if (holdemCashOnly && !(cash && holdem))
+            continue;
+        if (!cash && file.find("/tour/") == std::string::npos)
+            continue;
+        if (fs::exists(fs::path(corpus) / file))
+            out.push_back(fs::path(corpus) / file);
+    }
+    return out;
+}
+
+// Writes each file with its copies one after another into a folder of their own, as a
+// player's file of many sessions: copy k gets k (two digits) before every hand number, so
+// each copy's hands are new to the database.
+std::vector<wxString> writeCopies(const std::vector<fs::path>& files, int copies, const std::string& name)
+{
+    std::vector<wxString> out;
+    const fs::path folder = fs::path(g_folder) / name;
+    fs::create_directories(folder);
+    const std::regex number("((?:Hand|Game) #)([0-9]+)");
+    int index = 0;
+    for (const fs::path& file : files)
+    {
+        const std::string text = readAll(file);
+        const fs::path target = folder / (std::to_string(index++) + "-" + file.filename().string());
+        std::ofstream copy(target, std::ios::binary);
+        for (int k = 10; k < 10 + copies; ++k)
+            copy << std::regex_replace(text, number, "$01" + std::to_string(k) + "$2") << "\n\n\n";
+        out.push_back(wxString::FromUTF8(target.string()));
+    }
+    return out;
+}
+
+// The settings folder, the program's sites and a quiet run (no status lines shown, every
+// question answered).
+bool setUp(std::string& reason)
+{
+    static std::string state = "not tried";
+    if (state != "not tried")
+    {
+        reason = state;
+        return state.empty();
+    }
+    char folder[] = "/tmp/vn-import-manual-bench.XXXXXX";
+    if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty())
+        state = "no test server (VN_TEST_PGPORT)";
+    else if (corpusFiles(true).empty())
+        state = "no corpus (VN_CORPUS_DIR)";
+    else if (!::mkdtemp(folder))
+        state = "cannot make a folder";
+    if (!state.empty() && state != "not tried")
+    {
+        reason = state;
+        return false;
+    }
+    g_folder = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(g_folder, ignored);
+    });
+    Options::setUserDirectory(wxString::FromUTF8(g_folder));
+    ProgramSites::registerAll();
+    // VN_BENCH_VERBOSE shows the run's errors and summaries.
+    const bool verbose = std::getenv("VN_BENCH_VERBOSE") != nullptr;
+    ImportManual::setStatusHook([verbose](const ImportManual::StatusEvent& event) {
+        if (verbose && (event.kind == ImportManual::StatusEvent::ERROR_LINE ||
+                        (event.kind == ImportManual::StatusEvent::INFO && (event.message.StartsWith("Import complete") || event.message.StartsWith("Import interrupted")))))
+            std::fprintf(stderr, "%s\n", event.message.utf8_string().c_str());
+    });
+    CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return wxOK; });
+    state.clear();
+    reason.clear();
+    return true;
+}
+
+std::string schemaScript()
+{
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    std::string script = readAll(self.parent_path().parent_path() / "Data" / "Schemas" / "schema.postgres.sql");
+    const std::string user = DatabaseBenchServer::env("VN_TEST_PGUSER");
+    for (size_t at = script.find("{postgresuser}"); at != std::string::npos; at = script.find("{postgresuser}"))
+        script.replace(at, 14, user);
+    return script;
+}
+
+// A fresh tracker database under a name of its own, configured as the active database.
+bool freshDatabase(const std::string& name, std::string& reason)
+{
+    ConnectionManager::inst()->clearConnections(true);
+    if (!DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", reason) ||
+        !DatabaseBenchServer::adminStatement("CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0",
+                                             reason))
+        return false;
+    static std::vector<std::string> made;
+    if (made.empty())
+        std::atexit([] {
+            std::string ignored;
+            ConnectionManager::inst()->clearConnections(true);
+            for (const std::string& database : made)
+                DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
+        });
+    made.push_back(name);
+    const std::string script = schemaScript();
+    if (script.empty())
+    {
+        reason = "the schema script is missing beside the program";
+        return false;
+    }
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(name).c_str());
+    PGresult* result = PQexec(db, ("SET client_min_messages = warning;" + script).c_str());
+    const bool loaded = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!loaded)
+        reason = PQresultErrorMessage(result);
+    PQclear(result);
+    PQfinish(db);
+    if (!loaded)
+        return false;
+    const std::string host =
+        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+    DatabaseOptions::name(0, kEntry);
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(name));
+    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
+    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
+    DatabaseOptions::postgresUser(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")));
+    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    ConnectionManager::inst()->setActiveDatabaseName(kEntry);
+    ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+    return true;
+}
+
+long long storedHands(const std::string& database)
+{
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(database).c_str());
+    PGresult* result =
+        PQexec(db, "SELECT (SELECT count(*) FROM cash_hand_summary) + (SELECT count(*) FROM tourney_hand_summary)");
+    const long long count = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
+    PQclear(result);
+    PQfinish(db);
+    return count;
+}
+
+// The program's manual import of the files; returns when its run has ended.
+bool importFiles(const std::vector<wxString>& paths)
+{
+    Array<wxString> list;
+    for (const wxString& path : paths)
+        list.add(path);
+    if (ImportManual::m_inst.startImportingFiles(&list, false, false) != wxOK)
+        return false;
+    for (;;)
+    {
+        bool gone;
+        {
+            std::lock_guard<std::recursive_mutex> guard(ImportManual::m_inst.lock);
+            gone = ImportManual::m_inst.feederThread == nullptr;
+        }
+        if (ImportManual::m_inst.running.load() == 0 && gone)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Imports the set into a fresh database at each iteration (`again`: the database made
+// once holds the set already, and every hand is a duplicate).
+void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
+{
+    std::string reason;
+    if (!setUp(reason))
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    static std::vector<wxString> holdem, mix;
+    std::vector<wxString>& paths = holdemOnly ? holdem : mix;
+    if (paths.empty())
+        paths = writeCopies(corpusFiles(holdemOnly), copies, holdemOnly ? "holdem" : "mix");
+    const std::string database = DatabaseBenchServer::databaseName() + (holdemOnly ? "_holdem" : "_mix") +
+                                 (again ? "_again" : "");
+    if (again && (!freshDatabase(database, reason) || !importFiles(paths)))
+    {
+        state.SkipWithError(("the first import: " + reason).c_str());
+        return;
+    }
+    const long long held = again ? storedHands(database) : 0;
+    long long hands = 0;
+    for (auto _ : state)
+    {
+        if (!again)
+        {
+            state.PauseTiming();
+            if (!freshDatabase(database, reason))
+            {
+                state.SkipWithError(reason.c_str());
+                return;
+            }
+            state.ResumeTiming();
+        }
+        if (!importFiles(paths))
+        {
+            state.SkipWithError("the import did not start");
+            return;
+        }
+        state.PauseTiming();
+        const long long stored = storedHands(database);
+        hands += again ? held : stored;
+        if (again && stored != held)
+            state.SkipWithError("the second import stored hands");
+        state.ResumeTiming();
+    }
+    state.counters["hands"] = static_cast<double>(hands) / static_cast<double>(state.iterations());
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+}
+
+void BM_ManualImportHoldemCash(benchmark::State& state)
+{
+    runImport(state, true, kHoldemCopies, false);
+}
+BENCHMARK(BM_ManualImportHoldemCash)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ManualImportCorpusMix(benchmark::State& state)
+{
+    runImport(state, false, kMixCopies, false);
+}
+BENCHMARK(BM_ManualImportCorpusMix)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_ManualReimportHoldemCash(benchmark::State& state)
+{
+    runImport(state, true, kHoldemCopies, true);
+}
+BENCHMARK(BM_ManualReimportHoldemCash)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+} // namespace
