@@ -299,3 +299,16 @@ TEST_F(GuiTableItemHudText, ImageRegionsAnswerClicksAndTooltipsInImagePixels)
     open->draw(gc.get(), scale, 0);
     Options::setDataDirectory(wxString());
 }
+
+TEST_F(GuiTableItemHudText, TheSystemFontIsBoldGenevaAtItsScaledSize)
+{
+    const std::pair<double, int> rows[] = {{0.55, 5}, {0.6, 6}, {1.0, 10}};
+    for (const auto& [scale, size] : rows)
+    {
+        SCOPED_TRACE(scale);
+        const wxFont font = prv::getSystemFont(scale);
+        ASSERT_TRUE(font.IsOk());
+        EXPECT_EQ(size, font.GetPointSize());
+        EXPECT_EQ(wxFONTWEIGHT_BOLD, font.GetWeight());
+    }
+}
