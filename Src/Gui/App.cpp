@@ -1,4 +1,5 @@
 #include "Gui/App.h"
+#include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
 
 #include <wx/cmdline.h>
@@ -169,6 +170,7 @@ void App::installHooks()
         [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
     ImportServices::install();
+    ICMServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();
     // The add-on app call hands apps of later API versions the filter model's JSON form.

@@ -9,6 +9,7 @@
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Core/StringTokenizer.h"
+#include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "Database/Expressions/QE_FunctionExternalAPI.h"
 #include "Database/Expressions/QE_FunctionsDateText.h"
 #include "Database/Expressions/QE_FunctionsFormat.h"
@@ -135,6 +136,9 @@ QE_Predicate::QE_Predicate(Query* query)
     addFunction(new QE_FunctionCurrency());
     addFunction(new QE_OperatorGlobalCurrency());
     addFunction(new QE_OperatorInvalidValue());
+
+    addFunction(new QE_FunctionEquityICM(query, false));
+    addFunction(new QE_FunctionEquityICMPct(query));
 
     addFunction(new QE_FunctionExternalAPI());
 

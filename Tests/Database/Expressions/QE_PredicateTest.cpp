@@ -129,6 +129,10 @@ TEST_F(QE_PredicateTest, RegistryListsTheFunctionsInOrderWithTheirTexts)
         {"currency", 3, "currency( amt, from, to )", "Converts the amount to the specified currency"},
         {"global_currency", 0, "global_currency", "Returns the global currency."},
         {"invalid_value", 0, "invalid_value", "Returns the user selected invalid value text."},
+        {"equity_icm", 6, "equity_icm( id_tourney, id_hand, id_site, player_name, based_on, my_curr )",
+         "equity_icm( id_tourney, id_hand, id_site, player_name, based_on, my_curr )"},
+        {"equity_icmpct", 5, "equity_icmpct( id_tourney, id_hand, id_site, player_name, based_on, my_curr )",
+         "Returns the ICM equity % for SNG tourneys."},
         {"_remote", -1, "", ""},
     };
     const Array<wxString> names = predicate.getFunctions();
