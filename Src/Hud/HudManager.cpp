@@ -13,7 +13,7 @@
 #include "Core/Profiler.h"
 #include "Database/ConnectionManager.h"
 #include "Hud/Channel/vnxPipe.h"
-#include "Hud/Channel/vnxProcess.h"
+#include "Core/Platform/vnxProcess.h"
 #include "Hud/HudIpcServer.h"
 #include "Hud/HudLauncher.h"
 

@@ -25,7 +25,7 @@
 #include "Core/Signals.h"
 #include "HudPeerProcess.h"
 #include "Hud/Channel/vnxPipe.h"
-#include "Hud/Channel/vnxProcess.h"
+#include "Core/Platform/vnxProcess.h"
 #include "Hud/HudIpcServer.h"
 #include "Hud/HudManager.h"
 #include "Support/ExecutorPump.h"

@@ -92,6 +92,11 @@ void SiteInterface::getSelectionSites(Array<int>&, Array<wxString>&, Array<int>&
 {
 }
 
+void SiteInterface::locateTableWindow(const HandHistoryDatabase::hand_info&, Array<WindowManager::window_detail>&,
+                                      Array<WindowManager::window_detail>&, Array<TableManager::table_detail>&)
+{
+}
+
 void SiteInterface::getDefaultLaunch(Array<wxString>&, Array<wxString>&)
 {
 }

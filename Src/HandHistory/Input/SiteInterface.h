@@ -9,6 +9,8 @@
 #include "HandHistory/Input/HandHistory.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/TableManager.h"
+#include "Core/Platform/WindowManager.h"
 
 class Connection;
 class SlotContainer;
@@ -93,6 +95,12 @@ public:
     virtual void importCompleted(wxString first, wxString second);
     // Adds the site (or its skins) to site-selection lists. Default: nothing.
     virtual void getSelectionSites(Array<int>& ids, Array<wxString>& names, Array<int>& values1, Array<int>& values2);
+    // Finds the window of the hand's table among the candidates: appends the chosen window
+    // (marked assigned) to `matched` and its description to `tables`. Default: nothing.
+    virtual void locateTableWindow(const HandHistoryDatabase::hand_info& hand,
+                                   Array<WindowManager::window_detail>& windows,
+                                   Array<WindowManager::window_detail>& matched,
+                                   Array<TableManager::table_detail>& tables);
     // How to start the site's client. Default: nothing.
     virtual void getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands);
     // Default: false.

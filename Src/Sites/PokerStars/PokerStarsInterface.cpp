@@ -2,6 +2,17 @@
 
 #include "Sites/PokerStars/PokerStarsExportFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsInstall.h"
+#include "Sites/PokerStars/PokerStarsOptions.h"
+
+#include <atomic>
+
+#include <wx/filefn.h>
+
+namespace
+{
+std::atomic<PokerStarsInterface::ConfigPanelFactory> g_configPanelFactory{nullptr};
+}
 
 int PokerStarsInterface::getSiteID()
 {
@@ -52,13 +63,40 @@ wxString PokerStarsInterface::getActiveHero()
 
 bool PokerStarsInterface::autoStartSuggestion()
 {
-    // Suggested once the client's own setting for saving hand histories can be read.
-    return false;
+    return PokerStarsOptions::isSavingHands();
 }
 
-wxWindow* PokerStarsInterface::getConfiguration(wxWindow*)
+bool PokerStarsInterface::isLobbyOpen()
 {
-    return nullptr;
+    return PokerStarsCommon::isLobbyOpen();
+}
+
+PokerStarsInterface::ConfigPanelFactory PokerStarsInterface::setConfigPanelFactory(ConfigPanelFactory factory)
+{
+    return g_configPanelFactory.exchange(factory);
+}
+
+wxWindow* PokerStarsInterface::getConfiguration(wxWindow* parent)
+{
+    const ConfigPanelFactory factory = g_configPanelFactory.load();
+    return factory ? factory(parent) : nullptr;
+}
+
+void PokerStarsInterface::getDefaultLaunch(Array<wxString>& names, Array<wxString>& paths)
+{
+    wxString path;
+    wxString name;
+    PokerStarsOptions::getExecutable(path, name);
+    if (!path.empty() && wxDirExists(path))
+    {
+        names.add(name);
+        paths.add(path);
+    }
+}
+
+void PokerStarsInterface::checkConfiguration()
+{
+    PokerStarsOptions::checkZoomHudConfiguration();
 }
 
 wxString PokerStarsInterface::tableTypeRetainFlags()
@@ -84,6 +122,7 @@ bool PokerStarsInterface::ignoreStatColorConditions()
 
 uint32_t PokerStarsInterface::feederFlags()
 {
-    static const uint32_t flags = HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16;
+    static const uint32_t flags = HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16 |
+                                  (PokerStarsOptions::encodingFix() ? HandHistoryFeederText::FLAG_FALLBACK_CP1252 : 0u);
     return flags;
 }

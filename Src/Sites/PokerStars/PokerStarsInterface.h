@@ -26,9 +26,19 @@ public:
     // True: the text of an imported tournament summary is kept with it.
     bool keepTourneySummaryText() override;
     wxString getActiveHero() override;
+    // Whether the client is set to save hand histories.
     bool autoStartSuggestion() override;
-    // None yet: the site's configuration page comes with the client integration.
+    // Whether a client's lobby window is open.
+    bool isLobbyOpen() override;
+    // A new PokerStarsConfigPanel in the parent, through the hook the GUI installs at
+    // start (the panel lives above the site modules); null until it is installed.
     wxWindow* getConfiguration(wxWindow* parent) override;
+    // A hand grabbed live by its window number; any other by the window titles.
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
+    // The installed client's bundle and name, when one is installed.
+    void getDefaultLaunch(Array<wxString>& names, Array<wxString>& paths) override;
     // "SATELLITE|STEPS|SPEED|PROGBOUNT".
     wxString tableTypeRetainFlags() override;
     // A fast-fold table named "<pool> #<number>" is the pool's table: the first text is
@@ -37,8 +47,15 @@ public:
     bool isSameFastFoldTable(const wxString& first, const wxString& second) override;
     // True: the HUD ignores the colour conditions built into statistics.
     bool ignoreStatColorConditions() override;
+    // Repairs a missing fast-fold configuration of the client (once, when start-up ends).
+    void checkConfiguration() override;
 
     // The text feeder's flags for the whole run, worked out on the first call: UTF-8 and
-    // UTF-16 detection.
+    // UTF-16 detection, and Windows-1252 for text that is not UTF-8 when the content
+    // file asks for it (a later change takes effect at the next run).
     static uint32_t feederFlags();
+
+    // The configuration page's maker, installed by the GUI at start.
+    using ConfigPanelFactory = wxWindow* (*)(wxWindow* parent);
+    static ConfigPanelFactory setConfigPanelFactory(ConfigPanelFactory factory);
 };

@@ -17,7 +17,7 @@
 #include "HudPeerProcess.h"
 #include "HudProgramProcess.h"
 #include "Hud/Channel/vnxPipe.h"
-#include "Hud/Channel/vnxProcess.h"
+#include "Core/Platform/vnxProcess.h"
 #include "Hud/HudManager.h"
 #include "Support/ExecutorPump.h"
 #include "Support/LoggedUserFolder.h"

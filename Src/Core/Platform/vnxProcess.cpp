@@ -1,4 +1,4 @@
-#include "Hud/Channel/vnxProcess.h"
+#include "Core/Platform/vnxProcess.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
