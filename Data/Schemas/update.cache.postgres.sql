@@ -1,9 +1,9 @@
 -- The incremental update function of one player-statistics cache table: folds the hands
--- above the table's watermark ({cache-setting}) into its rows and moves the watermark up
--- to the highest hand it has read. The hands read stop at the mark noted first, so a hand
--- stored while the function runs waits for the next update rather than being counted
--- twice. {cache-select-sql} yields one row per cache key; {cache-update-sql} adds it to an
--- existing row, {cache-insert-sql} stores a new one.
+-- above the table's watermark into its rows and moves the watermark up to the highest
+-- hand it has read. The hands read stop at the mark noted first, so a hand stored while
+-- the function runs waits for the next update rather than being counted twice. The
+-- program puts in the selection (one row per cache key), the update that adds a row to
+-- an existing one and the insert of a new one.
 CREATE OR REPLACE FUNCTION update_{cache-name}_cache() RETURNS boolean AS $BODY$
 DECLARE
     playerdata RECORD;

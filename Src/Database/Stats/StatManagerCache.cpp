@@ -231,14 +231,26 @@ bool StatManager::cacheCreate(SmartPointer<Connection>& connection, wxString& er
     }
     Connection& db = *connection;
 
-    wxString dropError;
-    db.execute("DROP FUNCTION IF EXISTS update_cash_cache_date(integer, text);"
-               "DROP FUNCTION IF EXISTS update_cash_custom_cache_date(integer, text);"
-               "DROP FUNCTION IF EXISTS update_tourney_cache_date(integer, text);"
-               "DROP FUNCTION IF EXISTS update_tourney_custom_cache_date(integer, text);",
-               dropError, nullptr);
-    if (!dropError.empty())
-        logMessage(kComponent, "Warning: SQL Drop Functions: " + dropError);
+    // The tables to make again, decided before anything is dropped: dropping every
+    // table's weeks function first would leave each table three functions short and so
+    // re-create (and empty) all of them on every start.
+    bool make[4] = {false, false, false, false};
+    wxString drop;
+    for (int i = 0; i < 4; ++i)
+    {
+        const Table& cache = kTables[i];
+        make[i] = !(customOnly && !cache.custom) &&
+                  (force || cacheNeedsUpdate(connection, cache.tournament, cache.custom));
+        if (make[i])
+            drop += "DROP FUNCTION IF EXISTS update_" + cache.cacheName() + "_cache_date(integer, text);";
+    }
+    if (!drop.empty())
+    {
+        wxString dropError;
+        db.execute(drop, dropError, nullptr);
+        if (!dropError.empty())
+            logMessage(kComponent, "Warning: SQL Drop Functions: " + dropError);
+    }
 
     const int offset = GeneralOptions::dayStartOffset();
     wxString functions;
@@ -257,11 +269,10 @@ bool StatManager::cacheCreate(SmartPointer<Connection>& connection, wxString& er
     }
 
     bool created = false;
-    for (const Table& cache : kTables)
+    for (int i = 0; i < 4; ++i)
     {
-        if (customOnly && !cache.custom)
-            continue;
-        if (!force && !cacheNeedsUpdate(connection, cache.tournament, cache.custom))
+        const Table& cache = kTables[i];
+        if (!make[i])
             continue;
         logMessage(kComponent, "Creating cache table: " + cache.tableName());
         if (!cacheCreate(connection, error, cache.kind, cache.section, cache.limitColumn, cache.custom))

@@ -229,8 +229,9 @@ wxString StatManager::cacheUpdateSelectQuery(SmartPointer<Connection>& connectio
         const int andAt = wxFind(text, " AND ", where + 6);
         const wxString first =
             andAt == wxNOT_FOUND ? wxString() : text.Mid(static_cast<size_t>(where + 6), static_cast<size_t>(andAt - where - 6));
+        // Only this WHERE lost its first condition: a filter's own sub-select keeps its.
         if (andAt != wxNOT_FOUND && wxString(first).Trim().Trim(false).empty())
-            text.Replace("WHERE ", "WHERE 1=1");
+            text = text.Left(static_cast<size_t>(where)) + "WHERE 1=1" + text.Mid(static_cast<size_t>(where + 5));
     }
     if (!watermark.empty())
         text = restrictToNewHands(text, prefix, watermark);
