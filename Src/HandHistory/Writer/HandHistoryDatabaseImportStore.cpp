@@ -16,14 +16,10 @@ namespace
 // Rows of a slot: room for a full ten-seat table, more when a table has more seats.
 constexpr int kSlotPlayers = 10;
 
-// Whether the statistics cache of the game type had caught up with the stored hands. The
-// statistics manager cannot tell yet; until it can, the answer is no and the cache is
-// left to the update that follows each commit.
+// Whether the statistics cache of the game type had caught up with the stored hands.
 bool cacheComplete(const SmartPointer<Connection>& connection, bool tournament)
 {
-    (void)connection;
-    (void)tournament;
-    return false;
+    return StatManager::inst()->cacheComplete(connection, tournament);
 }
 
 void ensureRows(HandHistoryDatabaseImport::copy_info& slot, int players)
@@ -61,6 +57,8 @@ int HandHistoryDatabaseImport::survivingSession(DatabaseVariables* writer, int r
 int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& error)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // A cache rebuild would miss, or count twice, a hand stored while it runs.
+    std::shared_lock<std::shared_mutex> noRebuild(StatManager::cacheStoreGuard());
     if (!hand.should_import)
         return 8;
     // Nothing more goes to a server that is gone; the stop says what was not stored.
@@ -270,7 +268,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     {
         writer->flushHands();
         writer->flushExecute();
-        if (!StatManager::inst()->cacheUpdate(entry.current, tournament, scratch, Array<int>(), Array<int>()))
+        if (!StatManager::inst()->cacheUpdate(entry.current, tournament, scratch))
         {
             cacheUpdateFailed = true;
             return 9;
