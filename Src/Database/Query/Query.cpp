@@ -398,7 +398,10 @@ void Query::parseXmlUnguarded(const wxString& text)
 
     const wxStringArray types = in.values("/query/sql/select/@type");
     const wxStringArray names = in.values("/query/sql/select/@name");
-    const wxString raw = in.value("/query/sql/raw");
+    // A statement holding "]]>" is written as several CDATA sections: read them all.
+    wxString raw;
+    for (const wxString& piece : in.values("/query/sql/raw/text()"))
+        raw += piece;
     if (!raw.empty())
     {
         // The types, names and summaries are paired by position: a select lacking its

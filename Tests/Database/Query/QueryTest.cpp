@@ -299,6 +299,14 @@ TEST_F(QueryModel, RawSqlKeepsOneLineAndHalvesBlankRuns)
     EXPECT_EQ("SELECT * FROM cache_t", str(q.cacheSql()));
 }
 
+TEST_F(QueryModel, RawSqlSplitOverSeveralSectionsIsReadWhole)
+{
+    // How the query text writes a statement that itself holds "]]>".
+    Query query("<query id='r'><sql><raw><![CDATA[SELECT a || ']]]]><![CDATA[>' AS a WHERE 1=1]]></raw>"
+                "<select type='text' name='a'/></sql></query>");
+    EXPECT_EQ("SELECT a || ']]>' AS a WHERE 1=1", str(QueryTestAccess(query).sql()));
+}
+
 TEST_F(QueryModel, VariablesSeeThemselvesAndEarlierNamesOnly)
 {
     Query query(rawQuery("<select type='int' name='won'/><variable type='float' name='bb' value='won / 2'/>"
