@@ -37,6 +37,7 @@
 #include <wx/utils.h>
 
 #include "Core/Settings/DatabaseOptions.h"
+#include "Core/FileFunctions.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
@@ -65,13 +66,14 @@ public:
         const std::string user = userFolder.ToStdString();
         const std::string registry = user + "/registry.ini";
         const std::string output = m_output.ToStdString();
+        const std::string app = applicationFolder(userFolder).ToStdString();
         m_pid = fork();
         if (m_pid == 0)
         {
             setenv("VN_USER_DIR", user.c_str(), 1);
             setenv("VN_POSTGRES_REGISTRY", registry.c_str(), 1);
             setenv("GDK_BACKEND", "x11", 1);
-            unsetenv("VN_APP_DIR");
+            setenv("VN_APP_DIR", app.c_str(), 1);
             const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
@@ -110,6 +112,26 @@ public:
     std::string output() const { return TestSupport::readFile(m_output); }
 
 private:
+    // The program writes into its data folder (the filter definitions made at the first
+    // start): each run gets an application folder of its own, a copy of the data folder
+    // beside links to the built programs.
+    static wxString applicationFolder(const wxString& userFolder)
+    {
+        const wxString app = userFolder + "/app";
+        if (!wxDirExists(app))
+        {
+            EXPECT_TRUE(wxFileName::Mkdir(app, 0755, wxPATH_MKDIR_FULL));
+            EXPECT_TRUE(vnCopyFile(VN_BINARY_DIR "/Data", app + "/Data", false));
+            for (const char* name : {"Velvane4", "Velvane4Helper", "VelvaneHud4"})
+            {
+                const wxString target = wxString(VN_BINARY_DIR "/") + name;
+                if (wxFileExists(target))
+                    EXPECT_EQ(0, symlink(target.fn_str(), (app + "/" + name).fn_str()));
+            }
+        }
+        return app;
+    }
+
     wxString m_output;
     pid_t m_pid = -1;
     bool m_ended = false;
