@@ -163,6 +163,11 @@ void PokerStarsHandGrabber::processDatFiles()
             if (feeder->canProcessNow() && feeder->getNextLine(line) && !line.empty())
             {
                 processLine(line);
+                // One line per file; the rest is read unused so that the feeder, having
+                // read the whole file, deletes it.
+                while (feeder->getNextLine(line))
+                {
+                }
                 break;
             }
             if (waits >= kReadWaits)
@@ -303,7 +308,8 @@ PokerStarsHandGrabber::hand_info PokerStarsHandGrabber::parseLine(const wxString
             if (!hand.currency.empty())
             {
                 const double amount = convertCurrencyToDollars(value);
-                if (amount > 0.001)
+                // Above 0.001, not equal to it: a text of "0.001" reads back a hair above.
+                if (amount > 0.001 + 1e-9)
                 {
                     wxString money = wxFormatMoney(amount, 2, false, hand.currency);
                     money.Replace(".00", "");

@@ -6,13 +6,11 @@
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
-#include "Core/MessageBox.h"
 #include "Core/Platform/Authorize.h"
 #include "Core/Platform/WindowManager.h"
 #include "Core/Platform/vnxProcess.h"
 #include "Core/Settings/Options.h"
 #include "Core/StringTokenizer.h"
-#include "Core/System.h"
 #include "Database/SystemHelper.h"
 
 std::mutex PokerStarsCommon::sm_lock;
@@ -25,8 +23,6 @@ wxString PokerStarsCommon::sm_auditFolder;
 
 namespace
 {
-const char* const kPrivacyGuideUrl = "https://velvane.example/support/macos-privacy-security";
-
 // A content-file value split at "|", empty pieces dropped.
 Array<wxString> pieces(const wxString& value)
 {
@@ -277,23 +273,10 @@ wxString PokerStarsCommon::programAuditFolder()
 
 namespace
 {
-// The failure of one install: the App Management box where the system has one, then -2.
+// The failure of one install. The system has no App Management pane to send the user to,
+// so the call ends without a box; the log says what failed.
 int zoomConfigFailure()
 {
-    if (System::isVenturaOrHigher())
-    {
-        const wxString text = wxString("<b>Velvane is currently unable to configure the HUD for PokerStars Zoom!</b>"
-                                       "<br><br>Velvane requires App Management permission for proper HUD operation."
-                                       "<br><br>If these permissions are enabled, be sure to toggle them off and "
-                                       "back on again.  If they are disabled, enable them.  After doing so, be sure "
-                                       "to <b>restart Velvane</b> so that it can use the updated permissions."
-                                       "<br><br>For more information, please read the <a href='") +
-                              kPrivacyGuideUrl + "'>Velvane macOS Privacy & Security Requirements guide</a>.";
-        const int answer = wxMessageBoxVN3(text, "Security Permissions Issue", wxOK | wxCANCEL | wxICON_ERROR,
-                                           nullptr, false, 0, 0, "Open App Management", "Ignore", "&Yes", "&No");
-        if (answer == wxOK)
-            vnxAuthorize::openSystemPreferencesSecurityPrivacyAppManagement();
-    }
     return -2;
 }
 }
