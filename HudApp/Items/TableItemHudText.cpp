@@ -1,6 +1,7 @@
 #include "HudApp/Items/TableItemHudText.h"
 
 #include <cwchar>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,8 @@ std::mutex g_measurerLock;
 // and whenever another measurer is installed.
 constexpr size_t maxCachedExtents = 16384;
 std::mutex g_extentLock;
+// Bumped with every emptying of the cache, so items drop the sizes they kept too.
+std::atomic<unsigned> g_measureGeneration{0};
 std::unordered_map<std::wstring, TableItemHudText::TextExtent>& extentCache()
 {
     static auto* cache = new std::unordered_map<std::wstring, TableItemHudText::TextExtent>;
@@ -165,6 +168,7 @@ void TableItemHudText::clearMeasureCache()
 {
     std::lock_guard<std::mutex> guard(g_extentLock);
     extentCache().clear();
+    ++g_measureGeneration;
 }
 
 TableItemHudText::TextExtent TableItemHudText::measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text)
@@ -277,9 +281,9 @@ void TableItemHudText::parseText(const wxString& message)
         }
         // A part that does not exist (no "/") is empty.
         const auto suffixOf = [&](size_t first, size_t last) {
-            m_toSuffix.assign(L" (");
+            m_toSuffix.assign(L" (", 2);
             m_toSuffix.append(message, first, last - first);
-            m_toSuffix.append(L")");
+            m_toSuffix.append(L")", 1);
         };
         switch (m_toMode)
         {
@@ -418,32 +422,49 @@ void TableItemHudText::calculate(wxGraphicsContext* gc, const scale_info& scale)
     if (!m_font.IsOk() || m_font.GetPointSize() != points)
         m_font = FontManager::inst().getFont(points, m_fontInfo.family, m_fontInfo.style, m_fontInfo.weight,
                                              m_fontInfo.underlined, m_fontInfo.faceName);
-    TextExtent extent;
-    if (m_font.IsOk())
+    if (!m_font.IsOk())
     {
-        const wxString shown = m_prefix + displayText(m_text, nullptr) + m_suffix + m_toSuffix;
-        const std::wstring key = extentKey(m_fontInfo, points, shown);
-        bool cached = false;
+        m_textSize = wxSize(2, 2);
+        m_size = m_textSize;
+        return;
+    }
+    const wxString shown = m_prefix + displayText(m_text, nullptr) + m_suffix + m_toSuffix;
+    const unsigned generation = g_measureGeneration.load(std::memory_order_acquire);
+    // A statistic sent again unchanged keeps the size measured last time.
+    if (points != m_measuredPoints || generation != m_measuredGeneration || shown != m_measuredText)
+    {
+        m_measuredSize = extentSize(gc, points, shown);
+        m_measuredText = shown;
+        m_measuredPoints = points;
+        m_measuredGeneration = generation;
+    }
+    m_textSize = m_measuredSize;
+    m_size = m_textSize;
+}
+
+wxSize TableItemHudText::extentSize(wxGraphicsContext* gc, int points, const wxString& shown)
+{
+    const std::wstring key = extentKey(m_fontInfo, points, shown);
+    TextExtent extent;
+    bool cached = false;
+    {
+        std::lock_guard<std::mutex> guard(g_extentLock);
+        const auto found = extentCache().find(key);
+        if (found != extentCache().end())
         {
-            std::lock_guard<std::mutex> guard(g_extentLock);
-            const auto found = extentCache().find(key);
-            if (found != extentCache().end())
-            {
-                extent = found->second;
-                cached = true;
-            }
-        }
-        if (!cached)
-        {
-            extent = measure(gc, m_font, shown);
-            std::lock_guard<std::mutex> guard(g_extentLock);
-            if (extentCache().size() >= maxCachedExtents)
-                extentCache().clear();
-            extentCache().emplace(key, extent);
+            extent = found->second;
+            cached = true;
         }
     }
-    m_textSize = wxSize(static_cast<int>(extent.width) + 2, static_cast<int>(extent.height) + 2);
-    m_size = m_textSize;
+    if (!cached)
+    {
+        extent = measure(gc, m_font, shown);
+        std::lock_guard<std::mutex> guard(g_extentLock);
+        if (extentCache().size() >= maxCachedExtents)
+            extentCache().clear();
+        extentCache().emplace(key, extent);
+    }
+    return wxSize(static_cast<int>(extent.width) + 2, static_cast<int>(extent.height) + 2);
 }
 
 void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned flags)

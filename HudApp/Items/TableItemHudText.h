@@ -107,6 +107,8 @@ private:
     void parseText(const wxString& message);
     void parseImageRegions();
     bool parseRegion(const wxString& rest, bool callback, bool imageTip);
+    // The measured size of the displayed text at the point size, through the extent cache.
+    wxSize extentSize(wxGraphicsContext* gc, int points, const wxString& shown);
     wxBitmap imageBitmap() const;
     wxPoint imagePoint(const wxPoint& point) const;
 
@@ -135,4 +137,9 @@ private:
     wxString m_clickData;
     std::vector<Region> m_callbacks;
     std::vector<Region> m_toolTipRegions;
+    // The last text measured, at which point size, and its size.
+    wxString m_measuredText;
+    int m_measuredPoints = 0;
+    unsigned m_measuredGeneration = 0;
+    wxSize m_measuredSize;
 };
