@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "HudAppTestSupport.h"
 #include "HudApp/HudIpcClient.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Settings/GuiOptions.h"
 #include "HudApp/Settings/HudOptions.h"
 #include "HudApp/Settings/Options.h"
+#include "Hud/Channel/vnxPipe.h"
+#include "Support/GuiFixture.h"
 
 using HudAppTest::encode;
 using HudAppTest::option;
@@ -126,4 +134,56 @@ TEST_F(HudIpcClientTest, ADamagedRecordEndsTheBatchAndIsLogged)
     cut.resize(cut.size() - 3);
     client.dispatchBatch(cut.data(), cut.data() + cut.size());
     EXPECT_EQ(90, HudOptions::lowOpacityTranslucency());
+}
+
+namespace
+{
+// The overflow word of a pipe's header, read through a mapping of our own (reading the
+// pipe would reset it).
+int32_t overflowOf(const char* name)
+{
+    const std::string map = vnxPipe::objectName(name) + "_map";
+    const int fd = shm_open(map.c_str(), O_RDONLY, 0);
+    if (fd < 0)
+        return -1;
+    void* header = mmap(nullptr, vnxPipe::headerSize, PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    if (header == MAP_FAILED)
+        return -1;
+    int32_t overflow = 0;
+    std::memcpy(&overflow, static_cast<const uint8_t*>(header) + 4, sizeof overflow);
+    munmap(header, vnxPipe::headerSize);
+    return overflow;
+}
+}
+
+// The reader thread is a toolkit thread: this one needs the toolkit up.
+class GuiHudIpcClient : public GuiFixture
+{
+};
+
+TEST_F(GuiHudIpcClient, ARequestThatDoesNotFitIsDroppedAndCountedAsOverflow)
+{
+    setenv(vnxPipe::channelVariable, ("o" + std::to_string(getpid())).c_str(), 1);
+    vnxPipe commands;
+    vnxPipe replies;
+    ASSERT_TRUE(commands.Create(HudIpcClient::receivePipeName, 0x40000));
+    ASSERT_TRUE(replies.Create(HudIpcClient::sendPipeName, vnxPipe::headerSize + 100));
+    HudIpcClient connected;
+    ASSERT_TRUE(connected.connect());
+    EXPECT_EQ(8u, replies.Version());
+
+    HudCommand request(HUD_CMD_ITEM_CLICK_DATA);
+    request.push(wxString(30, 'x')); // 41 bytes: two fit into 100
+    for (int i = 0; i < 3; ++i)
+        connected.request(request);
+    EXPECT_EQ(request.size(), overflowOf(HudIpcClient::sendPipeName));
+    uint8_t* start = nullptr;
+    uint8_t* end = replies.FastReadBegin(&start);
+    ASSERT_NE(nullptr, end);
+    EXPECT_EQ(2 * request.size(), end - start) << "the two that fit are whole";
+    replies.FastReadEnd();
+
+    connected.disconnect();
+    unsetenv(vnxPipe::channelVariable);
 }
