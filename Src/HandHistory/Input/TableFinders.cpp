@@ -64,7 +64,7 @@ wxString stripTableDescriptors(const wxString& name)
             {
                 result.RemoveLast(word.length());
                 result.Trim(true).Trim(false);
-                if (result.EndsWith(","))
+                if (result.EndsWith(L","))
                 {
                     result.RemoveLast();
                     result.Trim(true).Trim(false);
@@ -81,13 +81,13 @@ wxString stripTableDescriptors(const wxString& name)
 int seatsFromLimitTexts(const HandHistoryDatabase::hand_info& hand, bool tenNeedsNoNine)
 {
     int seats = 0;
-    if (hand.limit_raw.Contains("NL") || hand.limit.Contains("PL"))
-        seats = hand.limit_raw.Contains("10 max") && !(tenNeedsNoNine && hand.limit_raw.Contains("9 max")) ? 10 : 9;
+    if (hand.limit_raw.Contains(L"NL") || hand.limit.Contains(L"PL"))
+        seats = hand.limit_raw.Contains(L"10 max") && !(tenNeedsNoNine && hand.limit_raw.Contains(L"9 max")) ? 10 : 9;
     else
-        seats = hand.limit_raw.Contains("9 max") ? 9 : 10;
+        seats = hand.limit_raw.Contains(L"9 max") ? 9 : 10;
     const int sizes[] = {2, 3, 4, 5, 6, 8};
     for (const int size : sizes)
-        if (hand.limit_raw.Contains(wxString::Format("%d max", size)))
+        if (hand.limit_raw.Contains(wxString::Format(L"%d max", size)))
             return size;
     return seats;
 }
@@ -95,7 +95,7 @@ int seatsFromLimitTexts(const HandHistoryDatabase::hand_info& hand, bool tenNeed
 void locateEliteHudTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
                                Array<WindowManager::window_detail>& matched, Array<TableManager::table_detail>& tables)
 {
-    const wxString prefix = hand.table_name + " - ";
+    const wxString prefix = hand.table_name + L" - ";
     wxString searched;
     int match = -1;
     if (hand.table_handle != 0)
@@ -104,13 +104,13 @@ void locateEliteHudTableWindow(const HandHistoryDatabase::hand_info& hand, Array
             if (windows[i].window_number == hand.table_handle)
                 match = i;
         if (match < 0)
-            logMessage("EliteHud", "locateTableWindow: tableHwnd was provided, but the window was not in the list");
+            logMessage(L"EliteHud", L"locateTableWindow: tableHwnd was provided, but the window was not in the list");
     }
     else
     {
         for (int i = 0; i < windows.getCount(); ++i)
         {
-            if (windows[i].owner_name != "PokerMasterTableFrameClass")
+            if (windows[i].owner_name != L"PokerMasterTableFrameClass")
                 continue;
             appendListed(searched, windows[i].window_title);
             if (windows[i].window_title.StartsWith(prefix))
@@ -123,12 +123,12 @@ void locateEliteHudTableWindow(const HandHistoryDatabase::hand_info& hand, Array
     if (match >= 0)
     {
         WindowManager::window_detail& window = windows[match];
-        if (hand.table_type == "Tournament")
+        if (hand.table_type == L"Tournament")
             window.keep_on_retitle = true;
         int seats = hand.max_seats;
         if (seats == 0)
-            seats = hand.limit_raw.Contains("2 max") ? 2
-                    : (hand.limit_raw.Contains("7 max") || hand.limit_raw.Contains("6 max")) ? 6
+            seats = hand.limit_raw.Contains(L"2 max") ? 2
+                    : (hand.limit_raw.Contains(L"7 max") || hand.limit_raw.Contains(L"6 max")) ? 6
                                                                                               : 8;
         TableManager::table_detail table = describe(hand, EliteHudOptions::siteName(hand.site_id), seats,
                                                     window.window_title);
@@ -139,18 +139,18 @@ void locateEliteHudTableWindow(const HandHistoryDatabase::hand_info& hand, Array
         tables.add(table);
     }
     if (matched.getCount() == 0)
-        tables.add(diagnostic(wxString::Format("EliteHud Searched: '%s', Tables: %s", prefix, searched)));
+        tables.add(diagnostic(wxString::Format(L"EliteHud Searched: '%s', Tables: %s", prefix, searched)));
 }
 
 void locateEvenBetTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
                               Array<WindowManager::window_detail>& matched, Array<TableManager::table_detail>& tables)
 {
-    const wxString separator = "  -  ";
-    const bool tournament = hand.table_type == "Tournament";
+    const wxString separator = L"  -  ";
+    const bool tournament = hand.table_type == L"Tournament";
     wxString name = hand.table_name;
     if (tournament)
     {
-        const int bar = name.Find(" | ");
+        const int bar = name.Find(L" | ");
         if (bar > 0)
             name = name.Left(static_cast<size_t>(bar));
     }
@@ -183,7 +183,7 @@ void locateEvenBetTableWindow(const HandHistoryDatabase::hand_info& hand, Array<
         tables.add(table);
     }
     if (matched.getCount() == 0)
-        tables.add(diagnostic(wxString::Format("Searched: '%s', Tables: %s", prefix, searched)));
+        tables.add(diagnostic(wxString::Format(L"Searched: '%s', Tables: %s", prefix, searched)));
 }
 
 void locateAdvancedPokerToolsTableWindow(const HandHistoryDatabase::hand_info& hand,
@@ -192,11 +192,11 @@ void locateAdvancedPokerToolsTableWindow(const HandHistoryDatabase::hand_info& h
                                          Array<TableManager::table_detail>& tables)
 {
     wxString wanted = hand.table_name;
-    if (hand.table_type == "Tournament")
+    if (hand.table_type == L"Tournament")
     {
-        wanted = "Tournament " + wanted;
+        wanted = L"Tournament " + wanted;
         const int blank = wanted.Find(' ', true);
-        wanted = wanted.Left(static_cast<size_t>(blank)) + " Table" + wanted.Mid(static_cast<size_t>(blank));
+        wanted = wanted.Left(static_cast<size_t>(blank)) + L" Table" + wanted.Mid(static_cast<size_t>(blank));
     }
     wxString searched;
     int chosen = -1;
@@ -210,7 +210,7 @@ void locateAdvancedPokerToolsTableWindow(const HandHistoryDatabase::hand_info& h
             if (!examined)
                 continue;
             const size_t from = pass == 1 && !wanted.empty() ? wanted.length() - 1 : 0;
-            const size_t dash = title.find(" - ", from);
+            const size_t dash = title.find(L" - ", from);
             if (dash == wxString::npos)
                 continue;
             const wxString candidate = stripTableDescriptors(title.Left(dash));
@@ -249,5 +249,5 @@ void locateAdvancedPokerToolsTableWindow(const HandHistoryDatabase::hand_info& h
         tables.add(table);
     }
     if (matched.getCount() == 0)
-        tables.add(diagnostic(wxString::Format("AdvancedPokerTools Searched: '%s', Tables: %s", wanted, searched)));
+        tables.add(diagnostic(wxString::Format(L"AdvancedPokerTools Searched: '%s', Tables: %s", wanted, searched)));
 }

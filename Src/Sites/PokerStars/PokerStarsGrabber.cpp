@@ -226,84 +226,84 @@ PokerStarsHandGrabber::hand_info PokerStarsHandGrabber::parseLine(const wxString
                                                                   wxString& line)
 {
     line = input;
-    line.Replace(" smallblind=", ", smallblind=");
-    line.Replace(" 500/1,000 ", " 500/1%2C000 ");
-    line.Replace(" 1,000/2,000 ", " 1%2C000/2%2C000 ");
+    line.Replace(L" smallblind=", L", smallblind=");
+    line.Replace(L" 500/1,000 ", L" 500/1%2C000 ");
+    line.Replace(L" 1,000/2,000 ", L" 1%2C000/2%2C000 ");
     hand_info hand;
     supported = true;
     size_t at = 0;
     while (at <= line.length())
     {
-        size_t end = line.find(", ", at);
+        size_t end = line.find(L", ", at);
         if (end == wxString::npos)
             end = line.length();
         const wxString item = line.Mid(at, end - at);
         at = end + 2;
-        if (!item.Contains("="))
+        if (!item.Contains(L"="))
             continue;
         const wxString key = itemKey(item);
         const wxString value = itemValue(item);
-        if (key == "tablenumber")
+        if (key == L"tablenumber")
         {
             hand.table = repairAccentedName(decodeValue(value));
-            hand.cap = hand.table.Contains("(Cap)");
+            hand.cap = hand.table.Contains(L"(Cap)");
         }
-        else if (key == "hand")
+        else if (key == L"hand")
             hand.hand_number = value;
-        else if (key == "format")
+        else if (key == L"format")
         {
-            if (value == "NO_LIMIT")
-                hand.limit_kind = "NL";
-            else if (value == "POT_LIMIT")
-                hand.limit_kind = "PL";
-            else if (value != "LIMIT")
+            if (value == L"NO_LIMIT")
+                hand.limit_kind = L"NL";
+            else if (value == L"POT_LIMIT")
+                hand.limit_kind = L"PL";
+            else if (value != L"LIMIT")
                 supported = false;
         }
-        else if (key == "game")
+        else if (key == L"game")
         {
-            if (value == "TEXAS_HOLDEM")
-                hand.game = "Holdem";
-            else if (value == "OMAHA")
+            if (value == L"TEXAS_HOLDEM")
+                hand.game = L"Holdem";
+            else if (value == L"OMAHA")
             {
-                hand.game = "Omaha Hi";
-                hand.game_suffix = " Hi";
+                hand.game = L"Omaha Hi";
+                hand.game_suffix = L" Hi";
             }
             else
                 supported = false;
         }
-        else if (key == "currency")
+        else if (key == L"currency")
         {
             hand.tournament = false;
-            if (value == "USD")
-                hand.currency = "$";
-            else if (value == "EUR")
+            if (value == L"USD")
+                hand.currency = L"$";
+            else if (value == L"EUR")
                 hand.currency = wxString::FromUTF8("\xE2\x82\xAC");
-            else if (value == "TOURNAMENT")
+            else if (value == L"TOURNAMENT")
             {
                 hand.tournament = true;
                 hand.currency.clear();
             }
             else if (value.empty())
-                hand.currency = "P";
+                hand.currency = L"P";
             else
                 supported = false;
         }
-        else if (key == "maxseats")
+        else if (key == L"maxseats")
         {
             long seats = 0;
             hand.max_seats = value.ToLong(&seats) ? static_cast<int32_t>(seats) : 0;
         }
-        else if (key == "bigblind")
+        else if (key == L"bigblind")
         {
             if (!hand.currency.empty())
             {
                 wxString amount = value;
-                amount.Replace(",", ".");
+                amount.Replace(L",", L".");
                 hand.big_blind = hand.currency + amount;
-                hand.big_blind.Replace(".00", "");
+                hand.big_blind.Replace(L".00", L"");
             }
         }
-        else if (key == "ante")
+        else if (key == L"ante")
         {
             if (!hand.currency.empty())
             {
@@ -312,26 +312,26 @@ PokerStarsHandGrabber::hand_info PokerStarsHandGrabber::parseLine(const wxString
                 if (amount > 0.001 + 1e-9)
                 {
                     wxString money = wxFormatMoney(amount, 2, false, hand.currency);
-                    money.Replace(".00", "");
-                    hand.ante = wxString::Format("Ante %s ", money);
+                    money.Replace(L".00", L"");
+                    hand.ante = wxString::Format(L"Ante %s ", money);
                 }
             }
         }
-        else if (key == "zoom")
-            hand.zoom = value.Lower() == "true";
-        else if (key == "hi-lo")
+        else if (key == L"zoom")
+            hand.zoom = value.Lower() == L"true";
+        else if (key == L"hi-lo")
         {
-            if (hand.game == "Omaha Hi" && value.Lower() == "true")
+            if (hand.game == L"Omaha Hi" && value.Lower() == L"true")
             {
-                hand.game_suffix = " Hi/Lo";
-                hand.game = "Omaha Hi/Lo";
+                hand.game_suffix = L" Hi/Lo";
+                hand.game = L"Omaha Hi/Lo";
             }
         }
-        else if (key == "user")
+        else if (key == L"user")
             hand.user = decodeValue(value);
-        else if (key.StartsWith("seat"))
+        else if (key.StartsWith(L"seat"))
         {
-            if (key.Contains("stack"))
+            if (key.Contains(L"stack"))
                 continue;
             const wxString name = decodeValue(value);
             if (name.empty())
@@ -440,14 +440,14 @@ uint32_t PokerStarsHandGrabber::findZoomWindow(bool tournament, const wxString& 
 
 wxString PokerStarsHandGrabber::limitText(const hand_info& line)
 {
-    wxString limit = line.big_blind + " ";
+    wxString limit = line.big_blind + L" ";
     if (!line.limit_kind.empty())
-        limit += line.ante + line.limit_kind + line.game_suffix + " ";
+        limit += line.ante + line.limit_kind + line.game_suffix + L" ";
     if (line.cap)
-        limit += "CAP ";
-    limit += "FAST";
+        limit += L"CAP ";
+    limit += L"FAST";
     if (line.max_seats <= 8)
-        limit += wxString::Format(" (%d max)", line.max_seats);
+        limit += wxString::Format(L" (%d max)", line.max_seats);
     return limit;
 }
 
@@ -465,19 +465,7 @@ void PokerStarsHandGrabber::newHand(const hand_info& line)
             Grabber::logActiveWindows(kComponent);
             return;
         }
-        table.window_id = window;
-        table.limit = limitText(line);
-        table.hand = HandHistoryDatabase::hand_info();
-        table.hand.instantHudInit();
-        table.hand.site_id = PokerStarsHandHistory::SITE_ID;
-        table.hand.instant_hud_id = window;
-        table.hand.table_name = line.tournament ? line.table + " " + line.table_number : line.table;
-        table.hand.table_type = line.tournament ? "Tournament" : "Cash";
-        table.hand.game = line.game;
-        table.hand.limit = table.limit;
-        table.hand.max_seats = line.max_seats;
-        table.hand.max_seats_limit = line.max_seats;
-        table.hand.fast = line.zoom;
+        initTable(table, line, window);
         logMessage(kComponent, "Zoom Table: " + line.table + " Limit: " + table.limit);
     }
     logMessage(kComponent, "Zoom Hand: Table: " + line.table + ", Limit: " + table.limit + ", Hand #" + line.hand_number);
@@ -487,7 +475,24 @@ void PokerStarsHandGrabber::newHand(const hand_info& line)
     submitHand(table);
 }
 
-void PokerStarsHandGrabber::submitHand(PokerStarsTable& table)
+void PokerStarsHandGrabber::initTable(PokerStarsTable& table, const hand_info& line, uint32_t window)
+{
+    table.window_id = window;
+    table.limit = limitText(line);
+    table.hand = HandHistoryDatabase::hand_info();
+    table.hand.instantHudInit();
+    table.hand.site_id = PokerStarsHandHistory::SITE_ID;
+    table.hand.instant_hud_id = window;
+    table.hand.table_name = line.tournament ? line.table + " " + line.table_number : line.table;
+    table.hand.table_type = line.tournament ? "Tournament" : "Cash";
+    table.hand.game = line.game;
+    table.hand.limit = table.limit;
+    table.hand.max_seats = line.max_seats;
+    table.hand.max_seats_limit = line.max_seats;
+    table.hand.fast = line.zoom;
+}
+
+HandHistoryDatabase::hand_info PokerStarsHandGrabber::liveHand(const PokerStarsTable& table)
 {
     HandHistoryDatabase::hand_info hand = table.hand;
     hand.detachArrays();
@@ -502,8 +507,13 @@ void PokerStarsHandGrabber::submitHand(PokerStarsTable& table)
     }
     hand.instantHudFinalize();
     hand.detachArrays();
+    return hand;
+}
+
+void PokerStarsHandGrabber::submitHand(PokerStarsTable& table)
+{
     if (TableManager::sm_runState.load() == TableManager::STATE_RUNNING)
-        TableManager::processHand(hand);
+        TableManager::processHand(liveHand(table));
 }
 
 void PokerStarsHandGrabber::resetCachesForTests()

@@ -77,6 +77,11 @@ public:
     static wxString repairAccentedName(const wxString& name);
     // The table's limit text for the HUD.
     static wxString limitText(const hand_info& line);
+    // The table's template for its live hands, once its window is found.
+    static void initTable(PokerStarsTable& table, const hand_info& line, uint32_t window);
+    // The live hand of the table's newest line: a private copy of the template with the
+    // seated players.
+    static HandHistoryDatabase::hand_info liveHand(const PokerStarsTable& table);
 
     // Forgets the process-wide caches of table names and tournaments (tests).
     static void resetCachesForTests();

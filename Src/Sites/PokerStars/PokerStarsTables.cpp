@@ -15,20 +15,11 @@ struct candidate
     wxString title;
 };
 
-int preferredSeatFor(int seats)
+void logLocate(const wxString& site, int seats, int aurora, bool autoCenter, int preferred)
 {
-    int preferred = PokerStarsOptions::preferredSeatAurora(seats);
-    if (preferred == 0)
-        preferred = seats == 3 ? 1 : (PokerStarsOptions::autoCenter() ? 1 : 0);
-    return preferred;
-}
-
-void logLocate(const wxString& site, int seats, int preferred)
-{
-    logMessage("PokerStars",
-               wxString::Format("TableLocate: site: %s, seatcnt: %i, prefseat: %i, autocenter: %s, result: %i", site,
-                                seats, PokerStarsOptions::preferredSeatAurora(seats),
-                                PokerStarsOptions::autoCenter() ? "Y" : "N", preferred));
+    logMessage(L"PokerStars",
+               wxString::Format(L"TableLocate: site: %s, seatcnt: %i, prefseat: %i, autocenter: %s, result: %i", site,
+                                seats, aurora, autoCenter ? L"Y" : L"N", preferred));
 }
 
 TableManager::table_detail describe(const HandHistoryDatabase::hand_info& hand, int seats, const wxString& theme,
@@ -49,12 +40,12 @@ TableManager::table_detail describe(const HandHistoryDatabase::hand_info& hand, 
 wxString searchName(const HandHistoryDatabase::hand_info& hand, bool& tournament)
 {
     wxString name = hand.table_name;
-    tournament = hand.table_type == "Tournament";
+    tournament = hand.table_type == L"Tournament";
     if (tournament)
     {
-        name = "Tournament " + name;
+        name = L"Tournament " + name;
         const int blank = name.Find(' ', true);
-        name = name.Left(static_cast<size_t>(blank)) + " Table" + name.Mid(static_cast<size_t>(blank));
+        name = name.Left(static_cast<size_t>(blank)) + L" Table" + name.Mid(static_cast<size_t>(blank));
     }
     return name;
 }
@@ -76,16 +67,15 @@ void PokerStarsInterface::locateTableWindow(const HandHistoryDatabase::hand_info
                 continue;
             window.assigned = true;
             const int seats = hand.max_seats;
-            int preferred = PokerStarsOptions::preferredSeatAurora(seats);
-            if (preferred == 0)
-                preferred = 1;
-            const wxString site = "PokerStars";
+            const int aurora = PokerStarsOptions::preferredSeatAurora(seats);
+            const int preferred = aurora == 0 ? 1 : aurora;
+            const wxString site = L"PokerStars";
             const wxString theme = PokerStarsOptions::currentTheme();
-            logLocate(site, seats, preferred);
+            logLocate(site, seats, aurora, PokerStarsOptions::autoCenter(), preferred);
             TableManager::table_detail table = describe(hand, seats, theme, preferred, window.window_title);
             table.layout_names.add(
-                wxString::Format("%s - %d max - %s - Zoom %s", site, seats, theme, hand.table_type));
-            table.layout_names.add(wxString::Format("%s - %d max - %s - %s", site, seats, theme, hand.table_type));
+                wxString::Format(L"%s - %d max - %s - Zoom %s", site, seats, theme, hand.table_type));
+            table.layout_names.add(wxString::Format(L"%s - %d max - %s - %s", site, seats, theme, hand.table_type));
             table.fast_fold_table = true;
             matched.add(window);
             tables.add(table);
@@ -104,17 +94,17 @@ void PokerStarsInterface::locateTableWindow(const HandHistoryDatabase::hand_info
             if (pass == 1 ? !title.StartsWith(name) : !title.Contains(name))
                 continue;
             const size_t from = pass == 1 ? (name.empty() ? 0 : name.length() - 1) : 0;
-            const size_t dash = title.find(" - ", from);
+            const size_t dash = title.find(L" - ", from);
             if (dash == wxString::npos)
                 continue;
             // Table 1 of a tournament must not take the window of its table 12.
-            if (tournament && !title.EndsWith(name) && !title.Contains(name + " "))
+            if (tournament && !title.EndsWith(name) && !title.Contains(name + L" "))
                 continue;
             const wxString table = stripTableDescriptors(title.Left(dash));
             if (pass == 1)
             {
                 if (!searched.empty())
-                    searched += ", ";
+                    searched += L", ";
                 searched += table;
             }
             candidates.push_back({i, table == name, title});
@@ -125,7 +115,7 @@ void PokerStarsInterface::locateTableWindow(const HandHistoryDatabase::hand_info
     {
         const candidate* chosen = nullptr;
         for (const candidate& c : candidates)
-            if (!chosen && c.title.Contains("Logged In as"))
+            if (!chosen && c.title.Contains(L"Logged In as"))
                 chosen = &c;
         for (const candidate& c : candidates)
             if (!chosen && c.exact)
@@ -136,12 +126,14 @@ void PokerStarsInterface::locateTableWindow(const HandHistoryDatabase::hand_info
         WindowManager::window_detail& window = windows[chosen->index];
         window.assigned = true;
         const int seats = hand.max_seats != 0 ? hand.max_seats : seatsFromLimitTexts(hand, false);
-        const wxString site = window.owner_name.Contains("Tilt") ? "FullTilt" : "PokerStars";
+        const wxString site = window.owner_name.Contains(L"Tilt") ? L"FullTilt" : L"PokerStars";
         const wxString theme = PokerStarsOptions::currentTheme();
-        const int preferred = preferredSeatFor(seats);
-        logLocate(site, seats, preferred);
+        const int aurora = PokerStarsOptions::preferredSeatAurora(seats);
+        const bool autoCenter = PokerStarsOptions::autoCenter();
+        const int preferred = aurora != 0 ? aurora : seats == 3 ? 1 : autoCenter ? 1 : 0;
+        logLocate(site, seats, aurora, autoCenter, preferred);
         TableManager::table_detail table = describe(hand, seats, theme, preferred, window.window_title);
-        table.layout_names.add(wxString::Format("%s - %d max - %s - %s", site, seats, theme, hand.table_type));
+        table.layout_names.add(wxString::Format(L"%s - %d max - %s - %s", site, seats, theme, hand.table_type));
         matched.add(window);
         tables.add(table);
     }
@@ -149,7 +141,7 @@ void PokerStarsInterface::locateTableWindow(const HandHistoryDatabase::hand_info
     if (matched.getCount() == 0)
     {
         TableManager::table_detail placeholder;
-        placeholder.window_title = wxString::Format("Searched: '%s', Tables: %s", name, searched);
+        placeholder.window_title = wxString::Format(L"Searched: '%s', Tables: %s", name, searched);
         tables.add(placeholder);
     }
 }
