@@ -46,8 +46,9 @@ double ICMEquity::calculate(int seat, int place, double total, const Array<doubl
 double ICMEquity::calculateEQ(int seat, int place, double total, const Array<double>& prizes,
                               Array<double>& stacks, const wxString& description, double bounty) const
 {
+    static const wxString bountyWord(TourneyDetect::TFLAG_STR_BOUNTY);
     double result = calculate(seat, place, total, prizes, stacks);
-    if (seat < 0 || seat >= stacks.getCount() || !description.Contains(TourneyDetect::TFLAG_STR_BOUNTY))
+    if (seat < 0 || seat >= stacks.getCount() || !description.Contains(bountyWord))
         return result;
     const double own = stacks[seat];
     if (own <= 0.001)

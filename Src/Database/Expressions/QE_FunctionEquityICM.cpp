@@ -19,6 +19,47 @@ namespace
 {
 using T = QE_Token;
 
+// The statements this computation repeats, each with its one identifier.
+const QE_FunctionEquityICM::sql_with_id kLastHandSql(
+    "SELECT id_hand, tourney_no FROM tourney_summary, tourney_hand_summary WHERE "
+                                 "tourney_summary.id_tourney=%d AND "
+                                 "tourney_hand_summary.id_tourney=tourney_summary.id_tourney ORDER BY date_played "
+                                 "DESC LIMIT 1;");
+
+const QE_FunctionEquityICM::sql_with_id kTourneySql(
+    "SELECT amt_buyin, amt_fee, amt_bounty, tourney_summary.cnt_players, id_table_type, val_curr_conv, "
+                "currency, tourney_summary.id_gametype, amt_before FROM tourney_summary, "
+                "tourney_hand_player_statistics WHERE tourney_summary.id_tourney=%d AND "
+                "tourney_summary.id_tourney=tourney_hand_player_statistics.id_tourney ORDER BY "
+                "tourney_hand_player_statistics.date_played LIMIT 1;");
+
+const QE_FunctionEquityICM::sql_with_id kAllInSql(
+    "SELECT player.player_name, tourney_hand_player_statistics.val_equity, "
+                "tourney_hand_player_statistics.holecard_1, tourney_hand_player_statistics.holecard_2, "
+                "tourney_hand_player_statistics.holecard_3, tourney_hand_player_statistics.holecard_4, "
+                "tourney_hand_player_statistics.enum_allin, tourney_hand_player_statistics.amt_before, id_gametype, "
+                "flg_hero FROM player, tourney_hand_player_statistics WHERE player.id_player = "
+                "tourney_hand_player_statistics.id_player AND tourney_hand_player_statistics.id_hand=%d ORDER BY "
+                "player.player_name DESC;");
+
+const QE_FunctionEquityICM::sql_with_id kBoardSql(
+    "SELECT card_1, card_2, card_3, card_4, card_5 FROM tourney_hand_summary WHERE "
+                                     "id_hand=%d;");
+
+const QE_FunctionEquityICM::sql_with_id kHandSql(
+    "SELECT player.player_name, tourney_hand_player_statistics.amt_before, "
+            "tourney_hand_player_statistics.amt_won, tourney_hand_player_statistics.amt_expected_won, "
+            "tourney_hand_player_statistics.amt_bet_ttl, tourney_hand_player_statistics.amt_ante, "
+            "tourney_hand_player_statistics.val_equity, tourney_results.val_finish FROM player, "
+            "tourney_hand_player_statistics, tourney_results WHERE player.id_player = "
+            "tourney_hand_player_statistics.id_player AND (tourney_results.id_player = "
+            "tourney_hand_player_statistics.id_player AND tourney_results.id_tourney = "
+            "tourney_hand_player_statistics.id_tourney) AND tourney_hand_player_statistics.id_hand=%d ORDER BY "
+            "player.player_name DESC;");
+
+const QE_FunctionEquityICM::sql_with_id kTableTypeSql(
+    "SELECT description, val_seats, val_tables FROM tourney_table_type WHERE id_table_type=%d;");
+
 // Hash of a wxString's own characters: no conversion per lookup.
 struct TextHash
 {
@@ -79,9 +120,28 @@ SmartPointer<ResultSet> run(SmartPointer<Connection>& connection, const wxString
     return connection->execute(sql, error, nullptr);
 }
 
-bool contains(const wxString& text, const char* word)
+bool contains(const wxString& text, const wxString& word)
 {
     return text.Contains(word);
+}
+
+// The flag words made wide once: every evaluation searches the description for them.
+const wxString& rebuyWord()
+{
+    static const wxString word(TourneyDetect::TFLAG_STR_REBUY);
+    return word;
+}
+
+const wxString& shootoutWord()
+{
+    static const wxString word(TourneyDetect::TFLAG_STR_SHOOTOUT);
+    return word;
+}
+
+const wxString& bountyWord()
+{
+    static const wxString word(TourneyDetect::TFLAG_STR_BOUNTY);
+    return word;
 }
 
 // A ten-seat type stands for nine-seat tables unless the entrants fill ten or more seats
@@ -133,6 +193,22 @@ QE_FunctionEquityICMPct::QE_FunctionEquityICMPct(Query* query)
 {
 }
 
+QE_FunctionEquityICM::sql_with_id::sql_with_id(const char* sql)
+{
+    const wxString text(sql);
+    const int at = text.Find("%d");
+    m_before = text.Left(at);
+    m_after = text.Mid(at + 2);
+}
+
+wxString QE_FunctionEquityICM::sql_with_id::operator()(int32_t id) const
+{
+    wxString text;
+    text.reserve(m_before.length() + m_after.length() + 12);
+    text << m_before << id << m_after;
+    return text;
+}
+
 std::recursive_mutex& QE_FunctionEquityICM::sharedLock()
 {
     return shared().cs;
@@ -175,11 +251,7 @@ QE_Token QE_FunctionEquityICM::execute(Array<QE_Token> arguments)
         wxString error;
         SmartPointer<ResultSet> rs =
             run(connection,
-                wxString::Format("SELECT id_hand, tourney_no FROM tourney_summary, tourney_hand_summary WHERE "
-                                 "tourney_summary.id_tourney=%d AND "
-                                 "tourney_hand_summary.id_tourney=tourney_summary.id_tourney ORDER BY date_played "
-                                 "DESC LIMIT 1;",
-                                 idTourney),
+                kLastHandSql(idTourney),
                 error);
         if (!rs || !rs->next())
             return T::fromInt(-2);
@@ -281,13 +353,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
         wxString error;
         SmartPointer<ResultSet> rs = run(
             connection,
-            wxString::Format(
-                "SELECT amt_buyin, amt_fee, amt_bounty, tourney_summary.cnt_players, id_table_type, val_curr_conv, "
-                "currency, tourney_summary.id_gametype, amt_before FROM tourney_summary, "
-                "tourney_hand_player_statistics WHERE tourney_summary.id_tourney=%d AND "
-                "tourney_summary.id_tourney=tourney_hand_player_statistics.id_tourney ORDER BY "
-                "tourney_hand_player_statistics.date_played LIMIT 1;",
-                idTourney),
+            kTourneySql(idTourney),
             error);
         if (!rs || !rs->next())
             return T::fromInt(-11);
@@ -350,7 +416,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
 
     // 9. A rebuy tournament's chips say nothing about the field, so ICM applies only when
     // the hand's players are exactly among the paid ones.
-    if (contains(description, TourneyDetect::TFLAG_STR_REBUY))
+    if (contains(description, rebuyWord()))
     {
         if (prizePlayers.isEmpty() || prizePlayers.getCount() < players.getCount())
             return T::fromInt(-13);
@@ -368,7 +434,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
     if (!finalTableConfirm(connection, idHand, tableType, playerCount, static_cast<int32_t>(totalChips),
                            startingStack))
     {
-        if (contains(description, TourneyDetect::TFLAG_STR_SHOOTOUT) && seats == tables && seats > 0)
+        if (contains(description, shootoutWord()) && seats == tables && seats > 0)
         {
             double prizeSum = 0.0;
             for (const double prize : prizes)
@@ -474,7 +540,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
         else
         {
             value = m_icm.calculateEQ(playerIndex, 0, totalChips, prizes, stacks, description, bounty);
-            if (bustedMask != 0 && contains(description, TourneyDetect::TFLAG_STR_BOUNTY) &&
+            if (bustedMask != 0 && contains(description, bountyWord()) &&
                 (equityMask & playerBit))
                 value += bounty;
         }
@@ -483,7 +549,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
             if (buyinWithBounty <= 0.001)
                 return T::fromInt(-5);
             double denominator = buyinPool;
-            if (contains(description, TourneyDetect::TFLAG_STR_REBUY))
+            if (contains(description, rebuyWord()))
             {
                 denominator = 0.0;
                 for (const double prize : prizes)
@@ -514,7 +580,6 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
                                              int32_t idTourney, int32_t idHand, int32_t idSite,
                                              const wxString& playerName, int32_t basedOn, bool myCurr)
 {
-    const int enumeration = static_cast<int>(ImportOptions::equityPreflopEnumeration());
     wxString name = playerName;
     int32_t aliasSite = idSite;
     getPlayerAlias(connection, playerName, idSite, name, aliasSite);
@@ -532,15 +597,7 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
         wxString error;
         SmartPointer<ResultSet> rs = cacheExecute(
             connection,
-            wxString::Format(
-                "SELECT player.player_name, tourney_hand_player_statistics.val_equity, "
-                "tourney_hand_player_statistics.holecard_1, tourney_hand_player_statistics.holecard_2, "
-                "tourney_hand_player_statistics.holecard_3, tourney_hand_player_statistics.holecard_4, "
-                "tourney_hand_player_statistics.enum_allin, tourney_hand_player_statistics.amt_before, id_gametype, "
-                "flg_hero FROM player, tourney_hand_player_statistics WHERE player.id_player = "
-                "tourney_hand_player_statistics.id_player AND tourney_hand_player_statistics.id_hand=%d ORDER BY "
-                "player.player_name DESC;",
-                idHand),
+            kAllInSql(idHand),
             error);
         if (!rs)
             return T::fromInt(-9);
@@ -587,9 +644,7 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
             {
                 SmartPointer<ResultSet> cards = cacheExecute(
                     connection,
-                    wxString::Format("SELECT card_1, card_2, card_3, card_4, card_5 FROM tourney_hand_summary WHERE "
-                                     "id_hand=%d;",
-                                     idHand),
+                    kBoardSql(idHand),
                     error);
                 if (!cards)
                     return T::fromInt(-9);
@@ -620,7 +675,6 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
     {
         if (hands.getCount() < 2)
             return T::fromInt(-14);
-        const unsigned trials = enumeration == 2 || (enumeration == 1 && heroAllIn) ? 2000000u : 10000u;
         Array<double> equities;
         ICMEquity::outcomes details;
         bool found = false;
@@ -630,6 +684,9 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
         }
         if (!found)
         {
+            // Read only when the engine runs: the settings lookup costs more than a cached answer.
+            const int enumeration = static_cast<int>(ImportOptions::equityPreflopEnumeration());
+            const unsigned trials = enumeration == 2 || (enumeration == 1 && heroAllIn) ? 2000000u : 10000u;
             const ICMEquityServices services = ICMEquityServices::get();
             bool computed = false;
             if (gameType == 1)
@@ -724,7 +781,8 @@ void QE_FunctionEquityICM::getPlayerAlias(SmartPointer<Connection> connection, c
     watchDatabaseChanges();
     SharedState& state = shared();
     std::lock_guard<std::recursive_mutex> lock(state.cs);
-    const wxString key = wxString::Format("%d:%s", site, name);
+    wxString key;
+    key << site << ':' << name;
     if (auto found = state.aliases.find(key); found != state.aliases.end())
     {
         aliasName = found->second.name;
@@ -778,17 +836,7 @@ QE_Token QE_FunctionEquityICM::handDataFromCache(SmartPointer<Connection> connec
     wxString error;
     SmartPointer<ResultSet> rs = run(
         connection,
-        wxString::Format(
-            "SELECT player.player_name, tourney_hand_player_statistics.amt_before, "
-            "tourney_hand_player_statistics.amt_won, tourney_hand_player_statistics.amt_expected_won, "
-            "tourney_hand_player_statistics.amt_bet_ttl, tourney_hand_player_statistics.amt_ante, "
-            "tourney_hand_player_statistics.val_equity, tourney_results.val_finish FROM player, "
-            "tourney_hand_player_statistics, tourney_results WHERE player.id_player = "
-            "tourney_hand_player_statistics.id_player AND (tourney_results.id_player = "
-            "tourney_hand_player_statistics.id_player AND tourney_results.id_tourney = "
-            "tourney_hand_player_statistics.id_tourney) AND tourney_hand_player_statistics.id_hand=%d ORDER BY "
-            "player.player_name DESC;",
-            idHand),
+        kHandSql(idHand),
         error);
     if (!rs)
         return T::fromInt(-9);
@@ -822,8 +870,7 @@ bool QE_FunctionEquityICM::getDescSeatsTables(SmartPointer<Connection> connectio
     wxString error;
     SmartPointer<ResultSet> rs = cacheExecute(
         connection,
-        wxString::Format("SELECT description, val_seats, val_tables FROM tourney_table_type WHERE id_table_type=%d;",
-                         tableType),
+        kTableTypeSql(tableType),
         error);
     if (!rs || !rs->next())
         return false;
@@ -869,7 +916,7 @@ bool QE_FunctionEquityICM::finalTableConfirm(SmartPointer<Connection>& connectio
     int32_t seats = 0;
     int32_t tables = 0;
     getDescSeatsTables(connection, tableType, players, description, seats, tables);
-    if (contains(description, TourneyDetect::TFLAG_STR_SHOOTOUT))
+    if (contains(description, shootoutWord()))
     {
         // At a shootout's final table every finishing place is within one table's seats.
         Array<mini_player_info> hand;
@@ -883,7 +930,7 @@ bool QE_FunctionEquityICM::finalTableConfirm(SmartPointer<Connection>& connectio
     seats = correctedSeats(seats, tables, players);
     if (seats >= players)
         return true;
-    if (contains(description, TourneyDetect::TFLAG_STR_REBUY))
+    if (contains(description, rebuyWord()))
         return true;
     return static_cast<int32_t>(static_cast<double>(totalChips) / players) == startingStack;
 }
@@ -891,8 +938,7 @@ bool QE_FunctionEquityICM::finalTableConfirm(SmartPointer<Connection>& connectio
 bool QE_FunctionEquityICM::icmAllowed(SmartPointer<Connection>& connection, int32_t idHand, int32_t tableType,
                                       int32_t players, int32_t totalChips, int32_t startingStack)
 {
-    if (players == 4 && contains(LookupManager::sm_inst.getTableTypeDefaultDesc(tableType),
-                                 TourneyDetect::TFLAG_STR_SHOOTOUT))
+    if (players == 4 && contains(LookupManager::sm_inst.getTableTypeDefaultDesc(tableType), shootoutWord()))
         return true;
     return finalTableConfirm(connection, idHand, tableType, players, totalChips, startingStack);
 }

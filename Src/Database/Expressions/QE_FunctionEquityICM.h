@@ -118,6 +118,19 @@ public:
     // The outcomes of this instance's last all-in computation.
     const ICMEquity::outcomes& getDetails() const { return m_details; }
 
+    // An SQL text with one identifier in place of its "%d", made wide once rather than on
+    // every evaluation (the conversion of the narrow text cost more than the lookup).
+    class sql_with_id
+    {
+    public:
+        explicit sql_with_id(const char* sql);
+        wxString operator()(int32_t id) const;
+
+    private:
+        wxString m_before;
+        wxString m_after;
+    };
+
     // ---- shared caches ------------------------------------------------------------------
     static wxString getTourneyCacheKey(const wxString& tourneyNo, const wxString& siteName, bool myCurr);
     static void getPlayerAlias(SmartPointer<Connection> connection, const wxString& name, int32_t site,
