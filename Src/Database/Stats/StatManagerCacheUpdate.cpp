@@ -122,14 +122,22 @@ bool StatManager::cacheUpdate(SmartPointer<Connection>& connection, bool tournam
     if (!rowFound)
     {
         // Without its watermark row the statement runs neither function, and the cache
-        // would never fill again: the row comes back at 0 and the update runs once more.
+        // would never fill again. What the table holds is then unknown: it is emptied and
+        // refilled from the first hand, with its row back at 0.
         logMessage(kComponent, "Warning: cache watermark missing, refilling the " + kind + " cache");
-        wxString ignored;
-        for (const wxString& name : {"cache_update:" + kind, "cache_update:" + kind + "_custom"})
-            connection->execute("INSERT INTO settings (setting_name, setting_value) SELECT '" + name +
-                                    "', '0' WHERE NOT EXISTS (SELECT 1 FROM settings WHERE setting_name='" + name +
-                                    "');",
-                                ignored, nullptr);
+        for (const Table& cache : {table(tournament, false), table(tournament, true)})
+        {
+            if (firstInt(*connection,
+                         "SELECT count(*) FROM settings WHERE setting_name='" + cache.watermark() + "';", 0) > 0)
+                continue;
+            if (!run(*connection, "TRUNCATE TABLE " + cache.tableName() + ";", error) ||
+                !writeSetting(*connection, cache.watermark(), "0", error))
+            {
+                cacheFailedFlagStatsForValidation();
+                logMessage(kComponent, "Error: Unable to update cache: " + error);
+                return false;
+            }
+        }
         result = connection->execute(
             wxReplace("SELECT setting_value, update_{0}_cache(), update_{0}_custom_cache() FROM settings WHERE "
                       "setting_name='cache_update:{0}';",
