@@ -11,6 +11,8 @@
 
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
+#include "Database/Query/Query.h"
+#include "Database/Query/QueryFilter.h"
 #include "Database/Stats/PgStatFixture.h"
 #include "Database/Stats/StatManager.h"
 #include "Database/Stats/StatManagerShipped.h"
@@ -334,4 +336,34 @@ TEST_F(PgShippedCatalogue, EveryColumnAndVariableIsValidOnAFreshDatabase)
     }
     EXPECT_GT(columns, 500);
     EXPECT_GT(variables, 10);
+}
+
+TEST_F(PgShippedCatalogue, EveryReportRunsOnAFreshDatabase)
+{
+    // An active-player report is run for a player by search name and site, as the
+    // program fills them in.
+    Array<wxString> player;
+    player.add("ann");
+    player.add("100");
+    int run = 0;
+    for (const StatManager::st_section& section : m_stats.getBaseSet())
+        for (const StatManager::st_report& report : section.m_reports)
+        {
+            // The open-table reports are run by the live view, which names the table.
+            if (report.m_name.StartsWith("ActiveTable"))
+                continue;
+            SCOPED_TRACE(u(section.m_name) + "/" + u(report.m_name));
+            Query query(section.m_name, report.m_name, false, 0, &m_stats);
+            wxString error;
+            EXPECT_TRUE(query.execute("Main", report.m_activePlayer ? player : Array<wxString>(), QueryFilter(), error))
+                << u(error);
+            EXPECT_GT(query.getDisplayColCount(), 0);
+            // Only a report without grouping has a row, its empty sums.
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            EXPECT_LE(rows, 1);
+            ++run;
+        }
+    EXPECT_GT(run, 60);
 }
