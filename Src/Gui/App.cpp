@@ -61,6 +61,8 @@
 #include "Filters/Filter.h"
 #include "Import/LookupServices.h"
 #include "Import/ImportStatus.h"
+#include "Gui/PokerStarsConfigPanel.h"
+#include "Sites/PokerStars/PokerStarsInterface.h"
 
 const char* const App::applicationName = "Velvane 4";
 const char* const App::productName = "Velvane";
@@ -170,6 +172,8 @@ void App::installHooks()
         [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
     ImportServices::install();
+    // The site modules lie below the GUI: the PokerStars page is made through this hook.
+    PokerStarsInterface::setConfigPanelFactory(&PokerStarsConfigPanel::create);
     ICMServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();
