@@ -110,7 +110,20 @@ void HandHistoryDatabaseImport::processConnections()
 
         bool done = false;
         wxString error;
-        const bool ok = entry.current->checkResults(done, error, false);
+        bool ok = true;
+        if (entry.sender)
+        {
+            // The batch's writes run on a thread of their own: done when it has ended.
+            if (!entry.sender->done.load())
+                continue;
+            entry.sender->thread.join();
+            ok = entry.sender->ok;
+            error = entry.sender->error;
+            entry.sender.reset();
+            done = true;
+        }
+        else
+            ok = entry.current->checkResults(done, error, false);
         if (ok && !done)
             continue;
         if (!ok)
@@ -130,7 +143,8 @@ void HandHistoryDatabaseImport::processConnections()
         }
 
         wxString cacheError;
-        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
+        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError, Array<int>(),
+                                              Array<int>()))
         {
             errors.add(cacheError);
             cacheUpdateFailed = true;

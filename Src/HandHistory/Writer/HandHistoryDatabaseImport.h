@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -99,6 +100,22 @@ public:
         bool plain = false;
     };
 
+    // The writes of one batch run in order by a thread of their own on the entry's
+    // connection, so that the import thread parses and builds the next hands meanwhile;
+    // the connection is the thread's alone until `done`.
+    struct batch_sender
+    {
+        std::thread thread;
+        std::atomic<bool> done{false};
+        bool ok = true;
+        wxString error;
+        ~batch_sender()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+
     // One of the run's own connection entries.
     struct dbconn
     {
@@ -108,6 +125,8 @@ public:
         SmartPointer<Connection> current;
         bool tournament = false;
         Array<pending_write> pending;
+        // Set while a thread runs the batch's writes (pending is then empty).
+        std::shared_ptr<batch_sender> sender;
     };
 
     // One hand waiting to be written in a batch.
@@ -992,6 +1011,10 @@ private:
     bool awaitServer(Connection& connection, const wxString& failure);
     // Starts the entry's next pending write; false when none is left.
     bool startPendingWrite(dbconn& entry);
+    // Starts a thread that runs the writes in order on the connection and ends at the
+    // first that fails.
+    static std::shared_ptr<batch_sender> sendBatch(SmartPointer<Connection> connection,
+                                                   std::vector<pending_write> writes);
     // Whether the batch in flight was committed after all (its writes failed, or the
     // connection was lost before the answer): 1 yes, 0 no, -1 not known (the reason in
     // error).

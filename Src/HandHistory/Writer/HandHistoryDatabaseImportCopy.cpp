@@ -1,6 +1,7 @@
 // Writing one batch of hands: the summary rows at once inside a transaction (a refused
 // row is taken out and the rest sent again), then the player statistics, combination and
-// history rows and the commit queued on the same connection entry.
+// history rows, the sessions and the commit on the same connection, run by a thread of
+// their own while the import goes on with the next hands.
 
 #include <chrono>
 #include <map>
@@ -251,33 +252,20 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
                 combinations += slot.combinationRows[c];
             histories += slot.historyRow;
         }
-        if (!statistics.IsEmpty())
-        {
-            connection.executeCopyNoResults("COPY " + prefix + "hand_player_statistics FROM STDIN;", statistics);
-            entry.busy = true;
-        }
-        pending_write write;
-        write.statement = "COPY " + prefix + "hand_player_combinations FROM STDIN;";
-        write.data = combinations;
-        entry.pending.add(write);
-        write.statement = "COPY " + prefix + "hand_histories FROM STDIN;";
-        write.data = histories;
-        entry.pending.add(write);
+        std::vector<pending_write> writes(5);
+        writes[0].statement = "COPY " + prefix + "hand_player_statistics FROM STDIN;";
+        writes[0].data.swap(statistics);
+        writes[1].statement = "COPY " + prefix + "hand_player_combinations FROM STDIN;";
+        writes[1].data.swap(combinations);
+        writes[2].statement = "COPY " + prefix + "hand_histories FROM STDIN;";
+        writes[2].data.swap(histories);
         // The sessions the batch's hands changed commit or roll back with them.
-        const wxString sessions = writer->takeSessionWrites(inFlight.sessions);
-        if (!sessions.IsEmpty())
-        {
-            pending_write plain;
-            plain.statement = sessions;
-            plain.plain = true;
-            entry.pending.add(plain);
-        }
-        write.statement = connection.commit();
-        write.data.Empty();
-        entry.pending.add(write);
-        // A batch without statistics rows (no players) starts its queued writes at once.
-        if (!entry.busy)
-            entry.busy = startPendingWrite(entry);
+        writes[3].statement = writer->takeSessionWrites(inFlight.sessions);
+        writes[3].plain = !writes[3].statement.IsEmpty();
+        writes[4].statement = connection.commit();
+        entry.pending = Array<pending_write>();
+        entry.sender = sendBatch(entry.current, std::move(writes));
+        entry.busy = true;
         entry.tournament = tournament;
     }
 
@@ -302,6 +290,34 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
         wxString scratch;
         writer->submitSessions(scratch);
     }
+}
+
+std::shared_ptr<HandHistoryDatabaseImport::batch_sender>
+HandHistoryDatabaseImport::sendBatch(SmartPointer<Connection> connection, std::vector<pending_write> writes)
+{
+    auto sender = std::make_shared<batch_sender>();
+    batch_sender* state = sender.get();
+    state->thread = std::thread([state, connection, writes = std::move(writes)]() {
+        const wxString commit = connection->commit();
+        for (const pending_write& write : writes)
+        {
+            // An empty COPY is never sent, nor an empty statement; the commit always is.
+            wxString error;
+            bool ran = true;
+            if (write.plain || write.statement == commit)
+                ran = static_cast<bool>(connection->execute(write.statement, error, nullptr));
+            else if (!write.data.IsEmpty())
+                ran = static_cast<bool>(connection->executeCopy(write.statement, write.data, error, nullptr));
+            if (!ran)
+            {
+                state->ok = false;
+                state->error = error.IsEmpty() ? "Unable to execute query: " + write.statement.Left(64) : error;
+                break;
+            }
+        }
+        state->done.store(true);
+    });
+    return sender;
 }
 
 bool HandHistoryDatabaseImport::startPendingWrite(dbconn& entry)
