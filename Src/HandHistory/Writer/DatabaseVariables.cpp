@@ -143,8 +143,7 @@ void HandHistoryDatabaseImport::processConnections()
         }
 
         wxString cacheError;
-        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError, Array<int>(),
-                                              Array<int>()))
+        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
         {
             errors.add(cacheError);
             cacheUpdateFailed = true;
