@@ -220,7 +220,8 @@ void vnFilterItem::positionControls(wxWindow* first, wxWindow* second, bool resi
         if (resize)
         {
             const int room = size.x - x - 6;
-            const int width = room > 401 ? 200 : room / 2;
+            // A line narrower than its label leaves no room: the controls keep a usable width.
+            const int width = room > 401 ? 200 : std::max(room / 2, 30);
             first->SetSize(-1, -1, width, -1);
             second->SetSize(-1, -1, width, -1);
         }
@@ -233,7 +234,7 @@ void vnFilterItem::positionControls(wxWindow* first, wxWindow* second, bool resi
         return;
     }
     if (resize)
-        first->SetSize(-1, -1, std::min(size.x - x, 200), -1);
+        first->SetSize(-1, -1, std::max(std::min(size.x - x, 200), 30), -1);
     if (after.IsEmpty())
         first->Move(size.x - (control.x + switchWidth) - 6, y);
     else

@@ -136,6 +136,9 @@ void vnFilterItemOmahaHands::btnRngDel(wxCommandEvent&)
         return;
     }
     m_ranges->removeRowIndex(row);
+    // An empty grid keeps no active row of its own: clearing it leaves none.
+    if (m_ranges->getRowCount() == 0)
+        m_ranges->clear();
     m_ranges->setActiveRow(m_ranges->getRowCount() > 0 ? 0 : -1, true, false, false);
 }
 
