@@ -5,6 +5,8 @@
 
 #include "Core/Platform/Authorize.h"
 #include "Database/SystemHelper.h"
+#include "Core/Signals.h"
+#include "HandHistory/Input/SiteConfig.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "StarsClientSupport.h"
 
@@ -247,5 +249,52 @@ TEST_F(StarsOptions, FeederFlagsAreFixedForTheRun)
                                        std::string(StarsClient::kContent) + "[Options]\nEncodingFix2016=1\n"));
     EXPECT_TRUE(PokerStarsOptions::encodingFix());
     EXPECT_EQ(PokerStarsInterface::feederFlags(), first);
+}
+}
+
+namespace
+{
+TEST_F(StarsOptions, ConfigurationPagesStoreWhatTheUserChooses)
+{
+    // Hand-history settings without an installed client: the page says it is missing.
+    settings("StarsMain/user.ini", "[Options]\r\nSaveMyHandsPath=/hh\r\n");
+    SiteInterface* stars = StarsClient::starsInterface();
+    {
+        SlotContainer slots;
+        const Array<SmartPointer<vnSiteConfigContainer>> pages = stars->getConfigContainers(slots);
+        ASSERT_EQ(pages.getCount(), 3);
+        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get());
+        ASSERT_NE(folders, nullptr);
+        EXPECT_EQ(folders->m_message, "PokerStars does not appear to be installed.");
+        folders->setFolders(Array<wxString>());
+        EXPECT_EQ(Options::getString("Site.PokerStars", "HandHistoryDirectory", ""), "-");
+
+        ASSERT_EQ(pages[1]->m_items.getCount(), 2);
+        auto* autoCenter = dynamic_cast<vnSiteConfigBoolean*>(pages[1]->m_items[0].get());
+        ASSERT_NE(autoCenter, nullptr);
+        EXPECT_EQ(autoCenter->m_title, "PokerStars Auto Center");
+        autoCenter->setValue(false);
+        EXPECT_FALSE(PokerStarsOptions::autoCenter());
+
+        auto* seats = dynamic_cast<vnSiteConfigPreferredSeat*>(pages[1]->m_items[1].get());
+        ASSERT_NE(seats, nullptr);
+        std::vector<int> sizes(seats->m_sizes.begin(), seats->m_sizes.end());
+        EXPECT_EQ(sizes, (std::vector<int>{10, 9, 8, 7, 6, 4, 2})); // no 3- or 5-seat picture
+        EXPECT_EQ(seats->m_pictures[6], "Sites/PokerStars/PrefSeatCfg-PokerStars-2m.png");
+        EXPECT_EQ(seats->m_points[1][8], wxPoint(128, 7));
+        seats->chooseSeat(9, 3);
+        EXPECT_EQ(PokerStarsOptions::preferredSeatLegacy(9), 3);
+
+        auto* zoom = dynamic_cast<vnSiteConfigBoolean*>(pages[2]->m_items[0].get());
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(zoom->m_question, "Do you wish to enable the HUD for Zoom Poker?");
+        zoom->setValue(false);
+        EXPECT_FALSE(PokerStarsOptions::zoomHud());
+    }
+    install("StarsMainApp");
+    SlotContainer slots;
+    const Array<SmartPointer<vnSiteConfigContainer>> pages = stars->getConfigContainers(slots);
+    EXPECT_TRUE(dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get())
+                    ->m_message.StartsWith("Velvane was unable to detect the PokerStars hand history directory.  "));
 }
 }

@@ -1,5 +1,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 
+#include "HandHistory/Input/SiteConfig.h"
+
 #include <iterator>
 
 #include "HandHistory/Input/GenericHandHistory.h"
@@ -137,6 +139,11 @@ bool SiteInterface::supportsFileInUseCheck()
 vnSiteConfigPreferredSeat* SiteInterface::getConfigPreferredSeat(SlotContainer&)
 {
     return nullptr;
+}
+
+Array<SmartPointer<vnSiteConfigContainer>> SiteInterface::getConfigContainers(SlotContainer&)
+{
+    return Array<SmartPointer<vnSiteConfigContainer>>();
 }
 
 wxString SiteInterface::tableTypeRetainFlags()

@@ -14,6 +14,7 @@
 
 class Connection;
 class SlotContainer;
+class vnSiteConfigContainer;
 class vnSiteConfigPreferredSeat;
 class wxWindow;
 
@@ -121,6 +122,9 @@ public:
     virtual bool supportsFileInUseCheck();
     // The site's preferred-seat configuration item. Default: none.
     virtual vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots);
+    // The site's pages of configuration items for the setup assistant; the connections of
+    // their signals go into `slots`. Default: none.
+    virtual Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots);
     // Used when a tournament summary's table type is stored. Default: empty.
     virtual wxString tableTypeRetainFlags();
     // Default: the names are equal.

@@ -47,6 +47,11 @@ public:
     bool isSameFastFoldTable(const wxString& first, const wxString& second) override;
     // True: the HUD ignores the colour conditions built into statistics.
     bool ignoreStatColorConditions() override;
+    // The preferred-seat item for the client's table pictures of 10, 9, 8, 7, 6, 4 and 2
+    // seats; its choices are stored as the site's preferred seats. The caller owns it.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
+    // Three pages: the hand-history folders; auto-centre and the preferred seats; Zoom HUD.
+    Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
     // Repairs a missing fast-fold configuration of the client (once, when start-up ends).
     void checkConfiguration() override;
 

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Draws the seven preferred-seat pictures of the PokerStars configuration page into
+# Data/Images/Sites/PokerStars: PrefSeatCfg-PokerStars-<n>m.png for 10, 9, 8, 7, 6, 4
+# and 2 seats, 500 by 280, a green felt table on a dark ground with a grey seat place
+# (58 by 58, the seat marker's size) at each seat position of the page, seat 1 first.
+# Needs ImageMagick. Run from the project folder: sh Tools/make-prefseat-pictures.sh
+set -eu
+out=Data/Images/Sites/PokerStars
+mkdir -p "$out"
+
+draw() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+    done
+    convert -size 500x280 xc:'#1c2a22' \
+        -fill '#5a3a1e' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+        -fill '#1f7a3c' -draw "roundrectangle 52,52 448,228 88,88" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$out/PrefSeatCfg-PokerStars-${size}m.png"
+}
+
+draw 10 313,9 416,42 434,131 383,206 284,216 171,217 67,205 6,130 29,42 134,6
+draw 9 319,7 417,53 425,170 328,211 227,210 123,212 19,170 23,53 128,7
+draw 8 316,9 417,58 417,175 287,214 156,214 23,175 24,58 127,9
+draw 7 310,12 438,70 411,184 225,216 37,181 5,71 135,6
+draw 6 319,5 434,122 299,214 152,215 6,122 129,5
+draw 4 313,4 314,214 127,215 127,5
+draw 2 435,120 5,120
