@@ -44,27 +44,34 @@ Array<int> cardIndexes(const Array<wxString>& cards)
     return indexes;
 }
 
-bool holdemEquities(const Array<wxString>& hands, const Array<wxString>& board, const Array<wxString>& dead,
-                    unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)
+// The engines take card indexes, the expression functions give card texts.
+Array<Array<int>> handIndexes(const Array<wxString>& hands)
 {
     Array<Array<int>> indexes;
     for (const wxString& hand : hands)
         indexes.add(cardIndexes(hand));
+    return indexes;
+}
+
+bool holdemEquities(const Array<wxString>& hands, const Array<wxString>& board, const Array<wxString>& dead,
+                    unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)
+{
     EquityDetails details;
     Array<double> results;
-    evaluator().getHoldemEquityValues(indexes, 0, cardIndexes(board), cardIndexes(dead), static_cast<int>(trials),
-                                      results, &details);
+    evaluator().getHoldemEquityValues(handIndexes(hands), 0, cardIndexes(board), cardIndexes(dead),
+                                      static_cast<int>(trials), results, &details);
     equities = results;
     copyOutcomes(details, outcomes);
     return !equities.isEmpty();
 }
 
-bool omahaEquities(bool hiLo, const Array<Array<int>>& hands, const Array<int>& board, const Array<int>& dead,
+bool omahaEquities(bool hiLo, const Array<wxString>& hands, const Array<wxString>& board, const Array<wxString>& dead,
                    unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)
 {
     EquityDetails details;
     Array<double> results;
-    evaluator().getOmahaEquityValues(hiLo, hands, 0, board, dead, static_cast<int>(trials), results, 0, &details);
+    evaluator().getOmahaEquityValues(hiLo, handIndexes(hands), 0, cardIndexes(board), cardIndexes(dead),
+                                     static_cast<int>(trials), results, 0, &details);
     equities = results;
     copyOutcomes(details, outcomes);
     return !equities.isEmpty();

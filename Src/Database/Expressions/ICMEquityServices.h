@@ -49,10 +49,11 @@ struct ICMEquityServices
     std::function<bool(const Array<wxString>& hands, const Array<wxString>& board, const Array<wxString>& dead,
                        unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)>
         holdemEquities;
-    // HandEvaluator::getOmahaEquityValues with outcome details: the same for Omaha, the
-    // cards as indexes 1 to 52, high-low when asked. Default: false.
-    std::function<bool(bool hiLo, const Array<Array<int>>& hands, const Array<int>& board, const Array<int>& dead,
-                       unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)>
+    // HandEvaluator::getOmahaEquityValues with outcome details: the same for Omaha (four
+    // hole cards per hand text), high-low when asked. Default: false.
+    std::function<bool(bool hiLo, const Array<wxString>& hands, const Array<wxString>& board,
+                       const Array<wxString>& dead, unsigned trials, Array<double>& equities,
+                       ICMEquity::outcomes& outcomes)>
         omahaEquities;
 
     // Installs the services and returns the ones replaced.

@@ -7,7 +7,6 @@
 #include "Core/Settings/Options.h"
 #include "Core/Signals.h"
 #include "Core/StringFunctions.h"
-#include "Core/TextHelpers.h"
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Expressions/ICMEquityServices.h"
@@ -160,9 +159,8 @@ int32_t correctedSeats(int32_t seats, int32_t tables, int32_t players)
 template <typename V>
 Array<V> copyOf(const Array<V>& source)
 {
-    Array<V> copy;
-    for (const V& value : source)
-        copy.add(value);
+    Array<V> copy(source);
+    copy.makePrivate();
     return copy;
 }
 
@@ -692,22 +690,8 @@ QE_Token QE_FunctionEquityICM::computeTrueEV(SmartPointer<Connection>& connectio
             if (gameType == 1)
                 computed = services.holdemEquities && services.holdemEquities(hands, board, dead, trials, equities, details);
             else
-            {
-                Array<Array<int>> indexes;
-                for (const wxString& hand : hands)
-                {
-                    Array<int> cards;
-                    for (size_t c = 0; c + 1 < hand.length(); c += 2)
-                        cards.add(wxGetCardIndex(hand.Mid(c, 2)));
-                    indexes.add(cards);
-                }
-                Array<int> boardIndexes;
-                for (const wxString& card : board)
-                    boardIndexes.add(wxGetCardIndex(card));
                 computed = services.omahaEquities &&
-                           services.omahaEquities(gameType == 3, indexes, boardIndexes, Array<int>(), trials, equities,
-                                                  details);
-            }
+                           services.omahaEquities(gameType == 3, hands, board, dead, trials, equities, details);
             if (computed && !equities.isEmpty())
             {
                 std::lock_guard<std::recursive_mutex> lock(state.cs);
