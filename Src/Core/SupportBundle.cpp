@@ -61,6 +61,24 @@ void LogZip::addDirectory(const wxString& folder, const wxString& pattern)
         m_files.add(file);
 }
 
+bool LogZip::addEntry(wxZipOutputStream& zip, const wxString& source)
+{
+    wxFFile in;
+    {
+        wxLogNull quiet;
+        if (!in.Open(source, "rb"))
+            return false;
+    }
+    auto entry = std::make_unique<wxZipEntry>(wxFileName(source).GetFullName(), wxDateTime::Now());
+    if (!zip.PutNextEntry(entry.release()))
+        return false;
+    if (isSettingsFile(source))
+        copySettings(in, zip);
+    else
+        copyWhole(in, zip);
+    return zip.CloseEntry();
+}
+
 wxString LogZip::write(const wxString& prefix, const wxString& folder)
 {
     const wxDateTime today = wxDateTime::Now();
@@ -77,22 +95,7 @@ wxString LogZip::write(const wxString& prefix, const wxString& folder)
     wxZipOutputStream zip(file, 9, wxConvUTF8);
     zip.SetComment(comment);
     for (const wxString& source : m_files)
-    {
-        wxFFile in;
-        {
-            wxLogNull quiet;
-            if (!in.Open(source, "rb"))
-                continue;
-        }
-        auto entry = std::make_unique<wxZipEntry>(wxFileName(source).GetFullName(), wxDateTime::Now());
-        if (!zip.PutNextEntry(entry.release()))
-            continue;
-        if (isSettingsFile(source))
-            copySettings(in, zip);
-        else
-            copyWhole(in, zip);
-        zip.CloseEntry();
-    }
+        addEntry(zip, source);
     zip.Close();
     file.Close();
     return path;

@@ -4,6 +4,8 @@
 
 #include "Core/Array.h"
 
+class wxZipOutputStream;
+
 // The support bundle: the program's logs and settings files gathered into one dated zip
 // archive that the user sends to support.
 //
@@ -27,6 +29,11 @@ public:
     // a bundle of the same day, and returns its path; empty when the file could not be
     // created. Files that cannot be read are left out silently.
     wxString write(const wxString& prefix, const wxString& folder);
+
+    // Writes the file as one entry under its bare name, time-stamped now, settings files
+    // with their secrets blanked as above; false when it cannot be read. The crash
+    // bundle writes its files through this too.
+    static bool addEntry(wxZipOutputStream& zip, const wxString& path);
 
     // The archive comment of every bundle.
     static const char* const comment;

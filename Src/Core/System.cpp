@@ -325,26 +325,3 @@ bool vnIsRestarting()
 {
     return std::atomic_ref<int>(g_isRestarting).load(std::memory_order_seq_cst) != 0;
 }
-
-namespace vnx
-{
-void ExceptionHandler::install(const char*, const char*, const wchar_t*)
-{
-}
-
-void ExceptionHandler::remove()
-{
-}
-
-void ExceptionHandler::install_thread(const wchar_t*)
-{
-}
-
-void ExceptionHandler::set_callback(Callback)
-{
-}
-
-void ExceptionHandler::set_logfile(const wchar_t*)
-{
-}
-}

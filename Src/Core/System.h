@@ -87,8 +87,13 @@ void vnRestart();
 // Whether a restart was requested.
 bool vnIsRestarting();
 
-// The crash-handler interface the shell calls at start, at exit and in each new thread.
-// There is no crash handler on this platform: every call does nothing.
+// The crash handler (CrashHandler.cpp) the shell installs at start, removes at exit and
+// registers each new thread with. On SIGSEGV, SIGBUS, SIGILL, SIGFPE or SIGABRT it writes
+// "<application without spaces>_<YYYY-MM-DD>-<hhmmss>.crash" into the folder given to
+// install (created when missing) with the signal, the thread and a backtrace, notes the
+// crash in the log file when one is set, and re-raises the signal with its default
+// action. The callback is kept for callers but never called: nothing it could do is safe
+// inside a signal handler.
 namespace vnx
 {
 class ExceptionHandler
@@ -101,5 +106,7 @@ public:
     static void install_thread(const wchar_t* threadName);
     static void set_callback(Callback callback);
     static void set_logfile(const wchar_t* path);
+    // The folder reports go to, as installed.
+    static const char* folder();
 };
 }

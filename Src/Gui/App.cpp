@@ -23,6 +23,7 @@
 #include "Core/Settings/ImportOptions.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
+#include "Core/LogCycling.h"
 #include "Core/LogTarget.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/Options.h"
@@ -387,10 +388,10 @@ bool App::OnInit()
     startCollecting();
 
     System::initDirectories(argc, argv);
-    vnx::ExceptionHandler::install(applicationName, versionTitle, Options::getLogDirectory().wc_str());
+    vnx::ExceptionHandler::install(applicationName, versionTitle, Log::getSystemCrashReportDirectory().wc_str());
 
-    notAvailable("Log", "Crash log collection");
-    notAvailable("Log", "Log file cycling");
+    Log::checkCrashLogs();
+    Log::cycleLogFiles();
 
     if (wxGetKeyState(WXK_ALT))
     {

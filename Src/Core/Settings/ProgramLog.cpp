@@ -17,6 +17,7 @@
 #include "Core/Locale.h"
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/Settings/Options.h"
+#include "Core/System.h"
 
 namespace
 {
@@ -106,7 +107,8 @@ void _vnThreadInitialize(const wxString& name)
         std::lock_guard<StaticRecursiveMutex> lock(g_logCs);
         g_logGer.log(name, "Thread: Begin");
     }
-    // The crash handler's per-thread registration has nothing to do on this platform.
+    // The crash report names the thread and needs a stack of the thread's own.
+    vnx::ExceptionHandler::install_thread(name.wc_str());
 }
 
 void _vnThreadShutdown(const wxString& name)
