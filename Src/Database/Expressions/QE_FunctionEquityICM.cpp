@@ -326,6 +326,9 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
     Array<double> prizes;
     Array<wxString> prizePlayers;
     bool tourneyCached = false;
+    // Stored with its prizes only: a hand query that fails in between must not leave a
+    // tournament without prizes in the cache until the next emptying.
+    tourney_cache_info fresh;
     if (!tourneyKey.IsEmpty())
     {
         if (auto found = state.tourneys.find(tourneyKey); found != state.tourneys.end())
@@ -375,11 +378,7 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
             return T::fromInt(-8);
         info.val_seats = seats;
         info.val_tables = tables;
-        if (!tourneyKey.IsEmpty())
-        {
-            makeRoom(state.tourneys, CACHE_BOUND);
-            state.tourneys[tourneyKey] = info;
-        }
+        fresh = info;
     }
 
     // 5. The hand's players.
@@ -400,11 +399,13 @@ QE_Token QE_FunctionEquityICM::_execute(SmartPointer<Connection> connection, con
     {
         prizes = getPrizeArray(description, connection, tourneyNo, idTourney, 0, aliasSite, buyin, fee, bounty,
                                playerCount, tableType, totalChips, false, conversion, &prizePlayers);
-        if (auto found = state.tourneys.find(tourneyKey); !tourneyKey.IsEmpty() && found != state.tourneys.end())
+        if (!tourneyKey.IsEmpty())
         {
-            found->second.description = description;
-            found->second.prizes = copyOf(prizes);
-            found->second.prize_players = copyOf(prizePlayers);
+            fresh.description = description;
+            fresh.prizes = copyOf(prizes);
+            fresh.prize_players = copyOf(prizePlayers);
+            makeRoom(state.tourneys, CACHE_BOUND);
+            state.tourneys[tourneyKey] = fresh;
         }
     }
 
