@@ -9,7 +9,10 @@ DECLARE
     playerdata RECORD;
     mark integer;
 BEGIN
-    SELECT COALESCE(max(id_hand), 0) INTO mark FROM {cache-prefix}_hand_summary;
+    -- The import writes a hand's summary and its players' rows on connections of their
+    -- own: only hands whose both parts are visible are read now.
+    SELECT LEAST(COALESCE((SELECT max(id_hand) FROM {cache-prefix}_hand_summary), 0),
+                 COALESCE((SELECT max(id_hand) FROM {cache-prefix}_hand_player_statistics), 0)) INTO mark;
     PERFORM set_config('vn.cache_mark', mark::text, true);
     FOR playerdata IN {cache-select-sql} LOOP
         {cache-update-sql}

@@ -93,11 +93,14 @@ protected:
             {
                 const wxString value = rows->getString(c);
                 double number = 0;
-                if (c > 0 && c + 1 < rows->getColumnCount())
-                    numbers.push_back(value.ToCDouble(&number) ? number : 0);
+                if (value.ToCDouble(&number))
+                    numbers.push_back(number);
                 else
                     key += utf8(value) + "|";
             }
+            // An aggregate over no hand at all is one row of NULLs.
+            if (key.find_first_not_of('|') == std::string::npos && !key.empty())
+                continue;
             out[key] = numbers;
         }
         return out;
@@ -116,8 +119,30 @@ protected:
         return text;
     }
 
-    // The cash statement's pair against its plain figures: cache rows plus the hands
-    // above the watermark, player by player.
+    // A pair against its plain figures: cache rows plus the hands above the watermark,
+    // player by player.
+    void expectPairMatches(const wxString& hands, const wxString& cache, const Array<wxString>& parms = {})
+    {
+        auto filled = [&](wxString text) {
+            text = runnable(text);
+            for (const wxString& parm : parms)
+                text = wxArg(text, vnxSqlSafe(parm));
+            return text;
+        };
+        const Figures plain = figures(filled(hands));
+        ASSERT_FALSE(plain.empty()) << utf8(hands);
+        Figures combined = figures(filled(cache));
+        for (const auto& [key, numbers] : figures(filled(wxReplace(wxReplace(hands, "{FILTERREQ:cash_cache}", ""),
+                                                                   "{FILTERREQ:tourney_cache}", ""))))
+        {
+            std::vector<double>& sum = combined[key];
+            sum.resize(numbers.size());
+            for (size_t i = 0; i < numbers.size(); ++i)
+                sum[i] += numbers[i];
+        }
+        EXPECT_EQ(shown(plain), shown(combined)) << utf8(cache);
+    }
+
     void expectPairMatchesPlain(const char* when)
     {
         SCOPED_TRACE(when);
@@ -130,20 +155,7 @@ protected:
         ASSERT_TRUE(pair.StartsWith("CACHE|")) << utf8(pair);
         const int split = pair.Find("|CACHE BEGIN|");
         ASSERT_NE(split, wxNOT_FOUND);
-        const wxString hands = pair.Mid(6, static_cast<size_t>(split - 6));
-        const wxString cache = pair.Mid(static_cast<size_t>(split + 13));
-
-        const Figures plain = figures(runnable(hands));
-        ASSERT_FALSE(plain.empty());
-        Figures combined = figures(runnable(cache));
-        for (const auto& [key, numbers] : figures(runnable(wxReplace(hands, "{FILTERREQ:cash_cache}", ""))))
-        {
-            std::vector<double>& sum = combined[key];
-            sum.resize(numbers.size());
-            for (size_t i = 0; i < numbers.size(); ++i)
-                sum[i] += numbers[i];
-        }
-        EXPECT_EQ(shown(plain), shown(combined)) << utf8(cache);
+        expectPairMatches(pair.Mid(6, static_cast<size_t>(split - 6)), pair.Mid(static_cast<size_t>(split + 13)));
     }
 
     int playerId(const char* name)
@@ -233,4 +245,39 @@ TEST_F(PgStatCacheImport, TheWriterKeepsTheCacheCurrentAfterEachImport)
     EXPECT_EQ(scalar("SELECT max(id_hand) FROM cash_hand_summary"),
               scalar("SELECT setting_value FROM settings WHERE setting_name = 'cache_update:cash'"));
     expectPairMatchesPlain("after the writer's own update");
+}
+
+// The shipped catalogue's player reports: every one whose query comes with a cache form
+// gives the same figures from the cache as from the hands.
+TEST_F(PgStatCacheImport, TheShippedPlayerReportsReadTheCacheAsTheHands)
+{
+    using namespace ImportRowsTest;
+    m_stats.loadStats();
+    ASSERT_FALSE(m_stats.getReports("Cash Player").isEmpty()) << "the shipped catalogue is missing";
+    wxString error;
+    ASSERT_TRUE(m_stats.cacheCreate(m_connection, error, true, false)) << utf8(error);
+    importHands("HH20240305 Alcor IV - $0.50-$1 - USD No Limit Hold'em.txt",
+                {kCashSteal, kSqueeze, kFloat, kDonk, kAllin, kTourney});
+    ASSERT_TRUE(m_stats.cacheRebuild(m_connection, error, false)) << utf8(error);
+    const wxString other = wxReplace(wxReplace(kCashSteal, "#240000000001", "#240000000101"), "18:30:00",
+                                     "18:50:00");
+    importHands("HH20240305 Alcor VII - $0.50-$1 - USD No Limit Hold'em.txt", {other.utf8_str().data()});
+
+    const Array<wxString> ann = list({scalar("SELECT player_name_search FROM player WHERE player_name = 'Ann'").c_str(),
+                                      scalar("SELECT id_site FROM player WHERE player_name = 'Ann'").c_str()});
+    int checked = 0;
+    for (const char* section : {"Cash Player", "Tournament Player"})
+    {
+        for (const wxString& report : m_stats.getReports(section))
+        {
+            StatManager::query_info info;
+            m_stats.buildQuery(section, report, false, info, 0);
+            if (info.cache_sql.empty())
+                continue;
+            SCOPED_TRACE(utf8(wxString(section) + "/" + report));
+            ++checked;
+            expectPairMatches(info.sql, info.cache_sql, ann);
+        }
+    }
+    EXPECT_GT(checked, 0) << "no shipped player report reads the cache";
 }

@@ -24,9 +24,11 @@ const DerivedField kDerivedFields[] = {
     {"str_player_name_search_real", "str_player_name_search", "", ""},
     {"limit_currency", "limit_currency", "", ""},
     {"val_position_type", "", "position_type", "ic.position_type"},
+    // The cache rows hold the catalogue's position_type, numbered as position_type_e
+    // (1 BB, 2 SB, 3 EP, 4 MP, 5 CO, 6 BTN).
     {"str_position_type", "", "",
-     "if[ ic.position_type=0, 'SB', if[ ic.position_type=1, 'BB', if[ ic.position_type=2, 'EP', if[ "
-     "ic.position_type=3, 'MP', if[ ic.position_type=4, 'CO', 'BTN']]]]]"},
+     "if[ ic.position_type=1, 'BB', if[ ic.position_type=2, 'SB', if[ ic.position_type=3, 'EP', if[ "
+     "ic.position_type=4, 'MP', if[ ic.position_type=5, 'CO', 'BTN']]]]]"},
 };
 
 const DerivedField* derivedField(const wxString& name)

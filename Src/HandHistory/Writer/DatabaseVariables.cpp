@@ -142,8 +142,14 @@ void HandHistoryDatabaseImport::processConnections()
             batchCommitted(entry);
         }
 
+        // Batches commit out of order: with another still writing, hands below this
+        // batch's may not be visible yet, and the update would move the watermark past
+        // them. The last batch to end runs it.
+        bool othersWriting = false;
+        for (int k = 0; k < connections.getCount(); ++k)
+            othersWriting = othersWriting || (k != i && connections[k].busy);
         wxString cacheError;
-        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
+        if (!othersWriting && !StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
         {
             errors.add(cacheError);
             cacheUpdateFailed = true;
