@@ -51,6 +51,7 @@
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
+#include "Gui/wdCrashReporter.h"
 #include "Gui/wdDatabaseUpdate.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
@@ -438,7 +439,8 @@ bool App::OnInit()
     ApplicationOptions::isInStartup(true);
     ThreadPool::sm_inst.startup();
 
-    notAvailable("Log", "Crash reporter");
+    Log::setCrashReporterHook(&wdCrashReporter::show);
+    Log::checkCrashReporter();
     DirectoryMonitor::inst()->init();
     LoadBalancer::sm_inst.init();
     notAvailable("App", "Cloud importer");
