@@ -164,19 +164,11 @@ wxString vnFilterGroup::getSelectedString()
 {
     if (m_hasHeader && !static_cast<vnFilterItemHeader*>(m_items[0])->isEnabled())
         return wxString();
-    wxString text;
+    Array<wxString> parts;
     for (int i = firstItem(); i < m_items.getCount(); ++i)
-    {
-        if (!m_items[i]->isActive())
-            continue;
-        const wxString selected = m_items[i]->getSelectedString();
-        if (selected.IsEmpty())
-            continue;
-        if (!text.IsEmpty())
-            text += ", ";
-        text += selected;
-    }
-    return text;
+        if (m_items[i]->isActive())
+            parts.add(m_items[i]->getSelectedString());
+    return vnFilterJoin(parts, ", ", true);
 }
 
 bool vnFilterGroup::isActive()

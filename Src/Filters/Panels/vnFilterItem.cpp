@@ -40,6 +40,22 @@ int centred(int outer, double inner)
 }
 } // namespace
 
+wxString vnFilterJoin(const Array<wxString>& parts, const wxString& separator, bool skipEmpty)
+{
+    wxString text;
+    bool first = true;
+    for (const wxString& part : parts)
+    {
+        if (skipEmpty && part.IsEmpty())
+            continue;
+        if (!first)
+            text += separator;
+        text += part;
+        first = false;
+    }
+    return text;
+}
+
 vnFilterItem::vnFilterItem() = default;
 
 vnFilterItem::vnFilterItem(wxWindow* group, const wxString& label, bool exclusive)

@@ -11,6 +11,9 @@ class wxGraphicsContext;
 class vnFilterItemHeader;
 class vnImageToggleButton;
 
+// The parts joined by the separator; with skipEmpty, empty parts take no separator.
+wxString vnFilterJoin(const Array<wxString>& parts, const wxString& separator, bool skipEmpty);
+
 // One line of a filter group: a 30-pixel panel that paints its own label and mark (a
 // check mark, or an on/off switch) and toggles its active state when clicked. An active
 // item hands one filter entry to its group's Filter::group.

@@ -15,14 +15,6 @@ enum
     ID_RNG_ADD = 9416,
     ID_RNG_DEL = 9417,
 };
-
-wxString joined(const Array<wxString>& parts, const wxString& separator)
-{
-    wxString text;
-    for (int i = 0; i < parts.getCount(); ++i)
-        text << (i ? separator : wxString()) << parts[i];
-    return text;
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(vnFilterItemOmahaHands, vnFilterItem)
@@ -57,7 +49,7 @@ void vnFilterItemHoldemHands::populateFilter(Filter::group& group)
         numbers.add(wxString::Format("%d", index));
     Filter::info entry;
     entry.name = "Hole Cards - Holdem";
-    entry.params.add(joined(numbers, ","));
+    entry.params.add(vnFilterJoin(numbers, ",", false));
     entry.description = getSelectedString();
     entry.enabled = true;
     group.filters.add(entry);
@@ -65,7 +57,7 @@ void vnFilterItemHoldemHands::populateFilter(Filter::group& group)
 
 wxString vnFilterItemHoldemHands::getSelectedString()
 {
-    return "Hands: " + joined(m_hands->getArrStringSelectedDescs(), ", ");
+    return "Hands: " + vnFilterJoin(m_hands->getArrStringSelectedDescs(), ", ", false);
 }
 
 void vnFilterItemHoldemHands::setActive(bool active)
@@ -156,7 +148,7 @@ void vnFilterItemOmahaHands::populateFilter(Filter::group& group)
         numbers.add(wxString::Format("%d", code));
     Filter::info entry;
     entry.name = "_Hole Card Match";
-    entry.params.add(wxString(negated ? " NOT" : "") + " IN (" + (numbers.isEmpty() ? "-1" : joined(numbers, ",")) +
+    entry.params.add(wxString(negated ? " NOT" : "") + " IN (" + (numbers.isEmpty() ? "-1" : vnFilterJoin(numbers, ",", false)) +
                      ")");
     entry.params.add(m_game == "Omaha Hi" ? "2" : "3");
     entry.description = getSelectedString();
@@ -169,7 +161,7 @@ wxString vnFilterItemOmahaHands::getSelectedString()
     Array<wxString> texts;
     for (int row = 0; row < m_ranges->getRowCount(); ++row)
         texts.add(m_ranges->getDataIndex(row, 0));
-    return m_game + " Hand Range: " + joined(texts, " + ");
+    return m_game + " Hand Range: " + vnFilterJoin(texts, " + ", false);
 }
 
 void vnFilterItemOmahaHands::setActive(bool active)

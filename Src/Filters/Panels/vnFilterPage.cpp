@@ -5,6 +5,7 @@
 
 #include "Core/StringFunctions.h"
 #include "Filters/Panels/vnFilterGroup.h"
+#include "Filters/Panels/vnFilterItem.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(vnFilterPage, wxPanel);
 
@@ -92,17 +93,10 @@ void vnFilterPage::populateFilter(Filter::group& parent)
 
 wxString vnFilterPage::getSelectedString()
 {
-    wxString text;
+    Array<wxString> parts;
     for (vnFilterGroup* group : m_groups)
-    {
-        const wxString selected = group->getSelectedString();
-        if (selected.IsEmpty())
-            continue;
-        if (!text.IsEmpty())
-            text += ", ";
-        text += selected;
-    }
-    return text;
+        parts.add(group->getSelectedString());
+    return vnFilterJoin(parts, ", ", true);
 }
 
 void vnFilterPage::reset()
