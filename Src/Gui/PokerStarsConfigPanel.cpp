@@ -28,6 +28,8 @@ bool contains(const Array<wxString>& folders, const wxString& folder)
 }
 }
 
+wxIMPLEMENT_DYNAMIC_CLASS(PokerStarsConfigPanel, wxPanel);
+
 PokerStarsConfigPanel::vnDirListCustom::vnDirListCustom(wxWindow* parent)
     : vnDirList(parent, vnDirList::STYLE_AUTODETECT)
 {

@@ -31,6 +31,8 @@ public:
         Array<wxString> autoDetect(bool interactive) override;
     };
 
+    // For the toolkit's run-time class information only.
+    PokerStarsConfigPanel() = default;
     explicit PokerStarsConfigPanel(wxWindow* parent);
 
     // The warning above the folders; empty when there is none.
@@ -57,4 +59,6 @@ private:
     wxCheckBox* m_autoCenter = nullptr;
     wxCheckBox* m_zoom = nullptr;
     vnDirListCustom* m_dirList = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(PokerStarsConfigPanel);
 };

@@ -102,7 +102,11 @@ Array<wxPoint> SiteOptions::centerPoints(int site, int seats, const wxString& sk
         text = layoutPoints(layouts, skin, seats);
     if (text.empty())
         text = layoutPoints(layouts, "default", seats);
+    return parsePoints(text);
+}
 
+Array<wxPoint> SiteOptions::parsePoints(const wxString& text)
+{
     Array<wxPoint> points;
     if (text.empty())
         return points;

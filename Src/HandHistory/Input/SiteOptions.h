@@ -45,6 +45,9 @@ public:
     // The fallback points text in the same form: "396,273" once per seat for 2 to 10
     // seats, ten times for any other size.
     static wxString defaultCenterPoints(int seats);
+    // The points of a "points" text: "x,y" pieces joined by "|"; a piece that is not
+    // exactly "x,y" gives (0, 0), a coordinate that is not a number 0; none for "".
+    static Array<wxPoint> parsePoints(const wxString& text);
 
     // Forgets the document, so that the next reader loads the file again. For tests.
     static void unloadForTests();

@@ -1,7 +1,5 @@
 #include "HandHistory/Input/TableFinderOptions.h"
 
-#include <wx/arrstr.h>
-
 #include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Input/SiteOptions.h"
 
@@ -9,18 +7,8 @@ namespace
 {
 Array<wxPoint> sitePoints(int site, int seats, const wxString& skin)
 {
-    Array<wxPoint> points = SiteOptions::centerPoints(site, seats, skin);
-    if (points.getCount() > 0)
-        return points;
-    for (const wxString& pair : wxSplit(SiteOptions::defaultCenterPoints(seats), '|', '\0'))
-    {
-        long x = 0;
-        long y = 0;
-        pair.BeforeFirst(',').ToLong(&x);
-        pair.AfterFirst(',').ToLong(&y);
-        points.add(wxPoint(static_cast<int>(x), static_cast<int>(y)));
-    }
-    return points;
+    const Array<wxPoint> points = SiteOptions::centerPoints(site, seats, skin);
+    return points.getCount() > 0 ? points : SiteOptions::parsePoints(SiteOptions::defaultCenterPoints(seats));
 }
 }
 

@@ -78,6 +78,13 @@ wxString stripTableDescriptors(const wxString& name)
     }
 }
 
+wxString tournamentTableSearchName(const wxString& tableName)
+{
+    const wxString name = L"Tournament " + tableName;
+    const size_t blank = name.rfind(' ');
+    return name.Left(blank) + L" Table" + name.Mid(blank);
+}
+
 int seatsFromLimitTexts(const HandHistoryDatabase::hand_info& hand, bool tenNeedsNoNine)
 {
     int seats = 0;
@@ -191,13 +198,8 @@ void locateAdvancedPokerToolsTableWindow(const HandHistoryDatabase::hand_info& h
                                          Array<WindowManager::window_detail>& matched,
                                          Array<TableManager::table_detail>& tables)
 {
-    wxString wanted = hand.table_name;
-    if (hand.table_type == L"Tournament")
-    {
-        wanted = L"Tournament " + wanted;
-        const int blank = wanted.Find(' ', true);
-        wanted = wanted.Left(static_cast<size_t>(blank)) + L" Table" + wanted.Mid(static_cast<size_t>(blank));
-    }
+    const wxString wanted =
+        hand.table_type == L"Tournament" ? tournamentTableSearchName(hand.table_name) : hand.table_name;
     wxString searched;
     int chosen = -1;
     for (int pass = 1; pass <= 2; ++pass)

@@ -23,6 +23,10 @@ extern const Array<wxString> gPokerStarsDescriptors;
 // them removed (matched without regard to case), blanks stripped.
 wxString stripTableDescriptors(const wxString& name);
 
+// The title text of a tournament table: "Tournament ", the table name with " Table"
+// inserted before its last blank ("123 4" gives "Tournament 123 Table 4").
+wxString tournamentTableSearchName(const wxString& tableName);
+
 // The seat count of a hand whose maximum is unknown, from its limit texts: 9 for no-limit
 // and pot-limit games (10 with "10 max"), else 10 (9 with "9 max"); then "2 max" ...
 // "8 max" decide.

@@ -39,15 +39,8 @@ TableManager::table_detail describe(const HandHistoryDatabase::hand_info& hand, 
 
 wxString searchName(const HandHistoryDatabase::hand_info& hand, bool& tournament)
 {
-    wxString name = hand.table_name;
     tournament = hand.table_type == L"Tournament";
-    if (tournament)
-    {
-        name = L"Tournament " + name;
-        const int blank = name.Find(' ', true);
-        name = name.Left(static_cast<size_t>(blank)) + L" Table" + name.Mid(static_cast<size_t>(blank));
-    }
-    return name;
+    return tournament ? tournamentTableSearchName(hand.table_name) : hand.table_name;
 }
 }
 
