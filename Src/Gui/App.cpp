@@ -52,6 +52,7 @@
 #include "Gui/WindowMain.h"
 #include "Gui/WindowSplash.h"
 #include "Gui/wdCrashReporter.h"
+#include "Gui/DynamicContent.h"
 #include "Gui/wdDatabaseUpdate.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
@@ -428,7 +429,7 @@ bool App::OnInit()
     }
 
     notAvailable("App", "Add-on app host");
-    notAvailable("App", "Content file installation");
+    DynamicContent::inst().initDynamicContent();
     Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
     vnHtmlWindowFull::init();
     wfVideoPlayer::install();

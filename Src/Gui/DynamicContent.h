@@ -2,16 +2,76 @@
 
 #include <wx/string.h>
 
-// The content updater: installs the shipped content files into the user's folders and
-// keeps them current from the content server. The content list it reads also names the
-// newest program version, which sets the newer-version flag the crash reporter asks for.
+#include "Core/Array.h"
+
+class XPathExpression;
+
+// The content updater: installs the shipped content files (currency table, tournament
+// detection, site configuration files, the site list) into the user's Config folder and
+// keeps them current from the content server (setting Network/ContentServer), and queues
+// application files whose digests differ from the automatic-update file list.
+//
+// What comes from the server is checked before it replaces anything: a content file only
+// after a 2xx reply whose SHA-256 matches the `sha256` attribute of its entry, written to
+// a temporary file and renamed over the old one; an application file only when its path
+// stays inside the application folder and its group names its `size` and `sha256`.
+//
+// The content list also names the newest program version, which sets the newer-version
+// flag the crash reporter asks for. Process-wide; everything runs on the main thread
+// during start-up.
 class DynamicContent
 {
 public:
-    DynamicContent() = delete;
+    struct DownloadEntry
+    {
+        wxString downloadUrl;
+        wxString localPath;
+        wxString file;
+        wxString md5;
+        wxString sha256;
+        long long size = -1;
+        bool overwriteChange = false;
+    };
 
-    // Whether the content server named a program version newer than this one (false
+    static DynamicContent& inst();
+
+    // Copies every content file missing from the Config folder from the installation.
+    void initDynamicContent();
+    // Checks each content file's version against the list and fetches the changed ones;
+    // false with "Unable to connect to get file: <entry>" at the first that fails.
+    bool checkDynamicContent(const XPathExpression& document, wxString& error);
+    // Fetches the automatic-update file list and queues the files that differ.
+    void handleAutoFiles(XPathExpression& document);
+
+    const Array<DownloadEntry>& queue() const { return m_queue; }
+
+    // Whether the content server named a program version other than this one (false
     // until a content list has been read).
     static bool isNewerVersionAvailable();
     static void setNewerVersionAvailable(bool newer);
+
+    // The content server's base address (setting Network/ContentServer).
+    static wxString contentServer();
+
+    // The content entries in checking order: entry name, file, kind of local version.
+    enum VersionKind
+    {
+        VersionSettings,
+        VersionXml,
+        VersionJson,
+    };
+    struct ContentFile
+    {
+        const char* name;
+        const char* file;
+        VersionKind kind;
+    };
+    static const ContentFile contentFiles[9];
+
+private:
+    DynamicContent() = default;
+
+    Array<DownloadEntry> m_queue;
+    wxString m_listPath;
+    wxString m_listText;
 };

@@ -170,6 +170,7 @@ bool HttpConnection::openTunnel(const wxString& host, unsigned port)
 
 Buffer HttpConnection::get(const wxString& path, Headers* headers)
 {
+    responseCode = 0;
     Request request;
     addDefaultHeaders(request.accessHeaders());
     if (headers)
@@ -184,6 +185,7 @@ Buffer HttpConnection::get(const wxString& path, Headers* headers)
     }
     Response response;
     response.read(m_socket.get());
+    responseCode = response.getResponseCode();
     if (!isSuccess(response))
         logMessage(kLog, wxString::Format("Server responded with: %d", response.getResponseCode()));
     return response.getContent();

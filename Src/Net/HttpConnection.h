@@ -41,6 +41,8 @@ public:
     int postRequestFooter(Request& request);
     Buffer postRequestResponse(Request& request);
 
+    // The status code of the last get's reply; 0 when none was read.
+    int responseCode = 0;
     // The reason of the last failed post.
     wxString errorText;
     // Milliseconds for every wait on the socket; 0xFFFFFFFF: no limit.

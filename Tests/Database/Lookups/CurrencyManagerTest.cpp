@@ -163,7 +163,7 @@ TEST_F(CurrencyManagerTest, DefinitionsComeFromTheFileOrTheBuiltIns)
 
 TEST_F(CurrencyManagerTest, ShippedDefinitionsLoad)
 {
-    const std::string shipped = TestSupport::readFile(VN_SOURCE_DIR "/Data/Currencies.cfg");
+    const std::string shipped = TestSupport::readFile(VN_SOURCE_DIR "/Data/Config/Currencies.cfg");
     ASSERT_FALSE(shipped.empty());
     writeConfig("Currencies.cfg", shipped);
     manager().init();

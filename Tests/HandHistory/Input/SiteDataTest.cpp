@@ -196,7 +196,7 @@ TEST_F(SiteData, ThreadsAskingFirstShareOneLoad)
 
 TEST_F(SiteData, ShippedSitesFileLoadsAndItsLayoutsAreWellFormed)
 {
-    const std::string shipped = TestSupport::readFile(wxString(VN_SOURCE_DIR) + "/Data/Sites.json");
+    const std::string shipped = TestSupport::readFile(wxString(VN_SOURCE_DIR) + "/Data/Config/Sites.json");
     ASSERT_FALSE(shipped.empty());
     writeSites(shipped);
     SiteOptions::loadJson();

@@ -1,0 +1,218 @@
+// Content files: the first start's copies, version checks against a loopback content
+// server (a changed version downloads, an error page or a wrong digest replaces nothing),
+// and the automatic-update list (up to date by its MD5; ".cfg", ".." and absolute paths
+// and files without size and SHA-256 never queued).
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <wx/filefn.h>
+
+#include "Core/Digests.h"
+#include "Core/FileFunctions.h"
+#include "Core/Settings/Options.h"
+#include "Core/XPathExpression.h"
+#include "Gui/DynamicContent.h"
+#include "Net/LoopbackServer.h"
+#include "Support/LoggedUserFolder.h"
+
+namespace
+{
+std::string sha256(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    char two[3];
+    for (unsigned i = 0; i < size; ++i)
+    {
+        snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+// Answers GETs from a table of path -> (status, body) and records the paths asked for.
+class ContentServer
+{
+public:
+    ContentServer()
+        : m_server([this](NetTest::Connection& connection) {
+            const std::string head = connection.readUntil("\r\n\r\n");
+            const std::string path = head.substr(4, head.find(' ', 4) - 4);
+            std::pair<int, std::string> reply {404, "<html>Not Found</html>"};
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_asked.push_back(path);
+                if (m_replies.count(path))
+                    reply = m_replies[path];
+            }
+            connection.write("HTTP/1.1 " + std::to_string(reply.first) + " X\r\nContent-Length: " +
+                             std::to_string(reply.second.size()) + "\r\nConnection: close\r\n\r\n" + reply.second);
+        })
+    {
+    }
+    wxString url() const { return wxString::Format("http://127.0.0.1:%u", m_server.port()); }
+    void reply(const std::string& path, int status, const std::string& body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_replies[path] = {status, body};
+    }
+    std::vector<std::string> asked()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::pair<int, std::string>> m_replies;
+    std::vector<std::string> m_asked;
+    NetTest::LoopbackServer m_server;
+};
+
+class DynamicContentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldApp = Options::getAppDirectory();
+        Options::setAppDirectory(m_app.path());
+        ASSERT_TRUE(vnMkPath(m_app.path() + "/Data/Config"));
+        Options::setString("Network", "ContentServer", m_server.url());
+    }
+    void TearDown() override { Options::setAppDirectory(m_oldApp); }
+
+    wxString config(const wxString& name) const { return Options::getConfigDirectory() + "/" + name; }
+
+    TestSupport::LoggedUserFolder m_user;
+    TestSupport::TempDir m_app;
+    ContentServer m_server;
+    wxString m_oldApp;
+};
+}
+
+TEST_F(DynamicContentTest, AFirstStartCopiesTheNineShippedFilesAndKeepsExistingOnes)
+{
+    Options::setAppDirectory(VN_SOURCE_DIR);
+    ASSERT_TRUE(TestSupport::writeFile(config("Party.cfg"), "[Version]\nNumber=0.5\n"));
+    DynamicContent::inst().initDynamicContent();
+    for (const auto& content : DynamicContent::contentFiles)
+    {
+        SCOPED_TRACE(content.file);
+        if (wxString(content.file) == "Party.cfg")
+            EXPECT_EQ(TestSupport::readFile(config(content.file)), "[Version]\nNumber=0.5\n");
+        else
+            EXPECT_EQ(TestSupport::readFile(config(content.file)),
+                      TestSupport::readFile(wxString(VN_SOURCE_DIR) + "/Data/Config/" + content.file));
+    }
+}
+
+TEST_F(DynamicContentTest, AChangedVersionDownloadsOnlyAfterASuccessWithTheRightDigest)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+        std::string local;
+        const char* listed;
+        int status;
+        std::string body;
+        bool rightDigest;
+        bool ok;
+        bool replaced;
+        bool asked;
+    } rows[] = {
+        {"text versions differ", "PokerStars.cfg", "[Version]\nNumber=1.1\n", "1.10", 200, "[Version]\nNumber=1.10\n",
+         true, true, true, true},
+        {"equal versions", "PokerStars.cfg", "[Version]\nNumber=1.10\n", "1.10", 200, "new", true, true, false, false},
+        {"no listed version", "PokerStars.cfg", "[Version]\nNumber=1.1\n", "", 200, "new", true, true, false, false},
+        {"Pacific is 888.cfg", "888.cfg", "[Version]\nNumber=1.0\n", "2.0", 200, "[Version]\nNumber=2.0\n", true,
+         true, true, true},
+        {"an error page", "PokerStars.cfg", "[Version]\nNumber=1.1\n", "1.2", 500, "<html>Error</html>", true, false,
+         false, true},
+        {"a wrong digest", "PokerStars.cfg", "[Version]\nNumber=1.1\n", "1.2", 200, "tampered", false, true, false,
+         true},
+        {"no section means 0.00", "Currencies.cfg", "; nothing\n", "0.00", 200, "new", true, true, false, false},
+        {"xml without number", "TournamentDetect.cfg", "<version/>", "1.0", 200, "<version number=\"1.0\"/>", true,
+         true, true, true},
+    };
+    const std::map<std::string, std::string> entryOf {{"PokerStars.cfg", "PokerStars"},
+                                                      {"888.cfg", "Pacific"},
+                                                      {"Currencies.cfg", "Currencies"},
+                                                      {"TournamentDetect.cfg", "TournamentDetect"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(TestSupport::writeFile(config(row.file), row.local));
+        const std::string entry = entryOf.at(row.file);
+        const std::string path = "/content/update.php?idv=4&f=" + entry;
+        m_server.reply(path, row.status, row.body);
+        const std::string digest = row.rightDigest ? sha256(row.body) : sha256("the real one");
+        const std::string xml = "<Content><DynamicContent><" + entry + " version=\"" + row.listed + "\" sha256=\"" +
+                                digest + "\"><file>" + row.file + "</file></" + entry +
+                                "></DynamicContent></Content>";
+        XPathExpression document(wxString::FromUTF8(xml));
+        const size_t before = m_server.asked().size();
+        wxString error;
+
+        EXPECT_EQ(DynamicContent::inst().checkDynamicContent(document, error), row.ok) << error;
+
+        EXPECT_EQ(TestSupport::readFile(config(row.file)), row.replaced ? row.body : row.local);
+        EXPECT_EQ(m_server.asked().size() > before, row.asked);
+        if (row.asked)
+            EXPECT_EQ(m_server.asked().back(), path);
+        if (!row.ok)
+            EXPECT_EQ(error, "Unable to connect to get file: " + wxString(entry));
+        EXPECT_FALSE(wxFileExists(config(row.file) + ".download")) << "no temporary file is left";
+    }
+}
+
+TEST_F(DynamicContentTest, TheFileListQueuesOnlySafeCheckedFiles)
+{
+    ASSERT_TRUE(TestSupport::writeFile(m_app.path() + "/same.bin", "same"));
+    const std::string sha = std::string(64, 'a');
+    const std::string list = "a.file=/lib/new.bin\na.md5=0123\na.overwritechange=YES\na.size=4\na.sha256=" + sha +
+                             "\n"
+                             "b.file=/same.bin\nb.md5=" +
+                             Md5::generateChecksum(wxString("same")).ToStdString() +
+                             "\nb.overwritechange=NO\nb.size=4\nb.sha256=" + sha +
+                             "\n"
+                             "c.file=/Velvane.cfg\nc.md5=1\nc.overwritechange=YES\nc.size=1\nc.sha256=" + sha +
+                             "\n"
+                             "d.file=/../outside.bin\nd.md5=1\nd.overwritechange=YES\nd.size=1\nd.sha256=" + sha +
+                             "\n"
+                             "e.file=//etc/passwd\ne.md5=1\ne.overwritechange=YES\ne.size=1\ne.sha256=" + sha +
+                             "\n"
+                             "f.file=/nosha.bin\nf.md5=1\nf.overwritechange=YES\n\r\n";
+    m_server.reply("/files.com/list.ini", 200, list);
+    const std::string address = m_server.url().ToStdString() + "/files.com/list.ini";
+    const std::string xml = "<Content><AutoUpdate><downloadUrl>" + m_server.url().ToStdString() +
+                            "/dl</downloadUrl><fileList>" + address + "</fileList><hash>" +
+                            Md5::generateChecksum(wxString::FromUTF8(list)).ToStdString() +
+                            "</hash></AutoUpdate></Content>";
+    XPathExpression document(wxString::FromUTF8(xml));
+
+    DynamicContent::inst().handleAutoFiles(document);
+
+    const auto& queue = DynamicContent::inst().queue();
+    EXPECT_EQ(m_user.logged("System (Error)"),
+              (std::vector<wxString> {"AutoFile: Refused path: /../outside.bin", "AutoFile: Refused path: //etc/passwd",
+                                      "AutoFile: No size and SHA-256 for: /nosha.bin"}));
+    ASSERT_EQ(queue.getCount(), 1);
+    EXPECT_EQ(queue[0].localPath, m_app.path() + "/lib/new.bin");
+    EXPECT_EQ(queue[0].size, 4);
+    EXPECT_TRUE(queue[0].overwriteChange);
+
+    // The list stored under its name with the same MD5: nothing to fetch.
+    const wxString stored = m_app.path() + "/Data/Config/AutoFiles/list.ini";
+    ASSERT_TRUE(TestSupport::writeFile(stored, list));
+    const size_t asked = m_server.asked().size();
+    DynamicContent::inst().handleAutoFiles(document);
+    EXPECT_EQ(m_server.asked().size(), asked);
+    const std::vector<wxString> log = m_user.logged("System");
+    EXPECT_EQ(log.back(), "Files up to date");
+}
