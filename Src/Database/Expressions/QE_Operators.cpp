@@ -9,6 +9,8 @@
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
 
+// Real results are held as numbers (QE_Token::heldReal): the evaluator prints the text of
+// the ones that leave it.
 namespace
 {
 using T = QE_Token;
@@ -190,7 +192,7 @@ std::optional<T> arithmetic(const T& left, const T& right, Op op)
     switch (kindOf(left, right))
     {
     case Kind::Real:
-        return T(op(full(left), full(right)));
+        return T::heldReal(op(full(left), full(right)));
     case Kind::Integer:
         return T::fromInt(wrap(op(int64_t(left.getValueNumberInt()), int64_t(right.getValueNumberInt()))));
     case Kind::Other:
@@ -289,7 +291,7 @@ QE_Token QE_OperatorDiv::execute(Array<QE_Token> arguments)
         const double scaled = divisor * 100;
         if (scaled > -1.0 && scaled < 1.0)
             return T::fromInt(0);
-        return T(full(left) / divisor);
+        return T::heldReal(full(left) / divisor);
     }
     case Kind::Integer:
     {
@@ -299,7 +301,7 @@ QE_Token QE_OperatorDiv::execute(Array<QE_Token> arguments)
             return T::fromInt(0);
         if (dividend % divisor == 0)
             return T::fromInt(wrap(dividend / divisor));
-        return T(full(left) / full(right));
+        return T::heldReal(full(left) / full(right));
     }
     case Kind::Other:
         break;
@@ -314,7 +316,7 @@ QE_Token QE_OperatorPow::execute(Array<QE_Token> arguments)
     validateParm(left, T::TYPE_INT);
     validateParm(right, T::TYPE_INT);
     if (kindOf(left, right) == Kind::Real)
-        return T(std::pow(full(left), full(right)));
+        return T::heldReal(std::pow(full(left), full(right)));
     return T::fromInt(integerPower(left.getValueNumberInt(), right.getValueNumberInt()));
 }
 

@@ -217,12 +217,12 @@ int QE_Predicate::findPosition(const wxString& name) const
     return -1;
 }
 
-QE_Function* QE_Predicate::requireFunction(const wxString& name) const
+int QE_Predicate::requirePosition(const QE_Token& token) const
 {
-    QE_Function* function = findFunction(name);
-    if (!function)
-        throw Exception("Expression: Invalid function specified: '" + name + "'");
-    return function;
+    const int position = functionPosition(token);
+    if (position < 0)
+        throw Exception("Expression: Invalid function specified: '" + token.text + "'");
+    return position;
 }
 
 wxString QE_Predicate::getQueryName() const
@@ -309,14 +309,20 @@ Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool th
             QE_Token token;
             token.text = word;
             if (isOperatorWord(word))
+            {
                 token.type = QE_Token::TYPE_OPERATOR;
+                token.m_slot = operatorPosition(word);
+            }
             else if (word == "(" || word == ")")
             {
                 token.type = QE_Token::TYPE_PARENTHESIS;
                 depth += word == "(" ? 1 : -1;
             }
             else if (m_names.count(word) != 0)
+            {
                 token.type = QE_Token::TYPE_FUNCTION;
+                token.m_slot = findPosition(word);
+            }
             else if (qeReadsAsNumber(word))
                 token.type = word.IsNumber() ? QE_Token::TYPE_INT : QE_Token::TYPE_DOUBLE;
             else if (word == "true" || word == "false")
@@ -328,7 +334,10 @@ Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool th
                 token.text = word.Mid(1, word.length() - 2);
             }
             else if (findFunction(word))
+            {
                 token.type = QE_Token::TYPE_FUNCTION;
+                token.m_slot = findPosition(word);
+            }
             else
                 throw Exception("Unknown token encountered: " + word);
             result.add(token);
@@ -424,6 +433,13 @@ private:
 
 QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
 {
+    QE_Token result = evaluateHeld(tokens, decimals);
+    result.settle();
+    return result;
+}
+
+QE_Token QE_Predicate::evaluateHeld(const Array<QE_Token>& tokens, int decimals)
+{
     m_decimalsOverride = -1;
     std::unique_ptr<Scratch> own;
     if (m_depth > 0)
@@ -447,9 +463,7 @@ QE_Token QE_Predicate::evaluate(const Array<QE_Token>& tokens, int decimals)
             work[static_cast<size_t>(i)] = &token;
             if (token.type != QE_Token::TYPE_FUNCTION)
                 continue;
-            const int position = findPosition(token.text);
-            if (position < 0)
-                throw Exception("Expression: Invalid function specified: '" + token.text + "'");
+            const int position = requirePosition(token);
             if (QE_FunctionVariable* variable = m_variables[static_cast<size_t>(position)])
                 work[static_cast<size_t>(i)] = &variable->getValue();
             else if (m_functions[position]->getArgumentCount() == 0)
@@ -528,7 +542,9 @@ QE_Token QE_Predicate::evaluateSection(const Array<QE_Token>& tokens, int first,
     refs.reserve(static_cast<size_t>(tokens.getCount()));
     for (const QE_Token& token : tokens)
         refs.push_back(&token);
-    return *evaluateRun(scratch, refs.data(), first, last, isFunction);
+    QE_Token result = *evaluateRun(scratch, refs.data(), first, last, isFunction);
+    result.settle();
+    return result;
 }
 
 QE_Predicate::TokenRef QE_Predicate::evaluateRun(Scratch& scratch, const TokenRef* tokens, int first, int last,
@@ -539,9 +555,7 @@ QE_Predicate::TokenRef QE_Predicate::evaluateRun(Scratch& scratch, const TokenRe
 
 QE_Predicate::TokenRef QE_Predicate::callWithoutArguments(Scratch& scratch, const QE_Token& functionToken)
 {
-    const int position = findPosition(functionToken.text);
-    if (position < 0)
-        throw Exception("Expression: Invalid function specified: '" + functionToken.text + "'");
+    const int position = requirePosition(functionToken);
     if (QE_FunctionVariable* variable = m_variables[static_cast<size_t>(position)])
         return &variable->getValue();
     QE_Function* function = m_functions[position].get();
@@ -574,7 +588,7 @@ QE_Predicate::TokenRef QE_Predicate::evaluateCall(Scratch& scratch, const TokenR
     }
 
     const wxString& name = tokens[first]->text;
-    QE_Function* function = requireFunction(name);
+    QE_Function* function = m_functions[requirePosition(*tokens[first])].get();
     const int expected = function->getArgumentCount();
     const int received = static_cast<int>(parts.size());
     if (expected != -1 && expected != received)
@@ -587,8 +601,21 @@ QE_Predicate::TokenRef QE_Predicate::evaluateCall(Scratch& scratch, const TokenR
     }
     Array<QE_Token>& arguments = scratch.callArguments(parts.size());
     for (int i = 0; i < received; ++i)
+    {
         arguments[i] = *parts[static_cast<size_t>(i)];
+        arguments[i].settle();
+    }
     return scratch.keep(function->execute(arguments));
+}
+
+int QE_Predicate::functionPosition(const QE_Token& token) const
+{
+    // Names are unique, so the parser's position still holding the exact name is the
+    // one the lookup by name would find.
+    const int slot = token.m_slot;
+    if (slot >= 0 && slot < m_functions.getCount() && m_functions[slot]->getName() == token.text)
+        return slot;
+    return findPosition(token.text);
 }
 
 int QE_Predicate::operatorPosition(const wxString& text) const
@@ -622,7 +649,10 @@ QE_Predicate::TokenRef QE_Predicate::evaluateOperands(Scratch& scratch, const To
     {
         if (run[i]->type != QE_Token::TYPE_OPERATOR)
             throw Exception("Expression: Invalid operator '" + run[i]->text + "'");
-        positions.push_back(operatorPosition(run[i]->text));
+        const int slot = run[i]->m_slot;
+        positions.push_back(slot >= 0 && slot < m_operators.getCount() && m_operators[slot]->getName() == run[i]->text
+                                ? slot
+                                : operatorPosition(run[i]->text));
     }
 
     for (;;)

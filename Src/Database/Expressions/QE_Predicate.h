@@ -58,6 +58,9 @@ public:
     // Runs tokens made by parsePredicate (they are not changed). `decimals` overrides the
     // decimals of the number formatters for this evaluation; -1 for none.
     QE_Token evaluate(const Array<QE_Token>& tokens, int decimals);
+    // The same evaluation, but a real result may come back held (QE_Token::heldReal): for
+    // an owner that reads it as a number or through trimValuePrecision only.
+    QE_Token evaluateHeld(const Array<QE_Token>& tokens, int decimals);
 
     // One run of tokens, first to last inclusive: a call (`isFunction`: name, "(",
     // arguments, ")"), or operands joined by operators. Throws on errors; evaluate is its
@@ -84,7 +87,9 @@ private:
 
     QE_Function* findFunction(const wxString& name) const;
     int findPosition(const wxString& name) const;
-    QE_Function* requireFunction(const wxString& name) const;
+    int functionPosition(const QE_Token& token) const;
+    // The position of the function the token names; throws when none is registered.
+    int requirePosition(const QE_Token& token) const;
     TokenRef callWithoutArguments(Scratch& scratch, const QE_Token& functionToken);
     TokenRef evaluateCall(Scratch& scratch, const TokenRef* tokens, int first, int last);
     TokenRef evaluateOperands(Scratch& scratch, const TokenRef* tokens, int first, int last);

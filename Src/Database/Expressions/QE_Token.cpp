@@ -1,10 +1,12 @@
 #include "Database/Expressions/QE_Token.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "Core/Exception.h"
@@ -29,6 +31,58 @@ bool isBoolWord(const wxString& text)
     return qeTextIs(text, "true") || qeTextIs(text, "false") || qeTextIs(text, "t") || qeTextIs(text, "f");
 }
 
+// The text "%0.12f" prints. to_chars gives the same exactly rounded digits at a fraction
+// of printf's cost; infinities and not-a-number keep printf's own texts.
+wxString printReal(double value)
+{
+    char buffer[400];
+    if (std::isfinite(value))
+    {
+        const std::to_chars_result done =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 12);
+        if (done.ec == std::errc())
+            return qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer));
+    }
+    const int length = std::snprintf(buffer, sizeof buffer, "%0.12f", value);
+    if (length >= 0 && length < static_cast<int>(sizeof buffer))
+        return qeAsciiText(buffer, static_cast<size_t>(length));
+    return wxString::Format("%0.12f", value);
+}
+
+// What the reader makes of printReal's text, whole and cut to six decimals (before its
+// move away from zero), worked out without printing: the value in millionths of a
+// millionth, rounded half to even as printing rounds, is an integer below 2^53, which
+// over an exact power of ten gives the exactly rounded double the reader gives. False for
+// magnitudes from 9000, where that integer grows too large, and for non-finite values.
+bool readBackReal(double value, double& full, double& cut)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 9000.0))
+        return false;
+    // magnitude = mantissa / 2^shift exactly, read from the bits; shift > 39 as
+    // magnitude < 2^14.
+    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    const uint64_t fractionBits = bits & ((uint64_t(1) << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fractionBits : fractionBits | (uint64_t(1) << 52);
+    const int shift = 1075 - (biased == 0 ? 1 : biased);
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000000000ull;
+    uint64_t units = 0;
+    if (shift < 127)
+    {
+        unsigned __int128 quotient = scaled >> shift;
+        const unsigned __int128 rest = scaled - (quotient << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (quotient & 1) != 0))
+            ++quotient;
+        units = static_cast<uint64_t>(quotient);
+    }
+    const double sign = std::signbit(value) ? -1.0 : 1.0;
+    full = sign * (static_cast<double>(units) / 1e12);
+    cut = sign * (static_cast<double>(units / 1000000) / 1e6);
+    return true;
+}
+
 bool allDigits(const wxString& text, size_t from)
 {
     for (size_t i = from; i < text.length(); ++i)
@@ -42,34 +96,47 @@ bool allDigits(const wxString& text, size_t from)
 }
 
 QE_Token::QE_Token(double value)
-    : type(TYPE_DOUBLE)
+    : text(printReal(value))
+    , type(TYPE_DOUBLE)
+    , m_value(value)
 {
-    // Every real result of every operator comes through here. to_chars gives the same
-    // exactly rounded digits as printf's "%0.12f" at a fraction of its cost; infinities
-    // and not-a-number keep printf's own texts.
-    char buffer[400];
-    if (std::isfinite(value))
-    {
-        const std::to_chars_result done =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 12);
-        if (done.ec == std::errc())
-        {
-            text = qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer));
-            return;
-        }
-    }
-    const int length = std::snprintf(buffer, sizeof buffer, "%0.12f", value);
-    if (length >= 0 && length < static_cast<int>(sizeof buffer))
-        text = qeAsciiText(buffer, static_cast<size_t>(length));
-    else
-        text = wxString::Format("%0.12f", value);
+    m_known = readBackReal(value, m_full, m_cut);
+}
+
+QE_Token QE_Token::heldReal(double value)
+{
+    QE_Token token;
+    token.type = TYPE_DOUBLE;
+    token.m_value = value;
+    token.m_known = readBackReal(value, token.m_full, token.m_cut);
+    if (!token.m_known)
+        return QE_Token(value);
+    token.m_held = true;
+    return token;
+}
+
+void QE_Token::settle()
+{
+    if (!m_held)
+        return;
+    text = printReal(m_value);
+    m_held = false;
+}
+
+wxString QE_Token::getText() const
+{
+    return m_held ? printReal(m_value) : text;
 }
 
 QE_Token QE_Token::fromInt(int32_t value)
 {
     char buffer[16];
     const std::to_chars_result done = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QE_Token(qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer)), TYPE_INT);
+    QE_Token token(qeAsciiText(buffer, static_cast<size_t>(done.ptr - buffer)), TYPE_INT);
+    // An integer's text has no point: whole and cut it reads as itself, exactly.
+    token.m_full = token.m_cut = static_cast<double>(value);
+    token.m_known = true;
+    return token;
 }
 
 QE_Token QE_Token::fromBool(bool value)
@@ -79,13 +146,18 @@ QE_Token QE_Token::fromBool(bool value)
     return QE_Token(value ? trueText : falseText, TYPE_BOOL);
 }
 
+double QE_Token::readFull() const
+{
+    return m_known ? qeAwayFromZero(m_full) : qeReadNumber(text, 0);
+}
+
 bool QE_Token::getValueBool() const
 {
     switch (type)
     {
     case TYPE_INT:
     case TYPE_DOUBLE:
-        return truncateToInt32(qeReadNumber(text, 0) * 100) != 0;
+        return truncateToInt32(readFull() * 100) != 0;
     case TYPE_STRING:
         return !(text.empty() || qeTextIs(text, "false") || qeTextIs(text, "f"));
     case TYPE_BOOL:
@@ -102,7 +174,7 @@ int32_t QE_Token::getValueNumberInt() const
     case TYPE_STRING:
     case TYPE_INT:
     case TYPE_DOUBLE:
-        return truncateToInt32(qeReadNumber(text, 0));
+        return truncateToInt32(readFull());
     case TYPE_BOOL:
         return qeTextIs(text, "true") ? 1 : 0;
     default:
@@ -117,12 +189,14 @@ double QE_Token::getValueNumberDouble(precision_e precision) const
     if (type > TYPE_BOOL)
         throw Exception("QE_Token: Cannot convert value to double");
     if (precision == PRECISION_FULL)
-        return qeReadNumber(text, 0);
+        return readFull();
     if (precision != PRECISION_TRUNCATED)
         throw Exception("QE_Token: Unknown precision");
-    const int point = wxFind(text, ".", 0);
     double value;
-    if (point >= 0 && static_cast<int>(text.length()) - point - 1 >= 7)
+    int point = -1;
+    if (m_known)
+        value = qeAwayFromZero(m_cut);
+    else if ((point = wxFind(text, ".", 0)) >= 0 && static_cast<int>(text.length()) - point - 1 >= 7)
         value = readNumberPrefix(text, static_cast<size_t>(point) + 7, 0);
     else
         value = qeReadNumber(text, 0);
@@ -139,7 +213,7 @@ bool QE_Token::isCompatibleWith(type_e wanted) const
     {
     case TYPE_INT:
     case TYPE_DOUBLE:
-        return text.empty() || qeReadsAsNumber(text);
+        return m_known || text.empty() || qeReadsAsNumber(text);
     case TYPE_STRING:
         return true;
     case TYPE_BOOL:
@@ -230,6 +304,12 @@ double readNumberPrefix(const wxString& text, size_t length, double defaultValue
     double value;
     if (!readPlainDecimal(text, length, value))
         return wxGetAsDouble(length == text.length() ? text : text.Left(length), defaultValue);
+    return qeAwayFromZero(value);
+}
+}
+
+double qeAwayFromZero(double value)
+{
     if (vnIsHudNumberMode())
         return value;
     if (value > 0)
@@ -237,7 +317,6 @@ double readNumberPrefix(const wxString& text, size_t length, double defaultValue
     if (value < 0)
         return value - 1e-10;
     return value;
-}
 }
 
 double qeReadNumber(const wxString& text, double defaultValue)
@@ -252,6 +331,12 @@ bool qeReadsAsNumber(const wxString& text)
 
 wxString trimValuePrecision(const QE_Token& token)
 {
+    if (token.m_held)
+    {
+        QE_Token settled = token;
+        settled.settle();
+        return trimValuePrecision(settled);
+    }
     const wxString& text = token.text;
     const size_t length = text.length();
     if (length <= 12)

@@ -54,6 +54,16 @@ public:
     // A computed real: "%0.12f" (fixed notation, twelve decimals), TYPE_DOUBLE.
     explicit QE_Token(double value);
 
+    // A computed real as the double constructor makes it, but its text is printed only
+    // when asked for (getText, trimValuePrecision, settle): the evaluator's results, most
+    // of which are only read as numbers. Such a token never leaves the evaluator nor
+    // reaches a function's arguments unsettled, as `text` is empty meanwhile.
+    static QE_Token heldReal(double value);
+    // Prints the text of a held real into `text`; any other token stays as it is.
+    void settle();
+    // The text, printed for a held real.
+    wxString getText() const;
+
     // An integer result: "%d", TYPE_INT.
     static QE_Token fromInt(int32_t value);
     // "true" or "false", TYPE_BOOL.
@@ -73,6 +83,25 @@ public:
 
     wxString text;
     type_e type = TYPE_STRING;
+
+private:
+    // What the text of a token made from a number reads as, before the reader's move
+    // away from zero: whole, and cut to six decimals. Reading a computed value back then
+    // parses nothing; a token made from a text (or from a value that prints as no
+    // number) has none and reads its text. The text of such a token is therefore never
+    // changed on its own: a new value is a new token.
+    double readFull() const;
+    double m_full = 0;
+    double m_cut = 0;
+    bool m_known = false;
+    // A real whose text is not printed yet, and the value it prints.
+    bool m_held = false;
+    double m_value = 0;
+    // Where the parser found the operator or function the token names, checked against
+    // the name before use: a row then looks up no names.
+    int32_t m_slot = -1;
+    friend class QE_Predicate;
+    friend wxString trimValuePrecision(const QE_Token& token);
 };
 
 // Whether the text is exactly the ASCII literal. Comparing a wxString with a narrow
@@ -97,6 +126,10 @@ wxString qeAsciiText(const char* ascii, size_t length);
 // The text read as the core reader wxGetAsDouble reads it (the same value, 1e-10 away
 // from zero), with a quick path for the plain decimals that results are printed as.
 double qeReadNumber(const wxString& text, double defaultValue);
+
+// The value as the core reader gives a number it has read: 1e-10 away from zero, but not
+// in the HUD's number mode.
+double qeAwayFromZero(double value);
 
 // Whether the core reader takes the whole text as a number.
 bool qeReadsAsNumber(const wxString& text);

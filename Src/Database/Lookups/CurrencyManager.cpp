@@ -65,8 +65,25 @@ int64_t readInteger(wxFileConfig& config, const wxString& key)
 // US dollars from the start: the import asks for rates against the global currency even
 // where (tests) no start-up ran.
 CurrencyManager::CurrencyManager()
-    : m_globalCurrency("USD"), m_globalSymbol("$")
+    : m_globalSymbol("$")
 {
+    setGlobalCode("USD");
+}
+
+void CurrencyManager::setGlobalCode(const wxString& code)
+{
+    m_globalCurrency = code;
+    // Only a few codes are ever global: each is kept once for the whole run.
+    for (const wxString& kept : m_globalCodes)
+    {
+        if (kept == code)
+        {
+            m_globalShared.store(&kept, std::memory_order_release);
+            return;
+        }
+    }
+    m_globalCodes.push_back(code);
+    m_globalShared.store(&m_globalCodes.back(), std::memory_order_release);
 }
 
 CurrencyManager::~CurrencyManager()
@@ -84,7 +101,7 @@ void CurrencyManager::init()
     sm_sek = wxString::FromUTF8("kr");
     sm_tug = wxString::FromUTF8("\xE2\x82\xAE");
 
-    m_globalCurrency = "USD";
+    setGlobalCode("USD");
     m_globalSymbol = "$";
     loadCurrencyInfo();
     loadRateInfo();
@@ -157,12 +174,12 @@ void CurrencyManager::databaseChanged(const wxString& database, const wxString& 
         ConnectionManager::inst()->getSetting(database, "global_currency", GeneralOptions::defaultGlobalCurrency());
     if (!getCurrencyFromCurrency(code).empty())
     {
-        m_globalCurrency = code;
+        setGlobalCode(code);
         m_globalSymbol = getSymbol(code);
     }
     else
     {
-        m_globalCurrency = "USD";
+        setGlobalCode("USD");
         m_globalSymbol = "$";
     }
     if (shouldUpdate())
@@ -194,13 +211,15 @@ Array<wxString> CurrencyManager::getCurrencyList()
     return codes;
 }
 
-// The two texts are written by database activations on other threads: a copy taken
-// while one is assigned would read a text being freed, so the lock is taken here too.
+// Database activations on other threads change the global currency: its lock-free copy
+// is a text that is never changed once published (see setGlobalCode).
 wxString CurrencyManager::getGlobalCurrency() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_globalCurrency;
+    return *m_globalShared.load(std::memory_order_acquire);
 }
+
+// The symbol is written by the same activations: a copy taken while it is assigned would
+// read a text being freed, so the lock is taken here.
 
 wxString CurrencyManager::getGlobalCurrencySymbol() const
 {
@@ -215,7 +234,7 @@ void CurrencyManager::setGlobalCurrency(const wxString& code)
         return;
     ConnectionManager* connections = ConnectionManager::inst();
     connections->setSetting(connections->getActiveDatabase(), "global_currency", code);
-    m_globalCurrency = code;
+    setGlobalCode(code);
     m_globalSymbol = getSymbol(code);
     updateRates();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -179,15 +181,52 @@ public:
 private:
     // The definitions the lookups scan: the loaded ones, the built-ins before init.
     static Array<currency_info> definitions();
-    static wxString rateKey(const wxDateTime& date, const wxString& from, const wxString& to);
+    // A rate's key: the local calendar day as yyyymmdd (-1 for an invalid date) and the
+    // pair. Looked up through a view of the caller's texts, so that a lookup builds no
+    // text and allocates nothing.
+    static int64_t rateDay(const wxDateTime& date);
+    struct RateKey
+    {
+        int64_t day;
+        wxString from;
+        wxString to;
+    };
+    struct RateKeyView
+    {
+        int64_t day;
+        const wxString& from;
+        const wxString& to;
+    };
+    struct RateKeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(const RateKey& key) const { return hash(key.day, key.from, key.to); }
+        size_t operator()(const RateKeyView& key) const { return hash(key.day, key.from, key.to); }
+        static size_t hash(int64_t day, const wxString& from, const wxString& to);
+    };
+    struct RateKeyEqual
+    {
+        using is_transparent = void;
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const
+        {
+            return a.day == b.day && a.from == b.from && a.to == b.to;
+        }
+    };
+    // Sets the global currency's text and its lock-free copy; under the lock.
+    void setGlobalCode(const wxString& code);
 
     mutable std::recursive_mutex m_mutex;
     bool m_initialized = false;
     Array<currency_info> m_currencies;
     wxDateTime m_lastUpdate;
     Array<rate_info> m_rates;
-    std::unordered_map<wxString, int32_t, wxStringHash, wxStringEqual> m_rateIndex;
+    std::unordered_map<RateKey, int32_t, RateKeyHash, RateKeyEqual> m_rateIndex;
     wxString m_globalCurrency;
+    // The global currency for readers that take no lock: every rate lookup of every report
+    // cell asks for it. It points to one of m_globalCodes, which are never changed or
+    // removed once published, so a reader copies a text that stays whole.
+    std::atomic<const wxString*> m_globalShared{nullptr};
+    std::deque<wxString> m_globalCodes;
     wxString m_globalSymbol;
     SlotContainer m_slots;
 };

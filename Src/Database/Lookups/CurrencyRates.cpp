@@ -18,9 +18,10 @@ namespace
 const char* const kComponent = "CurrencyManager";
 const char* const kHeader = "VN4.RateInfo";
 constexpr uint32_t kVersion = 4001;
-const char* const kPlay = "PLY";
-const char* const kStarsCoin = "XSC";
-const char* const kDollar = "USD";
+// Wide, so that comparing a code with them converts nothing through the locale.
+const wchar_t* const kPlay = L"PLY";
+const wchar_t* const kStarsCoin = L"XSC";
+const wchar_t* const kDollar = L"USD";
 
 wxString rateFile()
 {
@@ -34,11 +35,38 @@ void logMissing(const wxDateTime& date, const wxString& from, const wxString& to
 }
 } // namespace
 
-wxString CurrencyManager::rateKey(const wxDateTime& date, const wxString& from, const wxString& to)
+int64_t CurrencyManager::rateDay(const wxDateTime& date)
 {
-    wxString key = date.IsValid() ? date.Format("%Y%m%d") : wxString();
-    key << from << to;
-    return key;
+    if (!date.IsValid())
+        return -1;
+    // Most lookups ask about today, or about the day of the one before: the local day's
+    // span is kept per thread, so that those need no calendar conversion.
+    struct Span
+    {
+        wxLongLong start;
+        wxLongLong end;
+        int64_t day = -2;
+    };
+    thread_local Span last;
+    const wxLongLong at = date.GetValue();
+    if (last.day != -2 && at >= last.start && at < last.end)
+        return last.day;
+    const wxDateTime::Tm tm = date.GetTm();
+    const int64_t day = static_cast<int64_t>(tm.year) * 10000 + (static_cast<int>(tm.mon) + 1) * 100 + tm.mday;
+    const wxDateTime start(tm.mday, tm.mon, tm.year);
+    const wxDateTime end = start + wxDateSpan::Day();
+    if (start.IsValid() && end.IsValid() && at >= start.GetValue() && at < end.GetValue())
+        last = Span{start.GetValue(), end.GetValue(), day};
+    return day;
+}
+
+size_t CurrencyManager::RateKeyHash::hash(int64_t day, const wxString& from, const wxString& to)
+{
+    const std::hash<wxString> text;
+    size_t h = std::hash<int64_t>()(day);
+    h = h * 1000003u ^ text(from);
+    h = h * 1000003u ^ text(to);
+    return h;
 }
 
 bool CurrencyManager::rateAdd(const rate_info& rate)
@@ -51,7 +79,7 @@ bool CurrencyManager::rateAdd(const rate_info& rate)
     {
         if (m_rateIndex.empty())
             m_rateIndex.max_load_factor(1.0f);
-        m_rateIndex[rateKey(rate.date, rate.from, rate.to)] = m_rates.getCount();
+        m_rateIndex[RateKey{rateDay(rate.date), rate.from, rate.to}] = m_rates.getCount();
         m_rates.add(rate);
         return true;
     }
@@ -62,7 +90,7 @@ bool CurrencyManager::rateAdd(const rate_info& rate)
 int32_t CurrencyManager::rateIndex(const wxDateTime& date, const wxString& from, const wxString& to)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const auto found = m_rateIndex.find(rateKey(date, from, to));
+    const auto found = m_rateIndex.find(RateKeyView{rateDay(date), from, to});
     return found == m_rateIndex.end() ? -1 : found->second;
 }
 
@@ -92,7 +120,7 @@ bool CurrencyManager::rateExistsStarsCoin(const wxDateTime& date, const wxString
 
 bool CurrencyManager::hasRate(const wxDateTime& date, const wxString& currency)
 {
-    return rateExists(date, currency, getGlobalCurrency());
+    return rateExists(date, currency, *m_globalShared.load(std::memory_order_acquire));
 }
 
 double CurrencyManager::getRate(const wxDateTime& date, const wxString& from, const wxString& to)
@@ -118,7 +146,7 @@ double CurrencyManager::getRate(const wxDateTime& date, const wxString& from, co
 
 double CurrencyManager::getRate(const wxDateTime& date, const wxString& currency)
 {
-    return getRate(date, currency, getGlobalCurrency());
+    return getRate(date, currency, *m_globalShared.load(std::memory_order_acquire));
 }
 
 double CurrencyManager::getRateStarsCoin(const wxDateTime& date, const wxString& from, const wxString& to)

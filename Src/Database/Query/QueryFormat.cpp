@@ -159,7 +159,7 @@ wxString formatNumber(const NumberFormat& parsed, double value)
     out += parsed.tail;
     // Numbers and most formats are plain ASCII, which needs no conversion.
     if (std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return wxString(std::wstring(out.begin(), out.end()));
+        return qeAsciiText(out.data(), out.size());
     return wxString::FromUTF8(out.data(), out.size());
 }
 

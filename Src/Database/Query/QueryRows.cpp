@@ -62,6 +62,10 @@ void emptyRecords(Array<Query::column_info>& records)
 
 void Query::calculateSummary(wxString kind, int32_t type, QE_Token& accumulator, QE_Token& value, wxString& state)
 {
+    if (kind.empty())
+        return;
+    // Summaries keep values beyond the row, where their texts are read.
+    value.settle();
     if (kind == L"sum" || kind == L"average")
     {
         accumulator = QE_Token(accumulator.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED) +
@@ -151,7 +155,8 @@ void Query::extractValue(ResultSet& rs, int column, int32_t type, QE_Token& valu
         value = QE_Token(rs.getBigInt(column), QE_Token::TYPE_STRING);
         break;
     case VALTYPE_FLOAT:
-        value = QE_Token(rs.getDouble(column));
+        // Held as a number: display values compute with it, few rows ever show its text.
+        value = QE_Token::heldReal(rs.getDouble(column));
         break;
     case VALTYPE_BOOL:
         value = QE_Token::fromBool(rs.getBool(column));
@@ -428,7 +433,11 @@ void Query::computeDisplayValues(bool remotePass)
             }
             else
             {
-                display.current = evaluate(display.valueTokens, -1);
+                // A real value stays held as a number: cells read it as one, and its
+                // text is printed only where a text is asked for.
+                display.current = display.valueTokens.getCount() == 0
+                                      ? QE_Token()
+                                      : m_predicate->evaluateHeld(display.valueTokens, -1);
             }
             if (m_summaryAverage && trimValuePrecision(display.summaryValue) != L"IGNORE")
             {

@@ -307,3 +307,56 @@ TEST_F(QE_PredicateTest, ZeroArgumentFunctionsResolveBeforeGrouping)
     EXPECT_EQ(error("Expression: Invalid operation specified in expression"), result("count_none()"));
     EXPECT_EQ(7, calls); // count_none() still ran before its group failed
 }
+
+namespace
+{
+// Returns the text of its argument as it arrives, read directly as functions outside the
+// engine may read it.
+class RawTextFunction : public QE_Function
+{
+public:
+    RawTextFunction()
+        : QE_Function("raw_text", 1, "", "")
+    {
+    }
+    QE_Token execute(Array<QE_Token> arguments) override
+    {
+        return QE_Token("[" + arguments[0].text + "]", QE_Token::TYPE_STRING);
+    }
+};
+}
+
+// Real results inside an evaluation are kept as numbers; every result, every argument of a
+// function and every text made from them must still show the printed text.
+TEST_F(QE_PredicateTest, RealResultsShowTheirTextsWhereverTheyLeaveTheEvaluation)
+{
+    predicate.addFunction(new RawTextFunction());
+    variable("half", QE_Token::heldReal(0.5));
+    variable("a", QE_Token::fromInt(3));
+    EXPECT_EQ("0.500000000000|double", result("half"));
+    EXPECT_EQ("0.500000000000|double", result("(half)"));
+    EXPECT_EQ("[0.500000000000]|string", result("raw_text(half)"));
+    EXPECT_EQ("0.500000 half|string", result("format('{1} half', half)"));
+    EXPECT_EQ("true|bool", result("half * 2 > 0.99"));
+
+    // Each computed real reaches a function as the text that the same expression gives
+    // as a result.
+    const char* const reals[] = {"1 / 3",       "(1 / 3) * 3", "a / 2 * 1.5", "half * a",     "2.5 ^ 2",
+                                 "1 / 3 * 30000", "half - 4",  "0.1 + 0.2",   "a / 7 + half", "-1.5 * a"};
+    for (const char* expression : reals)
+    {
+        SCOPED_TRACE(expression);
+        const QE_Token value = eval(expression);
+        ASSERT_EQ(QE_Token::TYPE_DOUBLE, value.type);
+        ASSERT_FALSE(value.text.empty());
+        EXPECT_EQ("[" + value.text.ToStdString() + "]|string", result(wxString("raw_text(") + expression + ")"));
+
+        const Array<QE_Token> tokens = predicate.parsePredicate(expression, true);
+        QE_Token held = predicate.evaluateHeld(tokens, -1);
+        EXPECT_EQ(trimValuePrecision(value), trimValuePrecision(held));
+        EXPECT_EQ(value.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED),
+                  held.getValueNumberDouble(QE_Token::PRECISION_TRUNCATED));
+        held.settle();
+        EXPECT_EQ(value.text, held.text);
+    }
+}

@@ -271,3 +271,92 @@ TEST(QE_TokenTest, NumbersReadAsTheCoreReaderReadsThem)
         ASSERT_EQ(std::memcmp(&truncated, &readTruncated, sizeof truncated), 0) << text;
     }
 }
+
+namespace
+{
+// Bit-for-bit equality, so that -0 and 0 differ.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}
+
+// A token made from a number keeps what its text reads as, and a held real prints its
+// text only when asked: every reading must be the one its text gives, bit for bit.
+TEST(QE_TokenTest, NumbersMadeFromValuesReadAsTheirTexts)
+{
+    std::vector<double> values = {0.0,        -0.0,         1.5,          -2.5,         1.0 / 3,     -1.0 / 3,
+                                  0.0000005,  -0.0000005,   0.00000049,   1e-13,        -1e-13,      5e-13,
+                                  0.005,      0.0049999999, 0.01,         -0.01,        8999.999999999999,
+                                  9000.0,     -9000.000001, 123456.789,   1e15,         1e300,       -1e300,
+                                  4.9e-324,   0.1 + 0.2,    2147483647.9, -2147483648.5, 1.0000005,  0.0000001};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        values.push_back((state & 1 ? -1 : 1) * unit * std::pow(10.0, static_cast<int>(state % 24) - 16));
+        // Binary fractions with a 5 in the thirteenth or seventh decimal: rounding ties.
+        values.push_back(static_cast<double>(state % 100000) / 8192.0);
+        values.push_back(static_cast<double>(state % 1000) / 128.0 - 3.0);
+    }
+    for (const double v : values)
+    {
+        const T made(v);
+        const T held = T::heldReal(v);
+        const T read(made.text, T::TYPE_DOUBLE);
+        SCOPED_TRACE(made.text.ToStdString());
+        ASSERT_TRUE(held.text.empty() || held.text == made.text);
+        ASSERT_EQ(made.text, held.getText());
+        ASSERT_EQ(trimValuePrecision(read), trimValuePrecision(held));
+        for (const T* token : {&made, &held})
+        {
+            ASSERT_TRUE(sameBits(read.getValueNumberDouble(T::PRECISION_FULL),
+                                 token->getValueNumberDouble(T::PRECISION_FULL)));
+            ASSERT_TRUE(sameBits(read.getValueNumberDouble(T::PRECISION_TRUNCATED),
+                                 token->getValueNumberDouble(T::PRECISION_TRUNCATED)));
+            ASSERT_EQ(read.getValueNumberInt(), token->getValueNumberInt());
+            ASSERT_EQ(read.getValueBool(), token->getValueBool());
+            ASSERT_TRUE(token->isCompatibleWith(T::TYPE_INT));
+        }
+        T settled = held;
+        settled.settle();
+        ASSERT_EQ(made.text, settled.text);
+    }
+    const int32_t integers[] = {0, 1, -1, 7, -99, 1000000, INT32_MAX, INT32_MIN};
+    for (const int32_t n : integers)
+    {
+        const T made = T::fromInt(n);
+        const T read(made.text, T::TYPE_INT);
+        SCOPED_TRACE(made.text.ToStdString());
+        EXPECT_TRUE(sameBits(read.getValueNumberDouble(T::PRECISION_FULL), made.getValueNumberDouble(T::PRECISION_FULL)));
+        EXPECT_TRUE(sameBits(read.getValueNumberDouble(T::PRECISION_TRUNCATED),
+                             made.getValueNumberDouble(T::PRECISION_TRUNCATED)));
+        EXPECT_EQ(read.getValueNumberInt(), made.getValueNumberInt());
+        EXPECT_EQ(read.getValueBool(), made.getValueBool());
+    }
+}
+
+// The HUD reads numbers without the reader's move away from zero; values made from
+// numbers follow the mode in force when they are read.
+TEST(QE_TokenTest, NumbersMadeFromValuesFollowTheHudNumberMode)
+{
+    const struct
+    {
+        double value;
+    } cases[] = {{1.5}, {-1.0 / 3}, {0.0}, {2.000000000000001}};
+    for (const auto& c : cases)
+    {
+        const T held = T::heldReal(c.value);
+        const T read(T(c.value).text, T::TYPE_DOUBLE);
+        SCOPED_TRACE(read.text.ToStdString());
+        vnSetHudNumberMode(true);
+        const double hudHeld = held.getValueNumberDouble(T::PRECISION_FULL);
+        const double hudRead = read.getValueNumberDouble(T::PRECISION_FULL);
+        vnSetHudNumberMode(false);
+        EXPECT_TRUE(sameBits(hudRead, hudHeld));
+        EXPECT_TRUE(sameBits(read.getValueNumberDouble(T::PRECISION_FULL), held.getValueNumberDouble(T::PRECISION_FULL)));
+    }
+}
