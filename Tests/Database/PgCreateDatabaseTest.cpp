@@ -219,6 +219,10 @@ protected:
                                             "INSERT INTO settings VALUES ('dbversion-vn4', '400028');\n");
         folder.copyShipped("live.schema.postgres.sql");
         folder.copyShipped("index.cache.postgres.sql");
+        for (const char* name : {"update.cache.noop.postgres.sql", "update.cache.postgres.sql",
+                                  "update.cache.player.postgres.sql", "update.cache.playerrange.postgres.sql",
+                                  "update.cache.date.postgres.sql"})
+            folder.copyShipped(name);
     }
 
     int fatalLines()
@@ -271,8 +275,9 @@ TEST_F(PgCreateDatabase, BuildsEveryPartFromTheDataFolder)
               (std::vector<std::string>{"cash_cache", "cash_custom_cache", "live_cash_player", "live_cash_table",
                                         "live_tourney_player", "live_tourney_table", "settings", "tourney_cache",
                                         "tourney_custom_cache"}));
+    // The nine key columns lead; the catalogue's cached columns follow.
     EXPECT_EQ(column(name, "SELECT column_name FROM information_schema.columns WHERE table_name = 'tourney_cache' "
-                           "ORDER BY ordinal_position"),
+                           "AND ordinal_position <= 9 ORDER BY ordinal_position"),
               (std::vector<std::string>{"id_player", "id_gametype", "id_blinds", "cnt_players", "position_type",
                                         "flg_has_position_f", "flg_has_position_t", "flg_has_position_r",
                                         "date_played_year_week"}));

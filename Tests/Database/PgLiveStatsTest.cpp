@@ -168,6 +168,10 @@ TEST_F(PgLiveStats, CacheFunctionsUpdate)
 {
     ScriptFolder folder;
     folder.copyShipped("index.cache.postgres.sql");
+    for (const char* name : {"update.cache.noop.postgres.sql", "update.cache.postgres.sql",
+                              "update.cache.player.postgres.sql", "update.cache.playerrange.postgres.sql",
+                              "update.cache.date.postgres.sql"})
+        folder.copyShipped(name);
     folder.write("functions.schema.postgres.sql", "SELECT 1;");
     wxString error;
     // Tables first (as creation makes them), then the functions update on its own.

@@ -287,6 +287,10 @@ TEST_F(PgMigrationDriver, CacheRebuildRunsOnlyWhenAStepAskedForIt)
     ScriptFolder scripts;
     scripts.write("functions.schema.postgres.sql", "SELECT 1;");
     scripts.write("index.cache.postgres.sql", "CREATE INDEX {cache-name}_player ON {cache-name} (id_player);");
+    for (const char* name : {"update.cache.noop.postgres.sql", "update.cache.postgres.sql",
+                              "update.cache.player.postgres.sql", "update.cache.playerrange.postgres.sql",
+                              "update.cache.date.postgres.sql"})
+        scripts.copyShipped(name);
 
     {
         InjectedSteps steps;
@@ -299,6 +303,10 @@ TEST_F(PgMigrationDriver, CacheRebuildRunsOnlyWhenAStepAskedForIt)
         EXPECT_EQ(lineOf("Update: Rebuilding the cache ..."), -1);
         EXPECT_EQ(scalar("SELECT count(*) FROM pg_class WHERE relname = 'cash_cache'"), "0");
     }
+    // The rebuild reads the players and resets the watermarks from the hands.
+    exec("CREATE TABLE IF NOT EXISTS player (id_player integer); CREATE TABLE IF NOT EXISTS "
+         "cash_hand_player_statistics (id_hand integer); CREATE TABLE IF NOT EXISTS tourney_hand_player_statistics "
+         "(id_hand integer)");
     {
         InjectedSteps steps;
         steps.set(400025, {}, true);
@@ -321,6 +329,10 @@ TEST_F(PgMigrationDriver, CacheFailuresAreFailuresWithAReason)
     ScriptFolder scripts;
     scripts.write("functions.schema.postgres.sql", "SELECT 1;");
     scripts.write("index.cache.postgres.sql", "SELECT 1;");
+    for (const char* name : {"update.cache.noop.postgres.sql", "update.cache.postgres.sql",
+                              "update.cache.player.postgres.sql", "update.cache.playerrange.postgres.sql",
+                              "update.cache.date.postgres.sql"})
+        scripts.copyShipped(name);
     const std::string database = databaseName();
     {
         SCOPED_TRACE("second connection refused");
