@@ -304,6 +304,37 @@ Array<wxString> Log::getCrashBundles()
     return wxDirFiles(Options::getUserTempDirectory(), "VN4-CrashBundle-*.zip");
 }
 
+namespace
+{
+bool readEntry(wxZipInputStream& zip, std::string& bytes)
+{
+    char buffer[4096];
+    while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+        bytes.append(buffer, zip.LastRead());
+    return zip.GetLastError() == wxSTREAM_EOF;
+}
+}
+
+bool Log::readCrashReport(const wxString& bundle, wxString& report)
+{
+    wxLogNull quiet;
+    wxFFileInputStream file(bundle, "rb");
+    if (!file.IsOk())
+        return false;
+    wxZipInputStream zip(file);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
+    {
+        if (entry->GetName() != "report.xml")
+            continue;
+        std::string bytes;
+        if (!readEntry(zip, bytes))
+            return false;
+        report = wxString::FromUTF8(bytes.data(), bytes.size());
+        return true;
+    }
+    return false;
+}
+
 void Log::updateCrashBundle(const wxString& bundle, const wxString& email, const wxString& description)
 {
     wxLogNull quiet;
@@ -328,10 +359,7 @@ void Log::updateCrashBundle(const wxString& bundle, const wxString& email, const
             continue;
         }
         std::string bytes;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
-            bytes.append(buffer, zip.LastRead());
-        if (zip.GetLastError() != wxSTREAM_EOF)
+        if (!readEntry(zip, bytes))
             return;
         wxString report = wxString::FromUTF8(bytes.data(), bytes.size());
         report.Replace("{email}", email);

@@ -54,6 +54,10 @@ public:
     // is copied as it is. A bundle that is not a readable zip archive stays as it was.
     static void updateCrashBundle(const wxString& bundle, const wxString& email, const wxString& description);
 
+    // The text of the bundle's first "report.xml" entry, decoded as UTF-8; false when the
+    // bundle is no readable zip archive or has no such entry.
+    static bool readCrashReport(const wxString& bundle, wxString& report);
+
     // The crash reporter dialog lives above this library: the shell installs it at start.
     using CrashReporterHook = std::function<void(const Array<wxString>& bundles)>;
     static void setCrashReporterHook(CrashReporterHook hook);

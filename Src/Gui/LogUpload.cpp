@@ -1,15 +1,13 @@
 #include "Gui/LogUpload.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include "Core/Log.h"
+#include "Core/LogCycling.h"
 #include "Core/Profiler.h"
 #include "Core/Settings/Options.h"
 #include "Net/HttpConnection.h"
@@ -31,30 +29,14 @@ struct ReportFields
 ReportFields readReport(const wxString& bundle)
 {
     ReportFields fields;
-    wxLogNull quiet;
-    wxFFileInputStream file(bundle, "rb");
-    if (!file.IsOk())
-        return fields;
-    wxZipInputStream zip(file);
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
+    fields.found = Log::readCrashReport(bundle, fields.report);
+    const int begin = fields.report.Find("<version>");
+    if (begin != wxNOT_FOUND)
     {
-        if (entry->GetName() != "report.xml")
-            continue;
-        std::string bytes;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
-            bytes.append(buffer, zip.LastRead());
-        fields.found = true;
-        fields.report = wxString::FromUTF8(bytes.data(), bytes.size());
-        const int begin = fields.report.Find("<version>");
-        if (begin != wxNOT_FOUND)
-        {
-            const wxString rest = fields.report.Mid(static_cast<size_t>(begin) + 9);
-            const int end = rest.Find("</version>");
-            if (end != wxNOT_FOUND)
-                fields.version = rest.Left(static_cast<size_t>(end));
-        }
-        break;
+        const wxString rest = fields.report.Mid(static_cast<size_t>(begin) + 9);
+        const int end = rest.Find("</version>");
+        if (end != wxNOT_FOUND)
+            fields.version = rest.Left(static_cast<size_t>(end));
     }
     return fields;
 }
