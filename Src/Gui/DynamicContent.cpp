@@ -146,7 +146,7 @@ bool prvCheckContentFile(const XPathExpression& document, const wxString& name, 
         logMessage("System", name + " v" + local + " is up to date.");
         return true;
     }
-    const wxString offer = first(document, entry + "/file");
+    const wxString offer = first(document, entry + "/file/text()");
     if (offer.empty())
         return true;
 
@@ -244,9 +244,9 @@ bool DynamicContent::checkDynamicContent(const XPathExpression& document, wxStri
 
 void DynamicContent::handleAutoFiles(XPathExpression& document)
 {
-    const wxString downloadUrl = first(document, "/*/AutoUpdate/downloadUrl");
-    const wxString fileList = first(document, "/*/AutoUpdate/fileList");
-    const wxString hash = first(document, "/*/AutoUpdate/hash");
+    const wxString downloadUrl = first(document, "/*/AutoUpdate/downloadUrl/text()");
+    const wxString fileList = first(document, "/*/AutoUpdate/fileList/text()");
+    const wxString hash = first(document, "/*/AutoUpdate/hash/text()");
     if (downloadUrl.empty() || fileList.empty() || hash.empty())
     {
         logMessage("System", "No files to update.");

@@ -2,6 +2,7 @@
 // server (a changed version downloads, an error page or a wrong digest replaces nothing),
 // and the automatic-update list (up to date by its MD5; ".cfg", ".." and absolute paths
 // and files without size and SHA-256 never queued).
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -215,4 +216,35 @@ TEST_F(DynamicContentTest, TheFileListQueuesOnlySafeCheckedFiles)
     EXPECT_EQ(m_server.asked().size(), asked);
     const std::vector<wxString> log = m_user.logged("System");
     EXPECT_EQ(log.back(), "Files up to date");
+}
+
+TEST_F(DynamicContentTest, TheSiteListVersionCountsOnlyWithinItsFirst512BytesAndAnEmptyOfferFetchesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::string json;
+        bool current;
+    } rows[] = {
+        {"near the start", "{\"version\":{\"number\":\"4.0.0\"}}", true},
+        {"beyond 512 bytes", "{\"pad\":\"" + std::string(520, 'x') + "\",\"version\":{\"number\":\"4.0.0\"}}", false},
+        {"closing quote beyond 512 bytes", "{\"" + std::string(495, 'x') + "\":1,\"number\":\"4.0.0\"}", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(TestSupport::writeFile(config("Sites.json"), row.json));
+        XPathExpression document(
+            "<Content><DynamicContent><Sites version=\"4.0.0\"><file></file></Sites></DynamicContent></Content>");
+        wxString error;
+        auto upToDate = [this] {
+            const std::vector<wxString> log = m_user.logged("System");
+            return std::count(log.begin(), log.end(), wxString("Sites v4.0.0 is up to date."));
+        };
+        const auto before = upToDate();
+        EXPECT_TRUE(DynamicContent::inst().checkDynamicContent(document, error));
+        EXPECT_EQ(upToDate() > before, row.current);
+        EXPECT_TRUE(m_server.asked().empty());
+        EXPECT_EQ(TestSupport::readFile(config("Sites.json")), row.json);
+    }
 }
