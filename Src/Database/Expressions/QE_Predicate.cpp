@@ -1,5 +1,6 @@
 #include "Database/Expressions/QE_Predicate.h"
 
+#include <cwchar>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -65,6 +66,12 @@ public:
 private:
     int& m_target;
 };
+
+// Exact equality, lengths first: the check of every name a row's tokens use.
+bool sameText(const wxString& a, const wxString& b)
+{
+    return a.length() == b.length() && std::wmemcmp(a.wx_str(), b.wx_str(), a.length()) == 0;
+}
 
 bool isOperatorWord(const wxString& text)
 {
@@ -324,7 +331,10 @@ Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool th
                 token.m_slot = findPosition(word);
             }
             else if (qeReadsAsNumber(word))
+            {
                 token.type = word.IsNumber() ? QE_Token::TYPE_INT : QE_Token::TYPE_DOUBLE;
+                token.keepNumber();
+            }
             else if (word == "true" || word == "false")
                 token.type = QE_Token::TYPE_BOOL;
             else if (word.length() >= 2 && ((word.StartsWith("\"") && word.EndsWith("\"")) ||
@@ -613,7 +623,7 @@ int QE_Predicate::functionPosition(const QE_Token& token) const
     // Names are unique, so the parser's position still holding the exact name is the
     // one the lookup by name would find.
     const int slot = token.m_slot;
-    if (slot >= 0 && slot < m_functions.getCount() && m_functions[slot]->getName() == token.text)
+    if (slot >= 0 && slot < m_functions.getCount() && sameText(m_functions[slot]->getName(), token.text))
         return slot;
     return findPosition(token.text);
 }
@@ -650,7 +660,7 @@ QE_Predicate::TokenRef QE_Predicate::evaluateOperands(Scratch& scratch, const To
         if (run[i]->type != QE_Token::TYPE_OPERATOR)
             throw Exception("Expression: Invalid operator '" + run[i]->text + "'");
         const int slot = run[i]->m_slot;
-        positions.push_back(slot >= 0 && slot < m_operators.getCount() && m_operators[slot]->getName() == run[i]->text
+        positions.push_back(slot >= 0 && slot < m_operators.getCount() && sameText(m_operators[slot]->getName(), run[i]->text)
                                 ? slot
                                 : operatorPosition(run[i]->text));
     }

@@ -319,6 +319,17 @@ double qeAwayFromZero(double value)
     return value;
 }
 
+void QE_Token::keepNumber()
+{
+    // Only plain decimals: what they read as is known exactly; any other text keeps
+    // going to the core reader.
+    const int point = wxFind(text, ".", 0);
+    const size_t cutLength = point >= 0 && static_cast<int>(text.length()) - point - 1 >= 7
+                                 ? static_cast<size_t>(point) + 7
+                                 : text.length();
+    m_known = readPlainDecimal(text, text.length(), m_full) && readPlainDecimal(text, cutLength, m_cut);
+}
+
 double qeReadNumber(const wxString& text, double defaultValue)
 {
     return readNumberPrefix(text, text.length(), defaultValue);

@@ -91,6 +91,8 @@ private:
     // number) has none and reads its text. The text of such a token is therefore never
     // changed on its own: a new value is a new token.
     double readFull() const;
+    // Learns what the text reads as, for a number literal that the parser made.
+    void keepNumber();
     double m_full = 0;
     double m_cut = 0;
     bool m_known = false;

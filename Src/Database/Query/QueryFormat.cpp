@@ -263,7 +263,7 @@ wxString Query::getFormatted(int column, int decimals, int* invalid)
                 return invalidValueText();
             }
         }
-        if (d.format.StartsWith(L"/"))
+        if (!d.format.empty() && d.format[0] == '/')
         {
             if (d.current.type == QE_Token::TYPE_STRING)
                 return trimValuePrecision(d.current);
