@@ -1,5 +1,6 @@
 #include "Database/PostgresResultSet.h"
 
+#include <charconv>
 #include <cstring>
 
 #include <wx/datetime.h>
@@ -86,14 +87,56 @@ const char* PostgresResultSet::value(int column) const
     return v ? v : "";
 }
 
+namespace
+{
+// Whether the server's text is a plain decimal ("-12", "3.25"), which every reader takes
+// the same way: report rows read thousands of them, without a text made of each.
+bool plainDecimal(const char* v, size_t length, bool allowPoint)
+{
+    size_t i = v[0] == '-' ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < length; ++i)
+    {
+        if (v[i] >= '0' && v[i] <= '9')
+            digit = true;
+        else if (v[i] == '.' && allowPoint && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+}
+
 int PostgresResultSet::getInt(int column)
 {
-    return wxGetAsInt(wxString::FromUTF8(value(column)), 10, 0);
+    const char* v = value(column);
+    const size_t length = std::strlen(v);
+    int n = 0;
+    if (length <= 10 && plainDecimal(v, length, false))
+    {
+        const std::from_chars_result read = std::from_chars(v, v + length, n);
+        if (read.ec == std::errc() && read.ptr == v + length)
+            return n;
+    }
+    return wxGetAsInt(wxString::FromUTF8(v), 10, 0);
 }
 
 double PostgresResultSet::getDouble(int column)
 {
-    return wxGetAsDouble(wxString::FromUTF8(value(column)), 0);
+    const char* v = value(column);
+    const size_t length = std::strlen(v);
+    double d = 0;
+    if (length <= 40 && plainDecimal(v, length, true))
+    {
+        // from_chars rounds exactly, as the core reader does, which then moves the value
+        // 1e-10 away from zero outside the HUD's number mode.
+        const std::from_chars_result read = std::from_chars(v, v + length, d);
+        if (read.ec == std::errc() && read.ptr == v + length)
+            return vnIsHudNumberMode() ? d : (d > 0 ? d + 1e-10 : (d < 0 ? d - 1e-10 : d));
+    }
+    return wxGetAsDouble(wxString::FromUTF8(v), 0);
 }
 
 wxString PostgresResultSet::getString(int column)

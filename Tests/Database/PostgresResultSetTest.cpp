@@ -1,6 +1,7 @@
 // Reading the rows of PostgreSQL statements: cursor, typed getters, type codes, and
 // prepared statements executed with text parameters.
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include <wx/datetime.h>
 
 #include "Core/SmartPointer.h"
+#include "Core/StringFunctions.h"
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresPreparedStatement.h"
@@ -111,6 +113,29 @@ TEST_F(PgResultSet, GettersReadTheServersTexts)
     EXPECT_EQ(rs->getDouble(8), 0);
     EXPECT_EQ(rs->getString(9), "");
     EXPECT_EQ(rs->getString(10), "x'y\\z");
+}
+
+// Plain decimals take a quicker path than other texts: both must read every server text
+// as the core readers read it, bit for bit.
+TEST_F(PgResultSet, NumberGettersReadAsTheCoreReaders)
+{
+    const char* const texts[] = {"0",     "-0",        "7",           "-12",       "007",        "2147483647",
+                                 "-2147483648", "2147483648", "99999999999", "1.5",  "-2.25",      "0.1",
+                                 ".5",    "5.",        "-.5",         "1e3",       "1.5e-7",     "Infinity",
+                                 "-Infinity", "NaN",   "",            "-",         ".",          "1.2.3",
+                                 "12345678901234567890.123456789", "0.000000000000000000001", "3.141592653589793",
+                                 "  4",   "4 ",        "+4",          "1,000",     "abc"};
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        SmartPointer<PostgresResultSet> rs = query(std::string("SELECT '") + text + "'::text");
+        ASSERT_TRUE(rs->next());
+        const wxString t = wxString::FromUTF8(text);
+        EXPECT_EQ(wxGetAsInt(t, 10, 0), rs->getInt(0));
+        const double expected = wxGetAsDouble(t, 0);
+        const double read = rs->getDouble(0);
+        EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << expected << " vs " << read;
+    }
 }
 
 TEST_F(PgResultSet, GetBoolIsTrueForValuesBeginningWithT)
