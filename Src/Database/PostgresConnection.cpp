@@ -951,3 +951,40 @@ int PostgresConnection::PQcancelNoBlock(PGcancel* cancel, char* buffer, int size
         ::close(sock);
     return 0;
 }
+
+bool vnCheckStatementReadOnly(Connection& connection, const wxString& sql, Oid& firstType, wxString& error)
+{
+    firstType = 0;
+    auto* postgres = dynamic_cast<PostgresConnection*>(&connection);
+    if (!postgres || !postgres->handle())
+    {
+        error = "no PostgreSQL connection";
+        return false;
+    }
+    PGconn* conn = postgres->handle();
+    auto command = [conn](const char* text) { PQclear(PQexec(conn, text)); };
+    const bool inCallersTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+    if (inCallersTransaction)
+    {
+        command("SAVEPOINT vn_check");
+        command("SET LOCAL transaction_read_only = on");
+    }
+    else
+        command("BEGIN TRANSACTION READ ONLY");
+    PGresult* result = PQexecParams(conn, sql.utf8_str().data(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const bool ran = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    if (ran && PQnfields(result) > 0)
+        firstType = PQftype(result, 0);
+    if (!ran)
+        error = wxString::FromUTF8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    PQclear(result);
+    if (inCallersTransaction)
+    {
+        command("ROLLBACK TO SAVEPOINT vn_check");
+        command("RELEASE SAVEPOINT vn_check");
+    }
+    else
+        command("ROLLBACK");
+    return ran;
+}

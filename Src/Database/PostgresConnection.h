@@ -363,3 +363,13 @@ protected:
     // Numbers the generated names of protocol-level prepared statements.
     static std::atomic<int> sm_preparedCount;
 };
+
+// Checks a statement made from outside text (other users' definitions, templates typed in)
+// on the server: it goes as exactly one statement (the extended protocol refuses a second
+// one after a ";") inside a read-only transaction that is rolled back, or inside a
+// read-only savepoint when the calling thread's connection already has a transaction open,
+// so nothing the text holds can run on its own, change anything or end the caller's work.
+// True when it ran; `firstType` is then the oid of its first column (0 when it has none),
+// else `error` holds the server's reason.
+bool vnCheckStatementReadOnly(Connection& connection, const wxString& sql, Oid& firstType, wxString& error);
+

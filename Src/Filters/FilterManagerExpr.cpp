@@ -1,6 +1,4 @@
 // Template look-ups and the check of a template against the active database.
-#include <libpq-fe.h>
-
 #include "Core/StringFunctions.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresConnection.h"
@@ -38,43 +36,6 @@ wxString withTestValues(wxString text)
     }
 }
 
-// The template text comes from the user's editor or an imported definitions file, so the
-// statement goes to the server as exactly one statement (the extended protocol refuses a
-// second one after a ";") in a read-only transaction that is rolled back: nothing a
-// template holds can run on its own or change anything. Gives the type oid of the first
-// column, 0 when the statement failed.
-Oid checkStatement(Connection& connection, const wxString& sql)
-{
-    auto* postgres = dynamic_cast<PostgresConnection*>(&connection);
-    if (!postgres || !postgres->handle())
-        return 0;
-    PGconn* conn = postgres->handle();
-    // A connection the calling thread already holds may have a transaction open: the
-    // check then runs in a read-only savepoint, so its end rolls back nothing of the
-    // caller's.
-    const bool insideTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-    auto command = [conn](const char* text) { PQclear(PQexec(conn, text)); };
-    if (insideTransaction)
-    {
-        command("SAVEPOINT vn_filter_check");
-        command("SET LOCAL transaction_read_only = on");
-    }
-    else
-        command("BEGIN TRANSACTION READ ONLY");
-    PGresult* result = PQexecParams(conn, sql.utf8_str().data(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    Oid type = 0;
-    if (result && PQresultStatus(result) == PGRES_TUPLES_OK && PQnfields(result) > 0)
-        type = PQftype(result, 0);
-    PQclear(result);
-    if (insideTransaction)
-    {
-        command("ROLLBACK TO SAVEPOINT vn_filter_check");
-        command("RELEASE SAVEPOINT vn_filter_check");
-    }
-    else
-        command("ROLLBACK");
-    return type;
-}
 } // namespace
 
 wxString FilterManager::getFilterExpr(const wxString& section, const wxString& name)
@@ -127,8 +88,9 @@ bool FilterManager::validFilterExpr(const wxString& section, const wxString& fil
         manager->getConnectionWait(manager->getActiveDatabase(), error, "FilterManager::validFilterExpr", true);
     if (!connection)
         return false;
-    const Oid type = checkStatement(*connection, connection->fix(sql));
-    if (type == 0)
+    // The template comes from the user's editor or an imported definitions file.
+    Oid type = 0;
+    if (!vnCheckStatementReadOnly(*connection, connection->fix(sql), type, error) || type == 0)
         return false;
     SmartPointer<ResultSet> rows = connection->execute(
         wxString::Format("SELECT typname FROM pg_catalog.pg_type WHERE oid=%u;", static_cast<unsigned>(type)), error,

@@ -37,52 +37,10 @@ struct CheckResult
     Oid firstType = 0;
 };
 
-// Check statements are built from definition text, which may come from an imported file:
-// they go to the server as exactly one statement (the extended protocol refuses a second
-// one after a ";") inside a read-only transaction, so no text can run or change anything
-// of its own. The connection may be one the calling thread already holds with a
-// transaction open: the check then runs in a read-only savepoint, so that its end rolls
-// back nothing of the caller's.
 CheckResult runCheck(Connection& connection, const wxString& sql, wxString& error)
 {
     CheckResult out;
-    auto* postgres = dynamic_cast<PostgresConnection*>(&connection);
-    if (!postgres || !postgres->handle())
-    {
-        error = "no PostgreSQL connection";
-        return out;
-    }
-    PGconn* conn = postgres->handle();
-    auto command = [&](const char* text) {
-        PGresult* result = PQexec(conn, text);
-        PQclear(result);
-    };
-    const bool inCallersTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
-    if (inCallersTransaction)
-    {
-        command("SAVEPOINT vn_check");
-        command("SET LOCAL transaction_read_only = on");
-    }
-    else
-        command("BEGIN TRANSACTION READ ONLY");
-    PGresult* result = PQexecParams(conn, sql.utf8_str().data(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
-    {
-        out.ok = true;
-        if (PQnfields(result) > 0)
-            out.firstType = PQftype(result, 0);
-    }
-    else
-        error = wxString::FromUTF8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
-    PQclear(result);
-    if (inCallersTransaction)
-    {
-        command("ROLLBACK TO SAVEPOINT vn_check");
-        command("RELEASE SAVEPOINT vn_check");
-    }
-    else
-        command("ROLLBACK");
+    out.ok = vnCheckStatementReadOnly(connection, sql, out.firstType, error);
     return out;
 }
 
