@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
+#include <wx/mstream.h>
 #include <wx/string.h>
+
+#include "Core/FileFunctions.h"
+#include "Core/Serialize.h"
 
 #include "Database/Stats/StatManagerInternal.h"
 
@@ -77,4 +82,25 @@ inline wxString exceptionText(const std::exception& e)
 // statistics), logging each renaming, and keeps the renamed columns sorted. Section i of
 // one set is paired with section i of the other. Returns the number of records renamed.
 int renameDuplicates(const Array<StatManager::st_section>& base, Array<StatManager::st_section>& custom);
+
+// Writes one definition file: the container made in memory by `write`, then written to a
+// temporary file beside the path that is renamed over it. False when the container or the
+// file could not be written; the file at the path is then as it was.
+template <typename Write>
+bool writeFile(const wxString& path, Write write)
+{
+    wxMemoryOutputStream output;
+    bool ok = false;
+    {
+        wxSerialize stream(output, kVersion, wxString());
+        write(stream);
+        ok = stream.IsOk();
+    }
+    if (!ok)
+        return false;
+    const size_t size = output.GetSize();
+    std::vector<char> bytes(size);
+    output.CopyTo(bytes.data(), size);
+    return wxWriteFile(path, bytes.data(), static_cast<uint32_t>(size));
+}
 } // namespace StatManagerFiles

@@ -114,25 +114,6 @@ int renameIn(const Array<Record>& base, Array<Record>& custom, const wxString& s
     return renamed;
 }
 
-// Writes one file to a temporary file beside it that is renamed over it; false when the
-// container or the file could not be written.
-template <typename Write>
-bool writeFile(const wxString& path, Write write)
-{
-    wxMemoryOutputStream output;
-    bool ok = false;
-    {
-        wxSerialize stream(output, StatManagerFiles::kVersion, wxString());
-        write(stream);
-        ok = stream.IsOk();
-    }
-    if (!ok)
-        return false;
-    const size_t size = output.GetSize();
-    std::vector<char> bytes(size);
-    output.CopyTo(bytes.data(), size);
-    return wxWriteFile(path, bytes.data(), static_cast<uint32_t>(size));
-}
 } // namespace
 
 int StatManagerFiles::renameDuplicates(const Array<StatManager::st_section>& base,
@@ -304,7 +285,7 @@ bool StatManager::saveStats(wxString* error)
         logMessage("StatManager (Error)", "Unable to save " + path);
         failed += (failed.empty() ? "" : ", ") + path;
     };
-    note(writeFile(customStats,
+    note(StatManagerFiles::writeFile(customStats,
                    [&](wxSerialize& stream) {
                        serializeColumns(stream, custom, true);
                        serializeVariables(stream, custom, true);
@@ -312,13 +293,13 @@ bool StatManager::saveStats(wxString* error)
                        serializeStatOvers(stream, custom);
                    }),
          customStats);
-    note(writeFile(externalStats,
+    note(StatManagerFiles::writeFile(externalStats,
                    [&](wxSerialize& stream) {
                        serializeCategories(stream, external);
                        serializeStats(stream, external, false, false, false);
                    }),
          externalStats);
-    note(writeFile(customReports,
+    note(StatManagerFiles::writeFile(customReports,
                    [&](wxSerialize& stream) {
                        serializeReports(stream, custom, true);
                        serializeReportOvers(stream, custom);

@@ -402,22 +402,6 @@ Array<Section> emptySet()
     }
     return sections;
 }
-
-template <typename Write>
-bool writeContainer(const wxString& path, Write write)
-{
-    wxMemoryOutputStream output;
-    bool ok = false;
-    {
-        wxSerialize stream(output, StatManagerFiles::kVersion, wxString());
-        write(stream);
-        ok = stream.IsOk();
-    }
-    const size_t size = output.GetSize();
-    std::vector<char> bytes(size);
-    output.CopyTo(bytes.data(), size);
-    return ok && wxWriteFile(path, bytes.data(), static_cast<uint32_t>(size));
-}
 } // namespace
 
 const Array<wxString>& ShippedCatalogue::sectionNames()
@@ -489,7 +473,7 @@ bool ShippedCatalogue::writeFiles(const Array<StatManager::st_section>& sections
     // serializeStats reads the catalogue only when importing; a writer needs no loaded one.
     StatManager writer("Shipped");
     Array<StatManager::st_section> set = sections;
-    const bool stats = writeContainer(statsPath, [&](wxSerialize& stream) {
+    const bool stats = StatManagerFiles::writeFile(statsPath, [&](wxSerialize& stream) {
         StatManager::serializeSections(stream, set);
         StatManager::serializeColumns(stream, set, false);
         StatManager::serializeVariables(stream, set, false);
@@ -501,7 +485,8 @@ bool ShippedCatalogue::writeFiles(const Array<StatManager::st_section>& sections
         error = "Unable to write " + statsPath;
         return false;
     }
-    if (!writeContainer(reportsPath, [&](wxSerialize& stream) { StatManager::serializeReports(stream, set, false); }))
+    if (!StatManagerFiles::writeFile(reportsPath,
+                                     [&](wxSerialize& stream) { StatManager::serializeReports(stream, set, false); }))
     {
         error = "Unable to write " + reportsPath;
         return false;
