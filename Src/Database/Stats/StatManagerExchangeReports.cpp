@@ -92,16 +92,7 @@ bool StatManager::exportReport(const wxString& section, const wxString& report, 
             error = "Stat does not exist: " + section + " - " + stat;
             return false;
         }
-        for (const wxString& column : getStatColumns(section, stat))
-            columns.add(column);
-        // A variable needs its columns where it arrives, as the statistic export
-        // carries them.
-        for (const wxString& variable : getStatVariables(section, stat))
-        {
-            variables.add(variable);
-            for (const wxString& column : extractColumns(section, getVariableExpr(section, variable)))
-                columns.add(column);
-        }
+        StatManagerFiles::addStatNeeds(*this, section, stat, columns, variables);
     }
     removeDuplicateStrings(columns);
     removeDuplicateStrings(variables);

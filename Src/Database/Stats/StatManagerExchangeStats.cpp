@@ -127,14 +127,7 @@ bool StatManager::exportStat(const wxString& section, const wxString& name, wxSe
                 stats.add(referred);
                 pending.add(referred);
             }
-        for (const wxString& column : getStatColumns(section, current))
-            columns.add(column);
-        for (const wxString& variable : getStatVariables(section, current))
-        {
-            variables.add(variable);
-            for (const wxString& column : extractColumns(section, getVariableExpr(section, variable)))
-                columns.add(column);
-        }
+        StatManagerFiles::addStatNeeds(*this, section, current, columns, variables);
     }
     removeDuplicateStrings(stats);
     removeDuplicateStrings(columns);

@@ -83,6 +83,21 @@ inline wxString exceptionText(const std::exception& e)
 // one set is paired with section i of the other. Returns the number of records renamed.
 int renameDuplicates(const Array<StatManager::st_section>& base, Array<StatManager::st_section>& custom);
 
+// Adds what a statistic needs where an export arrives: its columns and variables, and the
+// columns those variables use.
+inline void addStatNeeds(const StatManager& stats, const wxString& section, const wxString& stat,
+                         Array<wxString>& columns, Array<wxString>& variables)
+{
+    for (const wxString& column : stats.getStatColumns(section, stat))
+        columns.add(column);
+    for (const wxString& variable : stats.getStatVariables(section, stat))
+    {
+        variables.add(variable);
+        for (const wxString& column : stats.extractColumns(section, stats.getVariableExpr(section, variable)))
+            columns.add(column);
+    }
+}
+
 // Writes one definition file: the container made in memory by `write`, then written to a
 // temporary file beside the path that is renamed over it. False when the container or the
 // file could not be written; the file at the path is then as it was.
