@@ -22,6 +22,7 @@
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
+#include "Gui/Themes/wfThemes.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -232,7 +233,8 @@ void WindowMain::menuConfigureSiteImport(wxCommandEvent&)
 
 void WindowMain::menuConfigureThemes(wxCommandEvent&)
 {
-    logNotAvailable("Themes dialog");
+    wdThemes dialog(this);
+    dialog.ShowModal();
 }
 
 void WindowMain::menuConfigureTags(wxCommandEvent&)

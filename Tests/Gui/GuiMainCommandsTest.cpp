@@ -583,7 +583,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
     } cases[] = {
         {FileImportStat, "Statistic import not available"},
         {FileRestore, "Restore not available"},
-        {ConfigureThemes, "Themes dialog not available"},
         {ToolsEqCalc, "Equity calculator not available"},
         {HudEditProfiles, "HUD profile editor not available"},
         {DebugApiClient, "API client not available"},
