@@ -46,6 +46,7 @@ TEST_F(PgImportBatchRollbackTest, RefusedCommitTakesTheSessionsBackWithTheHands)
     const Picture clean = picture();
 
     loadShippedSchema();
+    makeCache();
     // The hand in the middle of the second batch makes its commit fail: a deferred check
     // runs only then, after every row and session statement of the batch went in.
     exec("CREATE FUNCTION refuse_one_hand() RETURNS trigger AS $$ BEGIN IF NEW.hand_no = '930700' THEN "

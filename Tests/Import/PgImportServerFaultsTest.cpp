@@ -75,6 +75,8 @@ protected:
         configure(0, "Main", "faults");
         configure(1, "Clean", "clean");
         ConnectionManager::inst()->setActiveDatabaseName("Main");
+        for (const char* name : {"Main", "Clean"})
+            ASSERT_EQ(makeProgramCache(name), "");
     }
     void configure(int index, const wxString& name, const wxString& database)
     {

@@ -13,7 +13,9 @@
 #include <libpq-fe.h>
 
 #include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Database/PostgresConnection.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/PgFixture.h"
@@ -77,6 +79,22 @@ public:
     }
 };
 
+// The statistics cache of the configured database as the program's database creation makes
+// it, for the catalogue loaded at the time: the import writer updates it after every batch.
+// The error text, empty on success.
+inline std::string makeProgramCache(const wxString& name)
+{
+    const wxString app = Options::getAppDirectory();
+    Options::setAppDirectory(VN_SOURCE_DIR);
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait(name, error, "makeProgramCache", true);
+    const bool made = connection && PostgresConnection::createCache(connection, error);
+    connection.release();
+    Options::setAppDirectory(app);
+    return made ? std::string() : error.utf8_string() + " (" + name.utf8_string() + ")";
+}
+
 class ImportWriterFixture : public PgFixture
 {
 protected:
@@ -109,8 +127,15 @@ protected:
         // A server that is not there: a folder without a socket.
         writeEntry(1, "Down", m_noServer.path(), 5432);
         manager().setActiveDatabaseName("Main");
+        makeCache();
+        if (HasFatalFailure())
+            return;
         m_run = SmartPointer<HandHistoryDatabaseImport>(new HandHistoryDatabaseImport(false));
     }
+
+    // The program's statistics cache of the database, made again after a test loads the
+    // schema afresh.
+    void makeCache(const wxString& name = "Main") { ASSERT_EQ(makeProgramCache(name), ""); }
 
     void TearDown() override
     {
