@@ -14,6 +14,7 @@
 #include <wx/weakref.h>
 #include <zip.h>
 
+#include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
@@ -238,4 +239,43 @@ TEST_F(GuiThemes, TicksTheChosenThemesAndSavesOnOkOnly)
     if (dialog)
         dialog->Destroy();
     GuiFixture::pumpEvents();
+}
+
+TEST_F(GuiThemes, AsksAboutInvalidEntriesAndInstallsOnlyOnYes)
+{
+    TempDir archives;
+    const wxString path = archives.file("Nice.zip");
+    writeArchive(path, {{"Nice/readme.txt", "about"}, {"Other/notes.txt", "stray"}, {"Nice/Deck/cards-4.png", "png"}});
+
+    struct Case
+    {
+        const char* label;
+        int answer;
+        bool installed;
+    };
+    for (const Case& c : {Case{"No ends the install", wxNO, false}, Case{"Yes goes on", wxYES, true}})
+    {
+        SCOPED_TRACE(c.label);
+        std::vector<CoreHooks::MessageDialogRequest> boxes;
+        const int answer = c.answer;
+        const CoreHooks::MessageDialogFn previous =
+            CoreHooks::setMessageDialog([&boxes, answer](const CoreHooks::MessageDialogRequest& request) {
+                boxes.push_back(request);
+                return request.caption == "File error" ? answer : wxOK;
+            });
+        wxString name;
+        const bool result = vnThemePanel::installTheme(path, true, name);
+        CoreHooks::setMessageDialog(previous);
+
+        EXPECT_EQ(result, c.installed);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].message, "Invalid entry:Other/notes.txt in Nice.zip.\nWould you like to continue?");
+        EXPECT_EQ(boxes[0].style, wxYES | wxNO | wxICON_ERROR);
+        EXPECT_EQ(wxFileExists(userThemes() + "/Nice/Deck/cards-4.png"), c.installed);
+        if (c.installed)
+        {
+            EXPECT_EQ(boxes.back().caption, "Theme Installed");
+            EXPECT_EQ(boxes.back().message, "Nice has been successfully installed");
+        }
+    }
 }
