@@ -149,7 +149,15 @@ void HandHistoryDatabaseImport::processConnections()
         for (int k = 0; k < connections.getCount(); ++k)
             othersWriting = othersWriting || (k != i && connections[k].busy);
         wxString cacheError;
-        if (!othersWriting && !StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
+        if (othersWriting || StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
+            continue;
+        // A server that stopped or lost its connection fails the update too: that is no
+        // fault of a statistic. Once the server answers again the update runs once more;
+        // a server that stays gone stops the import with its own reason.
+        if (!awaitServer(*entry.current, cacheError))
+            continue;
+        cacheError.clear();
+        if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
         {
             errors.add(cacheError);
             cacheUpdateFailed = true;
