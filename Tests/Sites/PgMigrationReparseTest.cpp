@@ -299,7 +299,9 @@ TEST_F(PgMigrationReparse, WholeChainGivesTheCurrentSchemaAndTheWriterStoresAgai
     store(hands);
     ScriptFolder scripts;
     for (const char* script : {"functions.schema.postgres.sql", "index.cache.postgres.sql",
-                               "Migrations/400028.cache-and-import-optimizations.sql"})
+                               "update.cache.postgres.sql", "update.cache.noop.postgres.sql",
+                               "update.cache.player.postgres.sql", "update.cache.playerrange.postgres.sql",
+                               "update.cache.date.postgres.sql", "Migrations/400028.cache-and-import-optimizations.sql"})
         scripts.copyShipped(script);
     // A database created now also has the statistics cache tables.
     {

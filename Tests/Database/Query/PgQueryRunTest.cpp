@@ -146,7 +146,9 @@ TEST_F(PgQueryRun, CancellingARunningStatementEndsItOnTheServer)
     EXPECT_LT(Profiler::time() - start, 0.1) << "the cancel reached the server at once";
     EXPECT_TRUE(logged("Query", "[sleeper] Query was canceled."));
     EXPECT_TRUE(logged("Query", "Cancel: [sleeper]  ["));
-    EXPECT_FALSE(serverRuns("pg_sleep(10)"));
+    // The server's activity view follows the cancelled backend a moment later.
+    EXPECT_TRUE(TestSupport::eventually([&]() { return !serverRuns("pg_sleep(10)"); },
+                                        std::chrono::milliseconds(1000)));
     // The reset dropped the run: nothing is left to collect.
     wxString error;
     EXPECT_TRUE(query.executeComplete(error));
