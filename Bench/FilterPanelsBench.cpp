@@ -3,6 +3,7 @@
 // and the first display of a page of 40 items in the Add Filter panel, built on demand
 // and painted at once. The display benchmark needs a display (DISPLAY) and is skipped
 // without one.
+#include "BenchToolkit.h"
 #include <cstdlib>
 #include <string>
 
@@ -113,26 +114,6 @@ void CatalogueReadCompiled300Items(benchmark::State& state)
 }
 BENCHMARK(CatalogueReadCompiled300Items)->Unit(benchmark::kMillisecond);
 
-bool startToolkit()
-{
-    static const bool started = [] {
-        if (wxTheApp)
-            return true;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return false;
-        setenv("GDK_BACKEND", "x11", 0);
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "vnbench";
-        static char* argv[] = {arg0, nullptr};
-        if (!wxEntryStart(argc, argv))
-            return false;
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        return wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 void pump()
 {

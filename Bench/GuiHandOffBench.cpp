@@ -4,6 +4,7 @@
 // HandOffSpin: the GUI thread keeps processing pending events, so the figure is the
 // cost of the hand-off itself (signal, list, queued event, batch). HandOffEventLoop: the
 // GUI thread sleeps in the toolkit's event loop and must be woken up, as in the program.
+#include "BenchToolkit.h"
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,24 +25,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-bool startToolkit()
-{
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return false;
-        setenv("GDK_BACKEND", "x11", 0);
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "vnbench";
-        static char* argv[] = {arg0, nullptr};
-        if (!wxEntryStart(argc, argv))
-            return false;
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        return wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 class StampExecutor : public GuiThreadExecutor
 {

@@ -9,6 +9,7 @@
 //
 // Allocations are counted by the replaced global operator new below, per thread, so a
 // figure read on the sorting thread holds that thread's allocations only.
+#include "BenchToolkit.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -374,27 +375,6 @@ void GridSortThreeKeys(benchmark::State& state)
 
 // ---- The grid on a display -------------------------------------------------------
 
-bool startToolkit()
-{
-    static const bool started = [] {
-        // Another benchmark of this program may have started it already.
-        if (wxTheApp)
-            return true;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return false;
-        setenv("GDK_BACKEND", "x11", 0);
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "vnbench";
-        static char* argv[] = {arg0, nullptr};
-        if (!wxEntryStart(argc, argv))
-            return false;
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        return wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 // Runs what is pending without waiting for more.
 void pump()

@@ -2,6 +2,7 @@
 // import path pays per line), and showing one batch on the GUI thread (how long the GUI
 // is held by a busy import). Needs a display (DISPLAY); skipped without one. The program
 // log is off, as in a normal run.
+#include "BenchToolkit.h"
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -17,24 +18,6 @@
 
 namespace
 {
-bool startToolkit()
-{
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return false;
-        setenv("GDK_BACKEND", "x11", 0);
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "vnbench";
-        static char* argv[] = {arg0, nullptr};
-        if (!wxEntryStart(argc, argv))
-            return false;
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        return wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 // Runs handed-over executors on the GUI thread, as the main window does.
 void onExec(GuiThreadExecutor* executor)
