@@ -40,7 +40,6 @@ bool HudApp::OnInit()
         return false;
     wxImage::AddHandler(new wxPNGHandler);
     wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
-    // The crash handler has nothing to install on this platform.
     WindowUpdaterHud::startup();
     TableItemHud::startup();
     SetTopWindow(new HudWindowMain);

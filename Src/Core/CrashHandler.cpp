@@ -356,4 +356,12 @@ const char* ExceptionHandler::folder()
 {
     return g_folder;
 }
+
+wxString ExceptionHandler::reportFolder(const wxString& userDirectory)
+{
+    const wxString overridden = wxGetenv("VN_CRASH_REPORT_DIR");
+    if (!overridden.empty())
+        return overridden;
+    return userDirectory + "/CrashReports";
+}
 }

@@ -142,10 +142,7 @@ wxString reportDate(const wxDateTime& now)
 
 wxString Log::getSystemCrashReportDirectory()
 {
-    const wxString overridden = wxGetenv("VN_CRASH_REPORT_DIR");
-    if (!overridden.empty())
-        return overridden;
-    return join(Options::getUserDirectory(), "CrashReports");
+    return vnx::ExceptionHandler::reportFolder(Options::getUserDirectory());
 }
 
 void Log::checkCrashLogs()

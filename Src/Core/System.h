@@ -108,5 +108,8 @@ public:
     static void set_logfile(const wchar_t* path);
     // The folder reports go to, as installed.
     static const char* folder();
+    // The folder both programs write their reports into: $VN_CRASH_REPORT_DIR when set,
+    // else "CrashReports" in the user folder given.
+    static wxString reportFolder(const wxString& userDirectory);
 };
 }
