@@ -143,6 +143,11 @@ public:
     // Asks the run to stop; true when tournaments wait for detection and detection is on.
     bool stopImport();
     bool isRunning();
+    // Puts a message whose long lines a mail program wrapped back together, before it is
+    // split into sections: false when nothing was joined (the text may still have lost the
+    // soft line breaks of a "format=flowed" message). Quoted-printable messages are left
+    // alone.
+    static bool repairSplitEmail(wxString& text);
     void getImportDatabases(wxString* played, wxString* observed);
     void setImportDatabases(const wxString& played, const wxString& observed);
 
