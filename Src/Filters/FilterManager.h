@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/Signals.h"
 
+class Filter;
 class wxSerialize;
 
 // The store of filter definitions: per section ("Cash", "Tournament") the named filters a
@@ -143,6 +146,60 @@ public:
     // "#" parts, a macro that calls itself).
     static bool expandTemplate(wxString& text, const wxString& game, std::map<wxString, wxString>& macros);
 
+    // ---- Quick filters (FilterManagerQuick.cpp) ----
+    //
+    // Filters the user saved by name, per section, kept in insertion order and written
+    // after every change to "QuickFilters.vn4" in the user's data folder: one line per
+    // record, section ";" name TAB text-form "\n", the whole as UTF-8, XORed with the
+    // quick-filter key (setting Security/QuickFilterKey) and Base64-encoded, with no line
+    // end. The exchange file (".vn4qf") is one such line behind "QUICKFILTER:", scrambled
+    // the same way. The file is read only by getQuickFilters, and only while no record is
+    // in memory. Section and name compare exactly. GUI thread only: the list has no lock.
+    struct st_quick_filter
+    {
+        wxString section;
+        wxString name;
+        wxString text;
+    };
+
+    // Asked before an imported quick filter that holds literal SQL conditions (entries
+    // whose name starts with "@") is stored: the file's section and name and the
+    // conditions; true stores it.
+    using LiteralConfirm =
+        std::function<bool(const wxString& section, const wxString& name, const Array<wxString>& conditions)>;
+
+    static const char* const defaultQuickFilterKey;
+    static wxString quickFilterKey();
+    static wxString quickFiltersFile();
+
+    // The section's names in list order; loads the file first while the list is empty.
+    Array<wxString> getQuickFilters(const wxString& section);
+    // Replaces the record's text or appends a record, emits quickFilterUpdated, writes.
+    void setQuickFilter(const wxString& section, const wxString& name, const Filter& filter);
+    // Writes the whole list through a temporary file renamed over the old one; a failed
+    // write keeps the list in memory, is logged and shown to the user, and gives false.
+    bool saveQuickFilters();
+    // The stored text form; empty when there is no such record.
+    wxString getQuickFilter(const wxString& section, const wxString& name);
+    // Rebuilds the filter from the record; leaves it untouched when there is none.
+    void loadQuickFilter(const wxString& section, const wxString& name, Filter& filter);
+    // Removes the first such record, writes, emits; nothing at all without a record.
+    void removeQuickFilter(const wxString& section, const wxString& name);
+    bool hasQuickFilter(const wxString& section, const wxString& name);
+    // Adds the quick filter of an exchange file under its own section, its name made
+    // unique with " 1", " 2", ...; section and name report where it went. A file whose
+    // filter holds literal conditions is stored only when `confirm` approves them (no
+    // confirm refuses it); a refusal by the user gives false with an empty error.
+    bool importQuickFilter(const wxString& path, wxString& section, wxString& name, wxString& error,
+                           const LiteralConfirm& confirm = LiteralConfirm());
+    bool exportQuickFilter(const wxString& section, const wxString& name, const wxString& path, wxString& error);
+    // The literal conditions of a filter's text form, without their "@", depth first.
+    static Array<wxString> literalConditions(const wxString& text);
+
+    // Emitted with section and name after a quick filter was added, replaced, removed or
+    // imported.
+    Signal_2<const wxString&, const wxString&> quickFilterUpdated;
+
     // The blocks of the definitions file, read or written in the stream's direction.
     static void serializeFilters(wxSerialize& stream, Array<st_filter>& filters, bool withTypes);
     static void serializeFilterDisplays(wxSerialize& stream, Array<st_filter_disp>& displays);
@@ -158,4 +215,5 @@ private:
     Array<st_filter> m_unprotectedFilters;
     Array<st_filter_disp> m_displays;
     bool m_loaded = false;
+    Array<st_quick_filter> m_quickFilters;
 };
