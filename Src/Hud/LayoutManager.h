@@ -448,7 +448,7 @@ public:
 private:
     friend class LayoutManagerTestAccess;
     struct build_context;
-    bool buildGroup(build_context& context, const group_info& group, bool secondPass);
+    bool buildGroup(build_context& context, const group_info& group, int groupIndex, bool secondPass);
     void wirePopups(build_context& context);
     void buildCards(build_context& context);
     bool finishQueries(build_context& context);
