@@ -76,6 +76,10 @@ public:
         std::function<void()> setupImportHands;
     };
     static Services& services();
+    // Gives the importers what import control owns: the import status log, the stopped
+    // state, the import cache and, until the import page installs its own, a stop of
+    // automatic import on the GUI thread. The application calls it once at start-up.
+    static void installImporterServices();
 
     // The one controller, made on first use.
     static ImportAuto* inst();

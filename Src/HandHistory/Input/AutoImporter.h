@@ -193,9 +193,32 @@ public:
     static wxDateTime now();
 
 protected:
+    // ---- Folder watching, shared by the sites that follow files in folders ------------------
+    // Watches each folder and its sub-folders for the patterns. A folder that cannot be
+    // watched leaves "Unable to monitor <site> directory: <folder>" in the error text and
+    // the others go on; false with "<site>: No Directories to Monitor" when none could be.
+    bool watchFolders(const wxString& site, const Array<wxString>& folders, const Array<wxString>& patterns,
+                      wxString& error);
+    // Ends every watch.
+    void stopWatching();
+    // The first call after construction: every file ready for import, the count (and the
+    // old files skipped) reported when `report`; later calls: the files changed since.
+    Array<wxString> takeNewFiles(const wxString& site, bool report);
+    // Loads the site's feeder for each file, appending the ones that load; each file gets
+    // its "<site>: Loading hand history file: " or "... Unable to load ..." line.
+    void loadFeeders(SiteInterface* siteInterface, const wxString& site, const Array<wxString>& files,
+                     Array<SmartPointer<HandHistoryFeeder>>& list);
+    // Every file of the watched folders, from a load and stop of its own.
+    Array<wxString> listWatchedFiles(wxString& error);
+
+    Array<int> m_watchIds;
+    bool m_firstPass = true;
+
     // Whether entry 0 of `feeders` is the memory feeder.
     bool m_memoryFirst = false;
+    // Guards the memory feeder, its text and its place in `feeders`.
     std::recursive_mutex m_memoryLock;
+    SmartPointer<HandHistoryFeeder> m_memoryFeeder;
 
 private:
     void collectFeeders();

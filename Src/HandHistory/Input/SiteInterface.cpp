@@ -15,6 +15,11 @@ wxString SiteInterface::getSiteDisplayName()
     return getSiteName();
 }
 
+SmartPointer<AutoImporter> SiteInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>();
+}
+
 void SiteInterface::initFile(const wxString&)
 {
 }

@@ -9,6 +9,7 @@
 #include "HandHistory/Input/HandHistory.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/TableManager.h"
 #include "Core/Platform/WindowManager.h"
 
@@ -53,6 +54,10 @@ public:
     virtual SmartPointer<HandHistory> getHandHistory() = 0;
     // A new feeder; the caller owns it.
     virtual SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() = 0;
+
+    // A new importer for automatic import while playing; null for a site that has none.
+    // Default: null.
+    virtual SmartPointer<AutoImporter> getAutoImporter();
 
     // The parser base passes each new file here. Default: nothing.
     virtual void initFile(const wxString& path);

@@ -1,5 +1,6 @@
 #include "Sites/PokerStars/PokerStarsInterface.h"
 
+#include "Sites/PokerStars/PokerStarsAutoImporter.h"
 #include "Sites/PokerStars/PokerStarsExportFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsInstall.h"
@@ -125,4 +126,9 @@ uint32_t PokerStarsInterface::feederFlags()
     static const uint32_t flags = HandHistoryFeederText::FLAG_DETECT_UTF8 | HandHistoryFeederText::FLAG_DETECT_UTF16 |
                                   (PokerStarsOptions::encodingFix() ? HandHistoryFeederText::FLAG_FALLBACK_CP1252 : 0u);
     return flags;
+}
+
+SmartPointer<AutoImporter> PokerStarsInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>(new PokerStarsAutoImporter(this));
 }

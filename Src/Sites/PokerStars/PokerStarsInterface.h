@@ -19,6 +19,8 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
     // A new PokerStarsHandHistoryFeeder built with feederFlags().
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+    // A new PokerStarsAutoImporter for this interface.
+    SmartPointer<AutoImporter> getAutoImporter() override;
     // 1: exports begin with the UTF-8 byte-order mark.
     int getExportEncoding() override;
     // "PokerStars", whatever the argument.

@@ -1,5 +1,6 @@
 #include "Sites/Standardized/StandardizedInterface.h"
 
+#include "Sites/Standardized/StandardizedAutoImporter.h"
 #include "Sites/Standardized/StandardizedHandHistory.h"
 #include "Sites/Standardized/StandardizedHandHistoryFeeder.h"
 
@@ -46,4 +47,9 @@ wxWindow* StandardizedInterface::getConfiguration(wxWindow*)
 bool StandardizedInterface::supportsAutoImport()
 {
     return false;
+}
+
+SmartPointer<AutoImporter> StandardizedInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>(new StandardizedAutoImporter(this));
 }

@@ -18,6 +18,8 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
     // A new StandardizedHandHistoryFeeder.
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+    // A new StandardizedAutoImporter for this interface.
+    SmartPointer<AutoImporter> getAutoImporter() override;
     // Exported files begin with the UTF-8 byte-order mark.
     int getExportEncoding() override;
     bool autoStartSuggestion() override;
