@@ -63,6 +63,7 @@
 #include "Database/Expressions/QE_FunctionServices.h"
 #include "Filters/Filter.h"
 #include "Import/LookupServices.h"
+#include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
 #include "Gui/PokerStarsConfigPanel.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -461,7 +462,7 @@ int App::OnExit()
     removeSiteBrandFolders();
     StatManager::inst()->disconnectSignals();
     notAvailable("App", "Layout manager signals");
-    notAvailable("App", "Automatic import shutdown");
+    ImportAuto::inst()->shutdown();
     notAvailable("App", "HUD table controller shutdown");
     HudManager::shutdown(true);
     notAvailable("App", "Cloud importer shutdown");

@@ -1,7 +1,12 @@
 #include "Gui/ImportServices.h"
 
 #include "Core/Settings/ImportOptions.h"
+#include "Database/Expressions/QE_FunctionEquityICM.h"
+#include "Gui/App.h"
+#include "Gui/WindowMain.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Input/AutoImporter.h"
+#include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 
@@ -36,4 +41,21 @@ void ImportServices::install()
 
     PokerStarsServices::setStatusMessage(
         [](int type, const wxString& text) { vnImportStatusMessage(lineType(type), text); });
+
+    ImportAuto::installImporterServices();
+    AutoImporter::Services& importers = AutoImporter::services();
+    importers.clearEquityCache = []() { QE_FunctionEquityICM::clearICMCache(); };
+    importers.updateHudMenu = [](bool importing, bool running) { WindowMain::updateHudMenu(importing, running); };
+    ImportAuto::Services& automatic = ImportAuto::services();
+    automatic.waitForThread = [](wxThread* thread) { App::WaitAndProcessEvents(thread); };
+    automatic.setupImportHands = []() {
+        if (WindowMain* window = WindowMain::get())
+            window->GetEventHandler()->QueueEvent(new wxCommandEvent(vnEVT_SETUP_IMPORT_HANDS));
+    };
+
+    WindowMain::Services& window = WindowMain::services();
+    window.autoImportState = []() { return ImportAuto::inst()->getState(); };
+    window.autoImportStoppingTourneyDetect = []() { return ImportAuto::inst()->isDetectStopping(); };
+    window.autoImportStopProgress = []() { return ImportAuto::inst()->getStopStep(); };
+    window.autoImportShutdown = []() { ImportAuto::inst()->shutdown(); };
 }
