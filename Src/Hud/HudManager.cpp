@@ -16,6 +16,7 @@
 #include "Core/Platform/vnxProcess.h"
 #include "Hud/HudIpcServer.h"
 #include "Hud/HudLauncher.h"
+#include "Hud/HudRequests.h"
 
 namespace
 {
@@ -251,7 +252,9 @@ void HudManager::thread_dispatch_request(const HudCommand& command)
                                        Profiler::format(Profiler::tick() - command.param_double(0)));
         break;
     default:
-        logMessage(kComponent, wxString::Format("Unexpected command received: %d", static_cast<int>(command.type())));
+        if (!dispatchHudRequest(command))
+            logMessage(kComponent,
+                       wxString::Format("Unexpected command received: %d", static_cast<int>(command.type())));
         break;
     }
 }
@@ -259,6 +262,12 @@ void HudManager::thread_dispatch_request(const HudCommand& command)
 void HudManager::execute(const HudCommand& command)
 {
     withServer([&](HudIpcServer& server) { server.execute(command); });
+}
+
+bool HudManager::hasServer()
+{
+    std::lock_guard<std::mutex> guard(m_serverLock);
+    return m_server != nullptr;
 }
 
 void HudManager::signal()

@@ -73,6 +73,8 @@ public:
 
     void execute(const HudCommand& command);
     void signal();
+    // Whether the thread has created the command channel's server.
+    bool hasServer();
     void process();
     void ping(const wxString& label);
 

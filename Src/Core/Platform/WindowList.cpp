@@ -191,13 +191,12 @@ wxRect vnxWindowRect(const vnxWindowDescription* description)
     return description ? description->bounds : wxRect(0, 0, 0, 0);
 }
 
-std::vector<vnxWindowId> vnxWindowListIds()
+namespace
+{
+// Holds the lock.
+std::vector<vnxWindowId> listIds(Connection* c)
 {
     std::vector<vnxWindowId> ids;
-    std::lock_guard<std::mutex> lock(g_lock);
-    Connection* c = connection();
-    if (!c)
-        return ids;
     const Window root = DefaultRootWindow(c->display);
     Property clients;
     if (readProperty(c->display, root, c->netClientList, XA_WINDOW, clients) && clients.format == 32)
@@ -219,6 +218,56 @@ std::vector<vnxWindowId> vnxWindowListIds()
     if (children)
         XFree(children);
     return ids;
+}
+}
+
+std::vector<vnxWindowId> vnxWindowListIds()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    Connection* c = connection();
+    return c ? listIds(c) : std::vector<vnxWindowId>();
+}
+
+std::vector<vnxWindowTableEntry> vnxWindowListEntries(bool (*keep)(int width, int height))
+{
+    std::vector<vnxWindowTableEntry> entries;
+    std::lock_guard<std::mutex> lock(g_lock);
+    Connection* c = connection();
+    if (!c)
+        return entries;
+    for (const vnxWindowId id : listIds(c))
+    {
+        // The geometry alone is one short round trip; the attributes would be two.
+        Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        if (id == 0 || !XGetGeometry(c->display, id, &root, &x, &y, &width, &height, &border, &depth))
+            continue;
+        if (keep && !keep(static_cast<int>(width), static_cast<int>(height)))
+            continue;
+        vnxWindowTableEntry entry;
+        entry.id = id;
+        entry.width = static_cast<int>(width);
+        entry.height = static_cast<int>(height);
+        if (!readName(*c, id, entry.name))
+            entry.name.clear();
+        XClassHint hint {};
+        if (XGetClassHint(c->display, id, &hint))
+        {
+            if (hint.res_class)
+                entry.ownerName = wxString::FromUTF8(hint.res_class);
+            if (hint.res_name)
+                XFree(hint.res_name);
+            if (hint.res_class)
+                XFree(hint.res_class);
+        }
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 vnxWindowId NSWindowGetCGWindowID(const wxWindow* window)

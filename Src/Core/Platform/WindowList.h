@@ -56,6 +56,20 @@ wxRect vnxWindowRect(const vnxWindowDescription* description);
 // else, without a window manager, the root window's children in stacking order.
 std::vector<vnxWindowId> vnxWindowListIds();
 
+// One top-level window of a listing: its size (pixels, without the frame), name (empty
+// when it has none) and owner class.
+struct vnxWindowTableEntry
+{
+    vnxWindowId id = 0;
+    int width = 0;
+    int height = 0;
+    wxString name;
+    wxString ownerName;
+};
+// The top-level windows (in vnxWindowListIds's order) whose size `keep` accepts, read in
+// one pass under one lock: the name and owner are asked only of the windows kept.
+std::vector<vnxWindowTableEntry> vnxWindowListEntries(bool (*keep)(int width, int height));
+
 // The X window id of one of the program's own top-level windows; 0 while it has no
 // window on the display yet, or when the toolkit does not run on X11. GUI thread.
 vnxWindowId NSWindowGetCGWindowID(const wxWindow* window);

@@ -360,6 +360,7 @@ void HandHistoryDatabase::reset(bool /*ignored*/, bool force, bool clearTexts, b
     hand.has_allin = false;
     hand.anonymous = false;
     hand.replayer = nullptr;
+    hand.send_to_hud = false;
     hand.instant_hud_id = 0;
     hand.table_handle = 0;
     hand.max_seats_limit = 0;

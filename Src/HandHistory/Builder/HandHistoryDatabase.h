@@ -309,6 +309,7 @@ public:
         uint32_t table_handle = 0;
         wxString table_skin;
         void* replayer = nullptr; // borrowed: the replayer window playing this hand
+        bool send_to_hud = false; // the HUD's hand menu is to offer this hand
         bool pot_includes_uncalled = false;
         bool should_import = false;
         bool ignore_in_hud = false;

@@ -104,6 +104,11 @@ void SiteInterface::locateTableWindow(const HandHistoryDatabase::hand_info&, Arr
 {
 }
 
+bool SiteInterface::verifyTableWindow(const HandHistoryDatabase::hand_info&)
+{
+    return false;
+}
+
 void SiteInterface::getDefaultLaunch(Array<wxString>&, Array<wxString>&)
 {
 }

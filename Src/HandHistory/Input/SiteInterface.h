@@ -107,6 +107,9 @@ public:
                                    Array<WindowManager::window_detail>& windows,
                                    Array<WindowManager::window_detail>& matched,
                                    Array<TableManager::table_detail>& tables);
+    // Whether the user is to confirm which window shows the hand's table (the HUD then
+    // offers Table Select). Default: false.
+    virtual bool verifyTableWindow(const HandHistoryDatabase::hand_info& hand);
     // How to start the site's client. Default: nothing.
     virtual void getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands);
     // Default: false.

@@ -1,0 +1,971 @@
+// The controller's lifecycle, its thread's round, the intake of hands and the table
+// records. Window finding and Table Select are in HudTableManagerWindows.cpp, the seated
+// players in HudTableManagerPlayers.cpp.
+#include "Hud/HudTableManager.h"
+
+#include <chrono>
+#include <exception>
+
+#include <wx/defs.h>
+
+#include "Core/CoreHooks.h"
+#include "Core/DateFunctions.h"
+#include "Core/Log.h"
+#include "Core/Settings/HudOptions.h"
+#include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
+#include "Database/Query/Query.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Hud/HudManager.h"
+#include "Hud/TableItem.h"
+#include "Hud/WindowUpdater.h"
+
+namespace
+{
+const char* const kComponent = "TableManager";
+constexpr int roundSleepMs = 25;
+constexpr int hudOffSleepMs = 1000;
+constexpr int maxHands = 10;
+// Hands of a fresh table that came in a burst settle this long before its HUD is built.
+constexpr int settleMs = 1000;
+
+std::mutex g_clockLock;
+HudTableManager::Clock g_clock;
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A copy that shares no list with the producer's record.
+HandHistoryDatabase::hand_info privateCopy(const HandHistoryDatabase::hand_info& hand)
+{
+    HandHistoryDatabase::hand_info copy = hand;
+    copy.detachArrays();
+    return copy;
+}
+
+void signalHud()
+{
+    if (HudManager* manager = HudManager::inst())
+        manager->signal();
+}
+
+// The rules by which a hand is matched to a table, in the order they are tried.
+enum match_rule_e
+{
+    MATCH_REPLAYER,
+    MATCH_LIVE_UPDATE,
+    MATCH_FAST_FOLD,
+    MATCH_WINDOW_ID,
+    MATCH_NAME,
+};
+
+match_rule_e ruleOf(const HandHistoryDatabase::hand_info& hand)
+{
+    if (hand.replayer)
+        return MATCH_REPLAYER;
+    if (hand.instant_hud_id != 0)
+        return MATCH_LIVE_UPDATE;
+    if (hand.fast)
+        return MATCH_FAST_FOLD;
+    if (hand.table_handle != 0)
+        return MATCH_WINDOW_ID;
+    return MATCH_NAME;
+}
+
+// Inserts the hand at the front, dropping the oldest beyond the limit.
+void pushNewest(Array<HandHistoryDatabase::hand_info>& hands, const HandHistoryDatabase::hand_info& hand)
+{
+    while (hands.getCount() >= maxHands)
+        hands.removeAt(hands.getCount() - 1);
+    hands.insert(hand, 0);
+}
+
+// Puts the sitting-out players among the players, in seat order.
+void mergeSittingOut(HandHistoryDatabase::hand_info& hand)
+{
+    for (const HandHistoryDatabase::player_info& out : hand.players_other)
+    {
+        Array<HandHistoryDatabase::player_info>& players = hand.players;
+        if (players.isEmpty())
+        {
+            players.add(out);
+            continue;
+        }
+        int at = players.getCount();
+        bool replace = false;
+        for (int i = 0; i < players.getCount(); ++i)
+        {
+            if (players[i].seat == out.seat)
+            {
+                at = i;
+                replace = true;
+                break;
+            }
+            if (players[i].seat > out.seat)
+            {
+                at = i;
+                break;
+            }
+        }
+        if (replace)
+            players[at] = out;
+        else if (players.getCount() >= maxHands)
+            logMessage("TableManager (ERROR)",
+                       "Processing sitting out players put too many players at the table, ignoring: " + out.name);
+        else
+            players.insert(out, at);
+    }
+}
+}
+
+std::recursive_mutex HudTableManager::sm_inst_cs;
+std::atomic<HudTableManager*> HudTableManager::sm_inst{nullptr};
+std::atomic<int> HudTableManager::sm_ref_count{0};
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void HudTableManager::install()
+{
+    TableManager::Lifecycle lifecycle;
+    lifecycle.startup = &HudTableManager::startup;
+    lifecycle.shutdown = &HudTableManager::shutdown;
+    lifecycle.autoImportShutdown = &HudTableManager::autoImportShutdown;
+    lifecycle.replayerShutdown = &HudTableManager::replayerShutdown;
+    TableManager::setLifecycle(lifecycle);
+}
+
+HudTableManager::Clock HudTableManager::setClock(Clock clock)
+{
+    std::lock_guard<std::mutex> guard(g_clockLock);
+    std::swap(g_clock, clock);
+    return clock;
+}
+
+int HudTableManager::now()
+{
+    Clock clock;
+    {
+        std::lock_guard<std::mutex> guard(g_clockLock);
+        clock = g_clock;
+    }
+    return clock ? clock() : vnxGetTime();
+}
+
+HudTableManager* HudTableManager::inst()
+{
+    return sm_inst.load();
+}
+
+int HudTableManager::userCount()
+{
+    return sm_ref_count.load();
+}
+
+void HudTableManager::startup()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    if (++sm_ref_count == 1)
+        doStartup();
+}
+
+void HudTableManager::doStartup()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    if (sm_inst)
+        return;
+    TableManager::sm_runState = TableManager::STATE_STARTING;
+    logMessage(kComponent, "Starting Up...");
+    HudTableManager* manager = new HudTableManager();
+    sm_inst = manager;
+    manager->notAvailable("Live statistics");
+    HudManager::startup();
+    {
+        std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
+        manager->m_hudState = 1;
+    }
+    TableManager::sm_runState = TableManager::STATE_RUNNING;
+    logMessage(kComponent, "Started");
+}
+
+void HudTableManager::shutdown()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    doShutdown();
+}
+
+void HudTableManager::doShutdown()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    HudTableManager* manager = sm_inst;
+    if (!manager)
+        return;
+    TableManager::sm_runState = TableManager::STATE_STOPPING;
+    logMessage(kComponent, "Shutting Down...");
+    {
+        std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
+        if (manager->m_hudState == 1)
+            manager->m_hudState = -1;
+        manager->m_running = false;
+    }
+    logMessage(kComponent, "Waiting for thread to stop...");
+    if (manager->m_thread.joinable())
+        manager->m_thread.join();
+    logMessage(kComponent, "Thread stopped");
+    HudManager::shutdown(false);
+    sm_inst = nullptr;
+    delete manager;
+    TableManager::sm_runState = TableManager::STATE_STOPPED;
+    logMessage(kComponent, "Shutdown");
+}
+
+void HudTableManager::autoImportShutdown()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    if (HudTableManager* manager = sm_inst)
+        manager->resetImportHands();
+    int count = sm_ref_count.load();
+    if (count > 0)
+        count = --sm_ref_count;
+    if (count == 0)
+        doShutdown();
+}
+
+void HudTableManager::replayerShutdown(void* replayer)
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    if (HudTableManager* manager = sm_inst)
+    {
+        // The replayer's own HUD belongs to the replayer HUD, which this build lacks;
+        // only its tables go.
+        std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
+        for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
+        {
+            if (manager->m_tables[i].m_replayer && manager->m_tables[i].m_replayerWindow == replayer)
+            {
+                manager->closeTable(manager->m_tables[i]);
+                manager->removeTable(i);
+            }
+        }
+    }
+    if (sm_ref_count.load() > 0)
+        --sm_ref_count;
+}
+
+HudTableManager::HudTableManager()
+{
+    m_previousReceiver = TableManager::setInstance(this);
+    m_running = true;
+    try
+    {
+        m_thread = std::thread([this] { Entry(); });
+    }
+    catch (const std::system_error&)
+    {
+        logMessage(kComponent, "Unable to launch thread.");
+    }
+}
+
+HudTableManager::~HudTableManager()
+{
+    m_running = false;
+    if (m_thread.joinable())
+        m_thread.join();
+    TableManager::setInstance(m_previousReceiver);
+}
+
+// ---- the menu and request operations -----------------------------------------------------
+
+void HudTableManager::startHud()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    m_hudState = 1;
+}
+
+void HudTableManager::stopHud()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    if (m_hudState == 1)
+        m_hudState = -1;
+}
+
+void HudTableManager::restartHud()
+{
+    logMessage(kComponent, "Flagging restart");
+    m_restartTables = true;
+}
+
+void HudTableManager::hudOptionsChanged()
+{
+    m_optionsChanged = true;
+}
+
+int HudTableManager::hudState()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    return m_hudState;
+}
+
+void HudTableManager::reset(WindowUpdater* overlay, bool reselect)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (table_info& table : m_tables)
+    {
+        if (overlay && table.m_windowUpdater.get() != overlay)
+            continue;
+        table.m_refreshPending = true;
+        table.m_newHand = true;
+        table.m_rebuild = true;
+        if (!reselect)
+        {
+            logMessage(kComponent, "Reset: " + table.m_tableName);
+            continue;
+        }
+        logMessage(kComponent, "Reselect: " + table.m_tableName);
+        closeTable(table);
+        table.m_closed = false;
+        table.m_awaitingSelect = false;
+        table.m_selectedWindowId = 0;
+        table.m_window.window_number = 0;
+    }
+}
+
+void HudTableManager::layoutsReloaded()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    logMessage(kComponent, "Reloading All Table Layouts");
+    for (int i = 0; i < m_tables.getCount(); ++i)
+        if (m_tables[i].m_windowUpdater)
+            reset(m_tables[i].m_windowUpdater.get(), false);
+}
+
+HudTableManager::table_list HudTableManager::getTableList()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tableListLock);
+    table_list copy;
+    copy.site_id = m_tableList.site_id;
+    copy.table = m_tableList.table;
+    copy.is_tourney = m_tableList.is_tourney;
+    copy.hud_showing = m_tableList.hud_showing;
+    copy.hud_profile = m_tableList.hud_profile;
+    copy.site_id.makePrivate();
+    copy.table.makePrivate();
+    copy.is_tourney.makePrivate();
+    copy.hud_showing.makePrivate();
+    copy.hud_profile.makePrivate();
+    return copy;
+}
+
+void HudTableManager::withTables(
+    const std::function<void(Array<table_info>& tables, Array<table_select_info>& selects)>& fn)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    fn(m_tables, m_tableSelects);
+}
+
+void HudTableManager::withOverlay(unsigned id, const std::function<void(WindowUpdater* overlay)>& fn)
+{
+    // Overlays are released only under the tables lock, so the one found stays alive.
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    HudManager* manager = HudManager::inst();
+    fn(manager ? static_cast<WindowUpdater*>(manager->lookup(HudManager::WINDOW_UPDATER, id)) : nullptr);
+}
+
+// ---- hand intake --------------------------------------------------------------------------
+
+void HudTableManager::processHand(const HandHistoryDatabase::hand_info& hand)
+{
+    int waiting = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_waitingLock);
+        m_waitingHands.add(privateCopy(hand));
+        // Read without the tables lock, as the producers never wait for a round.
+        if (m_hudState != 1 && m_waitingHands.getCount() > maxHands)
+            m_waitingHands.removeAt(0);
+        waiting = m_waitingHands.getCount();
+    }
+    const wxString what = hand.hand_number == "0" ? wxString("Fast Fold Update") : "Hand #" + hand.hand_number;
+    logMessage(kComponent, wxString::Format("%s, Queue: %d", what, waiting));
+}
+
+void HudTableManager::extractWaitingHandsAndNotes(Array<HandHistoryDatabase::hand_info>& hands,
+                                                  Array<wxString>& notes)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_waitingLock);
+    for (const HandHistoryDatabase::hand_info& hand : m_waitingHands)
+        hands.add(privateCopy(hand));
+    for (const wxString& key : m_changedNotes)
+        notes.add(key);
+    m_waitingHands = Array<HandHistoryDatabase::hand_info>();
+    m_changedNotes = Array<wxString>();
+}
+
+void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>& hands)
+{
+    for (HandHistoryDatabase::hand_info& hand : hands)
+    {
+        mergeSittingOut(hand);
+        const match_rule_e rule = ruleOf(hand);
+        SiteInterface* site = nullptr;
+        if (rule == MATCH_FAST_FOLD)
+            site = SiteInterfaceManager::sm_inst.getInterfaceFromID(hand.site_id);
+
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        bool matched = false;
+        for (table_info& table : m_tables)
+        {
+            bool match = false;
+            switch (rule)
+            {
+            case MATCH_REPLAYER:
+                match = table.m_replayer && table.m_replayerWindow == hand.replayer;
+                break;
+            case MATCH_LIVE_UPDATE:
+                match = table.m_window.window_number == hand.instant_hud_id;
+                break;
+            case MATCH_FAST_FOLD:
+                match = site && table.m_siteId == hand.site_id &&
+                        site->isSameFastFoldTable(table.m_tableName, hand.table_name);
+                break;
+            case MATCH_WINDOW_ID:
+                match = table.m_window.window_number == hand.table_handle;
+                break;
+            case MATCH_NAME:
+                match = table.m_siteId == hand.site_id && table.m_tableName == hand.table_name &&
+                        table.m_tourneyNumber == hand.tourney_number;
+                break;
+            }
+            if (!match)
+                continue;
+            matched = true;
+            updateTable(table, hand, rule);
+            if (rule != MATCH_FAST_FOLD)
+                break;
+        }
+        if (matched || rule == MATCH_FAST_FOLD)
+            continue;
+
+        table_info table;
+        table.m_siteId = hand.site_id;
+        table.m_tableName = hand.table_name;
+        table.m_tourneyNumber = hand.tourney_number;
+        table.m_hands.add(hand);
+        table.m_searchSince = now();
+        table.m_lastHandTime = table.m_searchSince;
+        table.m_replayer = hand.replayer != nullptr;
+        table.m_replayerWindow = hand.replayer;
+        table.m_instant = hand.instant_hud_id != 0;
+        table.m_tournament = hand.table_type == "Tournament";
+        table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;
+        table.m_windowIdKnown = hand.table_handle != 0;
+        table.m_tableItems = new table_layout_info();
+        table.m_liveStatsId = m_nextLiveStatsId++;
+        if (!table.m_instant)
+            notAvailable("Live statistics update");
+        m_tables.add(table);
+    }
+}
+
+void HudTableManager::updateTable(table_info& table, const HandHistoryDatabase::hand_info& hand, int rule)
+{
+    const int time = now();
+    switch (rule)
+    {
+    case MATCH_REPLAYER:
+        table.m_tableName = hand.table_name;
+        table.m_siteId = hand.site_id;
+        table.m_detail.window_title = hand.table_name;
+        table.m_detail.anonymous = hand.anonymous;
+        table.m_hands = Array<HandHistoryDatabase::hand_info>();
+        table.m_hands.add(hand);
+        table.m_newHand = true;
+        table.m_lastHandTime = time;
+        notAvailable("Live statistics update");
+        break;
+    case MATCH_LIVE_UPDATE:
+        table.m_tableName = hand.table_name;
+        table.m_detail.window_title = hand.table_name;
+        table.m_hands = Array<HandHistoryDatabase::hand_info>();
+        table.m_hands.add(hand);
+        table.m_newHand = true;
+        table.m_lastHandTime = time;
+        break;
+    case MATCH_FAST_FOLD:
+        pushNewest(table.m_fastFoldHands, hand);
+        if (hand.send_to_hud && table.m_windowUpdater)
+            table.m_windowUpdater->hand(hand);
+        break;
+    default:
+        pushNewest(table.m_hands, hand);
+        table.m_newHand = true;
+        table.m_lastHandTime = time;
+        if (hand.send_to_hud && table.m_windowUpdater)
+            table.m_windowUpdater->hand(hand);
+        if (rule == MATCH_NAME && table.m_tableSelectId != 0)
+            tableSelectHand(table.m_tableSelectId, hand);
+        notAvailable("Live statistics update");
+        break;
+    }
+}
+
+void HudTableManager::closeTable(table_info& table)
+{
+    table.m_closed = true;
+    table.m_window.window_number = 0;
+    if (table.m_windowUpdater)
+    {
+        table.m_windowUpdater = SmartPointer<WindowUpdater>();
+        signalHud();
+    }
+    table.m_searchSince = now();
+    table.m_newHand = true;
+    clearQueries(table);
+    clearProfileData(table);
+    signalHud();
+}
+
+void HudTableManager::removeTable(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    if (index < 0 || index >= m_tables.getCount())
+        return;
+    try
+    {
+        table_info& table = m_tables[index];
+        logMessage(kComponent, "Removing table: " + table.m_tableName + " [" + table.m_detail.window_title + "]");
+        for (int i = m_pendingQueries.getCount() - 1; i >= 0; --i)
+        {
+            if (m_pendingQueries[i].m_tableIndex != index)
+                continue;
+            if (m_pendingQueries[i].m_query)
+                m_pendingQueries[i].m_query->reset();
+            m_pendingQueries.removeAt(i);
+        }
+        for (int i = m_tableSelects.getCount() - 1; i >= 0; --i)
+        {
+            if (table.m_windowUpdater && m_tableSelects[i].m_windowUpdater == table.m_windowUpdater)
+            {
+                logMessage("TableManager (ERROR)", "Table select entry remains for table: " + table.m_tableName);
+                m_tableSelects.removeAt(i);
+            }
+        }
+        clearProfileData(table);
+        table.m_tableItems = SmartPointer<table_layout_info>();
+        if (table.m_windowUpdater.useCount() > 1)
+            logMessage("TableManager (ERROR)", wxString::Format("Table has %d references: %s",
+                                                                table.m_windowUpdater.useCount(), table.m_tableName));
+        table.m_windowUpdater = SmartPointer<WindowUpdater>();
+        m_tables.removeAt(index);
+        for (pending_query& query : m_pendingQueries)
+            if (query.m_tableIndex > index)
+                --query.m_tableIndex;
+        signalHud();
+    }
+    catch (...)
+    {
+        logMessage("TableManager (Error)", "Exception when removing table");
+    }
+}
+
+void HudTableManager::resetImportHands()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_waitingLock);
+        for (int i = m_waitingHands.getCount() - 1; i >= 0; --i)
+            if (!m_waitingHands[i].replayer)
+                m_waitingHands.removeAt(i);
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (int i = m_tables.getCount() - 1; i >= 0; --i)
+    {
+        if (m_tables[i].m_replayer)
+            continue;
+        closeTable(m_tables[i]);
+        removeTable(i);
+    }
+}
+
+HudTableManager::table_list HudTableManager::buildTableList()
+{
+    table_list list;
+    for (const table_info& table : m_tables)
+    {
+        if (table.m_window.window_number == 0)
+            continue;
+        list.site_id.add(table.m_siteId);
+        list.table.add(table.m_tableName);
+        list.is_tourney.add(!table.m_hands.isEmpty() && table.m_hands[0].table_type == "Tournament");
+        list.hud_showing.add(table.m_hudEnabled);
+        list.hud_profile.add(table.m_profileName);
+    }
+    return list;
+}
+
+// ---- the thread ---------------------------------------------------------------------------
+
+void HudTableManager::Entry()
+{
+    _vnThreadInitialize(kComponent);
+    logMessage("TableManager::Entry", "Beginning thread.");
+    m_slots.addSlot(LayoutManager::inst()->sigReloaded.connect(new Slot_0_MemFunc<HudTableManager>(
+        &LayoutManager::inst()->sigReloaded, this, &HudTableManager::layoutsReloaded)));
+    notAvailable("Player notes");
+    try
+    {
+        bool ready = false;
+        for (int i = 0; i < 500 && m_running; ++i)
+        {
+            HudManager* manager = HudManager::inst();
+            if (manager && manager->hasServer())
+            {
+                ready = true;
+                break;
+            }
+            sleepMs(10);
+        }
+        if (ready)
+        {
+            sleepMs(250);
+            logMessage(kComponent, "Hud process verification complete");
+        }
+        else if (m_running)
+            logMessage("TableManager (ERROR)", "Hud process was not started properly");
+
+        while (m_running)
+        {
+            sleepMs(roundSleepMs);
+            Array<HandHistoryDatabase::hand_info> hands;
+            Array<wxString> notes;
+            extractWaitingHandsAndNotes(hands, notes);
+            processWaitingHands(hands);
+
+            int state = 0;
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+                if (m_hudState == -1)
+                {
+                    clearTables(true);
+                    m_hudState = 0;
+                }
+                state = m_hudState;
+            }
+            if (state != 1)
+            {
+                sleepMs(hudOffSleepMs);
+                continue;
+            }
+            if (HudManager* manager = HudManager::inst())
+                manager->process();
+
+            bool tableWork = false;
+            table_list list;
+            round(notes, tableWork, list);
+            if (tableWork)
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_tableListLock);
+                m_tableList = list;
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        logMessage(kComponent, wxString("Error: Exception: ") + e.what());
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        clearTables(false);
+    }
+    catch (...)
+    {
+        logMessage(kComponent, "Error: Unknown exception");
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        clearTables(false);
+    }
+    try
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        clearTables(true);
+        m_slots.disconnectAll();
+    }
+    catch (...)
+    {
+        logMessage(kComponent, "Error: Unknown exception");
+    }
+    logMessage(kComponent, "Thread exiting.");
+    _vnThreadShutdown(kComponent);
+}
+
+void HudTableManager::round(Array<wxString>& notes, bool& tableWork, table_list& list)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    if (m_restartTables)
+        restartTables();
+    if (!m_running || !checkDatabaseConnections())
+        return;
+    tableWork = true;
+    if (m_optionsChanged.exchange(false))
+    {
+        logMessage(kComponent, "Updating Hud Options");
+        if (HudManager* manager = HudManager::inst())
+            manager->sendDynamicOptionsToHud(true);
+    }
+    notAvailable("Statistic results");
+    if (!notes.isEmpty())
+        notAvailable("Player notes");
+    notAvailable("Statistic queries");
+
+    for (int i = 0; i < m_tables.getCount() && m_running;)
+    {
+        if (m_tables[i].m_window.window_number == 0)
+        {
+            const int before = m_tables.getCount();
+            if (!findTableWindow(i, false))
+            {
+                // A table given up has gone; the next one moved into its index.
+                if (m_tables.getCount() == before)
+                    ++i;
+                continue;
+            }
+        }
+        if (!m_tables[i].m_window.isValid())
+        {
+            logMessage(kComponent, "Table window is not valid: " + m_tables[i].m_window.getWindowStatus());
+            if (!handleInvalidatedWindow(i))
+            {
+                removeTable(i);
+                continue;
+            }
+        }
+        table_info& table = m_tables[i];
+        if (!table.m_tableItems || !table.m_tableItems->m_loaded)
+        {
+            logMessage(kComponent, "Initial table refresh: " + table.m_detail.window_title);
+            table.m_refreshPending = true;
+            refresh(i);
+        }
+        else if (table.m_refreshPending)
+            refresh(i);
+
+        if (table.m_newHand)
+        {
+            if (table.m_rebuild && !table.m_instant && table.m_hands.getCount() >= 2 &&
+                now() - table.m_lastHandTime < settleMs)
+            {
+                ++i;
+                continue;
+            }
+            if (table.m_rebuild)
+            {
+                if (table.m_instant)
+                    setInstantHudLiveStats(table);
+                table.m_rebuild = false;
+            }
+            else if (table.m_instant || table.m_replayer)
+                clearQueries(table);
+            if (checkProfile(i))
+            {
+                processPlayers(i);
+                notAvailable("Hole cards");
+                retrieve(i);
+                m_tables[i].m_newHand = false;
+            }
+        }
+        notAvailable("Hole cards timeout");
+        ++i;
+    }
+    list = buildTableList();
+}
+
+void HudTableManager::clearTables(bool removeAll)
+{
+    try
+    {
+        bool removedItems = false;
+        if (!m_tables.isEmpty())
+        {
+            logMessage(kComponent, "Removing all tables");
+            for (table_info& table : m_tables)
+            {
+                clearQueries(table);
+                clearProfileData(table);
+                if (removeAll)
+                {
+                    table.m_hands = Array<HandHistoryDatabase::hand_info>();
+                    table.m_fastFoldHands = Array<HandHistoryDatabase::hand_info>();
+                    table.m_seats = Array<seat_info>();
+                }
+                else
+                {
+                    table.m_refreshPending = true;
+                    table.m_newHand = true;
+                    table.m_rebuild = true;
+                    table.m_profileName.clear();
+                    table.m_tableItems = new table_layout_info();
+                }
+                table.m_window.window_number = 0;
+                if (table.m_windowUpdater)
+                {
+                    table.m_windowUpdater->removeAllTableItems();
+                    table.m_windowUpdater = SmartPointer<WindowUpdater>();
+                    removedItems = true;
+                }
+            }
+        }
+        if (!m_tableSelects.isEmpty())
+        {
+            logMessage(kComponent, "Removing all table selects");
+            for (table_select_info& select : m_tableSelects)
+            {
+                select.m_tableItems = SmartPointer<table_layout_info>();
+                if (select.m_windowUpdater)
+                {
+                    select.m_windowUpdater->removeAllTableItems();
+                    select.m_windowUpdater = SmartPointer<WindowUpdater>();
+                    removedItems = true;
+                }
+            }
+            m_tableSelects = Array<table_select_info>();
+        }
+        if (removeAll)
+        {
+            logMessage(kComponent, "Clearing tables");
+            m_tables = Array<table_info>();
+        }
+        if (removedItems)
+            signalHud();
+        if (!m_pendingQueries.isEmpty())
+        {
+            logMessage(kComponent, "Reseeting and clearing queries");
+            for (pending_query& query : m_pendingQueries)
+                if (query.m_query)
+                    query.m_query->reset();
+            m_pendingQueries = Array<pending_query>();
+        }
+        if (!m_connections.isEmpty())
+        {
+            logMessage(kComponent, "Clearing connections");
+            m_connections = Array<SmartPointer<Connection>>();
+        }
+    }
+    catch (...)
+    {
+        logMessage(kComponent, "Caught an exception closing down");
+    }
+}
+
+void HudTableManager::restartTables()
+{
+    logMessage(kComponent, "Restarting...");
+    m_restartTables = false;
+    clearTables(false);
+}
+
+bool HudTableManager::checkDatabaseConnections()
+{
+    if (m_connections.isEmpty())
+    {
+        m_connections.add(SmartPointer<Connection>());
+        m_connections.add(SmartPointer<Connection>());
+        m_databases.clear();
+        const Array<wxString> names = HudOptions::databases();
+        for (const wxString& name : names)
+        {
+            m_databases << name << "\n";
+            logMessage(kComponent, "Hud reading from database: " + name);
+        }
+        if (!m_databases.empty())
+            m_databases.RemoveLast();
+        m_connectionQueryLimit = names.getCount() >= 2 ? 1 : 2;
+        m_queriesStarted = 0;
+        m_queriesPopulated = 0;
+    }
+    bool cacheChecked = false;
+    for (SmartPointer<Connection>& slot : m_connections)
+    {
+        if (slot)
+            continue;
+        wxString shown = m_databases;
+        shown.Replace("\n", "\t");
+        logMessage(kComponent, "Connecting to database: " + shown);
+        wxString error;
+        slot = m_databases.empty() ? SmartPointer<Connection>()
+                                   : ConnectionManager::inst()->getConnectionWait(m_databases, error, "Hud", false);
+        if (!slot)
+        {
+            logMessage("TableManager (Error)", "Unable to connect to databases(s)");
+            CoreHooks::messageBox("The Hud was unable to connect to the configured databases.\n\nPlease check "
+                                  "your settings.",
+                                  "Unable to Connect to Databases", wxOK | wxICON_ERROR);
+            return false;
+        }
+        if (cacheChecked)
+            continue;
+        cacheChecked = true;
+        wxString cacheError;
+        const SmartPointer<ResultSet> probe = slot->execute(
+            "SELECT min(id_player), min(id_limit), min(cnt_players), min(position_type) FROM cash_cache WHERE 1=2;",
+            cacheError, nullptr);
+        if (!probe || !cacheError.empty())
+        {
+            logMessage("TableManager (Error)",
+                       "The Hud cannot use the cache due to one or more databases containing an invalid cache.");
+            m_cashCacheComplete = false;
+            m_tourneyCacheComplete = false;
+        }
+        else
+        {
+            StatManager* stats = LayoutManager::inst()->statManager();
+            m_cashCacheComplete = stats->cacheComplete(slot, false);
+            m_tourneyCacheComplete = stats->cacheComplete(slot, true);
+            logMessage(kComponent, wxString::Format("Cache complete: C: %s; T: %s", m_cashCacheComplete ? "t" : "f",
+                                                    m_tourneyCacheComplete ? "t" : "f"));
+        }
+    }
+    if (cacheChecked)
+        for (table_info& table : m_tables)
+            table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;
+    return true;
+}
+
+// ---- the steps of the HUD statistics --------------------------------------------------------
+
+void HudTableManager::notAvailable(const char* step)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_notAvailableLock);
+        if (!m_notAvailable.insert(step).second)
+            return;
+    }
+    logMessage(kComponent, wxString(step) + " not available");
+}
+
+void HudTableManager::refresh(int index)
+{
+    notAvailable("Table refresh");
+    table_info& table = m_tables[index];
+    table.m_refreshPending = false;
+    if (table.m_tableItems)
+        table.m_tableItems->m_loaded = true;
+}
+
+bool HudTableManager::checkProfile(int)
+{
+    notAvailable("HUD profile choice");
+    return true;
+}
+
+void HudTableManager::retrieve(int)
+{
+    notAvailable("Statistic query set-up");
+}
+
+void HudTableManager::clearQueries(table_info&)
+{
+    notAvailable("Statistic queries");
+}
+
+void HudTableManager::clearProfileData(table_info& table)
+{
+    if (table.m_tableItems)
+        table.m_tableItems->m_profileData = LayoutManager::profile_data();
+}

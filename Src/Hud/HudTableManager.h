@@ -1,0 +1,299 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <wx/string.h>
+
+#include "Core/Array.h"
+#include "Core/Platform/WindowManager.h"
+#include "Core/Signals.h"
+#include "Core/SmartPointer.h"
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Input/TableManager.h"
+#include "Hud/LayoutManager.h"
+
+class Connection;
+class Query;
+class SiteInterface;
+class WindowUpdater;
+
+// The HUD table controller: one process-wide object with a thread of its own that keeps
+// the HUD running while the user plays. It takes the hands that import, the hand grabbers
+// and the replayer hand over (processHand, on their threads), keeps one record per open
+// poker table, finds each table's window on screen through the table's site (or lets the
+// user pick it with Table Select overlays when several windows match), gives the window a
+// HUD overlay (a WindowUpdater) and keeps the seated players of every table up to date.
+// Every change of a HUD goes to VelvaneHud4 through the HUD manager.
+//
+// The object exists while it has users: automatic import and each replayer HUD call
+// startup; the end of automatic import with no user left, or the program's exit
+// (shutdown), stops it. It installs itself below the HUD (TableManager) at program start,
+// so that the site and import layers reach it without including this header.
+//
+// The thread runs a round every 25 ms (1025 ms while the HUD is off): it takes the
+// waiting hands and matches them to tables, and while the HUD is on and the HUD's
+// databases answer, it searches the windows of tables without one, checks that the
+// windows of the others are still there, and builds the HUD of every table with a new
+// hand. Steps that belong to the HUD statistics (profile choice, refresh, statistic
+// queries and their results, notes, hole cards, live statistics, most HUD requests) are
+// not part of this build: each logs once that it is not available.
+//
+// Locks, all recursive: sm_inst_cs (start, stop, users) is taken before m_tablesLock and
+// m_waitingLock and never by the thread, which doShutdown joins while holding it;
+// m_waitingLock and m_tableListLock are never held together with m_tablesLock. The
+// thread holds m_tablesLock for the table part of a round, never across its sleeps;
+// requests from the HUD program take it too, so they never interleave with a round.
+class HudTableManager : public TableManager::Receiver
+{
+public:
+    using table_detail = TableManager::table_detail;
+    using window_detail = WindowManager::window_detail;
+
+    // A player's own filter choice on the HUD.
+    struct seat_filter
+    {
+        int kind = 0;
+        int value = 0;
+        bool used = false;
+    };
+
+    // One player seated at a HUD table, identified by name and (rotated) seat.
+    struct seat_info
+    {
+        wxString m_name;
+        wxString m_secondName;
+        // The name shown when it differs from the name, else empty.
+        wxString m_displayName;
+        // 1-based, after the preferred-seat rotation.
+        int m_seat = 0;
+        wxString m_lastHandNumber;
+        int m_handsInDatabase = 0;
+        int m_handsSeen = 0;
+        bool m_sessionStats = false;
+        bool m_enoughHands = false;
+        float m_stackBB = 0;
+        Array<seat_filter> m_filters;
+    };
+
+    // The loaded HUD layout of a table or a Table Select overlay.
+    struct table_layout_info
+    {
+        LayoutManager::profile_data m_profileData;
+        // A profile was loaded into it (by the table refresh).
+        bool m_loaded = false;
+    };
+
+    // One statistic query waiting or running for a table, named by the table's index.
+    struct pending_query
+    {
+        int m_id = 0;
+        int m_tableIndex = 0;
+        SmartPointer<Query> m_query;
+    };
+
+    // One open poker table.
+    struct table_info
+    {
+        int m_siteId = 0;
+        wxString m_tableName;
+        wxString m_tourneyNumber;
+        table_detail m_detail;
+        window_detail m_window;
+        SmartPointer<WindowUpdater> m_windowUpdater;
+        // Newest first, at most 10.
+        Array<HandHistoryDatabase::hand_info> m_hands;
+        Array<HandHistoryDatabase::hand_info> m_fastFoldHands;
+        bool m_newHand = true;
+        bool m_rebuild = true;
+        bool m_refreshPending = false;
+        bool m_closed = false;
+        // Milliseconds of the controller's clock.
+        int m_searchSince = 0;
+        int m_lastHandTime = 0;
+        int m_cardsShownTime = 0;
+        bool m_hudEnabled = true;
+        bool m_configureCards = false;
+        bool m_replayer = false;
+        // The replayer window that the table shows (borrowed; replayer tables only).
+        void* m_replayerWindow = nullptr;
+        bool m_coachMode = false;
+        bool m_instant = false;
+        bool m_useCache = false;
+        bool m_tournament = false;
+        bool m_windowIdKnown = false;
+        int m_lastPlayerCount = 0;
+        Array<seat_info> m_seats;
+        wxString m_heroName;
+        wxString m_heroAlias;
+        wxString m_tableHero;
+        wxString m_lastHandNumber;
+        wxString m_sessionStartHand;
+        SmartPointer<table_layout_info> m_tableItems;
+        wxString m_profileName;
+        bool m_profileFixed = false;
+        int m_gameKind = 0;
+        int m_gameCode = 0;
+        int m_treatAsSeats = 0;
+        bool m_reviewCards = false;
+        int m_liveStatsId = 0;
+        int m_lastSearchTime = 0;
+        bool m_awaitingSelect = false;
+        unsigned m_tableSelectId = 0;
+        unsigned m_selectedWindowId = 0;
+        // The seats of a hand could not be rotated; said once per table.
+        bool m_rotationRefusedLogged = false;
+    };
+
+    // A candidate window that shows a Table Select overlay.
+    struct table_select_info
+    {
+        table_detail m_detail;
+        window_detail m_window;
+        SmartPointer<WindowUpdater> m_windowUpdater;
+        SmartPointer<table_layout_info> m_tableItems;
+        // The Table Selects the overlay shows; it goes with the last.
+        Array<unsigned> m_ids;
+    };
+
+    // The tables that have a window, as parallel arrays.
+    struct table_list
+    {
+        Array<int> site_id;
+        Array<wxString> table;
+        Array<bool> is_tourney;
+        Array<bool> hud_showing;
+        Array<wxString> hud_profile;
+    };
+
+    // Installs the controller below the HUD: the lifecycle of TableManager.
+    static void install();
+    // One user more; the first starts the controller, its thread, the HUD manager and
+    // the live statistics.
+    static void startup();
+    // Stops everything whatever the number of users.
+    static void shutdown();
+    static void autoImportShutdown();
+    // A replayer's HUD ended: one user less, never a stop.
+    static void replayerShutdown(void* replayer);
+    // The running instance, or null.
+    static HudTableManager* inst();
+    static int userCount();
+
+    // The controller's clock in milliseconds (vnxGetTime unless replaced); returns the
+    // clock it replaces. For tests that follow the 31 seconds of a window search.
+    using Clock = std::function<int()>;
+    static Clock setClock(Clock clock);
+    static int now();
+
+    // The menu operations of the main window, on the GUI thread.
+    void startHud();
+    void stopHud();
+    void restartHud();
+    void hudOptionsChanged();
+    // 0 off, 1 on, -1 stop requested.
+    int hudState();
+
+    // Marks the tables of the overlay (every table when null) for a refresh and a
+    // rebuild; with `reselect` they are closed and search their window again.
+    void reset(WindowUpdater* overlay, bool reselect);
+    void layoutsReloaded();
+    table_list getTableList();
+
+    // The user picked an overlay's window for a Table Select.
+    void tableSelect(WindowUpdater* overlay, unsigned id);
+
+    // Runs `fn` with the tables and the Table Select overlays under the tables lock (the
+    // add-on requests and the tests read them this way).
+    void withTables(const std::function<void(Array<table_info>& tables, Array<table_select_info>& selects)>& fn);
+    // Runs `fn` under the tables lock with the overlay registered under `id`, or null.
+    void withOverlay(unsigned id, const std::function<void(WindowUpdater* overlay)>& fn);
+
+    ~HudTableManager() override;
+    HudTableManager(const HudTableManager&) = delete;
+    HudTableManager& operator=(const HudTableManager&) = delete;
+
+private:
+    HudTableManager();
+
+    static void doStartup();
+    static void doShutdown();
+
+    // TableManager::Receiver: the producers' entry.
+    void processHand(const HandHistoryDatabase::hand_info& hand) override;
+    void extractWaitingHandsAndNotes(Array<HandHistoryDatabase::hand_info>& hands, Array<wxString>& notes);
+    void processWaitingHands(Array<HandHistoryDatabase::hand_info>& hands);
+    void updateTable(table_info& table, const HandHistoryDatabase::hand_info& hand, int rule);
+    void closeTable(table_info& table);
+    void removeTable(int index);
+    void resetImportHands();
+    table_list buildTableList();
+
+    void Entry();
+    void round(Array<wxString>& notes, bool& tableWork, table_list& list);
+    void clearTables(bool removeAll);
+    void restartTables();
+    bool checkDatabaseConnections();
+
+    bool findTableWindow(int index, bool recheck);
+    bool handleInvalidatedWindow(int index);
+    unsigned attachTableSelect(const HandHistoryDatabase::hand_info& hand, Array<window_detail>& windows,
+                               Array<table_detail>& details);
+    void tableSelectHand(unsigned id, const HandHistoryDatabase::hand_info& hand);
+    void removeTableSelect(int index);
+    static uint32_t firstOptionWord(const table_info& table);
+    static uint32_t secondOptionWord(const table_detail& detail);
+
+    void processPlayers(int index);
+    void clearStats(table_info& table, int seat);
+    void setInstantHudLiveStats(table_info& table);
+
+    // The steps of the HUD statistics; each logs once that it is not available.
+    void refresh(int index);
+    bool checkProfile(int index);
+    void retrieve(int index);
+    void clearQueries(table_info& table);
+    void clearProfileData(table_info& table);
+    void notAvailable(const char* step);
+
+    static std::recursive_mutex sm_inst_cs;
+    static std::atomic<HudTableManager*> sm_inst;
+    static std::atomic<int> sm_ref_count;
+
+    std::recursive_mutex m_tablesLock;
+    Array<table_info> m_tables;
+    Array<pending_query> m_pendingQueries;
+    int m_nextQueryId = 0;
+    Array<table_select_info> m_tableSelects;
+    wxString m_databases;
+    Array<SmartPointer<Connection>> m_connections;
+    int m_connectionQueryLimit = 2;
+    int m_queriesStarted = 0;
+    int m_queriesPopulated = 0;
+    bool m_cashCacheComplete = false;
+    bool m_tourneyCacheComplete = false;
+    int m_hudState = 0;
+    int m_nextLiveStatsId = 1;
+
+    std::recursive_mutex m_waitingLock;
+    Array<HandHistoryDatabase::hand_info> m_waitingHands;
+    Array<wxString> m_changedNotes;
+
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_restartTables{false};
+    std::atomic<bool> m_optionsChanged{false};
+
+    std::recursive_mutex m_tableListLock;
+    table_list m_tableList;
+
+    std::mutex m_notAvailableLock;
+    std::set<wxString> m_notAvailable;
+
+    TableManager::Receiver* m_previousReceiver = nullptr;
+    SlotContainer m_slots;
+    std::thread m_thread;
+};
