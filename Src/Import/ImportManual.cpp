@@ -12,6 +12,8 @@
 #include "Core/Profiler.h"
 #include "Database/Connection.h"
 #include "Import/ImportStatus.h"
+#include "Net/Mail.h"
+#include "Net/MailBox.h"
 
 const wxString vnFileWarningMarker = "{FILE}";
 const wxString vnFileWarningNonCriticalMarker = "{FILENONCRIT}";
@@ -60,6 +62,7 @@ void toStatusLog(const ImportManual::StatusEvent& event)
     case Kind::TOURNEY_SUMMARY: status->batchNotifyTourneySummary(wxString(), wxString(), wxString(), 0); break;
     case Kind::FLUSH: status->batchFlush(true); break;
     case Kind::BEGIN_MANUAL: status->notifyBeginManual(); break;
+    case Kind::BEGIN_EMAIL: status->notifyBeginEmail(); break;
     case Kind::END: status->notifyEnd(); break;
     case Kind::BEGIN_TOURNEY_DETECT: status->notifyBeginTourneyDetect(); break;
     case Kind::PERCENT: status->notifyPercentChange(event.number); break;
@@ -134,7 +137,11 @@ double ImportManual::now()
     return clock ? clock() : Profiler::time();
 }
 
-ImportManual::ImportManual() = default;
+ImportManual::ImportManual()
+    : currentMail(new Mail())
+{
+}
+
 ImportManual::~ImportManual() = default;
 
 int ImportManual::confirm()
@@ -170,9 +177,48 @@ int ImportManual::startImportingFiles(const Array<wxString>* list, bool askConfi
     stopRequested = 0;
 
     std::lock_guard<std::recursive_mutex> guard(lock);
+    runFeeder(*list, detectTournaments);
+    return wxOK;
+}
+
+int ImportManual::startImportingEmails(const SmartPointer<MailBox>& box, const Array<int>& messages, bool remove)
+{
+    const int answer = confirm();
+    if (answer != wxOK)
+        return answer;
+    // A second run beside an active one would share its mailbox, its queue and its message.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (running.load())
+        throw Exception("Manual import is already running.");
+
+    callOrLog(services().appsImportStarted, "The add-on app host");
+    StatusEvent begin;
+    begin.kind = StatusEvent::BEGIN_EMAIL;
+    postStatus(begin);
+
+    running = 1;
+    stopRequested = 0;
+
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    mailBox = box;
+    // Copies share their items: the queue the run empties must be its own.
+    messageQueue = Array<int>();
+    for (int i = 0; i < messages.getCount(); ++i)
+        messageQueue.add(messages[i]);
+    removeFromServer = remove;
+    // A message a stopped run left loaded is not imported again.
+    currentMail->unload();
+    nextSection = 0;
+    runFeeder(Array<wxString>(), true);
+    return wxOK;
+}
+
+void ImportManual::runFeeder(const Array<wxString>& list, bool detect)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
     if (feederThread)
         feederThread->requestDelete();
-    auto* feeder = new ImportManualFeeder(this, *list, detectTournaments);
+    auto* feeder = new ImportManualFeeder(this, list, detect);
     feederThread = feeder;
     if (!feeder->run())
     {
@@ -189,7 +235,6 @@ int ImportManual::startImportingFiles(const Array<wxString>* list, bool askConfi
         running = 0;
         throw Exception("Unable to start the import thread.");
     }
-    return wxOK;
 }
 
 int ImportManual::startImportingDirectory(const wxString& directory, bool recursive, bool askConfirmation)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include <wx/string.h>
@@ -15,6 +16,8 @@ class HandHistory;
 class HandHistoryDatabase;
 class HandHistoryDatabaseImport;
 class HandHistoryFeeder;
+class Mail;
+class MailBox;
 
 // The markers parsers put in front of a warning about a whole file: "{FILE}" for one that
 // makes every hand of the file fail, "{FILENONCRIT}" for one that does not. Either is
@@ -62,6 +65,7 @@ public:
             TOURNEY_SUMMARY,   // the summary notification among the lines
             FLUSH,
             BEGIN_MANUAL,
+            BEGIN_EMAIL,
             END,
             BEGIN_TOURNEY_DETECT,
             PERCENT,           // number
@@ -140,6 +144,12 @@ public:
     // Lists the directory (recursively when asked) and starts importing its files with
     // detection on.
     int startImportingDirectory(const wxString& directory, bool recursive, bool askConfirmation);
+    // Asks "Import Confirmation ..." and starts importing the chosen messages of the
+    // connected mailbox (numbers as the mailbox counts them), each section of each message
+    // as a file of its own; with `remove` each message whose sections are all done is
+    // deleted on the server. Returns the answer; throws Exception "Manual import is
+    // already running." while a run is active.
+    int startImportingEmails(const SmartPointer<MailBox>& box, const Array<int>& messages, bool remove);
     // Asks the run to stop; true when tournaments wait for detection and detection is on.
     bool stopImport();
     bool isRunning();
@@ -151,6 +161,10 @@ public:
     void getImportDatabases(wxString* played, wxString* observed);
     void setImportDatabases(const wxString& played, const wxString& observed);
 
+    // Makes the run's feeder thread, asking an earlier one to end; throws when the thread
+    // cannot be made (the run is then back to idle).
+    void runFeeder(const Array<wxString>& list, bool detect);
+
     // ---- State shared with the feeder thread ---------------------------------------------
     ImportManualFeeder* feederThread = nullptr;
     std::atomic<int> running{0};
@@ -161,6 +175,14 @@ public:
     wxString observedDatabase;
     int startTime = 0;
     bool detectTournaments = true;
+    // ---- An e-mail run: written by its start before the thread runs, then only by the
+    // feeder thread.
+    SmartPointer<MailBox> mailBox;
+    wxString mailSubject;
+    std::unique_ptr<Mail> currentMail;
+    int nextSection = 0;
+    Array<int> messageQueue;
+    bool removeFromServer = false;
 };
 
 // The thread of one manual import run: it extracts the chosen archives, opens one run of
@@ -199,6 +221,10 @@ public:
     // counted in it so that a run of unreadable files does not read as a success.
     static wxString summaryLine(bool interrupted, int fileCount, int filesTaken, int hands, int summaries, int errors,
                                 int duplicates, int unrecognised = 0);
+
+    // The next section of the controller's mailbox as a temporary file, or false when this
+    // cycle ends without input (a message finished, skipped or failed).
+    bool nextEmailInput(wxString& path);
 
     // ---- Tournament detection -----------------------------------------------------------
     void addTourneyToDetectQueue(const detect_info& info);

@@ -4,8 +4,17 @@
 
 #include <algorithm>
 
+#include <wx/datetime.h>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include "Core/Buffer.h"
 #include "Core/Log.h"
+#include "Core/Settings/ImportOptions.h"
 #include "Import/ImportManual.h"
+#include "Net/Mail.h"
+#include "Net/MailBox.h"
 
 namespace
 {
@@ -132,4 +141,149 @@ bool ImportManual::repairSplitEmail(wxString& text)
     }
     text = out;
     return joined;
+}
+
+// ---- E-mail runs ---------------------------------------------------------------------------
+
+namespace
+{
+const char* const kMailComponent = "Mail Import (Error)";
+
+void mailInfo(const wxString& message)
+{
+    ImportManual::StatusEvent event;
+    event.kind = ImportManual::StatusEvent::INFO;
+    event.message = message;
+    ImportManual::postStatus(event);
+}
+
+void mailError(const wxString& message)
+{
+    ImportManual::StatusEvent event;
+    event.kind = ImportManual::StatusEvent::ERROR_LINE;
+    event.message = message;
+    ImportManual::postStatus(event);
+}
+
+// The processed-files folder when backups of messages are wanted and it exists, else empty.
+wxString backupFolder()
+{
+    if (!ImportOptions::moveProcessedFiles())
+        return wxString();
+    const wxString folder = ImportOptions::moveProcessedFilesDirectory();
+    return wxFileName::DirExists(folder) ? folder : wxString();
+}
+
+// The date and time of now, then the number of messages still queued: two messages backed
+// up within one second still get names of their own.
+wxString backupStamp(int queued)
+{
+    const wxDateTime now = wxDateTime::Now();
+    return wxString::Format("%04d%02d%02d%02d%02d%02d%03d", now.GetYear(), static_cast<int>(now.GetMonth()) + 1,
+                            now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond(), queued);
+}
+
+void writeBackup(const wxString& path, const wxString& text)
+{
+    wxFFile file(path, "wb");
+    if (!file.IsOpened() || !file.Write(text, wxConvUTF8) || !file.Close())
+        logMessage(kMailComponent, "Unable to write the backup " + path);
+}
+} // namespace
+
+bool ImportManual::ImportManualFeeder::nextEmailInput(wxString& path)
+{
+    ImportManual& c = *owner;
+    Mail& mail = *c.currentMail;
+    auto finishMessage = [&]() {
+        if (c.removeFromServer)
+        {
+            wxString error;
+            if (!c.mailBox->removeMessage(c.messageQueue[0], error))
+                mailError("Unable to remove email message. Reason: " + error);
+        }
+        c.messageQueue.removeAt(0);
+        mail.unload();
+    };
+
+    try
+    {
+        if (mail.getSectionCount() > 0 && c.nextSection >= mail.getSectionCount())
+        {
+            finishMessage();
+            return false;
+        }
+        if (mail.getSectionCount() == 0)
+        {
+            const int number = c.messageQueue[0];
+            wxString error;
+            const wxString subject = c.mailBox->getMessageSubject(number, error);
+            mailInfo("Downloading email: " + subject);
+            error.clear();
+            wxString text = c.mailBox->getMessage(number, error);
+            if (text.IsEmpty())
+            {
+                // Left on the server: nothing of it was imported.
+                mailError("Unable to download email message. Reason: " + error);
+                c.messageQueue.removeAt(0);
+                return false;
+            }
+            const wxString folder = backupFolder();
+            if (!folder.IsEmpty())
+                writeBackup(folder + "/EmailBackup_" + backupStamp(c.messageQueue.getCount()) + ".eml", text);
+            if (ImportManual::repairSplitEmail(text))
+                mailInfo("Split Email Repaired");
+            c.mailSubject = subject;
+            mail.load(text);
+            c.nextSection = 0;
+            if (mail.getSectionCount() == 0)
+            {
+                finishMessage();
+                return false;
+            }
+        }
+
+        Section* section = mail.getSection(c.nextSection);
+        ++c.nextSection;
+        if (c.nextSection == 1)
+            mailInfo("Importing email: " + c.mailSubject);
+        if (!section || section->accessEmailHeaders().getField("Content-Type", 0).IsSameAs("text/html", false))
+            return false;
+        const Buffer data = section->getDecodedData();
+        if (data.getSize() == 0)
+            return false;
+        const wxString folder = backupFolder();
+        if (!folder.IsEmpty())
+            writeBackup(folder + wxString::Format("/EmailBackupSection%d_", c.nextSection) +
+                            backupStamp(c.messageQueue.getCount()) + ".dat",
+                        data.toString());
+
+        wxFile file;
+        const wxString name = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/VN3EMAIL", &file);
+        const bool written = !name.IsEmpty() && file.IsOpened() && file.Write(data.getData(), static_cast<size_t>(data.getSize())) == static_cast<size_t>(data.getSize());
+        file.Close();
+        if (!written)
+        {
+            if (!name.IsEmpty())
+                wxRemoveFile(name);
+            mailError("Unable to write email section " + wxString::Format("%d", c.nextSection) + " of \"" +
+                      c.mailSubject + "\" to a temporary file.");
+            std::lock_guard<std::recursive_mutex> guard(c.lock);
+            ++errorsTotal;
+            return false;
+        }
+        path = name;
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        // The message stays on the server; the next one follows.
+        const wxString text = wxString::FromUTF8(e.what());
+        logMessage(kMailComponent, text);
+        mailError(text);
+        if (c.messageQueue.getCount() > 0)
+            c.messageQueue.removeAt(0);
+        mail.unload();
+        return false;
+    }
 }

@@ -30,6 +30,7 @@
 #include "Import/ImportManualInternal.h"
 #include "Import/Xls.h"
 #include "Import/ZipExtractor.h"
+#include "Net/MailBox.h"
 
 namespace
 {
@@ -299,7 +300,10 @@ int ImportManual::ImportManualFeeder::Entry()
         sm_status = 2;
         S::notify(StatusEvent::PERCENT, 0);
 
-        S::info("Importing files from disk...");
+        if (owner->mailBox)
+            S::info("Importing files from email...");
+        else
+            S::info("Importing files from disk...");
         for (int i = 0; i < archives.getCount(); ++i)
         {
             S::info("Extract file: " + archives[i]);
@@ -497,16 +501,40 @@ int ImportManual::ImportManualFeeder::Entry()
                         ++unrecognisedTotal;
                     }
                 }
-                // Choose the next input.
-                if (filesTaken >= files.getCount())
+                // Choose the next input: the files from disk, then the sections of the
+                // mailbox's messages.
+                bool diskFile = true;
+                removeAfterImport = false;
+                if (filesTaken < files.getCount())
                 {
+                    currentPath = files[filesTaken];
+                    ++filesTaken;
+                }
+                else if (owner->mailBox && owner->messageQueue.getCount() > 0)
+                {
+                    if (!nextEmailInput(currentPath))
+                        continue;
+                    diskFile = false;
+                    removeAfterImport = true;
+                    // Removed after its import; one no site reads goes at the run's end.
+                    temporaryFiles.add(currentPath);
+                }
+                else
+                {
+                    if (owner->mailBox)
+                    {
+                        try
+                        {
+                            owner->mailBox->disconnect();
+                        }
+                        catch (const std::exception& e)
+                        {
+                            logMessage("Mail Import (Error)", wxString::FromUTF8(e.what()));
+                        }
+                    }
                     stopProcess(false);
                     break;
                 }
-                currentPath = files[filesTaken];
-                ++filesTaken;
-                const bool diskFile = true;
-                removeAfterImport = false;
 
                 wxString readPath = currentPath;
                 if (wxFileName(currentPath).GetExt() == "xls")
@@ -662,7 +690,10 @@ int ImportManual::ImportManualFeeder::Entry()
 endSteps:
     sm_status = 21;
     for (int i = 0; i < temporaryFiles.getCount(); ++i)
-        wxRemoveFile(temporaryFiles[i]);
+    {
+        if (wxFileExists(temporaryFiles[i]))
+            wxRemoveFile(temporaryFiles[i]);
+    }
     extractor.clear();
     updateInfo();
     S::notify(StatusEvent::END);
@@ -676,6 +707,7 @@ endSteps:
     sm_status = 24;
     std::lock_guard<std::recursive_mutex> guard(owner->lock);
     runEnded = vnxGetTime();
+    owner->mailBox.release();
     sm_status = 25;
     for (int i = 0; i < interfaceCount; ++i)
     {
