@@ -3,7 +3,11 @@
 #include <atomic>
 #include <map>
 
+#include <sys/stat.h>
+
 #include <openssl/evp.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -13,9 +17,12 @@
 #include "Core/Digests.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
+#include "Core/MessageBox.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/Settings/Options.h"
 #include "Core/DateFunctions.h"
 #include "Core/XPathExpression.h"
+#include "Gui/WindowDialogDownload.h"
 #include "Net/HttpConnection.h"
 
 const DynamicContent::ContentFile DynamicContent::contentFiles[9] = {
@@ -41,15 +48,48 @@ wxString first(const XPathExpression& document, const wxString& expression)
     return document.findValue(expression);
 }
 
+wxString hexOf(const unsigned char* digest, unsigned size)
+{
+    wxString hex;
+    for (unsigned i = 0; i < size; ++i)
+        hex += wxString::Format("%02x", digest[i]);
+    return hex;
+}
+
 wxString sha256Hex(const void* data, size_t length)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned size = 0;
     EVP_Digest(data, length, digest, &size, EVP_sha256(), nullptr);
-    wxString hex;
-    for (unsigned i = 0; i < size; ++i)
-        hex += wxString::Format("%02x", digest[i]);
-    return hex;
+    return hexOf(digest, size);
+}
+
+// Application files may be large: read in blocks. Empty when the file cannot be read.
+wxString fileSha256Hex(const wxString& path)
+{
+    wxFFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path, "rb"))
+            return wxString();
+    }
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    char block[65536];
+    size_t got = 0;
+    while ((got = file.Read(block, sizeof block)) > 0)
+        EVP_DigestUpdate(context, block, got);
+    const bool failed = file.Error();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    EVP_DigestFinal_ex(context, digest, &size);
+    EVP_MD_CTX_free(context);
+    return failed ? wxString() : hexOf(digest, size);
+}
+
+int ask(const wxString& text, const wxString& caption, int style, const wxString& yes, const wxString& no)
+{
+    return wxMessageBoxVN3(text, caption, style, nullptr, false, wxNO, 0, "&OK", "&Cancel", yes, no);
 }
 
 wxString prvReadXmlVersion(const wxString& path, const wxString& defaultVersion)
@@ -234,7 +274,7 @@ bool DynamicContent::checkDynamicContent(const XPathExpression& document, wxStri
         setNewerVersionAvailable(newest != kProgramVersion);
     const wxString config = Options::getConfigDirectory() + "/";
     for (const ContentFile& content : contentFiles)
-        if (!prvCheckContentFile(document, content.name, config + content.file, content.kind))
+        if (!m_stopping.load() && !prvCheckContentFile(document, content.name, config + content.file, content.kind))
         {
             error = wxString("Unable to connect to get file: ") + content.name;
             return false;
@@ -244,6 +284,7 @@ bool DynamicContent::checkDynamicContent(const XPathExpression& document, wxStri
 
 void DynamicContent::handleAutoFiles(XPathExpression& document)
 {
+    m_queue = Array<DownloadEntry>();
     const wxString downloadUrl = first(document, "/*/AutoUpdate/downloadUrl/text()");
     const wxString fileList = first(document, "/*/AutoUpdate/fileList/text()");
     const wxString hash = first(document, "/*/AutoUpdate/hash/text()");
@@ -344,4 +385,176 @@ void DynamicContent::handleAutoFiles(XPathExpression& document)
     }
     judge(group);
     logMessage("System", "MD5 checksum complete");
+}
+
+namespace
+{
+// A downloaded application file is installed only when it is what its entry describes.
+bool matchesEntry(const wxString& path, const DynamicContent::DownloadEntry& entry)
+{
+    return wxFileExists(path) && static_cast<long long>(wxFileName::GetSize(path).GetValue()) == entry.size &&
+           fileSha256Hex(path) == entry.sha256 && Md5::generateFileHash(path) == entry.md5;
+}
+
+// Renamed over the installed file, so that a program never sees half a file; the
+// installed file's permissions (an executable's bit) carry over.
+bool installFile(const wxString& temporary, const wxString& installed)
+{
+    struct stat old {};
+    if (::stat(installed.fn_str(), &old) == 0)
+        ::chmod(temporary.fn_str(), old.st_mode & 07777);
+    wxLogNull quiet;
+    return wxRenameFile(temporary, installed, true);
+}
+}
+
+DynamicContent::~DynamicContent()
+{
+    stopContentCheck();
+}
+
+wxString DynamicContent::contentListPath()
+{
+    return Options::getString("Network", "ContentList", "/content/update.php?idv=4&f=ContentList");
+}
+
+unsigned DynamicContent::contentWaitMs()
+{
+    return static_cast<unsigned>(std::max(0, Options::getInteger("Network", "ContentWait", 5000)));
+}
+
+void DynamicContent::startContentCheck()
+{
+    if (m_check.joinable())
+        return;
+    m_stopping = false;
+    m_checkRunning = true;
+    m_check = std::thread([this] {
+        _vnThreadInitialize(kComponent);
+        runContentCheck();
+        _vnThreadShutdown(kComponent);
+        m_checkRunning = false;
+    });
+}
+
+void DynamicContent::runContentCheck()
+{
+    const wxString path = contentListPath();
+    if (path.empty())
+    {
+        logMessage(kComponent, "No content list");
+        return;
+    }
+    wxMemoryBuffer reply;
+    if (!fetch(contentServer(), path, 10000, reply))
+    {
+        logMessage(kComponent, "Content list not available: " + contentServer() + path);
+        return;
+    }
+    XPathExpression document;
+    wxString error;
+    if (!document.load(wxString::FromUTF8(static_cast<const char*>(reply.GetData()), reply.GetDataLen()), error))
+    {
+        logMessage("XML Error", contentServer() + path + " " + error);
+        return;
+    }
+    if (!checkDynamicContent(document, error))
+        logMessage("System (Error)", error);
+    if (!m_stopping.load())
+        handleAutoFiles(document);
+}
+
+bool DynamicContent::waitForContentCheck(unsigned ms)
+{
+    const int started = vnxGetTime();
+    while (m_checkRunning.load() && static_cast<unsigned>(vnxGetTime() - started) < ms)
+    {
+        // Repaints and the program's own queued events go on; user input waits, so
+        // nothing the user does can start more work meanwhile.
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(5);
+    }
+    if (!m_checkRunning.load() && m_check.joinable())
+        m_check.join();
+    return !m_checkRunning.load();
+}
+
+void DynamicContent::stopContentCheck()
+{
+    m_stopping = true;
+    if (m_check.joinable())
+        m_check.join();
+    m_checkRunning = false;
+}
+
+void DynamicContent::downloadFiles()
+{
+    if (m_checkRunning.load())
+    {
+        logMessage("System", "The content check has not ended: application file updates wait for the next start");
+        return;
+    }
+    if (m_queue.isEmpty())
+        return;
+    logMessage("System", wxString::Format("Downloading %d files...", m_queue.getCount()));
+    if (!ApplicationOptions::downloadUpdatesAuto() &&
+        ask("There are updates to Velvane available for download.\n\nWould you like to download them now?",
+            "Download Updates?", wxYES_NO | wxICON_QUESTION, "Download", "Remind Me Later") != wxYES)
+        return;
+
+    Array<wxString> urls;
+    Array<wxString> temporaries;
+    for (const DownloadEntry& entry : m_queue)
+    {
+        logMessage("System", "Downloading: " + entry.file + " to local: " + entry.localPath);
+        urls.add(entry.downloadUrl + entry.file.Mid(1));
+        temporaries.add(entry.localPath + ".new");
+    }
+    auto* dialog = new WindowDialogDownload(nullptr, urls, temporaries, true);
+    dialog->ShowModal();
+    const bool downloaded = dialog->successful();
+    dialog->Destroy();
+
+    if (downloaded)
+    {
+        int failures = 0;
+        for (int i = 0; i < m_queue.getCount(); ++i)
+        {
+            const DownloadEntry& entry = m_queue[i];
+            if (!matchesEntry(temporaries[i], entry))
+            {
+                logMessage("System (ERROR)", "Size or digest mismatch, not installed: '" + temporaries[i] + "'");
+                ++failures;
+            }
+            else if (wxFileExists(entry.localPath) && !Vnx::makeFileWriteable(entry.localPath))
+            {
+                logMessage("System (ERROR)", "Unable to modify file '" + entry.localPath + "'");
+                ++failures;
+            }
+            else if (!installFile(temporaries[i], entry.localPath))
+            {
+                logMessage("System (ERROR)", "Unable to copy file '" + temporaries[i] + "' to '" + entry.localPath + "'");
+                ++failures;
+            }
+        }
+        if (failures == 0 && !m_listPath.empty())
+        {
+            const wxScopedCharBuffer text = m_listText.utf8_str();
+            if (!replaceFile(m_listPath, text.data(), text.length()))
+                logMessage("System (ERROR)", "Unable to write file: " + m_listPath);
+        }
+    }
+    else
+    {
+        ask("There were some problems with downloading the files.\n\nNo changes to your files have been made.",
+            "Problem With Update", wxOK | wxICON_EXCLAMATION, "&Yes", "&No");
+    }
+
+    wxLogNull quiet;
+    for (const wxString& temporary : temporaries)
+        if (wxFileExists(temporary) && !wxRemoveFile(temporary))
+            logMessage("System (ERROR)", "Unable to delete file: " + temporary);
 }

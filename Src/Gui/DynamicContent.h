@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -16,9 +19,15 @@ class XPathExpression;
 // a temporary file and renamed over the old one; an application file only when its path
 // stays inside the application folder and its group names its `size` and `sha256`.
 //
-// The content list also names the newest program version, which sets the newer-version
-// flag the crash reporter asks for. Process-wide; everything runs on the main thread
-// during start-up.
+// At start the content list (setting Network/ContentList on the content server) is
+// fetched and acted on by a thread of its own, so that the GUI thread never waits on the
+// network: the start waits for it at most Network/ContentWait milliseconds while it keeps
+// handling events, and offers the queued application files only when the check has ended
+// by then (otherwise the next start offers them again). The content list also names the
+// newest program version, which sets the newer-version flag the crash reporter asks for.
+//
+// Process-wide. The check's thread owns the queue and the list while it runs; the GUI
+// thread reads them only after it has ended. downloadFiles runs on the GUI thread.
 class DynamicContent
 {
 public:
@@ -42,6 +51,23 @@ public:
     bool checkDynamicContent(const XPathExpression& document, wxString& error);
     // Fetches the automatic-update file list and queues the files that differ.
     void handleAutoFiles(XPathExpression& document);
+    // Offers the queued files (unless General/DownloadUpdatesAuto), downloads them with
+    // the download dialog and installs each whose size, SHA-256 and MD5 match its entry;
+    // the file list is stored only when every file was installed.
+    void downloadFiles();
+
+    // The start's content check on its own thread: the content list fetched, then
+    // checkDynamicContent and handleAutoFiles with it. Without a list nothing is checked.
+    void startContentCheck();
+    // Waits up to ms for the check while the GUI thread goes on handling events; true when
+    // no check runs any more.
+    bool waitForContentCheck(unsigned ms);
+    // Asks a running check to stop after its current request and joins it (at exit).
+    void stopContentCheck();
+    // The content list's path on the content server (Network/ContentList; empty: none)
+    // and the start's longest wait for the check (Network/ContentWait, milliseconds).
+    static wxString contentListPath();
+    static unsigned contentWaitMs();
 
     const Array<DownloadEntry>& queue() const { return m_queue; }
 
@@ -70,7 +96,12 @@ public:
 
 private:
     DynamicContent() = default;
+    ~DynamicContent();
+    void runContentCheck();
 
+    std::thread m_check;
+    std::atomic<bool> m_checkRunning {false};
+    std::atomic<bool> m_stopping {false};
     Array<DownloadEntry> m_queue;
     wxString m_listPath;
     wxString m_listText;

@@ -1,22 +1,34 @@
 // Content files: the first start's copies, version checks against a loopback content
 // server (a changed version downloads, an error page or a wrong digest replaces nothing),
-// and the automatic-update list (up to date by its MD5; ".cfg", ".." and absolute paths
-// and files without size and SHA-256 never queued).
+// the automatic-update list (up to date by its MD5; ".cfg", ".." and absolute paths and
+// files without size and SHA-256 never queued), and the start's check with the offer,
+// download and installation of the queued application files.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <wx/app.h>
 #include <wx/filefn.h>
 
 #include "Core/Digests.h"
+#include "Core/Settings/ApplicationOptions.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Core/XPathExpression.h"
 #include "Gui/DynamicContent.h"
+#include "Gui/WindowDialogDownload.h"
+#include "MessageDialogDriver.h"
 #include "Net/LoopbackServer.h"
+#include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 
 namespace
@@ -165,9 +177,13 @@ TEST_F(DynamicContentTest, AChangedVersionDownloadsOnlyAfterASuccessWithTheRight
         EXPECT_EQ(TestSupport::readFile(config(row.file)), row.replaced ? row.body : row.local);
         EXPECT_EQ(m_server.asked().size() > before, row.asked);
         if (row.asked)
+        {
             EXPECT_EQ(m_server.asked().back(), path);
+        }
         if (!row.ok)
+        {
             EXPECT_EQ(error, "Unable to connect to get file: " + wxString(entry));
+        }
         EXPECT_FALSE(wxFileExists(config(row.file) + ".download")) << "no temporary file is left";
     }
 }
@@ -247,4 +263,169 @@ TEST_F(DynamicContentTest, TheSiteListVersionCountsOnlyWithinItsFirst512BytesAnd
         EXPECT_TRUE(m_server.asked().empty());
         EXPECT_EQ(TestSupport::readFile(config("Sites.json")), row.json);
     }
+}
+
+namespace
+{
+// The start's content check as the program runs it: the content list from the content
+// server, a content file and the automatic-update list it names, then the offer and the
+// download of the queued application files.
+class GuiContentUpdate : public DynamicContentTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUpTestSuite();
+        if (!GuiFixture::available())
+            GTEST_SKIP() << "no display";
+        DynamicContentTest::SetUp();
+        m_interval = WindowDialogDownload::refreshInterval;
+        WindowDialogDownload::refreshInterval = 50;
+        Options::setString("Network", "ContentList", "/list.xml");
+        DynamicContent::setNewerVersionAvailable(false);
+        ASSERT_TRUE(vnMkPath(app("/bin")) && vnMkPath(app("/lib")));
+    }
+    void TearDown() override
+    {
+        DynamicContent::inst().stopContentCheck();
+        WindowDialogDownload::refreshInterval = m_interval;
+        ApplicationOptions::downloadUpdatesAuto(false);
+        DynamicContentTest::TearDown();
+    }
+
+    // The list names Party.cfg v2.0 and two application files; `served` is what the
+    // download address gives for the second.
+    void serveContent(const std::string& tool, const std::string& library, const std::string& served,
+                      int libraryStatus)
+    {
+        const std::string party = "[Version]\nNumber=2.0\n";
+        m_server.reply("/content/update.php?idv=4&f=Party", 200, party);
+        m_list = "t.file=/bin/tool\nt.md5=" + md5(tool) + "\nt.overwritechange=YES\nt.size=" +
+                 std::to_string(tool.size()) + "\nt.sha256=" + sha256(tool) +
+                 "\n"
+                 "l.file=/lib/library.so\nl.md5=" +
+                 md5(library) + "\nl.overwritechange=YES\nl.size=" + std::to_string(library.size()) +
+                 "\nl.sha256=" + sha256(library) + "\n";
+        m_server.reply("/files.com/list.ini", 200, m_list);
+        m_server.reply("/dl/bin/tool", 200, tool);
+        m_server.reply("/dl/lib/library.so", libraryStatus, served);
+        const std::string base = m_server.url().ToStdString();
+        m_server.reply("/list.xml", 200,
+                       "<Content><Program version=\"4.19.0\"/><DynamicContent><Party version=\"2.0\" sha256=\"" +
+                           sha256(party) + "\"><file>Party.cfg</file></Party></DynamicContent><AutoUpdate>"
+                           "<downloadUrl>" + base + "/dl/</downloadUrl><fileList>" + base +
+                           "/files.com/list.ini</fileList><hash>" + md5(m_list) + "</hash></AutoUpdate></Content>");
+    }
+
+    static std::string md5(const std::string& bytes)
+    {
+        return Md5::generateChecksum(wxString::FromUTF8(bytes)).ToStdString();
+    }
+
+    wxString app(const wxString& relative) const { return m_app.path() + relative; }
+
+    std::string m_list;
+    int m_interval = 500;
+};
+}
+
+TEST_F(GuiContentUpdate, QueuedFilesAreInstalledOnlyWhenOfferedAcceptedAndWhatTheirEntrySays)
+{
+    const std::string tool = "#!/bin/sh\necho new\n";
+    const std::string library = "library v2";
+    const struct
+    {
+        const char* name;
+        bool automatic;
+        std::deque<int> answers;
+        std::string served; // the library's bytes at the download address
+        int status;
+        bool toolInstalled;
+        bool libraryInstalled;
+        std::vector<wxString> captions;
+    } rows[] = {
+        {"Download", false, {wxYES}, library, 200, true, true, {"Download Updates?"}},
+        {"automatic download asks nothing", true, {}, library, 200, true, true, {}},
+        {"Remind Me Later", false, {wxNO}, library, 200, false, false, {"Download Updates?"}},
+        {"a file that is not what its entry says", true, {}, "library v3", 200, true, false, {}},
+        {"an error page", true, {}, "<html>Not Found</html>", 404, false, false,
+         {"Errors During Download", "Problem With Update"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(TestSupport::writeFile(config("Party.cfg"), "[Version]\nNumber=1.0\n"));
+        ASSERT_TRUE(TestSupport::writeFile(app("/bin/tool"), "old tool"));
+        ASSERT_EQ(::chmod(app("/bin/tool").fn_str(), 0755), 0);
+        ASSERT_TRUE(TestSupport::writeFile(app("/lib/library.so"), "old library"));
+        const wxString storedList = app("/Data/Config/AutoFiles/list.ini");
+        if (wxFileExists(storedList))
+            wxRemoveFile(storedList);
+        DynamicContent::setNewerVersionAvailable(false);
+        ApplicationOptions::downloadUpdatesAuto(row.automatic);
+        serveContent(tool, library, row.served, row.status);
+        MessageDialogDriver::Answers answers(row.answers);
+
+        DynamicContent::inst().startContentCheck();
+        ASSERT_TRUE(DynamicContent::inst().waitForContentCheck(20000));
+        DynamicContent::inst().downloadFiles();
+
+        EXPECT_EQ(TestSupport::readFile(config("Party.cfg")), "[Version]\nNumber=2.0\n");
+        EXPECT_TRUE(DynamicContent::isNewerVersionAvailable());
+        EXPECT_EQ(TestSupport::readFile(app("/bin/tool")), row.toolInstalled ? tool : std::string("old tool"));
+        EXPECT_EQ(TestSupport::readFile(app("/lib/library.so")),
+                  row.libraryInstalled ? library : std::string("old library"));
+        struct stat mode {};
+        ASSERT_EQ(::stat(app("/bin/tool").fn_str(), &mode), 0);
+        EXPECT_EQ(mode.st_mode & 0777, 0755u) << "an installed file keeps the permissions of the one it replaces";
+        EXPECT_FALSE(wxFileExists(app("/bin/tool.new")));
+        EXPECT_FALSE(wxFileExists(app("/lib/library.so.new")));
+        const bool allInstalled = row.toolInstalled && row.libraryInstalled;
+        EXPECT_EQ(wxFileExists(storedList), allInstalled);
+        if (allInstalled)
+        {
+            EXPECT_EQ(TestSupport::readFile(storedList), m_list);
+        }
+        std::vector<wxString> captions;
+        for (const auto& box : answers.boxes)
+            captions.push_back(box.caption);
+        EXPECT_EQ(captions, row.captions);
+        if (!answers.boxes.empty() && answers.boxes[0].caption == "Download Updates?")
+        {
+            EXPECT_EQ(answers.boxes[0].message,
+                      "There are updates to Velvane available for download.\n\nWould you like to download them now?");
+            EXPECT_EQ(answers.boxes[0].yesCaption, "Download");
+            EXPECT_EQ(answers.boxes[0].noCaption, "Remind Me Later");
+        }
+    }
+}
+
+TEST_F(GuiContentUpdate, TheStartWaitsForASlowContentServerOnlyAsLongAsItsSettingWithEventsFlowing)
+{
+    std::atomic<bool> release {false};
+    NetTest::LoopbackServer slow([&release](NetTest::Connection& connection) {
+        connection.readUntil("\r\n\r\n");
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        connection.write("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    Options::setString("Network", "ContentServer", wxString::Format("http://127.0.0.1:%u", slow.port()));
+    Options::setInteger("Network", "ContentWait", 300);
+    bool handled = false;
+    wxTheApp->CallAfter([&handled] { handled = true; });
+    MessageDialogDriver::Answers answers;
+
+    DynamicContent::inst().startContentCheck();
+    EXPECT_FALSE(DynamicContent::inst().waitForContentCheck(DynamicContent::contentWaitMs()));
+    EXPECT_TRUE(handled) << "the GUI thread handles its events while it waits";
+    DynamicContent::inst().downloadFiles();
+
+    EXPECT_TRUE(answers.boxes.empty());
+    const std::vector<wxString> log = m_user.logged("System");
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "The content check has not ended: application file updates wait for the next start"),
+              log.end());
+    release = true;
+    DynamicContent::inst().stopContentCheck();
+    EXPECT_FALSE(DynamicContent::isNewerVersionAvailable());
 }

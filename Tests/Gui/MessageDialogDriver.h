@@ -3,6 +3,7 @@
 // Helpers for tests that drive the real message dialog: it runs modally inside the code
 // under test, so the test acts on it from a timer that the modal loop dispatches.
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,34 @@ public:
     RecordedBoxes& operator=(const RecordedBoxes&) = delete;
 
 private:
+    CoreHooks::MessageDialogFn m_previous;
+};
+
+// Answers the message boxes in turn from a list (OK once it is used up) and records what
+// they asked, for the life of the object.
+class Answers
+{
+public:
+    explicit Answers(std::deque<int> answers = {})
+        : m_answers(std::move(answers))
+        , m_previous(CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
+            boxes.push_back(request);
+            if (m_answers.empty())
+                return static_cast<int>(wxOK);
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        }))
+    {
+    }
+    ~Answers() { CoreHooks::setMessageDialog(m_previous); }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+
+    std::vector<CoreHooks::MessageDialogRequest> boxes;
+
+private:
+    std::deque<int> m_answers;
     CoreHooks::MessageDialogFn m_previous;
 };
 

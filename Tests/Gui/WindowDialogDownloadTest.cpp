@@ -5,7 +5,6 @@
 // the part file and ends the run as cancelled.
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -94,31 +93,6 @@ private:
     std::map<std::string, int> m_asked;
     const char* m_host = "127.0.0.1";
     NetTest::LoopbackServer m_server;
-};
-
-// Answers the message boxes in turn from a list (OK once it is used up) and records them.
-class Answers
-{
-public:
-    explicit Answers(std::deque<int> answers = {})
-        : m_answers(std::move(answers))
-        , m_previous(CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
-            boxes.push_back(request);
-            if (m_answers.empty())
-                return wxOK;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        }))
-    {
-    }
-    ~Answers() { CoreHooks::setMessageDialog(m_previous); }
-
-    std::vector<CoreHooks::MessageDialogRequest> boxes;
-
-private:
-    std::deque<int> m_answers;
-    CoreHooks::MessageDialogFn m_previous;
 };
 
 // Runs `act` on the GUI thread every few milliseconds while the dialog runs modally.
@@ -223,7 +197,7 @@ TEST_F(GuiDownloadDialog, EachFileReachesItsTargetOnlyAfterAWholeSuccessAndTheOt
             ASSERT_TRUE(TestSupport::writeFile(m_folder.file(row.target), "old"));
         }
     }
-    Answers answers;
+    MessageDialogDriver::Answers answers;
     bool successful = true;
 
     EXPECT_EQ(run(urls, targets, successful), wxID_OK);
@@ -278,7 +252,7 @@ TEST_F(GuiDownloadDialog, HttpsChecksTheCertificateAndNeverFallsBackToPlainHttp)
         Array<wxString> targets;
         for (const char* name : {"secure.bin", "upgraded.bin", "forged.bin", "downgraded.bin"})
             targets.add(m_folder.file(name));
-        Answers answers;
+        MessageDialogDriver::Answers answers;
         bool successful = true;
 
         EXPECT_EQ(run(urls, targets, successful), wxID_OK);
@@ -323,7 +297,7 @@ TEST_F(GuiDownloadDialog, ACancelAsksFirstAndAConfirmedOneDeletesThePartFile)
     targets.add(m_folder.file("second.bin"));
     ASSERT_TRUE(TestSupport::writeFile(targets[0], "old"));
     // The close box answered No, then Cancel answered Yes.
-    Answers answers({wxNO, wxYES});
+    MessageDialogDriver::Answers answers({wxNO, wxYES});
     bool successful = true;
     int step = 0;
     wxString progress;
