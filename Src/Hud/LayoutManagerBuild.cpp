@@ -203,6 +203,9 @@ bool LayoutManager::loadProfile(int siteId, TableManager::table_detail& table, c
         }
         if (!(flags & LOAD_NO_CARDS))
             buildCards(context);
+        // The popup and card commands were queued after the last group's wake-up.
+        if (hud)
+            hud->signal();
         double queryTime = 0;
         {
             Timer timer(queryTime);

@@ -1,5 +1,7 @@
 #include "LayoutFixtures.h"
 
+#include <unistd.h>
+
 #include <wx/filefn.h>
 #include <wx/mstream.h>
 
@@ -19,6 +21,16 @@ Folders::Folders()
 Folders::~Folders()
 {
     Options::setAppDirectory(m_previousApp);
+}
+
+void Folders::linkShippedCatalogue()
+{
+    for (const char* folder : {"Stats", "Reports"})
+    {
+        const std::string source = std::string(VN_SOURCE_DIR) + "/Data/" + folder;
+        const std::string target = std::string((m_app.path() + "/Data/" + folder).utf8_str());
+        symlink(source.c_str(), target.c_str());
+    }
 }
 
 wxString Folders::hudFolder() const

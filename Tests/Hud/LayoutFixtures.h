@@ -49,6 +49,9 @@ public:
     // A shipped profile file (export header, version 1029) whose stored name is `stored`.
     void addShippedProfile(const wxString& fileName, const wxString& stored);
     std::vector<wxString> logged(const wxString& component) const { return m_user.logged(component); }
+    wxString appFolder() const { return m_app.path(); }
+    // The shipped statistic catalogue and reports in the data folder, as installed.
+    void linkShippedCatalogue();
 
 private:
     TestSupport::LoggedUserFolder m_user;
