@@ -4,6 +4,10 @@
 
 #include "Core/FontManager.h"
 #include "Core/Profiler.h"
+#include "HudApp/Items/TableItemHudButton.h"
+#include "HudApp/Items/TableItemHudCards.h"
+#include "HudApp/Items/TableItemHudGroup.h"
+#include "HudApp/Items/TableItemHudLine.h"
 #include "HudApp/Items/TableItemHudText.h"
 #include "HudApp/Log.h"
 #include "HudApp/ThreadLog.h"
@@ -21,7 +25,12 @@ enum sub_command_e : uint8_t
     SUB_ADD_POPUP = 48,
     SUB_ADD_POPUP_GROUP = 49,
     SUB_SET_POPUP_INDEX = 50,
+    SUB_SET_PLAYER = 51,
     SUB_SET_TOOLTIP = 52,
+    SUB_SET_CARDS = 53,
+    SUB_SET_FILTER = 55,
+    SUB_SET_FILTER_LABEL = 56,
+    SUB_SHOW_FILTER = 57,
 };
 
 constexpr double positionLimit = 1.25;
@@ -144,6 +153,33 @@ wxString TableItemHud::getOwnToolTip() const
 {
     auto guard = lockItem();
     return m_toolTip.Clone();
+}
+
+void TableItemHud::setPosition(const wxRealPoint& position)
+{
+    auto guard = lockItem();
+    m_position = position;
+}
+
+void TableItemHud::setSize(const wxSize& size)
+{
+    auto guard = lockItem();
+    m_size = size;
+}
+
+Array<TableItemHud::List> TableItemHud::getPopupGroups() const
+{
+    auto guard = lockItem();
+    return m_popups;
+}
+
+wxString TableItemHud::typeName(int type)
+{
+    static const char* const names[] = {"[Unknown]", "Menu",    "Cards",    "Line",        "Text", "Button",
+                                        "NewLine",   "HorzLine", "Note Editor", "[Unknown]", "Group", "Popup"};
+    if (type < 0)
+        return "[Invalid]";
+    return type < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[type] : "[Unknown]";
 }
 
 int TableItemHud::getPopupIndex() const
@@ -285,9 +321,31 @@ void TableItemHud::apply(uint8_t sub, uint32_t id, const HudCommand& cmd)
         item.m_toolTip = cmd.param_string(2);
         break;
     }
+    case SUB_SET_PLAYER:
+        if (item.m_type == 10)
+            static_cast<TableItemHudGroup&>(item).setPlayer(cmd.param_string(2), cmd.param_uint32(3));
+        break;
+    case SUB_SET_CARDS:
+        if (item.m_type == 2)
+            static_cast<TableItemHudCards&>(item).setCards(cmd.param_string(2), cmd.param_string(3),
+                                                           cmd.param_double(4), cmd.param_double(5),
+                                                           cmd.param_double(6), cmd.param_double(7));
+        break;
+    case SUB_SET_FILTER:
+        if (item.m_type == 10)
+            static_cast<TableItemHudGroup&>(item).setFilter(cmd.param_int32(2), cmd.param_int32(3));
+        break;
+    case SUB_SET_FILTER_LABEL:
+        if (item.m_type == 10)
+            static_cast<TableItemHudGroup&>(item).setFilterLabel(cmd.param_string(3));
+        break;
+    case SUB_SHOW_FILTER:
+        if (item.m_type == 10)
+            static_cast<TableItemHudGroup&>(item).showFilter(cmd.param_bool(3));
+        break;
     default:
-        // The player, cards, notes and filter sub-commands belong to the group, cards and
-        // notes kinds, which keep no state of their own here yet.
+        // The notes sub-command belongs to the notes icon, which keeps no state of its own
+        // here yet.
         break;
     }
 }
@@ -299,11 +357,8 @@ TableItemHud* TableItemHud::cmd_create(const HudCommand& cmd, uint32_t id)
     switch (code)
     {
     case 2:
-    {
-        auto* cards = new TableItemHud(id, 2, "Cards", FLAG_TOP_LEVEL | FLAG_DRAGGABLE);
-        cards->m_position = wxRealPoint(cmd.param_double(3), cmd.param_double(4));
-        return cards;
-    }
+        return new TableItemHudCards(id, wxRealPoint(cmd.param_double(3), cmd.param_double(4)), cmd.param_double(5),
+                                     cmd.param_bool(6));
     case 4:
     {
         TableItemHudText::font_info font;
@@ -321,18 +376,21 @@ TableItemHud* TableItemHud::cmd_create(const HudCommand& cmd, uint32_t id)
                                     cmd.param_int32(20), cmd.param_int32(21));
     }
     case 5:
-        return new TableItemHud(id, 5, cmd.param_string(3), FLAG_CLICKABLE);
+        return new TableItemHudButton(id, cmd.param_string(3), cmd.param_string(4));
     case 6:
-        return new TableItemHud(id, 6, "NewLine", 0);
+        return new TableItemHudNewLine(id);
     case 7:
-        return new TableItemHud(id, 7, "HorzLine", 0);
+        return new TableItemHudHorzLine(id, colourOf(cmd.param_uint32(3)), wxColour(255, 255, 255, 255));
     case 8:
         return new TableItemHud(id, 8, "NoteEditor", FLAG_CLICKABLE);
     case 10:
     {
         List children;
         parseItems(children, cmd, 12);
-        return new TableItemHud(id, 10, cmd.param_string(4), FLAG_TOP_LEVEL | FLAG_DRAGGABLE);
+        return new TableItemHudGroup(id, cmd.param_int32(3), cmd.param_string(4), cmd.param_int32(5),
+                                     cmd.param_int32(6), colourOf(cmd.param_uint32(8)), cmd.param_double(7),
+                                     cmd.param_string(9), colourOf(cmd.param_uint32(10)), children,
+                                     cmd.param_uint32(11));
     }
     default:
         return nullptr;

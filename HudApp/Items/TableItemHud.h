@@ -98,6 +98,16 @@ public:
     wxRealPoint getPosition() const;
     wxString getOwnToolTip() const;
     int getPopupIndex() const;
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+    void setPosition(const wxRealPoint& position);
+    void setSize(const wxSize& size);
+    TableItemHud* getParent() const { return m_parent; }
+    void setParent(TableItemHud* parent) { m_parent = parent; }
+    // Whether any popup group is attached (isPartOf looks into them).
+    Array<List> getPopupGroups() const;
+    // The class name of a type code, as the click logs write it.
+    static wxString typeName(int type);
     std::unique_lock<std::recursive_mutex> lockItem() const { return std::unique_lock<std::recursive_mutex>(m_lock); }
 
     // The item table: created with 262,144 empty slots at start, released at exit.

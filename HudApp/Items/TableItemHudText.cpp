@@ -377,6 +377,13 @@ void TableItemHudText::setColor(const wxColour& colour, const wxColour& backColo
     m_backColour = backColour;
 }
 
+void TableItemHudText::setFontSize(int size)
+{
+    auto guard = lockItem();
+    m_fontInfo.size = size;
+    m_textSize = wxSize(0, 0);
+}
+
 void TableItemHudText::setAlpha(uint8_t alpha)
 {
     auto guard = lockItem();
@@ -607,6 +614,12 @@ wxFont TableItemHudText::getFont() const
 {
     auto guard = lockItem();
     return m_font;
+}
+
+wxColour TableItemHudText::getBackColour() const
+{
+    auto guard = lockItem();
+    return m_backColour;
 }
 
 wxColour TableItemHudText::getColour() const

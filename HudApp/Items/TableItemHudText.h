@@ -76,6 +76,8 @@ public:
     // opportunities, then the text.
     void setTextWithOpportunities(const wxString& text, int mode, int minOpps, int maxOpps);
     void setColor(const wxColour& colour, const wxColour& backColour);
+    // The point size at scale 1; measured again at the next calculate.
+    void setFontSize(int size);
 
     wxString getToolTip(const wxPoint& point, wxRect* rect) override;
     void setAlpha(uint8_t alpha) override;
@@ -99,6 +101,8 @@ public:
     std::vector<Region> getToolTipRegions() const;
     wxFont getFont() const;
     wxColour getColour() const;
+    wxColour getBackColour() const;
+    bool drawsBackground() const { return m_drawBackground; }
     int getAlignment() const { return m_alignment; }
     int getColumnSpan() const { return m_columnSpan; }
 

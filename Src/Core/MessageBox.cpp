@@ -297,6 +297,11 @@ void vnAdjustWindow(const wxWindow* window, wxPoint& position, wxSize& size)
         position.y = area.y + area.height - size.y - 2;
 }
 
+std::vector<vnDisplayInfo> vnDisplays()
+{
+    return activeDisplays(*displayProvider());
+}
+
 std::shared_ptr<vnDisplayProvider> vnSetDisplayProvider(std::shared_ptr<vnDisplayProvider> provider)
 {
     std::lock_guard<std::mutex> lock(g_displayLock);

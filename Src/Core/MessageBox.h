@@ -67,6 +67,9 @@ public:
     virtual int getDisplayOf(const wxWindow* window) const = 0;
 };
 
+// The active displays of the installed provider, at most 32, in the system's order.
+std::vector<vnDisplayInfo> vnDisplays();
+
 // Installs a provider (null: back to the system's displays); returns the previous one
 // (null for the system's).
 std::shared_ptr<vnDisplayProvider> vnSetDisplayProvider(std::shared_ptr<vnDisplayProvider> provider);

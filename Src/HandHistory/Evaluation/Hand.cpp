@@ -500,6 +500,11 @@ int Hand::getRank(const wxString& card)
     return cardRank(card);
 }
 
+int Hand::getSuit(const wxString& card)
+{
+    return card.length() >= 2 ? suitOfChar(card[1]) : -1;
+}
+
 wxString Hand::getHandTypeName(int code)
 {
     return code >= 0 && code <= 8 ? wxString(kTypeNames[code]) : wxString();

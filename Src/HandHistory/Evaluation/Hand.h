@@ -52,6 +52,9 @@ public:
     // Rank value 0-12 of the card's first character; -1 for an empty text or a
     // character that is no rank ("1" is not a ten: only "T" is).
     static int getRank(const wxString& card);
+    // Suit index 0-3 ("c", "d", "h", "s") of the card's second character; -1 for a text
+    // shorter than two characters or a character that is no suit.
+    static int getSuit(const wxString& card);
 
     // "High Card" ... "Straight Flush" for codes 0-8, empty for any other code.
     static wxString getHandTypeName(int code);

@@ -277,7 +277,7 @@ TEST_F(GuiTableItemHudText, ImageRegionsAnswerClicksAndTooltipsInImagePixels)
     EXPECT_EQ(wxSize(16, 8), item->getSize()); // drawn at half its pixels
 
     RequestRecorder recorder;
-    WindowUpdaterHud overlay(42);
+    WindowUpdaterHud overlay(42, 0, wxString(), Array<wxString>(), wxSize(800, 600), 0, 0, 1.0);
     EXPECT_FALSE(item->onClick(nullptr, wxPoint(3, 3), false)) << "no callback from a popup window";
     EXPECT_TRUE(item->onClick(&overlay, wxPoint(3, 3), false));
     EXPECT_FALSE(item->onClick(&overlay, wxPoint(10, 3), false)) << "image pixel 20 is in no callback region";

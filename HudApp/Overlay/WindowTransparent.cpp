@@ -1,0 +1,513 @@
+#include "HudApp/Overlay/WindowTransparent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include <wx/display.h>
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "HudApp/Overlay/WindowInputDelegate.h"
+
+namespace
+{
+// A second press within this time and distance of the first makes a double click, as the
+// toolkit's defaults have it.
+constexpr Time doubleClickMs = 400;
+constexpr int doubleClickDistance = 4;
+constexpr int releaseHoldMs = 200;
+const char* const kWindowName = "Velvane HUD";
+
+struct Connection
+{
+    Display* display = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    bool argb = false;
+};
+
+bool g_opened = false;
+Connection g_connection;
+XErrorHandler g_previousHandler = nullptr;
+std::map<Window, WindowTransparent::Native*> g_windows;
+
+// A restack above a window that has just gone fails with an error that Xlib's default
+// handler would end the process for; the next frame notices the window's end by itself.
+int onXError(Display* display, XErrorEvent* event)
+{
+    if (display == g_connection.display)
+        return 0;
+    return g_previousHandler ? g_previousHandler(display, event) : 0;
+}
+
+Connection* connection()
+{
+    if (!g_opened)
+    {
+        g_opened = true;
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return nullptr;
+        g_previousHandler = XSetErrorHandler(onXError);
+        g_connection.display = display;
+        XVisualInfo info;
+        if (XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &info))
+        {
+            g_connection.visual = info.visual;
+            g_connection.depth = 32;
+            g_connection.argb = true;
+        }
+        else
+        {
+            g_connection.visual = DefaultVisual(display, DefaultScreen(display));
+            g_connection.depth = DefaultDepth(display, DefaultScreen(display));
+        }
+        g_connection.colormap =
+            XCreateColormap(display, DefaultRootWindow(display), g_connection.visual, AllocNone);
+    }
+    return g_connection.display ? &g_connection : nullptr;
+}
+
+std::mutex g_scaleLock;
+WindowTransparent::ScaleProvider& scaleProvider()
+{
+    static WindowTransparent::ScaleProvider provider;
+    return provider;
+}
+
+double systemScale(const wxRect& rect)
+{
+    if (wxDisplay::GetCount() == 0)
+        return 1.0;
+    const int index = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    const double factor = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetScaleFactor();
+    return factor > 0 ? factor : 1.0;
+}
+
+// The window's ancestor that is a child of the root: under a window manager the frame
+// that holds the client window, which is what the HUD window is a sibling of.
+Window topLevelOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth < 64 && window; ++depth)
+    {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+unsigned flagsOf(unsigned state)
+{
+    if (state & ControlMask)
+        return 2;
+    return (state & ShiftMask) ? 1 : 0;
+}
+}
+
+// The native side: the X window, its frame, and the timers of the held-back release and
+// of the owner's one-shot timer.
+struct WindowTransparent::Native : public wxEvtHandler
+{
+    Window window = 0;
+    GC gc = nullptr;
+    wxRect rect;
+    bool mapped = false;
+    bool opaque = false;
+    WindowInputDelegate* delegate = nullptr;
+    WindowInputDelegate* timerDelegate = nullptr;
+    wxBitmap backBuffer;
+    std::vector<uint32_t> pixels;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+
+    wxTimer releaseTimer;
+    wxTimer ownerTimer;
+    bool releaseHeld = false;
+    wxPoint2DDouble heldPoint;
+    unsigned heldFlags = 0;
+
+    Time lastPressTime = 0;
+    wxPoint lastPressPoint;
+    unsigned clickCount = 0;
+
+    Native()
+        : releaseTimer(this), ownerTimer(this)
+    {
+        Bind(wxEVT_TIMER, &Native::onReleaseTimer, this, releaseTimer.GetId());
+        Bind(wxEVT_TIMER, &Native::onOwnerTimer, this, ownerTimer.GetId());
+    }
+
+    void onReleaseTimer(wxTimerEvent&)
+    {
+        if (!releaseHeld)
+            return;
+        releaseHeld = false;
+        if (delegate)
+            delegate->onMouseLButtonUp(heldPoint, heldFlags, 1);
+    }
+
+    void onOwnerTimer(wxTimerEvent&)
+    {
+        WindowInputDelegate* target = timerDelegate;
+        timerDelegate = nullptr;
+        if (target)
+            target->onTimer();
+    }
+
+    void put()
+    {
+        Connection* c = connection();
+        if (!c || !window || pixels.empty())
+            return;
+        XImage* image = XCreateImage(c->display, c->visual, static_cast<unsigned>(c->depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(pixelWidth),
+                                     static_cast<unsigned>(pixelHeight), 32, 0);
+        if (!image)
+            return;
+        XPutImage(c->display, window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(pixelWidth),
+                  static_cast<unsigned>(pixelHeight));
+        image->data = nullptr;
+        XDestroyImage(image);
+        XFlush(c->display);
+    }
+
+    void handle(const XEvent& event)
+    {
+        switch (event.type)
+        {
+        case Expose:
+            if (event.xexpose.count == 0)
+                put();
+            break;
+        case MotionNotify:
+            if (delegate)
+                delegate->onMouseMove(wxPoint2DDouble(event.xmotion.x, event.xmotion.y));
+            break;
+        case ButtonPress:
+            press(event.xbutton);
+            break;
+        case ButtonRelease:
+            release(event.xbutton);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void press(const XButtonEvent& e)
+    {
+        const wxPoint2DDouble point(e.x, e.y);
+        const unsigned flags = flagsOf(e.state);
+        if (e.button == Button1)
+        {
+            const wxPoint at(e.x, e.y);
+            const bool near = std::abs(at.x - lastPressPoint.x) <= doubleClickDistance &&
+                              std::abs(at.y - lastPressPoint.y) <= doubleClickDistance;
+            clickCount = clickCount > 0 && near && e.time - lastPressTime <= doubleClickMs ? clickCount + 1 : 1;
+            lastPressTime = e.time;
+            lastPressPoint = at;
+            if (releaseHeld)
+            {
+                releaseTimer.Stop();
+                releaseHeld = false;
+            }
+            if (delegate)
+                delegate->onMouseLButtonDown(point, flags, clickCount);
+        }
+        else if (e.button == Button3 && delegate)
+            delegate->onMouseRButtonDown(point, flags, 1);
+    }
+
+    void release(const XButtonEvent& e)
+    {
+        const wxPoint2DDouble point(e.x, e.y);
+        const unsigned flags = flagsOf(e.state);
+        if (e.button == Button1)
+        {
+            if (releaseHeld)
+            {
+                releaseTimer.Stop();
+                releaseHeld = false;
+                if (delegate)
+                    delegate->onMouseLButtonUp(point, flags, 2);
+                return;
+            }
+            releaseHeld = true;
+            heldPoint = point;
+            heldFlags = flags;
+            releaseTimer.StartOnce(releaseHoldMs);
+        }
+        else if (e.button == Button3 && delegate)
+            delegate->onMouseRButtonUp(point, flags, 1);
+    }
+};
+
+WindowTransparent::WindowTransparent() = default;
+
+WindowTransparent::~WindowTransparent()
+{
+    destroy();
+}
+
+bool WindowTransparent::create(WindowInputDelegate* delegate, const wxRect& rect, bool opaque)
+{
+    destroy();
+    Connection* c = connection();
+    if (!c)
+        return false;
+    auto native = std::make_unique<Native>();
+    native->delegate = delegate;
+    native->opaque = opaque;
+    native->rect = wxRect(rect.x, rect.y, std::max(rect.width, 1), std::max(rect.height, 1));
+    XSetWindowAttributes attributes{};
+    attributes.colormap = c->colormap;
+    attributes.border_pixel = 0;
+    attributes.background_pixel = 0;
+    attributes.override_redirect = True;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    native->window = XCreateWindow(c->display, DefaultRootWindow(c->display), native->rect.x, native->rect.y,
+                                   static_cast<unsigned>(native->rect.width), static_cast<unsigned>(native->rect.height),
+                                   0, c->depth, InputOutput, c->visual,
+                                   CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect | CWEventMask,
+                                   &attributes);
+    if (!native->window)
+        return false;
+    XStoreName(c->display, native->window, kWindowName);
+    native->gc = XCreateGC(c->display, native->window, 0, nullptr);
+    XMapRaised(c->display, native->window);
+    XFlush(c->display);
+    native->mapped = true;
+    g_windows[native->window] = native.get();
+    m_native = std::move(native);
+    return true;
+}
+
+void WindowTransparent::destroy()
+{
+    if (!m_native)
+        return;
+    stopTimer();
+    m_native->releaseTimer.Stop();
+    Connection* c = connection();
+    if (c && m_native->window)
+    {
+        g_windows.erase(m_native->window);
+        if (m_native->gc)
+            XFreeGC(c->display, m_native->gc);
+        XDestroyWindow(c->display, m_native->window);
+        XFlush(c->display);
+    }
+    m_native->delegate = nullptr;
+    m_native->timerDelegate = nullptr;
+    m_native->releaseHeld = false;
+    // A window is often closed from its own event (a click the popup does not take): the
+    // handler object goes once that event is done.
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(m_native.release());
+    else
+        m_native.reset();
+}
+
+bool WindowTransparent::isCreated() const
+{
+    return m_native != nullptr;
+}
+
+uint32_t WindowTransparent::getWindowID() const
+{
+    return m_native ? static_cast<uint32_t>(m_native->window) : 0;
+}
+
+WindowTransparent::ScaleProvider WindowTransparent::setScaleProvider(ScaleProvider provider)
+{
+    std::lock_guard<std::mutex> guard(g_scaleLock);
+    std::swap(provider, scaleProvider());
+    return provider;
+}
+
+double WindowTransparent::getDPI() const
+{
+    ScaleProvider provider;
+    {
+        std::lock_guard<std::mutex> guard(g_scaleLock);
+        provider = scaleProvider();
+    }
+    const wxRect rect = m_native ? m_native->rect : wxRect();
+    return provider ? provider(rect) : systemScale(rect);
+}
+
+wxPoint WindowTransparent::coverToScreen(const wxPoint& point) const
+{
+    return m_native ? point + m_native->rect.GetTopLeft() : wxPoint(0, 0);
+}
+
+wxPoint WindowTransparent::screenToCover(const wxPoint& point) const
+{
+    return m_native ? point - m_native->rect.GetTopLeft() : wxPoint(0, 0);
+}
+
+void WindowTransparent::orderAbove(uint32_t windowId)
+{
+    Connection* c = connection();
+    if (!m_native || !c)
+        return;
+    if (!m_native->mapped)
+    {
+        XMapWindow(c->display, m_native->window);
+        m_native->mapped = true;
+    }
+    const Window sibling = topLevelOf(c->display, windowId);
+    if (sibling && sibling != m_native->window)
+    {
+        XWindowChanges changes{};
+        changes.sibling = sibling;
+        changes.stack_mode = Above;
+        XConfigureWindow(c->display, m_native->window, CWSibling | CWStackMode, &changes);
+    }
+    XFlush(c->display);
+}
+
+void WindowTransparent::orderOut()
+{
+    Connection* c = connection();
+    if (!m_native || !c || !m_native->mapped)
+        return;
+    XUnmapWindow(c->display, m_native->window);
+    XFlush(c->display);
+    m_native->mapped = false;
+}
+
+bool WindowTransparent::isOrderedIn() const
+{
+    return m_native && m_native->mapped;
+}
+
+void WindowTransparent::setSize(const wxSize& size)
+{
+    if (!m_native)
+        return;
+    setPosition(wxRect(m_native->rect.GetTopLeft(), size));
+}
+
+void WindowTransparent::setPosition(const wxPoint& point)
+{
+    if (!m_native)
+        return;
+    setPosition(wxRect(point, m_native->rect.GetSize()));
+}
+
+void WindowTransparent::setPosition(const wxRect& rect)
+{
+    Connection* c = connection();
+    if (!m_native || !c)
+        return;
+    const wxRect target(rect.x, rect.y, std::max(rect.width, 1), std::max(rect.height, 1));
+    if (target == m_native->rect)
+        return;
+    m_native->rect = target;
+    XMoveResizeWindow(c->display, m_native->window, target.x, target.y, static_cast<unsigned>(target.width),
+                      static_cast<unsigned>(target.height));
+    XFlush(c->display);
+}
+
+wxRect WindowTransparent::getRect() const
+{
+    return m_native ? m_native->rect : wxRect();
+}
+
+void WindowTransparent::setBackBuffer(const wxBitmap& frame)
+{
+    if (!m_native)
+        return;
+    m_native->backBuffer = frame;
+    if (!frame.IsOk())
+        return;
+    wxImage image = frame.ConvertToImage();
+    // The frame is drawn at the screen's backing scale; the X window counts in points.
+    const wxSize size = m_native->rect.GetSize();
+    if (image.GetSize() != size)
+        image.Rescale(size.x, size.y, wxIMAGE_QUALITY_BOX_AVERAGE);
+    const bool alpha = image.HasAlpha() && !m_native->opaque && g_connection.argb;
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* a = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const size_t count = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+    m_native->pixels.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t k = alpha && a ? a[i] : 255;
+        // ARGB visuals hold premultiplied colours.
+        const uint32_t r = rgb[3 * i] * k / 255;
+        const uint32_t g = rgb[3 * i + 1] * k / 255;
+        const uint32_t b = rgb[3 * i + 2] * k / 255;
+        m_native->pixels[i] = (k << 24) | (r << 16) | (g << 8) | b;
+    }
+    m_native->pixelWidth = size.x;
+    m_native->pixelHeight = size.y;
+    m_native->put();
+}
+
+wxBitmap WindowTransparent::getBackBuffer() const
+{
+    return m_native ? m_native->backBuffer : wxBitmap();
+}
+
+void WindowTransparent::startTimer(int milliseconds, WindowInputDelegate* delegate)
+{
+    if (!m_native)
+        return;
+    m_native->timerDelegate = delegate;
+    m_native->ownerTimer.StartOnce(std::max(milliseconds, 1));
+}
+
+void WindowTransparent::stopTimer()
+{
+    if (!m_native)
+        return;
+    m_native->ownerTimer.Stop();
+    m_native->timerDelegate = nullptr;
+}
+
+void WindowTransparent::processEvents()
+{
+    if (!g_opened || !g_connection.display)
+        return;
+    Display* display = g_connection.display;
+    while (XPending(display) > 0)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+        const auto found = g_windows.find(event.xany.window);
+        if (found != g_windows.end())
+            found->second->handle(event);
+    }
+}
+
+wxPoint WindowTransparent::getMousePosition()
+{
+    Connection* c = connection();
+    if (!c)
+        return wxPoint(0, 0);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(c->display, DefaultRootWindow(c->display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return wxPoint(rootX, rootY);
+}
