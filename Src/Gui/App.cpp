@@ -431,6 +431,7 @@ bool App::OnInit()
 
     notAvailable("App", "Add-on app host");
     DynamicContent::inst().initDynamicContent();
+    DynamicContent::inst().startContentCheck();
     Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
     vnHtmlWindowFull::init();
     wfVideoPlayer::install();
@@ -442,11 +443,13 @@ bool App::OnInit()
     ThreadPool::sm_inst.startup();
 
     Log::setCrashReporterHook(&wdCrashReporter::show);
+    // The crash reporter asks whether a newer version exists: that comes with the list.
+    DynamicContent::inst().waitForContentCheck(DynamicContent::contentWaitMs());
     Log::checkCrashReporter();
     DirectoryMonitor::inst()->init();
     LoadBalancer::sm_inst.init();
     notAvailable("App", "Cloud importer");
-    notAvailable("App", "Application file updates");
+    DynamicContent::inst().downloadFiles();
 
     WindowMain* window = createMainWindow();
     new WindowSplash(window);
@@ -471,6 +474,7 @@ int App::OnExit()
     CurrencyManager::m_inst.shutdown();
     QueryManager::inst()->stopAllQueries();
 
+    DynamicContent::inst().stopContentCheck();
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();
     ConnectionManager::shutdown();
