@@ -202,9 +202,8 @@ int ImportManual::startImportingEmails(const SmartPointer<MailBox>& box, const A
     std::lock_guard<std::recursive_mutex> guard(lock);
     mailBox = box;
     // Copies share their items: the queue the run empties must be its own.
-    messageQueue = Array<int>();
-    for (int i = 0; i < messages.getCount(); ++i)
-        messageQueue.add(messages[i]);
+    messageQueue = messages;
+    messageQueue.makePrivate();
     removeFromServer = remove;
     // A message a stopped run left loaded is not imported again.
     currentMail->unload();
