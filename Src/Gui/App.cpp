@@ -144,19 +144,25 @@ void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, cons
 void* App::WaitAndProcessEvents(wxThread* thread)
 {
     if (wxTheApp)
-    {
-        while (thread->IsAlive())
-        {
-            wxThread::Yield();
-            // Repaints and the program's own queued events; no user input, so nothing the
-            // user does can start more work meanwhile.
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-                loop->YieldFor(wxEVT_CATEGORY_UI);
-            wxTheApp->ProcessPendingEvents();
-            wxMilliSleep(1);
-        }
-    }
+        WaitAndProcessEvents([thread] { return !thread->IsAlive(); }, 0xFFFFFFFFu);
     return thread->Wait();
+}
+
+bool App::WaitAndProcessEvents(const std::function<bool()>& done, unsigned ms)
+{
+    const int started = vnxGetTime();
+    while (!done() && static_cast<unsigned>(vnxGetTime() - started) < ms)
+    {
+        wxThread::Yield();
+        // Repaints and the program's own queued events; no user input, so nothing the
+        // user does can start more work meanwhile.
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(1);
+    }
+    return done();
 }
 
 void App::installHooks()

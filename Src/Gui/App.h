@@ -60,6 +60,8 @@ public:
     // Lets the GUI thread wait for a worker without freezing: yields and processes
     // pending events while the thread is alive, then joins it and returns its result.
     static void* WaitAndProcessEvents(wxThread* thread);
+    // The same until `done` returns true or ms milliseconds have passed; returns done().
+    static bool WaitAndProcessEvents(const std::function<bool()>& done, unsigned ms);
 
     // ---- Steps of the start, callable on their own (tests drive them) --------------
 

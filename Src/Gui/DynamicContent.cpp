@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 
 #include <openssl/evp.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -22,6 +20,7 @@
 #include "Core/Settings/Options.h"
 #include "Core/DateFunctions.h"
 #include "Core/XPathExpression.h"
+#include "Gui/App.h"
 #include "Gui/WindowDialogDownload.h"
 #include "Net/HttpConnection.h"
 
@@ -466,17 +465,7 @@ void DynamicContent::runContentCheck()
 
 bool DynamicContent::waitForContentCheck(unsigned ms)
 {
-    const int started = vnxGetTime();
-    while (m_checkRunning.load() && static_cast<unsigned>(vnxGetTime() - started) < ms)
-    {
-        // Repaints and the program's own queued events go on; user input waits, so
-        // nothing the user does can start more work meanwhile.
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            loop->YieldFor(wxEVT_CATEGORY_UI);
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(5);
-    }
+    App::WaitAndProcessEvents([this] { return !m_checkRunning.load(); }, ms);
     if (!m_checkRunning.load() && m_check.joinable())
         m_check.join();
     return !m_checkRunning.load();

@@ -1,8 +1,9 @@
 // Content files: the first start's copies, version checks against a loopback content
 // server (a changed version downloads, an error page or a wrong digest replaces nothing),
 // the automatic-update list (up to date by its MD5; ".cfg", ".." and absolute paths and
-// files without size and SHA-256 never queued), and the start's check with the offer,
-// download and installation of the queued application files.
+// files without size and SHA-256 never queued), the start's check with the offer,
+// download and installation of the queued application files, and all of it in the built
+// Velvane4's start.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,11 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -46,6 +51,11 @@ std::string sha256(const std::string& bytes)
         hex += two;
     }
     return hex;
+}
+
+std::string md5(const std::string& bytes)
+{
+    return Md5::generateChecksum(wxString::FromUTF8(bytes)).ToStdString();
 }
 
 // Answers GETs from a table of path -> (status, body) and records the paths asked for.
@@ -317,11 +327,6 @@ protected:
                            "/files.com/list.ini</fileList><hash>" + md5(m_list) + "</hash></AutoUpdate></Content>");
     }
 
-    static std::string md5(const std::string& bytes)
-    {
-        return Md5::generateChecksum(wxString::FromUTF8(bytes)).ToStdString();
-    }
-
     wxString app(const wxString& relative) const { return m_app.path() + relative; }
 
     std::string m_list;
@@ -428,4 +433,81 @@ TEST_F(GuiContentUpdate, TheStartWaitsForASlowContentServerOnlyAsLongAsItsSettin
     release = true;
     DynamicContent::inst().stopContentCheck();
     EXPECT_FALSE(DynamicContent::isNewerVersionAvailable());
+}
+
+namespace
+{
+// The built Velvane4 brings its content up to date at start: with the content server of its
+// settings on loopback, the list it fetches replaces a content file and gets an application
+// file downloaded and installed, all before the main window exists.
+class GuiVelvane4ContentUpdate : public GuiFixture
+{
+protected:
+    void TearDown() override { Options::setUserDirectory(wxString()); }
+};
+}
+
+TEST_F(GuiVelvane4ContentUpdate, TheStartReplacesAListedContentFileAndInstallsAQueuedApplicationFile)
+{
+    const char* const program = VN_BINARY_DIR "/Velvane4";
+    if (!wxFileExists(program))
+        GTEST_SKIP() << "Velvane4 is not built";
+
+    ContentServer server;
+    const std::string base = server.url().ToStdString();
+    const std::string party = "[Version]\nNumber=9.9-test\n";
+    const std::string tool = "the new tool\n";
+    const std::string list = "t.file=/bin/tool\nt.md5=" + md5(tool) + "\nt.overwritechange=YES\nt.size=" +
+                             std::to_string(tool.size()) + "\nt.sha256=" + sha256(tool) + "\n";
+    server.reply("/list.xml", 200,
+                 "<Content><DynamicContent><Party version=\"9.9-test\" sha256=\"" + sha256(party) +
+                     "\"><file>Party.cfg</file></Party></DynamicContent><AutoUpdate><downloadUrl>" + base +
+                     "/dl/</downloadUrl><fileList>" + base + "/files.com/list.ini</fileList><hash>" + md5(list) +
+                     "</hash></AutoUpdate></Content>");
+    server.reply("/content/update.php?idv=4&f=Party", 200, party);
+    server.reply("/files.com/list.ini", 200, list);
+    server.reply("/dl/bin/tool", 200, tool);
+
+    TestSupport::TempDir user;
+    const wxString app = user.file("app");
+    ASSERT_TRUE(vnMkPath(app + "/bin"));
+    ASSERT_TRUE(vnCopyFile(VN_BINARY_DIR "/Data", app + "/Data", false));
+    ASSERT_TRUE(TestSupport::writeFile(app + "/bin/tool", "the old tool\n"));
+    Options::setUserDirectory(user.path());
+    Options::setBoolean("General", "FirstRun", false);
+    Options::setString("Network", "ContentServer", wxString::FromUTF8(base));
+    Options::setString("Network", "ContentList", "/list.xml");
+    ApplicationOptions::downloadUpdatesAuto(true);
+    const wxString partyFile = Options::getConfigDirectory() + "/Party.cfg";
+    Options::setUserDirectory(wxString());
+
+    const std::string userPath = user.path().ToStdString();
+    const std::string appPath = app.ToStdString();
+    const std::string output = userPath + "/output.txt";
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        setenv("VN_USER_DIR", userPath.c_str(), 1);
+        setenv("VN_APP_DIR", appPath.c_str(), 1);
+        setenv("VN_POSTGRES_REGISTRY", (userPath + "/registry.ini").c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const bool updated = TestSupport::eventually(
+        [&] {
+            return TestSupport::readFile(partyFile) == party && TestSupport::readFile(app + "/bin/tool") == tool &&
+                   wxFileExists(app + "/Data/Config/AutoFiles/list.ini");
+        },
+        std::chrono::milliseconds(30000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+
+    ASSERT_TRUE(updated) << TestSupport::readFile(output);
+    EXPECT_EQ(TestSupport::readFile(app + "/Data/Config/AutoFiles/list.ini"), list);
+    EXPECT_FALSE(wxFileExists(app + "/bin/tool.new"));
 }
