@@ -194,6 +194,8 @@ void HudTableManager::shutdown()
 {
     std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
     doShutdown();
+    // Stopped whatever the count: a later user starts it afresh.
+    sm_ref_count = 0;
 }
 
 void HudTableManager::doShutdown()

@@ -24,6 +24,7 @@
 #include "Sites/ProgramSites.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
+#include "Support/TitledWindowsProcess.h"
 
 extern char** environ;
 
@@ -83,86 +84,8 @@ protected:
     TestSupport::TempDir m_client;
 };
 
-// The helper program opening one window per title ("Class|Title" sets the class), run
-// from a copy named `processName` when given. The windows go when the object goes.
-class Windows
-{
-public:
-    explicit Windows(const std::vector<std::string>& titles, const std::string& copyAs = std::string())
-    {
-        std::string program = VN_TITLED_WINDOWS;
-        if (!copyAs.empty())
-        {
-            program = std::string(m_dir.path().utf8_str()) + "/" + copyAs;
-            wxCopyFile(VN_TITLED_WINDOWS, wxString::FromUTF8(program));
-            chmod(program.c_str(), 0755);
-        }
-        int input[2];
-        int output[2];
-        if (pipe(input) != 0 || pipe(output) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::vector<char*> argv;
-        argv.push_back(program.data());
-        std::vector<std::string> args = titles;
-        for (std::string& title : args)
-            argv.push_back(title.data());
-        argv.push_back(nullptr);
-        posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        m_stdin = input[1];
-        std::string text;
-        char c = 0;
-        while (read(output[0], &c, 1) == 1)
-        {
-            if (c != '\n')
-            {
-                text += c;
-                continue;
-            }
-            if (text == "ready")
-            {
-                m_ready = true;
-                break;
-            }
-            m_ids.push_back(static_cast<uint32_t>(std::stoul(text)));
-            text.clear();
-        }
-        ::close(output[0]);
-    }
-    ~Windows() { close(); }
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
-
-    void close()
-    {
-        if (m_stdin >= 0)
-            ::close(m_stdin);
-        m_stdin = -1;
-        if (m_pid > 0)
-        {
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-        m_pid = 0;
-    }
-    bool ready() const { return m_ready; }
-    const std::vector<uint32_t>& ids() const { return m_ids; }
-
-private:
-    TestSupport::TempDir m_dir;
-    pid_t m_pid = 0;
-    int m_stdin = -1;
-    bool m_ready = false;
-    std::vector<uint32_t> m_ids;
-};
+// The helper process that opens the client's titled windows.
+using Windows = TestSupport::TitledWindowsProcess;
 
 inline SiteInterface* starsInterface()
 {
