@@ -123,9 +123,9 @@ protected:
 
     // Runs the dialog modally to its end; the modal result.
     int run(const Array<wxString>& urls, const Array<wxString>& targets, bool& successful,
-            const std::function<void(WindowDialogDownload*)>& during = {})
+            const std::function<void(WindowDialogDownload*)>& during = {}, bool autoClose = true)
     {
-        auto* dialog = new WindowDialogDownload(nullptr, urls, targets, true);
+        auto* dialog = new WindowDialogDownload(nullptr, urls, targets, autoClose);
         WhileModal driver([&] {
             if (during && dialog->IsModal())
                 during(dialog);
@@ -334,4 +334,35 @@ TEST_F(GuiDownloadDialog, ACancelAsksFirstAndAConfirmedOneDeletesThePartFile)
         EXPECT_EQ(box.message, "Are you sure you want to cancel the download?");
         EXPECT_EQ(box.style, wxYES_NO | wxICON_QUESTION);
     }
+}
+
+TEST_F(GuiDownloadDialog, WithoutAutoCloseTheFinishedDialogWaitsForClose)
+{
+    FileServer server;
+    server.put("/file", reply("200 OK", "content"));
+    Array<wxString> urls;
+    urls.add(server.url("/file"));
+    Array<wxString> targets;
+    targets.add(m_folder.file("file.bin"));
+    MessageDialogDriver::Answers answers;
+    bool successful = false;
+    int ticksFinished = 0;
+
+    const int result = run(
+        urls, targets, successful,
+        [&](WindowDialogDownload* dialog) {
+            // A few ticks after the end: the dialog stays until Close is pressed.
+            if (dialog->isFinished() && ++ticksFinished == 5)
+            {
+                EXPECT_EQ(dialog->FindWindow(WindowDialogDownload::cancelId)->GetLabel(), "Close");
+                MessageDialogDriver::click(dialog, WindowDialogDownload::cancelId);
+            }
+        },
+        false);
+
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(successful);
+    EXPECT_EQ(ticksFinished, 5);
+    EXPECT_EQ(TestSupport::readFile(targets[0]), "content");
+    EXPECT_TRUE(answers.boxes.empty()) << "neither a question nor an error box";
 }
