@@ -1,0 +1,232 @@
+// The real VelvaneHud4 over a poker table: this test plays the main program on the
+// channel, and an X client of its own plays the table (a titled window it moves,
+// resizes, unmaps and destroys). What the HUD does is read back from the X server: its
+// windows, the root's stacking order, the screen's pixels, and the requests that
+// synthesised mouse events bring back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "../OverlayTestSupport.h"
+#include "HudPeerProcess.h"
+#include "HudProgramProcess.h"
+#include "Hud/HudIpcServer.h"
+#include "Support/TestSupport.h"
+
+using namespace OverlayTest;
+
+namespace
+{
+constexpr uint32_t kOverlay = 5;
+constexpr int kOverlap = 10;
+constexpr uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00;
+
+HudCommand option(const char* name, int value)
+{
+    HudCommand command(HUD_CMD_OPTION);
+    command.push(name);
+    command.push(value);
+    return command;
+}
+
+HudCommand option(const char* name, bool value)
+{
+    HudCommand command(HUD_CMD_OPTION);
+    command.push(name);
+    command.push(value);
+    return command;
+}
+
+wxRect grown(const wxRect& table)
+{
+    return wxRect(table.x - kOverlap, table.y - kOverlap, table.width + 2 * kOverlap, table.height + 2 * kOverlap);
+}
+
+class GuiHudOverlayProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (TestSupport::env("DISPLAY").empty())
+            GTEST_SKIP() << "no display";
+        server.create();
+        hud = std::make_unique<HudProgramProcess>();
+        ASSERT_TRUE(TestSupport::eventually([&] { return server.version() == 8; }, std::chrono::milliseconds(10000)))
+            << hud->output();
+        send({option("CoverOverlap", kOverlap), option("VectorScaling", false)});
+    }
+
+    void TearDown() override
+    {
+        if (!hud)
+            return;
+        send({overlayCommand(1, kOverlay), HudCommand(HUD_CMD_GUI_SIGNAL)});
+        EXPECT_EQ(0, hud->waitExit());
+    }
+
+    void send(std::initializer_list<HudCommand> commands)
+    {
+        for (const HudCommand& command : commands)
+            server.execute(command);
+        server.signal();
+    }
+
+    // A group at (x, y) holding a text of blanks on its own background colour.
+    void panel(uint32_t id, const wxString& blanks, uint32_t colour, double x, double y)
+    {
+        send({createText(id + 1, blanks, 0xFF000000u | colour), createGroup(id, {id + 1}, 0xFF808080u),
+              setPosition(id, x, y), overlayItem(3, kOverlay, id), overlayItem(5, kOverlay, id)});
+    }
+
+    // The requests that arrived so far, kept.
+    const std::vector<HudCommand>& collect()
+    {
+        std::vector<HudCommand> batch(HudIpcServer::receiveBatch);
+        int n = 0;
+        server.receive(batch.data(), n);
+        got.insert(got.end(), batch.begin(), batch.begin() + n);
+        return got;
+    }
+
+    size_t countOf(hud_cmd_e type, int sub)
+    {
+        collect();
+        return static_cast<size_t>(std::count_if(got.begin(), got.end(), [&](const HudCommand& r) {
+            return r.type() == type && r.param_uint8(0) == sub;
+        }));
+    }
+
+    // The HUD window over the table whose geometry is the table's grown by the overlap.
+    Window coverOver(const XTable& table, const wxRect& rect)
+    {
+        for (const Window window : table.hudWindows())
+        {
+            if (table.geometry(window) == grown(rect))
+                return window;
+        }
+        return 0;
+    }
+
+    static int stackIndex(const std::vector<Window>& stack, Window window)
+    {
+        const auto found = std::find(stack.begin(), stack.end(), window);
+        return found == stack.end() ? -1 : static_cast<int>(found - stack.begin());
+    }
+
+    HudIpcServer server;
+    std::unique_ptr<HudProgramProcess> hud;
+    std::vector<HudCommand> got;
+};
+}
+
+TEST_F(GuiHudOverlayProgram, CoverFollowsTheTableAndLiesDirectlyAboveIt)
+{
+    wxRect rect(200, 150, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    send({createOverlay(kOverlay, table.id())});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    const auto aboveTable = [&] {
+        const std::vector<Window> stack = table.stacking();
+        return stackIndex(stack, cover) == stackIndex(stack, table.id()) + 1;
+    };
+    EXPECT_TRUE(waitFor(aboveTable));
+
+    {
+        SCOPED_TRACE("moved, then resized: followed within a frame or two");
+        rect = wxRect(260, 180, 640, 480);
+        table.move(rect);
+        EXPECT_TRUE(waitFor([&] { return table.geometry(cover) == grown(rect); }, nullptr, 1000));
+        rect = wxRect(260, 180, 800, 600);
+        table.move(rect);
+        EXPECT_TRUE(waitFor([&] { return table.geometry(cover) == grown(rect); }, nullptr, 1000));
+    }
+    {
+        SCOPED_TRACE("unmapped with the table, back above it when it returns");
+        table.unmap();
+        EXPECT_TRUE(waitFor([&] { return table.hudWindows().empty(); }, nullptr, 1000));
+        table.map();
+        EXPECT_TRUE(waitFor([&] { return coverOver(table, rect) == cover && aboveTable(); }, nullptr, 1000));
+    }
+    {
+        SCOPED_TRACE("gone a frame after the table");
+        table.destroy();
+        EXPECT_TRUE(waitFor([&] { return table.hudWindows().empty(); }, nullptr, 1000));
+    }
+}
+
+TEST_F(GuiHudOverlayProgram, ScreenShowsPanelsByPlacementAndMouseEventsComeBackAsRequests)
+{
+    const wxRect rect(300, 200, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    send({createOverlay(kOverlay, table.id())});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    // A small blue panel added before a wide red one, both at the centre; a yellow one on
+    // the table's top-left corner.
+    panel(100, "    ", kBlue, 0, 0);
+    panel(110, "                        ", kRed, 0, 0);
+    panel(120, "        ", kYellow, -1, -1);
+    send({addPopup(100, 111), setPlayer(100, "Bob"), overlayCommand(2, kOverlay)});
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    ASSERT_TRUE(waitFor([&] { return table.pixel(centre.x, centre.y) == kBlue; }))
+        << std::hex << table.pixel(centre.x, centre.y);
+    {
+        SCOPED_TRACE("the item added first lies on top; the one at (-1, -1) is centred on the corner");
+        bool red = false;
+        for (int dx = 1; dx < 150 && !red; ++dx)
+            red = table.pixel(centre.x - dx, centre.y) == kRed;
+        EXPECT_TRUE(red);
+        EXPECT_EQ(kYellow, table.pixel(rect.x + 3, rect.y + 3));
+        EXPECT_EQ(kYellow, table.pixel(rect.x - 3, rect.y - 3)) << "inside the overlap, outside the table";
+        // Xvfb has no compositor: the clear pixels between panels show as they are stored.
+        EXPECT_EQ(0u, table.pixel(rect.x + 100, rect.y + 100)) << "clear between panels";
+    }
+    {
+        SCOPED_TRACE("a Shift drag of a locked overlay moves the corner panel and sends request 58");
+        table.button(cover, rect.x + 3, rect.y + 3, Button1, true, ShiftMask);
+        table.motion(cover, rect.x + 60, rect.y + 50);
+        table.button(cover, rect.x + 60, rect.y + 50, Button1, false, ShiftMask);
+        ASSERT_TRUE(waitFor([&] { return countOf(HUD_CMD_ITEM_REQUEST, 58) == 1; }));
+        const auto moved = std::find_if(got.begin(), got.end(), [](const HudCommand& r) {
+            return r.type() == HUD_CMD_ITEM_REQUEST;
+        });
+        EXPECT_EQ(120u, moved->param_uint32(1));
+        EXPECT_GT(moved->param_double(2), -1.0);
+        EXPECT_GT(moved->param_double(3), -1.0);
+        EXPECT_EQ(0u, countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 31)) << "a drag is no click";
+    }
+    {
+        SCOPED_TRACE("a click opens the popup at the click above the cover; a double click leaves none");
+        table.button(cover, centre.x, centre.y, Button1, true);
+        table.button(cover, centre.x, centre.y, Button1, false);
+        ASSERT_TRUE(waitFor([&] { return countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 31) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return table.hudWindows().size() == 2; }));
+        const std::vector<Window> windows = table.hudWindows();
+        const Window popup = windows.back() == cover ? windows.front() : windows.back();
+        EXPECT_EQ(centre, table.geometry(popup).GetTopLeft());
+        const std::vector<Window> stack = table.stacking();
+        EXPECT_GT(stackIndex(stack, popup), stackIndex(stack, cover));
+
+        const Time t = table.nextTime();
+        table.button(cover, centre.x, centre.y, Button1, true, 0, t);
+        table.button(cover, centre.x, centre.y, Button1, false, 0, t + 50);
+        table.button(cover, centre.x, centre.y, Button1, true, 0, t + 100);
+        table.button(cover, centre.x, centre.y, Button1, false, 0, t + 150);
+        // Both panels under the point get the double click; only the first has a player.
+        ASSERT_TRUE(waitFor([&] { return countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 28) == 2; }));
+        const auto session = std::find_if(got.begin(), got.end(), [](const HudCommand& r) {
+            return r.type() == HUD_CMD_WINDOW_UPDATER_REQUEST && r.param_uint8(0) == 28 && !r.param_string(2).empty();
+        });
+        ASSERT_NE(got.end(), session);
+        EXPECT_EQ(kOverlay, session->param_uint32(1));
+        EXPECT_EQ("Bob", session->param_string(2));
+        EXPECT_EQ(2u, countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 31));
+        EXPECT_TRUE(waitFor([&] { return table.hudWindows().size() == 1; })) << "no popup left";
+    }
+}
