@@ -3,6 +3,7 @@
 // per load instead of at every refresh of a table.
 #include "Core/Log.h"
 #include "Core/Profiler.h"
+#include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Hud/LayoutManager.h"
 #include "Hud/LayoutManagerInternal.h"
@@ -29,7 +30,8 @@ bool LayoutManager::cacheProfiles()
     // catalogue loaded from it.
     SmartPointer<Connection> connection =
         manager->getConnectionWait(manager->getActiveDatabase(), error, "LayoutManager::cacheProfiles", true);
-    if (!connection)
+    // A connection that could not be made comes back as one that fails every statement.
+    if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
         return false;
 
     const Array<wxString> cash = stats.cacheGetCachedColumns(false, false);
