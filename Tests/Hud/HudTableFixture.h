@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -172,6 +173,55 @@ inline HandHistoryDatabase::hand_info hand(const wxString& table, const wxString
     return h;
 }
 
+// The peer program put where the HUD manager looks for VelvaneHud4 (the application
+// folder, a temporary one for the object's life), recording what it receives.
+class StandIn
+{
+public:
+    StandIn()
+    {
+        m_previousApp = Options::getAppDirectory();
+        Options::setAppDirectory(m_app.path());
+        const std::string target = std::string(m_app.file("VelvaneHud4").utf8_str());
+        std::filesystem::copy_file(HudPeerProcess::program(), target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        chmod(target.c_str(), 0700);
+        setenv("VN_HUD_STANDIN_RECORD", record().c_str(), 1);
+        HudManager::resetVersionCheckForTests();
+    }
+    ~StandIn()
+    {
+        HudManager::shutdown(true);
+        Options::setAppDirectory(m_previousApp);
+        unsetenv("VN_HUD_STANDIN_RECORD");
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    std::string record() const { return std::string(m_app.file("record.txt").utf8_str()); }
+    // What the stand-in received, one line per command (see Peer/HudPeer.cpp).
+    std::vector<std::string> received() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(record());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::vector<std::string> receivedStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : received())
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+
+private:
+    TestSupport::TempDir m_app;
+    wxString m_previousApp;
+};
+
 struct ShownBox
 {
     wxString text;
@@ -193,14 +243,7 @@ protected:
             GTEST_SKIP() << "no display";
         testSite().setLayout(SiteLayout{sixCentres(), 0, false});
         testSite().clearLimits();
-        m_previousApp = Options::getAppDirectory();
-        Options::setAppDirectory(m_app.path());
-        const std::string target = std::string(m_app.file("VelvaneHud4").utf8_str());
-        std::filesystem::copy_file(HudPeerProcess::program(), target,
-                                   std::filesystem::copy_options::overwrite_existing);
-        chmod(target.c_str(), 0700);
-        setenv("VN_HUD_STANDIN_RECORD", record().c_str(), 1);
-        HudManager::resetVersionCheckForTests();
+        m_standIn = std::make_unique<StandIn>();
         m_previousBox = CoreHooks::setMessageBox([this](const wxString& text, const wxString& caption, int) {
             std::lock_guard<std::mutex> guard(m_boxLock);
             m_boxes.push_back({text, caption});
@@ -226,11 +269,9 @@ protected:
     {
         TableManager::shutdown();
         TableManager::setLifecycle(TableManager::Lifecycle());
-        HudManager::shutdown(true);
+        m_standIn.reset();
         HudTableManager::setClock(m_previousClock);
         CoreHooks::setMessageBox(m_previousBox);
-        Options::setAppDirectory(m_previousApp);
-        unsetenv("VN_HUD_STANDIN_RECORD");
         PgFixture::TearDown();
     }
 
@@ -266,23 +307,9 @@ protected:
         return n;
     }
 
-    std::string record() const { return std::string(m_app.file("record.txt").utf8_str()); }
-    // What the stand-in received, one line per command (see Peer/HudPeer.cpp).
-    std::vector<std::string> received() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(record());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
     std::vector<std::string> receivedStartingWith(const std::string& prefix) const
     {
-        std::vector<std::string> found;
-        for (const std::string& line : received())
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
+        return m_standIn->receivedStartingWith(prefix);
     }
 
     // Reads the tables under the controller's lock.
@@ -341,8 +368,7 @@ protected:
     std::atomic<bool> m_frozen{false};
 
 private:
-    TestSupport::TempDir m_app;
-    wxString m_previousApp;
+    std::unique_ptr<StandIn> m_standIn;
     CoreHooks::MessageBoxFn m_previousBox;
     HudTableManager::Clock m_previousClock;
     std::mutex m_boxLock;
