@@ -57,6 +57,7 @@
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
 #include "Hud/HudManager.h"
+#include "Hud/LayoutManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -470,7 +471,7 @@ int App::OnExit()
     notAvailable("App", "Add-on app host shutdown");
     removeSiteBrandFolders();
     StatManager::inst()->disconnectSignals();
-    notAvailable("App", "Layout manager signals");
+    LayoutManager::inst()->disconnectSignals();
     ImportAuto::inst()->shutdown();
     notAvailable("App", "HUD table controller shutdown");
     HudManager::shutdown(true);

@@ -27,6 +27,7 @@
 #include "Gui/WindowPage.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Hud/LayoutManager.h"
 
 wxDEFINE_EVENT(vnEVT_SETUP_IMPORT_HANDS, wxCommandEvent);
 
@@ -247,7 +248,7 @@ bool WindowMain::init()
         }
     }
 
-    logNotAvailable("HUD profile cache");
+    LayoutManager::inst()->cacheProfiles();
     initMenu();
     SetStatusBar(new vnStatusBar(this));
     initPanels();

@@ -22,6 +22,7 @@
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Hud/LayoutManager.h"
 #include "Sites/ProgramSites.h"
 
 wxDEFINE_EVENT(vnEVT_SPLASH_BEGIN, wxCommandEvent);
@@ -114,7 +115,12 @@ std::vector<WindowSplash::Load> defaultLoads()
         {"Currency manager", [] { CurrencyManager::m_inst.init(); }},
         {"Statistic definitions", [] { StatConversionPrompts::install(); StatManager::inst()->loadStats(); }},
         {"Filter definitions", [] { FilterManager::inst()->loadFilters(false); }},
-        {"HUD layouts", {}},
+        {"HUD layouts",
+         [] {
+             LayoutManager* layouts = LayoutManager::inst();
+             layouts->load(false);
+             layouts->connectSignals();
+         }},
         {"Note colour and rating tables", {}},
         {"Tags", {}},
         {"Notes manager", {}},

@@ -208,8 +208,7 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     EXPECT_TRUE(runSplash());
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     // The currency manager and the statistic definitions are part of this build and load first.
-    const std::vector<wxString> expected = {"HUD layouts not available",
-                                            "Note colour and rating tables not available",
+    const std::vector<wxString> expected = {"Note colour and rating tables not available",
                                             "Tags not available",
                                             "Notes manager not available",
                                             "Active player not available",
