@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -146,6 +147,11 @@ public:
         m_display = XOpenDisplay(nullptr);
         if (!m_display)
             return;
+        // The HUD's windows come and go while the test looks at them: an error about a
+        // window that has just gone is the look's answer, not the end of the test.
+        static const bool installed = (previousHandler() = XSetErrorHandler(&XTable::onError), true);
+        (void)installed;
+        displays().push_back(m_display);
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), rect.x, rect.y,
                                        static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0, 0,
                                        0x303030);
@@ -161,6 +167,7 @@ public:
             return;
         destroy();
         XCloseDisplay(m_display);
+        displays().erase(std::find(displays().begin(), displays().end(), m_display));
     }
     XTable(const XTable&) = delete;
     XTable& operator=(const XTable&) = delete;
@@ -304,6 +311,24 @@ public:
     }
 
 private:
+    static XErrorHandler& previousHandler()
+    {
+        static XErrorHandler handler = nullptr;
+        return handler;
+    }
+    static std::vector<Display*>& displays()
+    {
+        static std::vector<Display*> open;
+        return open;
+    }
+    // Errors of the other connections (the toolkit's, the HUD's) go where they went before.
+    static int onError(Display* display, XErrorEvent* event)
+    {
+        if (std::find(displays().begin(), displays().end(), display) != displays().end())
+            return 0;
+        return previousHandler() ? previousHandler()(display, event) : 0;
+    }
+
     Display* m_display = nullptr;
     Window m_window = 0;
     Time m_time = 100000;
