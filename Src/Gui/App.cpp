@@ -50,13 +50,18 @@
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/WindowMain.h"
+#include "Gui/WindowMainMenuIds.h"
 #include "Gui/WindowSplash.h"
 #include "Gui/wdCrashReporter.h"
 #include "Gui/DynamicContent.h"
 #include "Gui/wdDatabaseUpdate.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Input/AutoImporter.h"
+#include "HandHistory/Input/TableManager.h"
+#include "Hud/HandManager.h"
 #include "Hud/HudManager.h"
+#include "Hud/HudTableManager.h"
 #include "Hud/LayoutManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
@@ -196,6 +201,28 @@ void App::installHooks()
         return filter.saveAsJSON();
     };
     QE_FunctionServices::set(expressions);
+    // The HUD table controller starts with its first user (automatic import, a replayer's
+    // HUD) and stops with the last; the Hud menu switches the running one.
+    HudTableManager::install();
+    ImportAuto::services().tableManagerStartup = &TableManager::startup;
+    ImportAuto::services().tableManagerShutdown = &TableManager::autoImportShutdown;
+    AutoImporter::services().handImported = [](const HandHistoryDatabase::hand_info& hand, int status) {
+        HandManager::inst()->handImported(hand, static_cast<HandManager::import_status_e>(status));
+    };
+    MainMenuServices& hudMenu = mainMenuServices();
+    hudMenu.hudRunState = [] { return TableManager::sm_runState.load(); };
+    hudMenu.startHud = [] {
+        if (HudTableManager* controller = HudTableManager::inst())
+            controller->startHud();
+    };
+    hudMenu.stopHud = [] {
+        if (HudTableManager* controller = HudTableManager::inst())
+            controller->stopHud();
+    };
+    hudMenu.restartHud = [] {
+        if (HudTableManager* controller = HudTableManager::inst())
+            controller->restartHud();
+    };
     // A highlight colour chosen in the options reaches every report grid at once.
     GeneralOptions::setRowHighlightHook([](const wxColour& colour) { vnReportCtrl::setRowHighlightColor(colour); });
     ConnectionManager::setDatabaseChangeHook([]() { HandHistory::databaseChange(); });
@@ -473,7 +500,7 @@ int App::OnExit()
     StatManager::inst()->disconnectSignals();
     LayoutManager::inst()->disconnectSignals();
     ImportAuto::inst()->shutdown();
-    notAvailable("App", "HUD table controller shutdown");
+    TableManager::shutdown();
     HudManager::shutdown(true);
     notAvailable("App", "Cloud importer shutdown");
     notAvailable("App", "Notes manager shutdown");
