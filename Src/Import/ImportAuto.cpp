@@ -507,8 +507,14 @@ wxThread::ExitCode ImportAuto::ImportAutoWorker::Entry()
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 const importer_record record = owner->importers[i];
                 logMessage(kComponent, "Stopping: " + record.siteName);
-                if (record.importer &&
-                    record.importer->end(LookupManager::sm_inst.getSiteId(record.siteName), -1))
+                int siteId = LookupManager::sm_inst.getSiteId(record.siteName);
+                if (siteId <= 0)
+                {
+                    // Lookup tables not loaded yet: the registry knows the site too.
+                    if (SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(record.siteName, false))
+                        siteId = site->getSiteID();
+                }
+                if (record.importer && record.importer->end(siteId, -1))
                     oldFiles = true;
             }
         }

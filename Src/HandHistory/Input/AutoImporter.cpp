@@ -165,8 +165,13 @@ bool AutoImporter::end(int siteId, int feederIndex)
 
     if (candidates.getCount() > 0)
     {
-        const wxString site = services().siteDisplayName ? services().siteDisplayName(siteId)
-                                                         : LookupManager::sm_inst.getSiteDisplayName(siteId);
+        wxString site = services().siteDisplayName ? services().siteDisplayName(siteId)
+                                                   : LookupManager::sm_inst.getSiteDisplayName(siteId);
+        if (site.IsEmpty())
+        {
+            if (SiteInterface* known = SiteInterfaceManager::sm_inst.getInterfaceFromID(siteId))
+                site = known->getSiteDisplayName();
+        }
         const wxString text = "Tournaments imported from " + site +
                               " may require detection. Would you like to run detection now?";
         const int n = candidates.getCount();
