@@ -115,10 +115,6 @@ wdImportConfig::wdImportConfig(wxWindow* parent)
     content->Add(buttonBar, 1, wxEXPAND | wxALL, 10);
     content->Add(buttons, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 7);
     video->SetSizer(content);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(video, 1, wxEXPAND);
-    SetSizer(sizer);
-
     video->makePrimaryPanelOf(this, false);
     SetSize(800, 630);
     Centre(wxBOTH);

@@ -201,13 +201,14 @@ wxWindow* wpImport::createRightSide(wxWindow* parent)
     m_outerBar->addPage("View Today's Hands", new wxPanel(m_outerBar), true);
     m_outerBar->addPage("View Active Tables", new wxPanel(m_outerBar), true);
 
+    // A bar nests into the page it is made on once that page belongs to the outer bar.
     auto* statusPage = new wxPanel(m_outerBar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxTAB_TRAVERSAL | wxBORDER_SUNKEN);
+    m_outerBar->addPage("View Import Status", statusPage, true);
     auto* statusBar = new vnButtonBar(statusPage, wxID_ANY, wxString(), false, wxEXPAND, wxALIGN_CENTER_VERTICAL);
     auto* statusSizer = new wxBoxSizer(wxVERTICAL);
     statusSizer->Add(statusBar, 1, wxEXPAND, 0);
     statusPage->SetSizer(statusSizer);
-    m_outerBar->addPage("View Import Status", statusPage, true);
 
     m_status = new vnImportStatus(statusBar, wxID_ANY);
     statusBar->addPage("Status", m_status, true);
