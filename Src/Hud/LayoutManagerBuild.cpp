@@ -19,6 +19,12 @@ namespace
 {
 const wxString kComponent = "LayoutManager";
 const wxString kQueryErrorComponent = "LayoutManager (ERROR)";
+// Wide literals: a narrow one is converted through the locale at every comparison.
+const wxString kNewLine = L"New Line";
+const wxString kHorizontalLine = L"Horizontal Line";
+const wxString kNoteEditor = L"Note Editor";
+const wxString kNewLineClass = L"TableItemNewLine";
+const wxString kTextPrefix = L"_TXT:";
 constexpr int kQueryTypes = 5;
 constexpr int kMaxQueries = 30;
 
@@ -385,18 +391,18 @@ bool LayoutManager::buildGroup(build_context& context, const group_info& group, 
                 break;
             }
             case ITEM_SPECIAL:
-                if (item.name == "New Line")
+                if (item.name == kNewLine)
                     items.add(TableItem::Pointer(new TableItemNewLine()));
-                else if (item.name == "Horizontal Line")
+                else if (item.name == kHorizontalLine)
                 {
                     // A line stands on a row of its own.
-                    if (items.getCount() > 0 && items[items.getCount() - 1]->getClassName() != "TableItemNewLine")
+                    if (items.getCount() > 0 && items[items.getCount() - 1]->getClassName() != kNewLineClass)
                         items.add(TableItem::Pointer(new TableItemNewLine()));
                     items.add(TableItem::Pointer(new TableItemHorzLine(item.colorFore, wxColour(0, 0, 0, 255))));
-                    if (i + 1 < itemCount && group.items[i + 1].name != "New Line")
+                    if (i + 1 < itemCount && group.items[i + 1].name != kNewLine)
                         items.add(TableItem::Pointer(new TableItemNewLine()));
                 }
-                else if (item.name == "Note Editor" &&
+                else if (item.name == kNoteEditor &&
                          (showType == SHOW_EVERYONE || showType == SHOW_EVERYONE_BUT_HERO ||
                           showType == SHOW_HERO_ONLY))
                 {
@@ -412,7 +418,7 @@ bool LayoutManager::buildGroup(build_context& context, const group_info& group, 
                 break;
             case ITEM_TEXT:
             {
-                const wxString text = item.name.StartsWith("_TXT:") ? item.name.Mid(5) : item.name;
+                const wxString text = item.name.StartsWith(kTextPrefix) ? item.name.Mid(5) : item.name;
                 SmartPointer<TableItemText> made = makeText(item, text);
                 made->setFormatting(item.decimals, TableItemText::times_opps_e(item.percent), item.maxOpps,
                                     item.minOpps, Array<TableItemText::cond_fmt>());

@@ -25,6 +25,10 @@ const wxString kErrorComponent = "LayoutManager (Error)";
 const wxString kFileHeader = "VN4.Hud.Layout";
 const wxString kExportHeader = "VN4.Hud.Layout.Export";
 constexpr uint32_t kFileVersion = 1029;
+// The platform mark of groups written here; wide, so that no locale conversion runs for
+// every item read.
+const wxString kThisPlatform = L"mac";
+const wxString kOtherPlatform = L"win";
 
 // No list of a real file comes near this; a larger count is damage, and reading it would
 // only allocate room for records that are not there.
@@ -586,7 +590,7 @@ void LayoutManager::serializeGroup(wxSerialize& stream, group_info& group)
         stream.WriteInt(group.translucency);
         stream.WriteString(group.popupDesc);
         stream.WriteInt(group.displayFlags);
-        stream.WriteString("mac");
+        stream.WriteString(kThisPlatform);
         stream.WriteInt(group.status);
         writeColour(stream, group.separatorColor);
         stream.EnterObject();
@@ -650,7 +654,7 @@ void LayoutManager::serializeGroup(wxSerialize& stream, group_info& group)
         stream.ReadString(group.popupDesc);
     if (v >= 1016)
         stream.ReadInt(group.displayFlags);
-    wxString platform = "win";
+    wxString platform = kOtherPlatform;
     if (v >= 1018)
         stream.ReadString(platform);
     if (v >= 1019)
@@ -716,7 +720,7 @@ void LayoutManager::serializeGroup(wxSerialize& stream, group_info& group)
         if (item.gridSpan < 1)
             item.gridSpan = 1;
         serializeFont(stream, item.font);
-        if (platform != "mac")
+        if (platform != kThisPlatform)
             convertFont(item.font);
         stream.EnterObject();
         const int ranges = readCount(stream);
