@@ -159,6 +159,13 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
     item("Hero", "VPIP", LayoutManager::ITEM_STAT, "Pop");
     item("Hero", "Note Editor", LayoutManager::ITEM_SPECIAL);
     group("Average", LayoutManager::SHOW_TABLE_AVERAGES, wxString(), 50);
+    // A statistic over a grouping column cannot be averaged over a table.
+    manager.statManager()->addColumn("Cash Player", "grouped_limit", "cash_limit.id_limit", true, "", "", 3,
+                                     StatManager::FLAG_TEMPORARY);
+    manager.statManager()->addStat("Cash Player", "Grouped", "", "", "Grouped", "grouped_limit", "", "", 50, 0,
+                                   StatManager::FLAG_TEMPORARY);
+    item("Average", "Grouped", LayoutManager::ITEM_STAT);
+    item("Average", "VPIP", LayoutManager::ITEM_STAT);
     item("Average", "Note Editor", LayoutManager::ITEM_SPECIAL);
     item("Average", "_TXT:Table", LayoutManager::ITEM_TEXT);
     group("Pop", LayoutManager::SHOW_POPUP);
@@ -213,8 +220,9 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
                                         "TableItemHorzLine", "TableItemNewLine", "TableItemText", "TableItemNewLine",
                                         "TableItemHorzLine"}),
               classes(lines.m_groups[3]));
-    EXPECT_EQ((std::vector<std::string>{"TableItemText"}), classes(data.m_averageGroups[0].m_groups[0]))
-        << "no notes in a table-wide group";
+    EXPECT_EQ((std::vector<std::string>{"TableItemText", "TableItemText"}),
+              classes(data.m_averageGroups[0].m_groups[0]))
+        << "no grouped statistic and no notes in a table-wide group";
 
     // Note editors of the per-seat group by seat, the hero's at -1; none in a popup.
     ASSERT_EQ(7, data.m_noteEditors.getCount());
@@ -253,7 +261,7 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
               wholes[0]);
 
     // Translucency 50 gives the texts of the group alpha 127.
-    const TableItem::Pointer tableText = data.m_averageGroups[0].m_groups[0].cast<TableItemGroup>()->getItems()[0];
+    const TableItem::Pointer tableText = data.m_averageGroups[0].m_groups[0].cast<TableItemGroup>()->getItems()[1];
     for (const Command& c : received(TableItem::SUB_CREATE))
         if (c[2] == id(tableText))
         {
@@ -284,6 +292,7 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
         {2, 3, {"_PlayerName", "_PlayerSite", "_One", "Live Avg Stack"}, 6},
         {2, 5, {"_PlayerName", "_PlayerSite", "Hands", "PFR"}, 6},
         {4, 1, {"_PlayerName", "_PlayerSite", "Hands", "VPIP"}, 1},
+        {5, 1, {"_PlayerName", "_PlayerSite", "Hands", "VPIP"}, 1},
         {3, 1, {"_PlayerName", "_PlayerSite", "Hands", "VPIP"}, 6},
         {3, 5, {"_PlayerName", "_PlayerSite", "Hands", "PFR"}, 6},
         {1, 1, {"_PlayerName", "_PlayerSite", "Hands", "VPIP"}, 6},
@@ -300,8 +309,10 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
         ASSERT_EQ(q.m_columns.getCount() - 3, q.m_items.getCount());
         EXPECT_EQ(queries[i].instances, q.m_items[0].getCount());
         EXPECT_TRUE(q.m_query);
-        EXPECT_TRUE(manager.statManager()->containsReport("Cash Player", kKey + "-" + kProfile +
-                                                                             wxString::Format("%d", i)));
+        const wxString report = kKey + "-" + kProfile + wxString::Format("%d", i);
+        EXPECT_TRUE(manager.statManager()->containsReport("Cash Player", report));
+        EXPECT_EQ(queries[i].show == 5, manager.statManager()->getReportSummary("Cash Player", report))
+            << "table averages are summed over the table";
     }
     const LayoutManager::query_data& cached = *data.m_queries[0];
     ASSERT_EQ(6, cached.m_groups.getCount());
@@ -318,6 +329,7 @@ TEST_F(LayoutBuild, ASixSeatTableGetsItsGroupsItemsPopupsCardsAndQueries)
     const std::vector<wxString> logged = folders.logged("LayoutManager");
     EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), "Load Success: " + kProfile));
     EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), "Uncached Stats: 'PFR' "));
+    EXPECT_EQ(1, std::count(logged.begin(), logged.end(), "Removing Incompatible Stat Grouped from Table Average Group"));
     EXPECT_FALSE(folders.logged("HudManager").empty()) << "the build's commands and bytes are logged";
 }
 
@@ -368,6 +380,9 @@ TEST_F(LayoutBuild, TableSelectLeavesTheCardsAlone)
 TEST_F(LayoutBuild, MissingProfilesAndLayoutsAreReported)
 {
     wxString error;
+    ASSERT_TRUE(manager.addProfile(kProfile, error));
+    group("Stats", LayoutManager::SHOW_EVERYONE);
+    item("Stats", "VPIP", LayoutManager::ITEM_STAT);
     const struct
     {
         const char* name;
@@ -381,7 +396,7 @@ TEST_F(LayoutBuild, MissingProfilesAndLayoutsAreReported)
          "Unable to locate layout info: K | Cash - Missing"},
         {"no default of the kind either", "K", "Poker", "Poker - Missing", false,
          "Unable to locate profile: K | Poker - Missing"},
-        {"a table without keys keeps its layout under the empty key", nullptr, "Cash", "Cash - Default", true, ""},
+        {"a table without keys keeps its layout under the empty key", nullptr, "Cash", "Cash - Build", true, ""},
     };
     for (const auto& row : cases)
     {
@@ -393,9 +408,10 @@ TEST_F(LayoutBuild, MissingProfilesAndLayoutsAreReported)
         EXPECT_EQ(row.ok, manager.loadProfile(1, detail, row.profile, data, 0, error));
         EXPECT_EQ(row.error, error);
     }
-    EXPECT_NE(nullptr, manager.findLayoutInfo("Cash - Default", "", false));
+    EXPECT_NE(nullptr, manager.findLayoutInfo(kProfile, "", false));
+    EXPECT_TRUE(manager.statManager()->containsReport("Cash Player", "-" + kProfile + "0"));
     const std::vector<wxString> logged = folders.logged("LayoutManager");
-    EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), "Loading profile:  | Cash - Default"));
+    EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), "Loading profile:  | " + kProfile));
     EXPECT_NE(logged.end(),
               std::find(logged.begin(), logged.end(), "Error: Unable to locate profile: K | Poker - Missing"));
 }
