@@ -13,6 +13,10 @@
 #include "Core/CoreHooks.h"
 #include "Core/FontManager.h"
 #include "Database/Query/Query.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HudPeerProcess.h"
 #include "Hud/HudManager.h"
 #include "Hud/TableItem.h"
@@ -44,6 +48,30 @@ std::vector<std::string> classes(const TableItem::Pointer& group)
     for (const TableItem::Pointer& item : group.cast<TableItemGroup>()->getItems())
         names.push_back(text(item->getClassName()));
     return names;
+}
+
+// A registered site whose statistics are shown without their built-in colour rules.
+class PlainColourSite : public SiteInterface
+{
+public:
+    static constexpr int kId = 97654;
+    int getSiteID() override { return kId; }
+    wxString getSiteAbbr() override { return "PLC"; }
+    wxString getSiteName() override { return "Plain Colours"; }
+    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
+    bool autoStartSuggestion() override { return false; }
+    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
+    bool ignoreStatColorConditions() override { return true; }
+};
+
+int plainColourSite()
+{
+    static const int id = [] {
+        SiteInterfaceManager::sm_inst.addInterface(new PlainColourSite());
+        return PlainColourSite::kId;
+    }();
+    return id;
 }
 
 class LayoutBuild : public ::testing::Test
@@ -435,26 +463,29 @@ TEST_F(LayoutBuild, ASeventhShowTypeOverflowsTheQueries)
 
 TEST_F(LayoutBuild, StatisticsTheSiteForbidsShowAWarningAndGetNoQuery)
 {
+    const int site = plainColourSite();
     StatManager* global = StatManager::inst();
     Array<StatManager::st_section> sections;
     StatManager::st_section section;
     section.m_name = section.m_name2 = "Cash Player";
     sections.add(section);
     global->installSets(sections, sections, sections);
-    global->addApiStat("Cash Player", "VPIP", "", "", "VPIP", 50, "restricted_on_7", "");
+    global->addApiStat("Cash Player", "VPIP", "", "", "VPIP", 50, wxString::Format("restricted_on_%d", site), "");
 
     wxString error;
     ASSERT_TRUE(manager.addProfile(kProfile, error));
     group("Stats", LayoutManager::SHOW_EVERYONE);
     item("Stats", "VPIP", LayoutManager::ITEM_STAT, "Pop");
     item("Stats", "PFR", LayoutManager::ITEM_STAT, wxString(), LayoutManager::POSITION_BTN);
+    group("Hero", LayoutManager::SHOW_HERO_ONLY);
+    item("Hero", "PFR", LayoutManager::ITEM_STAT);
     TableManager::table_detail detail = table(2);
     LayoutManager::profile_data data;
-    ASSERT_TRUE(manager.loadProfile(7, detail, kProfile, data, 0, error)) << error;
+    ASSERT_TRUE(manager.loadProfile(site, detail, kProfile, data, 0, error)) << error;
     global->installSets(Array<StatManager::st_section>(), Array<StatManager::st_section>(),
                         Array<StatManager::st_section>());
 
-    ASSERT_EQ(1, data.m_queries.getCount());
+    ASSERT_EQ(2, data.m_queries.getCount());
     const LayoutManager::query_data& query = *data.m_queries[0];
     ASSERT_EQ(4, query.m_columns.getCount());
     EXPECT_EQ("_POS:PFR:BTNA", query.m_columns[3]) << "the positional variant of the button";
@@ -466,10 +497,12 @@ TEST_F(LayoutBuild, StatisticsTheSiteForbidsShowAWarningAndGetNoQuery)
         if (c[2] == id(warning))
         {
             seen = true;
-            EXPECT_EQ("{IMG:Icons/exclamation.png}{TOOLTIP:0,0,16,16:VPIP%0AStat prohibited by  this site}", c[5]);
+            EXPECT_EQ("{IMG:Icons/exclamation.png}{TOOLTIP:0,0,16,16:VPIP%0AStat prohibited by Plain Colours}", c[5]);
         }
     EXPECT_TRUE(seen);
     const std::vector<wxString> logged = folders.logged("LayoutManager");
     EXPECT_EQ(2, std::count(logged.begin(), logged.end(), "Removing incompatible stat VPIP from group"))
         << "once per seat";
+    EXPECT_EQ(1, std::count(logged.begin(), logged.end(), "Site requires ignoring stat built in color conditions"))
+        << "once per build, whatever the number of queries";
 }
