@@ -495,11 +495,17 @@ void TableItemHudGroup::draw(wxGraphicsContext* gc, const scale_info& scale, uns
         child->draw(gc, scale, childFlags);
         gc->PopState();
     }
+    // Consecutive placements mostly share their font: one graphics font serves them.
+    wxFont current;
     for (const SeparatorPlacement& placement : m_separators)
     {
         if (!placement.font.IsOk())
             continue;
-        gc->SetFont(placement.font, m_separatorColour);
+        if (!current.IsOk() || current != placement.font)
+        {
+            gc->SetFont(gc->CreateFont(placement.font, m_separatorColour));
+            current = placement.font;
+        }
         gc->DrawText(m_separator, placement.x, placement.y);
     }
     if (!m_separators.empty())

@@ -508,20 +508,42 @@ void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned f
         gc->DrawRectangle(0, 0, m_textSize.x, m_textSize.y);
     }
     double x = 1;
-    const auto part = [&](const wxString& text, const wxColour& colour) {
-        if (text.empty())
-            return;
-        gc->SetFont(m_font, colour);
-        gc->DrawText(text, x, 1);
-        x += measure(gc, m_font, text).width;
+    // Making a graphics font costs more than drawing the text: the item keeps the one of
+    // its font and main colour, which every frame draws again.
+    const auto fontFor = [&](const wxColour& colour) {
+        if (colour == m_colour)
+        {
+            if (m_drawFont.IsNull() || m_drawFontOf != m_font || m_drawFontColour != colour)
+            {
+                m_drawFont = gc->CreateFont(m_font, colour);
+                m_drawFontOf = m_font;
+                m_drawFontColour = colour;
+            }
+            return m_drawFont;
+        }
+        return gc->CreateFont(m_font, colour);
     };
+    const wxString* const parts[] = {&m_prefix, &shown, &m_suffix, &m_toSuffix};
     const auto own = [&](const wxColour& colour) {
         return colour.IsOk() ? withAlpha(colour, m_colour.Alpha()) : current;
     };
-    part(m_prefix, own(m_prefixColour));
-    part(shown, current);
-    part(m_suffix, own(m_suffixColour));
-    part(m_toSuffix, current);
+    const wxColour colours[] = {own(m_prefixColour), current, own(m_suffixColour), current};
+    int last = -1;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!parts[i]->empty())
+            last = i;
+    }
+    for (int i = 0; i <= last; ++i)
+    {
+        if (parts[i]->empty())
+            continue;
+        gc->SetFont(fontFor(colours[i]));
+        gc->DrawText(*parts[i], x, 1);
+        // Only a part that another follows needs its width.
+        if (i < last)
+            x += measure(gc, m_font, *parts[i]).width;
+    }
 }
 
 bool TableItemHudText::onClick(WindowUpdaterHud* overlay, const wxPoint& point, bool)

@@ -4,6 +4,7 @@
 
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 
 #include "Core/BitmapManager.h"
 #include "HudApp/Items/TableItemHud.h"
@@ -146,4 +147,7 @@ private:
     int m_measuredPoints = 0;
     unsigned m_measuredGeneration = 0;
     wxSize m_measuredSize;
+    wxGraphicsFont m_drawFont;
+    wxFont m_drawFontOf;
+    wxColour m_drawFontColour;
 };

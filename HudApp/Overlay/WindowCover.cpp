@@ -50,17 +50,24 @@ void WindowCover::gui_monitor_post()
 
 void WindowCover::calculateCoverRect()
 {
-    m_dpi = m_window ? m_window->getDPI() : 1.0;
-    const std::unique_ptr<vnxWindowDescription> table = vnxWindowGetDict(m_tableWindowId);
-    if (!table)
-        return;
-    const wxRect bounds = vnxWindowRect(table.get());
+    bool onScreen = false;
+    wxRect bounds;
+    if (WindowTransparent::lookUpWindow(m_tableWindowId, onScreen, bounds))
+        calculateCoverRect(bounds);
+    else
+        m_dpi = m_window ? m_window->getDPI() : 1.0;
+}
+
+void WindowCover::calculateCoverRect(const wxRect& bounds)
+{
     const int w = bounds.width;
     const int h = bounds.height;
     m_scale = m_referenceSize.y != 0 ? h * m_layoutScale / m_referenceSize.y : 1.0;
     m_halfTableSize = wxRealPoint(w * 0.5, h * 0.5);
     m_tableOffset = m_overlap;
     m_coverRect = wxRect(bounds.x - m_overlap.x, bounds.y - m_overlap.y, w + 2 * m_overlap.x, h + 2 * m_overlap.y);
+    // The backing scale of the screen the cover is about to cover.
+    m_dpi = m_window ? WindowTransparent::scaleAt(m_coverRect) : 1.0;
 }
 
 void WindowCover::gui_create()
@@ -95,13 +102,14 @@ bool WindowCover::gui_monitor()
 {
     if (!m_window)
         return false;
-    const std::unique_ptr<vnxWindowDescription> table = vnxWindowGetDict(m_tableWindowId);
-    if (!table)
+    bool onScreen = false;
+    wxRect bounds;
+    if (!WindowTransparent::lookUpWindow(m_tableWindowId, onScreen, bounds))
     {
         gui_destroy();
         return false;
     }
-    if (vnxWindowIsVisible(table.get()))
+    if (onScreen)
     {
         if (!m_visible)
         {
@@ -116,16 +124,15 @@ bool WindowCover::gui_monitor()
     }
     if (!m_visible)
         return false;
-    const wxRect bounds = vnxWindowRect(table.get());
     bool moved = false;
     if (bounds != m_lastTableBounds)
     {
         m_lastTableBounds = bounds;
-        calculateCoverRect();
+        calculateCoverRect(bounds);
         m_window->setPosition(m_coverRect);
         moved = true;
     }
-    m_window->orderAbove(m_tableWindowId);
+    m_window->orderAbove(m_tableWindowId, moved);
     const uint32_t cover = m_window->getWindowID();
     if (m_popup)
         m_popup->orderAbove(cover);

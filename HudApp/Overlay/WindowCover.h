@@ -33,7 +33,7 @@ class WindowUpdaterHud;
 //
 // Threads: made on the reader thread with its overlay; everything else on the GUI thread
 // under the overlay's lock. The mouse operations take only the message queue's lock.
-class WindowCover : public WindowInputDelegate
+class WindowCover final : public WindowInputDelegate
 {
 public:
     WindowCover(WindowUpdaterHud* owner, uint32_t tableWindowId, const wxSize& referenceSize, uint32_t menuFlags,
@@ -52,6 +52,7 @@ public:
     // True when the table moved or changed size and the cover followed.
     bool gui_monitor();
     void calculateCoverRect();
+    void calculateCoverRect(const wxRect& tableBounds);
     void gui_swap_buffer(const wxBitmap& frame);
     void gui_messages(std::vector<window_msg_t>& messages);
     wxPoint coverToScreen(const wxPoint& point) const;

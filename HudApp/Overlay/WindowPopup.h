@@ -19,7 +19,7 @@ class WindowTransparent;
 //
 // destroy closes the window early; the object stays, windowless, until its owner (the
 // cover) deletes it. GUI thread only.
-class WindowPopup : public WindowInputDelegate
+class WindowPopup final : public WindowInputDelegate
 {
 public:
     explicit WindowPopup(const SmartPointer<TableItemHudPopup>& popup);

@@ -12,7 +12,7 @@ class WindowTransparent;
 // A small box of text lines 16 points below a screen point, over a cover or a popup
 // window; line feeds separate the lines, empty lines are not drawn. The mouse has no
 // effect on it. GUI thread only.
-class WindowTooltip : public WindowInputDelegate
+class WindowTooltip final : public WindowInputDelegate
 {
 public:
     WindowTooltip(const wxPoint& screenPoint, const wxString& text);

@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/image.h>
+#include <wx/rawbmp.h>
 #include <wx/timer.h>
 
 #include <X11/Xlib.h>
@@ -114,6 +115,114 @@ Window topLevelOf(Display* display, Window window)
     return 0;
 }
 
+// The frame's pixels as the ARGB visual holds them: premultiplied, alpha in the top byte.
+// Most pixels of a HUD frame are either clear or opaque, which need no arithmetic.
+bool readPremultiplied(const wxBitmap& frame, bool alpha, std::vector<uint32_t>& out)
+{
+    const size_t width = static_cast<size_t>(frame.GetWidth());
+    out.resize(width * static_cast<size_t>(frame.GetHeight()));
+    if (frame.HasAlpha())
+    {
+        wxBitmap source = frame;
+        wxAlphaPixelData data(source);
+        if (!data)
+            return false;
+        wxAlphaPixelData::Iterator row(data);
+        for (int y = 0; y < frame.GetHeight(); ++y)
+        {
+            wxAlphaPixelData::Iterator p = row;
+            uint32_t* target = out.data() + static_cast<size_t>(y) * width;
+            for (size_t x = 0; x < width; ++x, ++p)
+            {
+                const uint32_t k = alpha ? p.Alpha() : 255;
+                if (k == 0)
+                    target[x] = 0;
+                else if (k == 255)
+                    target[x] = 0xFF000000u | (uint32_t(p.Red()) << 16) | (uint32_t(p.Green()) << 8) | p.Blue();
+                else
+                    target[x] = (k << 24) | ((p.Red() * k + 127) / 255 << 16) | ((p.Green() * k + 127) / 255 << 8) |
+                                ((p.Blue() * k + 127) / 255);
+            }
+            row.OffsetY(data, 1);
+        }
+        return true;
+    }
+    wxBitmap source = frame;
+    wxNativePixelData data(source);
+    if (!data)
+        return false;
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < frame.GetHeight(); ++y)
+    {
+        wxNativePixelData::Iterator p = row;
+        uint32_t* target = out.data() + static_cast<size_t>(y) * width;
+        for (size_t x = 0; x < width; ++x, ++p)
+            target[x] = 0xFF000000u | (uint32_t(p.Red()) << 16) | (uint32_t(p.Green()) << 8) | p.Blue();
+        row.OffsetY(data, 1);
+    }
+    return true;
+}
+
+// Averages blocks of the drawn pixels down to the window's size (premultiplied colours
+// average without fringes).
+bool downsample(const std::vector<uint32_t>& from, const wxSize& drawn, const wxSize& size, std::vector<uint32_t>& out)
+{
+    if (size.x <= 0 || size.y <= 0 || drawn.x <= 0 || drawn.y <= 0)
+        return false;
+    out.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    if (drawn.x == 2 * size.x && drawn.y == 2 * size.y)
+    {
+        // The common backing scale of 2: each point is the mean of 2 by 2 pixels, two
+        // channels at a time.
+        const size_t stride = static_cast<size_t>(drawn.x);
+        for (int y = 0; y < size.y; ++y)
+        {
+            const uint32_t* a = from.data() + static_cast<size_t>(2 * y) * stride;
+            const uint32_t* b = a + stride;
+            uint32_t* target = out.data() + static_cast<size_t>(y) * static_cast<size_t>(size.x);
+            for (int x = 0; x < size.x; ++x, a += 2, b += 2)
+            {
+                const uint64_t p[4] = {a[0], a[1], b[0], b[1]};
+                uint64_t even = 0, odd = 0;
+                for (const uint64_t v : p)
+                {
+                    even += v & 0x00FF00FFu;
+                    odd += (v >> 8) & 0x00FF00FFu;
+                }
+                target[x] = static_cast<uint32_t>(((even >> 2) & 0x00FF00FFu) | (((odd >> 2) & 0x00FF00FFu) << 8));
+            }
+        }
+        return true;
+    }
+    for (int y = 0; y < size.y; ++y)
+    {
+        const int y0 = static_cast<int>(static_cast<int64_t>(y) * drawn.y / size.y);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * drawn.y / size.y));
+        for (int x = 0; x < size.x; ++x)
+        {
+            const int x0 = static_cast<int>(static_cast<int64_t>(x) * drawn.x / size.x);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * drawn.x / size.x));
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1 && sy < drawn.y; ++sy)
+            {
+                const uint32_t* line = from.data() + static_cast<size_t>(sy) * static_cast<size_t>(drawn.x);
+                for (int sx = x0; sx < x1 && sx < drawn.x; ++sx)
+                {
+                    const uint32_t v = line[sx];
+                    sum[0] += v >> 24;
+                    sum[1] += (v >> 16) & 0xFF;
+                    sum[2] += (v >> 8) & 0xFF;
+                    sum[3] += v & 0xFF;
+                }
+            }
+            const uint32_t n = static_cast<uint32_t>((std::min(y1, drawn.y) - y0) * (std::min(x1, drawn.x) - x0));
+            out[static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)] =
+                (sum[0] / n << 24) | (sum[1] / n << 16) | (sum[2] / n << 8) | (sum[3] / n);
+        }
+    }
+    return true;
+}
+
 unsigned flagsOf(unsigned state)
 {
     if (state & ControlMask)
@@ -135,6 +244,7 @@ struct WindowTransparent::Native : public wxEvtHandler
     WindowInputDelegate* timerDelegate = nullptr;
     wxBitmap backBuffer;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> scratch;
     int pixelWidth = 0;
     int pixelHeight = 0;
 
@@ -143,6 +253,11 @@ struct WindowTransparent::Native : public wxEvtHandler
     bool releaseHeld = false;
     wxPoint2DDouble heldPoint;
     unsigned heldFlags = 0;
+
+    // The top-level ancestor of the window this one is kept above, looked up again only
+    // when asked to: the lookup walks the tree with a round trip per level.
+    uint32_t aboveId = 0;
+    Window aboveSibling = 0;
 
     Time lastPressTime = 0;
     wxPoint lastPressPoint;
@@ -345,12 +460,16 @@ WindowTransparent::ScaleProvider WindowTransparent::setScaleProvider(ScaleProvid
 
 double WindowTransparent::getDPI() const
 {
+    return scaleAt(m_native ? m_native->rect : wxRect());
+}
+
+double WindowTransparent::scaleAt(const wxRect& rect)
+{
     ScaleProvider provider;
     {
         std::lock_guard<std::mutex> guard(g_scaleLock);
         provider = scaleProvider();
     }
-    const wxRect rect = m_native ? m_native->rect : wxRect();
     return provider ? provider(rect) : systemScale(rect);
 }
 
@@ -364,7 +483,7 @@ wxPoint WindowTransparent::screenToCover(const wxPoint& point) const
     return m_native ? point - m_native->rect.GetTopLeft() : wxPoint(0, 0);
 }
 
-void WindowTransparent::orderAbove(uint32_t windowId)
+void WindowTransparent::orderAbove(uint32_t windowId, bool lookUp)
 {
     Connection* c = connection();
     if (!m_native || !c)
@@ -373,8 +492,14 @@ void WindowTransparent::orderAbove(uint32_t windowId)
     {
         XMapWindow(c->display, m_native->window);
         m_native->mapped = true;
+        lookUp = true;
     }
-    const Window sibling = topLevelOf(c->display, windowId);
+    if (lookUp || windowId != m_native->aboveId)
+    {
+        m_native->aboveId = windowId;
+        m_native->aboveSibling = topLevelOf(c->display, windowId);
+    }
+    const Window sibling = m_native->aboveSibling;
     if (sibling && sibling != m_native->window)
     {
         XWindowChanges changes{};
@@ -440,25 +565,19 @@ void WindowTransparent::setBackBuffer(const wxBitmap& frame)
     m_native->backBuffer = frame;
     if (!frame.IsOk())
         return;
-    wxImage image = frame.ConvertToImage();
+    const bool alpha = frame.HasAlpha() && !m_native->opaque && g_connection.argb;
+    // Both buffers keep their memory from frame to frame: a frame is megabytes, and fresh
+    // pages cost more than the copy.
+    std::vector<uint32_t>& full = m_native->scratch;
+    if (!readPremultiplied(frame, alpha, full))
+        return;
     // The frame is drawn at the screen's backing scale; the X window counts in points.
     const wxSize size = m_native->rect.GetSize();
-    if (image.GetSize() != size)
-        image.Rescale(size.x, size.y, wxIMAGE_QUALITY_BOX_AVERAGE);
-    const bool alpha = image.HasAlpha() && !m_native->opaque && g_connection.argb;
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* a = image.HasAlpha() ? image.GetAlpha() : nullptr;
-    const size_t count = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
-    m_native->pixels.resize(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const uint32_t k = alpha && a ? a[i] : 255;
-        // ARGB visuals hold premultiplied colours.
-        const uint32_t r = rgb[3 * i] * k / 255;
-        const uint32_t g = rgb[3 * i + 1] * k / 255;
-        const uint32_t b = rgb[3 * i + 2] * k / 255;
-        m_native->pixels[i] = (k << 24) | (r << 16) | (g << 8) | b;
-    }
+    const wxSize drawn = frame.GetSize();
+    if (drawn == size)
+        m_native->pixels.swap(full);
+    else if (!downsample(full, drawn, size, m_native->pixels))
+        return;
     m_native->pixelWidth = size.x;
     m_native->pixelHeight = size.y;
     m_native->put();
@@ -498,6 +617,23 @@ void WindowTransparent::processEvents()
         if (found != g_windows.end())
             found->second->handle(event);
     }
+}
+
+bool WindowTransparent::lookUpWindow(uint32_t windowId, bool& onScreen, wxRect& bounds)
+{
+    Connection* c = connection();
+    if (!c || windowId == 0)
+        return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(c->display, windowId, &attributes))
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(c->display, windowId, attributes.root, 0, 0, &x, &y, &child))
+        return false;
+    onScreen = attributes.map_state == IsViewable;
+    bounds = wxRect(x, y, attributes.width, attributes.height);
+    return true;
 }
 
 wxPoint WindowTransparent::getMousePosition()

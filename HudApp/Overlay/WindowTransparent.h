@@ -45,11 +45,16 @@ public:
     uint32_t getWindowID() const;
     // The backing scale factor of the screen that shows the window (or the first one).
     double getDPI() const;
+    // The backing scale factor of the screen that holds the rectangle.
+    static double scaleAt(const wxRect& rect);
     wxPoint coverToScreen(const wxPoint& point) const;
     wxPoint screenToCover(const wxPoint& point) const;
 
-    // Maps the window (when unmapped) directly above the window with that id.
-    void orderAbove(uint32_t windowId);
+    // Maps the window (when unmapped) directly above the window with that id. The
+    // window's place in the tree is looked up when it is new, when the window is mapped
+    // again, or with `lookUp` (after the window moved: a window manager may have framed
+    // it anew).
+    void orderAbove(uint32_t windowId, bool lookUp = false);
     void orderOut();
     bool isOrderedIn() const;
 
@@ -76,6 +81,11 @@ public:
     // function restores the default. Returns the one it replaces.
     using ScaleProvider = std::function<double(const wxRect& rect)>;
     static ScaleProvider setScaleProvider(ScaleProvider provider);
+
+    // One window of another program: whether it is on screen (mapped with all its
+    // ancestors) and its bounds on the screen; false when it has gone. Two round trips on
+    // the HUD windows' connection, so a frame asks no more of the server than it must.
+    static bool lookUpWindow(uint32_t windowId, bool& onScreen, wxRect& bounds);
 
     // The pointer's position on the screen, through the HUD windows' connection.
     static wxPoint getMousePosition();
