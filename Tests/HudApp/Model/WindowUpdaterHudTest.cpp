@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include "../OverlayTestSupport.h"
 #include "HudApp/Items/TableItemHudGroup.h"
@@ -20,6 +21,7 @@
 #include "HudApp/Settings/HudOptions.h"
 #include "HudApp/Settings/Options.h"
 #include "Core/GuiThreadExecutor.h"
+#include "Core/MessageBox.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
@@ -447,4 +449,73 @@ TEST_F(GuiOverlay, ATooltipOpensAfterThreeQuartersOfASecondOverItsItem)
     frame();
     frame();
     EXPECT_EQ(nullptr, cover->getTooltipWindow()) << "the pointer left every tooltip item";
+}
+
+namespace
+{
+// Two displays side by side; the second's client area leaves out a 30-point panel on top.
+class TwoDisplays : public vnDisplayProvider
+{
+public:
+    std::vector<vnDisplayInfo> getDisplays() const override
+    {
+        return {{wxRect(0, 0, 1000, 800), wxRect(0, 0, 1000, 760), true},
+                {wxRect(1000, 0, 800, 600), wxRect(1000, 30, 800, 570), false}};
+    }
+    int getDisplayOf(const wxWindow*) const override { return 0; }
+};
+}
+
+TEST(HudAdjustPosition, KeepsAWindowTwoPointsInsideTheClientAreaOfItsDisplay)
+{
+    const auto previous = vnSetDisplayProvider(std::make_shared<TwoDisplays>());
+    const struct
+    {
+        const char* what;
+        wxPoint from;
+        wxSize size;
+        wxPoint to;
+    } rows[] = {
+        {"inside: unchanged", {100, 100}, {200, 100}, {100, 100}},
+        {"beyond the right edge of the first display", {900, 100}, {200, 100}, {798, 100}},
+        {"beyond the bottom of its client area", {100, 700}, {200, 100}, {100, 658}},
+        {"above the second display's client area", {1100, 5}, {200, 100}, {1100, 30}},
+        {"on no display: centred on the first", {-500, -500}, {200, 100}, {400, 330}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        wxPoint at = row.from;
+        vnAdjustPosition(at, row.size);
+        EXPECT_EQ(row.to, at);
+    }
+    vnSetDisplayProvider(previous);
+}
+
+TEST_F(GuiOverlay, ThePopupImageOfAnAddOnOpensAtItsScreenPoint)
+{
+    XTable table(kTable);
+    const auto overlay = create(table.id());
+    TestSupport::TempDir data;
+    ASSERT_TRUE(wxFileName::Mkdir(data.path() + "/Images/Apps", 0700, wxPATH_MKDIR_FULL));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(wxImage(40, 30).SaveFile(data.path() + "/Images/Apps/chart.png", wxBITMAP_TYPE_PNG));
+    Options::setDataDirectory(data.path());
+    const auto popupImage = [&](const wxString& position) {
+        HudCommand command = overlayCommand(19, kOverlay);
+        command.push(position);
+        command.push(wxString("Apps/chart.png"));
+        WindowUpdaterHud::command(command);
+    };
+    popupImage("100");
+    popupImage("100,200,300");
+    EXPECT_EQ(nullptr, overlay->getCover()->getPopupWindow()) << "one number or three open nothing";
+    popupImage("100,200");
+    WindowPopup* popup = overlay->getCover()->getPopupWindow();
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(wxPoint(100, 200), popup->getPosition());
+    EXPECT_EQ(wxSize(40, 30), popup->getSize());
+    EXPECT_FALSE(overlay->getPopup()) << "not the overlay's popup: a click on the overlay leaves it";
+    Options::setDataDirectory(wxString());
 }
