@@ -16,6 +16,7 @@
 #include "HudApp/HudWindowMain.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Log.h"
+#include "HudApp/Overlay/WindowCover.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"
 #include "HudApp/Settings/ApplicationOptions.h"
 
@@ -41,6 +42,7 @@ bool HudApp::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
     WindowUpdaterHud::startup();
+    WindowCover::startup();
     TableItemHud::startup();
     SetTopWindow(new HudWindowMain);
     return true;
@@ -50,6 +52,7 @@ int HudApp::OnExit()
 {
     logMessage("System", "Shutting down");
     WindowUpdaterHud::shutdown();
+    WindowCover::shutdown();
     TableItemHud::shutdown();
     delete m_logger;
     m_logger = nullptr;
