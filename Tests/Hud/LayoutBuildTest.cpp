@@ -387,6 +387,37 @@ TEST_F(LayoutBuild, WithoutSeatCentresPerSeatGroupsAreEmptyAndOnlyTheBoardHasCar
     EXPECT_EQ(1, std::count(logged.begin(), logged.end(), "No items in this group"));
 }
 
+TEST_F(LayoutBuild, AProfileThatWasRemovedIsBuiltFromItsKindsDefaultWithItsPopups)
+{
+    // The table still asks for a profile the user deleted; its positions were kept.
+    wxString error;
+    ASSERT_TRUE(manager.addProfile("Cash - Gone", error));
+    manager.setMenuIconLocation("Cash - Gone", kKey, {0.5, 0.5});
+    manager.removeProfile("Cash - Gone", false);
+    const wxString profile = "Cash - Default";
+    manager.addGroup(profile, "Panel", LayoutManager::GROUP_NORMAL, wxString(), wxNullColour, 0,
+                     LayoutManager::SHOW_EVERYONE, "TTL:More\tPOP:More\n", wxString(), true, wxColour(0, 0, 0), 0, 0,
+                     wxString(), 0);
+    manager.addGroup(profile, "More", LayoutManager::GROUP_NORMAL, wxString(), wxNullColour, 0,
+                     LayoutManager::SHOW_POPUP, wxString(), wxString(), true, wxColour(0, 0, 0), 0, 0, wxString(), 0);
+    for (const char* group : {"Panel", "More"})
+        manager.addGroupItem(profile, group, "_TXT:x", LayoutManager::ITEM_TEXT,
+                             FontManager::inst().getFont(10, 70, 90, 400, false, "Geneva"), wxNullColour,
+                             wxNullColour, 0, wxString(), wxNullColour, wxString(), wxNullColour, 0, wxString(),
+                             LayoutManager::TIMES_OPPS_NONE, 0, 0, true, LayoutManager::POSITION_ALL, 1,
+                             Array<LayoutManager::cond_fmt>(), LayoutManager::HAS_POSITION_NA,
+                             LayoutManager::BETS_IN_POT_ANY);
+
+    TableManager::table_detail detail = table(3);
+    LayoutManager::profile_data data;
+    ASSERT_TRUE(manager.loadProfile(1, detail, "Cash - Gone", data, 0, error)) << error;
+    ASSERT_EQ(1, data.m_everyoneGroups.getCount());
+    EXPECT_EQ(3, data.m_everyoneGroups[0].m_groups.getCount());
+    EXPECT_EQ(wxRealPoint(0.5, 0.5), manager.getMenuIconLocation("Cash - Gone", Array<wxString>(detail.layout_names)));
+    ASSERT_TRUE(pump.until([&] { return received(TableItem::SUB_ADD_POPUP).size() >= 3; }))
+        << "the default profile's panel keeps its popups";
+}
+
 TEST_F(LayoutBuild, TableSelectLeavesTheCardsAlone)
 {
     TableManager::table_detail detail = table(6);

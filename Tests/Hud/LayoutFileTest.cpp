@@ -234,6 +234,21 @@ TEST_F(LayoutFile, OlderVersionsAreBackedUpOnceAndEverySaveRefreshesTheBackup)
         << "the current version is never backed up under a versioned name";
 }
 
+TEST_F(LayoutFile, TheVersionedBackupStaysBesideTheFileWhateverTheFolderIsCalled)
+{
+    // A user folder whose own name holds ".vn4": only the file's name takes the version.
+    TestSupport::TempDir outer;
+    const wxString user = outer.path() + "/Hud.vn4 user";
+    ASSERT_TRUE(wxMkdir(user));
+    Options::setUserDirectory(user);
+    ASSERT_TRUE(LayoutFixtures::writeCurrentLayout(LayoutManager::layoutFilePath(), 1027));
+    LayoutManager manager;
+    ASSERT_TRUE(manager.load(false));
+    EXPECT_TRUE(wxFileExists(dataFolder() + "/Layouts.1027.vn4.backup"));
+    EXPECT_TRUE(filesIn(outer.path()).empty());
+    Options::setUserDirectory(folders.userFolder());
+}
+
 TEST_F(LayoutFile, FilesOfOtherPlatformsAndOldPokerStarsSeatsAreConverted)
 {
     const struct

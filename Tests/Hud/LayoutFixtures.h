@@ -50,6 +50,7 @@ public:
     void addShippedProfile(const wxString& fileName, const wxString& stored);
     std::vector<wxString> logged(const wxString& component) const { return m_user.logged(component); }
     wxString appFolder() const { return m_app.path(); }
+    wxString userFolder() const { return m_user.path(); }
     // The shipped statistic catalogue and reports in the data folder, as installed.
     void linkShippedCatalogue();
 
