@@ -282,3 +282,28 @@ TEST_F(PgImportAutoTest, TournamentsOfARunAreOfferedForDetectionAtItsEnd)
         ++hand;
     }
 }
+
+TEST_F(PgImportAutoTest, OldFilesSkippedAtTheStartAreOfferedForImportAfterTheStop)
+{
+    ASSERT_TRUE(TestSupport::writeFile(m_stars.file("HH old.txt"), starsHand(903001)));
+    const wxDateTime longAgo = wxDateTime::Now() - wxTimeSpan::Days(3);
+    ASSERT_TRUE(wxFileName(m_stars.file("HH old.txt")).SetTimes(&longAgo, &longAgo, nullptr));
+    startStars();
+    ASSERT_TRUE(waitFor(
+        [&] { return m_recorder->hasLine(Kind::INFO, "PokerStars: Monitoring 0 files, ignoring 1 old files."); }));
+    ImportAuto::inst()->stopImport();
+    EXPECT_TRUE(loggedHas("ImportAuto", "Needs manual import.  Notifying user."));
+    const auto calls = m_recorder->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "setup import hands"), calls.end());
+    EXPECT_EQ(storedHands(), 0);
+}
+
+TEST_F(PgImportAutoTest, AHandFromAnAppGoesOnlyToTheSiteWhoseParserReadsIt)
+{
+    // Running, but the site that reads the hand does not import: nothing takes it.
+    ImportAuto::inst()->startImporting("Standardized");
+    ASSERT_EQ(ImportAuto::inst()->getState(), ImportAuto::RUNNING);
+    EXPECT_FALSE(ImportAuto::inst()->importHand(wxString::FromUTF8(starsHand(904001)), 100));
+    EXPECT_TRUE(loggedHas("ImportAuto::importHand", "end without processingSingleHandHistory"));
+    EXPECT_EQ(ImportCache::inst()->getWaitingFiles().getCount(), 0);
+}
