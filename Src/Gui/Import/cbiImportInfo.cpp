@@ -31,8 +31,6 @@ const int kRemainingAfterMs = 15000;
 
 Signal_1<bool> s_signal_pulse;
 cbiImportInfo::Clock g_clock;
-bool g_refreshed = false;
-int64_t g_lastRefresh = 0;
 
 int64_t wallClock()
 {
@@ -241,11 +239,6 @@ cbiImportInfo::Clock cbiImportInfo::setClock(Clock clock)
     return clock;
 }
 
-void cbiImportInfo::resetRefreshTime()
-{
-    g_refreshed = false;
-}
-
 wxString cbiImportInfo::formatTime(int64_t milliseconds)
 {
     if (milliseconds < 0)
@@ -362,7 +355,9 @@ void cbiImportInfo::update(bool force)
     if (!m_container)
         return;
     const int64_t now = wallClock();
-    if (!force && g_refreshed && now - g_lastRefresh <= kRefreshMs)
+    // Each item keeps its own time: with one time for all of them, only the first item
+    // an emission reaches would refresh and the others would keep stale numbers.
+    if (!force && m_refreshed && now - m_lastRefresh <= kRefreshMs)
         return;
     const cbiImportInfoContainer& info = *m_container;
     Freeze();
@@ -433,8 +428,8 @@ void cbiImportInfo::update(bool force)
         parent->Refresh();
     }
     Layout();
-    g_refreshed = true;
-    g_lastRefresh = now;
+    m_refreshed = true;
+    m_lastRefresh = now;
     Thaw();
 }
 

@@ -88,12 +88,10 @@ class cbiImportInfo : public vnControlBarItem
 
 public:
     // The wall clock in milliseconds of the refresh rule (refreshes caused by numbers run
-    // at most once per 100 ms over all items). Tests install their own; returns the one
-    // it replaces (empty: the system's).
+    // at most once per 100 ms in each item). Tests install their own; returns the one it
+    // replaces (empty: the system's).
     using Clock = std::function<int64_t()>;
     static Clock setClock(Clock clock);
-    // Forgets the last refresh, so that the next one runs whatever the clock says.
-    static void resetRefreshTime();
 
     // The elapsed and remaining times: "Calculating" for a negative value, else
     // "h:mm:ss".
@@ -141,6 +139,8 @@ private:
     wxSizer* m_counters = nullptr;
     wxSizer* m_progress = nullptr;
     wxSizer* m_sizer = nullptr;
+    bool m_refreshed = false;
+    int64_t m_lastRefresh = 0;
 };
 
 // The factory of "Import Status" items; every item it makes shares its one container.
