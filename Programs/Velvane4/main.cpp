@@ -4,6 +4,7 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
+#include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
@@ -17,5 +18,7 @@ int main(int argc, char** argv)
     // toolkit's debug messages are dropped.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
+    // The filter panels lie above the shell: the menu reaches them through its hooks.
+    FilterPanelsServices::install();
     return wxEntry(argc, argv);
 }

@@ -169,7 +169,11 @@ void WindowMain::menuFileImportProfile(wxCommandEvent&)
 
 void WindowMain::menuFileImportQuickFilter(wxCommandEvent&)
 {
-    logNotAvailable("Quick filter import");
+    const MainMenuServices& services = mainMenuServices();
+    if (services.importQuickFilters)
+        services.importQuickFilters();
+    else
+        logNotAvailable("Quick filter import");
 }
 
 void WindowMain::menuFileShowDataDirectory(wxCommandEvent&)

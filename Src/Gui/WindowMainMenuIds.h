@@ -120,6 +120,11 @@ struct MainMenuServices
     // Starts a program without waiting, with its argument vector (no shell sees it);
     // returns its process id, 0 when it could not be started. Default: wxExecute.
     std::function<long(const std::vector<wxString>& argv)> runProgram;
+
+    // File > Import Quick Filter: lets the user pick quick-filter files and imports them;
+    // returns the number imported. The filter panels install it at start. Default: logged
+    // as not available.
+    std::function<int()> importQuickFilters;
 };
 
 // The installed services of the menu commands.

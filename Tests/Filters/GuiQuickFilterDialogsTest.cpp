@@ -2,7 +2,7 @@
 // the message-box hook and file dialogs through their seam: the proposed name and the
 // overwrite question of the save dialog, and the editor's list, view, rename, delete,
 // import (with its reports and the confirmation of literal SQL), export and download
-// link, and the import the File menu runs.
+// link, and the import the File menu runs through the hook the program installs.
 #include <gtest/gtest.h>
 
 #include <wx/hyperlink.h>
@@ -11,10 +11,12 @@
 #include "Core/Digests.h"
 #include "Core/FileFunctions.h"
 #include "FilterDialogsFixture.h"
+#include "Filters/Panels/FilterPanelsServices.h"
 #include "Filters/Panels/wdQuickFiltersEdit.h"
 #include "Filters/Panels/wdQuickFiltersSave.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/MainMenuFixture.h"
 #include "Gui/WindowDialogUserInput.h"
 
 using namespace FilterPanelsTest;
@@ -344,4 +346,31 @@ TEST_F(GuiQuickFilterDialogs, TheFileMenuImportAlwaysNamesTheSection)
     pumpEvents(20);
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_EQ(nullptr, dynamic_cast<wdQuickFiltersEdit*>(window)) << "the editor is gone";
+}
+
+// The File menu of a real main window, with the hooks the program installs at start.
+class GuiQuickFilterMenu : public MainMenuFixture
+{
+};
+
+TEST_F(GuiQuickFilterMenu, FileImportQuickFilterRunsTheEditorsImport)
+{
+    command(MainMenuId::FileImportQuickFilter);
+    EXPECT_TRUE(loggedLine("Quick filter import not available")) << "without the filter panels";
+
+    FilterPanelsServices::install();
+    TestSupport::TempDir files;
+    const wxString path = files.file("t.vn4qf");
+    ASSERT_TRUE(TestSupport::writeFile(path, scrambled("QUICKFILTER:Tournament;From Menu\t" +
+                                                       single("T", "Tournament").save() + "\n")));
+    ScriptedFileDialogs dialogs;
+    dialogs.answer = {path};
+    ScriptedBoxes boxes;
+    command(MainMenuId::FileImportQuickFilter);
+    ASSERT_EQ(1u, boxes.boxes.size());
+    EXPECT_EQ("Successfully imported quick filter:\n\nTournament - From Menu\n\nIt will be available in the "
+              "Tournament filters.",
+              utf8(boxes.boxes[0].message));
+    EXPECT_TRUE(FilterManager::inst()->hasQuickFilter("Tournament", "From Menu"));
+    FilterManager::inst()->removeQuickFilter("Tournament", "From Menu");
 }
