@@ -9,7 +9,7 @@
 namespace
 {
 // A table goes this long after its latest hand.
-constexpr int activeMs = 300000;
+constexpr uint32_t activeMs = 300000;
 
 std::mutex g_hookLock;
 HandManager::AppsFn g_apps;
@@ -108,7 +108,7 @@ void HandManager::handImported(const HandHistoryDatabase::hand_info& hand, impor
     }
     for (int i = m_tables.getCount() - 1; i >= 0; --i)
     {
-        if (now - m_times[i] > activeMs - 1)
+        if (HudTableManager::elapsed(m_times[i], now) > activeMs - 1)
         {
             m_tables.removeAt(i);
             m_times.removeAt(i);

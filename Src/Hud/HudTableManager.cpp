@@ -28,7 +28,7 @@ constexpr int roundSleepMs = 25;
 constexpr int hudOffSleepMs = 1000;
 constexpr int maxHands = 10;
 // Hands of a fresh table that came in a burst settle this long before its HUD is built.
-constexpr int settleMs = 1000;
+constexpr uint32_t settleMs = 1000;
 
 std::mutex g_clockLock;
 HudTableManager::Clock g_clock;
@@ -661,14 +661,7 @@ void HudTableManager::Entry()
             if (HudManager* manager = HudManager::inst())
                 manager->process();
 
-            bool tableWork = false;
-            table_list list;
-            round(notes, tableWork, list);
-            if (tableWork)
-            {
-                std::lock_guard<std::recursive_mutex> guard(m_tableListLock);
-                m_tableList = list;
-            }
+            round(notes);
         }
     }
     catch (const std::exception& e)
@@ -697,14 +690,34 @@ void HudTableManager::Entry()
     _vnThreadShutdown(kComponent);
 }
 
-void HudTableManager::round(Array<wxString>& notes, bool& tableWork, table_list& list)
+void HudTableManager::runRound()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    Array<wxString> notes;
+    round(notes);
+}
+
+void HudTableManager::round(Array<wxString>& notes)
+{
+    table_list list;
+    bool tableWork = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        tableWork = tablePass(notes, list);
+    }
+    // Published outside the tables lock, which is never held with the list's.
+    if (tableWork)
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_tableListLock);
+        m_tableList = list;
+    }
+}
+
+bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
+{
     if (m_restartTables)
         restartTables();
     if (!m_running || !checkDatabaseConnections())
-        return;
-    tableWork = true;
+        return false;
     if (m_optionsChanged.exchange(false))
     {
         logMessage(kComponent, "Updating Hud Options");
@@ -751,7 +764,7 @@ void HudTableManager::round(Array<wxString>& notes, bool& tableWork, table_list&
         if (table.m_newHand)
         {
             if (table.m_rebuild && !table.m_instant && table.m_hands.getCount() >= 2 &&
-                now() - table.m_lastHandTime < settleMs)
+                elapsed(table.m_lastHandTime, now()) < settleMs)
             {
                 ++i;
                 continue;
@@ -776,6 +789,7 @@ void HudTableManager::round(Array<wxString>& notes, bool& tableWork, table_list&
         ++i;
     }
     list = buildTableList();
+    return true;
 }
 
 void HudTableManager::clearTables(bool removeAll)

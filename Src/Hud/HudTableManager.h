@@ -142,6 +142,8 @@ public:
         bool m_reviewCards = false;
         int m_liveStatsId = 0;
         int m_lastSearchTime = 0;
+        // m_lastSearchTime holds a search (0 is a time like any other on the clock).
+        bool m_searched = false;
         bool m_awaitingSelect = false;
         unsigned m_tableSelectId = 0;
         unsigned m_selectedWindowId = 0;
@@ -189,6 +191,12 @@ public:
     using Clock = std::function<int()>;
     static Clock setClock(Clock clock);
     static int now();
+    // Milliseconds from `then` to `later` on that clock, which wraps at 32 bits (and may
+    // stand anywhere in its range when the program starts).
+    static uint32_t elapsed(int then, int later)
+    {
+        return static_cast<uint32_t>(later) - static_cast<uint32_t>(then);
+    }
 
     // The menu operations of the main window, on the GUI thread.
     void startHud();
@@ -213,6 +221,10 @@ public:
     // Runs `fn` under the tables lock with the overlay registered under `id`, or null.
     void withOverlay(unsigned id, const std::function<void(WindowUpdater* overlay)>& fn);
 
+    // One round's table part as the thread runs it (database check, window checks and
+    // searches, the building of tables with new hands, the table list); for timing.
+    void runRound();
+
     ~HudTableManager() override;
     HudTableManager(const HudTableManager&) = delete;
     HudTableManager& operator=(const HudTableManager&) = delete;
@@ -234,7 +246,9 @@ private:
     table_list buildTableList();
 
     void Entry();
-    void round(Array<wxString>& notes, bool& tableWork, table_list& list);
+    void round(Array<wxString>& notes);
+    // Under the tables lock; false when the databases could not be reached.
+    bool tablePass(Array<wxString>& notes, table_list& list);
     void clearTables(bool removeAll);
     void restartTables();
     bool checkDatabaseConnections();

@@ -16,8 +16,8 @@ namespace
 {
 const char* const kComponent = "TableManager";
 // A table without a window is given up this long after its creation or last close.
-constexpr int giveUpMs = 31000;
-constexpr int searchIntervalMs = 1000;
+constexpr uint32_t giveUpMs = 31000;
+constexpr uint32_t searchIntervalMs = 1000;
 
 void signalHud()
 {
@@ -88,9 +88,10 @@ bool HudTableManager::findTableWindow(int index, bool recheck)
     if (table.m_awaitingSelect)
         return false;
     const int time = now();
-    if (time - table.m_lastSearchTime < searchIntervalMs)
+    if (table.m_searched && HudTableManager::elapsed(table.m_lastSearchTime, time) < searchIntervalMs)
         return false;
     table.m_lastSearchTime = time;
+    table.m_searched = true;
     SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(table.m_siteId);
     if (!site)
     {
@@ -166,7 +167,7 @@ bool HudTableManager::findTableWindow(int index, bool recheck)
 
     if (chosen < 0)
     {
-        if (!recheck && time - table.m_searchSince >= giveUpMs)
+        if (!recheck && elapsed(table.m_searchSince, time) >= giveUpMs)
         {
             wxString line = "(Warning) Could not locate window for table: ";
             if (table.m_windowIdKnown)

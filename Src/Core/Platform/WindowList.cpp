@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -179,9 +180,9 @@ wxString vnxWindowTitle(vnxWindowId id)
 {
     std::lock_guard<std::mutex> lock(g_lock);
     Connection* c = connection();
-    XWindowAttributes attributes {};
     wxString name;
-    if (!c || id == 0 || !XGetWindowAttributes(c->display, id, &attributes) || !readName(*c, id, name))
+    // A window that has gone fails the property request itself: no separate check.
+    if (!c || id == 0 || !readName(*c, id, name))
         return wxString();
     return name.Strip(wxString::both);
 }
@@ -228,44 +229,104 @@ std::vector<vnxWindowId> vnxWindowListIds()
     return c ? listIds(c) : std::vector<vnxWindowId>();
 }
 
+namespace
+{
+// A second connection for listings: XCB sends every request of a step at once and then
+// collects the replies, so a listing costs a few round trips instead of three per window.
+// Opened on first use under the lock; null without a display.
+xcb_connection_t* listingConnection()
+{
+    static xcb_connection_t* xcb = nullptr;
+    static bool tried = false;
+    if (!tried)
+    {
+        tried = true;
+        xcb = xcb_connect(nullptr, nullptr);
+        if (xcb && xcb_connection_has_error(xcb))
+        {
+            xcb_disconnect(xcb);
+            xcb = nullptr;
+        }
+    }
+    return xcb;
+}
+
+// A property's bytes as text; empty unless it is 8-bit data.
+std::string propertyBytes(xcb_get_property_reply_t* reply)
+{
+    if (!reply || reply->format != 8)
+        return std::string();
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                       static_cast<size_t>(xcb_get_property_value_length(reply)));
+}
+}
+
 std::vector<vnxWindowTableEntry> vnxWindowListEntries(bool (*keep)(int width, int height))
 {
     std::vector<vnxWindowTableEntry> entries;
     std::lock_guard<std::mutex> lock(g_lock);
     Connection* c = connection();
-    if (!c)
+    xcb_connection_t* xcb = c ? listingConnection() : nullptr;
+    if (!xcb)
         return entries;
-    for (const vnxWindowId id : listIds(c))
+    const std::vector<vnxWindowId> ids = listIds(c);
+
+    std::vector<xcb_get_geometry_cookie_t> geometry;
+    geometry.reserve(ids.size());
+    for (const vnxWindowId id : ids)
+        geometry.push_back(xcb_get_geometry(xcb, id));
+    for (size_t i = 0; i < ids.size(); ++i)
     {
-        // The geometry alone is one short round trip; the attributes would be two.
-        Window root = 0;
-        int x = 0;
-        int y = 0;
-        unsigned int width = 0;
-        unsigned int height = 0;
-        unsigned int border = 0;
-        unsigned int depth = 0;
-        if (id == 0 || !XGetGeometry(c->display, id, &root, &x, &y, &width, &height, &border, &depth))
-            continue;
-        if (keep && !keep(static_cast<int>(width), static_cast<int>(height)))
-            continue;
-        vnxWindowTableEntry entry;
-        entry.id = id;
-        entry.width = static_cast<int>(width);
-        entry.height = static_cast<int>(height);
-        if (!readName(*c, id, entry.name))
-            entry.name.clear();
-        XClassHint hint {};
-        if (XGetClassHint(c->display, id, &hint))
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(xcb, geometry[i], nullptr);
+        // A window gone since the list answers with an error, which is simply no reply.
+        if (reply && ids[i] != 0 && (!keep || keep(reply->width, reply->height)))
         {
-            if (hint.res_class)
-                entry.ownerName = wxString::FromUTF8(hint.res_class);
-            if (hint.res_name)
-                XFree(hint.res_name);
-            if (hint.res_class)
-                XFree(hint.res_class);
+            vnxWindowTableEntry entry;
+            entry.id = ids[i];
+            entry.width = reply->width;
+            entry.height = reply->height;
+            entries.push_back(entry);
         }
-        entries.push_back(entry);
+        free(reply);
+    }
+
+    struct Pending
+    {
+        xcb_get_property_cookie_t netName;
+        xcb_get_property_cookie_t name;
+        xcb_get_property_cookie_t wmClass;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(entries.size());
+    for (const vnxWindowTableEntry& entry : entries)
+        pending.push_back({xcb_get_property(xcb, 0, entry.id, c->netWmName, c->utf8String, 0, 262144),
+                           xcb_get_property(xcb, 0, entry.id, XA_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 262144),
+                           xcb_get_property(xcb, 0, entry.id, XA_WM_CLASS, XA_STRING, 0, 1024)});
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        vnxWindowTableEntry& entry = entries[i];
+        xcb_get_property_reply_t* netName = xcb_get_property_reply(xcb, pending[i].netName, nullptr);
+        xcb_get_property_reply_t* name = xcb_get_property_reply(xcb, pending[i].name, nullptr);
+        xcb_get_property_reply_t* wmClass = xcb_get_property_reply(xcb, pending[i].wmClass, nullptr);
+        if (netName && netName->type == c->utf8String && netName->format == 8)
+            entry.name = wxString::FromUTF8(propertyBytes(netName));
+        else if (name && name->type == XA_STRING && name->format == 8)
+        {
+            const std::string bytes = propertyBytes(name);
+            entry.name = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+        }
+        else if (name && name->type == c->utf8String && name->format == 8)
+            entry.name = wxString::FromUTF8(propertyBytes(name));
+        else if (name && name->type != XCB_NONE && !readName(*c, entry.id, entry.name))
+            entry.name.clear(); // another encoding: Xlib converts it
+        // "instance\0class\0": the owner is the class.
+        const std::string classes = propertyBytes(wmClass);
+        const size_t split = classes.find('\0');
+        if (split != std::string::npos)
+            entry.ownerName = wxString::FromUTF8(classes.substr(split + 1).c_str());
+        free(netName);
+        free(name);
+        free(wmClass);
     }
     return entries;
 }

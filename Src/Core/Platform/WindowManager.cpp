@@ -42,11 +42,13 @@ bool WindowManager::window_detail::isValid()
         status = STATUS_INVALID_HANDLE;
         return false;
     }
-    if (!vnxWindowIsValid(window_number))
-        return false;
     if (keep_on_retitle)
-        return true;
-    return vnxWindowTitle(window_number) == window_title;
+        return vnxWindowIsValid(window_number);
+    // The title is asked of the window itself, which fails once the window has gone: one
+    // request answers both questions (a round checks every table's window).
+    if (!window_title.empty())
+        return vnxWindowTitle(window_number) == window_title;
+    return vnxWindowIsValid(window_number) && vnxWindowTitle(window_number).empty();
 }
 
 wxString WindowManager::window_detail::getWindowStatus() const
