@@ -140,9 +140,8 @@ bool LayoutManager::hasProfile(const wxString& name)
 Array<wxString> LayoutManager::getProfiles()
 {
     std::lock_guard<std::recursive_mutex> guard(profileNamesMutex);
-    Array<wxString> result;
-    for (const wxString& name : profileNames)
-        result.add(name);
+    Array<wxString> result(profileNames);
+    result.makePrivate();
     return result;
 }
 
@@ -220,9 +219,7 @@ void LayoutManager::copyProfile(const profile_info& source, profile_info& target
         for (const group_item_info& fromItem : from.items)
         {
             group_item_info item = fromItem;
-            item.condFormat = Array<cond_fmt>();
-            for (const cond_fmt& format : fromItem.condFormat)
-                item.condFormat.add(format);
+            item.condFormat.makePrivate();
             group.items.add(item);
         }
         groups.add(group);
@@ -426,8 +423,8 @@ void LayoutManager::addGroupItem(const wxString& profile, const wxString& group,
     item.transBack = transBack;
     item.positionType = positionType;
     item.gridSpan = gridSpan < 2 ? 1 : gridSpan;
-    for (const cond_fmt& format : condFormat)
-        item.condFormat.add(format);
+    item.condFormat = condFormat;
+    item.condFormat.makePrivate();
     item.hasPosition = hasPosition;
     item.numBetsInPot = numBetsInPot;
     item.font = fontInfoOf(font);
@@ -531,8 +528,8 @@ Array<LayoutManager::cond_fmt> LayoutManager::getGroupItemCondFormat(const wxStr
     std::lock_guard<std::recursive_mutex> guard(layoutMutex);
     Array<cond_fmt> formats;
     if (const group_item_info* item = findGroupItemInfo(profile, group, index))
-        for (const cond_fmt& format : item->condFormat)
-            formats.add(format);
+        formats = item->condFormat;
+    formats.makePrivate();
     return formats;
 }
 
@@ -666,8 +663,9 @@ void LayoutManager::loadGroupLocationsFromStatic()
     Array<layout_info> copies;
     {
         std::lock_guard<std::recursive_mutex> guard(global->layoutMutex);
-        for (const layout_info& layout : global->layouts)
-            copies.add(layout);
+        // A list of its own whose records still share their positions with the original.
+        copies = global->layouts;
+        copies.makePrivate();
     }
     std::lock_guard<std::recursive_mutex> guard(layoutMutex);
     layouts = copies;
@@ -677,11 +675,8 @@ namespace LayoutInternal
 {
 Array<wxRealPoint> copyPoints(const Array<wxRealPoint>& points)
 {
-    Array<wxRealPoint> copy;
-    if (points.getCount() > 0)
-        copy.allocate(0, std::max(10, points.getCount()));
-    for (const wxRealPoint& point : points)
-        copy.add(point);
+    Array<wxRealPoint> copy(points);
+    copy.makePrivate();
     return copy;
 }
 

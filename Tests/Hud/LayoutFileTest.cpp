@@ -15,6 +15,8 @@
 namespace
 {
 using Access = LayoutManagerTestAccess;
+using LayoutFixtures::list;
+using LayoutFixtures::points;
 
 std::vector<wxString> profileNames(LayoutManager& manager)
 {
@@ -24,10 +26,6 @@ std::vector<wxString> profileNames(LayoutManager& manager)
     return names;
 }
 
-std::vector<wxString> list(const Array<wxString>& names)
-{
-    return std::vector<wxString>(names.begin(), names.end());
-}
 
 std::vector<wxString> filesIn(const wxString& folder)
 {
@@ -58,10 +56,6 @@ const LayoutManager::layout_info* layoutOf(LayoutManager& manager, const wxStrin
     return nullptr;
 }
 
-std::vector<wxRealPoint> points(const Array<wxRealPoint>& list)
-{
-    return std::vector<wxRealPoint>(list.begin(), list.end());
-}
 
 std::string rgba(const wxColour& colour)
 {

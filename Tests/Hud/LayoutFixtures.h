@@ -78,4 +78,14 @@ bool writeCurrentLayout(const wxString& path, uint32_t version);
 
 // The six seats' card positions p0 to p5 and the board of the layouts written above.
 std::vector<wxRealPoint> cardPoints();
+
+// The items of a list, for comparisons.
+inline std::vector<wxString> list(const Array<wxString>& names)
+{
+    return std::vector<wxString>(names.begin(), names.end());
+}
+inline std::vector<wxRealPoint> points(const Array<wxRealPoint>& items)
+{
+    return std::vector<wxRealPoint>(items.begin(), items.end());
+}
 }

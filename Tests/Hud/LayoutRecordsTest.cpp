@@ -9,16 +9,10 @@
 namespace
 {
 using Access = LayoutManagerTestAccess;
+using LayoutFixtures::list;
+using LayoutFixtures::points;
 
-std::vector<wxString> list(const Array<wxString>& names)
-{
-    return std::vector<wxString>(names.begin(), names.end());
-}
 
-std::vector<wxRealPoint> points(const Array<wxRealPoint>& list)
-{
-    return std::vector<wxRealPoint>(list.begin(), list.end());
-}
 
 Array<wxRealPoint> pointList(std::initializer_list<wxRealPoint> items)
 {
