@@ -12,8 +12,6 @@ using Access = LayoutManagerTestAccess;
 using LayoutFixtures::list;
 using LayoutFixtures::points;
 
-
-
 Array<wxRealPoint> pointList(std::initializer_list<wxRealPoint> items)
 {
     Array<wxRealPoint> result;
