@@ -49,12 +49,8 @@ double clampPosition(double value)
     return value < -positionLimit ? -positionLimit : (value > positionLimit ? positionLimit : value);
 }
 
-wxColour colourOf(uint32_t packed)
-{
-    return wxColour(static_cast<unsigned char>(packed >> 16), static_cast<unsigned char>(packed >> 8),
-                    static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 24));
 }
-}
+using prv::colourOf;
 
 std::vector<TableItemHud::Pointer> TableItemHud::sm_items;
 std::recursive_mutex TableItemHud::sm_items_cs;
@@ -447,6 +443,28 @@ Array<wxString> TableItemHud::getHandInfo(uint32_t handId)
 
 namespace prv
 {
+wxColour colourOf(uint32_t packed)
+{
+    return wxColour(static_cast<unsigned char>(packed >> 16), static_cast<unsigned char>(packed >> 8),
+                    static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 24));
+}
+
+wxColour withAlpha(const wxColour& colour, unsigned char alpha)
+{
+    return wxColour(colour.Red(), colour.Green(), colour.Blue(), alpha);
+}
+
+wxString withoutLeadingBlock(const wxString& text)
+{
+    if (!text.empty() && text[0] == '{')
+    {
+        const size_t close = text.find('}');
+        if (close != wxString::npos)
+            return text.Mid(close + 1);
+    }
+    return text;
+}
+
 int systemFontSize(double scale)
 {
     const int n = static_cast<int>(scale * 10);

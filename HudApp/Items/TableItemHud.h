@@ -98,8 +98,17 @@ public:
     wxRealPoint getPosition() const;
     wxString getOwnToolTip() const;
     int getPopupIndex() const;
-    bool isShown() const { return m_shown; }
-    void setShown(bool shown) { m_shown = shown; }
+    // Set by commands on the reader thread, read by the frame: under the item's lock.
+    bool isShown() const
+    {
+        auto guard = lockItem();
+        return m_shown;
+    }
+    void setShown(bool shown)
+    {
+        auto guard = lockItem();
+        m_shown = shown;
+    }
     void setPosition(const wxRealPoint& position);
     void setSize(const wxSize& size);
     TableItemHud* getParent() const { return m_parent; }
@@ -175,6 +184,13 @@ private:
 
 namespace prv
 {
+// A colour of an item command: alpha << 24 | red << 16 | green << 8 | blue.
+wxColour colourOf(uint32_t packed);
+// The colour with another alpha.
+wxColour withAlpha(const wxColour& colour, unsigned char alpha);
+// A label as drawn and measured: a leading "{...}" block up to its first "}" left out.
+wxString withoutLeadingBlock(const wxString& text);
+
 // The bold "Geneva" font of buttons and the normal group layout: size scale × 10,
 // never below 5.
 wxFont getSystemFont(double scale);

@@ -33,17 +33,6 @@ wxString TableItemHudButton::getLabel() const
     return m_label.Clone();
 }
 
-wxString TableItemHudButton::shownLabel() const
-{
-    if (m_label.StartsWith("{"))
-    {
-        const size_t close = m_label.find('}');
-        if (close != wxString::npos)
-            return m_label.Mid(close + 1);
-    }
-    return m_label;
-}
-
 void TableItemHudButton::calculate(wxGraphicsContext* gc, const scale_info& scale)
 {
     auto guard = lockItem();
@@ -81,7 +70,7 @@ void TableItemHudButton::draw(wxGraphicsContext* gc, const scale_info&, unsigned
         if (m_font.IsOk())
         {
             gc->SetFont(m_font, wxColour(16, 16, 16, 255));
-            gc->DrawText(shownLabel(), 2, 2);
+            gc->DrawText(prv::withoutLeadingBlock(m_label), 2, 2);
             gc->SetFont(wxNullGraphicsFont);
         }
     }

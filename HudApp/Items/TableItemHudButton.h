@@ -26,9 +26,6 @@ public:
     wxString getLabel() const;
 
 private:
-    // The label less a leading "{...}" block.
-    wxString shownLabel() const;
-
     wxString m_label;
     wxBitmap m_picture;
     wxFont m_font;

@@ -48,22 +48,11 @@ std::vector<TableItemHudGroup::Filter> currentFilters()
     return source ? source() : std::vector<TableItemHudGroup::Filter>();
 }
 
-wxColour withAlpha(const wxColour& colour, unsigned char alpha)
-{
-    return wxColour(colour.Red(), colour.Green(), colour.Blue(), alpha);
-}
-
 wxRect childRect(const TableItemHud& child)
 {
     const wxRealPoint at = child.getPosition();
     const wxSize size = child.getSize();
     return wxRect(static_cast<int>(at.x), static_cast<int>(at.y), size.x, size.y);
-}
-
-// Rectangles hold their left and top edges, not their right and bottom ones.
-bool holds(const wxRect& rect, const wxPoint& point)
-{
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
 }
 
 TableItemHudText* asText(const TableItemHud::Pointer& child)
@@ -155,9 +144,9 @@ void TableItemHudGroup::calculate(wxGraphicsContext* gc, const scale_info& scale
     uint8_t b = static_cast<uint8_t>(static_cast<int>(255.0 * sm_lowOpacityAlpha));
     if (b == 0)
         b = 1;
-    m_background = withAlpha(m_background, m_lowered ? std::min(a, b) : a);
+    m_background = prv::withAlpha(m_background, m_lowered ? std::min(a, b) : a);
     m_contentAlpha = m_lowered ? b : 255;
-    m_separatorColour = withAlpha(m_separatorColour, m_contentAlpha);
+    m_separatorColour = prv::withAlpha(m_separatorColour, m_contentAlpha);
     m_separators.clear();
     switch (m_layout)
     {
@@ -451,7 +440,7 @@ void TableItemHudGroup::draw(wxGraphicsContext* gc, const scale_info& scale, uns
         {
             gc->SetBrush(wxBrush(m_background, wxBRUSHSTYLE_SOLID));
             if (m_noteOutline.IsOk() && HudOptions::showGroupOutline())
-                gc->SetPen(wxPen(withAlpha(m_noteOutline, m_contentAlpha), 2, wxPENSTYLE_SOLID));
+                gc->SetPen(wxPen(prv::withAlpha(m_noteOutline, m_contentAlpha), 2, wxPENSTYLE_SOLID));
             else
                 gc->SetPen(wxPen(m_background, 1, wxPENSTYLE_SOLID));
         }
@@ -519,7 +508,7 @@ int TableItemHudGroup::childAt(const wxPoint& point, wxRect* rect) const
         if (!m_items[i])
             continue;
         const wxRect r = childRect(*m_items[i]);
-        if (holds(r, point))
+        if (r.Contains(point))
         {
             if (rect)
                 *rect = r;
@@ -531,7 +520,7 @@ int TableItemHudGroup::childAt(const wxPoint& point, wxRect* rect) const
 
 bool TableItemHudGroup::inFilterIcon(const wxPoint& point) const
 {
-    return filterShows() && holds(wxRect(m_size.x + 1, 1, 18, 18), point);
+    return filterShows() && wxRect(m_size.x + 1, 1, 18, 18).Contains(point);
 }
 
 wxString TableItemHudGroup::filterToolTip() const
@@ -573,7 +562,7 @@ TableItemHud::List TableItemHudGroup::getPopups(const wxPoint& point)
         if (!child)
             continue;
         const wxRect r = childRect(*child);
-        if (!holds(r, point))
+        if (!r.Contains(point))
             continue;
         child->setPopupIndex(m_popupIndex);
         List popups = child->getPopups(point - r.GetTopLeft());

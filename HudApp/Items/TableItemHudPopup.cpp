@@ -16,16 +16,6 @@ namespace
 {
 const char* const kComponent = "TableItemHudPopup";
 
-wxString labelOf(const wxString& name)
-{
-    if (name.StartsWith("{"))
-    {
-        const size_t close = name.find('}');
-        if (close != wxString::npos)
-            return name.Mid(close + 1);
-    }
-    return name;
-}
 }
 
 TableItemHudPopup::TableItemHudPopup(const wxPoint& position, const List& pages)
@@ -174,7 +164,7 @@ void TableItemHudPopup::drawBtn(wxGraphicsContext* gc, const wxString& label, in
     gc->SetBrush(wxBrush(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_MENUBAR : wxSYS_COLOUR_BTNFACE)));
     gc->DrawRoundedRectangle(x + 1, y + 1, width - 2, height - 2, 3);
     gc->SetFont(tabFont(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    gc->DrawText(labelOf(label), x + 5, y + 4);
+    gc->DrawText(prv::withoutLeadingBlock(label), x + 5, y + 4);
     gc->SetFont(wxNullGraphicsFont);
     gc->SetBrush(wxNullBrush);
     gc->SetPen(wxNullPen);

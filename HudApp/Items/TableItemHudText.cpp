@@ -146,10 +146,7 @@ int hexPair(const wxString& pair)
     return value;
 }
 
-wxColour withAlpha(const wxColour& colour, unsigned char alpha)
-{
-    return wxColour(colour.Red(), colour.Green(), colour.Blue(), alpha);
-}
+using prv::withAlpha;
 }
 
 TableItemHudText::Measurer TableItemHudText::setMeasurer(Measurer measurer)

@@ -62,16 +62,6 @@ enum request_e : uint8_t
     REQUEST_ITEM_MOVED = 58,
 };
 
-wxColour colourOf(uint32_t packed)
-{
-    return wxColour(static_cast<unsigned char>(packed >> 16), static_cast<unsigned char>(packed >> 8),
-                    static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 24));
-}
-
-bool holds(const wxRect& rect, const wxPoint& point)
-{
-    return rect.Contains(point);
-}
 
 bool isGroup(const TableItemHud::Pointer& item)
 {
@@ -373,7 +363,7 @@ void WindowUpdaterHud::applyCommand(uint8_t sub, const HudCommand& cmd)
         break;
     }
     case SUB_MESSAGE_COLOURS:
-        setGlobalMessageColor(colourOf(cmd.param_uint32(2)), colourOf(cmd.param_uint32(3)));
+        setGlobalMessageColor(prv::colourOf(cmd.param_uint32(2)), prv::colourOf(cmd.param_uint32(3)));
         break;
     case SUB_MESSAGE_FONT:
     {
@@ -759,7 +749,7 @@ bool WindowUpdaterHud::gui_update()
             {
                 m_tooltipDue = 0;
                 const wxPoint at = m_cover->screenToCover(mouse);
-                if (m_tooltipItem && holds(itemRect(*m_tooltipItem), at))
+                if (m_tooltipItem && itemRect(*m_tooltipItem).Contains(at))
                 {
                     m_cover->gui_tooltip_create(mouse, m_tooltipText);
                     m_tooltipShown = true;
@@ -943,7 +933,7 @@ void WindowUpdaterHud::onMouseMove(const window_msg_t& message)
         if (!item || !item->isShown())
             continue;
         const wxRect rect = itemRect(*item);
-        if (!holds(rect, at))
+        if (!rect.Contains(at))
             continue;
         if (TableItemHudGroup* group = asGroup(item))
         {
@@ -989,7 +979,7 @@ void WindowUpdaterHud::onDragStart(const window_msg_t& message)
         if (!item || !(item->getFlags() & TableItemHud::FLAG_DRAGGABLE) || !item->isShown())
             continue;
         const wxRect rect = itemRect(*item);
-        if (holds(rect, at))
+        if (rect.Contains(at))
         {
             m_dragItem = item;
             m_dragOffset = at - rect.GetTopLeft();
@@ -1042,7 +1032,7 @@ WindowUpdaterHud::ItemPointer WindowUpdaterHud::itemAt(const wxPoint& point) con
 {
     for (const ItemPointer& item : m_items)
     {
-        if (item && item->isShown() && holds(itemRect(*item), point))
+        if (item && item->isShown() && itemRect(*item).Contains(point))
             return item;
     }
     return ItemPointer();
@@ -1091,7 +1081,7 @@ void WindowUpdaterHud::onMouseLButtonDbl(const window_msg_t& message)
     const ItemList items = m_items;
     for (const ItemPointer& item : items)
     {
-        if (item && item->isShown() && holds(itemRect(*item), at))
+        if (item && item->isShown() && itemRect(*item).Contains(at))
             item->onDoubleClick(this, at);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -181,7 +182,8 @@ private:
     double m_scale;
     bool m_enabled = true;
     bool m_locked = false;
-    bool m_dirty = true;
+    // Set by sub-command 2 without the overlay's lock.
+    std::atomic<bool> m_dirty{true};
     ItemPointer m_dragItem;
     wxPoint m_dragOffset;
     wxPoint m_pressPoint;
