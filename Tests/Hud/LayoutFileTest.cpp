@@ -603,3 +603,32 @@ TEST(LayoutConversions, PreviousMajorVersionLayoutsArePixelsOf800By600)
     EXPECT_EQ((std::vector<wxRealPoint>{{1.0, 1.0}}), points(layout.cards));
     EXPECT_EQ((std::vector<wxRealPoint>{{0.0, 0.0}}), points(layout.groupLocations[0]));
 }
+
+namespace
+{
+struct ReloadCounter
+{
+    int count = 0;
+    void reloaded() { ++count; }
+};
+} // namespace
+
+TEST_F(LayoutFile, ANewLoadOfTheStatisticDefinitionsReloadsTheLayouts)
+{
+    LayoutManager manager;
+    ASSERT_TRUE(manager.load(false));
+    ReloadCounter counter;
+    Slot slot = manager.sigReloaded.connect(
+        new Slot_0_MemFunc<ReloadCounter>(&manager.sigReloaded, &counter, &ReloadCounter::reloaded));
+    manager.connectSignals();
+    wxString error;
+    ASSERT_TRUE(manager.addProfile("Cash - Unsaved", error));
+
+    StatManager::inst()->m_sigStatsChanged.emit();
+    EXPECT_EQ(1, counter.count);
+    EXPECT_FALSE(manager.hasProfile("Cash - Unsaved")) << "the layouts were read again";
+
+    manager.disconnectSignals();
+    StatManager::inst()->m_sigStatsChanged.emit();
+    EXPECT_EQ(1, counter.count) << "disconnected at exit";
+}
