@@ -418,7 +418,8 @@ TEST_F(PgHudTable, RemoveAllItemsAndRestartKeepTheRecords)
 
 TEST_F(PgHudTable, TableWithoutWindowIsGivenUpAfter31Seconds)
 {
-    m_clock = 1000000;
+    // The program's millisecond clock is 32 bits and may stand anywhere, below 0 too.
+    m_clock = -0x7FFFFFFF + 5000;
     m_frozen = true;
     start();
     // Some other table-sized window, so that the window list is not empty.
