@@ -908,7 +908,7 @@ bool HudTableManager::checkDatabaseConnections()
                                    : ConnectionManager::inst()->getConnectionWait(m_databases, error, "Hud", false);
         if (!slot)
         {
-            logMessage("TableManager (Error)", "Unable to connect to databases(s)");
+            logMessage("TableManager (Error)", "Unable to connect to database(s)");
             CoreHooks::messageBox("The Hud was unable to connect to the configured databases.\n\nPlease check "
                                   "your settings.",
                                   "Unable to Connect to Databases", wxOK | wxICON_ERROR);

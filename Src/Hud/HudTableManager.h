@@ -290,7 +290,8 @@ private:
     int m_queriesPopulated = 0;
     bool m_cashCacheComplete = false;
     bool m_tourneyCacheComplete = false;
-    int m_hudState = 0;
+    // Read without the tables lock by the producers.
+    std::atomic<int> m_hudState{0};
     int m_nextLiveStatsId = 1;
 
     std::recursive_mutex m_waitingLock;

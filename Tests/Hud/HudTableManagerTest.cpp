@@ -567,7 +567,7 @@ TEST_F(PgHudTable, UnreachableDatabasesGiveOneLineAndOneBoxPerRound)
     EXPECT_EQ("Unable to Connect to Databases", shown[0].caption);
     EXPECT_EQ("The Hud was unable to connect to the configured databases.\n\nPlease check your settings.",
               shown[0].text);
-    const size_t lines = countLogged("Unable to connect to databases(s)", "TableManager (Error)");
+    const size_t lines = countLogged("Unable to connect to database(s)", "TableManager (Error)");
     EXPECT_GE(lines, 2u);
     EXPECT_LE(lines, boxes().size() + 1) << "one line per box";
     // No table work meanwhile: a table is never searched.
