@@ -201,6 +201,13 @@ void vnFilterPanelMain::loadQuickFilter(const wxString& name)
     Filter::group root;
     filter.getFilters(root);
     collapseGroup(root);
+    addFilterParts(root);
+}
+
+void vnFilterPanelMain::addFilterParts(const Filter::group& root)
+{
+    // Only an AND root without entries of its own is the AND of its subgroups; splitting
+    // any other root would lose its entries or its meaning.
     if (!root.filters.isEmpty() || root.type != Filter::GROUP_AND)
         addFilter(filterOfGroup(root, m_section));
     else

@@ -46,6 +46,9 @@ public:
     // Loads the section's quick filter into the list (step shared with the editor's
     // "Load Filters"): asks whether to append or replace when entries exist.
     void loadQuickFilter(const wxString& name);
+    // Adds the tree as entries: one per subgroup of an AND root without entries of its
+    // own, else one for the whole root.
+    void addFilterParts(const Filter::group& root);
 
     const wxString& getSection() const { return m_section; }
     vnFilterEntryPanel* getEntryPanel() const { return m_entries; }

@@ -5,7 +5,6 @@
 
 #include "Core/Settings/GuiOptions.h"
 #include "Filters/Filter.h"
-#include "Filters/Panels/vnFilterEntryPanel.h"
 #include "Filters/Panels/vnFilterPanelAddFilter.h"
 #include "Filters/Panels/vnFilterPanelMain.h"
 
@@ -28,16 +27,10 @@ wdMoreFilters::wdMoreFilters(wxWindow* parent, const Filter& filter, const wxStr
     m_slots.addSlot(m_add->signal_save.connect(
         new Slot_0_MemFunc<wdMoreFilters>(&m_add->signal_save, this, &wdMoreFilters::btnAddFiltersSave)));
 
-    // A root with entries of its own, or of OR or NOT, would lose them or its meaning if
-    // only its subgroups became entries: such a root stays whole, as a loaded quick
-    // filter does.
+    // Not collapsed first: the filter the panel wrote comes back in the same parts.
     Filter::group root;
     filter.getFilters(root);
-    if (!root.filters.isEmpty() || root.type != Filter::GROUP_AND)
-        m_main->addFilter(filter);
-    else
-        for (const Filter::group& part : root.groups)
-            m_main->addFilter(filterOfGroup(part, section));
+    m_main->addFilterParts(root);
 
     m_add->Hide();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
