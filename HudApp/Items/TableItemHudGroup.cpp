@@ -1,9 +1,11 @@
 #include "HudApp/Items/TableItemHudGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include <wx/brush.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
@@ -164,9 +166,22 @@ void TableItemHudGroup::calculate(wxGraphicsContext* gc, const scale_info& scale
     }
 }
 
-int TableItemHudGroup::separatorWidth(wxGraphicsContext* gc, const wxFont& font) const
+int TableItemHudGroup::separatorWidth(wxGraphicsContext* gc, const wxFont& font)
 {
-    return static_cast<int>(TableItemHudText::measureItemText(gc, font, m_separator).width);
+    const unsigned generation = TableItemHudText::measureGeneration();
+    if (generation != m_separatorGeneration)
+    {
+        m_separatorWidths.clear();
+        m_separatorGeneration = generation;
+    }
+    for (const auto& known : m_separatorWidths)
+    {
+        if (known.first == font)
+            return known.second;
+    }
+    const int width = static_cast<int>(TableItemHudText::measureItemText(gc, font, m_separator).width);
+    m_separatorWidths.emplace_back(font, width);
+    return width;
 }
 
 void TableItemHudGroup::calculateNormal(wxGraphicsContext* gc, const scale_info& scale)
@@ -484,21 +499,61 @@ void TableItemHudGroup::draw(wxGraphicsContext* gc, const scale_info& scale, uns
         child->draw(gc, scale, childFlags);
         gc->PopState();
     }
-    // Consecutive placements mostly share their font: one graphics font serves them.
-    wxFont current;
+    wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+    const double device = std::max(0.01, std::sqrt(a * a + b * b));
     for (const SeparatorPlacement& placement : m_separators)
     {
         if (!placement.font.IsOk())
             continue;
-        if (!current.IsOk() || current != placement.font)
+        const wxGraphicsBitmap& picture = separatorPicture(gc, placement.font, device);
+        if (picture.IsNull())
         {
-            gc->SetFont(gc->CreateFont(placement.font, m_separatorColour));
-            current = placement.font;
+            gc->SetFont(placement.font, m_separatorColour);
+            gc->DrawText(m_separator, placement.x, placement.y);
+            gc->SetFont(wxNullGraphicsFont);
         }
-        gc->DrawText(m_separator, placement.x, placement.y);
+        else
+            gc->DrawBitmap(picture, placement.x, placement.y, m_separatorPictureSize.x / device,
+                           m_separatorPictureSize.y / device);
     }
-    if (!m_separators.empty())
-        gc->SetFont(wxNullGraphicsFont);
+}
+
+const wxGraphicsBitmap& TableItemHudGroup::separatorPicture(wxGraphicsContext* gc, const wxFont& font, double device)
+{
+    const wxString key = wxString::Format("%s|%u|%g|", font.GetNativeFontInfoDesc(), m_separatorColour.GetRGBA(),
+                                          device) + m_separator;
+    if (!m_separatorPicture.IsNull() && key == m_separatorKey)
+        return m_separatorPicture;
+    m_separatorPicture = wxGraphicsBitmap();
+    m_separatorKey = key;
+    double w = 0, h = 0;
+    gc->SetFont(font, m_separatorColour);
+    gc->GetTextExtent(m_separator, &w, &h);
+    gc->SetFont(wxNullGraphicsFont);
+    const int width = static_cast<int>(std::ceil(w * device)) + 1;
+    const int height = static_cast<int>(std::ceil(h * device)) + 1;
+    wxBitmap picture(width, height, 32);
+    if (!picture.IsOk())
+        return m_separatorPicture;
+    picture.UseAlpha();
+    {
+        wxMemoryDC dc(picture);
+        if (wxGraphicsContext* paint = dc.IsOk() ? wxGraphicsContext::Create(dc) : nullptr)
+        {
+            paint->SetCompositionMode(wxCOMPOSITION_CLEAR);
+            paint->DrawRectangle(0, 0, width, height);
+            paint->SetCompositionMode(wxCOMPOSITION_OVER);
+            paint->Scale(device, device);
+            paint->SetFont(font, m_separatorColour);
+            paint->DrawText(m_separator, 0, 0);
+            delete paint;
+        }
+        dc.SelectObject(wxNullBitmap);
+    }
+    m_separatorPicture = gc->CreateBitmap(picture);
+    m_separatorPictureSize = wxSize(width, height);
+    return m_separatorPicture;
 }
 
 int TableItemHudGroup::childAt(const wxPoint& point, wxRect* rect) const

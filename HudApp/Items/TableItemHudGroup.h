@@ -5,6 +5,7 @@
 
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 
 #include "HudApp/Items/TableItemHud.h"
 
@@ -116,7 +117,9 @@ private:
     void calculateGrid(wxGraphicsContext* gc, const scale_info& scale);
     void calculateCustom(wxGraphicsContext* gc, const scale_info& scale);
     // The separator's width in whole points in that font.
-    int separatorWidth(wxGraphicsContext* gc, const wxFont& font) const;
+    int separatorWidth(wxGraphicsContext* gc, const wxFont& font);
+    // The separator drawn once in the font and colour at the device's resolution.
+    const wxGraphicsBitmap& separatorPicture(wxGraphicsContext* gc, const wxFont& font, double device);
     bool filterShows() const { return m_filterAvailable && m_showFilter; }
     bool inFilterIcon(const wxPoint& point) const;
     // The index of the first child whose rectangle holds the point, or -1.
@@ -146,6 +149,13 @@ private:
     std::vector<wxRect> m_cellRects;
     std::vector<wxColour> m_cellColours;
     std::vector<SeparatorPlacement> m_separators;
+    // The separator's width per font, measured once (a layout places it dozens of times),
+    // and its picture at the device's resolution.
+    std::vector<std::pair<wxFont, int>> m_separatorWidths;
+    unsigned m_separatorGeneration = 0;
+    wxGraphicsBitmap m_separatorPicture;
+    wxString m_separatorKey;
+    wxSize m_separatorPictureSize;
 
     static double sm_lowOpacityAlpha;
 };

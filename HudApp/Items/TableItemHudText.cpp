@@ -1,5 +1,6 @@
 #include "HudApp/Items/TableItemHudText.h"
 
+#include <cmath>
 #include <cwchar>
 #include <atomic>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 
 #include <wx/brush.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/pen.h>
@@ -166,6 +168,11 @@ void TableItemHudText::clearMeasureCache()
     std::lock_guard<std::mutex> guard(g_extentLock);
     extentCache().clear();
     ++g_measureGeneration;
+}
+
+unsigned TableItemHudText::measureGeneration()
+{
+    return g_measureGeneration.load(std::memory_order_acquire);
 }
 
 TableItemHudText::TextExtent TableItemHudText::measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text)
@@ -494,11 +501,56 @@ void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned f
         gc->DrawBitmap(wxBitmap(image), 0, 0, m_imageWidth, m_imageHeight);
         return;
     }
-    if (!m_font.IsOk())
+    if (!m_font.IsOk() || m_textSize.x <= 0 || m_textSize.y <= 0)
         return;
+    // Shaping a text costs far more than putting a finished picture: the item keeps its
+    // last drawing, at the device's resolution, until the text or its looks change.
+    wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+    const double device = std::max(0.01, std::sqrt(a * a + b * b));
+    const bool background = m_drawBackground && !(flags & 2);
+    wxString key = m_prefix;
+    for (const wxString* part : {&m_text, &m_suffix, &m_toSuffix})
+    {
+        key += wxUniChar(0x1F);
+        key += *part;
+    }
+    key += wxString::Format("\x1F%u|%u|%u|%u|%d|%d|%g", m_colour.GetRGBA(), m_backColour.GetRGBA(),
+                            m_prefixColour.IsOk() ? m_prefixColour.GetRGBA() : 0u,
+                            m_suffixColour.IsOk() ? m_suffixColour.GetRGBA() : 0u, background ? 1 : 0,
+                            m_font.GetPointSize(), device);
+    const int width = static_cast<int>(std::ceil(m_textSize.x * device));
+    const int height = static_cast<int>(std::ceil(m_textSize.y * device));
+    if (m_picture.IsNull() || key != m_pictureKey)
+    {
+        wxBitmap picture(width, height, 32);
+        if (!picture.IsOk())
+            return;
+        picture.UseAlpha();
+        {
+            wxMemoryDC dc(picture);
+            wxGraphicsContext* paint = dc.IsOk() ? wxGraphicsContext::Create(dc) : nullptr;
+            if (!paint)
+                return;
+            paint->SetCompositionMode(wxCOMPOSITION_CLEAR);
+            paint->DrawRectangle(0, 0, width, height);
+            paint->SetCompositionMode(wxCOMPOSITION_OVER);
+            paint->Scale(device, device);
+            drawText(paint, background);
+            delete paint;
+            dc.SelectObject(wxNullBitmap);
+        }
+        m_picture = gc->CreateBitmap(picture);
+        m_pictureKey = key;
+    }
+    gc->DrawBitmap(m_picture, 0, 0, width / device, height / device);
+}
+
+void TableItemHudText::drawText(wxGraphicsContext* gc, bool background)
+{
     wxColour current = m_colour;
     const wxString shown = displayText(m_text, &current);
-    if (m_drawBackground && !(flags & 2))
+    if (background)
     {
         gc->SetBrush(wxBrush(m_backColour));
         gc->SetPen(wxPen(m_backColour, 1));

@@ -56,6 +56,9 @@ public:
     static Measurer setMeasurer(Measurer measurer);
     // calculate keeps the extent of every text it measured, per font; this forgets them.
     static void clearMeasureCache();
+    // Changes whenever kept extents are forgotten (another measurer, a full cache), so
+    // that others who keep measures know to measure again.
+    static unsigned measureGeneration();
     // The extent through the installed measurer; (0, 0) for a font that is not valid.
     static TextExtent measure(wxGraphicsContext* gc, const wxFont& font, const wxString& text);
     // The measure of a label: a leading block up to its first "}" is not measured.
@@ -147,6 +150,11 @@ private:
     int m_measuredPoints = 0;
     unsigned m_measuredGeneration = 0;
     wxSize m_measuredSize;
+    // Paints the prefix, text and suffixes (and the background) at the context's origin.
+    void drawText(wxGraphicsContext* gc, bool background);
+
+    wxGraphicsBitmap m_picture;
+    wxString m_pictureKey;
     wxGraphicsFont m_drawFont;
     wxFont m_drawFontOf;
     wxColour m_drawFontColour;

@@ -273,6 +273,11 @@ TEST_F(GuiOverlay, FramePlacesItemsByTheTableScalesAndDoublesTheBufferAtBackingS
     const wxPoint inside = centre.GetTopLeft() + wxPoint(centre.width / 2, 2);
     EXPECT_EQ(255, picture.GetAlpha(inside.x, inside.y));
     EXPECT_EQ(0, picture.GetAlpha(5, 5)) << "clear where nothing is drawn";
+    int white = 0;
+    for (int y = centre.y; y < centre.GetBottom(); ++y)
+        for (int x = centre.x; x < centre.GetRight(); ++x)
+            white += picture.GetRed(x, y) > 200 && picture.GetGreen(x, y) > 200 && picture.GetBlue(x, y) > 200;
+    EXPECT_GT(white, 10) << "the white letters over the text's blue background";
 
     {
         SCOPED_TRACE("hiding every item keeps the picture");
