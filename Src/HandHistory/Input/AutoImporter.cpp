@@ -56,10 +56,6 @@ bool contains(const Array<wxString>& list, const wxString& text)
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void handPause()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(kHandPauseMs));
-}
 
 bool endsWithNoCase(const wxString& text, const wxString& end)
 {
@@ -578,6 +574,18 @@ void AutoImporter::collectFeeders()
         services().processWaitingFiles(waitingSite, [this](const wxString& hand) { processSingleHandHistory(hand); });
 }
 
+void AutoImporter::pace()
+{
+    // The pause keeps one importer at 50 reported hands a second at most; the time the
+    // hand itself took (reading, storing) counts towards it, so that a busy table is not
+    // slowed below that rate.
+    const auto now = std::chrono::steady_clock::now();
+    const auto due = m_lastPace + std::chrono::milliseconds(kHandPauseMs);
+    if (due > now)
+        std::this_thread::sleep_until(due);
+    m_lastPace = std::max(due, now);
+}
+
 bool AutoImporter::entryIsMemory(int index) const
 {
     return index == 0 && m_memoryFirst;
@@ -788,13 +796,13 @@ bool AutoImporter::takeResult(feeder_info& entry, int code, const wxString& erro
                 }
             }
         }
-        handPause();
+        pace();
         break;
     }
     case 3:
         notifyErr(entry, "Unable to import hand (#" + hand.hand_number + "). Reason: ", error, builder.history_raw);
         ++errors;
-        handPause();
+        pace();
         break;
     case 5:
         notifyErr(entry,
@@ -802,14 +810,14 @@ bool AutoImporter::takeResult(feeder_info& entry, int code, const wxString& erro
                       "). Reason: ",
                   error, wxString());
         ++errors;
-        handPause();
+        pace();
         break;
     case 6:
         if (entry.feeder->atLastHand(true) && services().handImported)
             services().handImported(hand, 2);
         handEvent(StatusEvent::DUPLICATE);
         ++duplicates;
-        handPause();
+        pace();
         break;
     case 7:
     {

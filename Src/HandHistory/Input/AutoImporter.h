@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -227,5 +228,8 @@ private:
     bool takeResult(feeder_info& entry, int code, const wxString& error, int& imported, int& errors,
                     int& duplicates);
     void reportCacheFailure(const wxString& site);
+    // Waits out what is left of the pause after a reported hand.
+    void pace();
+    std::chrono::steady_clock::time_point m_lastPace;
     bool entryIsMemory(int index) const;
 };
