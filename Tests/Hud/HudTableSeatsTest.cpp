@@ -5,6 +5,8 @@
 #include "HudTableFixture.h"
 
 #include "Hud/HandManager.h"
+#include "Hud/TableItem.h"
+#include "Hud/WindowUpdater.h"
 
 using namespace HudTable;
 
@@ -303,4 +305,84 @@ TEST_F(HudHandManager, TablesGoFiveMinutesAfterTheirLatestHand)
     std::vector<HandManager::table_info> tables = active();
     ASSERT_EQ(2u, tables.size()) << "300,000 ms old: removed";
     EXPECT_EQ(m_prefix + "Young", tables[0].tableName) << "299,999 ms old: kept";
+}
+
+// With a profile of a per-seat panel and a hero panel (built by the layout manager from its
+// editing calls): a player who leaves has his seat's panel hidden, a
+// hand without a hero hides the hero's panel, and a hero's panel follows his seat.
+TEST_F(PgHudSeats, PanelsFollowThePlayers)
+{
+    LayoutManager& layouts = *LayoutManager::inst();
+    const wxString profile = "Cash - Panels";
+    wxString error;
+    layouts.addProfile(profile, error);
+    const wxColour black(0, 0, 0);
+    for (const auto& [group, show] : {std::pair<const char*, LayoutManager::show_type_e>{"Seat", LayoutManager::SHOW_EVERYONE},
+                                      {"Hero", LayoutManager::SHOW_HERO_ONLY}})
+    {
+        layouts.addGroup(profile, group, LayoutManager::GROUP_NORMAL, "", black, 0, show, "", "", true, black, 0, 0, "",
+                         0);
+        layouts.addGroupItem(profile, group, "_TXT:name", LayoutManager::ITEM_TEXT, wxFont(wxFontInfo(10)), black,
+                             black, 0, "", wxNullColour, "", wxNullColour, 0, "", LayoutManager::TIMES_OPPS_NONE, 0, 0,
+                             true, LayoutManager::POSITION_ALL, 1, Array<LayoutManager::cond_fmt>(),
+                             LayoutManager::HAS_POSITION_NA, LayoutManager::BETS_IN_POT_ANY);
+    }
+    start();
+    const wxString name = unique("Panels");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(name, "1", {1, 2, 3}, 1));
+    ASSERT_TRUE(processed(name, "1"));
+
+    // The table refresh that loads a profile is not part of this build: load it here as
+    // the refresh would, and show every panel.
+    uint32_t overlay = 0;
+    std::vector<uint32_t> seatPanels;
+    uint32_t heroPanel = 0;
+    HudTableManager::inst()->withTables([&](auto& t, auto&) {
+        for (HudTableManager::table_info& table : t)
+        {
+            if (table.m_tableName != name)
+                continue;
+            LayoutManager::profile_data& data = table.m_tableItems->m_profileData;
+            wxString why;
+            ASSERT_TRUE(layouts.loadProfile(table.m_siteId, table.m_detail, profile, data, 0, why)) << utf8(why);
+            table.m_tableItems->m_loaded = true;
+            overlay = table.m_windowUpdater->getId();
+            for (const LayoutManager::group_data& group : data.m_everyoneGroups)
+                for (const SmartPointer<TableItem>& item : group.m_groups)
+                {
+                    table.m_windowUpdater->showTableItem(*item);
+                    seatPanels.push_back(item->getId());
+                }
+            for (const LayoutManager::group_data& group : data.m_heroGroups)
+                for (const SmartPointer<TableItem>& item : group.m_groups)
+                {
+                    table.m_windowUpdater->showTableItem(*item);
+                    heroPanel = item->getId();
+                }
+        }
+    });
+    ASSERT_EQ(6u, seatPanels.size()) << "one panel per seat centre";
+    const std::string wup = "4|3:6|7:" + std::to_string(overlay) + "|7:";
+    auto hidden = [&](uint32_t item) {
+        const std::vector<std::string> lines = receivedStartingWith(wup + std::to_string(item));
+        return std::count(lines.begin(), lines.end(), wup + std::to_string(item));
+    };
+
+    // p3 leaves; nobody is the hero.
+    TableManager::processHand(hand(name, "2", {1, 2}));
+    ASSERT_TRUE(processed(name, "2"));
+    ASSERT_TRUE(pump.until([&] { return hidden(heroPanel) == 1; })) << "the hero's panel is hidden without a hero";
+    EXPECT_EQ(1, hidden(seatPanels[2])) << "seat 3's panel is hidden";
+    EXPECT_EQ(0, hidden(seatPanels[0])) << "seat 1 stays";
+
+    // p2 is the hero now: the hero panel's popups follow his seat.
+    TableManager::processHand(hand(name, "3", {1, 2}, 2));
+    ASSERT_TRUE(processed(name, "3"));
+    const std::string popupIndex = "5|3:50|7:" + std::to_string(heroPanel) + "|6:1";
+    ASSERT_TRUE(pump.until([&] {
+        const std::vector<std::string> lines = receivedStartingWith(popupIndex);
+        return std::count(lines.begin(), lines.end(), popupIndex) == 1;
+    }));
 }
