@@ -1,0 +1,266 @@
+// The import page against a tracker database of the test server: "Get Hands From Disk"
+// stores a PokerStars file and its buttons follow the run to its end; a stop while the
+// run goes; the statistics-validation question before a start; "Get Hands While
+// Playing" starts the sites the user chose (and the Open Hand History site always),
+// takes a hand written into the watched folder and stops again.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+
+#include "Core/CoreHooks.h"
+#include "Core/Settings/ImportOptions.h"
+#include "Core/Settings/Options.h"
+#include "Database/ConnectionManager.h"
+#include "Gui/GuiExecutorReceiver.h"
+#include "Gui/ImportServices.h"
+#include "Gui/Import/wpImport.h"
+#include "Gui/WindowMain.h"
+#include "Import/ImportAuto.h"
+#include "Import/ImportManualTestSupport.h"
+#include "Import/ImportStatus.h"
+#include "Import/LookupServices.h"
+#include "Support/GuiFixture.h"
+
+namespace
+{
+std::vector<std::string> buttonStates(wpImport* page)
+{
+    std::vector<std::string> states;
+    for (wxButton* button : {page->getWhilePlayingButton(), page->getDiskButton(), page->getEmailButton()})
+        states.push_back(ImportManualTests::utf8(button->GetLabel()) + (button->IsEnabled() ? "/on" : "/off"));
+    return states;
+}
+
+const std::vector<std::string> kIdle = {"Get Hands While Playing/on", "Get Hands From Disk/on",
+                                        "Get Hands From Email/on"};
+
+// A PokerStars cash hand at the time of day given, today.
+std::string starsCashHand(long handNumber, const wxDateTime& when)
+{
+    const std::string date = when.Format("%Y/%m/%d %H:%M:%S").utf8_string();
+    return "PokerStars Hand #" + std::to_string(handNumber) + ":  Hold'em No Limit ($0.01/$0.02 USD) - " + date +
+           " ET\n"
+           "Table 'Alpha II' 6-max Seat #1 is the button\n"
+           "Seat 1: Ann ($2 in chips)\n"
+           "Seat 2: Bob ($2 in chips)\n"
+           "Seat 3: Cy ($2 in chips)\n"
+           "Bob: posts small blind $0.01\n"
+           "Cy: posts big blind $0.02\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises $0.04 to $0.06\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet ($0.04) returned to Ann\n"
+           "Ann collected $0.05 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot $0.05 | Rake $0\n"
+           "Seat 1: Ann (button) collected ($0.05)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+} // namespace
+
+class PgGuiImportPage : public ImportWriterFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        GuiFixture::SetUpTestSuite();
+        ImportWriterFixture::SetUpTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!GuiFixture::available())
+            GTEST_SKIP() << "no display";
+        ImportWriterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        LookupServices::install();
+        ImportManualTests::registerSites();
+        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+        m_previousBoxes = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
+            boxes.push_back(ImportManualTests::utf8(request.caption) + ": " + ImportManualTests::utf8(request.message));
+            auto found = answers.find(ImportManualTests::utf8(request.caption));
+            return found == answers.end() ? wxOK : found->second;
+        });
+        // What the program installs at start, in its order.
+        ImportServices::install();
+        wpImport::install();
+        wpImport::Hooks hooks;
+        hooks.bell = [this] { ++bells; };
+        hooks.chooseSource = [this](wxWindow*) {
+            ++sourceAsked;
+            return wxYES;
+        };
+        hooks.chooseFiles = [this](wxWindow*, const wxString&, const wxString&, wxArrayString& paths) {
+            for (const wxString& file : files)
+                paths.Add(file);
+            return wxID_OK;
+        };
+        m_previousHooks = wpImport::setHooks(hooks);
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "import page", wxPoint(20, 20), wxSize(900, 600));
+        m_receiver = std::make_unique<GuiExecutorReceiver>(m_frame);
+        m_receiver->setReady();
+        WindowPage* made = WindowMain::services().createPage("wpImport", m_frame);
+        ASSERT_NE(made, nullptr) << "the program's page maker makes the import page";
+        made->create();
+        m_frame->Show();
+        page = wpImport::get();
+        ASSERT_EQ(page, made);
+        GuiFixture::pumpEvents(50);
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+        {
+            if (ImportAuto::inst()->isActive())
+                ImportAuto::inst()->stopImport();
+            EXPECT_TRUE(ImportManualTests::waitIdle());
+            GuiFixture::pumpEvents(300);
+            m_receiver.reset();
+            m_frame->Destroy();
+            GuiFixture::pumpEvents(30);
+            wpImport::setHooks(m_previousHooks);
+            CoreHooks::setMessageDialog(m_previousBoxes);
+        }
+        ImportWriterFixture::TearDown();
+    }
+
+    void click(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    wxString write(const wxString& name, const std::string& text)
+    {
+        const wxString path = m_files.file(name);
+        EXPECT_TRUE(TestSupport::writeFile(path, text));
+        return path;
+    }
+    bool idleAgain()
+    {
+        return GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle && !ImportManual::m_inst.isRunning(); },
+                                     60000);
+    }
+
+    TestSupport::TempDir m_files;
+    wxFrame* m_frame = nullptr;
+    std::unique_ptr<GuiExecutorReceiver> m_receiver;
+    wpImport* page = nullptr;
+    wpImport::Hooks m_previousHooks;
+    CoreHooks::MessageDialogFn m_previousBoxes;
+    std::map<std::string, int> answers;
+    std::vector<std::string> boxes;
+    std::vector<wxString> files;
+    int bells = 0;
+    int sourceAsked = 0;
+};
+
+TEST_F(PgGuiImportPage, DiskImportStoresTheFileAndTheButtonsFollowTheRunToItsEnd)
+{
+    files = {write("stars.txt", ImportManualTests::starsTourneyHand(900001, "3100001", "$1+$0.10") +
+                                    ImportManualTests::starsTourneyHand(900002, "3100001", "$1+$0.10"))};
+    click(page->getDiskButton());
+    EXPECT_EQ(boxes.size(), 1u) << "the import confirmation";
+    EXPECT_NE(boxes.front().find("Import Confirmation"), std::string::npos);
+    const std::vector<std::string> running = {"Get Hands While Playing/off", "Stop Getting Hands/on",
+                                              "Get Hands From Email/off"};
+    // The run may already be over and its end on the way to the GUI thread.
+    EXPECT_TRUE(buttonStates(page) == running || ImportManual::m_inst.running.load() == 0);
+    ASSERT_TRUE(idleAgain()) << "the end of the import returns the buttons to idle";
+    EXPECT_EQ(count("tourney_hand_summary"), 2);
+}
+
+TEST_F(PgGuiImportPage, StopWhileTheRunGoesThenIdleAtItsEnd)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += ImportManualTests::starsTourneyHand(910000 + i, "3200001", "$1+$0.10");
+    files = {write("many.txt", text)};
+    click(page->getDiskButton());
+    ASSERT_EQ(buttonStates(page)[1], "Stop Getting Hands/on");
+    click(page->getDiskButton());
+    EXPECT_FALSE(page->getDiskButton()->IsEnabled()) << "a stop asked keeps the button disabled until the end";
+    EXPECT_EQ(bells, 0);
+    ASSERT_TRUE(idleAgain());
+    EXPECT_LT(count("tourney_hand_summary"), 400) << "the run stopped early";
+}
+
+TEST_F(PgGuiImportPage, ARefusedStatisticsValidationStopsBothStarts)
+{
+    ConnectionManager::inst()->setSetting(ConnectionManager::inst()->getActiveDatabase(), "validate_stats", "Y");
+    answers["Validate Statistics?"] = wxNO;
+    click(page->getDiskButton());
+    click(page->getWhilePlayingButton());
+    ASSERT_EQ(boxes.size(), 4u);
+    for (int i : {0, 2})
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i], "Validate Statistics?: Velvane has experienced issues updating the cache and needs to "
+                            "validate stats to determine the cause.\n\nThis may take some time.  Would you like to do "
+                            "this now?");
+        EXPECT_EQ(boxes[i + 1], "Failed to Validate Statistics: Velvane cannot import hands until the statistic "
+                                "validation process has completed.");
+    }
+    EXPECT_EQ(sourceAsked, 0) << "nothing after the refusal";
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_EQ(buttonStates(page), kIdle);
+    ConnectionManager::inst()->setSetting(ConnectionManager::inst()->getActiveDatabase(), "validate_stats", "N");
+}
+
+TEST_F(PgGuiImportPage, WhilePlayingStartsTheChosenSitesTakesAHandAndStops)
+{
+    TestSupport::TempDir watched;
+    Options::setString("Site.PokerStars", "HandHistoryDirectory", watched.path() + ";");
+    ImportOptions::autoStart(100, true);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    int hands = 0;
+    SlotContainer slots;
+    struct Counter
+    {
+        int* count;
+        void hand() { ++*count; }
+    } counter{&hands};
+    vnImportStatus* status = page->getImportStatus();
+    slots.addSlot(status->signal_hand.connect(new Slot_0_MemFunc<Counter>(&status->signal_hand, &counter, &Counter::hand)));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Stop Getting Hands/on", "Get Hands From Disk/off",
+                                                             "Get Hands From Email/off"}));
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    auto started = [&](const wxString& site) {
+        return std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: " + site) != lines.end();
+    };
+    EXPECT_TRUE(started("PokerStars"));
+    EXPECT_TRUE(started("Standardized")) << "the Open Hand History site always starts";
+    EXPECT_FALSE(started("PokerStars India")) << "not chosen";
+
+    // Pressed while it runs from elsewhere: only the bell.
+    page->getWhilePlayingButton()->SetLabel(wpImport::kWhilePlaying);
+    click(page->getWhilePlayingButton());
+    EXPECT_EQ(bells, 1);
+    page->getWhilePlayingButton()->SetLabel(wpImport::kStop);
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("HH20240115 Alpha II.txt"),
+                                       starsCashHand(920001, wxDateTime::Now())));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return hands >= 1; }, 20000)) << "the hand reached the status log";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
