@@ -629,3 +629,51 @@ TEST_F(PgHudTable, ProducersRequestsAndLifecycleAtOnce)
         t.join();
     requests.join();
 }
+
+TEST_F(PgHudTable, ResetAndReselectRequests)
+{
+    start();
+    const wxString a = unique("Reselect A");
+    const wxString b = unique("Reselect B");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(a), "=800x600=" + utf8(b)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(a, "1"));
+    TableManager::processHand(hand(b, "1"));
+    ASSERT_TRUE(until([&] { return windowOf(a) != 0 && windowOf(b) != 0; }));
+    const int overlayA = overlayOf(a);
+    const int overlayB = overlayOf(b);
+
+    // Reset marks the table for a rebuild and keeps its window.
+    HudCommand reset(HUD_CMD_WINDOW_UPDATER_REQUEST);
+    reset.push(static_cast<unsigned char>(22));
+    reset.push(static_cast<unsigned int>(overlayB));
+    EXPECT_TRUE(dispatchHudRequest(reset));
+    EXPECT_TRUE(hasLogged("Reset: " + b));
+    EXPECT_EQ(overlayB, overlayOf(b));
+
+    // Reselect closes only the tables on that overlay, which search their window again.
+    HudCommand reselect(HUD_CMD_WINDOW_UPDATER_REQUEST);
+    reselect.push(static_cast<unsigned char>(23));
+    reselect.push(static_cast<unsigned int>(overlayA));
+    EXPECT_TRUE(dispatchHudRequest(reselect));
+    EXPECT_TRUE(hasLogged("Reselect: " + a));
+    ASSERT_TRUE(until([&] { return countLogged("Table found: '" + a + "'") == 2; }));
+    EXPECT_EQ(client.ids()[0], windowOf(a));
+    EXPECT_EQ(overlayB, overlayOf(b)) << "the other table keeps its overlay";
+    EXPECT_EQ(1u, countLogged("Table found: '" + b + "'"));
+
+    // Requests the HUD sends that do nothing here, and one for an unknown overlay.
+    for (const unsigned char sub : {20, 29, 44})
+    {
+        HudCommand other(HUD_CMD_WINDOW_UPDATER_REQUEST);
+        other.push(sub);
+        other.push(static_cast<unsigned int>(overlayB));
+        EXPECT_TRUE(dispatchHudRequest(other));
+    }
+    EXPECT_EQ(overlayB, overlayOf(b));
+    HudCommand unknown(HUD_CMD_WINDOW_UPDATER_REQUEST);
+    unknown.push(static_cast<unsigned char>(22));
+    unknown.push(999u);
+    EXPECT_TRUE(dispatchHudRequest(unknown));
+    EXPECT_TRUE(hasLogged("Unknown window updater id: 999", "HudManager"));
+}
