@@ -133,6 +133,48 @@ TEST_F(GuiQuickFilterDialogs, ATakenNameIsStoredOnlyAfterTheUserAgreesToOverwrit
     dialog->Destroy();
 }
 
+TEST_F(GuiQuickFilterDialogs, NamesThatTheFileCannotHoldAreRefused)
+{
+    store("A", single("First"));
+    struct Case
+    {
+        const char* what;
+        wxString name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", "", "Please enter a name for the quick filter."},
+        {"a tab", "Left\tRight", "A quick filter's name cannot contain tabs or line breaks."},
+        {"a line feed", "Two\nLines", "A quick filter's name cannot contain tabs or line breaks."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            wdQuickFiltersSave dialog(m_frame, "Cash");
+            dialog.getNameBox()->SetValue(c.name);
+            ScriptedBoxes boxes;
+            EXPECT_FALSE(dialog.permitOkay()) << "the dialog stays open";
+            ASSERT_EQ(1u, boxes.boxes.size());
+            EXPECT_EQ(c.message, utf8(boxes.boxes[0].message));
+            EXPECT_EQ("Invalid Quick Filter Name", utf8(boxes.boxes[0].caption));
+        }
+        if (c.name.empty())
+            continue; // an empty answer to the rename prompt is its Cancel
+        wdQuickFiltersEdit* dialog = editor();
+        ScriptedBoxes boxes;
+        OnModalDialog<WindowDialogUserInput> typist({[&c](WindowDialogUserInput* input) {
+            input->getTextField()->SetValue(c.name);
+            return pressButton(input, wxID_OK);
+        }});
+        press(dialog, 11798);
+        ASSERT_EQ(1u, boxes.boxes.size());
+        EXPECT_EQ(c.message, utf8(boxes.boxes[0].message));
+        EXPECT_EQ("A", rows(dialog->getList())) << "nothing renamed";
+        dialog->Destroy();
+    }
+}
+
 TEST_F(GuiQuickFilterDialogs, EditorListsTheSectionShowsTheSelectionAndNeedsARowForItsButtons)
 {
     {

@@ -54,6 +54,20 @@ void select(vnReportCtrl* list, const wxString& name)
         }
 }
 
+bool acceptable(const wxString& name, wxWindow* parent)
+{
+    wxString message;
+    if (name.empty())
+        message = "Please enter a name for the quick filter.";
+    else if (name.find_first_of("\t\r\n") != wxString::npos)
+        message = "A quick filter's name cannot contain tabs or line breaks.";
+    else
+        return true;
+    wxMessageBoxVN3(message, "Invalid Quick Filter Name", wxOK | wxICON_ERROR, parent, false, wxOK, 0, "&OK",
+                    "&Cancel", "&Yes", "&No");
+    return false;
+}
+
 bool confirmOverwrite(const wxString& name, wxWindow* parent)
 {
     return wxMessageBoxVN3("'" + name + "' is the name of an existing Quick Filter.\n\nDo you want to overwrite this "

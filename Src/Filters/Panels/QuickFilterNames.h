@@ -21,6 +21,10 @@ Array<wxString> fill(vnReportCtrl* list, const wxString& section);
 wxString selected(vnReportCtrl* list);
 // Makes the row holding the name active (none when no row holds it).
 void select(vnReportCtrl* list, const wxString& name);
+// Whether the name can be stored: not empty, and without the TAB and line breaks that
+// separate the parts of the quick-filter file (a name holding one would come back split
+// into a wrong name and filter). Otherwise a box says why and the answer is false.
+bool acceptable(const wxString& name, wxWindow* parent);
 // "Overwrite Existing?" with Yes and No; true for Yes.
 bool confirmOverwrite(const wxString& name, wxWindow* parent);
 } // namespace QuickFilterNames

@@ -138,7 +138,7 @@ void wdQuickFiltersEdit::btnRename(wxCommandEvent&)
     const wxString old = getFilterName();
     const wxString renamed =
         vnGetTextFromUser("Rename Quick Filter '" + old + "' to:", "Rename Quick Filter", old, this);
-    if (renamed.empty())
+    if (renamed.empty() || !QuickFilterNames::acceptable(renamed, this))
         return;
     FilterManager* store = FilterManager::inst();
     if (store->hasQuickFilter(m_section, renamed) && !QuickFilterNames::confirmOverwrite(renamed, this))

@@ -81,6 +81,8 @@ bool wdQuickFiltersSave::permitOkay()
     if (!m_new->GetValue())
         return true;
     const wxString name = m_name->GetValue();
+    if (!QuickFilterNames::acceptable(name, this))
+        return false;
     for (int row = 0; row < m_list->getRowCount(); ++row)
         if (m_list->getDataIndex(row, 0) == name)
             return QuickFilterNames::confirmOverwrite(name, this);
