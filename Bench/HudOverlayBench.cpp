@@ -3,6 +3,8 @@
 //   HudOverlayFrameAllDirty/1 and /2: the overlay redraws: 10 stat panels of 8 texts each
 //     (two rows of four) laid out, drawn into a new back buffer at backing scale 1 or 2,
 //     and handed to the cover's window; texts measured before, as in a running HUD.
+//   HudOverlayFrameNewTexts: as /1, after every one of the 80 texts got a new value (the
+//     frame after a hand, when the main program sends every statistic again).
 //   HudOverlayFrameClean: nothing changed: the cover follows the table and the frame ends.
 
 #include <benchmark/benchmark.h>
@@ -173,6 +175,35 @@ void HudOverlayFrameAllDirty(benchmark::State& state)
     WindowTransparent::setScaleProvider(nullptr);
 }
 BENCHMARK(HudOverlayFrameAllDirty)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void HudOverlayFrameNewTexts(benchmark::State& state)
+{
+    Scene* scene = Scene::get();
+    if (!scene)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ++round;
+        for (uint32_t id = 1; id < static_cast<uint32_t>(panels * (textsPerPanel + 2)); ++id)
+        {
+            HudCommand text = item(47, id);
+            text.push(wxString::Format("%d.%d", round % 100, id % 10));
+            text.push(0);
+            text.push(0);
+            text.push(0);
+            TableItemHud::command(text);
+        }
+        state.ResumeTiming();
+        scene->m_overlay->setDirty();
+        WindowUpdaterHud::gui_monitor();
+    }
+}
+BENCHMARK(HudOverlayFrameNewTexts)->Unit(benchmark::kMillisecond);
 
 void HudOverlayFrameClean(benchmark::State& state)
 {

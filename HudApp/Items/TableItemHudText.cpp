@@ -503,8 +503,9 @@ void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned f
     }
     if (!m_font.IsOk() || m_textSize.x <= 0 || m_textSize.y <= 0)
         return;
-    // Shaping a text costs far more than putting a finished picture: the item keeps its
-    // last drawing, at the device's resolution, until the text or its looks change.
+    // Shaping a text costs far more than putting a finished picture: a text drawn again
+    // unchanged keeps its drawing, at the device's resolution, until the text or its looks
+    // change.
     wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
     const double device = std::max(0.01, std::sqrt(a * a + b * b));
@@ -523,6 +524,14 @@ void TableItemHudText::draw(wxGraphicsContext* gc, const scale_info&, unsigned f
     const int height = static_cast<int>(std::ceil(m_textSize.y * device));
     if (m_picture.IsNull() || key != m_pictureKey)
     {
+        // A text seen for the first time is drawn as it is: statistics change all at once
+        // after a hand, and pictures pay only for texts that stay.
+        if (key != m_pendingKey)
+        {
+            m_pendingKey = key;
+            drawText(gc, background);
+            return;
+        }
         wxBitmap picture(width, height, 32);
         if (!picture.IsOk())
             return;

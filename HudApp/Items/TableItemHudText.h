@@ -155,6 +155,7 @@ private:
 
     wxGraphicsBitmap m_picture;
     wxString m_pictureKey;
+    wxString m_pendingKey;
     wxGraphicsFont m_drawFont;
     wxFont m_drawFontOf;
     wxColour m_drawFontColour;
