@@ -9,6 +9,9 @@
 #include <wx/filename.h>
 
 #include "Core/Settings/GuiOptions.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Import/ImportAutoTestSupport.h"
 #include "Import/ImportManualTestSupport.h"
 
@@ -306,4 +309,105 @@ TEST_F(PgImportAutoTest, AHandFromAnAppGoesOnlyToTheSiteWhoseParserReadsIt)
     EXPECT_FALSE(ImportAuto::inst()->importHand(wxString::FromUTF8(starsHand(904001)), 100));
     EXPECT_TRUE(loggedHas("ImportAuto::importHand", "end without processingSingleHandHistory"));
     EXPECT_EQ(ImportCache::inst()->getWaitingFiles().getCount(), 0);
+}
+
+namespace
+{
+// A PokerStars parser that finds something wrong with the whole file on every hand at the
+// table "Odd": a file warning, critical or not.
+class FileWarningParser : public PokerStarsHandHistory
+{
+public:
+    explicit FileWarningParser(bool critical)
+        : m_critical(critical)
+    {
+    }
+    bool nextLine(wxString line) override
+    {
+        const bool result = PokerStarsHandHistory::nextLine(line);
+        if (line.StartsWith("Table 'Odd'"))
+        {
+            if (m_critical)
+                onFileWarning("The file is odd.");
+            else
+                onFileWarningNonCritical("The file is odd.");
+        }
+        return result;
+    }
+
+private:
+    bool m_critical;
+};
+
+// Reads one file with that parser, as a site's importer reads a new file.
+class OneFileImporter : public AutoImporter
+{
+public:
+    OneFileImporter(const wxString& path, bool critical)
+        : m_path(path)
+        , m_critical(critical)
+    {
+    }
+    Array<wxString> getFileNames(wxString&) override { return Array<wxString>(); }
+    bool load(wxString&) override { return true; }
+    void stop() override {}
+    void getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& list) override
+    {
+        if (m_given)
+            return;
+        m_given = true;
+        SmartPointer<HandHistoryFeeder> feeder = SiteInterfaceManager::sm_inst.getInterfaceFromID(100)->getHandHistoryFeeder();
+        wxString error;
+        if (feeder->loadFile(m_path, false, error))
+            list.add(feeder);
+    }
+    SmartPointer<HandHistory> getHandHistory() override
+    {
+        return SmartPointer<HandHistory>(new FileWarningParser(m_critical));
+    }
+
+private:
+    wxString m_path;
+    bool m_critical;
+    bool m_given = false;
+};
+} // namespace
+
+TEST_F(PgImportAutoTest, AFileWarningIsShownOnceAndDropsTheHandsItConcerns)
+{
+    struct Row
+    {
+        bool critical;
+        int stored;
+    };
+    // Critical: every hand of the file goes. Not critical: only the first one.
+    const Row rows[] = {{true, 0}, {false, 2}};
+    int number = 906000;
+    ImportAuto::inst()->startImporting();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.critical);
+        const int before = storedHands();
+        const int warningsBefore = static_cast<int>(m_recorder->lines(Kind::WARNING).size());
+        const wxString path = m_stars.file(wxString::Format("HH odd %d.txt", number));
+        const int first = number;
+        ASSERT_TRUE(TestSupport::writeFile(path, starsHand(number, "Odd") + starsHand(number + 1, "Odd", false, "06") +
+                                                     starsHand(number + 2, "Odd", false, "07") +
+                                                     starsHand(number + 3, "Plain", false, "08")));
+        number += 10;
+        SmartPointer<AutoImporter> importer(new OneFileImporter(path, row.critical));
+        wxString error;
+        ASSERT_TRUE(importer->start("Main", "Main", error));
+        // The hand at the plain table is stored either way; it is the file's last.
+        ASSERT_TRUE(waitFor([&] {
+            int imported = 0, errors = 0, duplicates = 0;
+            importer->process(imported, errors, duplicates);
+            return m_recorder->hasLine(Kind::INFO, wxString::Format("(#%d)", first + 3).utf8_string());
+        }));
+        EXPECT_EQ(storedHands() - before, row.stored + 1);
+        const auto warnings = m_recorder->lines(Kind::WARNING);
+        ASSERT_EQ(static_cast<int>(warnings.size()) - warningsBefore, 1);
+        EXPECT_EQ(warnings.back(), wxString::Format("PokerStars: The file is odd. (Hand #%d)", first).utf8_string());
+        importer->end(100, -1);
+    }
 }
