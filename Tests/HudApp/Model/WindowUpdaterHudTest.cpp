@@ -524,3 +524,48 @@ TEST_F(GuiOverlay, ThePopupImageOfAnAddOnOpensAtItsScreenPoint)
     EXPECT_FALSE(overlay->getPopup()) << "not the overlay's popup: a click on the overlay leaves it";
     Options::setDataDirectory(wxString());
 }
+
+TEST_F(GuiOverlay, PopupWindowSwitchesTabsResizesMovesAndClosesOnAClickItDoesNotTake)
+{
+    XTable table(kTable);
+    const auto overlay = create(table.id());
+    TableItemHud::command(createText(601, "A"));
+    TableItemHud::command(createGroup(600, {601}, 0xFF00FF00u, "Short"));
+    TableItemHud::command(createText(611, "A much longer line of statistics"));
+    TableItemHud::command(createGroup(610, {611}, 0xFF00FF00u, "Long"));
+    TableItemHud::List pages;
+    pages.add(TableItemHud::getItem(600));
+    pages.add(TableItemHud::getItem(610));
+    SmartPointer<TableItemHudPopup> item(new TableItemHudPopup(wxPoint(500, 400), pages));
+    WindowCover* cover = overlay->getCover();
+    cover->gui_popup_create(item);
+    WindowPopup* popup = cover->getPopupWindow();
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, popup->getWindow());
+    EXPECT_EQ(wxPoint(500, 400), popup->getPosition());
+    const wxSize first = popup->getSize();
+    EXPECT_EQ(first, popup->getWindow()->getRect().GetSize());
+
+    // The second tab, then a drag with the right button, then a click on no item.
+    const wxRect tab = item->getTabRects()[1];
+    const wxPoint2DDouble onTab(tab.x + 2, tab.y + 2);
+    popup->onMouseLButtonDown(onTab, 0, 1);
+    popup->onMouseLButtonUp(onTab, 0, 1);
+    EXPECT_EQ(1, item->getCurrentPage());
+    EXPECT_GT(popup->getSize().x, first.x) << "the window takes the long page's width";
+    EXPECT_EQ(wxPoint(500, 400), popup->getWindow()->getRect().GetTopLeft()) << "keeping its corner";
+
+    table.warpPointer(520, 410);
+    popup->onMouseRButtonDown(wxPoint2DDouble(20, 10), 0, 1);
+    table.warpPointer(620, 460);
+    popup->onMouseMove(wxPoint2DDouble(120, 60));
+    popup->onMouseRButtonUp(wxPoint2DDouble(120, 60), 0, 1);
+    EXPECT_EQ(wxPoint(600, 450), popup->getWindow()->getRect().GetTopLeft());
+
+    const wxRect content = item->getContentRects()[1];
+    const wxPoint2DDouble below(content.x + 1, content.GetBottom() - 1);
+    popup->onMouseLButtonDown(below, 0, 1);
+    popup->onMouseLButtonUp(below, 0, 1);
+    EXPECT_EQ(nullptr, popup->getWindow()) << "a click the popup does not take closes its window";
+    cover->gui_popup_destroy();
+}
