@@ -569,3 +569,25 @@ TEST_F(GuiOverlay, PopupWindowSwitchesTabsResizesMovesAndClosesOnAClickItDoesNot
     EXPECT_EQ(nullptr, popup->getWindow()) << "a click the popup does not take closes its window";
     cover->gui_popup_destroy();
 }
+
+TEST_F(GuiOverlay, OwnerLookupFindsItemsInGroupsAndPopupsButNotOfQueuedOverlays)
+{
+    XTable table(kTable);
+    const auto overlay = create(table.id());
+    // Panel 700 carries a popup whose page is group 710 holding text 711.
+    TableItemHud::command(createText(701, "VPIP"));
+    TableItemHud::command(createGroup(700, {701}));
+    TableItemHud::command(createText(711, "popup stat"));
+    TableItemHud::command(createGroup(710, {711}));
+    TableItemHud::command(addPopup(700, 710));
+    TableItemHud::command(createText(720, "nowhere"));
+    WindowUpdaterHud::command(overlayItem(3, kOverlay, 700));
+    for (const uint32_t id : {700u, 701u, 710u, 711u})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(WindowUpdaterHud::findOwnerOf(TableItemHud::getItem(id).get()) == overlay);
+    }
+    EXPECT_FALSE(WindowUpdaterHud::findOwnerOf(TableItemHud::getItem(720).get()));
+    WindowUpdaterHud::command(overlayCommand(1, kOverlay));
+    EXPECT_FALSE(WindowUpdaterHud::findOwnerOf(TableItemHud::getItem(711).get())) << "queued for destruction";
+}
