@@ -6,6 +6,7 @@
 #include "Gui/WindowMain.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/AutoImporter.h"
+#include "Hud/HandManager.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
@@ -46,6 +47,9 @@ void ImportServices::install()
     AutoImporter::Services& importers = AutoImporter::services();
     importers.clearEquityCache = []() { QE_FunctionEquityICM::clearICMCache(); };
     importers.updateHudMenu = [](bool importing, bool running) { WindowMain::updateHudMenu(importing, running); };
+    importers.handImported = [](const HandHistoryDatabase::hand_info& hand, int status) {
+        HandManager::inst()->handImported(hand, static_cast<HandManager::import_status_e>(status));
+    };
     ImportAuto::Services& automatic = ImportAuto::services();
     automatic.waitForThread = [](wxThread* thread) { App::WaitAndProcessEvents(thread); };
     automatic.setupImportHands = []() {

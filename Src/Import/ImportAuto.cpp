@@ -14,6 +14,7 @@
 #include "HandHistory/Input/HandHistory.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "HandHistory/Input/TableManager.h"
 #include "Import/ImportAutoCache.h"
 #include "Import/ImportStatus.h"
 
@@ -114,6 +115,10 @@ void ImportAuto::installImporterServices()
         ImportCache::inst()->processWaitingFiles(siteId, sink);
     };
     s.stopImporting = [](bool) { (new StopOnGuiThread())->ready(); };
+    // The HUD table controller counts automatic import as one of its users.
+    ImportAuto::Services& own = services();
+    own.tableManagerStartup = []() { TableManager::startup(); };
+    own.tableManagerShutdown = []() { TableManager::autoImportShutdown(); };
 }
 
 ImportAuto* ImportAuto::inst()
