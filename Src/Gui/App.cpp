@@ -46,6 +46,7 @@
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
+#include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
@@ -188,6 +189,8 @@ void App::installHooks()
         [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
     ImportServices::install();
+    // After the importers' services: the page is how an importer stops the import.
+    wpImport::install();
     // The site modules lie below the GUI: the PokerStars page is made through this hook.
     PokerStarsInterface::setConfigPanelFactory(&PokerStarsConfigPanel::create);
     ICMServices::install();

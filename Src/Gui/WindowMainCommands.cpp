@@ -18,6 +18,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/SupportBundle.h"
 #include "Database/PostgresService.h"
+#include "Gui/Import/wdImportConfig.h"
 #include "Gui/WindowDialogAbout.h"
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMain.h"
@@ -230,9 +231,12 @@ void WindowMain::menuConfigureCustomStats(wxCommandEvent&)
 
 void WindowMain::menuConfigureSiteImport(wxCommandEvent&)
 {
-    if (!SiteInterfaceManager::sm_inst.getInterface(0))
+    SiteInterface* first = SiteInterfaceManager::sm_inst.getInterface(0);
+    if (!first)
         return;
-    logNotAvailable("Import configuration dialog");
+    wdImportConfig dialog(this);
+    dialog.selectSite(first->getSiteName());
+    dialog.ShowModal();
 }
 
 void WindowMain::menuConfigureThemes(wxCommandEvent&)

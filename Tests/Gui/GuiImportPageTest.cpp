@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -25,11 +26,17 @@
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/ImportServices.h"
+#include "Gui/Import/wdImportConfig.h"
+#include "Gui/Controls/vnSiteList.h"
+#include "Gui/WindowMainMenuIds.h"
 #include "Gui/Import/cbiImportInfo.h"
 #include "Gui/Import/cbiImportSites.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Import/wpImportErrorViewer.h"
 #include "Gui/Import/wpImportStatusBarIcon.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
 #include "Import/LookupServices.h"
 #include "Import/ImportStatus.h"
@@ -77,8 +84,10 @@ protected:
         ConnectionManager::inst()->setActiveDatabaseName(wxString());
         Options::setBoolean("General", "FirstRun", false);
         newFeaturesSeen();
+        // What the program installs at start, in its order.
         LookupServices::install();
         ProgramSites::registerAll();
+        ImportServices::install();
         wpImport::install();
 
         wpImport::Hooks hooks;
@@ -542,4 +551,23 @@ TEST_F(GuiImportPage, StatusIconFollowsTheImportStatusLogAndOffersTheEnabledComm
     source = wxCANCEL;
     icon->GetEventHandler()->ProcessEvent(command);
     EXPECT_EQ(sourceAsked, 1);
+}
+
+TEST_F(GuiImportPage, SitesAndImportOptionsOpensTheDialogOnTheFirstRegisteredSite)
+{
+    int shown = -1;
+    wxString page;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wdImportConfig*>(window); dialog && dialog->IsModal())
+            {
+                shown = dialog->lstSites->getActiveSiteId();
+                page = dialog->buttonBar->getActivePageTitle();
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
+    wxCommandEvent command(wxEVT_MENU, MainMenuId::ConfigureSiteImport);
+    WindowMain::get()->GetEventHandler()->ProcessEvent(command);
+    EXPECT_EQ(shown, SiteInterfaceManager::sm_inst.getInterface(0)->getSiteID());
+    EXPECT_EQ(page, "Site Configuration");
 }
