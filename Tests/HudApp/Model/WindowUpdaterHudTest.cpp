@@ -152,6 +152,12 @@ TEST_F(GuiOverlay, CreateTakesNineOrTenParametersAndAHeldIdQueuesTheOldOverlay)
     EXPECT_EQ(nullptr, nine->getCover()) << "its windows are closed";
     EXPECT_EQ(1u, table.hudWindows().size());
     WindowUpdaterHud::command(overlayCommand(2, 99)); // an unknown id: nothing
+
+    WindowUpdaterHud::command(createOverlay(kOverlay + 1, table.id(), "a", 800, 0));
+    frame();
+    ASSERT_NE(nullptr, WindowUpdaterHud::getWup(kOverlay + 1)->getCover());
+    EXPECT_EQ(1.0, WindowUpdaterHud::getWup(kOverlay + 1)->getCover()->getScale())
+        << "a reference height of 0 counts as scale 1, not infinity";
 }
 
 TEST_F(GuiOverlay, ItemListKeepsBuiltInsAndShowsGroupsWithTheirTexts)
