@@ -46,12 +46,6 @@ HandHistoryDatabase::hand_info privateCopy(const HandHistoryDatabase::hand_info&
     return copy;
 }
 
-void signalHud()
-{
-    if (HudManager* manager = HudManager::inst())
-        manager->signal();
-}
-
 // The rules by which a hand is matched to a table, in the order they are tried.
 enum match_rule_e
 {
@@ -944,6 +938,12 @@ bool HudTableManager::checkDatabaseConnections()
 }
 
 // ---- the steps of the HUD statistics --------------------------------------------------------
+
+void HudTableManager::signalHud()
+{
+    if (HudManager* manager = HudManager::inst())
+        manager->signal();
+}
 
 void HudTableManager::notAvailable(const char* step)
 {

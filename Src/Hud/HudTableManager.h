@@ -273,6 +273,8 @@ private:
     void clearQueries(table_info& table);
     void clearProfileData(table_info& table);
     void notAvailable(const char* step);
+    // Wakes the HUD program for the commands queued.
+    static void signalHud();
 
     static std::recursive_mutex sm_inst_cs;
     static std::atomic<HudTableManager*> sm_inst;

@@ -4,10 +4,7 @@
 
 #include <exception>
 
-#include <wx/colour.h>
-
 #include "Core/Log.h"
-#include "Core/Settings/GeneralOptions.h"
 #include "Hud/HudManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
@@ -17,19 +14,11 @@ namespace
 const char* const kComponent = "TableManager";
 constexpr int maxSeats = 10;
 
-wxString invalidValueText()
-{
-    wxString text;
-    wxColour colour;
-    GeneralOptions::getInvalidValueText(text, colour);
-    return text;
-}
-
 // Where each hand seat is drawn when the hero is to sit at the preferred seat. False,
 // leaving the seats alone, when the seats and centres do not allow a rotation: the
 // position tables have one entry per centre (at most ten) and every seat must name one.
 bool rotateSeats(Array<int>& seats, const Array<wxPoint>& centres, int heroSeat, int preferredSeat,
-                 const wxString& tableName, wxString& refusal)
+                 wxString& refusal)
 {
     const int count = centres.getCount();
     if (count > maxSeats)
@@ -76,7 +65,6 @@ bool rotateSeats(Array<int>& seats, const Array<wxPoint>& centres, int heroSeat,
     logMessage(kComponent,
                wxString::Format("Table Rotation: Hero Seat: %d (%d), Preferred Seat: %d, Total Seats: %d, Offset: %d",
                                 heroPosition + 1, heroSeat, preferredSeat, valid, offset));
-    (void)tableName;
     for (int& seat : seats)
         seat = centre[(position[seat - 1] + offset) % valid] + 1;
     return true;
@@ -131,8 +119,7 @@ void HudTableManager::processPlayers(int index)
             Array<int> rotated = seats;
             rotated.makePrivate();
             wxString refusal;
-            if (rotateSeats(rotated, centres, hand.players[hero].seat, table.m_detail.preferred_seat,
-                            table.m_tableName, refusal))
+            if (rotateSeats(rotated, centres, hand.players[hero].seat, table.m_detail.preferred_seat, refusal))
                 seats = rotated;
             else if (!table.m_rotationRefusedLogged)
             {
@@ -232,8 +219,7 @@ void HudTableManager::processPlayers(int index)
 
         if (updater)
             table.m_windowUpdater->checkRefresh();
-        if (HudManager* manager = HudManager::inst())
-            manager->signal();
+        signalHud();
     }
     catch (const std::exception& e)
     {
@@ -252,7 +238,7 @@ void HudTableManager::clearStats(table_info& table, int seat)
 {
     if (seat <= 0 || !table.m_tableItems)
         return;
-    const wxString text = invalidValueText();
+    const wxString text = TableItemText::invalidValueText();
     for (const SmartPointer<LayoutManager::query_data>& query : table.m_tableItems->m_profileData.m_queries)
     {
         if (!query)
@@ -271,7 +257,7 @@ void HudTableManager::setInstantHudLiveStats(table_info& table)
 {
     if (!table.m_tableItems)
         return;
-    const wxString text = invalidValueText();
+    const wxString text = TableItemText::invalidValueText();
     for (const SmartPointer<LayoutManager::query_data>& query : table.m_tableItems->m_profileData.m_queries)
     {
         if (!query || query->m_queryType != 3)

@@ -19,12 +19,6 @@ const char* const kComponent = "TableManager";
 constexpr uint32_t giveUpMs = 31000;
 constexpr uint32_t searchIntervalMs = 1000;
 
-void signalHud()
-{
-    if (HudManager* manager = HudManager::inst())
-        manager->signal();
-}
-
 // The limit text with its table size replaced by the treat-as size, for the locator.
 wxString treatAsLimit(const wxString& limit, int seats)
 {

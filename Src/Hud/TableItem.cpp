@@ -285,12 +285,17 @@ void TableItemText::setText(const wxString& text)
     send(command);
 }
 
-void TableItemText::clearText()
+wxString TableItemText::invalidValueText()
 {
     wxString text;
     wxColour colour;
     GeneralOptions::getInvalidValueText(text, colour);
-    setText(text);
+    return text;
+}
+
+void TableItemText::clearText()
+{
+    setText(invalidValueText());
 }
 
 void TableItemText::updateToolTip()

@@ -206,6 +206,8 @@ public:
     void setText(const wxString& text);
     // The invalid-value text of the general options.
     void clearText();
+    // That text without its colour.
+    static wxString invalidValueText();
     void setLifetimeToolTip(const wxString& toolTip) { m_lifetimeToolTip = toolTip; }
     void setSessionToolTip(const wxString& toolTip) { m_sessionToolTip = toolTip; }
     // Lifetime and session tooltips with the filter woven in, through setToolTip.
