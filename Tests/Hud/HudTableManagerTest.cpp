@@ -677,3 +677,22 @@ TEST_F(PgHudTable, ResetAndReselectRequests)
     EXPECT_TRUE(dispatchHudRequest(unknown));
     EXPECT_TRUE(hasLogged("Unknown window updater id: 999", "HudManager"));
 }
+
+TEST_F(PgHudTable, FinishedHandsWithAWindowIdFindTheirTableByIt)
+{
+    start();
+    const wxString name = unique("Handle");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info first = hand(name, "1");
+    first.table_handle = client.ids()[0];
+    TableManager::processHand(first);
+    ASSERT_TRUE(until([&] { return windowOf(name) == client.ids()[0]; }));
+    // The client renamed the table; the window id still names it.
+    HandHistoryDatabase::hand_info second = hand(name + " renamed", "2");
+    second.table_handle = client.ids()[0];
+    TableManager::processHand(second);
+    ASSERT_TRUE(until([&] { return handsOf(name).size() == 2; }));
+    EXPECT_FALSE(hasTable(name + " renamed"));
+    EXPECT_EQ("2", handsOf(name).front());
+}
