@@ -1,6 +1,7 @@
 #include "Core/Platform/WindowList.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -277,7 +278,10 @@ std::vector<vnxWindowTableEntry> vnxWindowListEntries(bool (*keep)(int width, in
         geometry.push_back(xcb_get_geometry(xcb, id));
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(xcb, geometry[i], nullptr);
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(xcb, geometry[i], &error);
+        // Taken here, an error does not wait in the connection's event queue for good.
+        free(error);
         // A window gone since the list answers with an error, which is simply no reply.
         if (reply && ids[i] != 0 && (!keep || keep(reply->width, reply->height)))
         {
@@ -305,9 +309,12 @@ std::vector<vnxWindowTableEntry> vnxWindowListEntries(bool (*keep)(int width, in
     for (size_t i = 0; i < entries.size(); ++i)
     {
         vnxWindowTableEntry& entry = entries[i];
-        xcb_get_property_reply_t* netName = xcb_get_property_reply(xcb, pending[i].netName, nullptr);
-        xcb_get_property_reply_t* name = xcb_get_property_reply(xcb, pending[i].name, nullptr);
-        xcb_get_property_reply_t* wmClass = xcb_get_property_reply(xcb, pending[i].wmClass, nullptr);
+        xcb_generic_error_t* errors[3] = {};
+        xcb_get_property_reply_t* netName = xcb_get_property_reply(xcb, pending[i].netName, &errors[0]);
+        xcb_get_property_reply_t* name = xcb_get_property_reply(xcb, pending[i].name, &errors[1]);
+        xcb_get_property_reply_t* wmClass = xcb_get_property_reply(xcb, pending[i].wmClass, &errors[2]);
+        for (xcb_generic_error_t* error : errors)
+            free(error);
         if (netName && netName->type == c->utf8String && netName->format == 8)
             entry.name = wxString::FromUTF8(propertyBytes(netName));
         else if (name && name->type == XA_STRING && name->format == 8)
