@@ -21,7 +21,11 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnSiteList.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/GuiExecutorReceiver.h"
+#include "Gui/Import/cbiImportSites.h"
 #include "Gui/Import/wdImportConfig.h"
+#include "Gui/Import/wpImport.h"
 #include "Gui/PokerStarsConfigPanel.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -146,12 +150,14 @@ TEST_F(GuiImportConfig, OnlyOkStoresTheDialogsControlsWhileThePageIsAlwaysRememb
     Options::setString("Import", "PlayedHandsDatabase", "Gone");
     Options::setString("Import", "ObservedHandsDatabase", "Spare");
     TestSupport::TempDir other;
-    wdImportConfig::FolderChooser previous =
-        wdImportConfig::setFolderChooser([&](wxWindow*, const wxString& message, const wxString& folder) {
-            EXPECT_EQ(message, "Choose Directory For Processed Files");
-            EXPECT_EQ(folder, m_processed->path());
-            return other.path();
-        });
+    wpImport::Hooks hooks;
+    hooks.chooseDirectory = [&](wxWindow*, const wxString& message, const wxString& folder, wxString& path) {
+        EXPECT_EQ(message, "Choose Directory For Processed Files");
+        EXPECT_EQ(folder, m_processed->path());
+        path = other.path();
+        return int(wxID_OK);
+    };
+    wpImport::Hooks previous = wpImport::setHooks(hooks);
     auto edit = [&](wdImportConfig& dialog) {
         dialog.buttonBar->selectPageByTitle("Tournaments", false);
         dialog.chkMoveFiles->SetValue(false);
@@ -203,7 +209,7 @@ TEST_F(GuiImportConfig, OnlyOkStoresTheDialogsControlsWhileThePageIsAlwaysRememb
     EXPECT_FALSE(ImportOptions::promptOnCloseDuringAutoImport());
     EXPECT_EQ(ImportOptions::playedHandsDatabase(), "") << "a database no longer configured is stored as active";
     EXPECT_EQ(ImportOptions::observedHandsDatabase(), "") << "the active-database entry is stored empty";
-    wdImportConfig::setFolderChooser(previous);
+    wpImport::setHooks(previous);
 }
 
 TEST_F(GuiImportConfig, SitePagesShowTheSelectedSiteAndOkStoresEverySitesFlags)
@@ -300,4 +306,34 @@ TEST_F(GuiImportConfig, SelectSiteWithAnEmptyOrUnknownName)
         EXPECT_EQ(dialog.lstSites->getActiveSiteId(), before);
         dialog.EndModal(wxID_CANCEL);
     });
+}
+
+TEST_F(GuiImportConfig, HidingASiteOnOkTakesItOutOfTheSitesItem)
+{
+    GuiExecutorReceiver receiver(m_frame);
+    receiver.setReady();
+    auto* item = new cbiImportSites(m_panel, wxID_ANY);
+    auto shownSites = [&] {
+        std::vector<int> shown;
+        vnReportCtrl* grid = item->getSiteList()->getGrid();
+        for (int row = 0; row < grid->getRowCount(); ++row)
+            if (grid->isShownRowID(grid->getRowID(row)))
+                shown.push_back(wxAtoi(grid->getDataIndex(row, 0)));
+        return shown;
+    };
+    ASSERT_NE(std::find(shownSites().begin(), shownSites().end(), 100), shownSites().end());
+    run(
+        [&](wdImportConfig& dialog) {
+            wxImportConfigSiteAuto* options = shownOptions(dialog);
+            ASSERT_NE(options, nullptr);
+            options->chkHidden->SetValue(true);
+            press(dialog, wxID_OK);
+        },
+        "PokerStars");
+    pumpEvents(100);
+    const std::vector<int> shown = shownSites();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), 100), shown.end());
+    EXPECT_NE(item->getSiteList()->getActiveSiteId(), 100);
+    item->Destroy();
+    pumpEvents(20);
 }

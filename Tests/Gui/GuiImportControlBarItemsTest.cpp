@@ -342,9 +342,8 @@ TEST_F(GuiImportInfoItem, MaintenancePulsesEveryTwoSecondsUntilItEnds)
     slots.addSlot(info().signal_changed.connect(
         new Slot_1_MemFunc<Counter, bool>(&info().signal_changed, &counter, &Counter::changed)));
     ASSERT_TRUE(pumpUntil([&] { return refreshes >= 1; }, 4000)) << "a pulse within 2000 ms";
-    const int afterFirst = refreshes;
-    pumpEvents(1000);
-    EXPECT_EQ(refreshes, afterFirst) << "one pulse per period, from one thread";
+    pumpEvents(500);
+    EXPECT_EQ(refreshes, 1) << "one pulse per period: the replaced pulse thread stopped";
 
     m_status->notifyEndDBMaint();
     EXPECT_FALSE(info().isPulsing());

@@ -269,7 +269,7 @@ TEST_F(GuiImportPage, DiskCommandChoicesAnswersAndTheirButtonStates)
     EXPECT_EQ(page->getErrorList()->getDataIndex(0, 2), "There are no files to import.");
 }
 
-TEST_F(GuiImportPage, StopsAskedWithoutARunningImportRingTheBellAndEmailStaysAStandIn)
+TEST_F(GuiImportPage, StopsAskedWithoutARunningImportRingTheBell)
 {
     page->getDiskButton()->SetLabel(wpImport::kStop);
     click(page->getDiskButton());
@@ -278,13 +278,58 @@ TEST_F(GuiImportPage, StopsAskedWithoutARunningImportRingTheBellAndEmailStaysASt
     click(page->getEmailButton());
     EXPECT_EQ(bells, 2) << "no e-mail import runs";
     EXPECT_TRUE(page->getEmailButton()->IsEnabled());
+}
 
-    page->importEnd();
+TEST_F(GuiImportPage, EmailCommandWithoutAnAccountAPasswordOrAServer)
+{
+    // No account: the configuration dialog is offered, and nothing starts.
+    int dialogs = 0;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wdImportConfig*>(window); dialog && dialog->IsModal())
+            {
+                ++dialogs;
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
     click(page->getEmailButton());
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(m_boxes->asked.size(), 1u);
+    EXPECT_EQ(m_boxes->asked[0].caption, "Configuration Required");
+    EXPECT_EQ(m_boxes->asked[0].message, "You must configure the email account you wish to use with Velvane.");
     EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
                                                              "Get Hands From Email/on"}));
-    const std::vector<wxString> lines = m_user->logged("wpImport");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "E-mail import not available"), lines.end());
+
+    // No stored password: asked for; an empty answer ends with the notice.
+    ImportOptions::emailPopUser("ann");
+    ImportOptions::emailPopServer("127.0.0.1");
+    ImportOptions::emailPopPort(1);
+    std::vector<std::string> prompts;
+    wpImport::Hooks hooks = wpImport::setHooks({});
+    wpImport::Hooks withPassword = hooks;
+    wxString typed;
+    withPassword.askPassword = [&](wxWindow*, const wxString& message, const wxString& caption) {
+        prompts.push_back(utf8(caption) + ": " + utf8(message));
+        return typed;
+    };
+    wpImport::setHooks(withPassword);
+    click(page->getEmailButton());
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "Email Password: Enter password for account 'ann':");
+    EXPECT_TRUE(noticed("Email import cancelled."));
+    EXPECT_TRUE(page->getEmailButton()->IsEnabled());
+
+    // A typed password serves the connection only; a refused connection says why.
+    typed = "secret";
+    click(page->getEmailButton());
+    ASSERT_EQ(m_boxes->asked.size(), 2u);
+    EXPECT_EQ(m_boxes->asked[1].caption, "Unable to Connect");
+    EXPECT_FALSE(m_boxes->asked[1].message.empty()) << "the client's own reason";
+    EXPECT_EQ(ImportOptions::emailPopPassword(), "") << "the typed password is not stored";
+    EXPECT_EQ(Options::getString("Import", "Email:Pop:Password", ""), "");
+    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
+                                                             "Get Hands From Email/on"}));
+    wpImport::setHooks(hooks);
 }
 
 TEST_F(GuiImportPage, StopImportingFromAWorkerPressesTheOneEnabledButtonOnTheGuiThread)

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dirdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -17,6 +16,7 @@
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/Import/vnTourneyDetectOptions.h"
+#include "Gui/Import/wpImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
@@ -28,8 +28,6 @@ const wxString wdImportConfig::kActiveDatabase = "[Current Active Database]";
 
 namespace
 {
-wdImportConfig::FolderChooser g_folderChooser;
-
 // The help texts open with their title in bold and a blank line; the help box shows
 // line feeds as line breaks.
 wxString helpText(const wxString& title, const wxString& body)
@@ -43,15 +41,6 @@ const wxString kIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
 wxStaticBoxSizer* helpBox(wxWindow* parent, const wxString& title, const wxString& help, int direction = wxDOWN)
 {
     return new wxStaticBoxSizer(new vnStaticBoxHelp(parent, title, help, direction), wxVERTICAL);
-}
-
-wxString chooseFolder(wxWindow* parent, const wxString& message, const wxString& folder)
-{
-    if (g_folderChooser)
-        return g_folderChooser(parent, message, folder);
-    wxDirDialog dialog(parent, message, folder, wxDD_DEFAULT_STYLE);
-    dialog.Centre(wxBOTH);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
 // The stored name of a database list's entry.
@@ -81,12 +70,6 @@ wxImportConfigSiteAuto::wxImportConfigSiteAuto(wxWindow* parent, wxWindowID id, 
 }
 
 // ---- wdImportConfig ----
-
-wdImportConfig::FolderChooser wdImportConfig::setFolderChooser(FolderChooser chooser)
-{
-    std::swap(chooser, g_folderChooser);
-    return chooser;
-}
 
 wdImportConfig::wdImportConfig(wxWindow* parent)
     : WindowDialog(parent, "Import Configuration", true, false, false, true, false, false)
@@ -386,8 +369,10 @@ void wdImportConfig::siteSelected(int siteId)
 
 void wdImportConfig::btnBrowse(wxCommandEvent&)
 {
-    const wxString chosen = chooseFolder(this, "Choose Directory For Processed Files", txtMoveDirectory->GetValue());
-    if (!chosen.empty())
+    wxString chosen;
+    if (wpImport::chooseDirectory(this, "Choose Directory For Processed Files", txtMoveDirectory->GetValue(), chosen) ==
+            wxID_OK &&
+        !chosen.empty())
         txtMoveDirectory->ChangeValue(chosen);
 }
 

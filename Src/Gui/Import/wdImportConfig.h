@@ -50,12 +50,6 @@ public:
         wxWindow* page = nullptr;
     };
 
-    // The folder chooser of "&..." (message, starting folder) -> the chosen folder, or
-    // empty when the user did not confirm. Tests install their own; returns the one it
-    // replaces (empty: the toolkit's).
-    using FolderChooser = std::function<wxString(wxWindow* parent, const wxString& message, const wxString& folder)>;
-    static FolderChooser setFolderChooser(FolderChooser chooser);
-
     explicit wdImportConfig(wxWindow* parent);
     ~wdImportConfig() override;
 

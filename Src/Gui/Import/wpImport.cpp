@@ -1,6 +1,7 @@
 #include "Gui/Import/wpImport.h"
 
 #include <exception>
+#include <optional>
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -9,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -29,10 +31,12 @@
 #include "Gui/Controls/vnStatusBar.h"
 #include "Gui/Import/cbiImportInfo.h"
 #include "Gui/Import/cbiImportSites.h"
+#include "Gui/Import/wdImportConfig.h"
 #include "Gui/Import/wpImportErrorViewer.h"
 #include "Gui/Import/wpImportStatusBarIcon.h"
 #include "Gui/WindowDialogMessage.h"
 #include "Gui/WindowMain.h"
+#include "Gui/wdImportEmail.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/SiteInterface.h"
@@ -40,6 +44,7 @@
 #include "Import/ImportAuto.h"
 #include "Import/ImportManual.h"
 #include "Import/ImportStatus.h"
+#include "Net/MailBox.h"
 
 const wxString wpImport::kWhilePlaying = "Get Hands While Playing";
 const wxString wpImport::kFromDisk = "Get Hands From Disk";
@@ -131,6 +136,12 @@ void wpImport::install()
         return previous ? previous(kind, parent) : nullptr;
     };
     AutoImporter::services().stopImporting = [](bool disable) { wpImport::stopImporting(disable); };
+}
+
+int wpImport::chooseDirectory(wxWindow* parent, const wxString& message, const wxString& folder, wxString& path)
+{
+    return g_hooks.chooseDirectory ? g_hooks.chooseDirectory(parent, message, folder, path)
+                                   : defaultChooseDirectory(parent, message, folder, path);
 }
 
 std::recursive_mutex& wpImport::pageLock()
@@ -442,9 +453,7 @@ void wpImport::btnGetFromDisk(wxCommandEvent&)
         {
             const wxString start = GuiOptions::directory("ManualImportDirectory");
             wxString path;
-            const int answer = g_hooks.chooseDirectory
-                                   ? g_hooks.chooseDirectory(this, "Choose Directory to Import", start, path)
-                                   : defaultChooseDirectory(this, "Choose Directory to Import", start, path);
+            const int answer = chooseDirectory(this, "Choose Directory to Import", start, path);
             if (answer != wxID_OK)
                 return;
             GuiOptions::directory("ManualImportDirectory", path);
@@ -489,9 +498,88 @@ void wpImport::btnGetFromEmail(wxCommandEvent&)
         m_btnEmail->Enable();
         return;
     }
-    // The mailbox client and the e-mail import dialog come with the network part.
-    logMessage(kComponent, "E-mail import not available");
-    m_btnEmail->Enable();
+
+    // The page's reference goes when the command ends; a started import keeps its own.
+    SmartPointer<MailBox> mailbox(new MailBox());
+    try
+    {
+        std::optional<wxBusyCursor> busy(std::in_place);
+        wxString user = ImportOptions::emailPopUser();
+        wxString password = ImportOptions::emailPopPassword();
+        if (user.empty())
+        {
+            messageBox("You must configure the email account you wish to use with Velvane.", "Configuration Required",
+                       wxOK | wxICON_ERROR, this);
+            wdImportConfig dialog(this);
+            dialog.selectEmail();
+            if (dialog.ShowModal() == wxID_OK)
+            {
+                user = ImportOptions::emailPopUser();
+                password = ImportOptions::emailPopPassword();
+            }
+            if (user.empty())
+            {
+                m_btnEmail->Enable();
+                return;
+            }
+        }
+        if (password.empty())
+        {
+            // Typed for this connection only: it is not stored.
+            const wxString message = "Enter password for account '" + user + "':";
+            password = g_hooks.askPassword ? g_hooks.askPassword(this, message, "Email Password")
+                                           : wxGetPasswordFromUser(message, "Email Password", wxString(), this,
+                                                                   wxDefaultCoord, wxDefaultCoord, true);
+            if (password.empty())
+            {
+                m_btnEmail->Enable();
+                importCancelled("Email import cancelled.");
+                return;
+            }
+        }
+        wxString error;
+        const bool connected = mailbox->connect(ImportOptions::emailPopServer(), ImportOptions::emailPopPort(), user,
+                                                password, ImportOptions::emailPopUseSSL(), error);
+        busy.reset();
+        if (!connected)
+        {
+            m_btnEmail->Enable();
+            messageBox(error, "Unable to Connect", wxOK | wxICON_ERROR, this);
+            return;
+        }
+
+        wdImportEmail dialog(this, mailbox.operator->());
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            m_btnEmail->Enable();
+            m_btnEmail->SetLabel(kFromEmail);
+            return;
+        }
+        const Array<int> messages = dialog.getMessages();
+        if (messages.isEmpty())
+        {
+            m_btnEmail->Enable();
+            m_btnEmail->SetLabel(kFromEmail);
+            return;
+        }
+        if (ImportManual::m_inst.startImportingEmails(mailbox, messages, dialog.removeMessages()) == wxOK)
+        {
+            m_btnWhilePlaying->Disable();
+            m_btnDisk->Disable();
+            m_btnEmail->Enable();
+            m_btnEmail->SetLabel(kStop);
+        }
+        else
+        {
+            m_btnEmail->Enable();
+            importCancelled("Import cancelled.");
+        }
+    }
+    catch (const Exception& error)
+    {
+        vnImportStatusMessage(vnImportStatus::MSG_ERROR, error.getMessage());
+        m_btnEmail->Enable();
+    }
 }
 
 void wpImport::btnVideo(int)

@@ -64,9 +64,15 @@ public:
         // The folder dialog (message, starting folder); wxID_OK with the chosen folder.
         std::function<int(wxWindow* parent, const wxString& message, const wxString& folder, wxString& path)>
             chooseDirectory;
+        // The mailbox password prompt (message, caption); the typed text, empty when
+        // cancelled.
+        std::function<wxString(wxWindow* parent, const wxString& message, const wxString& caption)> askPassword;
     };
     // Installs the hooks and returns the ones they replace. GUI thread.
     static Hooks setHooks(Hooks hooks);
+    // The folder dialog of the import page and its dialogs, through the hook when one is
+    // installed; wxID_OK with the chosen folder.
+    static int chooseDirectory(wxWindow* parent, const wxString& message, const wxString& folder, wxString& path);
 
     // Makes the page the main window's import page and the automatic import's way to
     // stop it from its worker. The application calls it once at start-up.
