@@ -280,8 +280,10 @@ TEST_F(PgImportAutoTest, TournamentsOfARunAreOfferedForDetectionAtItsEnd)
         const auto detected = m_recorder->detected();
         EXPECT_EQ(std::find(detected.begin(), detected.end(), tourney) != detected.end(), row.detected);
         if (!row.detected)
+        {
             EXPECT_FALSE(GuiOptions::messageOptOut("Tournaments imported from PokerStars may require detection. "
                                                    "Would you like to run detection now?"));
+        }
         ++hand;
     }
 }

@@ -42,14 +42,15 @@ constexpr int kHandPauseMs = 20;
 // Job kind of tournament detection in the load balancer.
 constexpr unsigned kDetectJob = 2;
 
+// The page form of the excessive-files box, so that its guide link can be followed.
 const char* const kExcessiveText =
-    "Velvane has detected a large number of hand history files which must be imported.\n\nThis problem may prevent "
-    "your HUD from updating in a timely manner and it may eventually cause your HUD to not display on the "
-    "tables.\n\nTo avoid this problem you must stop playing and manually import these hand histories by running "
-    "the \"Setup Assistant\" found under the \"Tools\" menu or by clicking the \"Get Hands From Disk\" button.\n\n"
-    "<a href=\"https://www.velvane.com/guides/VN4/troubleshooting/"
+    "<html><body>Velvane has detected a large number of hand history files which must be imported.<br><br>This "
+    "problem may prevent your HUD from updating in a timely manner and it may eventually cause your HUD to not "
+    "display on the tables.<br><br>To avoid this problem you must stop playing and manually import these hand "
+    "histories by running the \"Setup Assistant\" found under the \"Tools\" menu or by clicking the \"Get Hands "
+    "From Disk\" button.<br><br><a href=\"https://www.velvane.com/guides/VN4/troubleshooting/"
     "moving-processed-files-unable-to-get-hands-while-playing\">Guide: How do I manually import a large number of "
-    "hand histories to ensure that my HUD displays?</a>";
+    "hand histories to ensure that my HUD displays?</a></body></html>";
 
 bool contains(const Array<wxString>& list, const wxString& text)
 {
