@@ -8,9 +8,8 @@
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
 
-#include "Core/Digests.h"
-#include "Core/FileFunctions.h"
 #include "FilterDialogsFixture.h"
+#include "QuickFilterFiles.h"
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Filters/Panels/wdQuickFiltersEdit.h"
 #include "Filters/Panels/wdQuickFiltersSave.h"
@@ -21,6 +20,7 @@
 
 using namespace FilterPanelsTest;
 using namespace FilterDialogsTest;
+using namespace QuickFilterFiles;
 
 namespace
 {
@@ -30,11 +30,6 @@ std::string rows(vnReportCtrl* list)
     for (int row = 0; row < list->getRowCount(); ++row)
         out += (out.empty() ? "" : "|") + utf8(list->getDataIndex(row, 0));
     return out;
-}
-
-std::string scrambled(const wxString& plain)
-{
-    return utf8(vnxBase64Encode(wxEncryptXOR(Buffer(plain), FilterManager::defaultQuickFilterKey)));
 }
 } // namespace
 

@@ -14,8 +14,10 @@
 #include "Core/Settings/Options.h"
 #include "FilterTestSupport.h"
 #include "Filters/FilterManager.h"
+#include "QuickFilterFiles.h"
 
 using namespace FilterTest;
+using namespace QuickFilterFiles;
 
 namespace
 {
@@ -33,17 +35,6 @@ Filter hero(const wxString& section = "Tournament")
     Filter filter(section);
     filter.appendFilter("Hero", Array<wxString>(), "Hero");
     return filter;
-}
-
-// The file forms with the shipped key, to write fixtures the golden files do not cover.
-std::string scrambled(const wxString& plain)
-{
-    return utf8(vnxBase64Encode(wxEncryptXOR(Buffer(plain), FilterManager::defaultQuickFilterKey)));
-}
-
-wxString plainOf(const wxString& path)
-{
-    return wxDecryptXOR(vnxBase64Decode(wxReadFile(path)), FilterManager::defaultQuickFilterKey).toString();
 }
 
 std::string joined(const Array<wxString>& names)
