@@ -181,6 +181,19 @@ TEST_F(PgHudSeats, PlayersComeMoveAndLeave)
                                         "5:p3 seen 1 last 10 bb 100"}),
               records())
         << "the seat-3 record went, seat 5 starts afresh; the second-newest hand's number";
+
+    // At a replayer's table the stack is the one the hand starts with.
+    HudTableManager::inst()->withTables([&](auto& t, auto&) {
+        for (HudTableManager::table_info& table : t)
+            if (table.m_tableName == name)
+                table.m_replayer = true;
+    });
+    HandHistoryDatabase::hand_info replayed = hand(name, "12", {1, 2});
+    replayed.players[0].total_put_in = 40;
+    replayed.players.add(player("p3", 5));
+    TableManager::processHand(replayed);
+    ASSERT_TRUE(processed(name, "12"));
+    EXPECT_EQ("1:p1 seen 3 last 11 bb 100", records()[0]);
 }
 
 namespace
