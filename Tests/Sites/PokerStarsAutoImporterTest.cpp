@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
+#include "Core/CoreHooks.h"
 #include "Core/DirectoryMonitor.h"
 #include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
@@ -253,4 +255,56 @@ TEST_F(PokerStarsAutoImporterTest, AFinishedTournamentWaitsThirtySecondsBeforeDe
     EXPECT_EQ(stars->detectQueue.getCount(), 0);
     ASSERT_EQ(stars->detectedTourneys.getCount(), 1);
     EXPECT_EQ(utf8(stars->detectedTourneys[0]), "3001");
+}
+
+TEST_F(PokerStarsAutoImporterTest, ANestedFolderIsKeptOrRemovedAsTheUserAnswers)
+{
+    const wxString inner = m_folder.file("inner");
+    ASSERT_TRUE(wxFileName::Mkdir(inner, wxS_DIR_DEFAULT));
+    struct Row
+    {
+        int answer;
+        bool valid;
+        int folders;
+        std::string error;
+    };
+    const Row rows[] = {
+        {wxCANCEL, false, 2, "PokerStars auto-importer cancelled."},
+        {wxNO, true, 2, ""},
+        {wxYES, true, 1, ""},
+    };
+    int asked = 0;
+    int answer = wxOK;
+    auto previous = CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+        ++asked;
+        EXPECT_EQ(utf8(request.caption), "PokerStars Directory Conflict");
+        return answer;
+    });
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.answer);
+        setFolders({m_folder.path(), inner});
+        answer = row.answer;
+        asked = 0;
+        Array<wxString> folders = PokerStarsOptions::handHistoryDirectories();
+        wxString error;
+        SmartPointer<AutoImporter> stars = importer(100);
+        EXPECT_EQ(stars->validateDirectories(SiteInterfaceManager::sm_inst.getInterfaceFromID(100), folders, error),
+                  row.valid);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(folders.getCount(), row.folders);
+        EXPECT_EQ(PokerStarsOptions::handHistoryDirectories().getCount(), row.folders);
+        EXPECT_EQ(utf8(error), row.error);
+    }
+    CoreHooks::setMessageDialog(previous);
+}
+
+TEST_F(PokerStarsAutoImporterTest, AHandHandedOverBeforeTheFirstRoundIsDropped)
+{
+    SmartPointer<AutoImporter> stars = importer(100);
+    stars->processSingleHandHistory("PokerStars Hand #1");
+    bool logged = false;
+    for (const wxString& line : m_user->logged("AutoImporter (ERROR)"))
+        logged = logged || line.Contains("No memory importer available for PokerStars");
+    EXPECT_TRUE(logged);
 }
