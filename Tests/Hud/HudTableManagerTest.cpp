@@ -71,7 +71,7 @@ TEST_F(GuiHudWindows, TableSizedTitledWindowsAreListed)
     struct Case
     {
         const char* label;
-        std::string spec;
+        std::string argument;
         bool listed;
     };
     const std::vector<Case> cases = {
@@ -82,10 +82,10 @@ TEST_F(GuiHudWindows, TableSizedTitledWindowsAreListed)
         {"300 x 200, narrow and too low", "=300x200=W" + tag + " e", false},
         {"800 x 600 without a title", "=800x600=", false},
     };
-    std::vector<std::string> specs;
+    std::vector<std::string> arguments;
     for (const Case& c : cases)
-        specs.push_back(c.spec);
-    TestSupport::TitledWindowsProcess helper(specs, "PokerClient");
+        arguments.push_back(c.argument);
+    TestSupport::TitledWindowsProcess helper(arguments, "PokerClient");
     ASSERT_TRUE(helper.ready());
     ASSERT_EQ(cases.size(), helper.ids().size());
     const Array<WindowManager::window_detail> windows = listed(helper);
@@ -100,7 +100,7 @@ TEST_F(GuiHudWindows, TableSizedTitledWindowsAreListed)
         if (found)
         {
             EXPECT_EQ("TitledWindows", found->owner_name);
-            EXPECT_EQ(wxString::FromUTF8(cases[i].spec.substr(cases[i].spec.rfind('=') + 1)), found->window_title);
+            EXPECT_EQ(wxString::FromUTF8(cases[i].argument.substr(cases[i].argument.rfind('=') + 1)), found->window_title);
             EXPECT_EQ(WindowManager::STATUS_VALID, found->status);
             EXPECT_EQ(found->owner_name, WindowManager::getApplicationFile(*found));
         }
