@@ -413,3 +413,20 @@ TEST_F(PgImportAutoTest, AFileWarningIsShownOnceAndDropsTheHandsItConcerns)
         importer->end(100, -1);
     }
 }
+
+TEST_F(PgImportAutoTest, AnOpenHandHistoryHandFromAnAppGoesToTheStandardizedImporter)
+{
+    ImportOptions::moveProcessedFilesBySite(true);
+    ImportOptions::moveProcessedFilesByDate(false);
+    ImportAuto::inst()->startImporting("Standardized");
+    const wxString document = "{\"ohh\": {\"spec_version\": \"1.4.6\", \"site_name\": \"PokerStars\", \"network_name\": "
+                              "\"PokerStars\", \"game_type\": \"Holdem\", \"start_date_utc\": \"2024-03-05T12:00:00Z\"}}";
+    // The site id the app gave does not matter: the Standardized site reads the document.
+    EXPECT_TRUE(ImportAuto::inst()->importHand(document, 0));
+    EXPECT_TRUE(loggedHas("ImportAuto", "importHand - hh supported by Standardized"));
+    wxArrayString files;
+    wxDir::GetAllFiles(m_processed.file("ApiImport/PokerStars"), &files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].EndsWith(".ohh"));
+    EXPECT_TRUE(wxFileName(files[0]).GetFullName().StartsWith("ApiImport_3000_"));
+}
