@@ -3,6 +3,9 @@
 // groups, cards and the menu icon per layout key, and the Table Select profile.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "Core/FontManager.h"
 #include "LayoutFixtures.h"
 
@@ -349,4 +352,57 @@ TEST_F(LayoutRecords, TableSelectIsBuiltAnewAtEveryLoad)
         EXPECT_EQ(wxColour(0, 0, 0, 255), loaded.getGroupItemColorBack(profile, group, row.index));
         EXPECT_EQ(700, loaded.findGroupItemInfo(profile, group, row.index)->font.weight);
     }
+}
+
+TEST_F(LayoutRecords, LoadsBuildsAndSavesOnSeveralThreadsKeepTheRecordsWhole)
+{
+    // The start-up worker, the table controller and the HUD manager's thread meet here.
+    wxString error;
+    ASSERT_TRUE(manager.save(error)) << error;
+    std::atomic<bool> failed{false};
+    std::atomic<int> emptyLists{0};
+    std::thread loader([&] {
+        for (int i = 0; i < 20; ++i)
+            if (!manager.load(false))
+                std::this_thread::yield(); // another load was running: that is allowed
+    });
+    std::thread builder([&] {
+        TableManager::table_detail table;
+        table.layout_names.add("Key");
+        table.table_type = "Cash";
+        table.reference_size = wxSize(800, 600);
+        table.center_points.add(wxPoint(100, 100));
+        for (int i = 0; i < 50; ++i)
+        {
+            LayoutManager::profile_data data;
+            wxString buildError;
+            manager.lock();
+            const bool built = manager.loadProfile(1, table, LayoutManager::kTableSelectProfile, data,
+                                                   LayoutManager::LOAD_NO_CARDS, buildError);
+            manager.unlock();
+            if (!built || data.m_averageGroups.getCount() != 1)
+                failed = true;
+            if (manager.getProfiles().isEmpty())
+                ++emptyLists;
+        }
+    });
+    std::thread mover([&] {
+        for (int i = 0; i < 50; ++i)
+        {
+            manager.setMenuIconLocation("Cash - Default", "Key", {0.1 * (i % 10), 0});
+            wxString saveError;
+            manager.lock();
+            if (!manager.save(saveError))
+                failed = true;
+            manager.unlock();
+        }
+    });
+    loader.join();
+    builder.join();
+    mover.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(0, emptyLists) << "the name list is swapped whole, never seen half built";
+    LayoutManager reread;
+    ASSERT_TRUE(reread.load(false));
+    EXPECT_EQ(list(manager.getProfiles()), list(reread.getProfiles()));
 }
