@@ -147,6 +147,12 @@ void WindowCover::gui_swap_buffer(const wxBitmap& frame)
         m_window->setBackBuffer(frame);
 }
 
+void WindowCover::gui_swap_buffer(const std::shared_ptr<const FrameBuffer>& frame)
+{
+    if (m_window)
+        m_window->setBackBuffer(frame);
+}
+
 void WindowCover::gui_messages(std::vector<window_msg_t>& messages)
 {
     std::lock_guard<std::mutex> guard(m_messagesLock);

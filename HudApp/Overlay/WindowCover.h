@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Core/SmartPointer.h"
 #include "HudApp/Overlay/WindowInputDelegate.h"
 
+class FrameBuffer;
 class TableItemHudPopup;
 class WindowPopup;
 class WindowTooltip;
@@ -54,6 +56,7 @@ public:
     void calculateCoverRect();
     void calculateCoverRect(const wxRect& tableBounds);
     void gui_swap_buffer(const wxBitmap& frame);
+    void gui_swap_buffer(const std::shared_ptr<const FrameBuffer>& frame);
     void gui_messages(std::vector<window_msg_t>& messages);
     wxPoint coverToScreen(const wxPoint& point) const;
     wxPoint screenToCover(const wxPoint& point) const;

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "HudApp/Overlay/FrameBuffer.h"
 #include "HudApp/Overlay/WindowInputDelegate.h"
 
 namespace
@@ -165,7 +166,8 @@ bool readPremultiplied(const wxBitmap& frame, bool alpha, std::vector<uint32_t>&
 
 // Averages blocks of the drawn pixels down to the window's size (premultiplied colours
 // average without fringes).
-bool downsample(const std::vector<uint32_t>& from, const wxSize& drawn, const wxSize& size, std::vector<uint32_t>& out)
+bool downsample(const uint32_t* from, int fromStride, const wxSize& drawn, const wxSize& size,
+                std::vector<uint32_t>& out)
 {
     if (size.x <= 0 || size.y <= 0 || drawn.x <= 0 || drawn.y <= 0)
         return false;
@@ -174,10 +176,10 @@ bool downsample(const std::vector<uint32_t>& from, const wxSize& drawn, const wx
     {
         // The common backing scale of 2: each point is the mean of 2 by 2 pixels, two
         // channels at a time.
-        const size_t stride = static_cast<size_t>(drawn.x);
+        const size_t stride = static_cast<size_t>(fromStride);
         for (int y = 0; y < size.y; ++y)
         {
-            const uint32_t* a = from.data() + static_cast<size_t>(2 * y) * stride;
+            const uint32_t* a = from + static_cast<size_t>(2 * y) * stride;
             const uint32_t* b = a + stride;
             uint32_t* target = out.data() + static_cast<size_t>(y) * static_cast<size_t>(size.x);
             for (int x = 0; x < size.x; ++x, a += 2, b += 2)
@@ -205,7 +207,7 @@ bool downsample(const std::vector<uint32_t>& from, const wxSize& drawn, const wx
             uint32_t sum[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1 && sy < drawn.y; ++sy)
             {
-                const uint32_t* line = from.data() + static_cast<size_t>(sy) * static_cast<size_t>(drawn.x);
+                const uint32_t* line = from + static_cast<size_t>(sy) * static_cast<size_t>(fromStride);
                 for (int sx = x0; sx < x1 && sx < drawn.x; ++sx)
                 {
                     const uint32_t v = line[sx];
@@ -243,6 +245,7 @@ struct WindowTransparent::Native : public wxEvtHandler
     WindowInputDelegate* delegate = nullptr;
     WindowInputDelegate* timerDelegate = nullptr;
     wxBitmap backBuffer;
+    std::shared_ptr<const FrameBuffer> frame;
     std::vector<uint32_t> pixels;
     std::vector<uint32_t> scratch;
     int pixelWidth = 0;
@@ -563,6 +566,7 @@ void WindowTransparent::setBackBuffer(const wxBitmap& frame)
     if (!m_native)
         return;
     m_native->backBuffer = frame;
+    m_native->frame.reset();
     if (!frame.IsOk())
         return;
     const bool alpha = frame.HasAlpha() && !m_native->opaque && g_connection.argb;
@@ -571,21 +575,47 @@ void WindowTransparent::setBackBuffer(const wxBitmap& frame)
     std::vector<uint32_t>& full = m_native->scratch;
     if (!readPremultiplied(frame, alpha, full))
         return;
+    present(full.data(), frame.GetWidth(), frame.GetHeight(), frame.GetWidth());
+}
+
+void WindowTransparent::setBackBuffer(const std::shared_ptr<const FrameBuffer>& frame)
+{
+    if (!m_native)
+        return;
+    m_native->backBuffer = wxBitmap();
+    m_native->frame = frame;
+    if (frame && frame->pixels())
+        present(frame->pixels(), frame->width(), frame->height(), frame->stride());
+}
+
+void WindowTransparent::present(const uint32_t* pixels, int width, int height, int stride)
+{
     // The frame is drawn at the screen's backing scale; the X window counts in points.
     const wxSize size = m_native->rect.GetSize();
-    const wxSize drawn = frame.GetSize();
-    if (drawn == size)
-        m_native->pixels.swap(full);
-    else if (!downsample(full, drawn, size, m_native->pixels))
+    if (wxSize(width, height) == size)
+    {
+        m_native->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride), width,
+                        m_native->pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+    }
+    else if (!downsample(pixels, stride, wxSize(width, height), size, m_native->pixels))
         return;
     m_native->pixelWidth = size.x;
     m_native->pixelHeight = size.y;
     m_native->put();
 }
 
+std::shared_ptr<const FrameBuffer> WindowTransparent::getFrame() const
+{
+    return m_native ? m_native->frame : nullptr;
+}
+
 wxBitmap WindowTransparent::getBackBuffer() const
 {
-    return m_native ? m_native->backBuffer : wxBitmap();
+    if (!m_native)
+        return wxBitmap();
+    return m_native->frame ? m_native->frame->toBitmap() : m_native->backBuffer;
 }
 
 void WindowTransparent::startTimer(int milliseconds, WindowInputDelegate* delegate)

@@ -7,6 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
+class FrameBuffer;
 class WindowInputDelegate;
 
 // One borderless window of the HUD over another program's window: the cover over a poker
@@ -66,8 +67,11 @@ public:
     wxRect getRect() const;
 
     void setBackBuffer(const wxBitmap& frame);
-    // The last frame handed over (tests).
+    // A frame drawn straight into the X server's pixel layout; kept until the next.
+    void setBackBuffer(const std::shared_ptr<const FrameBuffer>& frame);
+    // The last frame handed over, as a bitmap (tests), and the last pixel frame.
     wxBitmap getBackBuffer() const;
+    std::shared_ptr<const FrameBuffer> getFrame() const;
 
     // One-shot timer calling the delegate's onTimer; a pending one is not stopped here.
     void startTimer(int milliseconds, WindowInputDelegate* delegate);
@@ -93,5 +97,9 @@ public:
     struct Native;
 
 private:
+    // Puts premultiplied pixels (`stride` apart) on the window, halving or averaging them
+    // down to the window's size when drawn at a backing scale.
+    void present(const uint32_t* pixels, int width, int height, int stride);
+
     std::unique_ptr<Native> m_native;
 };

@@ -16,6 +16,7 @@
 #include "HudApp/Items/TableItemHudPopup.h"
 #include "HudApp/Items/TableItemHudText.h"
 #include "HudApp/Log.h"
+#include "HudApp/Overlay/FrameBuffer.h"
 #include "HudApp/Overlay/WindowCover.h"
 #include "HudApp/Overlay/WindowTransparent.h"
 #include "HudApp/Settings/HudOptions.h"
@@ -793,6 +794,19 @@ void WindowUpdaterHud::gui_draw(const ItemList& drawList)
     const double dpi = m_cover->getDPI();
     const int width = wxRound(cover.width * dpi);
     const int height = wxRound(cover.height * dpi);
+    // Straight into the window's pixel layout where the drawing library allows, else
+    // into a bitmap the window converts.
+    auto pixels = std::make_shared<FrameBuffer>();
+    if (pixels->create(width, height))
+    {
+        if (wxGraphicsContext* gc = pixels->createContext())
+        {
+            paint(gc, drawList, dpi);
+            delete gc;
+        }
+        m_cover->gui_swap_buffer(std::shared_ptr<const FrameBuffer>(pixels));
+        return;
+    }
     wxBitmap frame;
     if (width > 0 && height > 0)
         frame.Create(width, height, 32);
@@ -807,28 +821,34 @@ void WindowUpdaterHud::gui_draw(const ItemList& drawList)
             gc->SetCompositionMode(wxCOMPOSITION_CLEAR);
             gc->DrawRectangle(0, 0, width, height);
             gc->SetCompositionMode(wxCOMPOSITION_OVER);
-            wxGraphicsMatrix matrix = gc->CreateMatrix(1, 0, 0, 1, 0, 0);
-            matrix.Scale(dpi, dpi);
-            gc->ConcatTransform(matrix);
-            const scale_info scale = drawScale();
-            for (auto it = drawList.rbegin(); it != drawList.rend(); ++it)
-            {
-                const ItemPointer& item = *it;
-                item->calculate(gc, scale);
-                const wxRect rect = itemRect(*item);
-                gc->PushState();
-                gc->Translate(rect.x, rect.y);
-                item->draw(gc, scale, 1);
-                gc->PopState();
-            }
-            gc->SetPen(wxNullPen);
-            gc->SetBrush(wxNullBrush);
-            gc->SetFont(wxNullGraphicsFont);
+            paint(gc, drawList, dpi);
             delete gc;
         }
         dc.SelectObject(wxNullBitmap);
     }
     m_cover->gui_swap_buffer(frame);
+}
+
+void WindowUpdaterHud::paint(wxGraphicsContext* gc, const ItemList& drawList, double dpi)
+{
+    wxGraphicsMatrix matrix = gc->CreateMatrix(1, 0, 0, 1, 0, 0);
+    matrix.Scale(dpi, dpi);
+    gc->ConcatTransform(matrix);
+    const scale_info scale = drawScale();
+    // The first entries last: the menu icon on top, then the items added first.
+    for (auto it = drawList.rbegin(); it != drawList.rend(); ++it)
+    {
+        const ItemPointer& item = *it;
+        item->calculate(gc, scale);
+        const wxRect rect = itemRect(*item);
+        gc->PushState();
+        gc->Translate(rect.x, rect.y);
+        item->draw(gc, scale, 1);
+        gc->PopState();
+    }
+    gc->SetPen(wxNullPen);
+    gc->SetBrush(wxNullBrush);
+    gc->SetFont(wxNullGraphicsFont);
 }
 
 void WindowUpdaterHud::closePopup()

@@ -19,6 +19,7 @@
 #include "Hud/Channel/HudCommand.h"
 
 class TableItemHudGroup;
+class wxGraphicsContext;
 class TableItemHudMenu;
 class TableItemHudPopup;
 class TableItemHudText;
@@ -164,6 +165,8 @@ private:
     // The first shown entry whose rectangle holds the point, or null.
     ItemPointer itemAt(const wxPoint& point) const;
     void closePopup();
+    // The draw list, last entry first, on a context whose origin is the cover's corner.
+    void paint(wxGraphicsContext* gc, const ItemList& drawList, double dpi);
     void sendRequest(uint8_t sub, const std::function<void(HudCommand&)>& parameters);
     void applyCommand(uint8_t sub, const HudCommand& cmd);
     static void store(uint32_t id, const Pointer& overlay);

@@ -273,6 +273,7 @@ TEST_F(GuiOverlay, FramePlacesItemsByTheTableScalesAndDoublesTheBufferAtBackingS
     const wxRect centre = overlay->itemRect(*TableItemHud::getItem(b));
     EXPECT_EQ(wxPoint(kOverlap + 400 - centre.width / 2, kOverlap + 300 - centre.height / 2), centre.GetTopLeft());
     const wxBitmap frame1 = cover->getWindow()->getBackBuffer();
+    const auto firstFrame = cover->getWindow()->getFrame();
     ASSERT_TRUE(frame1.IsOk());
     EXPECT_EQ(cover->getCoverRect().GetSize(), frame1.GetSize());
     const wxImage picture = frame1.ConvertToImage();
@@ -292,7 +293,7 @@ TEST_F(GuiOverlay, FramePlacesItemsByTheTableScalesAndDoublesTheBufferAtBackingS
         WindowUpdaterHud::command(overlayCommand(2, kOverlay));
         overlay->getMenuItem()->setShown(false);
         frame();
-        EXPECT_TRUE(cover->getWindow()->getBackBuffer().IsSameAs(frame1));
+        EXPECT_TRUE(cover->getWindow()->getFrame() == firstFrame);
         WindowUpdaterHud::command(overlayItem(5, kOverlay, b));
     }
     {
