@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 
 #include "ControlFrameFixture.h"
+#include "ImportPageDriver.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
 #include "Core/FileFunctions.h"
@@ -32,6 +33,8 @@
 #include "Sites/PokerStars/PokerStarsInstall.h"
 #include "Sites/ProgramSites.h"
 
+using ImportPageDriver::click;
+
 namespace
 {
 std::string utf8(const wxString& text)
@@ -39,12 +42,6 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str().data());
 }
 
-void press(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 } // namespace
 
 class GuiImportSitesItem : public ControlFrameFixture
@@ -105,14 +102,14 @@ TEST_F(GuiImportSitesItem, LaunchIsOfferedOnlyWithALaunchEntryAndRunsTheClientsL
     EXPECT_EQ(item->getName(), "Poker Sites & Networks");
     EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 100) << "the first automatic-import site";
     EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no PokerStars client on this computer";
-    press(item->getLaunchButton());
+    click(item->getLaunchButton());
     pumpEvents(200);
     EXPECT_FALSE(wxFileExists(m_mark));
 
     const wxString app = installClient();
     item->lstSelected(100);
     EXPECT_TRUE(item->getLaunchButton()->IsEnabled());
-    press(item->getLaunchButton());
+    click(item->getLaunchButton());
     ASSERT_TRUE(pumpUntil([&] { return wxFileExists(m_mark); }, 5000)) << "the launcher ran";
     EXPECT_EQ(TestSupport::readFile(m_mark), utf8(app) + "/AppRun\n");
 
@@ -149,7 +146,7 @@ TEST_F(GuiImportSitesItem, ConfigureDoubleClickAndTheContextMenuOpenTheDialogAtT
     item->SetSize(260, 300);
     vnSiteList* list = item->getSiteList();
     list->selectSite("PSI");
-    EXPECT_EQ(configuredSite([&] { press(item->getConfigureButton()); }), 110);
+    EXPECT_EQ(configuredSite([&] { click(item->getConfigureButton()); }), 110);
     EXPECT_EQ(configuredSite([&] { item->lstActivated(100); }), 100) << "the double-clicked row's site";
     list->selectSite("PokerStars");
     wxCommandEvent menu(wxEVT_MENU, cbiImportSites::ID_MENU_CONFIGURE);

@@ -41,9 +41,11 @@
 #include "Import/LookupServices.h"
 #include "Import/ImportStatus.h"
 #include "Sites/ProgramSites.h"
+#include "ImportPageDriver.h"
 #include "WindowMainFixture.h"
 
 using namespace WindowMainFixture;
+using namespace ImportPageDriver;
 
 namespace
 {
@@ -58,14 +60,6 @@ bool errorsButtonShown(wpImport* page)
     return option >= 0 && buttons->getOption(option).shown;
 }
 
-// The three buttons as "label/enabled".
-std::vector<std::string> buttonStates(wpImport* page)
-{
-    std::vector<std::string> states;
-    for (wxButton* button : {page->getWhilePlayingButton(), page->getDiskButton(), page->getEmailButton()})
-        states.push_back(utf8(button->GetLabel()) + (button->IsEnabled() ? "/on" : "/off"));
-    return states;
-}
 } // namespace
 
 class GuiImportPage : public GuiFixture
@@ -136,13 +130,6 @@ protected:
         m_user.reset();
     }
 
-    // A command event as a click makes it.
-    void click(wxButton* button)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
     bool noticed(const std::string& text) const
     {
         for (const std::string& notice : notices)
@@ -173,8 +160,7 @@ protected:
 
 TEST_F(GuiImportPage, StartsIdleWithTheErrorsPageHiddenTheIconStoppedAndTheControlBarItems)
 {
-    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                             "Get Hands From Email/on"}));
+    EXPECT_EQ(buttonStates(page), kIdle);
     EXPECT_EQ(page->getWhilePlayingButton()->GetId(), 9441);
     EXPECT_EQ(page->getDiskButton()->GetId(), 9442);
     EXPECT_EQ(page->getEmailButton()->GetId(), 9443);
@@ -254,8 +240,7 @@ TEST_F(GuiImportPage, DiskCommandChoicesAnswersAndTheirButtonStates)
 
         click(page->getDiskButton());
         EXPECT_EQ(ImportManual::m_inst.startTime != 0, c.stamped);
-        EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                                 "Get Hands From Email/on"}));
+        EXPECT_EQ(buttonStates(page), kIdle);
         EXPECT_EQ(noticed(c.notice), *c.notice != 0);
         EXPECT_EQ(utf8(GuiOptions::getString("Directories", "ManualImportFile", wxString())), c.fileKey);
         EXPECT_EQ(utf8(GuiOptions::getString("Directories", "ManualImportDirectory", wxString())), c.folderKey);
@@ -297,8 +282,7 @@ TEST_F(GuiImportPage, EmailCommandWithoutAnAccountAPasswordOrAServer)
     ASSERT_EQ(m_boxes->asked.size(), 1u);
     EXPECT_EQ(m_boxes->asked[0].caption, "Configuration Required");
     EXPECT_EQ(m_boxes->asked[0].message, "You must configure the email account you wish to use with Velvane.");
-    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                             "Get Hands From Email/on"}));
+    EXPECT_EQ(buttonStates(page), kIdle);
 
     // No stored password: asked for; an empty answer ends with the notice.
     ImportOptions::emailPopUser("ann");
@@ -327,8 +311,7 @@ TEST_F(GuiImportPage, EmailCommandWithoutAnAccountAPasswordOrAServer)
     EXPECT_FALSE(m_boxes->asked[1].message.empty()) << "the client's own reason";
     EXPECT_EQ(ImportOptions::emailPopPassword(), "") << "the typed password is not stored";
     EXPECT_EQ(Options::getString("Import", "Email:Pop:Password", ""), "");
-    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                             "Get Hands From Email/on"}));
+    EXPECT_EQ(buttonStates(page), kIdle);
     wpImport::setHooks(hooks);
 }
 
@@ -378,8 +361,7 @@ TEST_F(GuiImportPage, StopImportingFromAWorkerPressesTheOneEnabledButtonOnTheGui
         EXPECT_EQ(buttonStates(page), c.after);
     }
     page->importEnd();
-    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                             "Get Hands From Email/on"}))
+    EXPECT_EQ(buttonStates(page), kIdle)
         << "the end of the import returns the buttons to idle";
 }
 
@@ -567,8 +549,7 @@ TEST_F(GuiImportPage, StatusIconFollowsTheImportStatusLogAndOffersTheEnabledComm
 
     // Tournament detection relabels the running stop button, and only that.
     status->notifyBeginTourneyDetect();
-    EXPECT_EQ(buttonStates(page), (std::vector<std::string>{"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                                             "Get Hands From Email/on"}));
+    EXPECT_EQ(buttonStates(page), kIdle);
     page->getDiskButton()->SetLabel(wpImport::kStop);
     page->getDiskButton()->Disable();
     status->notifyBeginTourneyDetect();

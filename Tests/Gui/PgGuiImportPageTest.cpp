@@ -25,21 +25,13 @@
 #include "Import/ImportManualTestSupport.h"
 #include "Import/ImportStatus.h"
 #include "Import/LookupServices.h"
+#include "ImportPageDriver.h"
 #include "Support/GuiFixture.h"
+
+using namespace ImportPageDriver;
 
 namespace
 {
-std::vector<std::string> buttonStates(wpImport* page)
-{
-    std::vector<std::string> states;
-    for (wxButton* button : {page->getWhilePlayingButton(), page->getDiskButton(), page->getEmailButton()})
-        states.push_back(ImportManualTests::utf8(button->GetLabel()) + (button->IsEnabled() ? "/on" : "/off"));
-    return states;
-}
-
-const std::vector<std::string> kIdle = {"Get Hands While Playing/on", "Get Hands From Disk/on",
-                                        "Get Hands From Email/on"};
-
 // A PokerStars cash hand at the time of day given, today.
 std::string starsCashHand(long handNumber, const wxDateTime& when)
 {
@@ -137,12 +129,6 @@ protected:
         ImportWriterFixture::TearDown();
     }
 
-    void click(wxButton* button)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
     wxString write(const wxString& name, const std::string& text)
     {
         const wxString path = m_files.file(name);
