@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <shared_mutex>
 
 #include <wx/defs.h>
 
@@ -57,6 +58,158 @@ void HandHistoryDatabaseImport::postStatus(int type, const wxString& text)
         hooks.post(type, text);
     else
         logMessage("ImportStatus", text);
+}
+
+// ---- The run's statistics cache worker -------------------------------------------------
+
+struct HandHistoryDatabaseImport::cache_worker
+{
+    wxString database;
+    SmartPointer<Connection> connection;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    // Updates asked for, by game type (cash 0, tournament 1).
+    bool wanted[2] = {false, false};
+    bool running = false;
+    bool stop = false;
+    // A failed update waits here for the run, which takes the connection until it clears it.
+    bool failed = false;
+    bool failedTournament = false;
+    wxString error;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        for (;;)
+        {
+            wake.wait(guard, [this] { return stop || (!failed && (wanted[0] || wanted[1])); });
+            if (stop)
+                return;
+            const bool tournament = !wanted[0];
+            wanted[tournament ? 1 : 0] = false;
+            running = true;
+            guard.unlock();
+            wxString updateError;
+            bool ok;
+            {
+                // A rebuild of the cache starts afresh: it waits for the update, as it
+                // waits for hands being stored.
+                std::shared_lock<std::shared_mutex> noRebuild(StatManager::cacheStoreGuard());
+                ok = StatManager::inst()->cacheUpdate(connection, tournament, updateError);
+            }
+            guard.lock();
+            running = false;
+            if (!ok)
+            {
+                failed = true;
+                failedTournament = tournament;
+                error = updateError;
+            }
+            idle.notify_all();
+        }
+    }
+
+    ~cache_worker()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+bool HandHistoryDatabaseImport::requestCacheUpdate(const SmartPointer<Connection>& current, bool tournament)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (automatic || !current)
+        return false;
+    const wxString database = current->getDatabaseName();
+    cache_worker* worker = nullptr;
+    for (const std::unique_ptr<cache_worker>& each : cacheWorkers)
+    {
+        if (each->database == database)
+            worker = each.get();
+    }
+    if (!worker)
+    {
+        wxString error;
+        SmartPointer<Connection> connection =
+            ConnectionManager::inst()->getConnectionWait(database, error, "HandHistoryDatabaseImport::cache", false);
+        if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
+        {
+            logMessage("HandHistoryDatabaseImport", "No connection of its own for the cache update: " + error);
+            return false;
+        }
+        auto made = std::make_unique<cache_worker>();
+        made->database = database;
+        made->connection = connection;
+        try
+        {
+            made->thread = std::thread([worker = made.get()] { worker->run(); });
+        }
+        catch (const std::exception& e)
+        {
+            logMessage("HandHistoryDatabaseImport", "No thread for the cache update: " + wxString::FromUTF8(e.what()));
+            return false;
+        }
+        worker = made.get();
+        cacheWorkers.push_back(std::move(made));
+    }
+    {
+        std::lock_guard<std::mutex> workerGuard(worker->mutex);
+        worker->wanted[tournament ? 1 : 0] = true;
+    }
+    worker->wake.notify_all();
+    return true;
+}
+
+void HandHistoryDatabaseImport::settleCacheUpdates(bool wait)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    for (const std::unique_ptr<cache_worker>& worker : cacheWorkers)
+    {
+        for (;;)
+        {
+            std::unique_lock<std::mutex> workerGuard(worker->mutex);
+            if (wait)
+                worker->idle.wait(workerGuard, [&] {
+                    return worker->failed || (!worker->running && !worker->wanted[0] && !worker->wanted[1]);
+                });
+            if (!worker->failed)
+                break;
+            const bool tournament = worker->failedTournament;
+            wxString cacheError = worker->error;
+            workerGuard.unlock();
+            // As after a batch: a server that stopped is waited for and the update runs
+            // once more; one that stays gone stops the import with its own reason.
+            if (awaitServer(*worker->connection, cacheError))
+            {
+                cacheError.clear();
+                if (!StatManager::inst()->cacheUpdate(worker->connection, tournament, cacheError))
+                {
+                    errors.add(cacheError);
+                    cacheUpdateFailed = true;
+                }
+            }
+            workerGuard.lock();
+            worker->failed = false;
+            workerGuard.unlock();
+            worker->wake.notify_all();
+            if (!wait)
+                break;
+        }
+    }
+}
+
+void HandHistoryDatabaseImport::endCacheWorkers()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    cacheWorkers.clear();
 }
 
 // ---- The run's constructor and connection entries ---------------------------------------
@@ -148,8 +301,10 @@ void HandHistoryDatabaseImport::processConnections()
         bool othersWriting = false;
         for (int k = 0; k < connections.getCount(); ++k)
             othersWriting = othersWriting || (k != i && connections[k].busy);
+        if (othersWriting || requestCacheUpdate(entry.current, entry.tournament))
+            continue;
         wxString cacheError;
-        if (othersWriting || StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
+        if (StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
             continue;
         // A server that stopped or lost its connection fails the update too: that is no
         // fault of a statistic. Once the server answers again the update runs once more;
@@ -163,6 +318,7 @@ void HandHistoryDatabaseImport::processConnections()
             cacheUpdateFailed = true;
         }
     }
+    settleCacheUpdates(false);
     collectQueueFailures();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -1020,6 +1021,27 @@ private:
     // error).
     int batchCommitState(Connection& connection, const batch_flight& flight, wxString& error);
     std::set<wxString> handsTakenBack;
+    // A manual run updates the statistics cache of each target database on a connection
+    // and thread of its own, so that the next hands are read and the next batch is written
+    // meanwhile. Commits on the run's connection come in order, so an update after one
+    // never sees a later batch half-stored; updates asked for while one runs are done by
+    // one more. Automatic import waits for each update, as a hand's statistics need it.
+    struct cache_worker;
+    std::vector<std::unique_ptr<cache_worker>> cacheWorkers;
+    // Asks the worker of the connection's database for an update of that game type; false
+    // when the run has no worker for it (the caller updates at once).
+    bool requestCacheUpdate(const SmartPointer<Connection>& current, bool tournament);
+    // A worker's failed update is taken as a failed update after a batch is: the server is
+    // waited for and the update tried once more, and a second failure stops the run. With
+    // `wait`, first waits until every update asked for has run.
+    void settleCacheUpdates(bool wait);
+    // Ends the workers and lets their connections go.
+    void endCacheWorkers();
+    // Whether a failure during the run said the server's disk is full (its text), so that
+    // a stop noticed later (a server restarting after the failed write) still names it.
+    wxString diskFullFailure;
+    // Keeps the failure text when it says the disk is full better than the one kept.
+    void noteDiskFull(const wxString& failure);
 
     HandHistory* parser = nullptr;
     HandHistoryDatabase* builder = nullptr;

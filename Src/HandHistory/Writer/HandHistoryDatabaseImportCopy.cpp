@@ -59,9 +59,19 @@ bool stoppedForFullDisk(Connection& connection)
     return service.m_version >= 0 && !service.isRunning() && diskFull(service.lastServerLogError());
 }
 
+// How well a text says that the disk is full: 2 names the system's own reason, 1 says it
+// in the server's words, 0 not at all.
+int diskFullWords(const wxString& text)
+{
+    return text.Contains("No space left on device") ? 2 : diskFull(text) ? 1 : 0;
+}
+
 // Why the server is gone: the line of its own log that says so when this program runs
-// it and may read the log, else the server's words in the last error.
-wxString goneReason(Connection& connection, const wxString& lastError)
+// it and may read the log, else the server's words in the last error. A full disk is
+// named whenever any failure of the run said so (`fullFailure`): the last line of the
+// log may be another connection's later failure, or the last error a restarting server's
+// refusal, and neither tells the user what to mend.
+wxString goneReason(Connection& connection, const wxString& lastError, const wxString& fullFailure)
 {
     wxString words;
     const PostgresService service = localServer(connection);
@@ -69,6 +79,11 @@ wxString goneReason(Connection& connection, const wxString& lastError)
         words = service.lastServerLogError();
     if (words.IsEmpty())
         words = serverWords(lastError);
+    for (const wxString& other : {serverWords(lastError), serverWords(fullFailure)})
+    {
+        if (diskFullWords(other) > diskFullWords(words))
+            words = other;
+    }
     const bool full = diskFull(lastError) || diskFull(words);
     return (full ? wxString("the database server's disk is full") : wxString("the database server stopped")) +
            (words.IsEmpty() ? wxString() : " (" + words + ")");
@@ -357,9 +372,17 @@ int HandHistoryDatabaseImport::batchCommitState(Connection& connection, const ba
     return found->getInt(0) > 0 ? 1 : 0;
 }
 
+void HandHistoryDatabaseImport::noteDiskFull(const wxString& failure)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (diskFullWords(failure) > diskFullWords(diskFullFailure))
+        diskFullFailure = failure;
+}
+
 void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& error)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    noteDiskFull(error);
     if (entry.current)
         entry.current->execute(entry.current->rollback());
     auto found = entry.current ? batchHands.find(entry.current.get()) : batchHands.end();
@@ -411,6 +434,7 @@ bool HandHistoryDatabaseImport::awaitServer(Connection& connection, const wxStri
 {
     if (!serverGone.IsEmpty())
         return false;
+    noteDiskFull(failure);
     wxString last = failure;
     if (!diskFull(failure))
     {
@@ -422,12 +446,13 @@ bool HandHistoryDatabaseImport::awaitServer(Connection& connection, const wxStri
             if (connection.execute("SELECT 1;", error, nullptr))
                 return true;
             last = error.IsEmpty() ? last : error;
+            noteDiskFull(error);
             if (diskFull(error) || stoppedForFullDisk(connection) || std::chrono::steady_clock::now() >= until)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
     }
-    serverGone = goneReason(connection, last);
+    serverGone = goneReason(connection, last, diskFullFailure);
     logMessage(kComponent, "Error: the import stops sending: " + serverGone);
     return false;
 }

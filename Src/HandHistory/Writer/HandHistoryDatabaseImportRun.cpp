@@ -162,6 +162,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     storedInRun = 0;
     serverGone.Empty();
     serverGoneReported = false;
+    diskFullFailure.Empty();
     importedToReport = 0;
     duplicatesToReport = 0;
     summariesToReport = 0;
@@ -324,6 +325,10 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
         if (anyBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+
+    // The cache has caught up with every batch before the run counts as ended.
+    settleCacheUpdates(true);
+    endCacheWorkers();
 
     if (!automatic && serverGone.IsEmpty())
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "Core/Log.h"
@@ -410,12 +411,14 @@ bool DatabaseVariables::processTourney(const wxString& tourneyNo, int* id_tourne
             }
             const wxString date = HandHistoryDatabaseImport::fmt(played);
             const wxString number = wxString::Format("%d", tourney.id_tourney);
-            for (const char* statement :
-                 {"UPDATE tourney_results SET date_start='{1}' WHERE id_tourney={2} AND id_player IN ({3}) AND "
-                  "date_start>'{1}';",
-                  "UPDATE tourney_results SET date_end='{1}' WHERE id_tourney={2} AND id_player IN ({3}) AND "
-                  "date_end<'{1}';"})
-                queueExecute(wxArg(wxArg(wxArg(statement, date), number), ids));
+            // One statement moves either end: a row whose time is unknown keeps it.
+            queueExecute(wxArg(wxArg(wxArg("UPDATE tourney_results SET date_start=CASE WHEN date_start>'{1}' THEN "
+                                           "'{1}' ELSE date_start END, date_end=CASE WHEN date_end<'{1}' THEN '{1}' "
+                                           "ELSE date_end END WHERE id_tourney={2} AND id_player IN ({3}) AND "
+                                           "(date_start>'{1}' OR date_end<'{1}');",
+                                           date),
+                                     number),
+                               ids));
         }
     }
 
@@ -711,6 +714,39 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
         ++written;
     }
 
+    // The stored results of the tournament's players, read in one look-up once the queued
+    // rows have run; what the entries below write is kept here as well, so that an entry
+    // of a player named twice sees what the first one stored.
+    struct stored_result
+    {
+        int rebuy = 0, addon = 0, finish = 0;
+        double bounty = 0, won = 0;
+        bool seat = false;
+    };
+    std::map<int, stored_result> storedResults;
+    if (connection && entries > 0)
+    {
+        flushExecute();
+        SmartPointer<ResultSet> rows = connection->execute(
+            wxString::Format("SELECT id_player, cnt_rebuy, cnt_addon, val_bounty, val_finish, amt_won, flg_sat_seat "
+                             "FROM tourney_results WHERE id_tourney=%d AND id_site=%d",
+                             tourney.id_tourney, siteId));
+        while (rows && rows->next())
+        {
+            // The first row of a player is the one a look-up by player finds.
+            if (storedResults.count(rows->getInt(0)) > 0)
+                continue;
+            stored_result& stored = storedResults[rows->getInt(0)];
+            stored.rebuy = rows->getInt(1);
+            stored.addon = rows->getInt(2);
+            stored.bounty = rows->getDouble(3);
+            stored.finish = rows->getInt(4);
+            if (!rows->getString(5).ToCDouble(&stored.won))
+                stored.won = 0;
+            stored.seat = rows->getBool(6);
+        }
+    }
+
     const int gameCode = HandHistoryDatabaseImport::gameClass(tourney.game);
     for (int i = 0; i < entries; ++i)
     {
@@ -728,22 +764,15 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             int storedRebuy = 0, storedAddon = 0, storedFinish = 0;
             double storedBounty = 0, storedWon = 0;
             bool storedSeat = false;
-            if (connection)
+            const auto stored = storedResults.find(id);
+            if (stored != storedResults.end())
             {
-                SmartPointer<ResultSet> row = connection->execute(wxString::Format(
-                    "SELECT cnt_rebuy, cnt_addon, val_bounty, val_finish, amt_won, flg_sat_seat FROM tourney_results "
-                    "WHERE id_tourney=%d AND id_site=%d AND id_player=%d",
-                    tourney.id_tourney, siteId, id));
-                if (row && row->next())
-                {
-                    storedRebuy = row->getInt(0);
-                    storedAddon = row->getInt(1);
-                    storedBounty = row->getDouble(2);
-                    storedFinish = row->getInt(3);
-                    if (!row->getString(4).ToCDouble(&storedWon))
-                        storedWon = 0;
-                    storedSeat = row->getBool(5);
-                }
+                storedRebuy = stored->second.rebuy;
+                storedAddon = stored->second.addon;
+                storedBounty = stored->second.bounty;
+                storedFinish = stored->second.finish;
+                storedWon = stored->second.won;
+                storedSeat = stored->second.seat;
             }
 
             const bool replace = standalone && (overwriteTournamentSummary || summary.force_update || entry.extra_flag);
@@ -772,6 +801,8 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
                 addon == storedAddon && std::fabs(bounty - storedBounty) < 1e-9 && seat == storedSeat)
                 continue;
             ++written;
+            if (stored != storedResults.end())
+                stored->second = stored_result{rebuy, addon, finish, bounty, won, seat};
             queueExecute(wxString::Format("UPDATE tourney_results SET val_finish=%d, amt_won=%.2f, cnt_rebuy=%d, "
                                           "cnt_addon=%d, val_bounty=%.8f, flg_sat_seat=%s WHERE id_tourney=%d AND "
                                           "id_player=%d;",
@@ -783,6 +814,8 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             const int id = getPlayerID(entry.player, siteId, false, false, false);
             const int realId = getPlayerID(entry.player, siteId, true, false, false);
             ++written;
+            storedResults.emplace(id, stored_result{entry.rebuy_count, entry.addon_count, entry.place,
+                                                    entry.bounty_won, entry.winnings, entry.place_flag});
             queueExecute(wxString::Format("INSERT INTO tourney_results VALUES (%d, %d, %d, %d, %d, %s, %s, %d, %.2f, "
                                           "%d, %d, %4.8f, %s, NULL);",
                                           tourney.id_tourney, gameCode, siteId, id, realId,

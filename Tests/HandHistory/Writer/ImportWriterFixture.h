@@ -70,6 +70,9 @@ public:
     static int importedToReport(HandHistoryDatabaseImport& run) { return run.importedToReport; }
     static void clearErrors(HandHistoryDatabaseImport& run) { run.errors = Array<wxString>(); }
     static int storedInRun(HandHistoryDatabaseImport& run) { return run.storedInRun; }
+    // Waits until the cache updates the run asked for have run, and takes their outcome.
+    static void settleCacheUpdates(HandHistoryDatabaseImport& run) { run.settleCacheUpdates(true); }
+    static void endCacheWorkers(HandHistoryDatabaseImport& run) { run.endCacheWorkers(); }
     static std::vector<std::string> errors(HandHistoryDatabaseImport& run)
     {
         std::vector<std::string> out;

@@ -1,5 +1,7 @@
 // A batch whose connection was lost while its writes ran: before its hands are reported
 // the database is asked whether the batch was committed, and they are counted as it says.
+// The statistics cache update after a batch: a manual run's on a connection of its own,
+// an automatic run's at once on the batch's, and a failed one stopping either run.
 
 #include <string>
 #include <vector>
@@ -53,6 +55,68 @@ TEST_F(PgImportBatchOutcomeTest, ALostConnectionCountsTheBatchAsTheDatabaseHasIt
         HandHistoryDatabaseImportTestAccess::clearEntries(run);
         HandHistoryDatabaseImportTestAccess::setStored(run, 0);
         HandHistoryDatabaseImportTestAccess::clearErrors(run);
+    }
+}
+TEST_F(PgImportBatchOutcomeTest, TheCacheUpdateAfterABatchRunsAndAFailedOneStopsTheRun)
+{
+    // The update functions of the cash cache note the session that runs them, or fail as
+    // an invalid statistic does.
+    exec("CREATE TABLE cache_calls (pid integer)");
+    const std::string noting =
+        "CREATE OR REPLACE FUNCTION update_cash_cache() RETURNS boolean AS $$ BEGIN INSERT INTO cache_calls "
+        "VALUES (pg_backend_pid()); RETURN true; END $$ LANGUAGE plpgsql";
+    const std::string failing = "CREATE OR REPLACE FUNCTION update_cash_cache() RETURNS boolean AS $$ BEGIN "
+                                "RAISE EXCEPTION 'statistic xyz is broken'; END $$ LANGUAGE plpgsql";
+    struct Case
+    {
+        const char* name;
+        bool automatic;
+        bool fails;
+    };
+    for (const Case c : {Case{"manual", false, false}, Case{"automatic", true, false}, Case{"manual, failing", false, true},
+                         Case{"automatic, failing", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM cache_calls");
+        exec(c.fails ? failing : noting);
+        SmartPointer<HandHistoryDatabaseImport> run(new HandHistoryDatabaseImport(c.automatic));
+        wxString error;
+        SmartPointer<Connection> connection = manager().getConnection("Main", error, false);
+        ASSERT_TRUE(connection && !dynamic_cast<EmptyConnection*>(connection.get())) << utf8(error);
+        SmartPointer<ResultSet> pid = connection->execute("SELECT pg_backend_pid()", error, nullptr);
+        ASSERT_TRUE(pid && pid->next()) << utf8(error);
+        const std::string batchSession = std::to_string(pid->getInt(0));
+        // The batch's last write has run: the entry is done at the next look.
+        connection->executeNoResults("SELECT 1;");
+        HandHistoryDatabaseImportTestAccess::addBusyEntry(*run, connection, {});
+
+        EXPECT_EQ(run->findEmptyConnection(true), 0);
+        HandHistoryDatabaseImportTestAccess::settleCacheUpdates(*run);
+        wxString text;
+        if (c.fails)
+        {
+            // Tried once more once the server answers, then the run stops with the reason.
+            const std::vector<std::string> errors = HandHistoryDatabaseImportTestAccess::errors(*run);
+            ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+            EXPECT_NE(errors[0].find("statistic xyz is broken"), std::string::npos) << errors[0];
+            EXPECT_EQ(run->checkResults(text), 9);
+            EXPECT_EQ(run->checkResults(text), 9);
+        }
+        else
+        {
+            EXPECT_TRUE(HandHistoryDatabaseImportTestAccess::errors(*run).empty());
+            const std::string sessions = rows("SELECT pid FROM cache_calls");
+            ASSERT_EQ(sessions.find('|'), std::string::npos) << "one update: " << sessions;
+            // While playing, the hand's statistics wait on the update on the batch's own
+            // connection; a manual run goes on reading while its own connection updates.
+            if (c.automatic)
+                EXPECT_EQ(sessions, batchSession);
+            else
+                EXPECT_NE(sessions, batchSession);
+            EXPECT_EQ(run->checkResults(text), 1);
+        }
+        HandHistoryDatabaseImportTestAccess::endCacheWorkers(*run);
+        HandHistoryDatabaseImportTestAccess::clearEntries(*run);
     }
 }
 } // namespace

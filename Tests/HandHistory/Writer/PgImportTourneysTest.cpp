@@ -303,6 +303,43 @@ TEST_F(PgImportTourneysTest, LaterHandsWidenTheDatesAndRewriteTheRowOnlyWhenSome
     EXPECT_EQ(summaryRow("cnt_players, amt_prize_pool"), "3,0.00");
 }
 
+TEST_F(PgImportTourneysTest, AHandMovesOnlyTheEndsOfAPlayersRowThatItWidensAndKeepsAnUnknownOne)
+{
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    store(writer, tourneyHand("78", at(12, 0), {"Alice", "Bob"}));
+    exec("UPDATE tourney_results SET date_start = NULL WHERE id_player = (SELECT id_player FROM player WHERE "
+         "player_name = 'Bob')");
+    const std::string versions = rows("SELECT xmin FROM tourney_results ORDER BY id_player");
+    // Inside the rows' times: nothing is written.
+    store(writer, tourneyHand("78", at(12, 0), {"Alice", "Bob"}));
+    EXPECT_EQ(rows("SELECT xmin FROM tourney_results ORDER BY id_player"), versions);
+    store(writer, tourneyHand("78", at(13, 0), {"Alice", "Bob"}));
+    store(writer, tourneyHand("78", at(11, 0), {"Alice", "Bob"}));
+    EXPECT_EQ(rows("SELECT p.player_name, r.date_start, r.date_end FROM tourney_results r JOIN player p ON "
+                   "p.id_player = r.id_player ORDER BY p.player_name"),
+              "Alice,2024-03-01 11:00:00,2024-03-01 13:00:00|Bob,-,2024-03-01 13:00:00");
+}
+
+TEST_F(PgImportTourneysTest, APlayerListedTwiceInASummaryMeetsWhatItsFirstEntryStored)
+{
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    store(writer, tourneyHand("302", at(12, 0), {"Alice", "Bob"}));
+    // Bob's second entry merges with what his first one wrote: the better place, the
+    // winnings already known. The forced stranger's second entry finds the row the first
+    // one made.
+    tourney_summary_info s = summaryOf("302", {place("Bob", 3, 10), place("Alice", 2, 20), place("Bob", 1, 50),
+                                              place("Rebuyer", 5, 0, true), place("Rebuyer", 4, 7, true)});
+    EXPECT_EQ(merge(writer, s), 2);
+    EXPECT_EQ(results(), "Alice,2,20.00,0,0,0.00000000,f|Bob,1,10.00,0,0,0.00000000,f|"
+                         "Rebuyer,4,7.00,0,0,0.00000000,f");
+    // The same summary again ends where the first left the rows.
+    merge(writer, s);
+    EXPECT_EQ(results(), "Alice,2,20.00,0,0,0.00000000,f|Bob,1,10.00,0,0,0.00000000,f|"
+                         "Rebuyer,4,7.00,0,0,0.00000000,f");
+}
+
 TEST_F(PgImportTourneysTest, BettingStructureComesFromTheLimitText)
 {
     DatabaseVariables* writer = acquire();
