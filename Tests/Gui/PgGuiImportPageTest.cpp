@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
+#include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 
@@ -26,7 +31,11 @@
 #include "Import/ImportStatus.h"
 #include "Import/LookupServices.h"
 #include "ImportPageDriver.h"
+#include "Net/FakePop3.h"
+#include "Net/MailBox.h"
+#include "Net/NetOptions.h"
 #include "Support/GuiFixture.h"
+#include "Gui/wdImportEmail.h"
 
 using namespace ImportPageDriver;
 
@@ -249,4 +258,68 @@ TEST_F(PgGuiImportPage, WhilePlayingStartsTheChosenSitesTakesAHandAndStops)
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)
+{
+    // A mailbox on loopback, over STLS with a certificate of the test's own authority.
+    NetTest::TestAuthority authority;
+    const wxString ca = m_files.file("ca.pem");
+    ASSERT_TRUE(authority.writeCertificate(ca));
+    NetOptions::caFile(ca);
+    SSL_CTX* tls = NetTest::LoopbackServer::serverContext(authority.issue("localhost"));
+    NetTest::FakePop3 pop;
+    pop.capabilities = {"STLS", "USER"};
+    std::string hands = ImportManualTests::starsTourneyHand(930001, "3300001", "$1+$0.10") +
+                        ImportManualTests::starsTourneyHand(930002, "3300001", "$1+$0.10");
+    std::string body;
+    for (char c : hands)
+        body += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    pop.messages.push_back("From: tables@example.com\r\nSubject: Hands\r\nDate: Mon, 15 Jan 2024 12:05:00 +0000\r\n"
+                           "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n" +
+                           body + "\r\n");
+    auto server = std::make_unique<NetTest::LoopbackServer>([&](NetTest::Connection& c) { pop.serve(c, tls); });
+    wxString previousTemp;
+    wxGetEnv("TMPDIR", &previousTemp);
+    wxSetEnv("TMPDIR", m_files.path());
+
+    ImportOptions::emailPopServer("localhost");
+    ImportOptions::emailPopPort(static_cast<int>(server->port()));
+    ImportOptions::emailPopUser("mrose");
+    ImportOptions::emailPopPassword("tanstaaf");
+    ImportOptions::emailPopUseSSL(false);
+
+    // In the dialog: once every header is in, mark all and import.
+    std::function<void()> choose = [&] {
+        wdImportEmail* dialog = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<wdImportEmail*>(window); found && found->IsModal())
+                dialog = found;
+        wxWindow* import = dialog ? dialog->FindWindow(wxID_OK) : nullptr;
+        if (!import || !import->IsEnabled())
+        {
+            wxMilliSleep(5);
+            wxTheApp->CallAfter(choose);
+            return;
+        }
+        wxCommandEvent all(wxEVT_BUTTON, wdImportEmail::ID_MARK_ALL);
+        dialog->btnMarkAll(all);
+        click(import);
+    };
+    wxTheApp->CallAfter(choose);
+    click(page->getEmailButton());
+    EXPECT_TRUE(buttonStates(page) == (std::vector<std::string>{"Get Hands While Playing/off",
+                                                                 "Get Hands From Disk/off", "Stop Getting Hands/on"}) ||
+                ImportManual::m_inst.running.load() == 0);
+    ASSERT_TRUE(idleAgain());
+    EXPECT_EQ(count("tourney_hand_summary"), 2);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("Import Confirmation"), std::string::npos) << "the e-mail import always asks";
+
+    server.reset();
+    SSL_CTX_free(tls);
+    if (previousTemp.IsEmpty())
+        wxUnsetEnv("TMPDIR");
+    else
+        wxSetEnv("TMPDIR", previousTemp);
 }
