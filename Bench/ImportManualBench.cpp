@@ -5,9 +5,12 @@
 // again into the database that holds it. Each file is imported in several copies whose hand
 // numbers differ, so that the runs are long enough to measure. Needs the test server
 // (vn_test_env_start, Tests/Support/test-env.sh) and VN_CORPUS_DIR; skipped without them.
+// Besides hands a second it reports the end-of-run maintenance (the vacuum a run of more
+// than 3,000 stored hands ends with) and the rate without it.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,10 @@
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Database/PostgresConnection.h"
+#include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Import/ImportManual.h"
 #include "Sites/ProgramSites.h"
 
@@ -39,6 +45,10 @@ constexpr int kHoldemCopies = 50;
 constexpr int kMixCopies = 10;
 
 std::string g_folder;
+// When the end-of-run database maintenance (the vacuum) began, and how long it took in all,
+// in seconds.
+std::chrono::steady_clock::time_point g_maintenanceBegan;
+std::atomic<double> g_maintenanceSeconds{0};
 
 std::string readAll(const fs::path& path)
 {
@@ -130,6 +140,10 @@ bool setUp(std::string& reason)
         fs::remove_all(g_folder, ignored);
     });
     Options::setUserDirectory(wxString::FromUTF8(g_folder));
+    // The shipped scripts and statistic catalogue beside the programs, as the program loads
+    // them at start.
+    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
+    StatManager::inst()->loadStats();
     ProgramSites::registerAll();
     // VN_BENCH_VERBOSE shows the run's errors and summaries.
     const bool verbose = std::getenv("VN_BENCH_VERBOSE") != nullptr;
@@ -138,29 +152,28 @@ bool setUp(std::string& reason)
                         (event.kind == ImportManual::StatusEvent::INFO && (event.message.StartsWith("Import complete") || event.message.StartsWith("Import interrupted")))))
             std::fprintf(stderr, "%s\n", event.message.utf8_string().c_str());
     });
+    // The writer announces the maintenance as the program's status log hears it.
+    HandHistoryDatabaseImport::StatusHooks status;
+    status.beginMaintenance = [] { g_maintenanceBegan = std::chrono::steady_clock::now(); };
+    status.endMaintenance = [] {
+        g_maintenanceSeconds = g_maintenanceSeconds.load() +
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - g_maintenanceBegan)
+                                   .count();
+    };
+    HandHistoryDatabaseImport::setStatusHooks(status);
     CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return wxOK; });
     state.clear();
     reason.clear();
     return true;
 }
 
-std::string schemaScript()
-{
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    std::string script = readAll(self.parent_path().parent_path() / "Data" / "Schemas" / "schema.postgres.sql");
-    const std::string user = DatabaseBenchServer::env("VN_TEST_PGUSER");
-    for (size_t at = script.find("{postgresuser}"); at != std::string::npos; at = script.find("{postgresuser}"))
-        script.replace(at, 14, user);
-    return script;
-}
-
-// A fresh tracker database under a name of its own, configured as the active database.
+// A fresh tracker database under a name of its own, made as the program makes one (its
+// functions, schema, live statistics and the statistics cache of the shipped catalogue,
+// which the writer updates after every batch), configured as the active database.
 bool freshDatabase(const std::string& name, std::string& reason)
 {
     ConnectionManager::inst()->clearConnections(true);
-    if (!DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", reason) ||
-        !DatabaseBenchServer::adminStatement("CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0",
-                                             reason))
+    if (!DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", reason))
         return false;
     static std::vector<std::string> made;
     if (made.empty())
@@ -171,30 +184,25 @@ bool freshDatabase(const std::string& name, std::string& reason)
                 DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
         });
     made.push_back(name);
-    const std::string script = schemaScript();
-    if (script.empty())
-    {
-        reason = "the schema script is missing beside the program";
-        return false;
-    }
-    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(name).c_str());
-    PGresult* result = PQexec(db, ("SET client_min_messages = warning;" + script).c_str());
-    const bool loaded = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-    if (!loaded)
-        reason = PQresultErrorMessage(result);
-    PQclear(result);
-    PQfinish(db);
-    if (!loaded)
-        return false;
     const std::string host =
         DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+    const int port = std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str());
+    const wxString user = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER"));
+    const wxString password = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD"));
+    wxString error;
+    if (!PostgresConnection::createDatabase(wxString::FromUTF8(name), wxString::FromUTF8(host), port, user, password,
+                                            error))
+    {
+        reason = error.utf8_string();
+        return false;
+    }
     DatabaseOptions::name(0, kEntry);
     DatabaseOptions::type(0, "postgres");
     DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(name));
     DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
-    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
-    DatabaseOptions::postgresUser(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")));
-    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    DatabaseOptions::postgresPort(0, port);
+    DatabaseOptions::postgresUser(0, user);
+    DatabaseOptions::postgresPassword(0, password);
     ConnectionManager::inst()->setActiveDatabaseName(kEntry);
     ImportManual::m_inst.setImportDatabases(wxString(), wxString());
     return true;
@@ -255,16 +263,21 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
     }
     const long long held = again ? storedHands(database) : 0;
     long long hands = 0;
+    g_maintenanceSeconds = 0;
+    const auto began = std::chrono::steady_clock::now();
+    double paused = 0;
     for (auto _ : state)
     {
         if (!again)
         {
             state.PauseTiming();
+            const auto making = std::chrono::steady_clock::now();
             if (!freshDatabase(database, reason))
             {
                 state.SkipWithError(reason.c_str());
                 return;
             }
+            paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - making).count();
             state.ResumeTiming();
         }
         if (!importFiles(paths))
@@ -273,12 +286,25 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
             return;
         }
         state.PauseTiming();
+        const auto counting = std::chrono::steady_clock::now();
         const long long stored = storedHands(database);
         hands += again ? held : stored;
         if (again && stored != held)
+        {
             state.SkipWithError("the second import stored hands");
+            return;
+        }
+        paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - counting).count();
         state.ResumeTiming();
     }
+    // The vacuum at the end of a run of more than 3,000 stored hands is a cost of the run,
+    // not of its hands: the rate without it shows what the hands themselves cost.
+    const double importing =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() - paused -
+        g_maintenanceSeconds.load();
+    state.counters["maintenance s"] = g_maintenanceSeconds.load() / static_cast<double>(state.iterations());
+    if (importing > 0)
+        state.counters["hands/s w/o maintenance"] = static_cast<double>(hands) / importing;
     state.counters["hands"] = static_cast<double>(hands) / static_cast<double>(state.iterations());
     state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
 }
