@@ -1,5 +1,6 @@
 #include "Gui/ICMServices.h"
 
+#include "Core/Settings/GeneralOptions.h"
 #include "Core/TextHelpers.h"
 #include "Database/Expressions/ICMEquityServices.h"
 #include "Database/Expressions/QE_FunctionEquityICM.h"
@@ -85,4 +86,6 @@ void ICMServices::install()
     services.omahaEquities = &omahaEquities;
     ICMEquityServices::set(services);
     ImportManual::services().clearEquityCache = []() { QE_FunctionEquityICM::clearICMCache(); };
+    // A changed day start or payout settings make the cached tournament equities stale.
+    GeneralOptions::setClearIcmCacheHook([]() { QE_FunctionEquityICM::clearICMCache(); });
 }

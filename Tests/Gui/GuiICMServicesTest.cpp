@@ -1,10 +1,12 @@
 // What the program installs at start for the tournament equity functions: a manual import
-// empties their caches (and the quick detection's after them), and the all-in engines are
-// the hand evaluator's, with one outcome entry per distinct result of the boards.
+// and settings read again empty their caches (and the quick detection's after them), and
+// the all-in engines are the hand evaluator's, with one outcome entry per distinct result
+// of the boards.
 #include <atomic>
 
 #include <gtest/gtest.h>
 
+#include "Core/Settings/GeneralOptions.h"
 #include "Database/Expressions/ICMEquityServices.h"
 #include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "Gui/App.h"
@@ -46,7 +48,7 @@ protected:
     ICMEquityServices m_previous;
 };
 
-TEST_F(GuiICMServices, ManualImportEmptiesTheEquityCaches)
+TEST_F(GuiICMServices, ManualImportAndReloadedSettingsEmptyTheEquityCaches)
 {
     ASSERT_TRUE(static_cast<bool>(ImportManual::services().clearEquityCache));
     ICMEquityServices services = ICMEquityServices::get();
@@ -55,6 +57,9 @@ TEST_F(GuiICMServices, ManualImportEmptiesTheEquityCaches)
     const int before = g_detectionClears.load();
     ImportManual::services().clearEquityCache();
     EXPECT_EQ(before + 1, g_detectionClears.load());
+    // Settings read again (a changed day start) empty them too.
+    GeneralOptions::reloadSettings();
+    EXPECT_EQ(before + 2, g_detectionClears.load());
 }
 
 TEST_F(GuiICMServices, AllInEnginesGiveEquitiesAndOutcomes)
