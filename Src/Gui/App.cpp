@@ -58,9 +58,7 @@
 #include "Gui/wdDatabaseUpdate.h"
 #include "Gui/wfVideoPlayer.h"
 #include "HandHistory/Input/HandHistory.h"
-#include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/TableManager.h"
-#include "Hud/HandManager.h"
 #include "Hud/HudManager.h"
 #include "Hud/HudTableManager.h"
 #include "Hud/LayoutManager.h"
@@ -207,11 +205,6 @@ void App::installHooks()
     // The HUD table controller starts with its first user (automatic import, a replayer's
     // HUD) and stops with the last; the Hud menu switches the running one.
     HudTableManager::install();
-    ImportAuto::services().tableManagerStartup = &TableManager::startup;
-    ImportAuto::services().tableManagerShutdown = &TableManager::autoImportShutdown;
-    AutoImporter::services().handImported = [](const HandHistoryDatabase::hand_info& hand, int status) {
-        HandManager::inst()->handImported(hand, static_cast<HandManager::import_status_e>(status));
-    };
     MainMenuServices& hudMenu = mainMenuServices();
     hudMenu.hudRunState = [] { return TableManager::sm_runState.load(); };
     hudMenu.startHud = [] {
