@@ -35,6 +35,7 @@
 #include "Gui/Import/wpImport.h"
 #include "Gui/Import/wpImportErrorViewer.h"
 #include "Gui/Import/wpImportStatusBarIcon.h"
+#include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
@@ -315,7 +316,7 @@ TEST_F(GuiImportPage, EmailCommandWithoutAnAccountAPasswordOrAServer)
     wpImport::setHooks(hooks);
 }
 
-TEST_F(GuiImportPage, StopImportingFromAWorkerPressesTheOneEnabledButtonOnTheGuiThread)
+TEST_F(GuiImportPage, AnImportersStopFromItsWorkerPressesTheOneEnabledButtonOnTheGuiThread)
 {
     struct Case
     {
@@ -349,8 +350,9 @@ TEST_F(GuiImportPage, StopImportingFromAWorkerPressesTheOneEnabledButtonOnTheGui
             page->getDiskButton()->SetLabel(wpImport::kStop);
 
         std::atomic<bool> returned{false};
+        // The automatic importers' way to stop the import, as the program installs it.
         std::thread worker([&] {
-            wpImport::stopImporting(c.disable);
+            AutoImporter::services().stopImporting(c.disable);
             returned = true;
         });
         worker.join();
