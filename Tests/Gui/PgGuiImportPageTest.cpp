@@ -244,6 +244,9 @@ TEST_F(PgGuiImportPage, WhilePlayingStartsTheChosenSitesTakesAHandAndStops)
     EXPECT_TRUE(started("Standardized")) << "the Open Hand History site always starts";
     EXPECT_FALSE(started("PokerStars India")) << "not chosen";
 
+    wxString message, caption;
+    EXPECT_TRUE(page->canClose(message, caption)) << "the main window asks about a running automatic import itself";
+
     // Pressed while it runs from elsewhere: only the bell.
     page->getWhilePlayingButton()->SetLabel(wpImport::kWhilePlaying);
     click(page->getWhilePlayingButton());
