@@ -18,6 +18,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Hud/HudManager.h"
+#include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 
@@ -964,10 +965,29 @@ void HudTableManager::refresh(int index)
         table.m_tableItems->m_loaded = true;
 }
 
-bool HudTableManager::checkProfile(int)
+bool HudTableManager::checkProfile(int index)
 {
-    notAvailable("HUD profile choice");
-    return true;
+    table_info& table = m_tables[index];
+    if (table.m_hands.isEmpty() || table.m_profileFixed)
+        return true;
+    // The players dealt in: the hand's list holds the sitting-out players too.
+    const HandHistoryDatabase::hand_info& hand = table.m_hands[0];
+    const int count = hand.players.getCount() - hand.players_other.getCount();
+    if (count == table.m_lastPlayerCount)
+        return true;
+    table.m_lastPlayerCount = count;
+    const wxString profile = ProfileManager::sm_inst.detectProfile(
+        table.m_detail.table_type, table.m_replayer ? 1 : table.m_siteId, table.m_detail.game, table.m_detail.limit,
+        table.m_detail.max_seats, count, table.m_instant);
+    if (profile != table.m_profileName)
+    {
+        table.m_profileName.clear();
+        table.m_newHand = true;
+        table.m_refreshPending = true;
+        logMessage(kComponent, wxString::Format("Table: %s, Switching to Profile: %s", table.m_tableName, profile));
+    }
+    // The hand waits one round, so the refresh can load the profile first.
+    return false;
 }
 
 void HudTableManager::retrieve(int)
