@@ -6,11 +6,14 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+#include <wx/html/htmlwin.h>
 
 #include "Core/Settings/DatabaseOptions.h"
+#include "Core/MessageBox.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnComboBox.h"
+#include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnSiteList.h"
 #include "Gui/Controls/vnStaticBoxHelp.h"
 #include "Gui/Controls/vnTextCtrl.h"
@@ -19,9 +22,13 @@
 #include "Gui/Import/wpImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Net/MailBox.h"
 
 wxBEGIN_EVENT_TABLE(wdImportConfig, WindowDialog)
     EVT_BUTTON(wdImportConfig::ID_BROWSE, wdImportConfig::btnBrowse)
+    EVT_BUTTON(wdImportConfig::ID_TEST_EMAIL, wdImportConfig::btnTestEmail)
+    EVT_TEXT(wdImportConfig::ID_POP_USER, wdImportConfig::txtUser)
+    EVT_CHECKBOX(wdImportConfig::ID_SSL, wdImportConfig::chkSSL)
 wxEND_EVENT_TABLE()
 
 const wxString wdImportConfig::kActiveDatabase = "[Current Active Database]";
@@ -41,6 +48,13 @@ const wxString kIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
 wxStaticBoxSizer* helpBox(wxWindow* parent, const wxString& title, const wxString& help, int direction = wxDOWN)
 {
     return new wxStaticBoxSizer(new vnStaticBoxHelp(parent, title, help, direction), wxVERTICAL);
+}
+
+// The port field as a whole number, 0 when it holds none.
+int portNumber(const wxString& text)
+{
+    long port = 0;
+    return text.ToLong(&port) ? static_cast<int>(port) : 0;
 }
 
 // The stored name of a database list's entry.
@@ -87,6 +101,7 @@ wdImportConfig::wdImportConfig(wxWindow* parent)
     createPreferences(page("Preferences"));
     createSiteConfig(page("Site Configuration"));
     createTourneyConfig(page("Tournaments"));
+    createEmailConfig(page("Accounts Configuration"));
 
     buttonBar->show();
     buttonBar->loadSettings();
@@ -337,6 +352,7 @@ void wdImportConfig::selectSite(const wxString& name)
 
 void wdImportConfig::selectEmail()
 {
+    buttonBar->selectPageByTitle("Accounts Configuration", false);
 }
 
 void wdImportConfig::siteSelected(int siteId)
@@ -408,7 +424,182 @@ void wdImportConfig::postProcess()
             ImportOptions::autoStart(entry.siteId, options->chkAutoStart->GetValue());
             ImportOptions::hidden(entry.siteId, options->chkHidden->GetValue());
         }
+        ImportOptions::emailPopServer(txtPopServer->GetValue());
+        ImportOptions::emailPopPort(portNumber(txtPopPort->GetValue()));
+        ImportOptions::emailPopUser(txtPopUser->GetValue());
+        ImportOptions::emailPopPassword(txtPopPassword->GetValue());
+        ImportOptions::emailPopUseSSL(chkPopSSL->GetValue());
         pnlTourneyDetect->set();
     }
     buttonBar->saveSettings();
+}
+
+// ---- Accounts page ----
+
+namespace
+{
+// Address endings of the known mail providers and their POP3 servers (port 995 with SSL).
+struct mail_provider
+{
+    const char* ending;
+    const char* server;
+};
+const mail_provider kProviders[] = {
+    {"@gmail.com", "pop.gmail.com"},
+    {"@hotmail.com", "outlook.office365.com"},
+};
+
+int accountMessage(const wxString& message, const wxString& caption, int icon, const wxWindow* parent)
+{
+    return wxMessageBoxVN3(message, caption, wxOK | icon, parent, false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+}
+} // namespace
+
+void wdImportConfig::createEmailConfig(wxWindow* page)
+{
+    const wxString help = helpText(
+        "POP3 Email Server Information",
+        "Enter the server information as given to you by your email provider.\n\nYou can elect not to enter your "
+        "password here.  Velvane will prompt you for it when it is needed.");
+    wxStaticBoxSizer* mail = helpBox(page, "POP3 Email Server Information", help);
+    wxWindow* box = mail->GetStaticBox();
+    auto* userLabel = new wxStaticText(box, wxID_ANY, "User:");
+    auto* serverLabel = new wxStaticText(box, wxID_ANY, "Server:");
+    auto* passwordLabel = new wxStaticText(box, wxID_ANY, "Password:");
+    auto* portLabel = new wxStaticText(box, wxID_ANY, "Port:");
+    txtPopUser = new vnTextCtrl(box, ID_POP_USER);
+    txtPopServer = new vnTextCtrl(box, wxID_ANY);
+    txtPopPassword = new vnTextCtrl(box, wxID_ANY, wxString(), wxTE_PASSWORD);
+    txtPopPort = new vnTextCtrl(box, wxID_ANY);
+    chkPopSSL = new wxCheckBox(box, ID_SSL, "&Use SSL/TLS");
+    auto* test = new wxButton(box, ID_TEST_EMAIL, "&Test", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+
+    auto* grid = new wxFlexGridSizer(4, 3, 5);
+    grid->AddGrowableCol(1);
+    grid->AddGrowableCol(3);
+    grid->Add(userLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(txtPopUser, 1, wxEXPAND);
+    grid->Add(serverLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(txtPopServer, 1, wxEXPAND);
+    grid->Add(passwordLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(txtPopPassword, 1, wxEXPAND);
+    grid->Add(portLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(txtPopPort, 1, wxEXPAND);
+    grid->AddSpacer(0);
+    grid->AddSpacer(0);
+    grid->AddSpacer(0);
+    grid->Add(chkPopSSL, 0, wxALIGN_CENTER_VERTICAL);
+    grid->AddSpacer(0);
+    grid->AddSpacer(0);
+    grid->AddSpacer(0);
+    grid->Add(test, 0, wxALIGN_RIGHT);
+    mail->Add(grid, 0, wxEXPAND | wxALL, 5);
+
+    auto* note = new vnHtmlWindow(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO);
+    note->SetMinSize(wxSize(-1, 150));
+    note->setPage("It is strongly encouraged to create and use an application specific password for your email "
+                  "account for use in Velvane:<ul>"
+                  "<li><a href=\"https://support.google.com/accounts/answer/185833\">Google/Gmail Instructions</a></li>"
+                  "<li><a href=\"https://support.apple.com/en-us/102654\">Apple/iCloud</a></li>"
+                  "<li><a href=\"https://support.microsoft.com/account-billing/"
+                  "5896ed9b-4263-e681-128a-a6f2979a7944\">Microsoft/Outlook/Live Instructions</a></li></ul>");
+
+    // As if typed: the user's value runs the provider fill-in; the SSL box follows from
+    // the setting afterwards.
+    txtPopServer->SetValue(ImportOptions::emailPopServer());
+    txtPopPort->SetValue(wxString::Format("%d", ImportOptions::emailPopPort()));
+    txtPopUser->SetValue(ImportOptions::emailPopUser());
+    txtPopPassword->SetValue(ImportOptions::emailPopPassword());
+    chkPopSSL->SetValue(ImportOptions::emailPopUseSSL());
+
+    wxSize widest;
+    for (wxStaticText* label : {userLabel, serverLabel, passwordLabel, portLabel})
+    {
+        const wxSize size = label->GetBestSize();
+        widest.IncTo(size);
+    }
+    for (wxStaticText* label : {userLabel, serverLabel, passwordLabel, portLabel})
+        label->SetMinSize(widest);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(mail, 0, wxEXPAND | wxALL, 10);
+    sizer->Add(note, 0, wxEXPAND | wxALL, 10);
+    sizer->AddStretchSpacer();
+    page->SetSizer(sizer);
+}
+
+void wdImportConfig::txtUser(wxCommandEvent&)
+{
+    if (!txtPopServer || !txtPopServer->GetValue().empty())
+        return;
+    const wxString user = txtPopUser->GetValue();
+    for (const mail_provider& provider : kProviders)
+    {
+        if (user.EndsWith(provider.ending))
+        {
+            txtPopServer->ChangeValue(provider.server);
+            txtPopPort->ChangeValue("995");
+            chkPopSSL->SetValue(true);
+            return;
+        }
+    }
+}
+
+void wdImportConfig::chkSSL(wxCommandEvent&)
+{
+    txtPopPort->ChangeValue(chkPopSSL->GetValue() ? "995" : "110");
+}
+
+void wdImportConfig::btnTestEmail(wxCommandEvent&)
+{
+    const wxString server = txtPopServer->GetValue();
+    const int port = portNumber(txtPopPort->GetValue());
+    const wxString user = txtPopUser->GetValue();
+    wxString password = txtPopPassword->GetValue();
+    const bool useSsl = chkPopSSL->GetValue();
+    if (server.empty())
+    {
+        accountMessage("Please enter a valid server.", "Server Needed", wxICON_ERROR, this);
+        return;
+    }
+    if (user.empty())
+    {
+        accountMessage("Please enter a valid user name.", "User Name Needed", wxICON_ERROR, this);
+        return;
+    }
+    if (password.empty())
+    {
+        // For this test only: the field stays empty.
+        password = wpImport::askPassword(this, "Enter password for account '" + user + "':", "Email Password");
+        if (password.empty())
+        {
+            accountMessage("A password is required.", "Password Needed", wxICON_WARNING, this);
+            return;
+        }
+    }
+    bool connected = false;
+    wxString error;
+    try
+    {
+        wxBusyCursor busy;
+        MailBox mailbox;
+        connected = mailbox.connect(server, port, user, password, useSsl, error);
+    }
+    catch (const std::exception& e)
+    {
+        const wxString text = wxString::FromUTF8(e.what());
+        accountMessage(text.empty() ? wxString("Unable to connect to the server!") : text, "Unable to Connect",
+                       wxICON_ERROR, this);
+        return;
+    }
+    catch (...)
+    {
+        accountMessage("Unable to connect to the server!", "Unable to Connect", wxICON_ERROR, this);
+        return;
+    }
+    if (connected)
+        accountMessage("Successfully connected to POP3 email server with this account!", "Successfully Connected",
+                       wxICON_INFORMATION, this);
+    else
+        accountMessage(error, "Unable to Connect", wxICON_ERROR, this);
 }

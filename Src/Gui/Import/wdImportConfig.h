@@ -37,7 +37,10 @@ class wdImportConfig : public WindowDialog
     wxDECLARE_EVENT_TABLE();
 
 public:
+    static constexpr int ID_SSL = 10776;
     static constexpr int ID_BROWSE = 10778;
+    static constexpr int ID_TEST_EMAIL = 10780;
+    static constexpr int ID_POP_USER = 10781;
     static constexpr int ID_SITE_AUTO = 10782;
     // The first entry of both database lists, stored as the empty name.
     static const wxString kActiveDatabase;
@@ -56,11 +59,16 @@ public:
     // Opens on the "Site Configuration" page at the site of that abbreviation or name;
     // nothing for an empty name.
     void selectSite(const wxString& name);
-    // The accounts page comes with the network part of the program: nothing yet.
+    // Opens on the "Accounts Configuration" page.
     void selectEmail();
     void siteSelected(int siteId);
     void postProcess() override;
     void btnBrowse(wxCommandEvent& event);
+    // The accounts page: the provider fill-in of the user field, the port that follows
+    // the SSL switch, and the mailbox test (nothing stored).
+    void txtUser(wxCommandEvent& event);
+    void chkSSL(wxCommandEvent& event);
+    void btnTestEmail(wxCommandEvent& event);
 
     vnButtonBar* buttonBar = nullptr;
     vnComboBox* cmbPlayedDatabase = nullptr;
@@ -80,11 +88,17 @@ public:
     vnSiteList* lstSites = nullptr;
     Array<site_page> sitePages;
     vnTourneyDetectOptions* pnlTourneyDetect = nullptr;
+    vnTextCtrl* txtPopServer = nullptr;
+    vnTextCtrl* txtPopPort = nullptr;
+    vnTextCtrl* txtPopUser = nullptr;
+    vnTextCtrl* txtPopPassword = nullptr;
+    wxCheckBox* chkPopSSL = nullptr;
 
 private:
     void createPreferences(wxWindow* page);
     void createSiteConfig(wxWindow* page);
     void createTourneyConfig(wxWindow* page);
+    void createEmailConfig(wxWindow* page);
     void fillDatabases(vnComboBox* list, const wxString& stored);
 
     SlotContainer slots;

@@ -144,6 +144,13 @@ int wpImport::chooseDirectory(wxWindow* parent, const wxString& message, const w
                                    : defaultChooseDirectory(parent, message, folder, path);
 }
 
+wxString wpImport::askPassword(wxWindow* parent, const wxString& message, const wxString& caption)
+{
+    return g_hooks.askPassword ? g_hooks.askPassword(parent, message, caption)
+                               : wxGetPasswordFromUser(message, caption, wxString(), parent, wxDefaultCoord,
+                                                       wxDefaultCoord, true);
+}
+
 std::recursive_mutex& wpImport::pageLock()
 {
     static std::recursive_mutex lock;
@@ -527,9 +534,7 @@ void wpImport::btnGetFromEmail(wxCommandEvent&)
         {
             // Typed for this connection only: it is not stored.
             const wxString message = "Enter password for account '" + user + "':";
-            password = g_hooks.askPassword ? g_hooks.askPassword(this, message, "Email Password")
-                                           : wxGetPasswordFromUser(message, "Email Password", wxString(), this,
-                                                                   wxDefaultCoord, wxDefaultCoord, true);
+            password = askPassword(this, message, "Email Password");
             if (password.empty())
             {
                 m_btnEmail->Enable();

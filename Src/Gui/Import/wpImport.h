@@ -73,6 +73,9 @@ public:
     // The folder dialog of the import page and its dialogs, through the hook when one is
     // installed; wxID_OK with the chosen folder.
     static int chooseDirectory(wxWindow* parent, const wxString& message, const wxString& folder, wxString& path);
+    // The mailbox password prompt of the import page and its dialogs, through the hook
+    // when one is installed; empty when cancelled.
+    static wxString askPassword(wxWindow* parent, const wxString& message, const wxString& caption);
 
     // Makes the page the main window's import page and the automatic import's way to
     // stop it from its worker. The application calls it once at start-up.
