@@ -8,6 +8,7 @@
 #include "HudApp/Items/TableItemHudCards.h"
 #include "HudApp/Items/TableItemHudGroup.h"
 #include "HudApp/Items/TableItemHudLine.h"
+#include "HudApp/Items/TableItemHudNoteEditor.h"
 #include "HudApp/Items/TableItemHudText.h"
 #include "HudApp/Log.h"
 #include "HudApp/ThreadLog.h"
@@ -28,6 +29,7 @@ enum sub_command_e : uint8_t
     SUB_SET_PLAYER = 51,
     SUB_SET_TOOLTIP = 52,
     SUB_SET_CARDS = 53,
+    SUB_SET_NOTES = 54,
     SUB_SET_FILTER = 55,
     SUB_SET_FILTER_LABEL = 56,
     SUB_SHOW_FILTER = 57,
@@ -339,9 +341,11 @@ void TableItemHud::apply(uint8_t sub, uint32_t id, const HudCommand& cmd)
         if (item.m_type == 10)
             static_cast<TableItemHudGroup&>(item).showFilter(cmd.param_bool(3));
         break;
+    case SUB_SET_NOTES:
+        if (item.m_type == 8)
+            static_cast<TableItemHudNoteEditor&>(item).setNotes(cmd);
+        break;
     default:
-        // The notes sub-command belongs to the notes icon, which keeps no state of its own
-        // here yet.
         break;
     }
 }
@@ -378,7 +382,7 @@ TableItemHud* TableItemHud::cmd_create(const HudCommand& cmd, uint32_t id)
     case 7:
         return new TableItemHudHorzLine(id, colourOf(cmd.param_uint32(3)), wxColour(255, 255, 255, 255));
     case 8:
-        return new TableItemHud(id, 8, "NoteEditor", FLAG_CLICKABLE);
+        return new TableItemHudNoteEditor(id);
     case 10:
     {
         List children;

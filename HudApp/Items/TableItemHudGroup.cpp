@@ -846,3 +846,9 @@ std::vector<std::pair<wxRect, wxColour>> TableItemHudGroup::getCells() const
         cells.emplace_back(m_cellRects[i], m_cellColours[i]);
     return cells;
 }
+
+wxColour TableItemHudGroup::getNoteOutline() const
+{
+    auto guard = lockItem();
+    return m_noteOutline;
+}

@@ -86,6 +86,7 @@ public:
     void showFilter(bool shown);
     // The note rating's rim colour (the notes icon); invalid: none.
     void setNoteOutline(const wxColour& colour);
+    wxColour getNoteOutline() const;
 
     int getSeat() const { return m_seat; }
     wxString getPlayer() const;
