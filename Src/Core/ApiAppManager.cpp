@@ -50,6 +50,18 @@ vnApiAppManager::SendFn vnApiAppManager::setSendHook(SendFn fn)
     return fn;
 }
 
+StatManager* vnApiAppManager::statManager()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_statManager;
+}
+
+void vnApiAppManager::setStatManager(StatManager* catalogue)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_statManager = catalogue;
+}
+
 void vnApiAppManager::send(const wxString& message)
 {
     SendFn fn;

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+class StatManager;
+
 // The host of the add-on apps as the rest of the program sees it. Long database work
 // (the schema update) asks the running apps to pause: busy periods nest, the first one
 // sends "sleep_begin" to every app and the end of the last one "sleep_end".
@@ -39,6 +41,11 @@ public:
     // default, which logs).
     SendFn setSendHook(SendFn fn);
 
+    // The catalogue of the statistics that installed apps define; null until the add-on
+    // host installs it (no app is installed then).
+    StatManager* statManager();
+    void setStatManager(StatManager* catalogue);
+
 private:
     vnApiAppManager() = default;
 
@@ -47,4 +54,5 @@ private:
     std::mutex m_lock;
     int m_sleepCount = 0;
     SendFn m_send;
+    StatManager* m_statManager = nullptr;
 };

@@ -263,7 +263,10 @@ void LayoutManager::createDefault(const wxString& name, const wxString& kind, co
     {
         if (entry.kind != kind || entry.name != shippedName)
             continue;
-        logMessage("LayoutManager", "HUD profile import not available: " + entry.file.GetFullPath() + " as " + name);
+        // A shipped file that cannot be read leaves the profile out.
+        wxString error;
+        if (!importProfile(entry.file.GetFullPath(), name, error))
+            logMessage("LayoutManager (Error)", error);
         return;
     }
 }

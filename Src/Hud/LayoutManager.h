@@ -23,6 +23,8 @@ class TableItem;
 class TableItemText;
 class TableItemNoteEditor;
 class wxSerialize;
+class wxInputStream;
+class wxOutputStream;
 
 // The HUD profiles of the main program: named designs of the panels the HUD draws over a
 // poker table. A profile holds groups (panels at the seats, and popups opened from them),
@@ -429,6 +431,31 @@ public:
     static void convertFont(font_info& font);
     static Array<wxRealPoint> convertPokerStarsSeats(const wxString& key, const Array<wxRealPoint>& positions);
 
+    // ---- exchange files (LayoutManagerExchange.cpp) -----------------------------------
+    // A profile with its layouts and the definitions of the custom statistics it shows
+    // (".vn4hud"); the file is written whole or not at all.
+    bool exportProfile(const wxString& profileName, const wxString& fileName, wxString& error, bool withoutLayouts);
+    bool exportProfile(const wxString& profileName, wxOutputStream& stream, wxString& error, bool withoutLayouts);
+    // As a shipped profile file: stored under `storedName`, without layouts.
+    bool exportProfileAsDefault(const wxString& profileName, const wxString& storedName, const wxString& fileName,
+                                wxString& error);
+    bool exportProfileAsDefault(const wxString& profileName, const wxString& storedName, wxOutputStream& stream,
+                                wxString& error);
+    // Reads an export (of this version, the previous major version or the other
+    // program's) into the records under `name`, importing the statistics the catalogue
+    // lacks; adds nothing to the manager.
+    bool importProfile(wxInputStream& stream, const wxString& name, wxString& error, profile_info& profile,
+                       Array<layout_info>& layoutList);
+    // Imports the file under `name` and adds the profile and its layouts; does not save.
+    bool importProfile(const wxString& fileName, const wxString& name, wxString& error);
+    // Proposes the file's stored name through `nameRequest`, whose slots may change it.
+    bool importProfile(const wxString& fileName, Signal_1<wxString&>& nameRequest, wxString& name, wxString& error);
+    // One group with its custom statistics (".vn4hudgroup").
+    bool exportGroup(const wxString& profileName, const wxString& groupName, const wxString& fileName,
+                     wxString& error);
+    // Fills `group` from a group export for the profile `profileName`; adds it nowhere.
+    bool importGroup(const wxString& fileName, const wxString& profileName, group_info& group, wxString& error);
+
     // ---- the profile cache -----------------------------------------------------------
     // False, changing nothing, when the active database cannot be reached.
     bool cacheProfiles();
@@ -453,6 +480,9 @@ private:
     void buildCards(build_context& context);
     bool finishQueries(build_context& context);
     group_info* findGroup(profile_info* profile, const wxString& group);
+    // The profile export of both public forms: `storedName` heads the file.
+    bool writeProfileExport(const wxString& profileName, const wxString& storedName, wxOutputStream& stream,
+                            wxString& error, bool withoutLayouts);
 
     SlotContainer slots;
     std::recursive_mutex layoutMutex;

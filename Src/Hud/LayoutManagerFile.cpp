@@ -33,7 +33,10 @@ const wxString kOtherPlatform = L"win";
 // No list of a real file comes near this; a larger count is damage, and reading it would
 // only allocate room for records that are not there.
 constexpr int kMaxRecords = 100000;
+} // namespace
 
+namespace LayoutInternal
+{
 int readCount(wxSerialize& stream)
 {
     int count = 0;
@@ -43,12 +46,10 @@ int readCount(wxSerialize& stream)
     return count;
 }
 
-// A list of `count` default records to read into, with room for at least 10.
-template <typename T>
-void resizeForReading(Array<T>& list, int count)
+} // namespace LayoutInternal
+
+namespace
 {
-    list.allocate(count, std::max(count, 10));
-}
 
 uint32_t packColour(const wxColour& colour)
 {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
+
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
 #include "Hud/LayoutManager.h"
+
+class wxSerialize;
 
 // What the layout manager's units share and nothing else reads.
 namespace LayoutInternal
@@ -22,4 +26,12 @@ wxString offeredName(const LayoutManager::default_profile_file& entry);
 Array<wxRealPoint> copyPoints(const Array<wxRealPoint>& points);
 // The toolkit font taken apart into an item's font record.
 LayoutManager::font_info fontInfoOf(const wxFont& font);
+// A record count of a layout or export file; a negative or absurd count throws.
+int readCount(wxSerialize& stream);
+// A list of `count` default records to read into, with room for at least 10.
+template <typename T>
+void resizeForReading(Array<T>& list, int count)
+{
+    list.allocate(count, std::max(count, 10));
+}
 }

@@ -487,10 +487,11 @@ TEST_F(LayoutFile, ShippedProfilesAreListedAndOfferedUntilTheirImportExists)
     EXPECT_FALSE(manager.hasProfile("Nameless"));
     EXPECT_EQ(3, Access::profiles(manager).getCount()) << "offering creates nothing";
 
-    EXPECT_EQ(nullptr, manager.findProfileInfo("Cash - Shipped")) << "the profile import is not part of this build";
-    const std::vector<wxString> lines = folders.logged("LayoutManager");
-    const wxString seam = "HUD profile import not available: " + folders.hudFolder() + "/Shipped.vn4hud as Cash - Shipped";
-    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), seam)) << "at load and at the look-up";
+    EXPECT_EQ(nullptr, manager.findProfileInfo("Cash - Shipped")) << "the file holds its stored name only";
+    const std::vector<wxString> lines = folders.logged("LayoutManager (Error)");
+    const wxString suffix = " (file: " + folders.hudFolder() + "/Shipped.vn4hud)";
+    EXPECT_EQ(2, std::count_if(lines.begin(), lines.end(), [&](const wxString& line) { return line.EndsWith(suffix); }))
+        << "at load and at the look-up";
 
     // A user profile of the same name is listed once.
     wxString error;
