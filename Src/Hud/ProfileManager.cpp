@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
@@ -341,9 +342,12 @@ wxString ProfileManager::rulesFilePath()
 
 void ProfileManager::backupFile(const wxString& path, int version)
 {
-    const wxString backup = wxReplace(path, ".vn4", wxString::Format(".%d.vn4.backup", version));
-    if (!wxFileExists(backup))
-        vnCopyFile(path, backup, false);
+    // Only the file's own name takes the version: a folder whose name holds ".vn4" must
+    // not send the backup elsewhere.
+    wxFileName backup(path);
+    backup.SetFullName(wxReplace(backup.GetFullName(), ".vn4", wxString::Format(".%d.vn4.backup", version)));
+    if (!wxFileExists(backup.GetFullPath()))
+        vnCopyFile(path, backup.GetFullPath(), false);
 }
 
 Array<ProfileManager::HudProfile> ProfileManager::loadHudProfiles(wxSerialize& stream)
