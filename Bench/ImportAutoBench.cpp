@@ -26,19 +26,17 @@
 #include <thread>
 #include <vector>
 
-#include <libpq-fe.h>
 
 #include <wx/app.h>
 
 #include "Core/CoreHooks.h"
 #include "Core/DirectoryMonitor.h"
-#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
-#include "Database/PostgresConnection.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
+#include "ImportBenchSupport.h"
 #include "HandHistory/Input/AutoImporter.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportManual.h"
@@ -51,9 +49,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const char* const kEntry = "Import Auto Bench";
-const char* const kNames[] = {"Ann", "Bob", "Cy", "Dee", "Eli", "Fay", "Gus", "Hal", "Ivy", "Jo", "Kim", "Lu"};
-const char* const kTables[] = {"Aludra", "Bellatrix", "Castor", "Deneb"};
-
 std::string g_folder;
 std::string g_database;
 
@@ -62,58 +57,11 @@ std::mutex g_lock;
 std::condition_variable g_stored;
 std::vector<std::pair<long long, Clock::time_point>> g_reports;
 
-// A cash hand: three of twelve players at one of four tables, a minute after the one before.
-std::string hand(long long number, long long index)
-{
-    const int table = static_cast<int>(index % 4);
-    const long long minutes = index;
-    const int day = static_cast<int>(1 + (minutes / 1440) % 28);
-    const int month = static_cast<int>(1 + (minutes / (1440 * 28)) % 12);
-    const int year = static_cast<int>(2020 + minutes / (1440 * 28 * 12));
-    char when[64];
-    std::snprintf(when, sizeof when, "%04d/%02d/%02d %02d:%02d:00", year, month, day,
-                  static_cast<int>((minutes % 1440) / 60), static_cast<int>(minutes % 60));
-    const std::string a = kNames[(index + table) % 12];
-    const std::string b = kNames[(index + table + 4) % 12];
-    const std::string c = kNames[(index + table + 8) % 12];
-    return "PokerStars Hand #" + std::to_string(number) + ":  Hold'em No Limit ($0.05/$0.10) - " + when +
-           " ET\nTable '" + kTables[table] + "' 6-max Seat #1 is the button\n"
-           "Seat 1: " + a + " ($10 in chips)\nSeat 2: " + b + " ($10 in chips)\nSeat 3: " + c + " ($10 in chips)\n" +
-           b + ": posts small blind $0.05\n" + c + ": posts big blind $0.10\n*** HOLE CARDS ***\n" + a +
-           ": raises $0.20 to $0.30\n" + b + ": folds\n" + c + ": folds\nUncalled bet ($0.20) returned to " + a +
-           "\n" + a + " collected $0.25 from pot\n" + a + ": doesn't show hand\n*** SUMMARY ***\n"
-           "Total pot $0.25 | Rake $0\nSeat 1: " + a + " (button) collected ($0.25)\nSeat 2: " + b +
-           " (small blind) folded before Flop\nSeat 3: " + c + " (big blind) folded before Flop\n\n\n";
-}
+using ImportBenchSupport::cashHand;
 
 long long storedHands()
 {
-    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(g_database).c_str());
-    PGresult* result = PQexec(db, "SELECT count(*) FROM cash_hand_summary");
-    const long long count = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
-    PQclear(result);
-    PQfinish(db);
-    return count;
-}
-
-bool importManually(const std::vector<wxString>& paths)
-{
-    Array<wxString> list;
-    for (const wxString& path : paths)
-        list.add(path);
-    if (ImportManual::m_inst.startImportingFiles(&list, false, false) != wxOK)
-        return false;
-    for (;;)
-    {
-        bool gone;
-        {
-            std::lock_guard<std::recursive_mutex> guard(ImportManual::m_inst.lock);
-            gone = ImportManual::m_inst.feederThread == nullptr;
-        }
-        if (ImportManual::m_inst.running.load() == 0 && gone)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return ImportBenchSupport::storedCashHands(g_database);
 }
 
 // The settings folder, the program's sites and services, a database holding the wanted
@@ -159,34 +107,16 @@ bool setUp(std::string& reason)
 
     // The database, made as the program makes one, filled by the manual import.
     g_database = DatabaseBenchServer::databaseName() + "_auto";
-    std::string ignored;
-    DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + g_database + " WITH (FORCE)", ignored);
     std::atexit([] {
         std::string quiet;
         ConnectionManager::inst()->clearConnections(true);
         DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + g_database + " WITH (FORCE)", quiet);
     });
-    const std::string host =
-        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
-    const int port = std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str());
-    const wxString user = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER"));
-    const wxString password = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD"));
-    wxString error;
-    if (!PostgresConnection::createDatabase(wxString::FromUTF8(g_database), wxString::FromUTF8(host), port, user,
-                                            password, error))
+    if (!ImportBenchSupport::makeTrackerDatabase(g_database, kEntry, reason))
     {
-        state = reason = error.utf8_string();
+        state = reason;
         return false;
     }
-    DatabaseOptions::name(0, kEntry);
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(g_database));
-    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
-    DatabaseOptions::postgresPort(0, port);
-    DatabaseOptions::postgresUser(0, user);
-    DatabaseOptions::postgresPassword(0, password);
-    ConnectionManager::inst()->setActiveDatabaseName(kEntry);
-    ImportManual::m_inst.setImportDatabases(wxString(), wxString());
     ImportOptions::moveProcessedFiles(false);
 
     const char* wanted = std::getenv("VN_BENCH_AUTO_HANDS");
@@ -200,11 +130,11 @@ bool setUp(std::string& reason)
         const fs::path path = base / ("HH base " + std::to_string(first / kPerFile) + ".txt");
         std::ofstream out(path, std::ios::binary);
         for (long long i = first; i < std::min(total, first + kPerFile); ++i)
-            out << hand(1000000 + i, i);
+            out << cashHand(1000000 + i, i);
         files.push_back(wxString::FromUTF8(path.string()));
     }
     const auto began = Clock::now();
-    if (!importManually(files))
+    if (!ImportBenchSupport::importFiles(files))
     {
         state = reason = "the manual import did not start";
         return false;
@@ -287,7 +217,7 @@ void BM_AutoImportLatency(benchmark::State& state)
         for (int i = 0; i < hands; ++i)
         {
             const long long number = g_nextHand++;
-            const Clock::time_point written = appendFromProcess(hand(number, g_nextIndex++));
+            const Clock::time_point written = appendFromProcess(cashHand(number, g_nextIndex++));
             Clock::time_point reported;
             if (!waitForReport(number, reported))
             {
@@ -321,7 +251,7 @@ void BM_AutoImportSustained(benchmark::State& state)
         for (int i = 0; i < hands; ++i)
         {
             last = g_nextHand++;
-            burst += hand(last, g_nextIndex++);
+            burst += cashHand(last, g_nextIndex++);
         }
         const Clock::time_point written = appendFromProcess(burst);
         Clock::time_point reported;

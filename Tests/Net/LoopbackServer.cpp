@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -241,6 +242,10 @@ void LoopbackServer::run()
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        // Replies go out as a body and then a short end line; without this the end line
+        // waits for the client's delayed acknowledgement of the body.
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         ++m_accepted;
         SSL* ssl = nullptr;
         if (m_tls)

@@ -1,0 +1,120 @@
+#pragma once
+
+// What the import benchmarks share: generated PokerStars cash hands, a tracker database
+// made as the program makes one and configured as the active database, its count of
+// stored hands, and a manual import run waited for to its end.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "Core/Array.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Database/ConnectionManager.h"
+#include "Database/PostgresConnection.h"
+#include "DatabaseBenchServer.h"
+#include "Import/ImportManual.h"
+
+namespace ImportBenchSupport
+{
+// A cash hand: three of twelve players at one of four tables, a minute after the hand of
+// the index before.
+inline std::string cashHand(long long number, long long index)
+{
+    static const char* const names[] = {"Ann", "Bob", "Cy", "Dee", "Eli", "Fay", "Gus", "Hal", "Ivy", "Jo", "Kim", "Lu"};
+    static const char* const tables[] = {"Aludra", "Bellatrix", "Castor", "Deneb"};
+    const int table = static_cast<int>(index % 4);
+    const long long minutes = index;
+    const int day = static_cast<int>(1 + (minutes / 1440) % 28);
+    const int month = static_cast<int>(1 + (minutes / (1440 * 28)) % 12);
+    const int year = static_cast<int>(2020 + minutes / (1440 * 28 * 12));
+    char when[64];
+    std::snprintf(when, sizeof when, "%04d/%02d/%02d %02d:%02d:00", year, month, day,
+                  static_cast<int>((minutes % 1440) / 60), static_cast<int>(minutes % 60));
+    const std::string a = names[(index + table) % 12];
+    const std::string b = names[(index + table + 4) % 12];
+    const std::string c = names[(index + table + 8) % 12];
+    return "PokerStars Hand #" + std::to_string(number) + ":  Hold'em No Limit ($0.05/$0.10) - " + when +
+           " ET\nTable '" + tables[table] + "' 6-max Seat #1 is the button\n"
+           "Seat 1: " + a + " ($10 in chips)\nSeat 2: " + b + " ($10 in chips)\nSeat 3: " + c + " ($10 in chips)\n" +
+           b + ": posts small blind $0.05\n" + c + ": posts big blind $0.10\n*** HOLE CARDS ***\n" + a +
+           ": raises $0.20 to $0.30\n" + b + ": folds\n" + c + ": folds\nUncalled bet ($0.20) returned to " + a +
+           "\n" + a + " collected $0.25 from pot\n" + a + ": doesn't show hand\n*** SUMMARY ***\n"
+           "Total pot $0.25 | Rake $0\nSeat 1: " + a + " (button) collected ($0.25)\nSeat 2: " + b +
+           " (small blind) folded before Flop\nSeat 3: " + c + " (big blind) folded before Flop\n\n\n";
+}
+
+// Drops and makes the database as the program makes one, and configures it as settings
+// entry 0 under `entry`, the active database and the manual import's target.
+inline bool makeTrackerDatabase(const std::string& database, const char* entry, std::string& reason)
+{
+    ConnectionManager::inst()->clearConnections(true);
+    std::string ignored;
+    DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
+    const std::string host =
+        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+    const int port = std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str());
+    const wxString user = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER"));
+    const wxString password = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD"));
+    wxString error;
+    if (!PostgresConnection::createDatabase(wxString::FromUTF8(database), wxString::FromUTF8(host), port, user,
+                                            password, error))
+    {
+        reason = error.utf8_string();
+        return false;
+    }
+    DatabaseOptions::name(0, entry);
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(database));
+    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
+    DatabaseOptions::postgresPort(0, port);
+    DatabaseOptions::postgresUser(0, user);
+    DatabaseOptions::postgresPassword(0, password);
+    ConnectionManager::inst()->setActiveDatabaseName(entry);
+    ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+    return true;
+}
+
+inline long long storedCashHands(const std::string& database)
+{
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(database).c_str());
+    PGresult* result = PQexec(db, "SELECT count(*) FROM cash_hand_summary");
+    const long long count = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
+    PQclear(result);
+    PQfinish(db);
+    return count;
+}
+
+// Waits until the manual import's run has ended and its thread object is gone.
+inline void waitManualImport()
+{
+    for (;;)
+    {
+        bool gone;
+        {
+            std::lock_guard<std::recursive_mutex> guard(ImportManual::m_inst.lock);
+            gone = ImportManual::m_inst.feederThread == nullptr;
+        }
+        if (ImportManual::m_inst.running.load() == 0 && gone)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Imports the files with the program's manual import; false when the run did not start.
+inline bool importFiles(const std::vector<wxString>& paths)
+{
+    Array<wxString> list;
+    for (const wxString& path : paths)
+        list.add(path);
+    if (ImportManual::m_inst.startImportingFiles(&list, false, false) != wxOK)
+        return false;
+    waitManualImport();
+    return true;
+}
+} // namespace ImportBenchSupport
