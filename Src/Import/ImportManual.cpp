@@ -168,13 +168,7 @@ int ImportManual::startImportingFiles(const Array<wxString>* list, bool askConfi
         throw Exception("There are no files to import.");
 
     callOrLog(services().stopNotes, "The automatic-notes thread");
-    callOrLog(services().appsImportStarted, "The add-on app host");
-    StatusEvent begin;
-    begin.kind = StatusEvent::BEGIN_MANUAL;
-    postStatus(begin);
-
-    running = 1;
-    stopRequested = 0;
+    announceRun(StatusEvent::BEGIN_MANUAL);
 
     std::lock_guard<std::recursive_mutex> guard(lock);
     runFeeder(*list, detectTournaments);
@@ -191,13 +185,7 @@ int ImportManual::startImportingEmails(const SmartPointer<MailBox>& box, const A
     if (running.load())
         throw Exception("Manual import is already running.");
 
-    callOrLog(services().appsImportStarted, "The add-on app host");
-    StatusEvent begin;
-    begin.kind = StatusEvent::BEGIN_EMAIL;
-    postStatus(begin);
-
-    running = 1;
-    stopRequested = 0;
+    announceRun(StatusEvent::BEGIN_EMAIL);
 
     std::lock_guard<std::recursive_mutex> guard(lock);
     mailBox = box;
@@ -210,6 +198,16 @@ int ImportManual::startImportingEmails(const SmartPointer<MailBox>& box, const A
     nextSection = 0;
     runFeeder(Array<wxString>(), true);
     return wxOK;
+}
+
+void ImportManual::announceRun(StatusEvent::Kind begin)
+{
+    callOrLog(services().appsImportStarted, "The add-on app host");
+    StatusEvent event;
+    event.kind = begin;
+    postStatus(event);
+    running = 1;
+    stopRequested = 0;
 }
 
 void ImportManual::runFeeder(const Array<wxString>& list, bool detect)

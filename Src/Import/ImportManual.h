@@ -161,6 +161,9 @@ public:
     void getImportDatabases(wxString* played, wxString* observed);
     void setImportDatabases(const wxString& played, const wxString& observed);
 
+    // Tells the add-on apps and the status log that a run begins (BEGIN_MANUAL or
+    // BEGIN_EMAIL) and marks it running.
+    void announceRun(StatusEvent::Kind begin);
     // Makes the run's feeder thread, asking an earlier one to end; throws when the thread
     // cannot be made (the run is then back to idle).
     void runFeeder(const Array<wxString>& list, bool detect);
