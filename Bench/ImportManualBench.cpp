@@ -25,14 +25,13 @@
 #include <libpq-fe.h>
 
 #include "Core/CoreHooks.h"
-#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
-#include "Database/PostgresConnection.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Import/ImportManual.h"
+#include "ImportBenchSupport.h"
 #include "Sites/ProgramSites.h"
 
 namespace
@@ -172,9 +171,6 @@ bool setUp(std::string& reason)
 // which the writer updates after every batch), configured as the active database.
 bool freshDatabase(const std::string& name, std::string& reason)
 {
-    ConnectionManager::inst()->clearConnections(true);
-    if (!DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", reason))
-        return false;
     static std::vector<std::string> made;
     if (made.empty())
         std::atexit([] {
@@ -184,28 +180,7 @@ bool freshDatabase(const std::string& name, std::string& reason)
                 DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
         });
     made.push_back(name);
-    const std::string host =
-        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
-    const int port = std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str());
-    const wxString user = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER"));
-    const wxString password = wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD"));
-    wxString error;
-    if (!PostgresConnection::createDatabase(wxString::FromUTF8(name), wxString::FromUTF8(host), port, user, password,
-                                            error))
-    {
-        reason = error.utf8_string();
-        return false;
-    }
-    DatabaseOptions::name(0, kEntry);
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(name));
-    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
-    DatabaseOptions::postgresPort(0, port);
-    DatabaseOptions::postgresUser(0, user);
-    DatabaseOptions::postgresPassword(0, password);
-    ConnectionManager::inst()->setActiveDatabaseName(kEntry);
-    ImportManual::m_inst.setImportDatabases(wxString(), wxString());
-    return true;
+    return ImportBenchSupport::makeTrackerDatabase(name, kEntry, reason);
 }
 
 long long storedHands(const std::string& database)
@@ -217,27 +192,6 @@ long long storedHands(const std::string& database)
     PQclear(result);
     PQfinish(db);
     return count;
-}
-
-// The program's manual import of the files; returns when its run has ended.
-bool importFiles(const std::vector<wxString>& paths)
-{
-    Array<wxString> list;
-    for (const wxString& path : paths)
-        list.add(path);
-    if (ImportManual::m_inst.startImportingFiles(&list, false, false) != wxOK)
-        return false;
-    for (;;)
-    {
-        bool gone;
-        {
-            std::lock_guard<std::recursive_mutex> guard(ImportManual::m_inst.lock);
-            gone = ImportManual::m_inst.feederThread == nullptr;
-        }
-        if (ImportManual::m_inst.running.load() == 0 && gone)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 // Imports the set into a fresh database at each iteration (`again`: the database made
@@ -256,7 +210,7 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
         paths = writeCopies(corpusFiles(holdemOnly), copies, holdemOnly ? "holdem" : "mix");
     const std::string database = DatabaseBenchServer::databaseName() + (holdemOnly ? "_holdem" : "_mix") +
                                  (again ? "_again" : "");
-    if (again && (!freshDatabase(database, reason) || !importFiles(paths)))
+    if (again && (!freshDatabase(database, reason) || !ImportBenchSupport::importFiles(paths)))
     {
         state.SkipWithError(("the first import: " + reason).c_str());
         return;
@@ -280,7 +234,7 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
             paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - making).count();
             state.ResumeTiming();
         }
-        if (!importFiles(paths))
+        if (!ImportBenchSupport::importFiles(paths))
         {
             state.SkipWithError("the import did not start");
             return;
