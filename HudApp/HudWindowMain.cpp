@@ -7,7 +7,13 @@
 
 #include "Core/GuiThreadExecutor.h"
 #include "HudApp/Items/TableItemHud.h"
+#include "HudApp/Items/TableItemHudGroup.h"
+#include "HudApp/Items/TableItemHudMenu.h"
 #include "HudApp/Log.h"
+#include "HudApp/Menus/GroupMenu.h"
+#include "HudApp/Menus/HudFilterManager.h"
+#include "HudApp/Menus/HudTagManager.h"
+#include "HudApp/Menus/TableMenu.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"
 
 wxDEFINE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
@@ -66,8 +72,29 @@ void HudWindowMain::releaseClient()
     delete client;
 }
 
+void HudWindowMain::installMenus()
+{
+    TableItemHudMenu::setMenuFactory(&makeTableMenu);
+    TableItemHudGroup::setMenuFactory(&makeGroupMenu);
+    TableItemHudGroup::setFilterSource([] {
+        std::vector<TableItemHudGroup::Filter> filters;
+        const Array<HudFilterManager::Filter> list = HudFilterManager::inst().getFilters();
+        for (int i = 0; i < list.getCount(); ++i)
+        {
+            TableItemHudGroup::Filter filter{list[i].name, {}};
+            for (int k = 0; k < list[i].options.getCount(); ++k)
+                filter.options.push_back(list[i].options[k]);
+            filters.push_back(filter);
+        }
+        return filters;
+    });
+    HudIpcClient::setHandler(HUD_CMD_TAGS, &HudTagManager::onCommand);
+    HudIpcClient::setHandler(HUD_CMD_FILTERS, &HudFilterManager::onCommand);
+}
+
 void HudWindowMain::onStartup(wxCommandEvent&)
 {
+    installMenus();
     auto* client = new HudIpcClient;
     if (!client->connect())
     {
@@ -87,6 +114,8 @@ void HudWindowMain::onStartup(wxCommandEvent&)
         &TableItemHud::sm_signal_request, this, &HudWindowMain::onRequestSignal)));
     m_slots.addSlot(WindowUpdaterHud::sm_signal_request.connect(new Slot_1_MemFunc<HudWindowMain, const HudCommand&>(
         &WindowUpdaterHud::sm_signal_request, this, &HudWindowMain::onRequestSignal)));
+    m_slots.addSlot(HudTagManager::sm_signalRequest.connect(new Slot_1_MemFunc<HudWindowMain, const HudCommand&>(
+        &HudTagManager::sm_signalRequest, this, &HudWindowMain::onRequestSignal)));
     m_timer.Start(monitorIntervalMs, wxTIMER_CONTINUOUS);
 }
 

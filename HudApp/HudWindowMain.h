@@ -37,6 +37,10 @@ public:
     void onGuiExecuteSignal(GuiThreadExecutor* executor);
     void onMenuSignal(wxMenu* menu);
     void onRequestSignal(const HudCommand& command);
+    // The table, flag, group and filter menus, the filter list the groups read and the
+    // handlers of the tag and filter lists: installed at start, before the channel's
+    // reader thread runs.
+    static void installMenus();
 
 private:
     void onStartup(wxCommandEvent& event);

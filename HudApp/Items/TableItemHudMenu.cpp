@@ -1,11 +1,18 @@
 #include "HudApp/Items/TableItemHudMenu.h"
 
+#include <wx/clipbrd.h>
 #include <wx/graphics.h>
+#include <wx/thread.h>
+
+#include "Core/Digests.h"
+#include "Core/GuiThreadExecutor.h"
 
 #include "Core/BitmapManager.h"
 #include "Core/StringFunctions.h"
 #include "Core/StringTokenizer.h"
 #include "HudApp/Log.h"
+#include "HudApp/Menus/HudTagManager.h"
+#include "HudApp/Overlay/WindowUpdaterHud.h"
 #include "HudApp/Settings/Options.h"
 #include "HudApp/ThreadLog.h"
 
@@ -41,7 +48,73 @@ TableItemHudMenu::TableItemHudMenu(WindowUpdaterHud* overlay, const wxString& pr
 {
 }
 
-TableItemHudMenu::~TableItemHudMenu() = default;
+TableItemHudMenu::~TableItemHudMenu()
+{
+    HandViewer* viewer = getShowHandWindow();
+    if (viewer)
+        viewer->requestClose();
+}
+
+void TableItemHudMenu::setShowHandWindow(HandViewer* viewer)
+{
+    auto guard = lockItem();
+    m_viewer = viewer;
+}
+
+TableItemHudMenu::HandViewer* TableItemHudMenu::getShowHandWindow() const
+{
+    auto guard = lockItem();
+    return m_viewer;
+}
+
+void TableItemHudMenu::setPendingTag(const wxString& tag)
+{
+    auto guard = lockItem();
+    m_pendingTag = tag;
+}
+
+wxString TableItemHudMenu::getPendingTag() const
+{
+    auto guard = lockItem();
+    return m_pendingTag.Clone();
+}
+
+wxString TableItemHudMenu::clipboardText(const wxString& history)
+{
+    const wxString marker = "<HandHistory data=\"";
+    const int start = history.Find(marker);
+    if (start == wxNOT_FOUND)
+        return wxString();
+    const wxString rest = history.Mid(static_cast<size_t>(start) + marker.length());
+    const wxString encoded = rest.BeforeFirst('"');
+    wxString text = vnxBase64Decode(encoded).toString();
+    logMessage(kComponent, "Copying HH: " + text);
+    text.Replace("\\n", "\n");
+    return text;
+}
+
+void TableItemHudMenu::copyHandToClipboard(const wxString& history)
+{
+    if (!wxThread::IsMain())
+    {
+        logMessage(kComponent, "Can't copy to clipboard, in a thread.  Creating thread executor.");
+        struct CopyExecutor : GuiThreadExecutor
+        {
+            explicit CopyExecutor(const wxString& h) : history(h.Clone()) {}
+            void execute() override { copyHandToClipboard(history); }
+            wxString history;
+        };
+        (new CopyExecutor(history))->ready();
+        return;
+    }
+    if (!wxTheClipboard->Open())
+    {
+        logMessage(kComponent, "Unable to open clipboard");
+        return;
+    }
+    wxTheClipboard->SetData(new wxTextDataObject(clipboardText(history)));
+    wxTheClipboard->Close();
+}
 
 void TableItemHudMenu::setProfile(const wxString& profile, uint32_t iconState)
 {
@@ -122,6 +195,27 @@ void TableItemHudMenu::hand(const wxString& handNumber, const wxString& board, c
     m_histories.push_back(history);
     while (m_histories.size() > maxHistories)
         m_histories.erase(m_histories.begin());
+    if (!m_pendingTag.empty())
+    {
+        const wxString tag = m_pendingTag;
+        m_pendingTag.clear();
+        if (m_overlay)
+            HudTagManager::inst().tagHand(m_overlay->getId(), handNumber, tag);
+    }
+    if (m_copyNextHand)
+    {
+        m_copyNextHand = false;
+        copyHandToClipboard(history);
+    }
+    if (m_markNextHand)
+    {
+        m_markNextHand = false;
+        logMessage(kComponent, "Marking hand 'For Review': " + handNumber);
+        if (m_overlay)
+            HudTagManager::inst().tagHand(m_overlay->getId(), handNumber, "For Review");
+    }
+    if (m_viewer)
+        m_viewer->addHistory(history);
 }
 
 wxString TableItemHudMenu::getProfile() const

@@ -28,6 +28,20 @@ public:
         wxString summary;
     };
 
+    // The table's hand-history viewer as the item and its flag menu use it; the viewer
+    // clears the item's link when it closes.
+    class HandViewer
+    {
+    public:
+        virtual ~HandViewer() = default;
+        virtual void setParentSize(const wxRect& table) = 0;
+        virtual void raise() = 0;
+        virtual void showHand(const wxString& handNumber) = 0;
+        virtual void addHistory(const wxString& history) = 0;
+        // Asks the viewer to close as its close box would.
+        virtual void requestClose() = 0;
+    };
+
     using MenuFactory = std::function<wxMenu*(WindowUpdaterHud* overlay, TableItemHudMenu* item, bool flagMenu)>;
     static MenuFactory setMenuFactory(MenuFactory factory);
 
@@ -41,6 +55,17 @@ public:
     bool onClick(WindowUpdaterHud* overlay, const wxPoint& point, bool flag) override;
     void calculate(wxGraphicsContext* gc, const scale_info& scale) override;
     void draw(wxGraphicsContext* gc, const scale_info& scale, unsigned flags) override;
+
+    void setShowHandWindow(HandViewer* viewer);
+    HandViewer* getShowHandWindow() const;
+    // The tag the next recorded hand gets, once.
+    void setPendingTag(const wxString& tag);
+    wxString getPendingTag() const;
+    // Puts a hand's history on the clipboard: the Base64 text of its HandHistory element,
+    // with each "\n" a line break. Off the GUI thread it is handed to the GUI thread.
+    static void copyHandToClipboard(const wxString& history);
+    // The text copyHandToClipboard puts on the clipboard.
+    static wxString clipboardText(const wxString& history);
 
     wxString getProfile() const;
     uint32_t getIconState() const;
@@ -59,4 +84,9 @@ private:
     uint32_t m_iconState = 0;
     Array<wxString> m_profiles;
     std::vector<wxString> m_histories;
+    HandViewer* m_viewer = nullptr;
+    wxString m_pendingTag;
+    // One-shot flags that recording a hand consumes; nothing arms them yet.
+    bool m_copyNextHand = false;
+    bool m_markNextHand = false;
 };
