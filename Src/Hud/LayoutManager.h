@@ -455,6 +455,10 @@ public:
                      wxString& error);
     // Fills `group` from a group export for the profile `profileName`; adds it nowhere.
     bool importGroup(const wxString& fileName, const wxString& profileName, group_info& group, wxString& error);
+    // The profile as XML (root "VelvaneHud") and as JSON text for other consumers
+    // (LayoutManagerExportText.cpp); empty, with the error set, for an unknown profile.
+    wxString exportProfileToXml(const wxString& profileName, wxString& error);
+    wxString exportProfileToJSON(const wxString& profileName, wxString& error);
 
     // ---- the profile cache -----------------------------------------------------------
     // False, changing nothing, when the active database cannot be reached.
