@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 
 #include "../OverlayTestSupport.h"
@@ -479,4 +481,53 @@ TEST_F(GuiHudMenus, GroupAndFilterMenusMarkThePlayerAndSendTheirChoices)
     mark58.push(static_cast<unsigned char>(58));
     HudFilterManager::inst().command(mark58);
     EXPECT_EQ(0, HudFilterManager::inst().getFilters().getCount());
+}
+
+TEST_F(GuiHudMenus, TheMenuIconSplitsItsClicksAndKeepsTheLastHands)
+{
+    TestSupport::TempDir data;
+    ASSERT_TRUE(wxFileName::Mkdir(data.path() + "/Images/Hud", 0700, wxPATH_MKDIR_FULL));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(wxImage(20, 16).SaveFile(data.path() + "/Images/Hud/hud_main.png", wxBITMAP_TYPE_PNG));
+    Options::setDataDirectory(data.path());
+    const auto o = overlay();
+    TableItemHudMenu& item = *o->getMenuItem();
+    item.setProfile("Default", 0);
+    item.calculate(nullptr, scale_info());
+    EXPECT_EQ(wxSize(20, 16), item.getSize());
+    EXPECT_EQ("Profile: Default", item.getOwnToolTip());
+
+    std::vector<bool> opened;
+    TableItemHudMenu::setMenuFactory([&](WindowUpdaterHud*, TableItemHudMenu*, bool flag) {
+        opened.push_back(flag);
+        return nullptr;
+    });
+    for (const int x : {9, 10})
+        EXPECT_TRUE(item.onClick(o.get(), wxPoint(x, 3), false));
+    item.setProfile("Default", 3);
+    item.calculate(nullptr, scale_info());
+    item.onClick(o.get(), wxPoint(2, 3), false);
+    TableItemHudMenu::setMenuFactory(m_tableFactory);
+    EXPECT_EQ((std::vector<bool>{true, false, false}), opened)
+        << "the left half opens the flag menu in state 0 only";
+
+    for (int i = 1; i <= 31; ++i)
+        item.hand(wxString::Format("%d", i), "", "", "\"A:B\":$1:;\"\":$2", wxString::Format("h%d", i));
+    const std::vector<wxString> histories = item.getHistories();
+    ASSERT_EQ(30u, histories.size());
+    EXPECT_EQ("h2", histories.front());
+    EXPECT_EQ("A:B won $1 won $2", item.getRecentHands().back().summary)
+        << "a quoted colon stays in the name; a lone quote pair names nobody";
+    Options::setDataDirectory(wxString());
+}
+
+TEST_F(GuiHudMenus, TheClipboardCopyDecodesTheHandHistoryElement)
+{
+    // "Line one\nLine two" with the two characters backslash and n between the lines.
+    const wxString history = "<Hand><HandHistory data=\"TGluZSBvbmVcbkxpbmUgdHdv\" /></Hand>";
+    HudAppTest::LogWatch log;
+    EXPECT_EQ("Line one\nLine two", TableItemHudMenu::clipboardText(history));
+    EXPECT_TRUE(log.contains("TableItemHudMenu", "Copying HH: Line one\\nLine two"));
+    EXPECT_EQ("", TableItemHudMenu::clipboardText("<Hand/>"));
 }
