@@ -3,7 +3,6 @@
 #include "Hud/LayoutManager.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include <wx/settings.h>
 
@@ -242,18 +241,6 @@ void LayoutManager::removeProfile(const wxString& name, bool removeLayouts)
             if (layouts[i].profile == name)
                 layouts.removeAt(i);
     loadAvailableProfileList();
-}
-
-void LayoutManager::createDefault(const wxString& name)
-{
-    std::lock_guard<std::recursive_mutex> guard(layoutMutex);
-    wxString error;
-    addProfile(name, error);
-    // The built-in designs come with their own part of the program; until then the
-    // profile stays empty.
-    static std::atomic<bool> s_logged{false};
-    if (!s_logged.exchange(true))
-        logMessage("LayoutManager", "Built-in HUD profiles not available");
 }
 
 void LayoutManager::createDefault(const wxString& name, const wxString& kind, const wxString& shippedName)

@@ -85,8 +85,8 @@ TEST_F(LayoutFile, WithoutFileOrShippedProfilesTheDefaultsAndTableSelectAreThere
     EXPECT_TRUE(filesIn(dataFolder()).empty()) << "no backup without a file";
     ASSERT_TRUE(manager.load(false));
     const std::vector<wxString> lines = folders.logged("LayoutManager");
-    // Once in the process: an earlier test may have had it already.
-    EXPECT_GE(1, std::count(lines.begin(), lines.end(), "Built-in HUD profiles not available"));
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "Built-in HUD profiles not available"));
+    EXPECT_EQ(7, manager.getGroups("Cash - Default").getCount()) << "the built-in design";
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Adding default Cash Layout"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Adding Table Select Layout"));
 }
