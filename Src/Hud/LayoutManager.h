@@ -459,6 +459,11 @@ public:
     // (LayoutManagerExportText.cpp); empty, with the error set, for an unknown profile.
     wxString exportProfileToXml(const wxString& profileName, wxString& error);
     wxString exportProfileToJSON(const wxString& profileName, wxString& error);
+    // A profile exported by the other tracker as XML (the whole file's text), added under
+    // the name the request settles (LayoutManagerHm2.cpp); with the flag, a cash and a
+    // tournament profile. Nothing is saved.
+    bool importHm2Profile(const wxString& text, Signal_1<wxString&>& nameRequest, wxString& name, wxString& error,
+                          bool cashAndTournament);
 
     // ---- the profile cache -----------------------------------------------------------
     // False, changing nothing, when the active database cannot be reached.
