@@ -719,10 +719,10 @@ bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
         if (HudManager* manager = HudManager::inst())
             manager->sendDynamicOptionsToHud(true);
     }
-    notAvailable("Statistic results");
+    checkQueriesAndPopulate();
     if (!notes.isEmpty())
         notAvailable("Player notes");
-    notAvailable("Statistic queries");
+    processQueries();
 
     for (int i = 0; i < m_tables.getCount() && m_running;)
     {
@@ -956,15 +956,6 @@ void HudTableManager::notAvailable(const char* step)
     logMessage(kComponent, wxString(step) + " not available");
 }
 
-void HudTableManager::refresh(int index)
-{
-    notAvailable("Table refresh");
-    table_info& table = m_tables[index];
-    table.m_refreshPending = false;
-    if (table.m_tableItems)
-        table.m_tableItems->m_loaded = true;
-}
-
 bool HudTableManager::checkProfile(int index)
 {
     table_info& table = m_tables[index];
@@ -988,16 +979,6 @@ bool HudTableManager::checkProfile(int index)
     }
     // The hand waits one round, so the refresh can load the profile first.
     return false;
-}
-
-void HudTableManager::retrieve(int)
-{
-    notAvailable("Statistic query set-up");
-}
-
-void HudTableManager::clearQueries(table_info&)
-{
-    notAvailable("Statistic queries");
 }
 
 void HudTableManager::clearProfileData(table_info& table)

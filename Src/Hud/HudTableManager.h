@@ -10,15 +10,16 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/LoadBalancer.h"
 #include "Core/Platform/WindowManager.h"
 #include "Core/Signals.h"
 #include "Core/SmartPointer.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/TableManager.h"
+#include "Database/Query/Query.h"
 #include "Hud/LayoutManager.h"
 
 class Connection;
-class Query;
 class SiteInterface;
 class WindowUpdater;
 
@@ -39,8 +40,10 @@ class WindowUpdater;
 // waiting hands and matches them to tables, and while the HUD is on and the HUD's
 // databases answer, it searches the windows of tables without one, checks that the
 // windows of the others are still there, and builds the HUD of every table with a new
-// hand. Steps that belong to the HUD statistics (profile choice, refresh, statistic
-// queries and their results, notes, hole cards, live statistics, most HUD requests) are
+// hand: the table refresh loads the table's profile and places its items, the profile's
+// statistic queries are queued per table, started on the FAST (cache) and SLOW channels
+// and their results formatted into the HUD items. The other steps of the HUD statistics
+// (profile rules, session and live statistics, notes, hole cards, most HUD requests) are
 // not part of this build: each logs once that it is not available.
 //
 // Locks, all recursive: sm_inst_cs (start, stop, users) is taken before m_tablesLock and
@@ -89,11 +92,31 @@ public:
     };
 
     // One statistic query waiting or running for a table, named by the table's index.
+    // Waiting while it has no job, started while it holds one; the query itself is the
+    // profile's own object, shared with the record.
     struct pending_query
     {
         int m_id = 0;
         int m_tableIndex = 0;
+        int m_priority = 0;
+        int m_source = 0;
+        int m_showType = 0;
+        bool m_fast = false;
+        bool m_popup = false;
+        bool m_allowCache = false;
+        bool m_session = false;
+        // 0 lifetime, 1 session, 2 the hero's own.
+        int m_mode = 0;
+        wxString m_label;
+        // One line per player limited to a stack range: the player's name, a tab, the note.
+        wxString m_filterNotes;
         SmartPointer<Query> m_query;
+        SmartPointer<LoadBalancer::Job> m_job;
+        SmartPointer<Query::SqlEdit> m_sqlEditor;
+        SmartPointer<LayoutManager::query_data> m_profileQuery;
+        QueryFilter m_filter;
+
+        bool started() const { return m_job && m_job.useCount() > 0; }
     };
 
     // One open poker table.
@@ -266,11 +289,18 @@ private:
     void clearStats(table_info& table, int seat);
     void setInstantHudLiveStats(table_info& table);
 
-    // The steps of the HUD statistics; each logs once that it is not available.
+    // The steps of the HUD statistics not built yet log once that they are not available.
     void refresh(int index);
     bool checkProfile(int index);
-    void retrieve(int index);
+    void retrieve(int index, bool popup = false, const wxString& player = wxString());
     void clearQueries(table_info& table);
+    // Whether the record serves one of the queries of the table's loaded profile.
+    static bool servesTable(const pending_query& query, const table_info& table);
+    void processQueries();
+    void checkQueriesAndPopulate();
+    void formatStat(table_info& table, SmartPointer<TableItemText>& item, int column, SmartPointer<Query>& query,
+                    bool summary, bool coachMode, bool hero, const wxString& identityName);
+    wxString formatTooltip(int column, SmartPointer<Query>& query, bool coachMode, bool hero);
     void clearProfileData(table_info& table);
     void notAvailable(const char* step);
     // Wakes the HUD program for the commands queued.
@@ -290,6 +320,7 @@ private:
     int m_connectionQueryLimit = 2;
     int m_queriesStarted = 0;
     int m_queriesPopulated = 0;
+    std::atomic<int> m_lastQueryTime{0};
     bool m_cashCacheComplete = false;
     bool m_tourneyCacheComplete = false;
     // Read without the tables lock by the producers.

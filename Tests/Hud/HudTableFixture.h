@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/init.h>
+
 #include "Core/CoreHooks.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/HudOptions.h"
@@ -241,6 +244,9 @@ protected:
             return;
         if (!getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
+        // The statistic queries run on query threads of the toolkit, as in the program.
+        if (!wxAppConsole::GetInstance())
+            wxInitialize();
         testSite().setLayout(SiteLayout{sixCentres(), 0, false});
         testSite().clearLimits();
         m_standIn = std::make_unique<StandIn>();

@@ -1,0 +1,620 @@
+// The statistic queries of the HUD tables: what each table's profile asks about which
+// players (the filter of every query), their order on the FAST and SLOW channels, the
+// table refresh that loads a profile and places its items, and the requests that throw
+// queued queries away or put started ones back (popups, per-player filters).
+#include "Hud/HudTableManager.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "Core/DateFunctions.h"
+#include "Core/Log.h"
+#include "Core/Settings/HudOptions.h"
+#include "Core/StringFunctions.h"
+#include "Core/TextEscapes.h"
+#include "Database/Connection.h"
+#include "Hud/HudManager.h"
+#include "Hud/TableItem.h"
+#include "Hud/WindowUpdater.h"
+
+namespace
+{
+const char* const kComponent = "TableManager";
+
+const char* showTypeCode(int showType)
+{
+    static const char* const codes[] = {"???", "POP", "EVY", "EBH", "HER", "TAV", "TPP"};
+    return showType >= 1 && showType <= 6 ? codes[showType] : codes[0];
+}
+
+const char* sourceCode(int source)
+{
+    static const char* const codes[] = {"??", "I$", "C$", "LV", "EX", "UC"};
+    return source >= 1 && source <= 5 ? codes[source] : codes[0];
+}
+
+const char* modeName(int mode)
+{
+    static const char* const names[] = {"LIFE", "SESS", "HERO"};
+    return mode >= 0 && mode <= 2 ? names[mode] : "????";
+}
+
+int showTypeBonus(int showType)
+{
+    switch (showType)
+    {
+    case 1: return 6000;
+    case 6: return 5000;
+    case 3: return 4000;
+    case 2: return 3000;
+    case 5: return 2000;
+    case 4: return 1000;
+    default: return 0;
+    }
+}
+
+int sourceBonus(int source)
+{
+    switch (source)
+    {
+    case 1: return 50;
+    case 2: return 40;
+    case 3: return 30;
+    case 4: return 10;
+    case 5: return 20;
+    default: return 0;
+    }
+}
+
+int priorityOf(int source, int showType, int mode, bool unknownPlayer)
+{
+    static const int bases[] = {60000, 50000, 40000};
+    int priority = mode >= 0 && mode <= 2 ? bases[mode] : 0;
+    if (source == 4)
+        priority -= 30000;
+    return priority + showTypeBonus(showType) + (unknownPlayer ? 100 : 0) + sourceBonus(source);
+}
+
+int gameCode(const wxString& game)
+{
+    if (game == "Holdem")
+        return 1;
+    if (game == "Omaha Hi")
+        return 2;
+    if (game == "Omaha Hi/Lo")
+        return 3;
+    return 0;
+}
+
+QueryFilter::info entry(const wxString& name, std::initializer_list<wxString> params = {})
+{
+    QueryFilter::info info;
+    info.name = name;
+    for (const wxString& param : params)
+        info.params.add(param);
+    return info;
+}
+
+// Two lists per purpose: slot 0 obeys the refresh rates, slot 1 does not.
+struct player_lists
+{
+    Array<wxString> asked[2];
+    Array<wxString> askedOpponents[2];
+    Array<wxString> askedHero[2];
+    Array<wxString> opponents[2];
+
+    void add(Array<wxString> (&list)[2], const wxString& name)
+    {
+        list[0].add(name);
+        list[1].add(name);
+    }
+};
+
+// Whether an opponent is due for an uncached lifetime query under the refresh rates.
+bool refreshDue(const HudTableManager::seat_info& seat, const Array<int>& lows, const Array<int>& highs,
+                const Array<int>& rates)
+{
+    const int hands = seat.m_handsInDatabase;
+    if (hands == 0 || rates.isEmpty())
+        return true;
+    for (int r = 0; r < rates.getCount() && r < lows.getCount() && r < highs.getCount(); ++r)
+        if (lows[r] <= hands && hands <= highs[r])
+            return seat.m_handsSeen >= rates[r];
+    return false;
+}
+
+// The text the limit filter compares: a seat-count suffix of the client is no part of it.
+wxString limitFilterText(const wxString& limit)
+{
+    if ((limit.Contains("10 max") || limit.Contains("9 max") || limit.Contains("8 max")) && limit.Contains(" ("))
+        return limit.Left(limit.rfind(" ("));
+    return limit;
+}
+
+wxString betTypeExpression(const wxString& limit, const wxString& table)
+{
+    wxString first;
+    if (limit.Contains(" NL"))
+        first = " AND ({1}.flg_nl=true)";
+    else if (limit.Contains(" PL"))
+        first = " AND ({1}.flg_pl=true)";
+    else
+        first = " AND ({1}.flg_nlpl=false)";
+    const wxString second = limit.Contains(" Hi/Lo") ? " AND ({1}.flg_lo=true)" : " AND ({1}.flg_lo=false)";
+    return "@" + wxReplace((first + second).Mid(5), "{1}", table);
+}
+} // namespace
+
+bool HudTableManager::servesTable(const pending_query& query, const table_info& table)
+{
+    if (!query.m_profileQuery || !table.m_tableItems)
+        return false;
+    for (const SmartPointer<LayoutManager::query_data>& own : table.m_tableItems->m_profileData.m_queries)
+        if (own == query.m_profileQuery)
+            return true;
+    return false;
+}
+
+void HudTableManager::retrieve(int index, bool popup, const wxString& player)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    if (index < 0 || index >= m_tables.getCount())
+        return;
+    table_info& table = m_tables[index];
+    if (table.m_seats.isEmpty() || !table.m_hudEnabled || table.m_hands.isEmpty() || !table.m_tableItems)
+        return;
+
+    if (!popup)
+    {
+        for (int i = m_pendingQueries.getCount() - 1; i >= 0; --i)
+        {
+            pending_query& waiting = m_pendingQueries[i];
+            if (waiting.started() || !servesTable(waiting, table))
+                continue;
+            // A table queues nothing new while one of its queries still waits to start;
+            // a fast-fold table's players change with every hand, so its waiting ones go.
+            if (!table.m_detail.fast_fold_table)
+                return;
+            if (!waiting.m_query || !waiting.m_query->isExecuting())
+                m_pendingQueries.removeAt(i);
+        }
+    }
+
+    const wxString heroLower = table.m_heroName.Lower();
+    // The replayer's choice of the hero's lifetime statistics comes with the replayer.
+    const bool ihl = false;
+    player_lists lists;
+    bool anySession = false;
+    bool popupSession = false;
+    bool isHero = false;
+    if (player.empty() && !table.m_instant)
+    {
+        Array<int> lows;
+        Array<int> highs;
+        Array<int> rates;
+        HudOptions::refreshRatesGet(lows, highs, rates);
+        for (int pass = 0; pass < 2; ++pass)
+            for (seat_info& seat : table.m_seats)
+            {
+                if (seat.m_sessionStats)
+                    anySession = true;
+                if (seat.m_handsInDatabase == 0)
+                    table.m_lastHandNumber.clear();
+                const wxString lower = seat.m_name.Lower();
+                const bool hero = seat.m_name == table.m_heroName;
+                if (!hero)
+                {
+                    lists.opponents[pass].add(lower);
+                    if (pass == 0 && !rates.isEmpty() && !refreshDue(seat, lows, highs, rates))
+                        continue;
+                }
+                lists.asked[pass].add(lower);
+                (hero ? lists.askedHero : lists.askedOpponents)[pass].add(lower);
+            }
+    }
+    else if (player.empty())
+    {
+        for (const seat_info& seat : table.m_seats)
+        {
+            const wxString lower = seat.m_name.Lower();
+            lists.add(lists.asked, lower);
+            if (seat.m_name.IsSameAs(table.m_heroName, false))
+                lists.add(lists.askedHero, lower);
+            else
+            {
+                lists.add(lists.askedOpponents, lower);
+                lists.add(lists.opponents, lower);
+            }
+        }
+    }
+    else
+    {
+        const wxString lower = player.Lower();
+        lists.add(lists.asked, lower);
+        if (lower.IsSameAs(heroLower, false))
+        {
+            lists.add(lists.askedHero, lower);
+            isHero = true;
+        }
+        for (const seat_info& seat : table.m_seats)
+            if (seat.m_name == player)
+            {
+                popupSession = seat.m_sessionStats || table.m_detail.anonymous;
+                break;
+            }
+    }
+
+    Array<int> rangeLows;
+    Array<int> rangeHighs;
+    HudOptions::playerRangesGet(rangeLows, rangeHighs);
+    const int lastXHands = HudOptions::lastXHands();
+    const int lastXWeeks = HudOptions::lastXWeeks();
+    const bool currentLimitOnly = HudOptions::currentLimitOnly();
+    const bool currentBetTypeOnly = HudOptions::currentBetTypeOnly();
+    bool retrieveSession = anySession || popupSession || HudOptions::retrieveSessionStats();
+
+    const HandHistoryDatabase::hand_info& newest = table.m_hands[0];
+    wxString handNumber = newest.hand_number;
+    if (handNumber == "0")
+    {
+        if (table.m_fastFoldHands.isEmpty())
+            retrieveSession = false;
+        else
+            handNumber = table.m_fastFoldHands[0].hand_number;
+    }
+    for (seat_info& seat : table.m_seats)
+        for (seat_filter& filter : seat.m_filters)
+            filter.used = filter.value < 0;
+
+    const wxString& section = table.m_detail.table_type;
+    int made = 0;
+    for (const SmartPointer<LayoutManager::query_data>& request : table.m_tableItems->m_profileData.m_queries)
+    {
+        if (!request)
+            continue;
+        const int showType = request->m_showType;
+        const int source = request->m_queryType;
+        const bool popupType = showType == 1 || showType == 6;
+        if (popupType != popup || showType < 1 || showType > 6)
+            continue;
+        if (source == 3 && table.m_instant)
+            continue;
+        if (source == 3)
+        {
+            // Live statistics are read through the live tables' rewriter of the statement.
+            notAvailable("Live statistics queries");
+            continue;
+        }
+        std::vector<int> modes;
+        if (popup)
+            modes = isHero ? std::vector<int>{1, 2} : std::vector<int>{0, 1};
+        else if (showType == 2)
+            modes = std::vector<int>{0, 1, 2};
+        else if (showType == 4)
+            modes = std::vector<int>{2};
+        else
+            modes = std::vector<int>{0, 1};
+
+        for (const int mode : modes)
+        {
+            if ((popup && mode == 0 && popupSession) || (mode == 1 && !retrieveSession) || (mode == 1 && source == 3))
+                continue;
+            const int slot = source == 5 && mode == 0 ? 0 : 1;
+            const Array<wxString>* names = nullptr;
+            if (mode == 2)
+                names = &lists.askedHero[slot];
+            else if (showType == 1)
+                names = &lists.asked[slot];
+            else if (showType == 2 || showType == 3)
+                names = &lists.askedOpponents[slot];
+            else if (showType == 4)
+                names = &lists.askedHero[slot];
+            else
+                names = &lists.opponents[slot];
+            if (names->isEmpty())
+                continue;
+
+            bool includeHero = false;
+            if (mode == 2)
+                includeHero = !ihl;
+            else if (mode == 1)
+                includeHero = (showType == 1 && isHero) || ihl;
+            else
+                includeHero = ihl;
+            Array<wxString> remaining;
+            for (const wxString& name : *names)
+                if (includeHero || !name.IsSameAs(heroLower, false))
+                    remaining.add(name);
+
+            bool session = true;
+            if (!table.m_detail.anonymous && mode != 1 && (mode != 2 || ihl))
+                session = false;
+            else if (source == 3)
+                session = false;
+            else if (mode == 2 && table.m_detail.anonymous && table.m_replayer && ihl)
+                session = false;
+            const bool cacheUsable = table.m_useCache && !session && source >= 1 && source <= 3;
+
+            QueryFilter::group root;
+            root.section = section;
+            QueryFilter::group group;
+            group.section = section;
+            group.filters.add(entry("Hud - Last Hand Number",
+                                    {wxString::Format("%d", table.m_siteId), newest.hand_number}));
+            if (const int code = gameCode(newest.game))
+            {
+                const wxString e = wxString::Format("id_gametype=%d", code);
+                group.filters.add(entry("@cash_hand_player_statistics." + e + "|@tourney_hand_player_statistics." + e +
+                                        "|@cash_cache." + e + "|@tourney_cache." + e + "|@cash_custom_cache." + e +
+                                        "|@tourney_custom_cache." + e));
+            }
+            if (session)
+            {
+                // The session statistics read the hands of the running session, which the
+                // session rewriter of the statement makes of it.
+                notAvailable("Session statistics");
+                continue;
+            }
+            // The players' names come from hand histories: each stands escaped inside its
+            // own string literal of a statement only program code writes.
+            wxString clauses;
+            for (const wxString& name : remaining)
+                clauses += wxString::Format("(p.id_site=%d AND p.player_name_search=E'", table.m_siteId) +
+                           vnxSqlSafe(name) + "') OR ";
+            if (clauses.empty())
+                continue;
+            clauses.RemoveLast(4);
+            group.filters.add(entry("@player.id_player IN (SELECT if[p.id_player_alias <> 0, p.id_player_alias, "
+                                    "p.id_player] FROM player p WHERE (" +
+                                    clauses + "))"));
+            if (lastXHands > 0)
+            {
+                const wxString handTable = section == "Cash"         ? "cash_hand_player_statistics"
+                                           : section == "Tournament" ? "tourney_hand_player_statistics"
+                                                                     : "";
+                if (!handTable.empty())
+                    group.filters.add(entry("@" + handTable + ".id_hand IN (SELECT id_hand FROM " + handTable +
+                                            " WHERE id_player = player.id_player" +
+                                            wxString::Format(" ORDER BY date_played DESC LIMIT %d)", lastXHands)));
+            }
+            if (lastXWeeks > 0 && newest.start_time.IsValid())
+            {
+                const wxDateTime since = newest.start_time - wxDateSpan::Weeks(lastXWeeks);
+                const wxString yearWeek = wxString::Format("%04d%02d", since.GetYear(),
+                                                           static_cast<int>(since.GetWeekOfYear(wxDateTime::Sunday_First)));
+                wxString expression = "@{1}_cache.date_played_year_week >= {2}|@{1}_custom_cache.date_played_year_week "
+                                      ">= {2}|@date_played_year_week >= {2}";
+                expression = wxReplace(expression, "{1}", section == "Cash" ? "cash" : "tourney");
+                group.filters.add(entry(wxReplace(expression, "{2}", yearWeek)));
+            }
+            if (currentLimitOnly && section == "Cash")
+                root.filters.add(entry("Hud - Limits", {limitFilterText(newest.limit)}));
+            if (currentBetTypeOnly)
+                root.filters.add(entry(betTypeExpression(newest.limit, section == "Cash" ? "cash_limit" : "tourney_blinds")));
+            const int count = newest.players.getCount() + newest.players_other.getCount();
+            for (int r = 0; r < rangeLows.getCount() && r < rangeHighs.getCount(); ++r)
+                if (rangeLows[r] <= count && count <= rangeHighs[r])
+                {
+                    root.filters.add(entry("Hud - Players At Table",
+                                           {wxString::Format("%d", rangeLows[r]),
+                                                           wxString::Format("%d", rangeHighs[r])}));
+                    break;
+                }
+            root.groups.add(group);
+
+            pending_query record;
+            record.m_id = m_nextQueryId;
+            record.m_tableIndex = index;
+            record.m_priority = priorityOf(source, showType, mode, table.m_lastHandNumber.empty());
+            record.m_source = source;
+            record.m_showType = showType;
+            record.m_fast = cacheUsable && source != 4;
+            record.m_allowCache = record.m_fast;
+            record.m_popup = popup;
+            record.m_session = session;
+            record.m_mode = mode;
+            record.m_label = wxString::Format("[%s:%s:%s:%d]: ", showTypeCode(showType), modeName(mode),
+                                              sourceCode(source), record.m_priority) +
+                             table.m_detail.window_title;
+            record.m_query = request->m_query;
+            record.m_profileQuery = request;
+            record.m_filter = QueryFilter(root);
+            if (record.m_query)
+            {
+                record.m_query->setWaitForConnection(true);
+                record.m_query->setSummaryAverage(showType == 5 || showType == 6);
+            }
+            logMessage(kComponent, wxString::Format("Query [%d]: %s, %s", record.m_id, record.m_fast ? "FAST" : "SLOW",
+                                                    record.m_label));
+            m_pendingQueries.add(record);
+            ++m_nextQueryId;
+            ++made;
+        }
+    }
+    table.m_lastHandNumber = handNumber;
+    logMessage(kComponent, wxString::Format("Retrieve: There are %d queries pending (querying '%s' %d queries)",
+                                            m_pendingQueries.getCount(), table.m_detail.window_title, made));
+}
+
+void HudTableManager::processQueries()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (int channel = 0; channel < 2 && channel < m_connections.getCount(); ++channel)
+    {
+        const bool fast = channel == 0;
+        SmartPointer<Connection>& connection = m_connections[channel];
+        // The slot holds one reference and every query running on it another.
+        if (!connection || connection.useCount() > m_connectionQueryLimit)
+            continue;
+        int best = -1;
+        for (int i = 0; i < m_pendingQueries.getCount(); ++i)
+        {
+            const pending_query& candidate = m_pendingQueries[i];
+            if (candidate.m_fast != fast || candidate.started() || !candidate.m_query ||
+                candidate.m_query->isExecuting())
+                continue;
+            if (best < 0 || candidate.m_priority > m_pendingQueries[best].m_priority)
+                best = i;
+        }
+        if (best < 0)
+            continue;
+        pending_query& query = m_pendingQueries[best];
+        query.m_job = LoadBalancer::sm_inst.start(0);
+        query.m_query->setLogPrefix(query.m_label + ": ");
+        query.m_query->setSqlEditor(query.m_sqlEditor);
+        query.m_query->setAllowCache(query.m_allowCache);
+        query.m_query->executeBackground(connection, Array<wxString>(), query.m_filter, false);
+        logMessage(kComponent, wxString::Format("Query Begin [%d]: Channel: %s Priority: %d, %s", query.m_id,
+                                                fast ? "FAST" : "SLOW", query.m_priority, query.m_label));
+        ++m_queriesStarted;
+        m_lastQueryTime = static_cast<int>(vnxGetTime());
+    }
+}
+
+void HudTableManager::clearQueries(table_info& table)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (int i = 0; i < m_pendingQueries.getCount();)
+    {
+        if (!servesTable(m_pendingQueries[i], table))
+        {
+            ++i;
+            continue;
+        }
+        if (m_pendingQueries[i].m_query)
+            m_pendingQueries[i].m_query->reset();
+        m_pendingQueries.removeAt(i);
+    }
+}
+
+void HudTableManager::refresh(int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    table_info& table = m_tables[index];
+    logMessage(kComponent, "Refreshing table: " + table.m_detail.window_title);
+    table.m_refreshPending = false;
+    clearQueries(table);
+    clearProfileData(table);
+    if (!table.m_tableItems)
+        table.m_tableItems = new table_layout_info();
+
+    LayoutManager* layouts = LayoutManager::inst();
+    wxString name = table.m_profileName;
+    if (!name.empty() && !layouts->hasProfile(name))
+    {
+        logMessage(kComponent, "Invalid Profile: " + name);
+        name.clear();
+    }
+    if (name.empty())
+        notAvailable("HUD profile rules");
+    if (name.empty())
+        name = table.m_detail.table_type + " - Default";
+
+    const int siteId = table.m_replayer ? 1 : table.m_siteId;
+    LayoutManager::profile_data& data = table.m_tableItems->m_profileData;
+    wxString error;
+    if (!layouts->loadProfile(siteId, table.m_detail, name, data, 0, error))
+    {
+        logMessage("TableManager (Error)", error);
+        return;
+    }
+    table.m_tableItems->m_loaded = true;
+    if (!table.m_windowUpdater)
+    {
+        logMessage("TableManager (Error)",
+                   wxString::Format("Found a null pointer: %s at line %d", "ti.m_windowUpdater", __LINE__));
+        return;
+    }
+    WindowUpdater& overlay = *table.m_windowUpdater;
+    overlay.removeAllTableItems();
+    signalHud();
+
+    for (int i = 0; i < data.m_cards.getCount(); ++i)
+    {
+        if (!data.m_cards[i])
+        {
+            logMessage("TableManager (Error)", wxString::Format("Found a null pointer: %s at line %d",
+                                                                "ti.m_tableItems->m_profileData.m_cards[i]", __LINE__));
+            continue;
+        }
+        overlay.addTableItem(*data.m_cards[i]);
+        overlay.hideTableItem(*data.m_cards[i]);
+    }
+
+    static const int offsets[8][2] = {{0, 35},   {100, 0},   {0, -35},    {-100, 0},
+                                      {100, 35}, {100, -35}, {-100, -35}, {-100, 35}};
+    const wxSize nominal = table.m_detail.reference_size;
+    const Array<LayoutManager::group_data>* lists[] = {&data.m_everyoneGroups, &data.m_heroGroups,
+                                                       &data.m_averageGroups};
+    for (int l = 0; l < 3; ++l)
+    {
+        const bool perSeat = l == 0;
+        for (int k = 0; k < lists[l]->getCount(); ++k)
+        {
+            const LayoutManager::group_data& group = (*lists[l])[k];
+            const int items = group.m_groups.getCount();
+            Array<wxRealPoint> positions = layouts->getGroupLocations(name, table.m_detail.layout_names, group.m_name);
+            while (positions.getCount() > items)
+                positions.removeAt(positions.getCount() - 1);
+            while (positions.getCount() < items)
+                positions.add(wxRealPoint(0, 0));
+            for (int j = 0; j < items; ++j)
+            {
+                wxRealPoint& position = positions[j];
+                if (position.x == 0.0 && position.y == 0.0)
+                {
+                    if (!perSeat)
+                        position = LayoutManager::centerPosToItemPos(wxPoint(75, 75), nominal);
+                    else if (j < table.m_detail.center_points.getCount())
+                    {
+                        int dy = offsets[k % 8][1];
+                        if (table.m_replayer)
+                            dy = static_cast<int>(dy * 1.6);
+                        const wxPoint centre = table.m_detail.center_points[j];
+                        position = LayoutManager::centerPosToItemPos(
+                            wxPoint(centre.x + offsets[k % 8][0], centre.y + dy), nominal);
+                    }
+                    else
+                        logMessage(kComponent, "Error: invalid center points for " + table.m_detail.window_title);
+                }
+                const SmartPointer<TableItem>& item = group.m_groups[j];
+                if (!item)
+                {
+                    logMessage("TableManager (Error)",
+                               wxString::Format("Found a null pointer: %s at line %d", "item", __LINE__));
+                    continue;
+                }
+                item->setPosition(position);
+                overlay.addTableItem(*item);
+                overlay.hideTableItem(*item);
+            }
+        }
+    }
+    overlay.setProfile(name, table.m_replayer ? 1 : 0);
+    overlay.setMenuItemPos(layouts->getMenuIconLocation(name, table.m_detail.layout_names));
+    overlay.refresh();
+    signalHud();
+
+    table.m_profileName = name;
+    for (seat_info& seat : table.m_seats)
+    {
+        seat.m_handsInDatabase = 0;
+        seat.m_handsSeen = 0;
+        seat.m_sessionStats = false;
+        seat.m_enoughHands = false;
+    }
+
+    wxString databases;
+    for (const wxString& database : HudOptions::databases())
+        databases << database << "\n";
+    if (!databases.empty())
+        databases.RemoveLast();
+    if (databases != m_databases)
+    {
+        m_databases = databases;
+        // The thread connects both channels again on its next round.
+        m_connections = Array<SmartPointer<Connection>>();
+    }
+    retrieve(index);
+    logMessage(kComponent, "Table refreshed.");
+}
