@@ -103,8 +103,12 @@ protected:
     {
         Array<StatManager::st_override> overrides = options;
         wxString error;
-        return m_stats.buildQuerySQL(section, list(columns), list(filters), Array<wxString>(), wxString(),
-                                     activePlayer, true, false, overrides, error, false);
+        const wxString sql = m_stats.buildQuerySQL(section, list(columns), list(filters), Array<wxString>(),
+                                                   wxString(), activePlayer, true, false, overrides, error, false);
+        // With the statistics cache up to date the statement comes with its cache form as
+        // well ("CACHE|plain|CACHE BEGIN|cached"): these checks run the plain one.
+        const int begin = sql.Find("|CACHE BEGIN|");
+        return sql.StartsWith("CACHE|") && begin > 0 ? sql.Mid(6, static_cast<size_t>(begin) - 6) : sql;
     }
 
     TestSupport::TempDir m_folder;
