@@ -16,6 +16,7 @@
 #include "HudApp/HudWindowMain.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Log.h"
+#include "HudApp/Notes/Notes.h"
 #include "HudApp/Overlay/WindowCover.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"
 #include "HudApp/Settings/ApplicationOptions.h"
@@ -41,6 +42,7 @@ bool HudApp::OnInit()
         return false;
     wxImage::AddHandler(new wxPNGHandler);
     wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
+    Notes::init();
     WindowUpdaterHud::startup();
     WindowCover::startup();
     TableItemHud::startup();

@@ -1,5 +1,8 @@
 #include "HudApp/HudIpcClient.h"
 
+#include <wx/time.h>
+#include <wx/utils.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -128,6 +131,32 @@ void HudIpcClient::request(const HudCommand& command)
         m_send->FastWriteEnd(command.size());
     }
     m_send->WakeUp();
+}
+
+bool HudIpcClient::requestWithin(const HudCommand& command, int timeoutMs)
+{
+    if (!m_send || !command.isSendable())
+        return false;
+    const int64_t size = command.size();
+    // The main program makes the request pipe 16 KiB with its header.
+    constexpr int64_t requestPipeSize = 0x4000;
+    if (size + vnxPipe::headerSize > requestPipeSize)
+        return false;
+    const wxLongLong until = wxGetLocalTimeMillis() + timeoutMs;
+    for (;;)
+    {
+        if (uint8_t* at = m_send->FastWriteBegin(command.size()))
+        {
+            command.write(at);
+            m_send->FastWriteEnd(command.size());
+            m_send->WakeUp();
+            return true;
+        }
+        m_send->WakeUp();
+        if (wxGetLocalTimeMillis() >= until)
+            return false;
+        wxMilliSleep(10);
+    }
 }
 
 void HudIpcClient::thread_process_io_entry(void* client)

@@ -68,6 +68,10 @@ public:
     // Writes one request and wakes the main program; one that does not fit is dropped and
     // counted only in the pipe's overflow field.
     void request(const HudCommand& command);
+    // Writes one request that must not be lost (a note save): while the pipe is too full
+    // it wakes the main program and waits for room, at most `timeoutMs`. False when the
+    // record can never fit or the wait ran out; nothing was written then.
+    bool requestWithin(const HudCommand& command, int timeoutMs);
 
     // Applies the commands of one batch of records, in order (the reader thread's step,
     // also used by the benchmark).

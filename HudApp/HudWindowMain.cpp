@@ -9,6 +9,8 @@
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Items/TableItemHudGroup.h"
 #include "HudApp/Items/TableItemHudMenu.h"
+#include "HudApp/Items/TableItemHudNoteEditor.h"
+#include "HudApp/Dialogs/wdHudNotes.h"
 #include "HudApp/Log.h"
 #include "HudApp/Menus/GroupMenu.h"
 #include "HudApp/Menus/HudFilterManager.h"
@@ -62,6 +64,7 @@ HudWindowMain::~HudWindowMain()
 
 void HudWindowMain::releaseClient()
 {
+    TableItemHudNoteEditor::setSaveSender(nullptr);
     HudIpcClient* client = m_client.exchange(nullptr);
     if (!client)
         return;
@@ -87,6 +90,13 @@ void HudWindowMain::installMenus()
             filters.push_back(filter);
         }
         return filters;
+    });
+    TableItemHudNoteEditor::setDialogOpener([](const TableItemHudNoteEditor::PlayerNotes& n) {
+        bool created = false;
+        wdHudNotes* dialog = wdHudNotes::openPlayer(n.siteId, n.player, n.displayName, n.rating, n.notes,
+                                                    n.autoNotes, n.buddy, n.apiNotes, &created);
+        return TableItemHudNoteEditor::DialogSignals{&dialog->m_sigToggleBuddy, &dialog->m_sigSave,
+                                                     &dialog->m_sigReplayApiNote, created};
     });
     HudIpcClient::setHandler(HUD_CMD_TAGS, &HudTagManager::onCommand);
     HudIpcClient::setHandler(HUD_CMD_FILTERS, &HudFilterManager::onCommand);
@@ -116,11 +126,16 @@ void HudWindowMain::onStartup(wxCommandEvent&)
         &WindowUpdaterHud::sm_signal_request, this, &HudWindowMain::onRequestSignal)));
     m_slots.addSlot(HudTagManager::sm_signalRequest.connect(new Slot_1_MemFunc<HudWindowMain, const HudCommand&>(
         &HudTagManager::sm_signalRequest, this, &HudWindowMain::onRequestSignal)));
+    TableItemHudNoteEditor::setSaveSender([this](const HudCommand& request) {
+        HudIpcClient* c = m_client.load();
+        return c && c->requestWithin(request, noteSaveWaitMs);
+    });
     m_timer.Start(monitorIntervalMs, wxTIMER_CONTINUOUS);
 }
 
 void HudWindowMain::onShutdown(wxCommandEvent&)
 {
+    wdHudNotes::shutdown();
     releaseClient();
     m_timer.Stop();
     // Every other top-level window too (viewers, dialogs): the program ends on this

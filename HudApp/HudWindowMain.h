@@ -29,6 +29,9 @@ class HudWindowMain : public wxFrame
 public:
     static constexpr int monitorTimerId = 5999;
     static constexpr int monitorIntervalMs = 33;
+    // How long a note save waits for room in the request pipe before the dialog says it
+    // was not saved.
+    static constexpr int noteSaveWaitMs = 2000;
 
     HudWindowMain();
     ~HudWindowMain() override;

@@ -230,7 +230,7 @@ bool TableItemHudNoteEditor::onClick(WindowUpdaterHud*, const wxPoint&, bool)
             sm_slots.addSlot(dialog.toggleBuddy->connect(new Slot_3_Func<int, const wxString&, bool>(
                 dialog.toggleBuddy, &TableItemHudNoteEditor::onToggleBuddy)));
         if (dialog.save)
-            sm_slots.addSlot(dialog.save->connect(new Slot_4_Func<int, const wxString&, int, const wxString&>(
+            sm_slots.addSlot(dialog.save->connect(new Slot_5_Func<int, const wxString&, int, const wxString&, bool&>(
                 dialog.save, &TableItemHudNoteEditor::onSave)));
         if (dialog.replayApiNote)
             sm_slots.addSlot(dialog.replayApiNote->connect(new Slot_2_Func<const wxString&, const wxString&>(
@@ -249,7 +249,20 @@ void TableItemHudNoteEditor::onToggleBuddy(int siteId, const wxString& player, b
     WindowUpdaterHud::sm_signal_request.emit(cmd);
 }
 
-void TableItemHudNoteEditor::onSave(int siteId, const wxString& player, int rating, const wxString& note)
+TableItemHudNoteEditor::SaveSender& saveSender()
+{
+    static TableItemHudNoteEditor::SaveSender sender;
+    return sender;
+}
+
+TableItemHudNoteEditor::SaveSender TableItemHudNoteEditor::setSaveSender(SaveSender sender)
+{
+    std::lock_guard<std::mutex> guard(g_openerLock);
+    std::swap(sender, saveSender());
+    return sender;
+}
+
+void TableItemHudNoteEditor::onSave(int siteId, const wxString& player, int rating, const wxString& note, bool& sent)
 {
     logMessage(kComponent, "Note Save: Sending notes to tracker (" + player + ")");
     HudCommand cmd(HUD_CMD_NOTE_SAVE);
@@ -257,7 +270,15 @@ void TableItemHudNoteEditor::onSave(int siteId, const wxString& player, int rati
     cmd.push(player);
     cmd.push(rating);
     cmd.push(note);
-    WindowUpdaterHud::sm_signal_request.emit(cmd);
+    SaveSender send;
+    {
+        std::lock_guard<std::mutex> guard(g_openerLock);
+        send = saveSender();
+    }
+    if (send)
+        sent = send(cmd) && sent;
+    else
+        WindowUpdaterHud::sm_signal_request.emit(cmd);
 }
 
 void TableItemHudNoteEditor::onReplayApiNote(const wxString& appId, const wxString& noteId)

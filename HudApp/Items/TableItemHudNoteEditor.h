@@ -28,7 +28,8 @@ public:
     struct DialogSignals
     {
         Signal_3<int, const wxString&, bool>* toggleBuddy = nullptr;
-        Signal_4<int, const wxString&, int, const wxString&>* save = nullptr;
+        // The last argument answers whether the note reached the main program.
+        Signal_5<int, const wxString&, int, const wxString&, bool&>* save = nullptr;
         Signal_2<const wxString&, const wxString&>* replayApiNote = nullptr;
         // False when an open dialog was only raised: its signals hold the handlers already.
         bool created = false;
@@ -62,7 +63,12 @@ public:
     void draw(wxGraphicsContext* gc, const scale_info& scale, unsigned flags) override;
 
     static void onToggleBuddy(int siteId, const wxString& player, bool buddy);
-    static void onSave(int siteId, const wxString& player, int rating, const wxString& note);
+    // Sets `sent` false when the note did not reach the main program.
+    static void onSave(int siteId, const wxString& player, int rating, const wxString& note, bool& sent);
+    // How a note save is written; the program installs one that waits a bounded time for
+    // room in the request pipe. By default it goes out as every request does.
+    using SaveSender = std::function<bool(const HudCommand& request)>;
+    static SaveSender setSaveSender(SaveSender sender);
     static void onReplayApiNote(const wxString& appId, const wxString& noteId);
 
     bool hasNotes() const;

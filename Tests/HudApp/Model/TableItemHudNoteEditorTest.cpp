@@ -233,7 +233,9 @@ TEST_F(GuiNotesIcon, TheDialogHandlersSendTheirRequestsThroughTheChannel)
     HudAppTest::RequestPipe pipe;
     ASSERT_TRUE(pipe.ok());
     HudAppTest::LogWatch log;
-    TableItemHudNoteEditor::onSave(2, "Bob", 4, "<?xml version=\"1.0\"?><richtext/>");
+    bool saved = true;
+    TableItemHudNoteEditor::onSave(2, "Bob", 4, "<?xml version=\"1.0\"?><richtext/>", saved);
+    EXPECT_TRUE(saved);
     TableItemHudNoteEditor::onToggleBuddy(2, "Bob", true);
     TableItemHudNoteEditor::onReplayApiNote("tracker.app", "n-17");
     const std::vector<HudCommand> sent = pipe.read();

@@ -1,0 +1,190 @@
+// The notes dialog as the program opens it from a player's notes icon: one dialog per
+// site and player, raised on a second click; what a confirmation, a buddy flip and a
+// replay send, read back from the request pipe; the remembered size; and a note save the
+// full request pipe cannot take keeping the dialog open with its message.
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include "../OverlayTestSupport.h"
+#include "HudApp/Dialogs/vnNoteEditor.h"
+#include "HudApp/Dialogs/wdHudNotes.h"
+#include "HudApp/Items/TableItemHudNoteEditor.h"
+#include "HudApp/Settings/Options.h"
+#include "HudAppTestSupport.h"
+#include "HudRequestPipe.h"
+#include "Support/GuiFixture.h"
+#include "Support/TestSupport.h"
+
+using namespace OverlayTest;
+
+namespace
+{
+constexpr uint32_t kNotes = 60;
+
+class GuiHudNotesDialog : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        TableItemHud::startup();
+        Options::setConfigFile(m_config.path() + "/Velvane4.cfg");
+        m_pipe = std::make_unique<HudAppTest::RequestPipe>();
+        ASSERT_TRUE(m_pipe->ok());
+    }
+    void TearDown() override
+    {
+        wdHudNotes::shutdown();
+        pumpUntil([] { return wdHudNotes::getDialogs().empty(); });
+        m_pipe.reset();
+        TableItemHud::shutdown();
+        Options::setConfigFile(wxString());
+    }
+
+    TableItemHudNoteEditor& icon(uint32_t id, int site, const wxString& player, int rating, const wxString& note,
+                                 const Array<ApiNote>& apiNotes = Array<ApiNote>())
+    {
+        HudCommand create = itemCommand(44, id);
+        create.push(static_cast<unsigned char>(8));
+        TableItemHud::command(create);
+        auto& item = static_cast<TableItemHudNoteEditor&>(*TableItemHud::getItem(id));
+        item.setNotes(site, player, "", false, rating, note, Array<AutoNote>(), apiNotes);
+        return item;
+    }
+    wdHudNotes* click(TableItemHudNoteEditor& item)
+    {
+        EXPECT_TRUE(item.onClick(nullptr, wxPoint(2, 2), false));
+        const std::vector<wdHudNotes*> dialogs = wdHudNotes::getDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    void press(wdHudNotes* dialog, int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        dialog->GetEventHandler()->ProcessEvent(event);
+    }
+
+    TestSupport::TempDir m_config;
+    std::unique_ptr<HudAppTest::RequestPipe> m_pipe;
+};
+}
+
+TEST_F(GuiHudNotesDialog, OneDialogPerPlayerSavesOnlyChanges)
+{
+    TableItemHudNoteEditor& bob = icon(kNotes, 2, "Bob", 1, "loose");
+    HudAppTest::LogWatch log;
+    wdHudNotes* dialog = click(bob);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Notes for Bob", dialog->GetTitle());
+    EXPECT_EQ(3, dialog->getEditor()->getStyle());
+    EXPECT_EQ(wxSize(450, 325), dialog->GetSize()) << "no stored size yet";
+    EXPECT_EQ("Player: Bob", dialog->getEditor()->getPlayerLabel());
+    EXPECT_EQ(dialog, click(bob)) << "raised, not opened again";
+    EXPECT_EQ(1u, wdHudNotes::getDialogs().size());
+    TableItemHudNoteEditor& otherSite = icon(kNotes + 1, 3, "Bob", 0, "");
+    click(otherSite);
+    EXPECT_EQ(2u, wdHudNotes::getDialogs().size()) << "the same name on another site";
+
+    press(dialog, wxID_OK);
+    EXPECT_TRUE(log.contains("wdHudNotes", "Note Save: No changes were made."));
+    EXPECT_TRUE(m_pipe->read().empty());
+    ASSERT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().size() == 1; }));
+
+    // A changed rating and a buddy flip, each sent once although the icon was clicked twice.
+    dialog = click(bob);
+    click(bob);
+    dialog->SetSize(500, 400);
+    dialog->getEditor()->ratingChoice()->SetSelection(3);
+    dialog->getEditor()->buddyToggle()->SetValue(true);
+    wxCommandEvent flip(wxEVT_CHECKBOX, dialog->getEditor()->buddyToggle()->GetId());
+    flip.SetEventObject(dialog->getEditor()->buddyToggle());
+    dialog->getEditor()->buddyToggle()->GetEventHandler()->ProcessEvent(flip);
+    press(dialog, wxID_OK);
+    const std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(HUD_CMD_TOGGLE_BUDDY, sent[0].type());
+    EXPECT_TRUE(sent[0].param_bool(2));
+    EXPECT_EQ(HUD_CMD_NOTE_SAVE, sent[1].type());
+    EXPECT_EQ(2, sent[1].param_int32(0));
+    EXPECT_EQ("Bob", sent[1].param_string(1));
+    EXPECT_EQ(3, sent[1].param_int32(2));
+    EXPECT_EQ("loose", sent[1].param_string(3));
+    ASSERT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().size() == 1; }));
+    EXPECT_EQ(500, Options::getInt("HudGui", "NotesWindowX", 0));
+    EXPECT_EQ(400, Options::getInt("HudGui", "NotesWindowY", 0));
+
+    // A buddy flip, then Cancel: only the flip goes out.
+    dialog = click(bob);
+    EXPECT_EQ(wxSize(500, 400), dialog->GetSize()) << "the size the last dialog left";
+    dialog->getEditor()->buddyToggle()->SetValue(false);
+    dialog->getEditor()->buddyToggle()->GetEventHandler()->ProcessEvent(flip);
+    dialog->getEditor()->noteText()->ChangeValue("changed");
+    press(dialog, wxID_CANCEL);
+    const std::vector<HudCommand> cancelled = m_pipe->read();
+    ASSERT_EQ(1u, cancelled.size());
+    EXPECT_EQ(HUD_CMD_TOGGLE_BUDDY, cancelled[0].type());
+    EXPECT_FALSE(cancelled[0].param_bool(2));
+}
+
+TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow)
+{
+    const auto note = [](const char* app, const char* tab, const char* id, bool hands) {
+        ApiNote n;
+        n.appId = app;
+        n.tab_name = tab;
+        n.note_id = id;
+        n.note = wxString("note ") + id;
+        n.has_hands = hands;
+        return n;
+    };
+    Array<ApiNote> notes;
+    notes.add(note("app.one", "Reads", "a1", false));
+    notes.add(note("app.one", "Reads", "a2", true));
+    notes.add(note("app.two", "Stats", "b1", true));
+    TableItemHudNoteEditor& item = icon(kNotes, 2, "Ann", 0, "", notes);
+    wdHudNotes* dialog = click(item);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(7, dialog->getEditor()->getStyle());
+    const auto& pages = dialog->getEditor()->getApiPages();
+    ASSERT_EQ(2u, pages.size());
+    EXPECT_EQ("Reads", pages[0].tabName);
+    EXPECT_EQ(2u, pages[0].panel->getNotes().size());
+    EXPECT_EQ("Stats", pages[1].tabName);
+    EXPECT_EQ(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId)) << "no hands: a spacer";
+    ASSERT_NE(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId + 1));
+
+    HudAppTest::LogWatch log;
+    wxCommandEvent replay(wxEVT_BUTTON, vnNoteEditorApi::firstReplayId + 1);
+    pages[0].panel->GetEventHandler()->ProcessEvent(replay);
+    const std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(HUD_CMD_REPLAY_API_NOTE, sent[0].type());
+    EXPECT_EQ("app.one", sent[0].param_string(0));
+    EXPECT_EQ("a2", sent[0].param_string(1));
+    EXPECT_TRUE(log.contains("vnNoteEditorApi (DEBUG)", "Replaying note index: 1"));
+}
+
+TEST_F(GuiHudNotesDialog, ANoteThePipeCannotTakeKeepsTheDialogOpen)
+{
+    TableItemHudNoteEditor& item = icon(kNotes, 2, "Bob", 0, "");
+    wdHudNotes* dialog = click(item);
+    ASSERT_NE(nullptr, dialog);
+    // A note larger than the whole 16 KiB request pipe can never fit.
+    dialog->getEditor()->noteText()->ChangeValue(wxString('x', 20000));
+    press(dialog, wxID_OK);
+    EXPECT_TRUE(m_pipe->read().empty());
+    pumpEvents(50);
+    ASSERT_EQ(1u, wdHudNotes::getDialogs().size()) << "still open with the note";
+    EXPECT_EQ(wdHudNotes::notSavedText, dialog->getStatusText());
+
+    // Once the note fits, the same dialog saves it and closes.
+    dialog->getEditor()->noteText()->ChangeValue("short");
+    press(dialog, wxID_OK);
+    const std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("short", sent[0].param_string(3));
+    EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+}
