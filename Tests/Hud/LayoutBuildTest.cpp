@@ -411,8 +411,17 @@ TEST_F(LayoutBuild, AProfileThatWasRemovedIsBuiltFromItsKindsDefaultWithItsPopup
     TableManager::table_detail detail = table(3);
     LayoutManager::profile_data data;
     ASSERT_TRUE(manager.loadProfile(1, detail, "Cash - Gone", data, 0, error)) << error;
-    ASSERT_EQ(1, data.m_everyoneGroups.getCount());
-    EXPECT_EQ(3, data.m_everyoneGroups[0].m_groups.getCount());
+    // The same groups as the default itself gives, the built-in panels and the one added.
+    TableManager::table_detail defaultDetail = table(3);
+    LayoutManager::profile_data defaultData;
+    ASSERT_TRUE(manager.loadProfile(1, defaultDetail, profile, defaultData, 0, error)) << error;
+    ASSERT_EQ(defaultData.m_everyoneGroups.getCount(), data.m_everyoneGroups.getCount());
+    ASSERT_LE(1, data.m_everyoneGroups.getCount());
+    for (int i = 0; i < data.m_everyoneGroups.getCount(); ++i)
+    {
+        EXPECT_EQ(defaultData.m_everyoneGroups[i].m_name, data.m_everyoneGroups[i].m_name);
+        EXPECT_EQ(3, data.m_everyoneGroups[i].m_groups.getCount()) << "one group per seat";
+    }
     EXPECT_EQ(wxRealPoint(0.5, 0.5), manager.getMenuIconLocation("Cash - Gone", Array<wxString>(detail.layout_names)));
     ASSERT_TRUE(pump.until([&] { return received(TableItem::SUB_ADD_POPUP).size() >= 3; }))
         << "the default profile's panel keeps its popups";
