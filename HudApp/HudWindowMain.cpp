@@ -11,6 +11,7 @@
 #include "HudApp/Items/TableItemHudMenu.h"
 #include "HudApp/Items/TableItemHudNoteEditor.h"
 #include "HudApp/Dialogs/wdHudNotes.h"
+#include "HudApp/Dialogs/wdShowHand.h"
 #include "HudApp/Log.h"
 #include "HudApp/Menus/GroupMenu.h"
 #include "HudApp/Menus/HudFilterManager.h"
@@ -98,6 +99,10 @@ void HudWindowMain::installMenus()
         return TableItemHudNoteEditor::DialogSignals{&dialog->m_sigToggleBuddy, &dialog->m_sigSave,
                                                      &dialog->m_sigReplayApiNote, created};
     });
+    TableMenuFlag::setViewerOpener(
+        [](const std::vector<wxString>& histories, TableItemHudMenu* item, const wxRect& table) {
+            return static_cast<TableItemHudMenu::HandViewer*>(wdShowHand::display(nullptr, histories, item, table));
+        });
     HudIpcClient::setHandler(HUD_CMD_TAGS, &HudTagManager::onCommand);
     HudIpcClient::setHandler(HUD_CMD_FILTERS, &HudFilterManager::onCommand);
 }

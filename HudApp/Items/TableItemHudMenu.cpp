@@ -79,15 +79,15 @@ wxString TableItemHudMenu::getPendingTag() const
     return m_pendingTag.Clone();
 }
 
+wxString TableItemHudMenu::siteText(const wxString& history)
+{
+    const wxString encoded = wxGetBetween(history, "<HandHistory data=\"", "\"", 0, 0);
+    return encoded.empty() ? wxString() : vnxBase64Decode(encoded).toString();
+}
+
 wxString TableItemHudMenu::clipboardText(const wxString& history)
 {
-    const wxString marker = "<HandHistory data=\"";
-    const int start = history.Find(marker);
-    if (start == wxNOT_FOUND)
-        return wxString();
-    const wxString rest = history.Mid(static_cast<size_t>(start) + marker.length());
-    const wxString encoded = rest.BeforeFirst('"');
-    wxString text = vnxBase64Decode(encoded).toString();
+    wxString text = siteText(history);
     logMessage(kComponent, "Copying HH: " + text);
     text.Replace("\\n", "\n");
     return text;

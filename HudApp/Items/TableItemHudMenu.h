@@ -64,6 +64,9 @@ public:
     // Puts a hand's history on the clipboard: the Base64 text of its HandHistory element,
     // with each "\n" a line break. Off the GUI thread it is handed to the GUI thread.
     static void copyHandToClipboard(const wxString& history);
+    // The hand text as the site wrote it, decoded from its HandHistory element; empty
+    // without one.
+    static wxString siteText(const wxString& history);
     // The text copyHandToClipboard puts on the clipboard.
     static wxString clipboardText(const wxString& history);
 
