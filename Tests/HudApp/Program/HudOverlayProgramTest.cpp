@@ -2,9 +2,13 @@
 // channel, and an X client of its own plays the table (a titled window it moves,
 // resizes, unmaps and destroys). What the HUD does is read back from the X server: its
 // windows, the root's stacking order, the screen's pixels, and the requests that
-// synthesised mouse events bring back.
+// synthesised mouse events bring back. The notes dialog, a toolkit window, is driven with
+// the X server's test input (pointer and keys) as a user would.
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -229,4 +233,160 @@ TEST_F(GuiHudOverlayProgram, ScreenShowsPanelsByPlacementAndMouseEventsComeBackA
         EXPECT_EQ(2u, countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 31));
         EXPECT_TRUE(waitFor([&] { return table.hudWindows().size() == 1; })) << "no popup left";
     }
+}
+
+namespace
+{
+// A notes command (sub-command 54) without automatic or outside-application notes.
+HudCommand notesCommand(uint32_t id, int site, const wxString& player, int rating, const wxString& note, bool buddy)
+{
+    HudCommand command = itemCommand(54, id);
+    command.push(site);
+    command.push(player);
+    command.push(wxString());
+    command.push(rating);
+    command.push(note);
+    command.push(buddy);
+    command.push(0);
+    command.push(0);
+    return command;
+}
+
+// Input as the X server's own devices give it (the XTest extension), for the toolkit's
+// windows, which read the input devices rather than events sent to them.
+class FakeInput
+{
+public:
+    explicit FakeInput(Display* display) : m_display(display)
+    {
+        m_library = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!m_library)
+            return;
+        m_motion = reinterpret_cast<Motion>(dlsym(m_library, "XTestFakeMotionEvent"));
+        m_button = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeButtonEvent"));
+        m_key = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeKeyEvent"));
+    }
+    ~FakeInput()
+    {
+        if (m_library)
+            dlclose(m_library);
+    }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    bool ok() const { return m_motion && m_button && m_key; }
+    void click(int x, int y)
+    {
+        m_motion(m_display, -1, x, y, 0);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_button(m_display, Button1, True, 0);
+        m_button(m_display, Button1, False, 0);
+        XSync(m_display, False);
+    }
+    // Types the text's letters, with Control held when asked.
+    void type(const std::string& keys, bool control = false)
+    {
+        const unsigned ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+        if (control)
+            m_key(m_display, ctrl, True, 0);
+        for (const char key : keys)
+        {
+            const KeySym sym = key == '\n' ? XK_Return : static_cast<KeySym>(key);
+            const unsigned code = XKeysymToKeycode(m_display, sym);
+            m_key(m_display, code, True, 0);
+            m_key(m_display, code, False, 0);
+        }
+        if (control)
+            m_key(m_display, ctrl, False, 0);
+        XSync(m_display, False);
+    }
+
+private:
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Switch = int (*)(Display*, unsigned, int, unsigned long);
+    Display* m_display;
+    void* m_library = nullptr;
+    Motion m_motion = nullptr;
+    Switch m_button = nullptr;
+    Switch m_key = nullptr;
+};
+
+// The mapped top-level window of the given title, or 0.
+Window windowNamed(const XTable& table, const wxString& title)
+{
+    for (const Window window : table.stacking())
+    {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (!XGetWindowAttributes(table.display(), window, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (XFetchName(table.display(), window, &name) && name)
+        {
+            const bool match = wxString::FromUTF8(name) == title;
+            XFree(name);
+            if (match)
+                return window;
+        }
+    }
+    return 0;
+}
+}
+
+TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeBackAsRequests)
+{
+    const wxRect rect(200, 150, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    send({createOverlay(kOverlay, table.id())});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    HudCommand notes = itemCommand(44, 201);
+    notes.push(static_cast<unsigned char>(8));
+    send({notes, createGroup(200, {201}, 0xFF00FF00u), setPosition(200, 0, 0), overlayItem(3, kOverlay, 200),
+          overlayItem(5, kOverlay, 200), notesCommand(201, 2, "Bob", 1, "loose", false),
+          overlayCommand(2, kOverlay)});
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    ASSERT_TRUE(waitFor([&] { return table.pixel(centre.x - 9, centre.y) == 0xFFDB30u; }))
+        << std::hex << table.pixel(centre.x - 9, centre.y);
+    table.button(cover, centre.x, centre.y, Button1, true);
+    table.button(cover, centre.x, centre.y, Button1, false);
+    Window dialog = 0;
+    ASSERT_TRUE(waitFor([&] { return (dialog = windowNamed(table, "Notes for Bob")) != 0; })) << hud->output();
+    const wxRect at = table.geometry(dialog);
+    EXPECT_EQ(centre, at.GetTopLeft()) << "opened at the click";
+    FakeInput input(table.display());
+    ASSERT_TRUE(input.ok()) << "the XTest extension's library";
+    const auto click = [&](int x, int y) { input.click(at.x + x, at.y + y); };
+    // The editor's buddy toggle is the first control of its player line, at the top left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(18, 22);
+    const auto ofType = [&](hud_cmd_e type) {
+        collect();
+        std::vector<HudCommand> found;
+        std::copy_if(got.begin(), got.end(), std::back_inserter(found),
+                     [&](const HudCommand& r) { return r.type() == type; });
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return !ofType(HUD_CMD_TOGGLE_BUDDY).empty(); })) << hud->output();
+    const std::vector<HudCommand> buddy = ofType(HUD_CMD_TOGGLE_BUDDY);
+    ASSERT_EQ(1u, buddy.size());
+    EXPECT_EQ(2, buddy[0].param_int32(0));
+    EXPECT_EQ("Bob", buddy[0].param_string(1));
+    EXPECT_TRUE(buddy[0].param_bool(2));
+    EXPECT_TRUE(ofType(HUD_CMD_NOTE_SAVE).empty()) << "a flip is sent at once, the note only when saved";
+
+    // Behind the note's text, then Save by its accelerator.
+    click(250, 94);
+    input.type(" tight");
+    input.type("\n", true);
+    ASSERT_TRUE(waitFor([&] { return !ofType(HUD_CMD_NOTE_SAVE).empty(); })) << hud->output();
+    const std::vector<HudCommand> saved = ofType(HUD_CMD_NOTE_SAVE);
+    ASSERT_EQ(1u, saved.size());
+    EXPECT_EQ(2, saved[0].param_int32(0));
+    EXPECT_EQ("Bob", saved[0].param_string(1));
+    EXPECT_EQ(1, saved[0].param_int32(2));
+    EXPECT_EQ("loose tight", saved[0].param_string(3));
+    EXPECT_TRUE(waitFor([&] { return windowNamed(table, "Notes for Bob") == 0; })) << "closed once saved";
+    EXPECT_EQ(1u, ofType(HUD_CMD_TOGGLE_BUDDY).size());
 }
