@@ -3,6 +3,9 @@
 #include "Hud/LayoutManager.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <wx/settings.h>
 
@@ -661,6 +664,33 @@ void LayoutManager::loadGroupLocationsFromStatic()
     layouts = copies;
 }
 
+namespace
+{
+// The toolkit names a font's family from its face alone, and asking it walks every family
+// the system has: the answer of each face is kept. Only the face names and the answers
+// are kept, never a font, so no font's shared data is touched from another thread.
+int familyOfFace(const wxFont& font, const wxString& face)
+{
+    static std::mutex s_lock;
+    static std::vector<std::pair<wxString, int>> s_families;
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        for (const auto& [known, family] : s_families)
+            if (known == face)
+                return family;
+    }
+    // A face the toolkit cannot place in a family reports the unknown family, which the
+    // font cache reads as the default one.
+    const int asked = font.GetFamily();
+    const int family = asked == wxFONTFAMILY_UNKNOWN ? int(wxFONTFAMILY_DEFAULT) : asked;
+    std::lock_guard<std::mutex> guard(s_lock);
+    // Faces come from layout files and imports: a few dozen at most, but never unbounded.
+    if (s_families.size() < 256)
+        s_families.emplace_back(face, family);
+    return family;
+}
+} // namespace
+
 namespace LayoutInternal
 {
 Array<wxRealPoint> copyPoints(const Array<wxRealPoint>& points)
@@ -676,11 +706,8 @@ LayoutManager::font_info fontInfoOf(const wxFont& font)
     if (!font.IsOk())
         return info;
     info.pointSize = font.GetPointSize();
-    // A face the toolkit cannot place in a family reports the unknown family, which the
-    // font cache reads as the default one.
-    const int family = font.GetFamily();
-    info.family = family == wxFONTFAMILY_UNKNOWN ? int(wxFONTFAMILY_DEFAULT) : family;
     info.faceName = font.GetFaceName();
+    info.family = familyOfFace(font, info.faceName);
     info.style = font.GetStyle();
     info.weight = font.GetNumericWeight();
     info.underlined = font.GetUnderlined();

@@ -116,7 +116,7 @@ public:
     {
         int32_t pointSize = 10;
         int32_t family = 70;
-        wxString faceName = "Geneva";
+        wxString faceName = wxS("Geneva");
         int32_t style = 90;
         int32_t weight = 400;
         bool underlined = false;

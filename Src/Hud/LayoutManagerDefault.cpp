@@ -3,6 +3,7 @@
 // line per statistic with its value over all positions and then at each position).
 #include "Hud/LayoutManagerDefault.h"
 
+#include <iterator>
 #include <mutex>
 
 #include "Core/FontManager.h"
@@ -238,6 +239,13 @@ void LayoutManager::createDefault(const wxString& name)
     const wxColour lightGreen(198, 255, 198, 255);
     const wxString empty;
     const wxString percentSign = "%";
+    // Made once here rather than once per item.
+    const wxString playerStat = "Player";
+    const wxString horizontalLine = "Horizontal Line";
+    const wxString newLine = "New Line";
+    wxString headings[std::size(kColumns)];
+    for (size_t c = 0; c < std::size(kColumns); ++c)
+        headings[c] = kColumns[c].heading;
     for (const popup_table& popup : kPopups)
     {
         const wxString group = popup.name;
@@ -247,15 +255,15 @@ void LayoutManager::createDefault(const wxString& name)
                         const wxString& suffix, times_opps_e percent, position_type_e position) {
             item(group, itemName, type, regular, fore, decimals, empty, suffix, percent, position);
         };
-        auto line = [&](const char* which, int decimals) {
+        auto line = [&](const wxString& which, int decimals) {
             cell(which, ITEM_SPECIAL, white, decimals, empty, TIMES_OPPS_NONE, POSITION_ALL);
         };
 
-        cell("Player", ITEM_STAT, teal, -1, empty, TIMES_OPPS_NONE, POSITION_ALL);
-        for (const grid_column& column : kColumns)
-            cell(column.heading, ITEM_TEXT, column.position == POSITION_ALL ? lightGreen : white, 0, empty,
+        cell(playerStat, ITEM_STAT, teal, -1, empty, TIMES_OPPS_NONE, POSITION_ALL);
+        for (size_t c = 0; c < std::size(kColumns); ++c)
+            cell(headings[c], ITEM_TEXT, kColumns[c].position == POSITION_ALL ? lightGreen : white, 0, empty,
                  TIMES_OPPS_NONE, POSITION_ALL);
-        line("Horizontal Line", 0);
+        line(horizontalLine, 0);
 
         int section = 1;
         for (int i = 0; i < popup.count; ++i)
@@ -265,7 +273,7 @@ void LayoutManager::createDefault(const wxString& name)
                 continue;
             if (row.section != section)
             {
-                line("Horizontal Line", 0);
+                line(horizontalLine, 0);
                 section = row.section;
             }
             cell(row.label, ITEM_TEXT, white, 0, empty, TIMES_OPPS_NONE, POSITION_ALL);
@@ -275,7 +283,7 @@ void LayoutManager::createDefault(const wxString& name)
             for (const grid_column& column : kColumns)
                 cell(stat, ITEM_STAT, column.position == POSITION_ALL ? lightGreen : white, decimals,
                      percent ? percentSign : empty, percent ? TIMES_OPPS_BOTH : TIMES_OPPS_NONE, column.position);
-            line("New Line", row.format == FACTOR ? 2 : 0);
+            line(newLine, row.format == FACTOR ? 2 : 0);
         }
     }
 }
