@@ -239,21 +239,13 @@ bool writeExportFile(const wxString& fileName, const wxMemoryOutputStream& outpu
     return false;
 }
 
-int indexOf(const Array<wxString>& names, const wxString& name)
-{
-    for (int i = 0; i < names.getCount(); ++i)
-        if (names[i] == name)
-            return i;
-    return -1;
-}
-
 // Items whose statistic neither the installation nor the file supplied show their name
 // in dark red instead; the new names in order.
 Array<wxString> showMissingAsText(LayoutManager::group_info& group, const Array<wxString>& missing)
 {
     Array<wxString> shown;
     for (LayoutManager::group_item_info& item : group.items)
-        if (item.type == LayoutManager::ITEM_STAT && indexOf(missing, item.name) >= 0)
+        if (item.type == LayoutManager::ITEM_STAT && wxFindStringInArray(item.name, missing) >= 0)
         {
             item.type = LayoutManager::ITEM_TEXT;
             item.name = "_TXT:" + item.name;
@@ -283,7 +275,7 @@ bool readStats(wxSerialize& stream, Array<wxString>& missing, int flags, bool dr
     {
         wxString name;
         stream.ReadString(name);
-        const int at = indexOf(missing, name);
+        const int at = wxFindStringInArray(name, missing);
         if (at >= 0)
             missing.removeAt(at);
         stream.EnterObject();
@@ -638,7 +630,7 @@ bool LayoutManager::importGroup(const wxString& fileName, const wxString& profil
         Array<wxString> missing;
         for (const group_item_info& item : group.items)
             if (item.type == ITEM_STAT && !StatManager::inst()->hasStat(section, item.name) &&
-                indexOf(missing, item.name) < 0)
+                wxFindStringInArray(item.name, missing) < 0)
                 missing.add(item.name);
         bool imported = false;
         if (!readStats(stream, missing, section == "Cash Player" ? 10 : 6, false, imported, error))
