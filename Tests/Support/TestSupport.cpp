@@ -26,8 +26,11 @@ TempDir::~TempDir()
     {
         std::error_code ec;
         fs::permissions(m_path.utf8_string(), fs::perms::owner_all, fs::perm_options::add, ec);
+        // A link's permissions are its target's: a link to a file outside the folder
+        // (a fixture linking the source tree) must not change that file.
         for (auto& e : fs::recursive_directory_iterator(m_path.utf8_string(), ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (!e.is_symlink(ec))
+                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(m_path.utf8_string(), ec);
     }
 }
