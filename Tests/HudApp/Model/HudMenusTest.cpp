@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 
@@ -530,4 +534,127 @@ TEST_F(GuiHudMenus, TheClipboardCopyDecodesTheHandHistoryElement)
     EXPECT_EQ("Line one\nLine two", TableItemHudMenu::clipboardText(history));
     EXPECT_TRUE(log.contains("TableItemHudMenu", "Copying HH: Line one\\nLine two"));
     EXPECT_EQ("", TableItemHudMenu::clipboardText("<Hand/>"));
+}
+
+TEST_F(GuiHudMenus, TheMenuIconShowsTheIconOfItsStateWhileItHasAProfile)
+{
+    // A red icon of its own size for each state.
+    TestSupport::TempDir data;
+    ASSERT_TRUE(wxFileName::Mkdir(data.path() + "/Images/Hud", 0700, wxPATH_MKDIR_FULL));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const struct
+    {
+        const char* file;
+        wxSize size;
+    } icons[] = {{"hud_main.png", wxSize(20, 16)}, {"hud_replayer.png", wxSize(22, 18)}, {"hud_off.png", wxSize(24, 14)}};
+    for (const auto& icon : icons)
+    {
+        wxImage image(icon.size);
+        image.SetRGB(wxRect(icon.size), 255, 0, 0);
+        ASSERT_TRUE(image.SaveFile(data.path() + "/Images/Hud/" + icon.file, wxBITMAP_TYPE_PNG));
+    }
+    Options::setDataDirectory(data.path());
+    const auto o = overlay();
+    TableItemHudMenu& item = *o->getMenuItem();
+    // What the item draws at (1, 1) of a black picture.
+    const auto drawn = [&] {
+        wxImage target(30, 30);
+        target.SetRGB(wxRect(0, 0, 30, 30), 0, 0, 0);
+        {
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(target));
+            item.calculate(gc.get(), scale_info());
+            item.draw(gc.get(), scale_info(), 255);
+        }
+        return wxColour(target.GetRed(1, 1), target.GetGreen(1, 1), target.GetBlue(1, 1));
+    };
+    for (uint32_t state = 0; state < 3; ++state)
+    {
+        SCOPED_TRACE(state);
+        item.setProfile("Default", state);
+        EXPECT_EQ(wxColour(255, 0, 0), drawn());
+        EXPECT_EQ(icons[state].size, item.getSize());
+    }
+    item.setProfile("Default", 3);
+    EXPECT_EQ(wxColour(0, 0, 0), drawn()) << "no icon of state 3";
+    EXPECT_EQ(icons[2].size, item.getSize()) << "the size stays the last known";
+    item.setProfile("Default", 0);
+    EXPECT_EQ(wxColour(255, 0, 0), drawn());
+    item.setProfile("", 0);
+    EXPECT_EQ(wxColour(0, 0, 0), drawn()) << "no profile, no icon, at once";
+    EXPECT_EQ("Profile: ", item.getOwnToolTip());
+
+    // The summary line of a hand without shown cards ends in the amount.
+    item.hand("1", "", "Ah Kd", "\"Bob\":$5.00", "h1");
+    item.hand("2", "", "", "\"Bob\":$5.00", "h2");
+    EXPECT_EQ("[Ah Kd] Bob won $5.00", item.getRecentHands()[0].summary);
+    EXPECT_EQ("Bob won $5.00", item.getRecentHands()[1].summary);
+    Options::setDataDirectory(wxString());
+}
+
+TEST_F(GuiHudMenus, TheClipboardCopyPutsTheSitesTextOnTheClipboardFromAnyThread)
+{
+    const auto clipboard = [] {
+        wxString text;
+        if (wxTheClipboard->Open())
+        {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data))
+                text = data.GetText();
+            wxTheClipboard->Close();
+        }
+        return text;
+    };
+    // "Seat 1\nSeat 2" with the two characters backslash and n between the lines.
+    TableItemHudMenu::copyHandToClipboard("<Hand><HandHistory data=\"U2VhdCAxXG5TZWF0IDI=\" /></Hand>");
+    EXPECT_EQ("Seat 1\nSeat 2", clipboard());
+
+    HudAppTest::LogWatch log;
+    // "Other" from the reader thread: handed to the GUI thread.
+    std::thread reader([] { TableItemHudMenu::copyHandToClipboard("<HandHistory data=\"T3RoZXI=\" />"); });
+    reader.join();
+    EXPECT_TRUE(log.contains("TableItemHudMenu", "Can't copy to clipboard, in a thread.  Creating thread executor."));
+    EXPECT_TRUE(pumpUntil([&] { return clipboard() == "Other"; }));
+    EXPECT_TRUE(log.contains("TableItemHudMenu", "Copying HH: Other"));
+}
+
+TEST_F(GuiHudMenus, AnEmptyTagListLeavesTheHistoryEntryAndAnOpenMenuFollowsANewList)
+{
+    HudTagManager& tags = HudTagManager::inst();
+    HudAppTest::LogWatch log;
+    tags.command(tagList({}));
+    EXPECT_TRUE(log.contains("HudTagManager", "Loaded 0 tags"));
+    using L = std::vector<wxString>;
+    vnHudTagMenu open(kOverlay, 'H', "5", true);
+    EXPECT_EQ((L{"View Hand History", "-"}), labels(open));
+    EXPECT_TRUE(labels(vnHudTagMenu(kOverlay, 'H', "5", false)).empty());
+
+    // The list arrives on the reader thread while the menu is open: rebuilt on the GUI thread.
+    std::thread reader([&] { tags.command(tagList({"Bluff", "Value"})); });
+    reader.join();
+    EXPECT_EQ((L{"View Hand History", "-"}), labels(open)) << "not touched off the GUI thread";
+    ASSERT_TRUE(pumpUntil([&] { return labels(open).size() == 4; }));
+    EXPECT_EQ((L{"View Hand History", "-", "Bluff", "Value"}), labels(open));
+
+    // Toggled twice: a menu made afterwards shows the tag unchecked again.
+    tags.tagHand(kOverlay, "1", "Value");
+    const auto bluffChecked = [&](const wxString& hand) {
+        vnHudTagMenu menu(kOverlay, 'H', hand, false);
+        return menu.IsChecked(menu.getFirstTagId());
+    };
+    for (const bool on : {true, false})
+    {
+        choose(open, open.getFirstTagId());
+        EXPECT_EQ(on, bluffChecked("5"));
+    }
+    EXPECT_EQ(3u, sent().size());
+
+    // Hand 5, whose only tag was removed, still counts as one of the five: the sixth hand
+    // drops hand 1.
+    for (const char* hand : {"2", "3", "4"})
+        tags.tagHand(kOverlay, hand, "Value");
+    EXPECT_TRUE(tags.chkHand(kOverlay, "1", "Value"));
+    tags.tagHand(kOverlay, "6", "Value");
+    EXPECT_FALSE(tags.chkHand(kOverlay, "1", "Value"));
+    EXPECT_TRUE(tags.chkHand(kOverlay, "2", "Value"));
 }
