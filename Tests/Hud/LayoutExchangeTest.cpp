@@ -401,6 +401,21 @@ TEST_F(LayoutExchange, AShippedProfileFileIsImportedWhenItsProfileIsFirstNeeded)
     EXPECT_TRUE(folders.logged("LayoutManager (Error)").empty());
     EXPECT_EQ(itemNames(loaded, "Cash - Shipped"), (std::vector<wxString>{"Won", "Hands"}));
     EXPECT_NE(loaded.findProfileInfo("Cash - Shipped"), nullptr);
+
+    // Removed by the user, the profile comes back from its file on the next look-up, once:
+    // the look-ups after it find the imported profile and import nothing more.
+    loaded.removeProfile("Cash - Shipped", true);
+    ASSERT_EQ(std::count_if(Access::profiles(loaded).begin(), Access::profiles(loaded).end(),
+                            [](const LayoutManager::profile_info& p) { return p.name == "Cash - Shipped"; }),
+              0);
+    const LayoutManager::profile_info* back = loaded.findProfileInfo("Cash - Shipped");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(loaded.findProfileInfo("Cash - Shipped"), back);
+    EXPECT_EQ(std::count_if(Access::profiles(loaded).begin(), Access::profiles(loaded).end(),
+                            [](const LayoutManager::profile_info& p) { return p.name == "Cash - Shipped"; }),
+              1);
+    EXPECT_EQ(itemNames(loaded, "Cash - Shipped"), (std::vector<wxString>{"Won", "Hands"}));
+    EXPECT_TRUE(folders.logged("LayoutManager (Error)").empty());
 }
 
 TEST_F(LayoutExchange, AGroupTravelsWithItsCustomStatisticsEachOnce)

@@ -1,6 +1,9 @@
 // The HUD profile selection rules in a user folder of the test's own: detection by
 // priority, list order and seat masks, the rules file with its older versions and
 // backups, and the changes made by the table menu and the HUD editor.
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -264,4 +267,44 @@ TEST_F(ProfileRules, AFailedSaveIsLoggedAndKeepsTheRulesInMemory)
     const std::vector<wxString> logged = folder.logged("ProfileManager");
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Hud Profiles saved."), 1);
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const wxString& line) { return line.StartsWith("Error: "); }));
+}
+
+TEST_F(ProfileRules, DetectionOnAnotherThreadSeesOneWholeListWhileTheListsAreReplaced)
+{
+    manager.load();
+    // Two lists whose rules for the table all name the same profile, the later ones of a
+    // higher priority: an answer from a list torn by a replacement names neither.
+    auto listOf = [](const wxString& name, int count) {
+        Array<Rule> list;
+        for (int i = 0; i < count; ++i)
+            list.add(rule(name, 0, i % 2, 0, 0, 0, 0));
+        return list;
+    };
+    const Array<Rule> first = listOf("Cash - First", 40);
+    const Array<Rule> second = listOf("Cash - Second", 7);
+    manager.setCashProfiles(first);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> detections{0};
+    std::vector<wxString> strays;
+    std::thread table([&] {
+        while (!done)
+        {
+            const wxString answer = manager.detectProfile("Cash", 2, "Holdem", "NL", 6, 0, false);
+            if (answer != "Cash - First" && answer != "Cash - Second" && answer != "Cash - Chosen" &&
+                strays.size() < 5)
+                strays.push_back(answer);
+            ++detections;
+        }
+    });
+    for (int i = 0; i < 2000 || detections < 100; ++i)
+        manager.setCashProfiles(i % 2 ? first : second);
+    // The table menu's choice adds a rule of the table's own kind while tables detect.
+    manager.addProfile("Cash - Chosen", "Cash", 2, "Holdem", "NL", 6, 0, false);
+    done = true;
+    table.join();
+    EXPECT_TRUE(strays.empty()) << (strays.empty() ? wxString() : strays.front());
+    EXPECT_EQ(manager.detectProfile("Cash", 2, "Holdem", "NL", 6, 0, false), "Cash - Chosen");
+    EXPECT_EQ(first.getCount(), 40) << "the lists handed over stay the caller's";
+    EXPECT_EQ(first[0].m_profile, "Cash - First");
 }
