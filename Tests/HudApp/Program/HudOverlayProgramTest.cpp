@@ -284,6 +284,13 @@ public:
         m_button(m_display, Button1, False, 0);
         XSync(m_display, False);
     }
+    void key(KeySym sym)
+    {
+        const unsigned code = XKeysymToKeycode(m_display, sym);
+        m_key(m_display, code, True, 0);
+        m_key(m_display, code, False, 0);
+        XSync(m_display, False);
+    }
     // Types the text's letters, with Control held when asked.
     void type(const std::string& keys, bool control = false)
     {
@@ -389,4 +396,66 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     EXPECT_EQ("loose tight", saved[0].param_string(3));
     EXPECT_TRUE(waitFor([&] { return windowNamed(table, "Notes for Bob") == 0; })) << "closed once saved";
     EXPECT_EQ(1u, ofType(HUD_CMD_TOGGLE_BUDDY).size());
+}
+
+TEST_F(GuiHudOverlayProgram, TheMenuIconsTableMenuPopsUpAtTheClickAndItsChoiceComesBackAsARequest)
+{
+    HudCommand data(HUD_CMD_OPTION);
+    data.push("DataDirectory");
+    data.push(wxString(VN_SOURCE_DIR "/Data"));
+    const wxRect rect(200, 150, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    send({data, createOverlay(kOverlay, table.id()), overlayCommand(2, kOverlay)});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    // The menu icon: 20 by 20 at the top centre of the table, its right half opening the
+    // table menu.
+    const wxPoint icon(rect.x + rect.width / 2 + 5, rect.y + static_cast<int>(rect.height * 0.025));
+    ASSERT_TRUE(waitFor([&] { return table.pixel(icon.x, icon.y) == 0xFFFFFFu; })) << "the icon's white bar";
+    const auto menuWindow = [&]() -> Window {
+        for (const Window window : table.stacking())
+        {
+            XWindowAttributes attributes;
+            if (window == cover || window == table.id() || !XGetWindowAttributes(table.display(), window, &attributes) ||
+                attributes.map_state != IsViewable || attributes.width < 50)
+                continue;
+            return window;
+        }
+        return 0;
+    };
+    table.button(cover, icon.x, icon.y, Button1, true);
+    table.button(cover, icon.x, icon.y, Button1, false);
+    Window menu = 0;
+    ASSERT_TRUE(waitFor([&] { return (menu = menuWindow()) != 0; })) << hud->output();
+    const wxRect at = table.geometry(menu);
+    EXPECT_LE(std::abs(at.x - icon.x), 8) << "at the mouse";
+    EXPECT_LE(std::abs(at.y - icon.y), 8);
+
+    FakeInput input(table.display());
+    ASSERT_TRUE(input.ok());
+    // A locked overlay's menu: "Unlock Layout", a separator, the three statistics entries,
+    // a separator, then "Save Layout" as the fifth entry, 118 pixels down in this theme.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    input.click(at.x + 60, at.y + 118);
+    ASSERT_TRUE(waitFor([&] { return countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 21) == 1; })) << hud->output();
+    EXPECT_TRUE(waitFor([&] { return menuWindow() == 0; })) << "closed with the choice";
+    EXPECT_EQ(kOverlay, std::find_if(got.begin(), got.end(), [](const HudCommand& r) {
+                            return r.type() == HUD_CMD_WINDOW_UPDATER_REQUEST && r.param_uint8(0) == 21;
+                        })->param_uint32(1));
+
+    // Escape closes a menu without a choice, and the program goes on.
+    table.button(cover, icon.x, icon.y, Button1, true);
+    table.button(cover, icon.x, icon.y, Button1, false);
+    ASSERT_TRUE(waitFor([&] { return menuWindow() != 0; }));
+    input.key(XK_Escape);
+    EXPECT_TRUE(waitFor([&] { return menuWindow() == 0; }));
+    const size_t before = got.size();
+    table.button(cover, icon.x, icon.y, Button1, true);
+    table.button(cover, icon.x, icon.y, Button1, false);
+    ASSERT_TRUE(waitFor([&] { return menuWindow() != 0; })) << "a menu again";
+    input.key(XK_Escape);
+    EXPECT_TRUE(waitFor([&] { return menuWindow() == 0; }));
+    collect();
+    EXPECT_EQ(before, got.size()) << "nothing chosen, nothing sent";
 }
