@@ -1,7 +1,11 @@
 // The notes dialog as the program opens it from a player's notes icon: one dialog per
 // site and player, raised on a second click; what a confirmation, a buddy flip and a
 // replay send, read back from the request pipe; the remembered size; and a note save the
-// full request pipe cannot take keeping the dialog open with its message.
+// full request pipe cannot take keeping the dialog open with its message; the dialog's
+// place at the mouse inside the display.
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "../OverlayTestSupport.h"
+#include "Core/MessageBox.h"
 #include "HudApp/Dialogs/vnNoteEditor.h"
 #include "HudApp/Dialogs/wdHudNotes.h"
 #include "HudApp/Items/TableItemHudNoteEditor.h"
@@ -187,4 +192,79 @@ TEST_F(GuiHudNotesDialog, ANoteThePipeCannotTakeKeepsTheDialogOpen)
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("short", sent[0].param_string(3));
     EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+}
+
+TEST_F(GuiHudNotesDialog, ANoteSaveWaitsABoundedTimeForRoomInAFullRequestPipe)
+{
+    TableItemHudNoteEditor& item = icon(kNotes, 2, "Bob", 0, "");
+    wdHudNotes* dialog = click(item);
+    ASSERT_NE(nullptr, dialog);
+    // The main program reads nothing for a while: buddy flips fill the request pipe.
+    const auto fill = [] {
+        for (int i = 0; i < 2000; ++i)
+            TableItemHudNoteEditor::onToggleBuddy(2, "Bob", true);
+    };
+    const wxString note('n', 6000);
+    fill();
+    dialog->getEditor()->noteText()->ChangeValue(note);
+    const auto started = std::chrono::steady_clock::now();
+    press(dialog, wxID_OK);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(1500)) << "waited for room";
+    pumpEvents(50);
+    ASSERT_EQ(1u, wdHudNotes::getDialogs().size()) << "no room in time: still open with the note";
+    EXPECT_EQ(wdHudNotes::notSavedText, dialog->getStatusText());
+    for (const HudCommand& request : m_pipe->read())
+        EXPECT_EQ(HUD_CMD_TOGGLE_BUDDY, request.type()) << "the note is not among them";
+
+    // Room made while the dialog waits: the note goes out and the dialog closes.
+    fill();
+    std::thread mainProgram([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_pipe->read();
+    });
+    press(dialog, wxID_OK);
+    mainProgram.join();
+    const std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(HUD_CMD_NOTE_SAVE, sent[0].type());
+    EXPECT_EQ(note, sent[0].param_string(3));
+    EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+}
+
+namespace
+{
+class SmallDisplay : public vnDisplayProvider
+{
+public:
+    std::vector<vnDisplayInfo> getDisplays() const override
+    {
+        return {vnDisplayInfo{wxRect(0, 0, 1280, 800), wxRect(0, 0, 1280, 760), true}};
+    }
+    int getDisplayOf(const wxWindow*) const override { return 0; }
+};
+}
+
+TEST_F(GuiHudNotesDialog, TheDialogOpensAtTheMouseInsideTheDisplay)
+{
+    struct Restore
+    {
+        std::shared_ptr<vnDisplayProvider> previous;
+        ~Restore() { vnSetDisplayProvider(previous); }
+    } restore{vnSetDisplayProvider(std::make_shared<SmallDisplay>())};
+    XTable pointer(wxRect(0, 0, 10, 10));
+    pointer.warpPointer(300, 200);
+    pumpUntil([] { return wxGetMousePosition() == wxPoint(300, 200); }, 1000);
+    wdHudNotes* dialog = click(icon(kNotes, 2, "Bob", 0, ""));
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(wxPoint(300, 200), dialog->GetPosition()) << "at the mouse";
+    wdHudNotes::shutdown();
+    pumpUntil([] { return wdHudNotes::getDialogs().empty(); });
+
+    pointer.warpPointer(1200, 750);
+    pumpUntil([] { return wxGetMousePosition() == wxPoint(1200, 750); }, 1000);
+    dialog = click(icon(kNotes, 2, "Bob", 0, ""));
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(wxSize(450, 325), dialog->GetSize());
+    EXPECT_EQ(wxPoint(1280 - 450 - 2, 760 - 325 - 2), dialog->GetPosition()) << "moved inside the client area";
 }
