@@ -394,6 +394,20 @@ void LayoutManager::addGroupItem(const wxString& profile, const wxString& group,
                                  Array<cond_fmt> condFormat, has_position_e hasPosition,
                                  num_bets_in_pot_e numBetsInPot)
 {
+    addGroupItem(profile, group, name, type, fontInfoOf(font), colorFore, colorBack, decimals, prefix, prefixColor,
+                 suffix, suffixColor, align, popup, percent, maxOpps, minOpps, transBack, positionType, gridSpan,
+                 condFormat, hasPosition, numBetsInPot);
+}
+
+void LayoutManager::addGroupItem(const wxString& profile, const wxString& group, const wxString& name,
+                                 group_item_type_e type, const font_info& font, const wxColour& colorFore,
+                                 const wxColour& colorBack, int decimals, const wxString& prefix,
+                                 const wxColour& prefixColor, const wxString& suffix, const wxColour& suffixColor,
+                                 int align, const wxString& popup, times_opps_e percent, int maxOpps, int minOpps,
+                                 bool transBack, position_type_e positionType, int gridSpan,
+                                 const Array<cond_fmt>& condFormat, has_position_e hasPosition,
+                                 num_bets_in_pot_e numBetsInPot)
+{
     std::lock_guard<std::recursive_mutex> guard(layoutMutex);
     group_info* target = findGroup(findProfileInfo(profile), group);
     if (!target)
@@ -401,6 +415,7 @@ void LayoutManager::addGroupItem(const wxString& profile, const wxString& group,
     group_item_info item;
     item.name = name;
     item.type = type;
+    item.font = font;
     item.colorFore = colorFore;
     item.colorBack = colorBack;
     item.decimals = decimals;
@@ -420,7 +435,6 @@ void LayoutManager::addGroupItem(const wxString& profile, const wxString& group,
     item.condFormat.makePrivate();
     item.hasPosition = hasPosition;
     item.numBetsInPot = numBetsInPot;
-    item.font = fontInfoOf(font);
     target->items.add(item);
 }
 

@@ -489,6 +489,14 @@ private:
     void buildCards(build_context& context);
     bool finishQueries(build_context& context);
     group_info* findGroup(profile_info* profile, const wxString& group);
+    // addGroupItem with the font already taken apart: the built-in profiles take their two
+    // fonts apart once per build rather than once per item.
+    void addGroupItem(const wxString& profile, const wxString& group, const wxString& name, group_item_type_e type,
+                      const font_info& font, const wxColour& colorFore, const wxColour& colorBack, int decimals,
+                      const wxString& prefix, const wxColour& prefixColor, const wxString& suffix,
+                      const wxColour& suffixColor, int align, const wxString& popup, times_opps_e percent,
+                      int maxOpps, int minOpps, bool transBack, position_type_e positionType, int gridSpan,
+                      const Array<cond_fmt>& condFormat, has_position_e hasPosition, num_bets_in_pot_e numBetsInPot);
     // The profile export of both public forms: `storedName` heads the file.
     bool writeProfileExport(const wxString& profileName, const wxString& storedName, wxOutputStream& stream,
                             wxString& error, bool withoutLayouts);

@@ -199,14 +199,15 @@ void LayoutManager::createDefault(const wxString& name)
     addProfile(name, error);
     const bool cash = LayoutInternal::isCashProfile(name);
 
-    const wxFont bold = FontManager::inst().getFont(10, 70, 90, 700, false, "Geneva");
+    // Each font is taken apart once; every item of the font gets the same values.
+    const font_info bold = LayoutInternal::fontInfoOf(FontManager::inst().getFont(10, 70, 90, 700, false, "Geneva"));
     const wxColour teal(0, 168, 168, 255);
     const wxColour white(255, 255, 255, 255);
     const wxColour black = *wxBLACK;
     const wxColour stockWhite = *wxWHITE;
     const Array<cond_fmt> noFormats;
 
-    auto item = [&](const wxString& group, const wxString& itemName, group_item_type_e type, const wxFont& font,
+    auto item = [&](const wxString& group, const wxString& itemName, group_item_type_e type, const font_info& font,
                     const wxColour& fore, int decimals, const wxString& prefix, const wxString& suffix,
                     times_opps_e percent, position_type_e position) {
         addGroupItem(name, group, itemName, type, font, fore, black, decimals, prefix, wxNullColour, suffix,
@@ -235,7 +236,8 @@ void LayoutManager::createDefault(const wxString& name)
              black, 35, 0, wxString(), 0);
     panelItem(tableStats, "Live Avg Stack", ITEM_STAT, white, 0, "Avg Stack:", "");
 
-    const wxFont regular = FontManager::inst().getFont(10, 70, 90, 400, false, "Geneva");
+    const font_info regular =
+        LayoutInternal::fontInfoOf(FontManager::inst().getFont(10, 70, 90, 400, false, "Geneva"));
     const wxColour lightGreen(198, 255, 198, 255);
     const wxString empty;
     const wxString percentSign = "%";

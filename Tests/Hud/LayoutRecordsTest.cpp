@@ -3,7 +3,10 @@
 // groups, cards and the menu icon per layout key, and the Table Select profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <set>
 #include <thread>
 
 #include "Core/FontManager.h"
@@ -214,6 +217,54 @@ TEST_F(LayoutRecords, GroupsAndItemsAreStoredAndReadBack)
     EXPECT_FALSE(manager.getGroupTransBack("Cash - Edit", "None"));
     EXPECT_FALSE(manager.getGroupColorBack("Cash - Edit", "None").IsOk());
     EXPECT_TRUE(list(manager.getGroups("Cash - None")).empty());
+}
+
+TEST_F(LayoutRecords, EachItemKeepsTheFamilyTheToolkitGivesItsFace)
+{
+    // Faces of several families, taken in turn on this thread and on another: the family
+    // the toolkit names for a face is asked once and kept, so a face must never get the
+    // family of another.
+    const char* faces[] = {"Geneva", "Monospace", "Serif", "Sans", "DejaVu Sans Mono", "No Such Face"};
+    std::vector<int> expected;
+    for (const char* face : faces)
+    {
+        const int family = FontManager::inst().getFont(10, 70, 90, 400, false, face).GetFamily();
+        expected.push_back(family == wxFONTFAMILY_UNKNOWN ? int(wxFONTFAMILY_DEFAULT) : family);
+    }
+    ASSERT_GT(std::set<int>(expected.begin(), expected.end()).size(), 1u) << "the faces tell families apart";
+
+    addGroup("Cash - Default", "Faces");
+    auto addFaces = [&](int round) {
+        for (size_t f = 0; f < std::size(faces); ++f)
+        {
+            const size_t at = (f + size_t(round)) % std::size(faces);
+            manager.addGroupItem("Cash - Default", "Faces", faces[at], LayoutManager::ITEM_TEXT,
+                                 FontManager::inst().getFont(10, 70, 90, 400, false, faces[at]), wxNullColour,
+                                 wxNullColour, 0, wxString(), wxNullColour, wxString(), wxNullColour, 0, wxString(),
+                                 LayoutManager::TIMES_OPPS_NONE, 0, 0, true, LayoutManager::POSITION_ALL, 1,
+                                 Array<LayoutManager::cond_fmt>(), LayoutManager::HAS_POSITION_NA,
+                                 LayoutManager::BETS_IN_POT_ANY);
+        }
+    };
+    addFaces(0);
+    std::thread other([&] { addFaces(3); });
+    other.join();
+    addFaces(5);
+
+    const std::vector<wxString> names = list(manager.getGroupItems("Cash - Default", "Faces"));
+    ASSERT_EQ(3 * std::size(faces), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE(std::string(names[i].utf8_str()));
+        const size_t face = size_t(std::find_if(std::begin(faces), std::end(faces),
+                                                [&](const char* f) { return names[i] == f; }) -
+                                   std::begin(faces));
+        ASSERT_LT(face, std::size(faces));
+        const LayoutManager::group_item_info* item = manager.findGroupItemInfo("Cash - Default", "Faces", int(i));
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(expected[face], item->font.family);
+        EXPECT_EQ(names[i], item->font.faceName);
+    }
 }
 
 TEST_F(LayoutRecords, PositionsFollowTheFirstKeyThatHasALayout)
