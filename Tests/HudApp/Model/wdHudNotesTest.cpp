@@ -268,3 +268,21 @@ TEST_F(GuiHudNotesDialog, TheDialogOpensAtTheMouseInsideTheDisplay)
     EXPECT_EQ(wxSize(450, 325), dialog->GetSize());
     EXPECT_EQ(wxPoint(1280 - 450 - 2, 760 - 325 - 2), dialog->GetPosition()) << "moved inside the client area";
 }
+
+TEST_F(GuiHudNotesDialog, ADialogWhoseIconIsGoneStillSavesTheErasedNote)
+{
+    wdHudNotes* dialog = click(icon(kNotes, 2, "Bob", 2, "loose"));
+    ASSERT_NE(nullptr, dialog);
+    TableItemHud::command(itemCommand(45, kNotes));
+    ASSERT_TRUE(TableItemHud::getItem(kNotes).isNull()) << "the table's item is gone";
+    dialog->getEditor()->noteText()->ChangeValue(wxString());
+    press(dialog, wxID_OK);
+    const std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(HUD_CMD_NOTE_SAVE, sent[0].type());
+    EXPECT_EQ(2, sent[0].param_int32(0));
+    EXPECT_EQ("Bob", sent[0].param_string(1));
+    EXPECT_EQ(2, sent[0].param_int32(2));
+    EXPECT_EQ("", sent[0].param_string(3));
+    EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+}
