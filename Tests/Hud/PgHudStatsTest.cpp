@@ -59,6 +59,13 @@ protected:
         loadShippedSchema();
         if (HasFatalFailure())
             return;
+        // The statistic statements learn the database's tables from the installed schema
+        // script; the stand-in's application folder gets it as an installation has it.
+        const std::filesystem::path schemas = std::filesystem::path(utf8(Options::getDataDirectory())) / "Schemas";
+        std::filesystem::create_directories(schemas);
+        if (!std::filesystem::exists(schemas / "schema.postgres.sql"))
+            std::filesystem::create_symlink(std::filesystem::path(VN_SOURCE_DIR) / "Data/Schemas/schema.postgres.sql",
+                                            schemas / "schema.postgres.sql");
         // The import's run names its database "Main"; the HUD reads the same one.
         DatabaseOptions::name(0, "Main");
         Array<wxString> databases;
@@ -92,13 +99,15 @@ protected:
                 std::to_string(i))));
         return names;
     }
-    // Hands and voluntary entries of one player, by plain SQL.
+    // A player's chances to enter the pot and his voluntary entries, by plain SQL.
     std::pair<int, int> handsAndVpip(const wxString& name)
     {
         const std::string where = " FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
                                   "WHERE p.player_name = '" +
                                   utf8(wxReplace(name, "'", "''")) + "'";
-        return {std::atoi(scalar("SELECT count(*)" + where).c_str()),
+        // A walk in the big blind is no chance to put money in.
+        return {std::atoi(scalar("SELECT count(*)" + where +
+                                 " AND NOT (s.flg_blind_b AND s.id_action_p = 0)").c_str()),
                 std::atoi(scalar("SELECT count(*)" + where + " AND s.flg_vpip").c_str())};
     }
 
@@ -139,7 +148,7 @@ protected:
         }
         return texts;
     }
-    // The VPIP item of each seated player, by name: its id.
+    // The VPIP item of the test's group for each seated player, by name: its id.
     std::map<wxString, std::string> vpipItems(const wxString& table)
     {
         return tables([&](auto& t, auto&) {
@@ -152,13 +161,18 @@ protected:
                 {
                     if (!query || query->m_showType != LayoutManager::SHOW_EVERYONE)
                         continue;
-                    const int row = wxFindStringInArray("VPIP", query->m_columns) - 3;
-                    if (row < 0 || row >= query->m_items.getCount())
-                        continue;
-                    for (const HudTableManager::seat_info& seat : info.m_seats)
-                        if (seat.m_seat >= 1 && seat.m_seat <= query->m_items[row].getCount() &&
-                            query->m_items[row][seat.m_seat - 1])
-                            items[seat.m_name] = std::to_string(query->m_items[row][seat.m_seat - 1]->getId());
+                    // The default profile's panel shows VPIP in the same query; the test's
+                    // group is the one with the colour range.
+                    for (int row = 0; row + 3 < query->m_columns.getCount() && row < query->m_items.getCount(); ++row)
+                    {
+                        if (query->m_columns[row + 3] != "VPIP")
+                            continue;
+                        for (const HudTableManager::seat_info& seat : info.m_seats)
+                            if (seat.m_seat >= 1 && seat.m_seat <= query->m_items[row].getCount() &&
+                                query->m_items[row][seat.m_seat - 1] &&
+                                !query->m_items[row][seat.m_seat - 1]->getConditionalFormats().isEmpty())
+                                items[seat.m_name] = std::to_string(query->m_items[row][seat.m_seat - 1]->getId());
+                    }
                 }
             }
             return items;
@@ -208,9 +222,7 @@ TEST_F(PgHudStats, ATablesProfileBecomesPrioritisedQueriesStartedOnTheirChannel)
     EXPECT_GT(priorities[0], priorities[1]);
 }
 
-// The HUD's player statements come from the statistic SQL without their FROM list
-// ("missing FROM-clause entry for table player"), so no result reaches the items yet.
-TEST_F(PgHudStats, DISABLED_SeatedPlayersGetTheirVpipWithCountsAndColour)
+TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
 {
     profileWithVpip();
     if (HasFatalFailure())
@@ -252,7 +264,7 @@ TEST_F(PgHudStats, DISABLED_SeatedPlayersGetTheirVpipWithCountsAndColour)
         EXPECT_NEAR(percent, std::atof(m[3].str().c_str()), 0.5 + 1e-9) << shown;
         EXPECT_EQ(std::to_string(vpip), m[4].str());
         EXPECT_EQ(std::to_string(hands), m[5].str());
-        EXPECT_EQ(percent >= 30 - 0.001 ? "0080ff" : "", m[2].str()) << "the colour of the range the value is in";
+        EXPECT_EQ(percent >= 30 - 0.001 ? "0080ff" : "", m[2].str()) << "the colour of the range the value is in: " << shown;
     }
     EXPECT_TRUE(hasLogged("Query Begin [")) << "queries start on a channel";
 }
