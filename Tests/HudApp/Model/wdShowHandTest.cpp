@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/base64.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -223,8 +224,29 @@ TEST_F(GuiShowHand, TheFlagMenuOpensOneViewerOverTheTablesHands)
     EXPECT_EQ(nullptr, openViewer()) << "no hands yet: nothing to show";
     const wxString one = cash("101", "Qc");
     play("101", one);
+    Options::setDataDirectory(VN_SOURCE_DIR "/Data");
     wdShowHand* v = openViewer();
+    Options::setDataDirectory(wxString());
     ASSERT_NE(nullptr, v);
+    // The shipped pictures of the buttons; Previous and Next two pixels larger than theirs.
+    for (const int id : {wdShowHand::ID_PREV, wdShowHand::ID_NEXT, wdShowHand::ID_TAG})
+    {
+        SCOPED_TRACE(id);
+        auto* button = dynamic_cast<wxBitmapButton*>(v->FindWindow(id));
+        ASSERT_NE(nullptr, button);
+        const wxImage shown = button->GetBitmapLabel().ConvertToImage();
+        ASSERT_TRUE(shown.IsOk());
+        ASSERT_TRUE(shown.HasAlpha()) << "the picture, not a blank stand-in";
+        EXPECT_EQ(wxSize(16, 16), shown.GetSize());
+        if (id != wdShowHand::ID_TAG)
+        {
+            EXPECT_EQ(wxSize(18, 18), button->GetMinSize());
+            EXPECT_EQ(wxSize(18, 18), button->GetMaxSize());
+        }
+    }
+    EXPECT_EQ("Previous Hand", v->FindWindow(wdShowHand::ID_PREV)->GetToolTipText());
+    EXPECT_EQ("Next Hand", v->FindWindow(wdShowHand::ID_NEXT)->GetToolTipText());
+    EXPECT_EQ("Automatically change to the latest hand", v->autoLoad()->GetToolTipText());
     EXPECT_TRUE(v->IsShown());
     EXPECT_EQ("Hands for Alpha", v->GetTitle());
     ASSERT_EQ(1u, v->historyList()->GetCount());
