@@ -179,11 +179,14 @@ wdShowHand::wdShowHand(wxWindow* parent, const std::vector<wxString>& hands, Tab
     prevButton->SetToolTip("Previous Hand");
     auto* nextButton = new wxBitmapButton(this, ID_NEXT, ok(next));
     nextButton->SetToolTip("Next Hand");
-    const wxSize buttonSize(ok(prev).GetWidth() + 2, ok(prev).GetHeight() + 2);
+    // Tight around the picture: its size and 2 pixels, or the least in which the toolkit's
+    // button frame still shows the whole picture (GTK themes pad their buttons).
     for (wxWindow* button : {static_cast<wxWindow*>(prevButton), static_cast<wxWindow*>(nextButton)})
     {
-        button->SetMinSize(buttonSize);
-        button->SetMaxSize(buttonSize);
+        wxSize size(ok(prev).GetWidth() + 2, ok(prev).GetHeight() + 2);
+        size.IncTo(button->GetBestSize());
+        button->SetMinSize(size);
+        button->SetMaxSize(size);
     }
     m_tag = new wxBitmapButton(this, ID_TAG, ok(tag));
     m_view = new vnHandFormatterCtrl(this, wxID_ANY);

@@ -228,7 +228,8 @@ TEST_F(GuiShowHand, TheFlagMenuOpensOneViewerOverTheTablesHands)
     wdShowHand* v = openViewer();
     Options::setDataDirectory(wxString());
     ASSERT_NE(nullptr, v);
-    // The shipped pictures of the buttons; Previous and Next two pixels larger than theirs.
+    // The shipped pictures of the buttons; Previous and Next fixed tight around theirs (two
+    // pixels more, or what the theme's button frame needs to show the whole picture).
     for (const int id : {wdShowHand::ID_PREV, wdShowHand::ID_NEXT, wdShowHand::ID_TAG})
     {
         SCOPED_TRACE(id);
@@ -240,8 +241,11 @@ TEST_F(GuiShowHand, TheFlagMenuOpensOneViewerOverTheTablesHands)
         EXPECT_EQ(wxSize(16, 16), shown.GetSize());
         if (id != wdShowHand::ID_TAG)
         {
-            EXPECT_EQ(wxSize(18, 18), button->GetMinSize());
-            EXPECT_EQ(wxSize(18, 18), button->GetMaxSize());
+            wxSize tight(18, 18);
+            tight.IncTo(button->GetBestSize());
+            EXPECT_EQ(tight, button->GetMinSize());
+            EXPECT_EQ(tight, button->GetMaxSize());
+            EXPECT_LE(button->GetSize().GetWidth(), tight.GetWidth());
         }
     }
     EXPECT_EQ("Previous Hand", v->FindWindow(wdShowHand::ID_PREV)->GetToolTipText());
