@@ -459,3 +459,80 @@ TEST_F(GuiHudOverlayProgram, TheMenuIconsTableMenuPopsUpAtTheClickAndItsChoiceCo
     collect();
     EXPECT_EQ(before, got.size()) << "nothing chosen, nothing sent";
 }
+
+TEST_F(GuiHudOverlayProgram, TheFlagMenuOpensTheViewerBesideTheTableWhoseTagMenuTagsTheShownHand)
+{
+    HudCommand data(HUD_CMD_OPTION);
+    data.push("DataDirectory");
+    data.push(wxString(VN_SOURCE_DIR "/Data"));
+    HudCommand tags(HUD_CMD_TAGS);
+    tags.push(static_cast<unsigned char>(59));
+    tags.push(1);
+    tags.push(wxString("Bluff"));
+    tags.push(wxString("tag_yellow.png"));
+    HudCommand played = overlayCommand(11, kOverlay);
+    for (const char* text : {"101", "", "Ah Kd", "\"Bob\":$5.00:"})
+        played.push(wxString(text));
+    played.push(wxString("<Hand hand_no=\"101\" type=\"Cash\" limit=\"$1/$2\"><Table name=\"Alpha\" />"
+                         "<Cards player=\"Hero\" cards=\"AhKd\" /><Winner player=\"Bob\" amount=\"5.00\" /></Hand>"));
+    const wxRect rect(100, 150, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    send({data, tags, createOverlay(kOverlay, table.id(), "Default", 800, 600, 0x70), overlayCommand(2, kOverlay),
+          played});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    const wxPoint icon(rect.x + rect.width / 2 - 5, rect.y + static_cast<int>(rect.height * 0.025));
+    ASSERT_TRUE(waitFor([&] { return table.pixel(icon.x, icon.y) == 0xFFFFFFu; })) << "the icon's white bar";
+    std::vector<Window> known{cover, table.id()};
+    // The newest mapped window that is none of the known ones.
+    const auto newWindow = [&]() -> Window {
+        const std::vector<Window> stack = table.stacking();
+        for (auto window = stack.rbegin(); window != stack.rend(); ++window)
+        {
+            XWindowAttributes attributes;
+            if (std::find(known.begin(), known.end(), *window) != known.end() ||
+                !XGetWindowAttributes(table.display(), *window, &attributes) || attributes.map_state != IsViewable ||
+                attributes.width < 50)
+                continue;
+            return *window;
+        }
+        return 0;
+    };
+    FakeInput input(table.display());
+    ASSERT_TRUE(input.ok());
+    table.button(cover, icon.x, icon.y, Button1, true);
+    table.button(cover, icon.x, icon.y, Button1, false);
+    Window menu = 0;
+    ASSERT_TRUE(waitFor([&] { return (menu = newWindow()) != 0; })) << hud->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const wxRect menuAt = table.geometry(menu);
+    input.click(menuAt.x + 40, menuAt.y + 16);
+    Window viewer = 0;
+    ASSERT_TRUE(waitFor([&] { return (viewer = windowNamed(table, "Hands for Alpha")) != 0; })) << hud->output();
+    const wxRect at = table.geometry(viewer);
+    EXPECT_EQ(wxPoint(rect.GetRight() + 1, rect.y), at.GetTopLeft()) << "right of the table";
+    EXPECT_EQ(rect.height, at.height) << "as high as the table";
+    EXPECT_TRUE(waitFor([&] { return newWindow() == viewer; })) << "the flag menu closed";
+
+    // The tag button, at the right end of the top row, pops up the tag menu of the shown
+    // hand; its only entry "Bluff" tags hand 101.
+    known.push_back(viewer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    input.click(at.GetRight() - 18, at.y + 19);
+    Window tagMenu = 0;
+    ASSERT_TRUE(waitFor([&] { return (tagMenu = newWindow()) != 0; })) << hud->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const wxRect tagAt = table.geometry(tagMenu);
+    input.click(tagAt.x + 30, tagAt.y + tagAt.height / 2);
+    ASSERT_TRUE(waitFor([&] { return countOf(HUD_CMD_WINDOW_UPDATER_REQUEST, 41) == 1; })) << hud->output();
+    const auto tagged = std::find_if(got.begin(), got.end(), [](const HudCommand& r) {
+        return r.type() == HUD_CMD_WINDOW_UPDATER_REQUEST && r.param_uint8(0) == 41;
+    });
+    EXPECT_EQ(kOverlay, tagged->param_uint32(1));
+    EXPECT_EQ("101", tagged->param_string(2));
+    EXPECT_EQ("Bluff", tagged->param_string(3));
+    EXPECT_TRUE(tagged->param_bool(4));
+    EXPECT_TRUE(waitFor([&] { return newWindow() == 0; })) << "the tag menu closed; the viewer stays";
+    EXPECT_EQ(viewer, windowNamed(table, "Hands for Alpha"));
+}
