@@ -18,6 +18,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/SupportBundle.h"
 #include "Database/PostgresService.h"
+#include "Gui/Hud/wdHudConfig.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/WindowDialogAbout.h"
 #include "Gui/WindowDialogNewFeatures.h"
@@ -420,7 +421,9 @@ void WindowMain::menuHudEditProfiles(wxCommandEvent&)
 
 void WindowMain::menuHudEditOptions(wxCommandEvent&)
 {
-    logNotAvailable("HUD options dialog");
+    auto* dialog = new wdHudConfig(this);
+    dialog->ShowModal();
+    dialog->Destroy();
 }
 
 // ---- Tools ----
