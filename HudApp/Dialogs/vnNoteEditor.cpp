@@ -5,13 +5,13 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
-#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "Core/BitmapManager.h"
+#include "Gui/Controls/vnScrollContainer.h"
 #include "HudApp/Log.h"
 
 vnNoteEditorApi::vnNoteEditorApi(wxWindow* parent, wxWindowID id)
@@ -55,8 +55,8 @@ void vnNoteEditorApi::addApiNote(ApiNote note)
     GetSizer()->Add(row, 0, wxEXPAND | wxALL, 3);
     Layout();
     SetSize(GetSizer()->GetMinSize());
-    if (auto* container = dynamic_cast<wxScrolledWindow*>(GetParent()))
-        container->FitInside();
+    if (auto* container = dynamic_cast<vnScrollContainer*>(GetParent()))
+        container->setControl(this);
 }
 
 void vnNoteEditorApi::onButtonReplay(wxCommandEvent& event)
@@ -162,12 +162,10 @@ void vnNoteEditor::setApiNotes(const Array<ApiNote>& apiNotes)
         if (!page)
         {
             auto* holder = new wxPanel(m_pages);
-            auto* container = new wxScrolledWindow(holder, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
-            container->SetScrollRate(0, 10);
+            // The rows keep the page's width and scroll vertically only.
+            auto* container = new vnScrollContainer(holder, wxHORIZONTAL, false);
             auto* panel = new vnNoteEditorApi(container, wxID_ANY);
-            auto* inner = new wxBoxSizer(wxVERTICAL);
-            inner->Add(panel, 0, wxEXPAND);
-            container->SetSizer(inner);
+            container->setControl(panel);
             auto* sizer = new wxBoxSizer(wxVERTICAL);
             sizer->Add(container, 1, wxEXPAND | wxALL, 3);
             holder->SetSizer(sizer);

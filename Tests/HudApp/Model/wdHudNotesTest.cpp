@@ -15,6 +15,7 @@
 
 #include "../OverlayTestSupport.h"
 #include "Core/MessageBox.h"
+#include "Gui/Controls/vnScrollContainer.h"
 #include "HudApp/Dialogs/vnNoteEditor.h"
 #include "HudApp/Dialogs/wdHudNotes.h"
 #include "HudApp/Items/TableItemHudNoteEditor.h"
@@ -158,6 +159,17 @@ TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow
     EXPECT_EQ("Reads", pages[0].tabName);
     EXPECT_EQ(2u, pages[0].panel->getNotes().size());
     EXPECT_EQ("Stats", pages[1].tabName);
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.tabName);
+        auto* container = dynamic_cast<vnScrollContainer*>(page.panel->GetParent());
+        ASSERT_NE(nullptr, container) << "each page scrolls its rows";
+        EXPECT_EQ(page.panel, container->getControl());
+    }
+    pages[0].panel->GetParent()->SetSize(300, 40);
+    pumpEvents();
+    EXPECT_EQ(pages[0].panel->GetParent()->GetClientSize().GetWidth(), pages[0].panel->GetSize().GetWidth())
+        << "the rows keep the page's width";
     EXPECT_EQ(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId)) << "no hands: a spacer";
     ASSERT_NE(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId + 1));
 
