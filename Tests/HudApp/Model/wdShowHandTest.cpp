@@ -489,3 +489,25 @@ TEST_F(GuiShowHand, TheHandViewShowsTheSitesTextAndTheCopyButtonsSendTheHand)
     EXPECT_EQ(hand, view->getHandText());
     ASSERT_TRUE(pumpUntil([&] { return view->getHandText() == plain; }));
 }
+
+TEST_F(GuiShowHand, ATableThatGoesClosesItsViewerAndLateDeliveriesDoNothing)
+{
+    play("101", cash("101"));
+    wdShowHand* v = openViewer();
+    ASSERT_NE(nullptr, v);
+    // A hand shown from a worker thread and a hand announced to the viewer, both still on
+    // their way to the GUI thread when the table goes.
+    std::thread worker([&] {
+        v->handView()->setHandHistoryInfo(cash("102"), wxString());
+        v->addHistory(cash("103"));
+    });
+    worker.join();
+    // The table's overlay goes on the reader thread; its menu item with it.
+    std::thread reader([] { WindowUpdaterHud::command(overlayCommand(1, kOverlay)); });
+    reader.join();
+    m_overlay = WindowUpdaterHud::Pointer();
+    WindowUpdaterHud::gui_monitor();
+    ASSERT_TRUE(pumpUntil([&] { return !wxTopLevelWindows.Find(v); })) << "closed and destroyed";
+    pumpEvents();
+    EXPECT_FALSE(Options::getString("HandHistoryViewer", "Size", wxString()).empty()) << "closed as by its close box";
+}
