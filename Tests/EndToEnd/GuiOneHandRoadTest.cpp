@@ -137,6 +137,9 @@ public:
         const std::string registry = user + "/registry.ini";
         const std::string output = utf8(m_output);
         const std::string app = utf8(appFolder);
+        // A HUD channel of the run's own: other runs on the machine keep theirs, and the
+        // HUD manager's sweep of stale HUD programs leaves this one's alone.
+        const std::string channel = "road" + std::to_string(getpid());
         m_pid = fork();
         if (m_pid == 0)
         {
@@ -144,6 +147,7 @@ public:
             setenv("VN_POSTGRES_REGISTRY", registry.c_str(), 1);
             setenv("GDK_BACKEND", "x11", 1);
             setenv("VN_APP_DIR", app.c_str(), 1);
+            setenv("VN_HUD_CHANNEL", channel.c_str(), 1);
             const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
