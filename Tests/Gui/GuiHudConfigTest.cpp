@@ -4,6 +4,7 @@
 // selection-rule panels, and what applying stores.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/menu.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -35,6 +37,7 @@
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnListItems.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/Hud/vnHudConfig.h"
 #include "Gui/Hud/vnHudProfile.h"
 #include "Gui/Hud/wdHudConfig.h"
@@ -294,6 +297,30 @@ TEST_F(GuiHudConfig, TheDefaultsShowOnBothPages)
         EXPECT_EQ(dialog.GetTitle(), "Hud Options Configuration");
         EXPECT_EQ(dialog.GetSize(), wxSize(810, 575));
         EXPECT_TRUE(dialog.IsModal());
+        // The tutorial videos of the two pages, offered as a menu of topics.
+        vnVideoPanel* video = nullptr;
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* panel = dynamic_cast<vnVideoPanel*>(child))
+                video = panel;
+        ASSERT_NE(video, nullptr);
+        std::unique_ptr<wxMenu> topics(video->createTopicMenu());
+        ASSERT_NE(topics, nullptr);
+        std::vector<wxString> captions;
+        for (wxMenuItem* item : topics->GetMenuItems())
+            if (item->GetId() >= vnVideoPanel::MENU_FIRST && item->GetId() <= vnVideoPanel::MENU_LAST)
+                captions.push_back(item->GetItemLabelText());
+        EXPECT_EQ(captions, (std::vector<wxString>{"General Settings", "Profile Select"}));
+        std::vector<wxString> played;
+        const vnVideoPanel::VideoPlayer previous =
+            vnVideoPanel::setVideoPlayer([&played](wxWindow*, const wxString& id) { played.push_back(id); });
+        for (int topic : {vnVideoPanel::MENU_FIRST, vnVideoPanel::MENU_FIRST + 1})
+        {
+            wxCommandEvent chosen(wxEVT_MENU, topic);
+            chosen.SetEventObject(video);
+            video->GetEventHandler()->ProcessEvent(chosen);
+        }
+        vnVideoPanel::setVideoPlayer(previous);
+        EXPECT_EQ(played, (std::vector<wxString>{"228", "229"}));
         vnHudConfig& c = *dialog.hudConfig;
         EXPECT_TRUE(c.muckedCardsDisplayCheck->GetValue());
         EXPECT_EQ(c.muckedCardsDisplayCheck->GetLabel(), "&Display");
@@ -531,8 +558,8 @@ TEST_F(GuiHudConfig, ProfilesAreOfferedByTypeAndRulesListedByPriority)
         addLayoutProfile(name);
     Rule siteRule = rule("Cash - Site Two", 2, 0, 1);
     Rule seatsRule = rule("Cash - Ring", 0, 1);
-    ASSERT_GT(siteRule.priority(), seatsRule.priority());
-    ASSERT_GT(seatsRule.priority(), rule("x").priority());
+    ASSERT_EQ(siteRule.priority(), 200010);
+    ASSERT_EQ(seatsRule.priority(), 100);
     ProfileManager::sm_inst.setCashProfiles(rules({rule("Cash - Any"), siteRule, seatsRule}));
     run([&](wdHudConfig& dialog) {
         const std::vector<wxString> cashNames = entries(dialog.cashProfilePanel->profileCombo);
@@ -549,7 +576,10 @@ TEST_F(GuiHudConfig, ProfilesAreOfferedByTypeAndRulesListedByPriority)
 
         vnReportCtrl* grid = dialog.cashProfilePanel->profileReport;
         EXPECT_EQ(columnTexts(grid, 7), (std::vector<wxString>{"Cash - Site Two", "Cash - Ring", "Cash - Any"}));
-        EXPECT_EQ(grid->getSortDataIndex(0, 0), wxString::Format("%d", int(siteRule.priority())));
+        std::vector<wxString> priorities;
+        for (int row = 0; row < grid->getRowCount(); ++row)
+            priorities.push_back(grid->getSortDataIndex(row, 0));
+        EXPECT_EQ(priorities, (std::vector<wxString>{"200010", "100", "0"}));
         EXPECT_EQ(grid->getDataIndex(0, 0), "");
         EXPECT_EQ(grid->getDataIndex(0, 5), "7 - 10");
         EXPECT_EQ(grid->getActiveRowID(), -1);
