@@ -253,6 +253,13 @@ void LayoutManager::createDefault(const wxString& name)
         const wxString group = popup.name;
         addGroup(name, group, GROUP_GRID, empty, stockWhite, 6, SHOW_POPUP, empty, empty, false, black, 7, 0,
                  "Grid: Positions", 0);
+        // The group's items are counted beforehand, so its list is not moved while it grows
+        // (every move copies each record made so far).
+        int rows = 0;
+        for (int i = 0; i < popup.count; ++i)
+            rows += rowFits(popup.rows[i], cash);
+        if (group_info* added = findGroup(findProfileInfo(name), group))
+            added->items.allocate(0, 9 + 9 * rows + 1);
         auto cell = [&](const wxString& itemName, group_item_type_e type, const wxColour& fore, int decimals,
                         const wxString& suffix, times_opps_e percent, position_type_e position) {
             item(group, itemName, type, regular, fore, decimals, empty, suffix, percent, position);
