@@ -18,6 +18,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Hud/HudManager.h"
+#include "Hud/LiveStatsManager.h"
 #include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
@@ -175,7 +176,7 @@ void HudTableManager::doStartup()
     logMessage(kComponent, "Starting Up...");
     HudTableManager* manager = new HudTableManager();
     sm_inst = manager;
-    manager->notAvailable("Live statistics");
+    LiveStatsManager::startup();
     HudManager::startup();
     {
         std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
@@ -212,6 +213,7 @@ void HudTableManager::doShutdown()
         manager->m_thread.join();
     logMessage(kComponent, "Thread stopped");
     HudManager::shutdown(false);
+    LiveStatsManager::shutdown();
     sm_inst = nullptr;
     delete manager;
     TableManager::sm_runState = TableManager::STATE_STOPPED;
@@ -458,9 +460,10 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
         table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;
         table.m_windowIdKnown = hand.table_handle != 0;
         table.m_tableItems = new table_layout_info();
-        table.m_liveStatsId = m_nextLiveStatsId++;
+        LiveStatsManager* live = LiveStatsManager::inst();
+        table.m_liveStatsId = live ? static_cast<int>(live->getNextTableId()) : 0;
         if (!table.m_instant)
-            notAvailable("Live statistics update");
+            updateLiveStats(table, hand);
         m_tables.add(table);
     }
 }
@@ -479,7 +482,7 @@ void HudTableManager::updateTable(table_info& table, const HandHistoryDatabase::
         table.m_hands.add(hand);
         table.m_newHand = true;
         table.m_lastHandTime = time;
-        notAvailable("Live statistics update");
+        updateLiveStats(table, hand);
         break;
     case MATCH_LIVE_UPDATE:
         table.m_tableName = hand.table_name;
@@ -502,9 +505,15 @@ void HudTableManager::updateTable(table_info& table, const HandHistoryDatabase::
             table.m_windowUpdater->hand(hand);
         if (rule == MATCH_NAME && table.m_tableSelectId != 0)
             tableSelectHand(table.m_tableSelectId, hand);
-        notAvailable("Live statistics update");
+        updateLiveStats(table, hand);
         break;
     }
+}
+
+void HudTableManager::updateLiveStats(const table_info& table, const HandHistoryDatabase::hand_info& hand)
+{
+    if (LiveStatsManager* live = LiveStatsManager::inst())
+        live->update(static_cast<uint32_t>(table.m_liveStatsId), table.m_replayer, hand);
 }
 
 void HudTableManager::closeTable(table_info& table)

@@ -42,9 +42,11 @@ class WindowUpdater;
 // windows of the others are still there, and builds the HUD of every table with a new
 // hand: the table refresh loads the table's profile and places its items, the profile's
 // statistic queries are queued per table, started on the FAST (cache) and SLOW channels
-// and their results formatted into the HUD items. The other steps of the HUD statistics
-// (profile rules, session and live statistics, notes, hole cards, most HUD requests) are
-// not part of this build: each logs once that it is not available.
+// and their results formatted into the HUD items. Every hand of a table is also summed up
+// in the live statistics tables (LiveStatsManager), which the live statistics read; the
+// session statistics read the players' running sessions through the statement rewriters
+// of HudSqlEditors.h. The steps not part of this build (notes, hole cards, some HUD
+// requests) log once that they are not available.
 //
 // Locks, all recursive: sm_inst_cs (start, stop, users) is taken before m_tablesLock and
 // m_waitingLock and never by the thread, which doShutdown joins while holding it;
@@ -264,6 +266,8 @@ private:
     void processWaitingHands(Array<HandHistoryDatabase::hand_info>& hands);
     void updateTable(table_info& table, const HandHistoryDatabase::hand_info& hand, int rule);
     void closeTable(table_info& table);
+    // Records the table's hand in the live statistics tables.
+    static void updateLiveStats(const table_info& table, const HandHistoryDatabase::hand_info& hand);
     void removeTable(int index);
     void resetImportHands();
     table_list buildTableList();
@@ -325,7 +329,6 @@ private:
     bool m_tourneyCacheComplete = false;
     // Read without the tables lock by the producers.
     std::atomic<int> m_hudState{0};
-    int m_nextLiveStatsId = 1;
 
     std::recursive_mutex m_waitingLock;
     Array<HandHistoryDatabase::hand_info> m_waitingHands;

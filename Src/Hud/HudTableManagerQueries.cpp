@@ -14,6 +14,7 @@
 #include "Core/TextEscapes.h"
 #include "Database/Connection.h"
 #include "Hud/HudManager.h"
+#include "Hud/HudSqlEditors.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 
@@ -129,6 +130,15 @@ wxString limitFilterText(const wxString& limit)
     if ((limit.Contains("10 max") || limit.Contains("9 max") || limit.Contains("8 max")) && limit.Contains(" ("))
         return limit.Left(limit.rfind(" ("));
     return limit;
+}
+
+// The players' condition: the statistics rows of the named players or of the players
+// they are aliases of.
+wxString playersInExpression(const wxString& clauses)
+{
+    return "@player.id_player IN (SELECT if[p.id_player_alias <> 0, p.id_player_alias, p.id_player] FROM player p "
+           "WHERE (" +
+           clauses + "))";
 }
 
 wxString betTypeExpression(const wxString& limit, const wxString& table)
@@ -279,12 +289,6 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
             continue;
         if (source == 3 && table.m_instant)
             continue;
-        if (source == 3)
-        {
-            // Live statistics are read through the live tables' rewriter of the statement.
-            notAvailable("Live statistics queries");
-            continue;
-        }
         std::vector<int> modes;
         if (popup)
             modes = isHero ? std::vector<int>{1, 2} : std::vector<int>{0, 1};
@@ -348,25 +352,35 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
                                         "|@cash_cache." + e + "|@tourney_cache." + e + "|@cash_custom_cache." + e +
                                         "|@tourney_custom_cache." + e));
             }
+            SmartPointer<Query::SqlEdit> editor;
             if (session)
             {
-                // The session statistics read the hands of the running session, which the
-                // session rewriter of the statement makes of it.
-                notAvailable("Session statistics");
-                continue;
+                // The session rewriter restricts the statement to the players' running
+                // session (or tournament) itself.
+                if (handNumber == "0" || remaining.isEmpty())
+                    continue;
+                editor = new SqlEditSession(table.m_siteId, remaining, handNumber, table.m_sessionStartHand);
+                if (request->m_query)
+                    request->m_query->setAllowRemoteCalls(false);
             }
-            // The players' names come from hand histories: each stands escaped inside its
-            // own string literal of a statement only program code writes.
-            wxString clauses;
-            for (const wxString& name : remaining)
-                clauses += wxString::Format("(p.id_site=%d AND p.player_name_search=E'", table.m_siteId) +
-                           vnxSqlSafe(name) + "') OR ";
-            if (clauses.empty())
-                continue;
-            clauses.RemoveLast(4);
-            group.filters.add(entry("@player.id_player IN (SELECT if[p.id_player_alias <> 0, p.id_player_alias, "
-                                    "p.id_player] FROM player p WHERE (" +
-                                    clauses + "))"));
+            else
+            {
+                // The players' names come from hand histories: each stands escaped inside
+                // its own string literal of a condition only program code writes (an entry
+                // named like a literal expression, never a definition read from a file).
+                wxString clauses;
+                for (const wxString& name : remaining)
+                    clauses += wxString::Format("(p.id_site=%d AND p.player_name_search=E'", table.m_siteId) +
+                               vnxSqlSafe(name) + "') OR ";
+                if (clauses.empty())
+                    continue;
+                clauses.RemoveLast(4);
+                group.filters.add(entry(playersInExpression(clauses)));
+                if (source == 3)
+                    editor = new SqlEditLiveStats(static_cast<uint32_t>(table.m_liveStatsId), true);
+                else if (cacheUsable)
+                    editor = new SqlEditCache();
+            }
             if (lastXHands > 0)
             {
                 const wxString handTable = section == "Cash"         ? "cash_hand_player_statistics"
@@ -417,6 +431,7 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
                                               sourceCode(source), record.m_priority) +
                              table.m_detail.window_title;
             record.m_query = request->m_query;
+            record.m_sqlEditor = editor;
             record.m_profileQuery = request;
             record.m_filter = QueryFilter(root);
             if (record.m_query)
