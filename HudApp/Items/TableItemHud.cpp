@@ -17,23 +17,7 @@ namespace
 {
 const char* const kComponent = "TableItemHud";
 
-enum sub_command_e : uint8_t
-{
-    SUB_CREATE = 44,
-    SUB_DELETE = 45,
-    SUB_SET_POSITION = 46,
-    SUB_SET_TEXT = 47,
-    SUB_ADD_POPUP = 48,
-    SUB_ADD_POPUP_GROUP = 49,
-    SUB_SET_POPUP_INDEX = 50,
-    SUB_SET_PLAYER = 51,
-    SUB_SET_TOOLTIP = 52,
-    SUB_SET_CARDS = 53,
-    SUB_SET_NOTES = 54,
-    SUB_SET_FILTER = 55,
-    SUB_SET_FILTER_LABEL = 56,
-    SUB_SHOW_FILTER = 57,
-};
+using enum HudItemSub::sub_e;
 
 constexpr double positionLimit = 1.25;
 constexpr double slowCommandSeconds = 0.01;
@@ -274,7 +258,7 @@ void TableItemHud::command(const HudCommand& cmd)
 
 void TableItemHud::apply(uint8_t sub, uint32_t id, const HudCommand& cmd)
 {
-    if (sub == SUB_DELETE)
+    if (sub == SUB_DESTROY)
     {
         if (id < sm_items.size())
             sm_items[id] = Pointer();

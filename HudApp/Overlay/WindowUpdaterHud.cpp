@@ -31,29 +31,7 @@ constexpr int tooltipDelayMs = 750;
 constexpr int typeGroup = 10;
 const char* const kTableSelectGroup = "Table Select Group";
 
-enum sub_command_e : uint8_t
-{
-    SUB_CREATE = 0,
-    SUB_DESTROY = 1,
-    SUB_REFRESH = 2,
-    SUB_ADD_ITEM = 3,
-    SUB_REMOVE_ITEM = 4,
-    SUB_SHOW_ITEM = 5,
-    SUB_HIDE_ITEM = 6,
-    SUB_ENABLE = 7,
-    SUB_PROFILE = 8,
-    SUB_MENU_POSITION = 9,
-    SUB_MUCKED_CARDS = 10,
-    SUB_HAND = 11,
-    SUB_ADD_SELECT_HAND = 12,
-    SUB_DELETE_SELECT_HAND = 13,
-    SUB_UPDATE_SELECT = 14,
-    SUB_MESSAGE = 15,
-    SUB_MESSAGE_POSITION = 16,
-    SUB_MESSAGE_COLOURS = 17,
-    SUB_MESSAGE_FONT = 18,
-    SUB_POPUP_IMAGE = 19,
-};
+using enum HudWindowSub::sub_e;
 
 enum request_e : uint8_t
 {
@@ -309,7 +287,7 @@ void WindowUpdaterHud::applyCommand(uint8_t sub, const HudCommand& cmd)
         if (ItemPointer item = TableItemHud::getItem(cmd.param_uint32(2)))
             addTableItem(item);
         break;
-    case SUB_REMOVE_ITEM:
+    case SUB_REMOVE_ITEMS:
         if (cmd.param_uint32(2) == TableItemHud::noId)
             removeAllTableItems();
         else if (ItemPointer item = TableItemHud::getItem(cmd.param_uint32(2)))
@@ -323,16 +301,16 @@ void WindowUpdaterHud::applyCommand(uint8_t sub, const HudCommand& cmd)
         if (ItemPointer item = TableItemHud::getItem(cmd.param_uint32(2)))
             hideTableItem(item);
         break;
-    case SUB_ENABLE:
+    case SUB_SET_ENABLE:
         setEnabled(cmd.param_bool(2));
         break;
-    case SUB_PROFILE:
+    case SUB_SET_PROFILE:
         setProfile(cmd.param_string(2), cmd.param_uint32(3));
         break;
-    case SUB_MENU_POSITION:
+    case SUB_SET_MENU_ITEM_POS:
         setMenuItemPos(wxRealPoint(cmd.param_double(2), cmd.param_double(3)));
         break;
-    case SUB_MUCKED_CARDS:
+    case SUB_SET_CONFIGURE_MUCKED:
     {
         auto guard = lock();
         m_muckedCardsMode = cmd.param_bool(2);
@@ -341,32 +319,32 @@ void WindowUpdaterHud::applyCommand(uint8_t sub, const HudCommand& cmd)
     case SUB_HAND:
         hand(cmd.param_string(2), cmd.param_string(3), cmd.param_string(4), cmd.param_string(5), cmd.param_string(6));
         break;
-    case SUB_ADD_SELECT_HAND:
+    case SUB_ADD_TABLE_SELECT_HAND:
     {
         auto guard = lock();
         m_tableSelectHands.push_back(cmd.param_uint32(2));
         updateTableSelectHand();
         break;
     }
-    case SUB_DELETE_SELECT_HAND:
+    case SUB_DELETE_TABLE_SELECT_HAND:
         deleteTableSelectHand(cmd.param_uint32(2));
         break;
-    case SUB_UPDATE_SELECT:
+    case SUB_UPDATE_TABLE_SELECT_HAND:
         updateTableSelectHand();
         break;
-    case SUB_MESSAGE:
+    case SUB_SET_GLOBAL_MESSAGE:
         setGlobalMessage(cmd.param_string(2));
         break;
-    case SUB_MESSAGE_POSITION:
+    case SUB_SET_GLOBAL_MESSAGE_POSITION:
     {
         auto guard = lock();
         m_messageGroup->setPosition(wxRealPoint(cmd.param_double(2), cmd.param_double(3)));
         break;
     }
-    case SUB_MESSAGE_COLOURS:
+    case SUB_SET_GLOBAL_MESSAGE_COLOR:
         setGlobalMessageColor(prv::colourOf(cmd.param_uint32(2)), prv::colourOf(cmd.param_uint32(3)));
         break;
-    case SUB_MESSAGE_FONT:
+    case SUB_SET_GLOBAL_MESSAGE_FONT:
     {
         auto guard = lock();
         m_messageText->setFontSize(cmd.param_int32(2));

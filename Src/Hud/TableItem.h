@@ -9,6 +9,7 @@
 
 #include "Core/Array.h"
 #include "Core/SmartPointer.h"
+#include "Hud/Channel/HudCommand.h"
 
 class HudCommand;
 
@@ -75,24 +76,8 @@ public:
     using List = Array<Pointer>;
 
     // Item sub-commands and the one item request.
-    enum sub_e : uint8_t
-    {
-        SUB_CREATE = 44,
-        SUB_DESTROY = 45,
-        SUB_SET_POSITION = 46,
-        SUB_SET_TEXT = 47,
-        SUB_ADD_POPUP = 48,
-        SUB_ADD_POPUP_GROUP = 49,
-        SUB_SET_POPUP_INDEX = 50,
-        SUB_SET_PLAYER = 51,
-        SUB_SET_TOOLTIP = 52,
-        SUB_SET_CARDS = 53,
-        SUB_SET_NOTES = 54,
-        SUB_SET_FILTER = 55,
-        SUB_SET_FILTER_LABEL = 56,
-        SUB_SHOW_FILTER = 57,
-        REQ_SET_POSITION = 58,
-    };
+    using sub_e = HudItemSub::sub_e;
+    using enum HudItemSub::sub_e;
 
     virtual ~TableItem();
     TableItem(const TableItem&) = delete;

@@ -10,6 +10,7 @@
 
 #include "Core/SmartPointer.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "Hud/Channel/HudCommand.h"
 
 class HudCommand;
 class TableItem;
@@ -34,28 +35,8 @@ class TableItem;
 class WindowUpdater
 {
 public:
-    enum sub_e : uint8_t
-    {
-        SUB_CREATE = 0,
-        SUB_DESTROY = 1,
-        SUB_REFRESH = 2,
-        SUB_ADD_ITEM = 3,
-        SUB_REMOVE_ITEMS = 4,
-        SUB_SHOW_ITEM = 5,
-        SUB_HIDE_ITEM = 6,
-        SUB_SET_ENABLE = 7,
-        SUB_SET_PROFILE = 8,
-        SUB_SET_MENU_ITEM_POS = 9,
-        SUB_SET_CONFIGURE_MUCKED = 10,
-        SUB_HAND = 11,
-        SUB_ADD_TABLE_SELECT_HAND = 12,
-        SUB_DELETE_TABLE_SELECT_HAND = 13,
-        SUB_UPDATE_TABLE_SELECT_HAND = 14,
-        SUB_SET_GLOBAL_MESSAGE = 15,
-        SUB_SET_GLOBAL_MESSAGE_POSITION = 16,
-        SUB_SET_GLOBAL_MESSAGE_COLOR = 17,
-        SUB_SET_GLOBAL_MESSAGE_FONT = 18,
-    };
+    using sub_e = HudWindowSub::sub_e;
+    using enum HudWindowSub::sub_e;
 
     // The id that removeAllTableItems sends: every item of the overlay.
     static constexpr uint32_t allItems = 0xFFFFFFFFu;

@@ -54,6 +54,59 @@ enum hud_cmd_e : int32_t
     HUD_CMD_REPLAY_API_NOTE = 20,
 };
 
+// The first parameter of an item command (HUD_CMD_ITEM) and of an item request: what is
+// done to the item.
+namespace HudItemSub
+{
+enum sub_e : uint8_t
+{
+    SUB_CREATE = 44,
+    SUB_DESTROY = 45,
+    SUB_SET_POSITION = 46,
+    SUB_SET_TEXT = 47,
+    SUB_ADD_POPUP = 48,
+    SUB_ADD_POPUP_GROUP = 49,
+    SUB_SET_POPUP_INDEX = 50,
+    SUB_SET_PLAYER = 51,
+    SUB_SET_TOOLTIP = 52,
+    SUB_SET_CARDS = 53,
+    SUB_SET_NOTES = 54,
+    SUB_SET_FILTER = 55,
+    SUB_SET_FILTER_LABEL = 56,
+    SUB_SHOW_FILTER = 57,
+    REQ_SET_POSITION = 58,
+};
+}
+
+// The first parameter of a window-updater command (HUD_CMD_WINDOW_UPDATER): what is done
+// to the table's overlay.
+namespace HudWindowSub
+{
+enum sub_e : uint8_t
+{
+    SUB_CREATE = 0,
+    SUB_DESTROY = 1,
+    SUB_REFRESH = 2,
+    SUB_ADD_ITEM = 3,
+    SUB_REMOVE_ITEMS = 4,
+    SUB_SHOW_ITEM = 5,
+    SUB_HIDE_ITEM = 6,
+    SUB_SET_ENABLE = 7,
+    SUB_SET_PROFILE = 8,
+    SUB_SET_MENU_ITEM_POS = 9,
+    SUB_SET_CONFIGURE_MUCKED = 10,
+    SUB_HAND = 11,
+    SUB_ADD_TABLE_SELECT_HAND = 12,
+    SUB_DELETE_TABLE_SELECT_HAND = 13,
+    SUB_UPDATE_TABLE_SELECT_HAND = 14,
+    SUB_SET_GLOBAL_MESSAGE = 15,
+    SUB_SET_GLOBAL_MESSAGE_POSITION = 16,
+    SUB_SET_GLOBAL_MESSAGE_COLOR = 17,
+    SUB_SET_GLOBAL_MESSAGE_FONT = 18,
+    SUB_POPUP_IMAGE = 19,
+};
+}
+
 class HudCommand
 {
 public:
