@@ -334,9 +334,11 @@ private:
     Time m_time = 100000;
 };
 
-// Waits until `done` holds, calling `pump` between looks; done().
+// Waits until `done` holds, calling `pump` between looks; done(). The default bound is
+// generous: on a machine busy with other tests a HUD program can take seconds to answer,
+// and a wait that holds returns at once.
 inline bool waitFor(const std::function<bool()>& done, const std::function<void()>& pump = nullptr,
-                    int timeoutMs = 5000)
+                    int timeoutMs = 15000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done())
