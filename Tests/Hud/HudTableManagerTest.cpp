@@ -468,10 +468,14 @@ TEST_F(PgHudTable, TableSelectPicksOneOfTwoWindows)
         // sets neither) and 8.
         EXPECT_NE(std::string::npos, created[0].find("|10:Velvane - Table Select|")) << created[0];
         EXPECT_NE(std::string::npos, created[0].find("|7:0|7:259|9:1")) << created[0];
-        EXPECT_EQ(1u, receivedStartingWith("4|3:12|7:" + std::to_string(overlay) + "|7:" + std::to_string(selectId))
-                          .size());
+        // The hand goes to each overlay after the overlays are made: wait for it.
+        EXPECT_TRUE(until([&] {
+            return receivedStartingWith("4|3:12|7:" + std::to_string(overlay) + "|7:" + std::to_string(selectId))
+                       .size() == 1;
+        }));
     }
-    EXPECT_FALSE(receivedStartingWith("8|7:" + std::to_string(selectId) + "|").empty()) << "the hand's summary";
+    EXPECT_TRUE(until([&] { return !receivedStartingWith("8|7:" + std::to_string(selectId) + "|").empty(); }))
+        << "the hand's summary";
 
     // The user picks the second window on its overlay.
     HudCommand pick(HUD_CMD_WINDOW_UPDATER_REQUEST);
