@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "Core/Platform/XOwnDisplay.h"
 #include "HudApp/Overlay/FrameBuffer.h"
 #include "HudApp/Overlay/WindowInputDelegate.h"
 
@@ -39,27 +40,18 @@ struct Connection
 
 bool g_opened = false;
 Connection g_connection;
-XErrorHandler g_previousHandler = nullptr;
 std::map<Window, WindowTransparent::Native*> g_windows;
 
-// A restack above a window that has just gone fails with an error that Xlib's default
-// handler would end the process for; the next frame notices the window's end by itself.
-int onXError(Display* display, XErrorEvent* event)
-{
-    if (display == g_connection.display)
-        return 0;
-    return g_previousHandler ? g_previousHandler(display, event) : 0;
-}
-
+// A restack above a window that has just gone fails on this connection without ending the
+// process; the next frame notices the window's end by itself.
 Connection* connection()
 {
     if (!g_opened)
     {
         g_opened = true;
-        Display* display = XOpenDisplay(nullptr);
+        Display* display = vnxOpenOwnDisplay();
         if (!display)
             return nullptr;
-        g_previousHandler = XSetErrorHandler(onXError);
         g_connection.display = display;
         XVisualInfo info;
         if (XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &info))

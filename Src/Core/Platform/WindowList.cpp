@@ -18,6 +18,8 @@
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
+#include "Core/Platform/XOwnDisplay.h"
+
 namespace
 {
 // One private connection to the display for every thread, used under the lock, so that
@@ -34,28 +36,17 @@ struct Connection
 std::mutex g_lock;
 Connection g_connection;
 bool g_opened = false;
-XErrorHandler g_previousHandler = nullptr;
 
-// Asking about a window that has gone is an ordinary event here: the request's own result
-// says so, and the error must not reach Xlib's default handler, which ends the process.
-// Errors of other connections (the toolkit's) go on to the handler that was there before.
-int onXError(Display* display, XErrorEvent* event)
-{
-    if (display == g_connection.display)
-        return 0;
-    return g_previousHandler ? g_previousHandler(display, event) : 0;
-}
-
-// The connection, opened on first use; null without a display. Holds the lock.
+// The connection, opened on first use; null without a display. Holds the lock. Asking about
+// a window that has gone is an ordinary event here: the request's own result says so.
 Connection* connection()
 {
     if (!g_opened)
     {
         g_opened = true;
-        Display* display = XOpenDisplay(nullptr);
+        Display* display = vnxOpenOwnDisplay();
         if (!display)
             return nullptr;
-        g_previousHandler = XSetErrorHandler(onXError);
         g_connection.display = display;
         g_connection.netWmName = XInternAtom(display, "_NET_WM_NAME", False);
         g_connection.utf8String = XInternAtom(display, "UTF8_STRING", False);
