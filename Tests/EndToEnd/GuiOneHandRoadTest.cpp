@@ -7,10 +7,6 @@
 // hand), the next hand changes that, and closing the main window ends everything the
 // program started.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,47 +16,23 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <wx/filefn.h>
-#include <wx/filename.h>
-
-#include "Core/FileFunctions.h"
-#include "Core/Settings/DatabaseOptions.h"
-#include "Core/Settings/GuiOptions.h"
-#include "Core/Settings/ImportOptions.h"
-#include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
-#include "Gui/WindowDialogNewFeatures.h"
+#include "EndToEnd/ProgramRoad.h"
 #include "OverlayTestSupport.h"
-#include "Sites/PokerStars/PokerStarsHandHistory.h"
-#include "Sites/PokerStars/PokerStarsOptions.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/TestSupport.h"
 
 using OverlayTest::XTable;
+using namespace ProgramRoad;
 
 namespace
 {
-const char* const kProgram = VN_BINARY_DIR "/Velvane4";
-const char* const kMainTitle = "Velvane v4.18.14";
 const char* const kTable = "Aludra";
 
-std::string utf8(const wxString& text)
-{
-    return std::string(text.utf8_str().data());
-}
 
 // A PokerStars cash hand at the table: Ann on the button, Bob in the small blind, Cy in
 // the big blind; `action` holds the preflop lines and what follows up to the summary.
@@ -119,358 +91,6 @@ std::string cyRaisesBobCalled(long number, int minute)
                      minute);
 }
 
-// Appends the text to the file as the poker client does: open, append, close.
-void append(const wxString& path, const std::string& text)
-{
-    std::ofstream out(utf8(path), std::ios::app | std::ios::binary);
-    out << text;
-}
-
-// The program run in the background as a user runs it, its output in a file.
-class ProgramRun
-{
-public:
-    ProgramRun(const wxString& userFolder, const wxString& appFolder)
-        : m_output(userFolder + "/output.txt")
-    {
-        const std::string user = utf8(userFolder);
-        const std::string registry = user + "/registry.ini";
-        const std::string output = utf8(m_output);
-        const std::string app = utf8(appFolder);
-        // A HUD channel of the run's own: other runs on the machine keep theirs, and the
-        // HUD manager's sweep of stale HUD programs leaves this one's alone.
-        const std::string channel = "road" + std::to_string(getpid());
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            setenv("VN_USER_DIR", user.c_str(), 1);
-            setenv("VN_POSTGRES_REGISTRY", registry.c_str(), 1);
-            setenv("GDK_BACKEND", "x11", 1);
-            setenv("VN_APP_DIR", app.c_str(), 1);
-            setenv("VN_HUD_CHANNEL", channel.c_str(), 1);
-            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            char* argv[] = {const_cast<char*>(kProgram), const_cast<char*>("-l"), nullptr};
-            execv(kProgram, argv);
-            _exit(127);
-        }
-    }
-    ~ProgramRun()
-    {
-        if (m_pid > 0 && !m_ended)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    // The exit status once the program ended within the time, else -1000.
-    int wait(int timeoutMs)
-    {
-        for (int waited = 0; waited <= timeoutMs; waited += 50)
-        {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                m_ended = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1000;
-    }
-    std::string output() const { return TestSupport::readFile(m_output); }
-
-private:
-    wxString m_output;
-    pid_t m_pid = -1;
-    bool m_ended = false;
-};
-
-// Every running process whose environment names the user folder: the program and all it
-// started, since children inherit the environment.
-std::map<pid_t, std::string> processesOf(const wxString& userFolder)
-{
-    const std::string mark = "VN_USER_DIR=" + utf8(userFolder);
-    std::map<pid_t, std::string> found;
-    DIR* proc = opendir("/proc");
-    if (!proc)
-        return found;
-    while (const dirent* entry = readdir(proc))
-    {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        const std::string base = std::string("/proc/") + entry->d_name;
-        std::string environment = TestSupport::readFile(base + "/environ");
-        bool ours = false;
-        for (size_t at = 0; at < environment.size() && !ours;)
-        {
-            const size_t end = environment.find('\0', at);
-            ours = environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, mark) == 0;
-            at = end == std::string::npos ? environment.size() : end + 1;
-        }
-        if (!ours)
-            continue;
-        std::string state = TestSupport::readFile(base + "/stat");
-        // A zombie is an ended process its parent has not reaped yet.
-        const size_t close = state.rfind(')');
-        if (close != std::string::npos && close + 2 < state.size() && state[close + 2] == 'Z')
-            continue;
-        std::string name = TestSupport::readFile(base + "/comm");
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        found[static_cast<pid_t>(std::atoi(entry->d_name))] = name;
-    }
-    closedir(proc);
-    return found;
-}
-
-// The log lines of a program log: "[thread][component] text" without the time stamp.
-std::vector<std::string> logLines(const wxString& file)
-{
-    const std::string text = TestSupport::readFile(file);
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < text.size())
-    {
-        size_t end = text.find_first_of("\r\n", begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        const size_t mark = line.find("]: ");
-        if (mark != std::string::npos)
-            lines.push_back(line.substr(mark + 3));
-        begin = end + 1;
-    }
-    return lines;
-}
-
-// The position of the first line at or after `from` that contains the text; -1 if none.
-int lineOf(const std::vector<std::string>& lines, const std::string& text, int from = 0)
-{
-    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].find(text) != std::string::npos)
-            return i;
-    return -1;
-}
-
-// A top-level window of the process whose title begins with the text; 0 when none.
-Window windowOf(Display* display, pid_t pid, const std::string& titleStart)
-{
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return 0;
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    for (unsigned int i = 0; i < count && !found; ++i)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) != Success ||
-            !data)
-            continue;
-        const long owner = items ? *reinterpret_cast<long*>(data) : 0;
-        XFree(data);
-        XWindowAttributes attributes;
-        if (owner != pid || !XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable)
-            continue;
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name)
-        {
-            if (std::string(name).rfind(titleStart, 0) == 0)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-// What the window manager sends when the user clicks the close box.
-void closeBox(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-// Runs xdotool with the arguments (the XTest extension: real pointer and keys).
-bool xdotool(const std::vector<std::string>& args)
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        std::vector<char*> raw = {const_cast<char*>("/usr/bin/xdotool")};
-        for (const std::string& each : args)
-            raw.push_back(const_cast<char*>(each.c_str()));
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The colours of a rectangle of the screen, row by row, as 0xRRGGBB.
-struct Shot
-{
-    wxRect rect;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>((y - rect.y) * rect.width + (x - rect.x))]; }
-};
-
-Shot screenshot(Display* display, const wxRect& rect)
-{
-    Shot shot{rect, {}};
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    if (!image)
-        return shot;
-    shot.pixels.reserve(static_cast<size_t>(rect.width * rect.height));
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
-            shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return shot;
-}
-
-// Writes the shot as a PPM picture, for a look when the test fails.
-void savePicture(const Shot& shot, const wxString& path)
-{
-    std::ofstream out(utf8(path), std::ios::binary);
-    out << "P6\n" << shot.rect.width << " " << shot.rect.height << "\n255\n";
-    for (const uint32_t pixel : shot.pixels)
-    {
-        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-        out.write(rgb, 3);
-    }
-}
-
-// A player's panel on the screen: the row band of its first line (name and hands count,
-// the count in the profile's red) and of its second (VPIP, PFR, aggression), with the
-// screen columns of the second line's words.
-struct Panel
-{
-    wxRect hands;
-    wxRect secondLine;
-    std::vector<int> words;
-};
-
-bool isHandsRed(uint32_t pixel)
-{
-    const int r = static_cast<int>(pixel >> 16), g = static_cast<int>((pixel >> 8) & 0xFF),
-              b = static_cast<int>(pixel & 0xFF);
-    return r > 180 && g < 90 && b < 110;
-}
-
-// The panels in the shot: each cluster of hands-count red with the line under it.
-std::vector<Panel> findPanels(const Shot& shot)
-{
-    std::vector<wxRect> clusters;
-    for (int y = shot.rect.y; y < shot.rect.GetBottom(); ++y)
-        for (int x = shot.rect.x; x < shot.rect.GetRight(); ++x)
-        {
-            if (!isHandsRed(shot.at(x, y)))
-                continue;
-            bool joined = false;
-            for (wxRect& cluster : clusters)
-            {
-                wxRect near = cluster;
-                near.Inflate(12, 12);
-                if (near.Contains(x, y))
-                {
-                    cluster = cluster.Union(wxRect(x, y, 1, 1));
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined)
-                clusters.emplace_back(x, y, 1, 1);
-        }
-    std::vector<Panel> panels;
-    for (const wxRect& cluster : clusters)
-    {
-        Panel panel;
-        panel.hands = cluster;
-        // The second line: the first band of drawn rows under the first line, from the
-        // panel's left edge (the first line's leftmost drawn pixel) on.
-        int left = cluster.x;
-        for (int x = cluster.x; x > std::max(shot.rect.x, cluster.x - 300); --x)
-            for (int y = cluster.y; y <= cluster.GetBottom(); ++y)
-                if (shot.at(x, y) != 0)
-                    left = x;
-        int top = cluster.y;
-        auto rowDrawn = [&](int y) {
-            for (int x = left; x < std::min(shot.rect.GetRight(), left + 300); ++x)
-                if (shot.at(x, y) != 0)
-                    return true;
-            return false;
-        };
-        // Past the rest of the first line (descenders), then past the gap.
-        while (top < shot.rect.GetBottom() && rowDrawn(top))
-            ++top;
-        while (top < shot.rect.GetBottom() && !rowDrawn(top))
-            ++top;
-        int bottom = top;
-        while (bottom < shot.rect.GetBottom() && rowDrawn(bottom + 1))
-            ++bottom;
-        panel.secondLine = wxRect(left, top, 300, bottom - top + 1);
-        // Words: runs of drawn columns parted by at least three empty ones.
-        int runStart = -1;
-        int empty = 0;
-        for (int x = left; x < std::min(shot.rect.GetRight(), left + 300); ++x)
-        {
-            bool drawn = false;
-            for (int y = top; y <= bottom && !drawn; ++y)
-                drawn = shot.at(x, y) != 0;
-            if (drawn)
-            {
-                if (runStart < 0)
-                    runStart = x;
-                empty = 0;
-            }
-            else if (runStart >= 0 && ++empty >= 3)
-            {
-                panel.words.push_back((runStart + x - empty) / 2);
-                runStart = -1;
-            }
-        }
-        panels.push_back(panel);
-    }
-    return panels;
-}
-
-// The texts of the tooltips the HUD program made, in order ("Creating new tooltip: "
-// lines, line breaks shown as ";").
-std::vector<std::string> tooltips(const wxString& hudLog)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : logLines(hudLog))
-    {
-        const size_t at = line.find("Creating new tooltip: ");
-        if (at != std::string::npos)
-            found.push_back(line.substr(at + 22));
-    }
-    return found;
-}
-
 // The readings as text, for a failure's message.
 std::string describe(const std::map<std::string, std::set<std::string>>& read)
 {
@@ -485,14 +105,6 @@ std::string describe(const std::map<std::string, std::set<std::string>>& read)
     return text.empty() ? "nothing read" : text;
 }
 
-// How many lines of the log contain the text.
-int countLines(const wxString& file, const std::string& text)
-{
-    int count = 0;
-    for (const std::string& line : logLines(file))
-        count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
 
 // One connection to the program's database.
 class Database
@@ -527,7 +139,7 @@ protected:
             return;
         if (!PgFixture::serverConfigured())
             GTEST_SKIP() << "no test PostgreSQL server";
-        if (!wxFileExists(kProgram) || !wxFileExists(VN_BINARY_DIR "/VelvaneHud4"))
+        if (!wxFileExists(VN_BINARY_DIR "/Velvane4") || !wxFileExists(VN_BINARY_DIR "/VelvaneHud4"))
             GTEST_SKIP() << "the programs are not built";
         chmod(m_user.path().utf8_str(), 0755);
         wxString error;
@@ -536,8 +148,10 @@ protected:
                                                        PgFixture::user(), PgFixture::password(), error);
         ASSERT_TRUE(m_created) << utf8(error);
         ASSERT_TRUE(wxFileName::Mkdir(m_stars.path() + "/Ann", 0755, wxPATH_MKDIR_FULL));
-        makeApplicationFolder();
-        writeSettings();
+        m_app = makeApplicationFolder(m_user.path(), VN_BINARY_DIR);
+        ASSERT_FALSE(m_app.empty());
+        writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
+                                          PgFixture::password(), m_stars.path()});
     }
     void TearDown() override
     {
@@ -548,104 +162,11 @@ protected:
                                                 PgFixture::password(), error);
     }
 
-    // The program writes into its data folder: the run gets an application folder of its
-    // own, a copy of the data folder beside links to the built programs.
-    void makeApplicationFolder()
-    {
-        m_app = m_user.path() + "/app";
-        ASSERT_TRUE(wxFileName::Mkdir(m_app, 0755, wxPATH_MKDIR_FULL));
-        ASSERT_TRUE(vnCopyFile(VN_BINARY_DIR "/Data", m_app + "/Data", false));
-        for (const char* name : {"Velvane4", "Velvane4Helper", "VelvaneHud4"})
-            ASSERT_EQ(0, symlink((wxString(VN_BINARY_DIR "/") + name).fn_str(), (m_app + "/" + name).fn_str()));
-    }
-
-    // A user who has the database on the test server as the default one, the PokerStars
-    // folder to watch with automatic import switched on for the site, and the import page
-    // as the page the main window opens on. Nothing else: no statistics cache, no HUD
-    // profile, no layout; the program makes what it needs.
-    void writeSettings()
-    {
-        Options::setUserDirectory(m_user.path());
-        DatabaseOptions::defaultPostgresServer(PgFixture::host());
-        DatabaseOptions::defaultPostgresPort(PgFixture::port());
-        DatabaseOptions::defaultPostgresUser(PgFixture::user());
-        DatabaseOptions::defaultPostgresPassword(PgFixture::password());
-        DatabaseOptions::name(0, "Road Test");
-        DatabaseOptions::type(0, "postgres");
-        DatabaseOptions::postgresDatabase(0, m_database);
-        DatabaseOptions::postgresServer(0, PgFixture::host());
-        DatabaseOptions::postgresPort(0, PgFixture::port());
-        DatabaseOptions::postgresUser(0, PgFixture::user());
-        DatabaseOptions::postgresPassword(0, PgFixture::password());
-        DatabaseOptions::isDefault(0, true);
-        Options::setBoolean("General", "FirstRun", false);
-        Options::setInteger("General", "RunCount", 7);
-        GuiOptions::setBoolean("NewFeaturesShown",
-                               wxString::Format("%d", WindowDialogNewFeatures::description().version), true);
-        GuiOptions::setBoolean("Community", "OpenByDefault", false);
-        GuiOptions::setString("BBAR-Main", "ActivePage", "Play Poker");
-        Array<wxString> folders;
-        folders.add(m_stars.path());
-        PokerStarsOptions::handHistoryDirectories(folders);
-        PokerStarsOptions::zoomHud(false);
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, true);
-        ImportOptions::moveProcessedFiles(false);
-        Options::setUserDirectory(wxString());
-    }
-
     wxString historyFile() const
     {
         return m_stars.path() + "/Ann/HH20240115 " + kTable + " - $0.05-$0.10 - USD No Limit Hold'em.txt";
     }
     wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
-
-    // Clicks "Get Hands While Playing" as the user does, with the pointer: the page's
-    // first command button, the leftmost of the buttons at the top of its right side
-    // (found on the screen by the toolkit's button frame).
-    bool startAutomaticImport(Display* display, Window main)
-    {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, main, &attributes))
-            return false;
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        const Shot shot = screenshot(display, wxRect(x, y, attributes.width, attributes.height));
-        if (shot.pixels.empty())
-            return false;
-        constexpr uint32_t kFrameTop = 0xcdc7c2;
-        wxPoint centre;
-        for (int row = shot.rect.y; row < shot.rect.GetBottom() && centre == wxPoint(); ++row)
-        {
-            for (int column = shot.rect.x + shot.rect.width / 4; column < shot.rect.GetRight(); ++column)
-            {
-                int end = column;
-                while (end < shot.rect.GetRight() && shot.at(end, row) == kFrameTop)
-                    ++end;
-                // A button's top, not the longer frame of the page's right side.
-                if (end - column >= 100 && end - column <= 400)
-                {
-                    int bottom = row + 1;
-                    while (bottom < shot.rect.GetBottom() && shot.at((column + end) / 2, bottom) != 0xbfb8b1)
-                        ++bottom;
-                    centre = wxPoint((column + end) / 2, (row + bottom) / 2);
-                    break;
-                }
-                column = end;
-            }
-        }
-        if (centre == wxPoint())
-        {
-            savePicture(shot, m_user.path() + "/main.ppm");
-            return false;
-        }
-        xdotool({"mousemove", "--sync", std::to_string(centre.x), std::to_string(centre.y)});
-        xdotool({"click", "1"});
-        return TestSupport::eventually(
-            [&] { return lineOf(logLines(mainLog()), "[wpImport] Click: Get Hands While Playing") >= 0; },
-            std::chrono::milliseconds(5000));
-    }
 
     wxString hudLog() const { return m_user.path() + "/Logs/VelvaneHud4.log"; }
 
@@ -717,7 +238,7 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
 
-    ASSERT_TRUE(startAutomaticImport(display, main)) << run.output();
+    ASSERT_TRUE(clickGetHandsWhilePlaying(display, main, mainLog(), m_user.path() + "/main.ppm")) << run.output();
     ASSERT_TRUE(TestSupport::eventually(
         [&] { return lineOf(logLines(mainLog()), "AutoImport: Start Importing: PokerStars") >= 0; },
         std::chrono::milliseconds(10000)));
@@ -831,6 +352,14 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
         read = readPanels(table, cover, &shot);
     }
     EXPECT_TRUE(shows(read, afterThree)) << describe(read);
+    if (HasFailure())
+    {
+        // What the import and the table controller did with the hands, for the failure.
+        for (const std::string& line : logLines(mainLog()))
+            if (line.find("[TableManager]") != std::string::npos || line.find("[ImportStatus]") != std::string::npos ||
+                line.find("[HandManager]") != std::string::npos || line.find("[HudManager]") != std::string::npos)
+                std::fprintf(stderr, "%s\n", line.c_str());
+    }
     for (const Panel& panel : findPanels(shot))
         EXPECT_TRUE(second.Contains(panel.hands)) << "the panels moved with the table";
 

@@ -1,0 +1,553 @@
+#pragma once
+
+// What runs the real programs as a user runs them, shared by the end-to-end tests and
+// benchmarks: Velvane4 started in the background on a user folder of its own (with a HUD
+// channel of its own), the user's settings written before it runs, the windows and
+// processes it makes, the lines of its logs, the pointer and keys of the display
+// (xdotool), pictures of the screen, and the HUD's player panels found in a picture.
+//
+// Header-only; the including program links the libraries of the settings and X11.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "Core/Array.h"
+#include "Core/FileFunctions.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/ImportOptions.h"
+#include "Core/Settings/Options.h"
+#include "Gui/WindowDialogNewFeatures.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsOptions.h"
+
+namespace ProgramRoad
+{
+const char* const kMainTitle = "Velvane v4.18.14";
+
+inline std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str().data());
+}
+
+// The file's bytes, or empty.
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline std::string readFile(const wxString& path)
+{
+    return readFile(utf8(path));
+}
+
+// Appends the text to the file as the poker client does: open, append, close.
+inline void append(const wxString& path, const std::string& text)
+{
+    std::ofstream out(utf8(path), std::ios::app | std::ios::binary);
+    out << text;
+}
+
+// Polls until done() holds or the time has passed; done().
+inline bool eventually(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The settings of a user who has the database on the test server as the default one, the
+// PokerStars folder to watch with automatic import switched on for the site, and the
+// import page as the page the main window opens on. Nothing else: no statistics cache, no
+// HUD profile, no layout; the program makes what it needs.
+struct UserSettings
+{
+    wxString database;
+    wxString host;
+    int port = 0;
+    wxString user;
+    wxString password;
+    wxString starsFolder;
+};
+
+inline void writeUserSettings(const wxString& userFolder, const UserSettings& settings)
+{
+    Options::setUserDirectory(userFolder);
+    DatabaseOptions::defaultPostgresServer(settings.host);
+    DatabaseOptions::defaultPostgresPort(settings.port);
+    DatabaseOptions::defaultPostgresUser(settings.user);
+    DatabaseOptions::defaultPostgresPassword(settings.password);
+    DatabaseOptions::name(0, "Road Test");
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, settings.database);
+    DatabaseOptions::postgresServer(0, settings.host);
+    DatabaseOptions::postgresPort(0, settings.port);
+    DatabaseOptions::postgresUser(0, settings.user);
+    DatabaseOptions::postgresPassword(0, settings.password);
+    DatabaseOptions::isDefault(0, true);
+    Options::setBoolean("General", "FirstRun", false);
+    Options::setInteger("General", "RunCount", 7);
+    GuiOptions::setBoolean("NewFeaturesShown", wxString::Format("%d", WindowDialogNewFeatures::description().version),
+                           true);
+    GuiOptions::setBoolean("Community", "OpenByDefault", false);
+    GuiOptions::setString("BBAR-Main", "ActivePage", "Play Poker");
+    Array<wxString> folders;
+    folders.add(settings.starsFolder);
+    PokerStarsOptions::handHistoryDirectories(folders);
+    PokerStarsOptions::zoomHud(false);
+    ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, true);
+    ImportOptions::moveProcessedFiles(false);
+    Options::setUserDirectory(wxString());
+}
+
+// The program writes into its data folder: a run gets an application folder of its own,
+// a copy of the built data folder beside links to the built programs. Empty when it
+// could not be made.
+inline wxString makeApplicationFolder(const wxString& userFolder, const wxString& buildFolder)
+{
+    const wxString app = userFolder + "/app";
+    if (!wxFileName::Mkdir(app, 0755, wxPATH_MKDIR_FULL) || !vnCopyFile(buildFolder + "/Data", app + "/Data", false))
+        return wxString();
+    for (const char* name : {"Velvane4", "Velvane4Helper", "VelvaneHud4"})
+        if (symlink((buildFolder + "/" + name).fn_str(), (app + "/" + name).fn_str()) != 0)
+            return wxString();
+    return app;
+}
+
+// The program run in the background as a user runs it, its output in a file.
+class ProgramRun
+{
+public:
+    ProgramRun(const wxString& userFolder, const wxString& appFolder)
+        : ProgramRun(userFolder, appFolder, appFolder + "/Velvane4")
+    {
+    }
+    ProgramRun(const wxString& userFolder, const wxString& appFolder, const wxString& programPath)
+        : m_output(userFolder + "/output.txt")
+    {
+        const std::string program = utf8(programPath);
+        const std::string user = utf8(userFolder);
+        const std::string registry = user + "/registry.ini";
+        const std::string output = utf8(m_output);
+        const std::string app = utf8(appFolder);
+        // A HUD channel of the run's own: other runs on the machine keep theirs, and the
+        // HUD manager's sweep of stale HUD programs leaves this one's alone.
+        const std::string channel = "road" + std::to_string(getpid());
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            setenv("VN_USER_DIR", user.c_str(), 1);
+            setenv("VN_POSTGRES_REGISTRY", registry.c_str(), 1);
+            setenv("GDK_BACKEND", "x11", 1);
+            setenv("VN_APP_DIR", app.c_str(), 1);
+            setenv("VN_HUD_CHANNEL", channel.c_str(), 1);
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-l"), nullptr};
+            execv(program.c_str(), argv);
+            _exit(127);
+        }
+    }
+    ~ProgramRun()
+    {
+        if (m_pid > 0 && !m_ended)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return m_pid; }
+    // The exit status once the program ended within the time, else -1000.
+    int wait(int timeoutMs)
+    {
+        for (int waited = 0; waited <= timeoutMs; waited += 50)
+        {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_ended = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1000;
+    }
+    std::string output() const { return readFile(m_output); }
+
+private:
+    wxString m_output;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+};
+
+// Every running process whose environment names the user folder: the program and all it
+// started, since children inherit the environment.
+inline std::map<pid_t, std::string> processesOf(const wxString& userFolder)
+{
+    const std::string mark = "VN_USER_DIR=" + utf8(userFolder);
+    std::map<pid_t, std::string> found;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return found;
+    while (const dirent* entry = readdir(proc))
+    {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        std::string environment = readFile(base + "/environ");
+        bool ours = false;
+        for (size_t at = 0; at < environment.size() && !ours;)
+        {
+            const size_t end = environment.find('\0', at);
+            ours = environment.compare(at, (end == std::string::npos ? environment.size() : end) - at, mark) == 0;
+            at = end == std::string::npos ? environment.size() : end + 1;
+        }
+        if (!ours)
+            continue;
+        std::string state = readFile(base + "/stat");
+        // A zombie is an ended process its parent has not reaped yet.
+        const size_t close = state.rfind(')');
+        if (close != std::string::npos && close + 2 < state.size() && state[close + 2] == 'Z')
+            continue;
+        std::string name = readFile(base + "/comm");
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        found[static_cast<pid_t>(std::atoi(entry->d_name))] = name;
+    }
+    closedir(proc);
+    return found;
+}
+
+// The log lines of a program log: "[thread][component] text" without the time stamp.
+inline std::vector<std::string> logLines(const wxString& file)
+{
+    const std::string text = readFile(file);
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(begin, end - begin);
+        const size_t mark = line.find("]: ");
+        if (mark != std::string::npos)
+            lines.push_back(line.substr(mark + 3));
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The position of the first line at or after `from` that contains the text; -1 if none.
+inline int lineOf(const std::vector<std::string>& lines, const std::string& text, int from = 0)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].find(text) != std::string::npos)
+            return i;
+    return -1;
+}
+
+// A top-level window of the process whose title begins with the text; 0 when none.
+inline Window windowOf(Display* display, pid_t pid, const std::string& titleStart)
+{
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return 0;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    for (unsigned int i = 0; i < count && !found; ++i)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) != Success ||
+            !data)
+            continue;
+        const long owner = items ? *reinterpret_cast<long*>(data) : 0;
+        XFree(data);
+        XWindowAttributes attributes;
+        if (owner != pid || !XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name)
+        {
+            if (std::string(name).rfind(titleStart, 0) == 0)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// What the window manager sends when the user clicks the close box.
+inline void closeBox(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Runs xdotool with the arguments (the XTest extension: real pointer and keys).
+inline bool xdotool(const std::vector<std::string>& args)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        std::vector<char*> raw = {const_cast<char*>("/usr/bin/xdotool")};
+        for (const std::string& each : args)
+            raw.push_back(const_cast<char*>(each.c_str()));
+        raw.push_back(nullptr);
+        execv(raw[0], raw.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The colours of a rectangle of the screen, row by row, as 0xRRGGBB.
+struct Shot
+{
+    wxRect rect;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>((y - rect.y) * rect.width + (x - rect.x))]; }
+};
+
+inline Shot screenshot(Display* display, const wxRect& rect)
+{
+    Shot shot{rect, {}};
+    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    if (!image)
+        return shot;
+    shot.pixels.reserve(static_cast<size_t>(rect.width * rect.height));
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x)
+            shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return shot;
+}
+
+// Writes the shot as a PPM picture, for a look when the test fails.
+inline void savePicture(const Shot& shot, const wxString& path)
+{
+    std::ofstream out(utf8(path), std::ios::binary);
+    out << "P6\n" << shot.rect.width << " " << shot.rect.height << "\n255\n";
+    for (const uint32_t pixel : shot.pixels)
+    {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+}
+
+// A player's panel on the screen: the row band of its first line (name and hands count,
+// the count in the profile's red) and of its second (VPIP, PFR, aggression), with the
+// screen columns of the second line's words.
+struct Panel
+{
+    wxRect hands;
+    wxRect secondLine;
+    std::vector<int> words;
+};
+
+inline bool isHandsRed(uint32_t pixel)
+{
+    const int r = static_cast<int>(pixel >> 16), g = static_cast<int>((pixel >> 8) & 0xFF),
+              b = static_cast<int>(pixel & 0xFF);
+    return r > 180 && g < 90 && b < 110;
+}
+
+// The panels in the shot: each cluster of hands-count red with the line under it.
+inline std::vector<Panel> findPanels(const Shot& shot)
+{
+    std::vector<wxRect> clusters;
+    for (int y = shot.rect.y; y < shot.rect.GetBottom(); ++y)
+        for (int x = shot.rect.x; x < shot.rect.GetRight(); ++x)
+        {
+            if (!isHandsRed(shot.at(x, y)))
+                continue;
+            bool joined = false;
+            for (wxRect& cluster : clusters)
+            {
+                wxRect near = cluster;
+                near.Inflate(12, 12);
+                if (near.Contains(x, y))
+                {
+                    cluster = cluster.Union(wxRect(x, y, 1, 1));
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined)
+                clusters.emplace_back(x, y, 1, 1);
+        }
+    std::vector<Panel> panels;
+    for (const wxRect& cluster : clusters)
+    {
+        Panel panel;
+        panel.hands = cluster;
+        // The second line: the first band of drawn rows under the first line, from the
+        // panel's left edge (the first line's leftmost drawn pixel) on.
+        int left = cluster.x;
+        for (int x = cluster.x; x > std::max(shot.rect.x, cluster.x - 300); --x)
+            for (int y = cluster.y; y <= cluster.GetBottom(); ++y)
+                if (shot.at(x, y) != 0)
+                    left = x;
+        int top = cluster.y;
+        auto rowDrawn = [&](int y) {
+            for (int x = left; x < std::min(shot.rect.GetRight(), left + 300); ++x)
+                if (shot.at(x, y) != 0)
+                    return true;
+            return false;
+        };
+        // Past the rest of the first line (descenders), then past the gap.
+        while (top < shot.rect.GetBottom() && rowDrawn(top))
+            ++top;
+        while (top < shot.rect.GetBottom() && !rowDrawn(top))
+            ++top;
+        int bottom = top;
+        while (bottom < shot.rect.GetBottom() && rowDrawn(bottom + 1))
+            ++bottom;
+        panel.secondLine = wxRect(left, top, 300, bottom - top + 1);
+        // Words: runs of drawn columns parted by at least three empty ones.
+        int runStart = -1;
+        int empty = 0;
+        for (int x = left; x < std::min(shot.rect.GetRight(), left + 300); ++x)
+        {
+            bool drawn = false;
+            for (int y = top; y <= bottom && !drawn; ++y)
+                drawn = shot.at(x, y) != 0;
+            if (drawn)
+            {
+                if (runStart < 0)
+                    runStart = x;
+                empty = 0;
+            }
+            else if (runStart >= 0 && ++empty >= 3)
+            {
+                panel.words.push_back((runStart + x - empty) / 2);
+                runStart = -1;
+            }
+        }
+        panels.push_back(panel);
+    }
+    return panels;
+}
+
+// The texts of the tooltips the HUD program made, in order ("Creating new tooltip: "
+// lines, line breaks shown as ";").
+inline std::vector<std::string> tooltips(const wxString& hudLog)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : logLines(hudLog))
+    {
+        const size_t at = line.find("Creating new tooltip: ");
+        if (at != std::string::npos)
+            found.push_back(line.substr(at + 22));
+    }
+    return found;
+}
+
+inline // How many lines of the log contain the text.
+int countLines(const wxString& file, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : logLines(file))
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// Clicks "Get Hands While Playing" as the user does, with the pointer: the page's
+// first command button, the leftmost of the buttons at the top of its right side
+// (found on the screen by the toolkit's button frame). True once the program's log
+// says the click came; otherwise the window's picture is left in `pictureOnFailure`.
+inline bool clickGetHandsWhilePlaying(Display* display, Window main, const wxString& mainLog,
+                                      const wxString& pictureOnFailure)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, main, &attributes))
+        return false;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    const Shot shot = screenshot(display, wxRect(x, y, attributes.width, attributes.height));
+    if (shot.pixels.empty())
+        return false;
+    constexpr uint32_t kFrameTop = 0xcdc7c2;
+    wxPoint centre;
+    for (int row = shot.rect.y; row < shot.rect.GetBottom() && centre == wxPoint(); ++row)
+    {
+        for (int column = shot.rect.x + shot.rect.width / 4; column < shot.rect.GetRight(); ++column)
+        {
+            int end = column;
+            while (end < shot.rect.GetRight() && shot.at(end, row) == kFrameTop)
+                ++end;
+            // A button's top, not the longer frame of the page's right side.
+            if (end - column >= 100 && end - column <= 400)
+            {
+                int bottom = row + 1;
+                while (bottom < shot.rect.GetBottom() && shot.at((column + end) / 2, bottom) != 0xbfb8b1)
+                    ++bottom;
+                centre = wxPoint((column + end) / 2, (row + bottom) / 2);
+                break;
+            }
+            column = end;
+        }
+    }
+    if (centre == wxPoint())
+    {
+        savePicture(shot, pictureOnFailure);
+        return false;
+    }
+    xdotool({"mousemove", "--sync", std::to_string(centre.x), std::to_string(centre.y)});
+    xdotool({"click", "1"});
+    return eventually([&] { return lineOf(logLines(mainLog), "[wpImport] Click: Get Hands While Playing") >= 0; },
+                      5000);
+}
+} // namespace ProgramRoad
