@@ -5,8 +5,11 @@
 // panel over the table shows the change on the screen. The figure is the time from the
 // write to the changed pixels: it holds the HUD program's applied update and the next
 // frame of its 33 ms drawing timer. Reported as the median and the 99th percentile over
-// the hands. Needs the test server and display (vn_test_env_start,
-// Tests/Support/test-env.sh) and the built programs; skipped without them.
+// the hands. Beside it, ten tables at once on an empty database, a hand every two
+// seconds at each for a minute: every hand stored, the slowest panel change, and the main
+// program's processor time in cores. Needs the test server and display
+// (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped without
+// them.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +47,7 @@ const char* const kTable = "Aludra";
 
 // A hand of the 9-seat table: P1 on the button, P2 and P3 in the blinds; one of seats 4
 // to 9 raises and the others fold. Hand `index` is a minute after the one before.
-std::string nineSeatHand(long long number, long long index, int year)
+std::string nineSeatHand(long long number, long long index, int year, const std::string& table = kTable)
 {
     const long long minutes = index;
     char when[64];
@@ -51,7 +57,7 @@ std::string nineSeatHand(long long number, long long index, int year)
     const int raiser = 4 + static_cast<int>(index % 6);
     auto name = [](int seat) { return "P" + std::to_string(seat); };
     std::string text = "PokerStars Hand #" + std::to_string(number) + ":  Hold'em No Limit ($0.05/$0.10 USD) - " +
-                       when + " ET\nTable '" + kTable + "' 9-max Seat #1 is the button\n";
+                       when + " ET\nTable '" + table + "' 9-max Seat #1 is the button\n";
     for (int seat = 1; seat <= 9; ++seat)
         text += "Seat " + std::to_string(seat) + ": " + name(seat) + " ($10 in chips)\n";
     text += "P2: posts small blind $0.05\nP3: posts big blind $0.10\n*** HOLE CARDS ***\n";
@@ -78,7 +84,7 @@ std::string nineSeatHand(long long number, long long index, int year)
 
 // The stored database, made once: 100,000 hands of the table imported with the
 // program's manual import into a database the program made.
-bool storedDatabase(const std::string& database, const std::string& folder, std::string& reason)
+bool storedDatabase(const std::string& database, const std::string& folder, long long hands, std::string& reason)
 {
     Options::setUserDirectory(wxString::FromUTF8(folder + "/setup"));
     Options::setAppDirectory(DatabaseBenchServer::buildFolder());
@@ -90,23 +96,23 @@ bool storedDatabase(const std::string& database, const std::string& folder, std:
     std::vector<wxString> files;
     fs::create_directories(folder + "/stored");
     constexpr long long perFile = 10000;
-    for (long long first = 0; first < kStoredHands; first += perFile)
+    for (long long first = 0; first < hands; first += perFile)
     {
         const std::string path = folder + "/stored/HH" + std::to_string(first) + ".txt";
         std::ofstream out(path, std::ios::binary);
-        for (long long i = first; i < first + perFile; ++i)
+        for (long long i = first; i < std::min(first + perFile, hands); ++i)
             out << nineSeatHand(300000000000LL + i, i, 2020);
         files.push_back(wxString::FromUTF8(path));
     }
-    if (!ImportBenchSupport::importFiles(files))
+    if (!files.empty() && !ImportBenchSupport::importFiles(files))
     {
         reason = "the manual import did not start";
         return false;
     }
     const long long stored = ImportBenchSupport::storedCashHands(database);
-    if (stored != kStoredHands)
+    if (stored != hands)
     {
-        reason = "stored " + std::to_string(stored) + " of " + std::to_string(kStoredHands) + " hands";
+        reason = "stored " + std::to_string(stored) + " of " + std::to_string(hands) + " hands";
         return false;
     }
     ConnectionManager::inst()->clearConnections(true);
@@ -121,78 +127,169 @@ wxRect countLine(const Panel& panel)
     return wxRect(panel.secondLine.x, panel.hands.y - 2, 300, panel.hands.height + 4);
 }
 
+// The programs run for a benchmark: a folder of its own, the database with its stored
+// hands, the user's settings, Velvane4 with automatic import started from the import page.
+// `failure` says why when it could not be made.
+class Session
+{
+public:
+    Session(long long storedHands, const char* suffix)
+    {
+        if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty() || DatabaseBenchServer::env("DISPLAY").empty())
+        {
+            failure = "needs the test server and display (vn_test_env_start)";
+            return;
+        }
+        const wxString build = DatabaseBenchServer::buildFolder();
+        if (!wxFileExists(build + "/Velvane4") || !wxFileExists(build + "/VelvaneHud4"))
+        {
+            failure = "the programs are not built";
+            return;
+        }
+        char made[] = "/tmp/vn-end-to-end-bench.XXXXXX";
+        if (!::mkdtemp(made))
+        {
+            failure = "cannot make a folder";
+            return;
+        }
+        folder = made;
+        ::chmod(folder.c_str(), 0755);
+        database = DatabaseBenchServer::databaseName() + suffix;
+        if (!storedDatabase(database, folder, storedHands, failure))
+            return;
+        user = wxString::FromUTF8(folder + "/user");
+        stars = wxString::FromUTF8(folder + "/stars");
+        fs::create_directories(folder + "/user");
+        fs::create_directories(folder + "/stars");
+        const wxString app = makeApplicationFolder(user, build);
+        const std::string host =
+            DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+        writeUserSettings(user, {wxString::FromUTF8(database), wxString::FromUTF8(host),
+                                 std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
+                                 wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
+                                 wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
+        mainLog = user + "/Logs/Velvane4.log";
+        display = XOpenDisplay(nullptr);
+        run = std::make_unique<ProgramRun>(user, app);
+        if (!display || !eventually([&] { return (main = windowOf(display, run->pid(), kMainTitle)) != 0; }, 60000) ||
+            !eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 10000))
+        {
+            failure = "the main window did not open";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        if (!clickGetHandsWhilePlaying(display, main, mainLog, user + "/main.ppm"))
+            failure = "Get Hands While Playing was not clicked";
+    }
+    ~Session()
+    {
+        if (run)
+        {
+            closeBox(display, main);
+            if (eventually([&] { return windowOf(display, run->pid(), "Importing") != 0; }, 10000))
+            {
+                xdotool({"mousemove", "--window", std::to_string(windowOf(display, run->pid(), "Importing")), "20",
+                         "20"});
+                xdotool({"key", "Return"});
+            }
+            run->wait(60000);
+            run.reset();
+        }
+        if (display)
+            XCloseDisplay(display);
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+        std::string reason;
+        ConnectionManager::inst()->clearConnections(true);
+        if (!database.empty())
+            DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", reason);
+    }
+
+    wxString historyFile(const std::string& table) const
+    {
+        return stars + "/HH20240115 " + wxString::FromUTF8(table) + " - $0.05-$0.10 - USD No Limit Hold'em.txt";
+    }
+
+    // The panels over the table once the overlay covers it and shows `count` of them.
+    std::vector<Panel> panelsOver(OverlayTest::XTable& table, const wxRect& rect, size_t count, int timeoutMs)
+    {
+        std::vector<Panel> panels;
+        eventually(
+            [&] {
+                Window cover = 0;
+                for (const Window window : table.hudWindows())
+                    if (table.geometry(window).Contains(rect))
+                        cover = window;
+                if (!cover)
+                    return false;
+                panels = findPanels(screenshot(display, table.geometry(cover)));
+                return panels.size() >= count;
+            },
+            timeoutMs);
+        return panels;
+    }
+
+    // Processor time of the main program so far, in seconds.
+    double processorSeconds() const
+    {
+        const std::string stat = readFile("/proc/" + std::to_string(run->pid()) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::vector<std::string> fields;
+        std::string field;
+        for (size_t i = close + 2; i <= stat.size(); ++i)
+        {
+            if (i == stat.size() || stat[i] == ' ')
+            {
+                fields.push_back(field);
+                field.clear();
+            }
+            else
+                field += stat[i];
+        }
+        // utime and stime are the 14th and 15th fields of the line, 12th and 13th after the name.
+        if (fields.size() < 13)
+            return 0;
+        return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / sysconf(_SC_CLK_TCK);
+    }
+
+    std::string failure;
+    std::string folder;
+    std::string database;
+    wxString user;
+    wxString stars;
+    wxString mainLog;
+    Display* display = nullptr;
+    std::unique_ptr<ProgramRun> run;
+    Window main = 0;
+};
+
+// The time until the picture of the region differs from `before`; negative after 10 s.
+double untilChanged(Display* display, const wxRect& region, const Shot& before,
+                    std::chrono::steady_clock::time_point written)
+{
+    while (std::chrono::steady_clock::now() - written < std::chrono::seconds(10))
+    {
+        if (screenshot(display, region).pixels != before.pixels)
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return -1;
+}
+
 void BM_HandToHudPanel(benchmark::State& state)
 {
-    if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty() || DatabaseBenchServer::env("DISPLAY").empty())
+    Session session(kStoredHands, "_road");
+    if (!session.failure.empty())
     {
-        state.SkipWithError("needs the test server and display (vn_test_env_start)");
-        return;
-    }
-    const wxString build = DatabaseBenchServer::buildFolder();
-    if (!wxFileExists(build + "/Velvane4") || !wxFileExists(build + "/VelvaneHud4"))
-    {
-        state.SkipWithError("the programs are not built");
-        return;
-    }
-    char made[] = "/tmp/vn-end-to-end-bench.XXXXXX";
-    if (!::mkdtemp(made))
-    {
-        state.SkipWithError("cannot make a folder");
-        return;
-    }
-    const std::string folder = made;
-    ::chmod(folder.c_str(), 0755);
-    struct Cleanup
-    {
-        std::string folder;
-        std::string database;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-            std::string reason;
-            ConnectionManager::inst()->clearConnections(true);
-            DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", reason);
-        }
-    } cleanup{folder, DatabaseBenchServer::databaseName() + "_road"};
-    std::string reason;
-    if (!storedDatabase(cleanup.database, folder, reason))
-    {
-        state.SkipWithError(reason.c_str());
-        return;
-    }
-
-    const wxString user = wxString::FromUTF8(folder + "/user");
-    const wxString stars = wxString::FromUTF8(folder + "/stars");
-    fs::create_directories(folder + "/user");
-    fs::create_directories(folder + "/stars");
-    const wxString app = makeApplicationFolder(user, build);
-    const std::string host =
-        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
-    writeUserSettings(user, {wxString::FromUTF8(cleanup.database), wxString::FromUTF8(host),
-                             std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
-                             wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
-                             wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
-    const wxString mainLog = user + "/Logs/Velvane4.log";
-    const wxString history = stars + "/HH20240115 " + kTable + " - $0.05-$0.10 - USD No Limit Hold'em.txt";
-
-    Display* display = XOpenDisplay(nullptr);
-    ProgramRun run(user, app);
-    Window main = 0;
-    if (!display || !eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; }, 60000) ||
-        !eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 10000))
-    {
-        state.SkipWithError("the main window did not open");
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    if (!clickGetHandsWhilePlaying(display, main, mainLog, user + "/main.ppm"))
-    {
-        state.SkipWithError("Get Hands While Playing was not clicked");
+        state.SkipWithError(session.failure.c_str());
         return;
     }
     const wxRect tableRect(300, 150, 800, 600);
     OverlayTest::XTable table(tableRect, "Aludra - $0.05/$0.10 USD - No Limit Hold'em");
+    const wxString history = session.historyFile(kTable);
     long long index = kStoredHands;
     auto nextHand = [&] {
         append(history, nineSeatHand(300000000000LL + index, index, 2024));
@@ -200,20 +297,8 @@ void BM_HandToHudPanel(benchmark::State& state)
     };
     nextHand();
     // The panels come: the overlay over the table, one panel for each of the nine.
-    Window cover = 0;
-    std::vector<Panel> panels;
-    const bool shown = eventually(
-        [&] {
-            for (const Window window : table.hudWindows())
-                if (table.geometry(window).Contains(tableRect))
-                    cover = window;
-            if (!cover)
-                return false;
-            panels = findPanels(screenshot(display, table.geometry(cover)));
-            return panels.size() >= 9;
-        },
-        60000);
-    if (!shown)
+    const std::vector<Panel> panels = session.panelsOver(table, tableRect, 9, 60000);
+    if (panels.size() < 9)
     {
         state.SkipWithError("the HUD's panels did not come over the table");
         return;
@@ -223,20 +308,21 @@ void BM_HandToHudPanel(benchmark::State& state)
     std::vector<double> latencies;
     for (auto _ : state)
     {
-        // Each hand starts from a HUD at rest: the previous hand's queries are done.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const Shot before = screenshot(display, watched);
+        // Each hand starts from a HUD at rest: the panel has not changed for 300 ms, so
+        // the previous hand's queries are done.
+        Shot before = screenshot(session.display, watched);
+        for (int settle = 0; settle < 30; ++settle)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const Shot now = screenshot(session.display, watched);
+            if (now.pixels == before.pixels)
+                break;
+            before = now;
+        }
         const auto written = std::chrono::steady_clock::now();
         nextHand();
-        bool changed = false;
-        while (!changed && std::chrono::steady_clock::now() - written < std::chrono::seconds(10))
-        {
-            changed = screenshot(display, watched).pixels != before.pixels;
-            if (!changed)
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
-        if (!changed)
+        const double seconds = untilChanged(session.display, watched, before, written);
+        if (seconds < 0)
         {
             state.SkipWithError("a hand did not change the panel within 10 s");
             break;
@@ -251,16 +337,150 @@ void BM_HandToHudPanel(benchmark::State& state)
         state.counters["p99_ms"] = 1000 * latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
         state.counters["max_ms"] = 1000 * latencies.back();
     }
-    closeBox(display, main);
-    if (const Window asked = eventually([&] { return windowOf(display, run.pid(), "Importing") != 0; }, 10000)
-                                 ? windowOf(display, run.pid(), "Importing")
-                                 : 0)
-    {
-        xdotool({"mousemove", "--window", std::to_string(asked), "20", "20"});
-        xdotool({"key", "Return"});
-    }
-    run.wait(60000);
-    XCloseDisplay(display);
 }
 BENCHMARK(BM_HandToHudPanel)->Iterations(kTimedHands)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ten tables, a hand every two seconds at each (one table after the other, 200 ms apart),
+// for a minute. Each write's panel change is waited for on that table's first panel.
+void BM_TenTablesForAMinute(benchmark::State& state)
+{
+    constexpr int kTables = 10;
+    constexpr int kRounds = 30;
+    Session session(0, "_ten");
+    if (!session.failure.empty())
+    {
+        state.SkipWithError(session.failure.c_str());
+        return;
+    }
+    std::vector<std::unique_ptr<OverlayTest::XTable>> tables;
+    std::vector<wxRect> rects;
+    std::vector<std::string> names;
+    for (int t = 0; t < kTables; ++t)
+    {
+        const wxRect rect(10 + (t % 4) * 476, 10 + (t / 4) * 356, 466, 346);
+        names.push_back(std::string("Table") + static_cast<char>('A' + t));
+        rects.push_back(rect);
+        tables.push_back(std::make_unique<OverlayTest::XTable>(
+            rect, (names.back() + " - $0.05/$0.10 USD - No Limit Hold'em").c_str()));
+    }
+    long long index = 0;
+    auto handAt = [&](int t) {
+        append(session.historyFile(names[static_cast<size_t>(t)]),
+               nineSeatHand(310000000000LL + index, index, 2024, names[static_cast<size_t>(t)]));
+        ++index;
+    };
+    std::vector<wxRect> watched;
+    for (int t = 0; t < kTables; ++t)
+        handAt(t);
+    for (int t = 0; t < kTables; ++t)
+    {
+        const std::vector<Panel> panels = session.panelsOver(*tables[static_cast<size_t>(t)],
+                                                             rects[static_cast<size_t>(t)], 9, 60000);
+        if (panels.size() < 9)
+        {
+            state.SkipWithError("the HUD's panels did not come over every table");
+            return;
+        }
+        watched.push_back(countLine(panels.front()));
+    }
+    const long long before = ImportBenchSupport::storedCashHands(session.database);
+    // The watcher: for each table with a write not yet shown, the picture before the write
+    // and its time; it looks at every such table in turn until its panel changes.
+    struct Pending
+    {
+        bool waiting = false;
+        Shot before;
+        std::chrono::steady_clock::time_point written;
+    };
+    std::mutex lock;
+    std::vector<Pending> pending(kTables);
+    std::vector<double> latencies;
+    int missed = 0;
+    std::atomic<bool> stop{false};
+    std::thread watcher([&] {
+        Display* own = XOpenDisplay(nullptr);
+        while (!stop.load())
+        {
+            for (int t = 0; t < kTables; ++t)
+            {
+                Shot before;
+                std::chrono::steady_clock::time_point written;
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (!pending[static_cast<size_t>(t)].waiting)
+                        continue;
+                    before = pending[static_cast<size_t>(t)].before;
+                    written = pending[static_cast<size_t>(t)].written;
+                }
+                if (screenshot(own, watched[static_cast<size_t>(t)]).pixels == before.pixels)
+                    continue;
+                const auto now = std::chrono::steady_clock::now();
+                std::lock_guard<std::mutex> guard(lock);
+                if (pending[static_cast<size_t>(t)].waiting && pending[static_cast<size_t>(t)].written == written)
+                {
+                    pending[static_cast<size_t>(t)].waiting = false;
+                    latencies.push_back(std::chrono::duration<double>(now - written).count());
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        XCloseDisplay(own);
+    });
+    double cores = 0;
+    for (auto _ : state)
+    {
+        const double cpuBegin = session.processorSeconds();
+        const auto began = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round)
+            for (int t = 0; t < kTables; ++t)
+            {
+                std::this_thread::sleep_until(began + std::chrono::milliseconds(2000 * round + 200 * t));
+                Pending next;
+                next.waiting = true;
+                next.before = screenshot(session.display, watched[static_cast<size_t>(t)]);
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    // The table's previous hand never showed within the two seconds.
+                    missed += pending[static_cast<size_t>(t)].waiting ? 1 : 0;
+                    next.written = std::chrono::steady_clock::now();
+                    pending[static_cast<size_t>(t)] = next;
+                }
+                handAt(t);
+            }
+        // The last hands' changes.
+        eventually(
+            [&] {
+                std::lock_guard<std::mutex> guard(lock);
+                return std::none_of(pending.begin(), pending.end(), [](const Pending& p) { return p.waiting; });
+            },
+            2000);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        cores = (session.processorSeconds() - cpuBegin) / elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    stop = true;
+    watcher.join();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const Pending& p : pending)
+            missed += p.waiting ? 1 : 0;
+    }
+    // Every hand stored, given the import a few seconds to finish.
+    const long long expected = before + static_cast<long long>(kTables) * kRounds;
+    eventually([&] { return ImportBenchSupport::storedCashHands(session.database) >= expected; }, 10000);
+    state.counters["hands_written"] = static_cast<double>(kTables) * kRounds;
+    state.counters["hands_stored"] =
+        static_cast<double>(ImportBenchSupport::storedCashHands(session.database) - before);
+    state.counters["main_cpu_cores"] = cores;
+    state.counters["not_shown_within_2s"] = missed;
+    if (!latencies.empty())
+    {
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["later_than_250ms"] = static_cast<double>(
+            std::count_if(latencies.begin(), latencies.end(), [](double l) { return l > 0.250; }));
+        state.counters["median_ms"] = 1000 * latencies[latencies.size() / 2];
+        state.counters["max_ms"] = 1000 * latencies.back();
+    }
+}
+BENCHMARK(BM_TenTablesForAMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
