@@ -347,6 +347,12 @@ void* HudManager::lookup(type_e type, unsigned id)
     return id < table.size() ? table[id].object : nullptr;
 }
 
+bool HudManager::inBounds(type_e type, unsigned id)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_refLock);
+    return id < m_refs[type].size();
+}
+
 unsigned HudManager::addTableSelect()
 {
     return ++m_tableSelect;

@@ -85,6 +85,8 @@ public:
     void refDec(type_e type, unsigned id);
     // The object registered under the id, or null for an id outside the table or free.
     void* lookup(type_e type, unsigned id);
+    // Whether the id lies inside the table (an id beyond its end was never handed out).
+    bool inBounds(type_e type, unsigned id);
 
     unsigned addTableSelect();
     void updateTableSelectHand(unsigned id, const Array<wxString>& texts);

@@ -17,11 +17,25 @@ namespace
 enum request_e : uint8_t
 {
     REQ_SITE_SETTINGS = 20,
+    REQ_SAVE = 21,
     REQ_RESET = 22,
     REQ_RESELECT = 23,
+    REQ_ENABLE = 24,
+    REQ_ENABLE_ALL = 25,
     REQ_MENU_ITEM_POS = 26,
+    REQ_MARK_PLAYER = 27,
+    REQ_TOGGLE_SESSION = 28,
     REQ_UNUSED = 29,
+    REQ_RESET_PLAYER_SESSION = 30,
+    REQ_POPUP = 31,
+    REQ_REVIEW = 35,
+    REQ_TREAT_AS = 36,
+    REQ_SESSION_STATS = 37,
+    REQ_LIFETIME_STATS = 38,
+    REQ_RESET_SESSION = 39,
+    REQ_SHOW_CARDS = 40,
     REQ_TABLE_SELECT = 42,
+    REQ_SET_FILTER = 43,
 };
 
 void notAvailable(int sub)
@@ -36,33 +50,94 @@ void notAvailable(int sub)
     logMessage("HudManager", wxString::Format("HUD request %d not available", sub));
 }
 
+// The object of a request's id, or null with the line that says why.
+void* lookupTarget(HudManager* manager, HudManager::type_e type, const HudCommand& command)
+{
+    const unsigned id = command.param_uint32(1);
+    const char* what = type == HudManager::WINDOW_UPDATER ? "WUP" : "Item";
+    const int sub = command.param_uint8(0);
+    if (!manager || !manager->inBounds(type, id))
+    {
+        logMessage("HudManager", wxString::Format("%s Out of Bounds [%d]: %d, %d", what, static_cast<int>(id),
+                                                  static_cast<int>(command.type()), sub));
+        return nullptr;
+    }
+    void* object = manager->lookup(type, id);
+    if (!object)
+        logMessage("HudManager", wxString::Format("Invalid %s [%d]: %d, %d", what, static_cast<int>(id),
+                                                  static_cast<int>(command.type()), sub));
+    return object;
+}
+
 void windowUpdaterRequest(const HudCommand& command)
 {
     const uint8_t sub = command.param_uint8(0);
-    if (sub < REQ_SITE_SETTINGS || sub > 43 || sub == REQ_SITE_SETTINGS || sub == REQ_UNUSED)
-        return;
     HudTableManager* controller = HudTableManager::inst();
     if (!controller)
         return;
-    controller->withOverlay(command.param_uint32(1), [&](WindowUpdater* overlay) {
+    // Overlays go only under the tables lock: taken first, it keeps the one looked up
+    // alive for the request, and the reference lock is held for the look-up alone.
+    controller->withTables([&](auto&, auto&) {
+        auto* overlay = static_cast<WindowUpdater*>(
+            lookupTarget(HudManager::inst(), HudManager::WINDOW_UPDATER, command));
         if (!overlay)
-        {
-            logMessage("HudManager", wxString::Format("Unknown window updater id: %u", command.param_uint32(1)));
             return;
-        }
         switch (sub)
         {
+        case REQ_SITE_SETTINGS:
+        case REQ_UNUSED:
+            break;
+        case REQ_SAVE:
+            controller->save(overlay);
+            break;
         case REQ_RESET:
             controller->reset(overlay, false);
             break;
         case REQ_RESELECT:
             controller->reset(overlay, true);
             break;
+        case REQ_ENABLE:
+            controller->enableTableHud(overlay, command.param_bool(2));
+            break;
+        case REQ_ENABLE_ALL:
+            controller->enableTableHudAll(command.param_bool(2));
+            break;
         case REQ_MENU_ITEM_POS:
             overlay->ipcMenuItemPos(wxRealPoint(command.param_double(2), command.param_double(3)));
             break;
+        case REQ_TOGGLE_SESSION:
+            controller->toggleSessionStats(overlay, command.param_string(2));
+            break;
+        case REQ_RESET_PLAYER_SESSION:
+            controller->resetSessionStats(overlay, command.param_string(2));
+            break;
+        case REQ_POPUP:
+            controller->getPopupStats(overlay, command.param_string(2));
+            break;
+        case REQ_REVIEW:
+            controller->review(overlay);
+            break;
+        case REQ_TREAT_AS:
+            controller->treatAs(overlay, command.param_uint32(2));
+            break;
+        case REQ_SESSION_STATS:
+            controller->setSessionStats(overlay);
+            break;
+        case REQ_LIFETIME_STATS:
+            controller->setLifetimeStats(overlay);
+            break;
+        case REQ_RESET_SESSION:
+            controller->resetSessionStats(overlay);
+            break;
+        case REQ_SHOW_CARDS:
+            controller->toggleShowCards(overlay);
+            break;
         case REQ_TABLE_SELECT:
             controller->tableSelect(overlay, command.param_uint32(2));
+            break;
+        case REQ_SET_FILTER:
+            controller->playerSetFilter(overlay, command.param_string(2), command.param_int32(3),
+                                        command.param_int32(4));
             break;
         default:
             notAvailable(sub);
@@ -73,17 +148,10 @@ void windowUpdaterRequest(const HudCommand& command)
 
 void itemRequest(const HudCommand& command)
 {
-    if (command.param_uint8(0) != TableItem::REQ_SET_POSITION)
-        return;
-    const unsigned id = command.param_uint32(1);
-    const wxRealPoint position(command.param_double(2), command.param_double(3));
     auto apply = [&] {
-        HudManager* manager = HudManager::inst();
-        auto* item = manager ? static_cast<TableItem*>(manager->lookup(HudManager::HUD_ITEM, id)) : nullptr;
-        if (item)
-            item->ipcSetPosition(position);
-        else
-            logMessage("HudManager", wxString::Format("Unknown item id: %u", id));
+        auto* item = static_cast<TableItem*>(lookupTarget(HudManager::inst(), HudManager::HUD_ITEM, command));
+        if (item && command.param_uint8(0) == TableItem::REQ_SET_POSITION)
+            item->ipcSetPosition(wxRealPoint(command.param_double(2), command.param_double(3)));
     };
     // Items go only under the controller's tables lock; without a controller none go.
     if (HudTableManager* controller = HudTableManager::inst())
@@ -97,6 +165,27 @@ bool dispatchHudRequest(const HudCommand& command)
 {
     switch (command.type())
     {
+    case HUD_CMD_COPY_HAND:
+        logMessage("HudManager", wxString::Format("Received HHV Copy (%d) %s", static_cast<int>(command.param_uint8(0)),
+                                                  command.param_string(1)));
+        // The hand formatter is not part of this build.
+        notAvailable(HUD_CMD_COPY_HAND);
+        return true;
+    case HUD_CMD_NOTE_SAVE:
+        TableItemNoteEditor::ipcSaveNotes(command.param_int32(0), command.param_string(1), command.param_int32(2),
+                                          command.param_string(3));
+        return true;
+    case HUD_CMD_TOGGLE_BUDDY:
+        TableItemNoteEditor::ipcToggleBuddy(command.param_int32(0), command.param_string(1), command.param_bool(2));
+        return true;
+    case HUD_CMD_APP_CALLBACK:
+        // An empty callback id names no app; the add-on app host is not part of this build.
+        if (!command.param_string(1).empty())
+            notAvailable(HUD_CMD_APP_CALLBACK);
+        return true;
+    case HUD_CMD_REPLAY_API_NOTE:
+        TableItemNoteEditor::ipcReplayApiNote(command.param_string(0), command.param_string(1));
+        return true;
     case HUD_CMD_WINDOW_UPDATER_REQUEST:
         windowUpdaterRequest(command);
         return true;

@@ -992,6 +992,9 @@ bool HudTableManager::checkProfile(int index)
 
 void HudTableManager::clearProfileData(table_info& table)
 {
-    if (table.m_tableItems)
-        table.m_tableItems->m_profileData = LayoutManager::profile_data();
+    if (!table.m_tableItems)
+        return;
+    table.m_tableItems->m_profileData = LayoutManager::profile_data();
+    // Without its profile the table is refreshed again by the next round.
+    table.m_tableItems->m_loaded = false;
 }

@@ -240,6 +240,29 @@ public:
     // The user picked an overlay's window for a Table Select.
     void tableSelect(WindowUpdater* overlay, unsigned id);
 
+    // ---- requests of the HUD program (on the HUD manager's thread) ----
+    // Saves the overlay's layout (also of a Table Select overlay) and moves the groups
+    // of the tables that show the same profile and layout to the same places.
+    void save(WindowUpdater* updater);
+    void enableTableHud(WindowUpdater* updater, bool enable);
+    void enableTableHudAll(bool enable);
+    // `choice` the seats to treat the table as (0: its own size).
+    void treatAs(WindowUpdater* updater, unsigned choice);
+    void review(WindowUpdater* updater);
+    void toggleShowCards(WindowUpdater* updater);
+    void setSessionStats(WindowUpdater* updater);
+    void setLifetimeStats(WindowUpdater* updater);
+    void toggleSessionStats(WindowUpdater* updater, const wxString& player);
+    void resetSessionStats(WindowUpdater* updater);
+    void resetSessionStats(WindowUpdater* updater, const wxString& player);
+    // The player's buddy mark changed: his tables populate their groups again.
+    void setBuddy(const wxString& player, int siteId, bool buddy);
+    // A popup of one player (or of the table, with an empty name) takes the channels.
+    void getPopupStats(WindowUpdater* updater, const wxString& player);
+    // Sets, changes or (with its current value) removes one filter of a seated player and
+    // queries the table again.
+    void playerSetFilter(WindowUpdater* updater, const wxString& player, int kind, int value);
+
     // Runs `fn` with the tables and the Table Select overlays under the tables lock (the
     // add-on requests and the tests read them this way).
     void withTables(const std::function<void(Array<table_info>& tables, Array<table_select_info>& selects)>& fn);
@@ -306,6 +329,16 @@ private:
                     bool summary, bool coachMode, bool hero, const wxString& identityName);
     wxString formatTooltip(int column, SmartPointer<Query>& query, bool coachMode, bool hero);
     void clearProfileData(table_info& table);
+    // The table whose overlay it is, or null; under the tables lock.
+    table_info* tableOf(WindowUpdater* updater);
+    void updatePositions(const table_info& source);
+    void saveLayout(table_info& table);
+    void saveLayout(table_select_info& overlay);
+    // Tells the user of a failed save once for each new error text.
+    void layoutSaved(bool saved, const wxString& error);
+    void enableTableHud(table_info& table, bool enable);
+    void cancelPendingPopupQueries(int index);
+    void resetPendingQueries();
     void notAvailable(const char* step);
     // Wakes the HUD program for the commands queued.
     static void signalHud();
@@ -325,6 +358,8 @@ private:
     int m_queriesStarted = 0;
     int m_queriesPopulated = 0;
     std::atomic<int> m_lastQueryTime{0};
+    // The error text of the last failed layout save the user was told of.
+    wxString m_layoutSaveError;
     bool m_cashCacheComplete = false;
     bool m_tourneyCacheComplete = false;
     // Read without the tables lock by the producers.

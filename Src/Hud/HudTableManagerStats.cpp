@@ -216,12 +216,14 @@ void HudTableManager::checkQueriesAndPopulate()
         qi.m_job = SmartPointer<LoadBalancer::Job>();
         if (!qi.m_profileQuery)
         {
+            qi.m_query->reset();
             m_pendingQueries.removeAt(i);
             continue;
         }
         if (qi.m_tableIndex < 0 || qi.m_tableIndex >= m_tables.getCount())
         {
             logMessage(kComponent, wxString::Format("Query [%i]: Error: Invalid table index", qi.m_id));
+            qi.m_query->reset();
             m_pendingQueries.removeAt(i);
             continue;
         }
@@ -442,11 +444,14 @@ void HudTableManager::checkQueriesAndPopulate()
                                     m_pendingQueries.getCount() - 1, summaryText.Mid(2));
         }
         logMessage(kComponent, wxString::Format("Query End [%d]: ", qi.m_id) + line + " [" + qi.m_label + "]");
+        // A result whose rows were not all read still holds its channel's connection, which
+        // counts against the channel's limit until the result goes.
+        query->reset();
         m_pendingQueries.removeAt(i);
     }
 
-    if (!corrections.isEmpty())
-        notAvailable("Per-player filters");
+    for (const correction& c : corrections)
+        playerSetFilter(c.updater.get(), c.player, c.kind, c.value);
 
     const int tables = m_tables.getCount();
     if (tables >= 1 && m_queriesStarted > alertQueriesPerTable * tables && m_queriesPopulated == 0)

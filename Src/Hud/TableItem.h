@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include <wx/colour.h>
@@ -11,6 +12,7 @@
 #include "Core/SmartPointer.h"
 #include "Hud/Channel/HudCommand.h"
 
+class Connection;
 class HudCommand;
 
 // The main program's proxies of the HUD items that VelvaneHud4 draws over a poker table:
@@ -253,6 +255,24 @@ public:
 
     void setNotes(int siteId, const wxString& player, const wxString& coachName, int colourId, const wxString& notes,
                   const Array<AutoNote>& autoNotes, bool buddy, const Array<ApiNote>& apiNotes);
+
+    // ---- the note editor's requests (the HUD manager's thread; no item, no table) ----
+    // Writes the player's note into every HUD database; when none stored it, the user is
+    // told once, with the player's name and each database's error.
+    static void ipcSaveNotes(int siteId, const wxString& player, int colourId, const wxString& note);
+    // Marks or unmarks the player as a buddy of the site; his tables show it.
+    static void ipcToggleBuddy(int siteId, const wxString& player, bool buddy);
+    // Opens the replayer on the hands an add-on app attached to one of its notes.
+    static void ipcReplayApiNote(const wxString& app, const wxString& noteId);
+
+    // Where players' notes and buddy marks are kept (the notes and players subsystems).
+    // Until the program installs them, a note save fails with an error saying so and a
+    // buddy mark changes nothing but the HUD's groups. Each returns the one it replaces.
+    using NoteStore = std::function<bool(SmartPointer<Connection>& connection, int siteId, const wxString& player,
+                                         int colourId, const wxString& note, wxString& error)>;
+    static NoteStore setNoteStore(NoteStore store);
+    using BuddyStore = std::function<void(const wxString& player, int siteId, bool buddy)>;
+    static BuddyStore setBuddyStore(BuddyStore store);
 };
 
 class TableItemGroup : public TableItem

@@ -679,7 +679,7 @@ TEST_F(PgHudTable, ResetAndReselectRequests)
     unknown.push(static_cast<unsigned char>(22));
     unknown.push(999u);
     EXPECT_TRUE(dispatchHudRequest(unknown));
-    EXPECT_TRUE(hasLogged("Unknown window updater id: 999", "HudManager"));
+    EXPECT_TRUE(hasLogged("WUP Out of Bounds [999]: 11, 22", "HudManager"));
 }
 
 TEST_F(PgHudTable, FinishedHandsWithAWindowIdFindTheirTableByIt)

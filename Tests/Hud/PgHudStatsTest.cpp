@@ -14,6 +14,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Hud/LiveStatsManager.h"
 #include "Hud/TableItem.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Support/TestSupport.h"
@@ -59,6 +60,7 @@ protected:
         loadShippedSchema();
         if (HasFatalFailure())
             return;
+        exec(TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/live.schema.postgres.sql"));
         // The statistic statements learn the database's tables from the installed schema
         // script; the stand-in's application folder gets it as an installation has it.
         const std::filesystem::path schemas = std::filesystem::path(utf8(Options::getDataDirectory())) / "Schemas";
@@ -267,4 +269,55 @@ TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
         EXPECT_EQ(percent >= 30 - 0.001 ? "0080ff" : "", m[2].str()) << "the colour of the range the value is in: " << shown;
     }
     EXPECT_TRUE(hasLogged("Query Begin [")) << "queries start on a channel";
+}
+
+// The hand in progress is a stored hand: the session, hero and live queries of the
+// default profile run on the server through their rewriters, and the live table of the
+// HUD table holds the hand.
+TEST_F(PgHudStats, SessionHeroAndLiveQueriesRunForAStoredHand)
+{
+    HudOptions::retrieveSessionStats(true);
+    const std::string handNo = scalar(
+        "SELECT h.hand_no FROM cash_hand_summary h JOIN cash_hand_player_statistics s USING (id_hand) JOIN player p ON "
+        "p.id_player = s.id_player WHERE p.player_name = 'Hero' AND (SELECT count(*) FROM cash_hand_player_statistics "
+        "o WHERE o.id_hand = h.id_hand) >= 3 ORDER BY h.id_hand DESC LIMIT 1");
+    ASSERT_FALSE(handNo.empty());
+    std::vector<wxString> seated;
+    for (int i = 0; i < 3; ++i)
+        seated.push_back(wxString::FromUTF8(scalar(
+            "SELECT p.player_name FROM cash_hand_summary h JOIN cash_hand_player_statistics s USING (id_hand) JOIN "
+            "player p ON p.id_player = s.id_player WHERE h.hand_no = '" +
+            handNo + "' ORDER BY (p.player_name = 'Hero') DESC, p.player_name LIMIT 1 OFFSET " + std::to_string(i))));
+    ASSERT_EQ("Hero", utf8(seated[0]));
+    start();
+    const wxString name = unique("Session");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, wxString::FromUTF8(handNo), {1, 2, 3}, 1);
+    h.site_id = StatsSite::kSiteId;
+    for (int i = 0; i < 3; ++i)
+        h.players[i].name = seated[i];
+    TableManager::processHand(h);
+
+    for (const char* range : {":SESS:", ":HERO:", ":LV:"})
+    {
+        SCOPED_TRACE(range);
+        EXPECT_TRUE(pump.until([&] {
+            for (const wxString& line : m_user.logged("TableManager"))
+                if (line.StartsWith("Query End [") && line.Contains(range))
+                    return true;
+            return false;
+        }));
+    }
+    for (const wxString& line : m_user.logged("TableManager"))
+        EXPECT_FALSE(line.StartsWith("Query Failure [")) << "every rewritten statement runs: " << utf8(line);
+    bool heroSession = false;
+    for (const wxString& line : m_user.logged("TableManager"))
+        heroSession = heroSession || (line.StartsWith("Query End [") && line.Contains(":HERO:") &&
+                                      line.Contains("Players Updated: 1,") && line.Contains("Hero ("));
+    EXPECT_TRUE(heroSession) << "the hero's own statistics come from his session of the stored hand";
+    LiveStatsManager* live = LiveStatsManager::inst();
+    ASSERT_NE(nullptr, live);
+    EXPECT_EQ("3", scalar("SELECT count(*) FROM live_cash_player")) << "the hand's players in the live table";
+    HudOptions::retrieveSessionStats(false);
 }

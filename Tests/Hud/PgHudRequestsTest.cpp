@@ -1,0 +1,297 @@
+// The HUD program's requests as the running controller answers them: the dispatch of
+// window-updater and item requests by id, the layout save copied to like tables (and a
+// failed save told once), HUD off and on, treat-as, and the session requests.
+#include "HudTableFixture.h"
+
+#include <filesystem>
+
+#include "Core/CoreHooks.h"
+#include "Hud/Channel/HudCommand.h"
+#include "Hud/HudRequests.h"
+#include "Hud/TableItem.h"
+#include "Hud/WindowUpdater.h"
+
+using namespace HudTable;
+
+namespace
+{
+class PgHudRequests : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_previousDialog = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
+            std::lock_guard<std::mutex> guard(m_dialogLock);
+            m_dialogs.push_back(request.caption + "\n" + request.message);
+            return wxOK;
+        });
+    }
+    void TearDown() override
+    {
+        CoreHooks::setMessageDialog(m_previousDialog);
+        Fixture::TearDown();
+    }
+
+    bool until(const std::function<bool()>& done, int timeoutMs = 10000) { return pump.until(done, timeoutMs); }
+
+    static HudCommand request(unsigned char sub, unsigned id)
+    {
+        HudCommand command(HUD_CMD_WINDOW_UPDATER_REQUEST);
+        command.push(sub);
+        command.push(id);
+        return command;
+    }
+    unsigned overlayOf(const wxString& name)
+    {
+        return tables([&](auto& t, auto&) {
+            for (const HudTableManager::table_info& table : t)
+                if (table.m_tableName == name && table.m_windowUpdater)
+                    return table.m_windowUpdater->getId();
+            return 0u;
+        });
+    }
+    // The table's profile is loaded, its overlay made and its three players seated.
+    bool loaded(const wxString& name)
+    {
+        return tables([&](auto& t, auto&) {
+            for (const HudTableManager::table_info& table : t)
+                if (table.m_tableName == name && table.m_windowUpdater && table.m_tableItems &&
+                    table.m_tableItems->m_loaded && !table.m_tableItems->m_profileData.m_everyoneGroups.isEmpty() &&
+                    table.m_seats.getCount() == 3)
+                    return true;
+            return false;
+        });
+    }
+    // The first per-seat group's item of seat 1 of the table.
+    SmartPointer<TableItem> firstGroup(const wxString& name)
+    {
+        return tables([&](auto& t, auto&) {
+            for (const HudTableManager::table_info& table : t)
+                if (table.m_tableName == name && table.m_tableItems &&
+                    !table.m_tableItems->m_profileData.m_everyoneGroups.isEmpty())
+                    return table.m_tableItems->m_profileData.m_everyoneGroups[0].m_groups[0];
+            return SmartPointer<TableItem>();
+        });
+    }
+    template <typename Fn>
+    auto withTable(const wxString& name, Fn fn)
+    {
+        return tables([&](auto& t, auto&) {
+            for (HudTableManager::table_info& table : t)
+                if (table.m_tableName == name)
+                    return fn(table);
+            ADD_FAILURE() << "no table " << utf8(name);
+            HudTableManager::table_info none;
+            return fn(none);
+        });
+    }
+    std::vector<wxString> dialogs()
+    {
+        std::lock_guard<std::mutex> guard(m_dialogLock);
+        return m_dialogs;
+    }
+
+    // Three tables of one profile and layout (two with the same window size) and their names.
+    std::vector<wxString> threeTables(TestSupport::TitledWindowsProcess*& client)
+    {
+        std::vector<wxString> names = {unique("Save A"), unique("Save B"), unique("Save C")};
+        m_client = std::make_unique<TestSupport::TitledWindowsProcess>(std::vector<std::string>{
+            "=800x600=" + utf8(names[0]), "=800x600=" + utf8(names[1]), "=800x600=" + utf8(names[2])});
+        client = m_client.get();
+        EXPECT_TRUE(client->ready());
+        for (const wxString& name : names)
+            TableManager::processHand(hand(name, "1"));
+        for (const wxString& name : names)
+            EXPECT_TRUE(until([&] { return loaded(name); })) << utf8(name);
+        return names;
+    }
+
+    std::unique_ptr<TestSupport::TitledWindowsProcess> m_client;
+    CoreHooks::MessageDialogFn m_previousDialog;
+    std::mutex m_dialogLock;
+    std::vector<wxString> m_dialogs;
+};
+} // namespace
+
+TEST_F(PgHudRequests, RequestsFindTheirTargetByIdOrSayWhyNot)
+{
+    start();
+    const wxString name = unique("Dispatch");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(name, "1"));
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    const unsigned overlay = overlayOf(name);
+
+    // An item's drag moves it; another sub-command on the same item does nothing.
+    const SmartPointer<TableItem> item = firstGroup(name);
+    ASSERT_TRUE(item);
+    HudCommand drag(HUD_CMD_ITEM_REQUEST);
+    drag.push(static_cast<unsigned char>(TableItem::REQ_SET_POSITION));
+    drag.push(item->getId());
+    drag.push(0.25);
+    drag.push(-0.5);
+    EXPECT_TRUE(dispatchHudRequest(drag));
+    EXPECT_EQ(wxRealPoint(0.25, -0.5), item->getPosition());
+    HudCommand other(HUD_CMD_ITEM_REQUEST);
+    other.push(static_cast<unsigned char>(59));
+    other.push(item->getId());
+    other.push(0.75);
+    other.push(0.75);
+    EXPECT_TRUE(dispatchHudRequest(other));
+    EXPECT_EQ(wxRealPoint(0.25, -0.5), item->getPosition());
+
+    // Ids beyond the tables and freed ids: one line each, nothing else.
+    EXPECT_TRUE(dispatchHudRequest(request(24, 5000)));
+    EXPECT_TRUE(hasLogged("WUP Out of Bounds [5000]: 11, 24", "HudManager"));
+    HudCommand lostItem(HUD_CMD_ITEM_REQUEST);
+    lostItem.push(static_cast<unsigned char>(TableItem::REQ_SET_POSITION));
+    lostItem.push(90000u);
+    EXPECT_TRUE(dispatchHudRequest(lostItem));
+    EXPECT_TRUE(hasLogged("Item Out of Bounds [90000]: 12, 58", "HudManager"));
+    // Ids are handed out from 0: one below the overlay's is free once the table goes.
+    const wxString second = unique("Dispatch Two");
+    TestSupport::TitledWindowsProcess client2({"=800x600=" + utf8(second)});
+    ASSERT_TRUE(client2.ready());
+    TableManager::processHand(hand(second, "1"));
+    ASSERT_TRUE(until([&] { return loaded(second); }));
+    const unsigned secondOverlay = overlayOf(second);
+    client2.close();
+    ASSERT_TRUE(until([&] { return !hasTable(second); }, 20000));
+    EXPECT_TRUE(dispatchHudRequest(request(24, secondOverlay)));
+    EXPECT_TRUE(hasLogged(wxString::Format("Invalid WUP [%u]: 11, 24", secondOverlay), "HudManager"));
+    EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_hudEnabled; }))
+        << "a request for another table changes nothing here";
+
+    // Types that are no requests of this program.
+    for (const int type : {13, 18, 19})
+    {
+        HudManager* manager = HudManager::inst();
+        ASSERT_NE(nullptr, manager);
+        EXPECT_FALSE(dispatchHudRequest(HudCommand(static_cast<hud_cmd_e>(type)))) << "left to the HUD manager's line";
+    }
+    (void)overlay;
+}
+
+TEST_F(PgHudRequests, ASavedLayoutMovesLikeTablesAndAFailedSaveIsToldOnce)
+{
+    start();
+    TestSupport::TitledWindowsProcess* client = nullptr;
+    const std::vector<wxString> names = threeTables(client);
+    if (HasFatalFailure() || HasFailure())
+        return;
+    // The third table shows the profile under another layout.
+    withTable(names[2], [](HudTableManager::table_info& t) {
+        t.m_detail.layout_names = Array<wxString>();
+        t.m_detail.layout_names.add("Other Layout");
+        return 0;
+    });
+    const wxRealPoint before = firstGroup(names[2])->getPosition();
+    firstGroup(names[0])->ipcSetPosition(wxRealPoint(0.125, 0.375));
+    dispatchHudRequest(request(21, overlayOf(names[0])));
+
+    EXPECT_EQ(wxRealPoint(0.125, 0.375), firstGroup(names[1])->getPosition()) << "the like table follows";
+    EXPECT_EQ(before, firstGroup(names[2])->getPosition()) << "another layout stays";
+    const wxString profile = withTable(names[0], [](HudTableManager::table_info& t) { return t.m_profileName; });
+    const wxString key = withTable(names[0], [](HudTableManager::table_info& t) { return t.m_detail.layout_names[0]; });
+    const wxString group = withTable(names[0], [](HudTableManager::table_info& t) {
+        return t.m_tableItems->m_profileData.m_everyoneGroups[0].m_name;
+    });
+    Array<wxString> keys;
+    keys.add(key);
+    const Array<wxRealPoint> stored = LayoutManager::inst()->getGroupLocations(profile, keys, group);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(wxRealPoint(0.125, 0.375), stored[0]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(utf8(LayoutManager::layoutFilePath())));
+    EXPECT_TRUE(hasLogged("Config: Card locations complete!"));
+
+    // The layout file cannot be replaced: the user hears of it once, not with every save.
+    const std::string file = utf8(LayoutManager::layoutFilePath());
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/blocked");
+    for (int i = 0; i < 3; ++i)
+        dispatchHudRequest(request(21, overlayOf(names[1])));
+    ASSERT_TRUE(until([&] { return !dialogs().empty(); }));
+    pump.until([] { return false; }, 300);
+    ASSERT_EQ(1u, dialogs().size());
+    EXPECT_TRUE(dialogs()[0].StartsWith("Unable to Save HUD Layout\nThe HUD layout could not be saved:"));
+    EXPECT_EQ(3u, countLogged("Unable to save the HUD layouts: ", "TableManager (Error)"));
+    // A good save ends the failure: the next one is told again.
+    std::filesystem::remove_all(file);
+    dispatchHudRequest(request(21, overlayOf(names[1])));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/blocked");
+    dispatchHudRequest(request(21, overlayOf(names[1])));
+    EXPECT_TRUE(until([&] { return dialogs().size() == 2; }));
+    std::filesystem::remove_all(file);
+}
+
+TEST_F(PgHudRequests, HudOffAndOnTreatAsAndSessionRequests)
+{
+    start();
+    const wxString name = unique("Menu");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(name, "1"));
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    unsigned overlay = overlayOf(name);
+
+    // Session requests: the table is queried again with the players' new ranges.
+    dispatchHudRequest(request(37, overlay));
+    EXPECT_TRUE(hasLogged("Session Stats for p2 are ON"));
+    EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) {
+        return t.m_seats[1].m_sessionStats && t.m_seats[1].m_enoughHands && t.m_seats[1].m_handsInDatabase == 0;
+    }));
+    HudCommand toggle = request(28, overlay);
+    toggle.push(wxString("p2"));
+    dispatchHudRequest(toggle);
+    EXPECT_TRUE(hasLogged("Session Stats for p2 are OFF"));
+    HudCommand nobody = request(28, overlay);
+    nobody.push(wxString("P2"));
+    withTable(name, [](HudTableManager::table_info& t) { return t.m_newHand = false; });
+    dispatchHudRequest(nobody);
+    EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_newHand; }))
+        << "a name no seat has still has the table queried again";
+    dispatchHudRequest(request(38, overlay));
+    EXPECT_TRUE(hasLogged("Session Stats for p1 are OFF"));
+    withTable(name, [](HudTableManager::table_info& t) { return t.m_lastHandNumber = "1"; });
+    dispatchHudRequest(request(39, overlay));
+    EXPECT_TRUE(hasLogged("Reset Stats: Table: " + name + ", HandNo: 1"));
+    EXPECT_EQ("1", withTable(name, [](HudTableManager::table_info& t) { return t.m_sessionStartHand; }));
+
+    // Off: every item hidden, no query left; on: the window and profile are found again.
+    HudCommand off = request(24, overlay);
+    off.push(false);
+    dispatchHudRequest(off);
+    EXPECT_TRUE(hasLogged("Table HUD: " + name + ", DISABLE"));
+    EXPECT_FALSE(withTable(name, [](HudTableManager::table_info& t) { return t.m_hudEnabled; }));
+    const std::string hidden = "4|3:6|7:" + std::to_string(overlay) + "|";
+    EXPECT_TRUE(until([&] { return !receivedStartingWith(hidden).empty(); })) << "the items are hidden";
+    HudCommand on = request(24, overlay);
+    on.push(true);
+    dispatchHudRequest(on);
+    EXPECT_TRUE(hasLogged("Table HUD: " + name + ", ENABLE"));
+    ASSERT_TRUE(until([&] { return countLogged("Table found: '" + name + "'") == 2; })) << "the window is searched again";
+
+    // Treat as 7: no label, but the size is kept and the window searched again.
+    overlay = overlayOf(name);
+    HudCommand treat = request(36, overlay);
+    treat.push(7u);
+    dispatchHudRequest(treat);
+    EXPECT_TRUE(hasLogged("Treat as: " + name + " - "));
+    EXPECT_EQ(7, withTable(name, [](HudTableManager::table_info& t) { return t.m_treatAsSeats; }));
+    EXPECT_TRUE(until([&] { return countLogged("Table found: '" + name + "'") == 3; }));
+
+    // Review and the card configure mode only mark the table.
+    overlay = overlayOf(name);
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    overlay = overlayOf(name);
+    dispatchHudRequest(request(40, overlay));
+    EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_configureCards; }));
+    dispatchHudRequest(request(35, overlay));
+    EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_reviewCards; }));
+}
