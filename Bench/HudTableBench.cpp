@@ -23,6 +23,8 @@
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/HudOptions.h"
 #include "Core/Settings/Options.h"
+#include "Core/ThreadPool.h"
+#include "Database/Query/QueryManager.h"
 #include "DatabaseBenchServer.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -171,6 +173,17 @@ bool allFound(HudTableManager& controller, int count)
     return found == count;
 }
 
+// Stops the controller as the program's exit does. The rounds' statistic queries run on
+// the thread pool, whose threads must have ended before the toolkit goes: its clean-up
+// would wait for them for ever.
+void stopController()
+{
+    TableManager::shutdown();
+    TableManager::setLifecycle(TableManager::Lifecycle());
+    QueryManager::inst()->stopAllQueries();
+    ThreadPool::sm_inst.shutdown();
+}
+
 void HudTableRound(benchmark::State& state)
 {
     std::string reason;
@@ -231,7 +244,7 @@ void HudTableRound(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!allFound(*controller, tableCount))
     {
-        TableManager::shutdown();
+        stopController();
         state.SkipWithError(("the tables did not find their windows; see " + user + "/Logs").c_str());
         return;
     }
@@ -240,8 +253,7 @@ void HudTableRound(benchmark::State& state)
         controller->runRound();
     state.counters["tables"] = tableCount;
 
-    TableManager::shutdown();
-    TableManager::setLifecycle(TableManager::Lifecycle());
+    stopController();
 }
 BENCHMARK(HudTableRound)->Unit(benchmark::kMicrosecond);
 
