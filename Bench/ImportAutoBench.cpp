@@ -82,8 +82,7 @@ bool setUp(std::string& reason)
     if (!reason.empty())
         return false;
     g_folder = folder;
-    std::atexit([] {
-        ImportAuto::inst()->stopImport();
+    ImportBenchSupport::atEnd([] {
         std::error_code ignored;
         fs::remove_all(g_folder, ignored);
     });
@@ -107,7 +106,10 @@ bool setUp(std::string& reason)
 
     // The database, made as the program makes one, filled by the manual import.
     g_database = DatabaseBenchServer::databaseName() + "_auto";
-    std::atexit([] {
+    // Before the folder goes: the import and the watch end, then the database.
+    ImportBenchSupport::atEnd([] {
+        ImportAuto::inst()->stopImport();
+        DirectoryMonitor::inst()->shutdown();
         std::string quiet;
         ConnectionManager::inst()->clearConnections(true);
         DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + g_database + " WITH (FORCE)", quiet);

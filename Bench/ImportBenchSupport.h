@@ -2,13 +2,16 @@
 
 // What the import benchmarks share: generated PokerStars cash hands, a tracker database
 // made as the program makes one and configured as the active database, its count of
-// stored hands, and a manual import run waited for to its end.
+// stored hands, a manual import run waited for to its end, and the steps that undo what
+// the benchmarks made.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -22,6 +25,30 @@
 
 namespace ImportBenchSupport
 {
+// What a benchmark leaves behind (a running import, database connections, its databases,
+// its folders) is undone by the benchmark program's main once every benchmark has run, in
+// the reverse order of the calls, while the process is whole. An exit handler would run
+// after the libraries' own (OpenSSL cleans up at exit), and a database connection made
+// then crashes the process.
+inline std::vector<std::function<void()>>& endSteps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+inline void atEnd(std::function<void()> step)
+{
+    endSteps().push_back(std::move(step));
+}
+
+inline void runEndSteps()
+{
+    std::vector<std::function<void()>> steps;
+    steps.swap(endSteps());
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        (*step)();
+}
+
 // A cash hand: three of twelve players at one of four tables, a minute after the hand of
 // the index before.
 inline std::string cashHand(long long number, long long index)

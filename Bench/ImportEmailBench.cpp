@@ -71,7 +71,7 @@ bool setUp(std::string& reason)
         return false;
     }
     g_folder = folder;
-    std::atexit([] {
+    ImportBenchSupport::atEnd([] {
         g_server.reset();
         std::error_code ignored;
         fs::remove_all(g_folder, ignored);

@@ -134,7 +134,7 @@ bool setUp(std::string& reason)
         return false;
     }
     g_folder = folder;
-    std::atexit([] {
+    ImportBenchSupport::atEnd([] {
         std::error_code ignored;
         fs::remove_all(g_folder, ignored);
     });
@@ -173,7 +173,7 @@ bool freshDatabase(const std::string& name, std::string& reason)
 {
     static std::vector<std::string> made;
     if (made.empty())
-        std::atexit([] {
+        ImportBenchSupport::atEnd([] {
             std::string ignored;
             ConnectionManager::inst()->clearConnections(true);
             for (const std::string& database : made)
