@@ -11,6 +11,7 @@
 #include "Core/MessageBox.h"
 #include "Core/Profiler.h"
 #include "Database/Connection.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Import/ImportStatus.h"
 #include "Net/Mail.h"
 #include "Net/MailBox.h"
@@ -254,6 +255,8 @@ bool ImportManual::stopImport()
 {
     stopRequested = 1;
     stopDetection = 1;
+    // A run waiting for the writer at the end of a file looks at the request at once.
+    HandHistoryDatabaseImport::signalProgress();
     callOrLog(services().appsImportStopped, "The add-on app host");
     std::lock_guard<std::recursive_mutex> guard(lock);
     return feederThread && feederThread->detectQueueSize() > 0 && detectTournaments;

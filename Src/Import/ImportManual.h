@@ -205,7 +205,7 @@ public:
     // when the thread could not be made (the object is left to the caller).
     bool run();
     // Asks the thread to end at its next cycle, without a summary or detection.
-    void requestDelete() { m_deleteRequested = 1; }
+    void requestDelete();
     bool isAlive() const { return m_alive.load(); }
 
     // The thread body; returns 0.

@@ -10,7 +10,6 @@
 //  21 end steps, 22 notice shown, 23 notes restarted, 24 clearing `running`,
 //  25 sites' post-import, 26 ended.
 
-#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -35,6 +34,9 @@
 namespace
 {
 const char* const kComponent = "ImportManual::ImportManualFeeder";
+// The longest a cycle waits for the writer at the end of a file before it looks again
+// (a stop asked wakes it at once).
+constexpr int kFlushWaitLimitMs = 50;
 
 bool endsWith(const wxString& text, const char* suffix)
 {
@@ -133,6 +135,12 @@ ImportManual::ImportManualFeeder::~ImportManualFeeder()
         if (owner->feederThread == this)
             owner->feederThread = nullptr;
     }
+}
+
+void ImportManual::ImportManualFeeder::requestDelete()
+{
+    m_deleteRequested = 1;
+    HandHistoryDatabaseImport::signalProgress();
 }
 
 bool ImportManual::ImportManualFeeder::run()
@@ -251,6 +259,7 @@ void ImportManual::ImportManualFeeder::takeRemainingResults(HandHistoryDatabaseI
 {
     for (;;)
     {
+        const uint64_t progress = HandHistoryDatabaseImport::progressMark();
         const bool flushed = writer.isFlushed();
         wxString error;
         const int code = writer.checkResults(error);
@@ -258,7 +267,7 @@ void ImportManual::ImportManualFeeder::takeRemainingResults(HandHistoryDatabaseI
         {
             if (flushed)
                 return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            HandHistoryDatabaseImport::waitForProgress(progress, kFlushWaitLimitMs);
             continue;
         }
         const int64_t kb = currentFeeder ? static_cast<int64_t>(currentFeeder->bytesRead() / 1024) : lastReadKB;
@@ -400,6 +409,9 @@ int ImportManual::ImportManualFeeder::Entry()
                 {
                     sm_status = 9;
                     bool cacheFailure = false;
+                    // Noted before anything is looked at, so that no step of the writer's
+                    // threads after the look goes unnoticed by the wait below.
+                    const uint64_t progress = HandHistoryDatabaseImport::progressMark();
                     try
                     {
                         wxString error;
@@ -475,6 +487,10 @@ int ImportManual::ImportManualFeeder::Entry()
                         }
                         if (code != 1)
                             lastReadKB = kb;
+                        // The file is read and the writer still stores its last hands:
+                        // nothing can be taken until one of its threads moves on.
+                        if (waitingForFlush && code == 1)
+                            HandHistoryDatabaseImport::waitForProgress(progress, kFlushWaitLimitMs);
                     }
                     catch (const std::exception& e)
                     {

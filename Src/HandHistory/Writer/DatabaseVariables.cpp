@@ -108,6 +108,9 @@ struct HandHistoryDatabaseImport::cache_worker
                 error = updateError;
             }
             idle.notify_all();
+            // The run takes a failure on its next look.
+            if (!ok)
+                HandHistoryDatabaseImport::signalProgress();
         }
     }
 
@@ -635,6 +638,8 @@ int DatabaseVariables::Entry()
                 if (wasEmpty)
                     flushedEvent.SetEvent();
             }
+            if (wasEmpty)
+                HandHistoryDatabaseImport::signalProgress();
         }
 
         std::lock_guard<std::recursive_mutex> guard(queueLock);
@@ -679,6 +684,7 @@ int DatabaseVariables::Entry()
         threadAlive.store(false);
         flushedEvent.SetEvent();
     }
+    HandHistoryDatabaseImport::signalProgress();
     _vnThreadShutdown("DatabaseVariables");
     return 0;
 }

@@ -677,6 +677,15 @@ public:
     static constexpr int kServerGone = 10;
     int checkResults(wxString& text);
     bool isFlushed();
+    // The writers' own threads move on without the run's thread: a batch's writes end, a
+    // writer's statement queue runs empty, a statistics cache update fails. Each such step
+    // advances one process-wide mark. A caller that found nothing to take and the writer not
+    // flushed notes the mark before it looks, then waits until the mark moves, at most
+    // limitMs; true when it moved. signalProgress also wakes a waiter that must look at
+    // something else (a stop asked).
+    static uint64_t progressMark();
+    static void signalProgress();
+    static bool waitForProgress(uint64_t mark, int limitMs);
     bool processEnd(SmartPointer<HandHistoryDatabaseImport>& self, wxString& error);
     void getTournies(Array<tourney_detect_info>& out);
     void registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary);

@@ -331,6 +331,7 @@ HandHistoryDatabaseImport::sendBatch(SmartPointer<Connection> connection, std::v
             }
         }
         state->done.store(true);
+        signalProgress();
     });
     return sender;
 }

@@ -2,6 +2,8 @@
 // each completed item to the storing code, and giving the outcomes back one at a time.
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "Core/Log.h"
@@ -270,6 +272,46 @@ int HandHistoryDatabaseImport::checkResults(wxString& text)
     return 1;
 }
 
+namespace
+{
+struct ProgressSignal
+{
+    std::mutex mutex;
+    std::condition_variable moved;
+    uint64_t mark = 0;
+};
+
+ProgressSignal& progressSignal()
+{
+    static ProgressSignal* signal = new ProgressSignal(); // threads may signal during exit
+    return *signal;
+}
+} // namespace
+
+uint64_t HandHistoryDatabaseImport::progressMark()
+{
+    ProgressSignal& signal = progressSignal();
+    std::lock_guard<std::mutex> guard(signal.mutex);
+    return signal.mark;
+}
+
+void HandHistoryDatabaseImport::signalProgress()
+{
+    ProgressSignal& signal = progressSignal();
+    {
+        std::lock_guard<std::mutex> guard(signal.mutex);
+        ++signal.mark;
+    }
+    signal.moved.notify_all();
+}
+
+bool HandHistoryDatabaseImport::waitForProgress(uint64_t mark, int limitMs)
+{
+    ProgressSignal& signal = progressSignal();
+    std::unique_lock<std::mutex> guard(signal.mutex);
+    return signal.moved.wait_for(guard, std::chrono::milliseconds(limitMs), [&] { return signal.mark != mark; });
+}
+
 bool HandHistoryDatabaseImport::isFlushed()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -283,6 +325,9 @@ bool HandHistoryDatabaseImport::isFlushed()
         dbconn& entry = connections[findEmptyConnection(false)];
         entry.current = target == 0 ? entry.played : entry.observed;
         copyInfo(entry, writers[target], batch.slots, batch.count);
+        // What the batch settled at once (hands refused as stored, rows refused) is there
+        // to take now: a caller waiting for progress must not wait for it.
+        signalProgress();
         return false;
     }
 
