@@ -120,11 +120,12 @@ bool storedDatabase(const std::string& database, const std::string& folder, long
     return true;
 }
 
-// The rows of the picture that hold the first line of a player's panel (name and hands
-// count), as a rectangle of the screen.
+// The first line of a player's panel (name and hands count, the count last), as a
+// rectangle of the screen that holds nothing of other panels.
 wxRect countLine(const Panel& panel)
 {
-    return wxRect(panel.secondLine.x, panel.hands.y - 2, 300, panel.hands.height + 4);
+    return wxRect(panel.secondLine.x, panel.hands.y - 2, panel.hands.GetRight() + 3 - panel.secondLine.x,
+                  panel.hands.height + 4);
 }
 
 // The programs run for a benchmark: a folder of its own, the database with its stored

@@ -360,14 +360,20 @@ struct Shot
 
 inline Shot screenshot(Display* display, const wxRect& rect)
 {
-    Shot shot{rect, {}};
-    XImage* image = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                              static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    // The part of the rectangle on the screen: the server refuses a look outside it.
+    const wxRect screen(0, 0, DisplayWidth(display, DefaultScreen(display)),
+                        DisplayHeight(display, DefaultScreen(display)));
+    Shot shot{rect.Intersect(screen), {}};
+    if (shot.rect.IsEmpty())
+        return shot;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), shot.rect.x, shot.rect.y,
+                              static_cast<unsigned>(shot.rect.width), static_cast<unsigned>(shot.rect.height),
+                              AllPlanes, ZPixmap);
     if (!image)
         return shot;
-    shot.pixels.reserve(static_cast<size_t>(rect.width * rect.height));
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x)
+    shot.pixels.reserve(static_cast<size_t>(shot.rect.width * shot.rect.height));
+    for (int y = 0; y < shot.rect.height; ++y)
+        for (int x = 0; x < shot.rect.width; ++x)
             shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
     XDestroyImage(image);
     return shot;
