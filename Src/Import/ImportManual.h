@@ -228,6 +228,15 @@ public:
     // The next section of the controller's mailbox as a temporary file, or false when this
     // cycle ends without input (a message finished, skipped or failed).
     bool nextEmailInput(wxString& path);
+    // The message after the current one is downloaded on a thread of its own while the
+    // current message's sections are imported; it is taken, reported and backed up in its
+    // turn as if it were downloaded then. Nothing else uses the mailbox while a download
+    // runs: settleMailDownload waits until it has ended (its result is kept for its turn),
+    // endMailDownload also drops it.
+    struct MailDownload;
+    void startMailDownload(int number);
+    void settleMailDownload();
+    void endMailDownload();
 
     // ---- Tournament detection -----------------------------------------------------------
     void addTourneyToDetectQueue(const detect_info& info);
@@ -278,4 +287,5 @@ private:
 
     std::atomic<int> m_deleteRequested{0};
     std::atomic<bool> m_alive{false};
+    std::unique_ptr<MailDownload> m_nextMail;
 };

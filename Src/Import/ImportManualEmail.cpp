@@ -3,6 +3,11 @@
 // such messages back together before they are split into their sections.
 
 #include <algorithm>
+#include <exception>
+#include <future>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include <wx/datetime.h>
 #include <wx/ffile.h>
@@ -13,6 +18,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Import/ImportManual.h"
+#include "Import/ImportManualInternal.h"
 #include "Net/Mail.h"
 #include "Net/MailBox.h"
 
@@ -191,6 +197,65 @@ void writeBackup(const wxString& path, const wxString& text)
 }
 } // namespace
 
+void ImportManual::ImportManualFeeder::startMailDownload(int number)
+{
+    endMailDownload();
+    MailBox* box = owner->mailBox.get();
+    if (!box)
+        return;
+    auto download = std::make_unique<MailDownload>();
+    download->number = number;
+    std::promise<wxString> subject;
+    std::promise<MailDownload::Body> body;
+    download->subject = subject.get_future();
+    download->body = body.get_future();
+    try
+    {
+        download->thread =
+            std::thread([box, number, subject = std::move(subject), body = std::move(body)]() mutable {
+                try
+                {
+                    wxString ignored;
+                    subject.set_value(box->getMessageSubject(number, ignored));
+                }
+                catch (...)
+                {
+                    subject.set_exception(std::current_exception());
+                    body.set_exception(std::current_exception());
+                    return;
+                }
+                try
+                {
+                    MailDownload::Body message;
+                    message.text = box->getMessage(number, message.error);
+                    body.set_value(std::move(message));
+                }
+                catch (...)
+                {
+                    body.set_exception(std::current_exception());
+                }
+            });
+    }
+    catch (const std::exception& e)
+    {
+        // The message is downloaded in its turn.
+        logMessage("ImportManual", wxString("No thread to download the next message: ") + e.what());
+        return;
+    }
+    m_nextMail = std::move(download);
+}
+
+void ImportManual::ImportManualFeeder::settleMailDownload()
+{
+    if (m_nextMail && m_nextMail->body.valid())
+        m_nextMail->body.wait();
+}
+
+void ImportManual::ImportManualFeeder::endMailDownload()
+{
+    m_nextMail.reset();
+}
+
 bool ImportManual::ImportManualFeeder::nextEmailInput(wxString& path)
 {
     ImportManual& c = *owner;
@@ -198,6 +263,8 @@ bool ImportManual::ImportManualFeeder::nextEmailInput(wxString& path)
     auto finishMessage = [&]() {
         if (c.removeFromServer)
         {
+            // The mailbox serves one command at a time: the next message's download first.
+            settleMailDownload();
             wxString error;
             if (!c.mailBox->removeMessage(c.messageQueue[0], error))
                 mailError("Unable to remove email message. Reason: " + error);
@@ -216,11 +283,30 @@ bool ImportManual::ImportManualFeeder::nextEmailInput(wxString& path)
         if (mail.getSectionCount() == 0)
         {
             const int number = c.messageQueue[0];
+            // Downloaded while the message before it was imported, or now.
+            std::unique_ptr<MailDownload> download;
+            if (m_nextMail && m_nextMail->number == number)
+                download = std::move(m_nextMail);
+            else
+                endMailDownload();
             wxString error;
-            const wxString subject = c.mailBox->getMessageSubject(number, error);
-            mailInfo("Downloading email: " + subject);
-            error.clear();
-            wxString text = c.mailBox->getMessage(number, error);
+            wxString subject;
+            wxString text;
+            if (download)
+            {
+                subject = download->subject.get();
+                mailInfo("Downloading email: " + subject);
+                MailDownload::Body body = download->body.get();
+                text = body.text;
+                error = body.error;
+            }
+            else
+            {
+                subject = c.mailBox->getMessageSubject(number, error);
+                mailInfo("Downloading email: " + subject);
+                error.clear();
+                text = c.mailBox->getMessage(number, error);
+            }
             if (text.IsEmpty())
             {
                 // Left on the server: nothing of it was imported.
@@ -241,6 +327,8 @@ bool ImportManual::ImportManualFeeder::nextEmailInput(wxString& path)
                 finishMessage();
                 return false;
             }
+            if (c.messageQueue.getCount() > 1)
+                startMailDownload(c.messageQueue[1]);
         }
 
         Section* section = mail.getSection(c.nextSection);

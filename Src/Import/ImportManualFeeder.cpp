@@ -539,6 +539,7 @@ int ImportManual::ImportManualFeeder::Entry()
                 {
                     if (owner->mailBox)
                     {
+                        endMailDownload();
                         try
                         {
                             owner->mailBox->disconnect();
@@ -705,6 +706,8 @@ int ImportManual::ImportManualFeeder::Entry()
 
 endSteps:
     sm_status = 21;
+    // A stopped e-mail run may be downloading a message it will not import.
+    endMailDownload();
     for (int i = 0; i < temporaryFiles.getCount(); ++i)
     {
         if (wxFileExists(temporaryFiles[i]))

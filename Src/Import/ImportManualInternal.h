@@ -1,7 +1,11 @@
 #pragma once
 
-// Shared by the files of the manual import: the short forms of its status calls and the
-// listener that keeps the current parser's last error and warning.
+// Shared by the files of the manual import: the short forms of its status calls, the
+// listener that keeps the current parser's last error and warning, and the download of an
+// e-mail run's next message.
+
+#include <future>
+#include <thread>
 
 #include <wx/string.h>
 
@@ -31,4 +35,25 @@ public:
     SlotContainer slots;
     wxString lastError;
     wxString lastWarning;
+};
+
+// One message fetched from the mailbox on a thread of its own: its subject first, then its
+// text with the mailbox's error text. What the mailbox throws comes out of the future.
+struct ImportManual::ImportManualFeeder::MailDownload
+{
+    struct Body
+    {
+        wxString text;
+        wxString error;
+    };
+    int number = -1;
+    std::future<wxString> subject;
+    std::future<Body> body;
+    std::thread thread;
+
+    ~MailDownload()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
 };

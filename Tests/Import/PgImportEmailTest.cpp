@@ -2,6 +2,8 @@
 // STLS, with a certificate of the test's own authority), imported section by section into
 // the test server's database.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <openssl/ssl.h>
@@ -247,4 +249,87 @@ TEST_F(PgImportEmailTest, BackupsFollowTheProcessedFilesOption)
     }
     EXPECT_EQ(2, storedHands());
     EXPECT_TRUE(deleted().empty());
+}
+
+// The next message is fetched while the one before it is imported, yet each message keeps
+// its turn: its download line follows the previous message's file line, a message that
+// cannot be downloaded is reported in its place, and each message is deleted on the server
+// once its own sections are done, after it was retrieved.
+TEST_F(PgImportEmailTest, MessagesKeepTheirTurnInTheLogAndOnTheServer)
+{
+    const char* const subjects[] = {"One", "Two", "Three", "Four"};
+    for (int m = 0; m < 4; ++m)
+    {
+        std::string hands;
+        for (int h = 0; h <= m % 2; ++h)
+            hands += starsTourneyHand(881000 + m * 10 + h, "5550003", "$1.00+$0.10 USD",
+                                      "12:0" + std::to_string(m * 2 + h) + ":00");
+        m_pop.messages.push_back(header(subjects[m], "text/plain") + crlf(hands));
+    }
+
+    // Message 7 is not on the server: it fails in its turn and the run goes on.
+    importMessages({0, 1, 7, 2, 3}, true);
+
+    std::vector<std::string> road;
+    for (const ImportManual::StatusEvent& e : m_recorder->events())
+    {
+        const std::string text = e.message.utf8_string();
+        for (const char* prefix : {"Downloading email: ", "Importing email: ", "\t\t+ Complete (",
+                                   "Unable to download email message. Reason: "})
+        {
+            if (text.rfind(prefix, 0) == 0)
+                road.push_back(prefix == std::string("\t\t+ Complete (") ? std::string("complete") : text);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "Downloading email: One",   "Importing email: One",   "complete",
+        "Downloading email: Two",   "Importing email: Two",   "complete",
+        "Downloading email: ",      "Unable to download email message. Reason: Message index out of bounds",
+        "Downloading email: Three", "Importing email: Three", "complete",
+        "Downloading email: Four",  "Importing email: Four",  "complete"};
+    EXPECT_EQ(expected, road);
+    EXPECT_EQ(6, storedHands());
+    EXPECT_EQ("Import complete. 6 hands in 1 file were imported. (0 errors, 0 duplicates)", m_recorder->summary());
+
+    EXPECT_EQ((std::vector<std::string>{"DELE 1", "DELE 2", "DELE 3", "DELE 4"}), deleted());
+    const std::vector<std::string> commands = m_pop.seen();
+    for (int n = 1; n <= 4; ++n)
+    {
+        SCOPED_TRACE("message " + std::to_string(n));
+        const auto retrieved = std::find(commands.begin(), commands.end(), "tls RETR " + std::to_string(n));
+        const auto removed = std::find(commands.begin(), commands.end(), "tls DELE " + std::to_string(n));
+        ASSERT_NE(commands.end(), retrieved);
+        ASSERT_NE(commands.end(), removed);
+        EXPECT_LT(retrieved - commands.begin(), removed - commands.begin());
+    }
+}
+
+// A run stopped while the next message may still be on its way ends without importing or
+// deleting anything more, and the same messages import whole afterwards.
+TEST_F(PgImportEmailTest, StopWhileTheNextMessageIsFetched)
+{
+    for (int m = 0; m < 3; ++m)
+        m_pop.messages.push_back(header("Batch " + std::to_string(m), "text/plain") +
+                                 crlf(starsTourneyHand(882000 + m, "5550004", "$1.00+$0.10 USD",
+                                                       "12:0" + std::to_string(m) + ":00")));
+
+    // The stop comes as the first message's section is handed on: its download is done and
+    // the second message's has begun.
+    ImportManual::StatusHook recorder;
+    recorder = ImportManual::setStatusHook([&recorder](const ImportManual::StatusEvent& e) {
+        recorder(e);
+        if (e.message == "Importing email: Batch 0")
+            ImportManual::m_inst.stopImport();
+    });
+    importMessages({0, 1, 2}, true);
+    ImportManual::setStatusHook(recorder);
+
+    EXPECT_EQ(0, storedHands());
+    EXPECT_EQ(0, count(ImportManual::StatusEvent::INFO, "Downloading email: Batch 1"));
+    EXPECT_EQ(0u, m_recorder->summary().rfind("Import interrupted.", 0)) << m_recorder->summary();
+    EXPECT_TRUE(deleted().empty());
+
+    importMessages({0, 1, 2}, true);
+    EXPECT_EQ(3, storedHands());
+    EXPECT_EQ((std::vector<std::string>{"DELE 1", "DELE 2", "DELE 3"}), deleted());
 }
