@@ -364,6 +364,12 @@ void HudTableManager::withTables(
     fn(m_tables, m_tableSelects);
 }
 
+int HudTableManager::pendingQueryCount()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    return m_pendingQueries.getCount();
+}
+
 void HudTableManager::withOverlay(unsigned id, const std::function<void(WindowUpdater* overlay)>& fn)
 {
     // Overlays are released only under the tables lock, so the one found stays alive.

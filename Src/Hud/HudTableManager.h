@@ -269,6 +269,9 @@ public:
     // Runs `fn` under the tables lock with the overlay registered under `id`, or null.
     void withOverlay(unsigned id, const std::function<void(WindowUpdater* overlay)>& fn);
 
+    // The statistic queries waiting or running for all tables.
+    int pendingQueryCount();
+
     // One round's table part as the thread runs it (database check, window checks and
     // searches, the building of tables with new hands, the table list); for timing.
     void runRound();

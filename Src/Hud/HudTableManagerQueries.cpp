@@ -15,6 +15,7 @@
 #include "Database/Connection.h"
 #include "Hud/HudManager.h"
 #include "Hud/HudSqlEditors.h"
+#include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 
@@ -521,7 +522,18 @@ void HudTableManager::refresh(int index)
         name.clear();
     }
     if (name.empty())
-        notAvailable("HUD profile rules");
+    {
+        const wxString detected = ProfileManager::sm_inst.detectProfile(
+            table.m_detail.table_type, table.m_replayer ? 1 : table.m_siteId, table.m_detail.game,
+            table.m_detail.limit, table.m_detail.max_seats, table.m_lastPlayerCount, table.m_instant);
+        if (!detected.empty() && !layouts->hasProfile(detected))
+            logMessage(kComponent, "Invalid Profile: " + detected);
+        else if (!detected.empty())
+        {
+            logMessage(kComponent, "Auto selected Profile: " + detected);
+            name = detected;
+        }
+    }
     if (name.empty())
         name = table.m_detail.table_type + " - Default";
 

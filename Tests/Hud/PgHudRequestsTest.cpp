@@ -8,6 +8,7 @@
 #include "Core/CoreHooks.h"
 #include "Hud/Channel/HudCommand.h"
 #include "Hud/HudRequests.h"
+#include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 
@@ -294,4 +295,38 @@ TEST_F(PgHudRequests, HudOffAndOnTreatAsAndSessionRequests)
     EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_configureCards; }));
     dispatchHudRequest(request(35, overlay));
     EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_reviewCards; }));
+}
+
+// The table's profile is chosen again by the selection rules when the number of players
+// dealt in changes, and a table that shows a pinned profile keeps it.
+TEST_F(PgHudRequests, TheProfileFollowsThePlayersDealtInUnlessPinned)
+{
+    wxString error;
+    LayoutManager::inst()->addProfile("Cash - Two Players", error);
+    start();
+    const wxString name = unique("Choice");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(name, "1", {1, 2, 3}));
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    EXPECT_EQ("Cash - Default", withTable(name, [](HudTableManager::table_info& t) { return t.m_profileName; }));
+    const TableManager::table_detail detail =
+        withTable(name, [](HudTableManager::table_info& t) { return t.m_detail; });
+    ProfileManager::sm_inst.addProfile("Cash - Two Players", "Cash", TestSite::kSiteId, detail.game, detail.limit,
+                                       detail.max_seats, 2, false);
+
+    TableManager::processHand(hand(name, "2", {1, 2}));
+    ASSERT_TRUE(until([&] {
+        return withTable(name, [](HudTableManager::table_info& t) { return t.m_profileName; }) == "Cash - Two Players";
+    })) << "two players dealt in: the rule for two";
+    EXPECT_TRUE(hasLogged("Table: " + name + ", Switching to Profile: Cash - Two Players"));
+    EXPECT_TRUE(hasLogged("Auto selected Profile: Cash - Two Players"));
+
+    // Pinned, the table keeps its profile when the count changes again.
+    withTable(name, [](HudTableManager::table_info& t) { return t.m_profileFixed = true; });
+    TableManager::processHand(hand(name, "3", {1, 2, 3}));
+    ASSERT_TRUE(until([&] {
+        return withTable(name, [](HudTableManager::table_info& t) { return t.m_lastHandNumber == "3" && !t.m_newHand; });
+    }));
+    EXPECT_EQ("Cash - Two Players", withTable(name, [](HudTableManager::table_info& t) { return t.m_profileName; }));
 }
