@@ -546,3 +546,66 @@ TEST_F(LayoutBuild, StatisticsTheSiteForbidsShowAWarningAndGetNoQuery)
     EXPECT_EQ(1, std::count(logged.begin(), logged.end(), "Site requires ignoring stat built in color conditions"))
         << "once per build, whatever the number of queries";
 }
+
+// Every build asks the catalogue for the same statistics again; what it worked out for the
+// earlier builds must not outlive a change of the definitions.
+TEST_F(LayoutBuild, ABuildAfterAStatisticOrItsColumnChangesQueriesTheNewDefinitions)
+{
+    StatManager& stats = *manager.statManager();
+    const wxString section = "Cash Player";
+    stats.addColumn(section, "edited_first", "sum(11)", false, "", "", 3, StatManager::FLAG_TEMPORARY);
+    stats.addColumn(section, "edited_second", "sum(33)", false, "", "", 3, StatManager::FLAG_TEMPORARY);
+    stats.addStat(section, "Edited", "", "", "Edited", "edited_first", "", "", 50, 0, StatManager::FLAG_TEMPORARY);
+
+    wxString error;
+    ASSERT_TRUE(manager.addProfile(kProfile, error));
+    group("Stats", LayoutManager::SHOW_EVERYONE);
+    item("Stats", "Edited", LayoutManager::ITEM_STAT);
+    item("Stats", "VPIP", LayoutManager::ITEM_STAT);
+    group("Hero", LayoutManager::SHOW_HERO_ONLY);
+    item("Hero", "Edited", LayoutManager::ITEM_STAT);
+
+    // The statement and selected columns of each query of a fresh build.
+    auto build = [&] {
+        TableManager::table_detail detail = table(3);
+        LayoutManager::profile_data data;
+        EXPECT_TRUE(manager.loadProfile(1, detail, kProfile, data, 0, error)) << error;
+        std::vector<std::pair<wxString, std::vector<wxString>>> built;
+        for (int i = 0; i < data.m_queries.getCount(); ++i)
+        {
+            StatManager::query_info info;
+            stats.buildQuery(section, kKey + "-" + kProfile + wxString::Format("%d", i), true, info, 0);
+            std::vector<wxString> selects;
+            for (const StatManager::select_info& select : info.selects)
+                selects.push_back(select.name);
+            built.emplace_back(info.sql, selects);
+        }
+        return built;
+    };
+    auto has = [](const std::vector<wxString>& list, const char* name) {
+        return std::find(list.begin(), list.end(), wxString(name)) != list.end();
+    };
+
+    const auto first = build();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, build()) << "a second build of the same definitions queries the same";
+    EXPECT_TRUE(first[0].first.Contains("sum(11)")) << first[0].first;
+    EXPECT_TRUE(has(first[0].second, "edited_first"));
+
+    stats.addColumn(section, "edited_first", "sum(22)", false, "", "", 3, StatManager::FLAG_TEMPORARY);
+    const auto column = build();
+    ASSERT_EQ(first.size(), column.size());
+    EXPECT_TRUE(column[0].first.Contains("sum(22)")) << column[0].first;
+    EXPECT_FALSE(column[0].first.Contains("sum(11)")) << column[0].first;
+
+    stats.addStat(section, "Edited", "", "", "Edited", "edited_second", "", "", 50, 0, StatManager::FLAG_TEMPORARY);
+    const auto stat = build();
+    ASSERT_EQ(first.size(), stat.size());
+    for (const auto& query : stat)
+    {
+        EXPECT_FALSE(has(query.second, "edited_first")) << query.first;
+        EXPECT_FALSE(query.first.Contains("sum(22)")) << query.first;
+    }
+    EXPECT_TRUE(has(stat[0].second, "edited_second"));
+    EXPECT_TRUE(stat[0].first.Contains("sum(33)")) << stat[0].first;
+}

@@ -651,6 +651,22 @@ public:
     Signal_0 m_sigStatsChanged;
     Signal_1<double> m_sigCacheProgress;
 
+    // What the statistics' definitions give, worked out once: the columns and variables
+    // each statistic of a section reaches. It belongs to the definitions it was worked
+    // out from and is shared by the generations that change reports only.
+    struct Derived
+    {
+        // Each list is emptied when it reaches this many entries: expressions that are
+        // asked once (filters with their values) must not pile up.
+        static constexpr size_t kLimit = 4096;
+        std::mutex lock;
+        std::map<std::pair<wxString, wxString>, Array<wxString>> statColumns;
+        std::map<std::pair<wxString, wxString>, Array<wxString>> statVariables;
+        // Expanded column expressions by section, then expression with the two flags of
+        // expandColumnExpr in front of it.
+        std::map<std::pair<wxString, wxString>, wxString> expandedColumns;
+    };
+
     // One immutable generation of the definitions.
     struct Sets
     {
@@ -659,6 +675,7 @@ public:
         Array<st_section> m_temporary;
         Array<st_section> m_external;
         Array<st_invalid> m_invalidColumns;
+        std::shared_ptr<Derived> m_derived = std::make_shared<Derived>();
     };
     using SetsPtr = std::shared_ptr<const Sets>;
     SetsPtr snapshot() const;
@@ -670,6 +687,10 @@ private:
     // serialised. The copy shares every list: `edit` rebuilds those it changes.
     template <typename Edit>
     void editSets(Edit edit);
+    // The same for an edit that changes reports and report overrides only: the new
+    // generation keeps what the statistics' definitions give.
+    template <typename Edit>
+    void editReportSets(Edit edit);
     void clearStatTypes();
 
     wxString expandColumn(const Sets& sets, const wxString& section, const wxString& expression, bool statsOnly,
@@ -680,6 +701,8 @@ private:
                               Array<wxString>& out, Array<wxString>* columns, Walk& walk) const;
     Array<wxString> statColumns(const Sets& sets, const wxString& section, const wxString& name) const;
     Array<wxString> statVariables(const Sets& sets, const wxString& section, const wxString& name) const;
+    Array<wxString> workOutStatColumns(const Sets& sets, const wxString& section, const wxString& name) const;
+    Array<wxString> workOutStatVariables(const Sets& sets, const wxString& section, const wxString& name) const;
     bool columnLive(const Sets& sets, const wxString& section, const wxString& column) const;
     bool columnCacheable(const Sets& sets, const wxString& section, const wxString& column, bool logReasons) const;
     bool prepareEvaluator(const Sets& sets, const wxString& section, const wxString& expression,

@@ -271,8 +271,28 @@ wxString StatManager::expandColumnExpr(const wxString& section, const wxString& 
                                        bool wrap) const
 {
     SetsPtr sets = snapshot();
+    // Statements of reports and HUD queries expand the same columns again and again:
+    // each expansion is made once per generation of the definitions.
+    Derived& derived = *sets->m_derived;
+    wxString text;
+    text.reserve(expression.length() + 2);
+    text += statsOnly ? wxUniChar('s') : wxUniChar('-');
+    text += wrap ? wxUniChar('w') : wxUniChar('-');
+    text += expression;
+    const std::pair<wxString, wxString> key(section, text);
+    {
+        std::lock_guard<std::mutex> lock(derived.lock);
+        const auto found = derived.expandedColumns.find(key);
+        if (found != derived.expandedColumns.end())
+            return found->second;
+    }
     Walk walk;
-    return expandColumn(*sets, section, expression, statsOnly, wrap, walk);
+    wxString expanded = expandColumn(*sets, section, expression, statsOnly, wrap, walk);
+    std::lock_guard<std::mutex> lock(derived.lock);
+    if (derived.expandedColumns.size() >= Derived::kLimit)
+        derived.expandedColumns.clear();
+    derived.expandedColumns.emplace(key, expanded);
+    return expanded;
 }
 
 wxString StatManager::expandColumn(const Sets& sets, const wxString& section, const wxString& expression,

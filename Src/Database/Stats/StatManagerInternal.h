@@ -131,6 +131,17 @@ void StatManager::editSets(Edit edit)
 {
     std::lock_guard<std::mutex> editing(m_editLock);
     auto next = std::make_shared<Sets>(*snapshot());
+    next->m_derived = std::make_shared<Derived>();
+    edit(*next);
+    std::lock_guard<std::mutex> lock(m_setsLock);
+    m_sets = std::move(next);
+}
+
+template <typename Edit>
+void StatManager::editReportSets(Edit edit)
+{
+    std::lock_guard<std::mutex> editing(m_editLock);
+    auto next = std::make_shared<Sets>(*snapshot());
     edit(*next);
     std::lock_guard<std::mutex> lock(m_setsLock);
     m_sets = std::move(next);

@@ -307,7 +307,7 @@ void StatManager::addReport(const wxString& section, const wxString& name, const
 {
     clearStatTypes();
     bool updatedBuiltIn = false;
-    editSets([&](Sets& sets) {
+    editReportSets([&](Sets& sets) {
         Array<st_section>& target = builtIn ? sets.m_base : sets.m_custom;
         auto fill = [&](st_report& report) {
             report.m_description = description;
@@ -365,7 +365,7 @@ void StatManager::addReport(const wxString& section, const wxString& name, const
 
 void StatManager::remReport(const wxString& section, const wxString& report)
 {
-    editSets([&](Sets& sets) {
+    editReportSets([&](Sets& sets) {
         for (Array<st_section>* set : {&sets.m_custom, &sets.m_base})
             for (int i = 0; i < set->getCount(); ++i)
             {
@@ -400,7 +400,7 @@ void StatManager::setReportOverrideStats(const wxString& section, const wxString
     for (const wxString& name : stats)
         list.add(name);
     const wxString baseStats = signature(base);
-    editSets([&](Sets& sets) {
+    editReportSets([&](Sets& sets) {
         if (st_reportover* over = editableOver(sets, section, report))
         {
             over->m_baseStats = baseStats;
@@ -421,7 +421,7 @@ void StatManager::setReportOverrideStats(const wxString& section, const wxString
 
 void StatManager::remReportOverrideStats(const wxString& section, const wxString& report)
 {
-    editSets([&](Sets& sets) {
+    editReportSets([&](Sets& sets) {
         bool cloned = false;
         for (int i = 0; i < sets.m_custom.getCount(); ++i)
         {
@@ -445,7 +445,7 @@ void StatManager::remReportOverrideStats(const wxString& section, const wxString
 
 void StatManager::fixReportOverride(const wxString& section, const wxString& report)
 {
-    editSets([&](Sets& sets) {
+    editReportSets([&](Sets& sets) {
         const st_report* found = findReport(sets, section, report);
         const Array<wxString> current = found ? found->m_stats : Array<wxString>();
         const wxString text = signature(current);

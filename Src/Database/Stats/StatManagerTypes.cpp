@@ -100,7 +100,45 @@ bool StatManager::canFilterBy(const wxString& section, const wxString& name) con
     return stat && stat->m_canFilterBy;
 }
 
+namespace
+{
+// The columns or variables of a statistic as the generation's derived record holds them,
+// worked out by `make` at the first asking. A copy of its own goes to the caller, who may
+// change it.
+template <typename Make>
+Array<wxString> derivedList(std::map<std::pair<wxString, wxString>, Array<wxString>> StatManager::Derived::*list,
+                            const StatManager::Sets& sets, const wxString& section, const wxString& name, Make make)
+{
+    StatManager::Derived& derived = *sets.m_derived;
+    const std::pair<wxString, wxString> key(section, name);
+    {
+        std::lock_guard<std::mutex> lock(derived.lock);
+        const auto found = (derived.*list).find(key);
+        if (found != (derived.*list).end())
+            return cloneArray(found->second);
+    }
+    const Array<wxString> made = make();
+    std::lock_guard<std::mutex> lock(derived.lock);
+    if ((derived.*list).size() >= StatManager::Derived::kLimit)
+        (derived.*list).clear();
+    (derived.*list).emplace(key, cloneArray(made));
+    return made;
+}
+} // namespace
+
 Array<wxString> StatManager::statColumns(const Sets& sets, const wxString& section, const wxString& name) const
+{
+    return derivedList(&Derived::statColumns, sets, section, name,
+                       [&] { return workOutStatColumns(sets, section, name); });
+}
+
+Array<wxString> StatManager::statVariables(const Sets& sets, const wxString& section, const wxString& name) const
+{
+    return derivedList(&Derived::statVariables, sets, section, name,
+                       [&] { return workOutStatVariables(sets, section, name); });
+}
+
+Array<wxString> StatManager::workOutStatColumns(const Sets& sets, const wxString& section, const wxString& name) const
 {
     Array<wxString> out;
     if (const st_stat* stat = findStat(sets, section, name))
@@ -114,7 +152,8 @@ Array<wxString> StatManager::statColumns(const Sets& sets, const wxString& secti
     return out;
 }
 
-Array<wxString> StatManager::statVariables(const Sets& sets, const wxString& section, const wxString& name) const
+Array<wxString> StatManager::workOutStatVariables(const Sets& sets, const wxString& section,
+                                                  const wxString& name) const
 {
     Array<wxString> out;
     if (const st_stat* stat = findStat(sets, section, name))
