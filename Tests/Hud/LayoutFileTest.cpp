@@ -471,7 +471,7 @@ TEST_F(LayoutFile, ADamagedCountLosesTheLayoutsButNotTheProfilesReadBefore)
     EXPECT_TRUE(errors[0].StartsWith("Exception: Invalid record count")) << errors[0];
 }
 
-TEST_F(LayoutFile, ShippedProfilesAreListedAndOfferedUntilTheirImportExists)
+TEST_F(LayoutFile, ShippedProfilesAreListedOnceAndAFileThatIsNoExportIsReportedWithItsName)
 {
     folders.addShippedProfile("Shipped.vn4hud", "Cash - Shipped");
     folders.addShippedProfile("Tight.vn4hud", "Tournament - Tight");
