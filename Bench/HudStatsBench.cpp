@@ -335,7 +335,7 @@ void HudHandToStatistics(benchmark::State& state)
         SmartPointer<Connection> connection =
             ConnectionManager::inst()->getConnectionWait("StatsBench", error, "HudStatsBench", true);
         if (!connection || !PostgresConnection::createCache(connection, error) ||
-            !LayoutManager::inst()->statManager()->cacheUpdate(connection, false, error))
+            !LayoutManager::inst()->statManager()->cacheRebuild(connection, error, false))
         {
             state.SkipWithError(("the player cache was not made: " + std::string(error.utf8_str())).c_str());
             return;
