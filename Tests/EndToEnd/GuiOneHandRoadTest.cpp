@@ -7,6 +7,7 @@
 // hand), the next hand changes that, and closing the main window ends everything the
 // program started.
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -288,8 +289,12 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
             const auto found = read.find(player);
             if (found == read.end())
                 return false;
+            // A tooltip may go on with more lines (the running session's figure).
             for (const std::string& text : texts)
-                if (!found->second.count(text))
+                if (std::none_of(found->second.begin(), found->second.end(), [&](const std::string& shown) {
+                        return shown.compare(0, text.size(), text) == 0 &&
+                               (shown.size() == text.size() || shown[text.size()] == ';');
+                    }))
                     return false;
         }
         return true;
