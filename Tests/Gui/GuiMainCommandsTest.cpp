@@ -3,6 +3,7 @@
 // commands, the web links and the licence agreement; and that the commands of missing
 // parts open nothing.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
@@ -24,6 +26,10 @@
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
 #include "Database/SystemHelper.h"
+#include "Gui/App.h"
+#include "HandHistory/Input/TableManager.h"
+#include "Hud/Channel/vnxPipe.h"
+#include "Hud/HudTableManager.h"
 #include "MainMenuFixture.h"
 #include "MessageDialogDriver.h"
 #include "Support/TestSupport.h"
@@ -427,13 +433,33 @@ TEST_F(GuiMainCommands, GuardedCommandsShowTheGuardsBoxDuringAnImport)
 
 TEST_F(GuiMainCommands, HudCommandsSwitchTheHudOnlyWhileItsControllerRuns)
 {
-    std::vector<std::string> calls;
-    int state = 0;
-    MainMenuServices& services = mainMenuServices();
-    services.hudRunState = [&] { return state; };
-    services.startHud = [&] { calls.push_back("start"); };
-    services.stopHud = [&] { calls.push_back("stop"); };
-    services.restartHud = [&] { calls.push_back("restart"); };
+    // The Hud menu's services as the program installs them at start, over the real table
+    // controller; its HUD manager runs on a channel of this test's own.
+    const std::string channel = "mainmenu" + std::to_string(getpid());
+    setenv(vnxPipe::channelVariable, channel.c_str(), 1);
+    // The program object only installs its hooks; the test's toolkit application stays.
+    struct ProgramHooks
+    {
+        wxAppConsole* previous = wxAppConsole::GetInstance();
+        App* app = new App;
+        ProgramHooks()
+        {
+            wxAppConsole::SetInstance(previous);
+            app->installHooks();
+        }
+        ~ProgramHooks()
+        {
+            TableManager::shutdown();
+            TableManager::setLifecycle(TableManager::Lifecycle());
+            CoreHooks::setShellClosing({});
+            delete app;
+            wxAppConsole::SetInstance(previous);
+            unsetenv(vnxPipe::channelVariable);
+        }
+    } program;
+    // After the program's hooks: the HUD program is missing here, and its box and those
+    // of the controller's database check are answered.
+    ScriptedBoxes boxes;
     auto items = [this] {
         std::vector<int> ids;
         for (const wxMenuItem* item : m_window->getHudMenu()->GetMenuItems())
@@ -442,18 +468,37 @@ TEST_F(GuiMainCommands, HudCommandsSwitchTheHudOnlyWhileItsControllerRuns)
     };
     const int sep = wxID_SEPARATOR;
 
+    // No controller: the menu switches its own items and nothing is started.
+    ASSERT_EQ(nullptr, HudTableManager::inst());
     command(HudStart);
-    EXPECT_TRUE(calls.empty());
     EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStop, HudRestart}));
     command(HudStop);
     EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStart}));
-
-    state = 2;
-    command(HudStart);
     command(HudRestart);
-    EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStop, HudRestart}));
+    EXPECT_EQ(nullptr, HudTableManager::inst());
+    EXPECT_EQ(TableManager::STATE_STOPPED, TableManager::sm_runState.load());
+
+    // The controller's first user starts it with the HUD on; the commands switch it.
+    TableManager::startup();
+    HudTableManager* controller = HudTableManager::inst();
+    ASSERT_NE(nullptr, controller);
+    EXPECT_EQ(TableManager::STATE_RUNNING, TableManager::sm_runState.load());
+    EXPECT_EQ(1, controller->hudState());
     command(HudStop);
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "restart", "stop"}));
+    EXPECT_NE(1, controller->hudState()) << "the stop is asked for";
+    EXPECT_TRUE(pumpUntil([&] { return controller->hudState() == 0; }, 5000)) << "and the controller's round takes it";
+    EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStart}));
+    command(HudStart);
+    EXPECT_EQ(1, controller->hudState());
+    EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStop, HudRestart}));
+    command(HudRestart);
+    const std::vector<wxString> lines = m_user->logged("TableManager");
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Flagging restart"));
+    pumpEvents(50);
+
+    TableManager::shutdown();
+    EXPECT_EQ(nullptr, HudTableManager::inst());
+    EXPECT_EQ(TableManager::STATE_STOPPED, TableManager::sm_runState.load());
 }
 
 TEST_F(GuiMainCommands, BackupGoesToTheBackupDialogFromTheMenu)
