@@ -330,3 +330,50 @@ TEST_F(PgHudRequests, TheProfileFollowsThePlayersDealtInUnlessPinned)
     }));
     EXPECT_EQ("Cash - Two Players", withTable(name, [](HudTableManager::table_info& t) { return t.m_profileName; }));
 }
+
+// The database of these tests holds no statistics tables: every query the HUD starts
+// fails. After more than 24 started queries per table without one result the user is
+// told once, with "tables" for two tables.
+TEST_F(PgHudRequests, NoStatisticsAtAllIsToldOnce)
+{
+    start();
+    const wxString a = unique("Empty A");
+    const wxString b = unique("Empty B");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(a), "=800x600=" + utf8(b)});
+    ASSERT_TRUE(client.ready());
+    int number = 1;
+    auto hint = [&] {
+        for (const wxString& shown : dialogs())
+            if (shown.StartsWith("No Hud Statistics Found\n"))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (!hint() && std::chrono::steady_clock::now() < deadline)
+    {
+        TableManager::processHand(hand(a, wxString::Format("%d", number)));
+        TableManager::processHand(hand(b, wxString::Format("%d", number)));
+        ++number;
+        pump.until([] { return false; }, 150);
+    }
+    ASSERT_TRUE(hint()) << "the box after 49 started queries on two tables";
+    EXPECT_GE(countLogged("Query Begin ["), 49u);
+    size_t shown = 0;
+    for (const wxString& text : dialogs())
+        if (text.StartsWith("No Hud Statistics Found\n"))
+        {
+            ++shown;
+            EXPECT_TRUE(text.Contains("on the players at your tables.")) << utf8(text);
+        }
+    EXPECT_EQ(1u, shown);
+    // More failing queries do not bring it back.
+    for (int i = 0; i < 5; ++i, ++number)
+    {
+        TableManager::processHand(hand(a, wxString::Format("%d", number)));
+        pump.until([] { return false; }, 150);
+    }
+    shown = 0;
+    for (const wxString& text : dialogs())
+        shown += text.StartsWith("No Hud Statistics Found\n") ? 1 : 0;
+    EXPECT_EQ(1u, shown);
+}

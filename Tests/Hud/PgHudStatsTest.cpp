@@ -321,3 +321,65 @@ TEST_F(PgHudStats, SessionHeroAndLiveQueriesRunForAStoredHand)
     EXPECT_EQ("3", scalar("SELECT count(*) FROM live_cash_player")) << "the hand's players in the live table";
     HudOptions::retrieveSessionStats(false);
 }
+
+// With "Hud"/"MinHands" one above a player's hands, his items in the "Everyone" groups
+// keep the text they had; the players with enough hands get their values.
+TEST_F(PgHudStats, APlayerBelowTheMinimumHandsKeepsHisText)
+{
+    profileWithVpip();
+    if (HasFatalFailure())
+        return;
+    const std::vector<wxString> names = regulars(3);
+    const int fewest = std::min({handsAndVpip(names[0]).first, handsAndVpip(names[1]).first,
+                                 handsAndVpip(names[2]).first});
+    const int total = std::atoi(scalar("SELECT count(*) FROM cash_hand_player_statistics s JOIN player p ON "
+                                       "p.id_player = s.id_player WHERE p.player_name = '" +
+                                       utf8(names[2]) + "'").c_str());
+    ASSERT_GT(fewest, 0);
+    HudOptions::minHandsRequired(total + 1);
+    start();
+    const wxString name = unique("MinHands");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
+    h.site_id = StatsSite::kSiteId;
+    for (int i = 0; i < 3; ++i)
+        h.players[i].name = names[i];
+    TableManager::processHand(h);
+    std::map<wxString, wxString> shown;
+    auto read = [&] {
+        shown.clear();
+        tables([&](auto& t, auto&) {
+            for (const HudTableManager::table_info& info : t)
+            {
+                if (info.m_tableName != name || !info.m_tableItems)
+                    continue;
+                for (const auto& query : info.m_tableItems->m_profileData.m_queries)
+                    for (int row = 0; query && row + 3 < query->m_columns.getCount() && row < query->m_items.getCount();
+                         ++row)
+                        for (const HudTableManager::seat_info& seat : info.m_seats)
+                            if (query->m_columns[row + 3] == "VPIP" && seat.m_seat >= 1 &&
+                                seat.m_seat <= query->m_items[row].getCount() && query->m_items[row][seat.m_seat - 1] &&
+                                !query->m_items[row][seat.m_seat - 1]->getConditionalFormats().isEmpty())
+                                shown[seat.m_name] = query->m_items[row][seat.m_seat - 1]->getText();
+            }
+            return 0;
+        });
+        return shown.size() == 3 && shown[names[0]].Contains("{TO:");
+    };
+    EXPECT_TRUE(pump.until(read)) << "the regular with the most hands gets his value";
+    EXPECT_TRUE(pump.until([&] { return countLogged("Query End [") >= 3 && read(); }));
+    HudOptions::minHandsRequired(1);
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_EQ(TableItemText::invalidValueText(), shown[names[2]]) << "the regular with the fewest hands";
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(utf8(names[i]));
+        if (std::atoi(scalar("SELECT count(*) FROM cash_hand_player_statistics s JOIN player p ON p.id_player = "
+                             "s.id_player WHERE p.player_name = '" +
+                             utf8(names[i]) + "'").c_str()) > total)
+        {
+            EXPECT_TRUE(shown[names[i]].Contains("{TO:")) << utf8(shown[names[i]]);
+        }
+    }
+}
