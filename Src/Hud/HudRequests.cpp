@@ -28,6 +28,9 @@ enum request_e : uint8_t
     REQ_UNUSED = 29,
     REQ_RESET_PLAYER_SESSION = 30,
     REQ_POPUP = 31,
+    REQ_CHANGE_PROFILE = 32,
+    REQ_PROFILE_DEFAULT = 33,
+    REQ_PROFILE_ON_OTHERS = 34,
     REQ_REVIEW = 35,
     REQ_TREAT_AS = 36,
     REQ_SESSION_STATS = 37,
@@ -113,6 +116,15 @@ void windowUpdaterRequest(const HudCommand& command)
             break;
         case REQ_POPUP:
             controller->getPopupStats(overlay, command.param_string(2));
+            break;
+        case REQ_CHANGE_PROFILE:
+            controller->changeProfile(overlay, command.param_string(2));
+            break;
+        case REQ_PROFILE_DEFAULT:
+            controller->setProfileActiveDefault(overlay);
+            break;
+        case REQ_PROFILE_ON_OTHERS:
+            controller->setProfileActiveOnOthers(overlay);
             break;
         case REQ_REVIEW:
             controller->review(overlay);

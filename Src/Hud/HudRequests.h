@@ -8,6 +8,5 @@ class HudCommand;
 // tables lock, so it cannot go meanwhile. Returns false for a command of another type.
 //
 // An id beyond the end of its table logs "... Out of Bounds", a freed id "Invalid ...";
-// neither does anything else. The profile requests (32 to 34) and the buddy mark (27)
-// are logged once as not available.
+// neither does anything else. The buddy mark (27) is logged once as not available.
 bool dispatchHudRequest(const HudCommand& command);

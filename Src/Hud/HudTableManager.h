@@ -257,6 +257,16 @@ public:
     void resetSessionStats(WindowUpdater* updater, const wxString& player);
     // The player's buddy mark changed: his tables populate their groups again.
     void setBuddy(const wxString& player, int siteId, bool buddy);
+    // Pins the profile to the overlay's table (automatic switching off); false when no
+    // table has the overlay. The second form names the table by site and name.
+    bool changeProfile(WindowUpdater* updater, const wxString& profile);
+    bool changeProfile(const wxString& table, int siteId, const wxString& profile);
+    // The table's profile becomes the rule for tables of its kind with any player count.
+    void setProfileActiveDefault(WindowUpdater* updater);
+    // The table's profile is pinned to the other tables of its kind.
+    void setProfileActiveOnOthers(WindowUpdater* updater);
+    // What the table shows: its profile, "<No Hud>", "<Hud Loading...>", or empty.
+    wxString getTableProfile(int siteId, const wxString& table);
     // A popup of one player (or of the table, with an empty name) takes the channels.
     void getPopupStats(WindowUpdater* updater, const wxString& player);
     // Sets, changes or (with its current value) removes one filter of a seated player and

@@ -9,6 +9,7 @@
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Hud/HudManager.h"
+#include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 
@@ -359,6 +360,95 @@ void HudTableManager::setBuddy(const wxString& player, int siteId, bool)
                 break;
             }
     }
+}
+
+// ---- profile choice ------------------------------------------------------------------------
+
+bool HudTableManager::changeProfile(WindowUpdater* updater, const wxString& profile)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    table_info* table = tableOf(updater);
+    if (!table)
+        return false;
+    logMessage(kComponent, wxString::Format("%s: New Profile '%s' (Automatic profile switching disabled)",
+                                            table->m_tableName, profile));
+    table->m_refreshPending = true;
+    table->m_newHand = true;
+    table->m_rebuild = true;
+    table->m_profileName = profile;
+    table->m_profileFixed = true;
+    return true;
+}
+
+bool HudTableManager::changeProfile(const wxString& tableName, int siteId, const wxString& profile)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (table_info& table : m_tables)
+        if (table.m_siteId == siteId && table.m_tableName == tableName)
+            return changeProfile(table.m_windowUpdater.get(), profile);
+    return false;
+}
+
+void HudTableManager::setProfileActiveDefault(WindowUpdater* updater)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    if (const table_info* table = tableOf(updater))
+        ProfileManager::sm_inst.addProfile(table->m_profileName, table->m_detail.table_type,
+                                           table->m_replayer ? 1 : table->m_siteId, table->m_detail.game,
+                                           table->m_detail.limit, table->m_detail.max_seats, 0, table->m_instant);
+}
+
+namespace
+{
+int sizeClass(int seats)
+{
+    return seats < 3 ? 2 : seats < 7 ? 6 : 10;
+}
+
+int limitClass(const wxString& limit)
+{
+    return limit.Contains(" NL") ? 1 : limit.Contains(" PL") ? 2 : 0;
+}
+} // namespace
+
+void HudTableManager::setProfileActiveOnOthers(WindowUpdater* updater)
+{
+    logMessage(kComponent, "setProfileActiveOnOthers");
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    const table_info* found = tableOf(updater);
+    if (!found)
+    {
+        logMessage("TableManager (ERROR)", "Unable to locate WindowUpdater to set active on others");
+        return;
+    }
+    // A copy: pinning goes through the tables by their overlays.
+    const table_info source = *found;
+    for (table_info& table : m_tables)
+    {
+        if (!table.m_windowUpdater || table.m_windowUpdater.get() == updater)
+            continue;
+        if (table.m_detail.table_type == source.m_detail.table_type && table.m_detail.game == source.m_detail.game &&
+            sizeClass(table.m_detail.max_seats) == sizeClass(source.m_detail.max_seats) &&
+            limitClass(table.m_detail.limit) == limitClass(source.m_detail.limit) && table.m_siteId == source.m_siteId &&
+            table.m_instant == source.m_instant)
+            changeProfile(table.m_windowUpdater.get(), source.m_profileName);
+    }
+}
+
+wxString HudTableManager::getTableProfile(int siteId, const wxString& tableName)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    for (const table_info& table : m_tables)
+    {
+        if (table.m_siteId != siteId || table.m_tableName != tableName)
+            continue;
+        if (!table.m_hudEnabled)
+            return "<No Hud>";
+        if (!table.m_windowUpdater)
+            return "<Hud Loading...>";
+        return table.m_windowUpdater->getProfile();
+    }
+    return wxString();
 }
 
 // ---- popups and per-player filters -----------------------------------------------------------

@@ -377,3 +377,48 @@ TEST_F(PgHudRequests, NoStatisticsAtAllIsToldOnce)
         shown += text.StartsWith("No Hud Statistics Found\n") ? 1 : 0;
     EXPECT_EQ(1u, shown);
 }
+
+// The table menu's profile requests: pin a profile, use it on the tables of the same kind,
+// make it the rule for tables of that kind.
+TEST_F(PgHudRequests, ProfileRequestsPinUseOnOthersAndMakeTheRule)
+{
+    wxString error;
+    LayoutManager::inst()->addProfile("Cash - Tight", error);
+    HudTableManager& controller = start();
+    const wxString a = unique("Pin A");
+    const wxString b = unique("Pin B");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(a), "=800x600=" + utf8(b)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(a, "1"));
+    TableManager::processHand(hand(b, "1"));
+    ASSERT_TRUE(until([&] { return loaded(a) && loaded(b); }));
+    EXPECT_EQ("Cash - Default", controller.getTableProfile(TestSite::kSiteId, a));
+    EXPECT_EQ("", controller.getTableProfile(TestSite::kSiteId, "no such table"));
+
+    HudCommand pin = request(32, overlayOf(a));
+    pin.push(wxString("Cash - Tight"));
+    dispatchHudRequest(pin);
+    EXPECT_TRUE(hasLogged(a + ": New Profile 'Cash - Tight' (Automatic profile switching disabled)"));
+    ASSERT_TRUE(until([&] { return controller.getTableProfile(TestSite::kSiteId, a) == "Cash - Tight"; }));
+    EXPECT_TRUE(withTable(a, [](HudTableManager::table_info& t) { return t.m_profileFixed; }));
+    EXPECT_EQ("Cash - Default", controller.getTableProfile(TestSite::kSiteId, b));
+
+    dispatchHudRequest(request(34, overlayOf(a)));
+    EXPECT_TRUE(hasLogged("setProfileActiveOnOthers"));
+    EXPECT_TRUE(hasLogged(b + ": New Profile 'Cash - Tight' (Automatic profile switching disabled)"))
+        << "the table of the same kind";
+    ASSERT_TRUE(until([&] { return controller.getTableProfile(TestSite::kSiteId, b) == "Cash - Tight"; }));
+
+    dispatchHudRequest(request(33, overlayOf(a)));
+    const TableManager::table_detail detail = withTable(a, [](HudTableManager::table_info& t) { return t.m_detail; });
+    EXPECT_EQ("Cash - Tight", ProfileManager::sm_inst.detectProfile("Cash", TestSite::kSiteId, detail.game,
+                                                                    detail.limit, detail.max_seats, 5, false))
+        << "the rule for tables of this kind with any number of players";
+
+    HudCommand off = request(24, overlayOf(b));
+    off.push(false);
+    dispatchHudRequest(off);
+    EXPECT_EQ("<No Hud>", controller.getTableProfile(TestSite::kSiteId, b));
+    dispatchHudRequest(request(34, 90000u));
+    EXPECT_TRUE(hasLogged("WUP Out of Bounds [90000]: 11, 34", "HudManager"));
+}
