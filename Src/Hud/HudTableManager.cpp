@@ -790,12 +790,12 @@ bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
             if (checkProfile(i))
             {
                 processPlayers(i);
-                notAvailable("Hole cards");
+                showHoleCards(m_tables[i]);
                 retrieve(i);
                 m_tables[i].m_newHand = false;
             }
         }
-        notAvailable("Hole cards timeout");
+        checkHoleCardsTimeout(m_tables[i]);
         ++i;
     }
     list = buildTableList();

@@ -326,6 +326,10 @@ private:
     static uint32_t secondOptionWord(const table_detail& detail);
 
     void processPlayers(int index);
+    // The revealed cards of the newest hand (or the configure mode's demonstration) on the
+    // seats' card items, and their time-out.
+    void showHoleCards(table_info& table);
+    void checkHoleCardsTimeout(table_info& table);
     void clearStats(table_info& table, int seat);
     void setInstantHudLiveStats(table_info& table);
 

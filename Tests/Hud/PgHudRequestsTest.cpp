@@ -3,6 +3,7 @@
 // failed save told once), HUD off and on, treat-as, and the session requests.
 #include "HudTableFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Core/CoreHooks.h"
@@ -421,4 +422,75 @@ TEST_F(PgHudRequests, ProfileRequestsPinUseOnOthersAndMakeTheRule)
     EXPECT_EQ("<No Hud>", controller.getTableProfile(TestSite::kSiteId, b));
     dispatchHudRequest(request(34, 90000u));
     EXPECT_TRUE(hasLogged("WUP Out of Bounds [90000]: 11, 34", "HudManager"));
+}
+
+// Revealed cards go up on the seats' card items with the board for "MuckedCards.Length"
+// seconds; a hand where only the hero's cards are known shows nothing; the configure mode
+// shows its demonstration until it is switched off.
+TEST_F(PgHudRequests, RevealedCardsShowForTheirTimeAndTheConfigureModeUntilOff)
+{
+    HudOptions::muckedCardsLength(1);
+    start();
+    const wxString name = unique("Cards");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    auto shownCards = [&] {
+        return tables([&](auto& t, auto&) {
+            std::vector<bool> shown;
+            for (const HudTableManager::table_info& table : t)
+                if (table.m_tableName == name && table.m_tableItems)
+                    for (const SmartPointer<TableItem>& item : table.m_tableItems->m_profileData.m_cards)
+                        shown.push_back(item && item->isShown());
+            return shown;
+        });
+    };
+    auto anyShown = [&] {
+        for (const bool shown : shownCards())
+            if (shown)
+                return true;
+        return false;
+    };
+
+    HandHistoryDatabase::hand_info heroOnly = hand(name, "1", {1, 2, 3}, 1);
+    heroOnly.players[0].pocket_cards[0] = "Ah";
+    heroOnly.players[0].pocket_cards[1] = "Kd";
+    TableManager::processHand(heroOnly);
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    pump.until([] { return false; }, 200);
+    EXPECT_FALSE(hasLogged("Updating showdown cards")) << "only the hero's cards are known";
+    EXPECT_FALSE(anyShown());
+
+    HandHistoryDatabase::hand_info showdown = hand(name, "2", {1, 2, 3}, 1);
+    showdown.players[0].pocket_cards[0] = "Ah";
+    showdown.players[0].pocket_cards[1] = "Kd";
+    showdown.players[1].pocket_cards[0] = "7c";
+    showdown.players[1].pocket_cards[1] = "7d";
+    showdown.players[1].winnings = 12.5;
+    showdown.players[1].total_put_in = 5;
+    showdown.players[2].pocket_cards[0] = "2s";
+    showdown.players[2].pocket_cards[1] = "3s";
+    showdown.players[2].folded = true;
+    showdown.board.flop1 = "2c";
+    showdown.board.flop2 = "3d";
+    showdown.board.flop3 = "4h";
+    showdown.normalized_text = "<Showdown player=\"p2\" equity=\"81.5,18.5\"/>";
+    TableManager::processHand(showdown);
+    ASSERT_TRUE(until([&] { return hasLogged("CARDS: Seat 2 p2 shows [7c 7d] (7.50 - (12.50 - 5.00)) [#2]"); }));
+    EXPECT_TRUE(hasLogged("CARDS: Seat 1 p1 shows [Ah Kd]")) << "the hero's cards with the revealed ones";
+    EXPECT_FALSE(hasLogged("CARDS: Seat 3 p3")) << "a folded hand that was not shown";
+    std::vector<bool> shown = shownCards();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_TRUE(shown[0] && shown[1] && !shown[2] && shown.back()) << "seats 1 and 2 and the board";
+    EXPECT_TRUE(until([&] { return !anyShown(); }, 5000)) << "gone after the display time";
+
+    // Configure mode: demonstration cards until it is switched off.
+    dispatchHudRequest(request(40, overlayOf(name)));
+    ASSERT_TRUE(until([&] { return anyShown(); }));
+    shown = shownCards();
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](bool s) { return s; })) << "every enabled seat and the board";
+    pump.until([] { return false; }, 1500);
+    EXPECT_TRUE(anyShown()) << "the demonstration has no time-out";
+    dispatchHudRequest(request(40, overlayOf(name)));
+    EXPECT_TRUE(until([&] { return !anyShown(); }));
+    HudOptions::muckedCardsLength(5);
 }
