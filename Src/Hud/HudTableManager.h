@@ -342,6 +342,9 @@ private:
     static bool servesTable(const pending_query& query, const table_info& table);
     void processQueries();
     void checkQueriesAndPopulate();
+    // A result row under a name no seat has: the seat whose player is an alias of it
+    // learns it as his second name.
+    void lookupPlayerAlias(table_info& table, const wxString& name, const wxString& site);
     void formatStat(table_info& table, SmartPointer<TableItemText>& item, int column, SmartPointer<Query>& query,
                     bool summary, bool coachMode, bool hero, const wxString& identityName);
     wxString formatTooltip(int column, SmartPointer<Query>& query, bool coachMode, bool hero);

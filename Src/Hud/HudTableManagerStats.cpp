@@ -8,6 +8,9 @@
 #include "Core/MessageBox.h"
 #include "Core/Settings/HudOptions.h"
 #include "Core/StringFunctions.h"
+#include "Core/TextEscapes.h"
+#include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
 #include "Database/Stats/StatManager.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -172,6 +175,43 @@ wxString HudTableManager::formatTooltip(int column, SmartPointer<Query>& query, 
     return text;
 }
 
+void HudTableManager::lookupPlayerAlias(table_info& table, const wxString& name, const wxString& site)
+{
+    for (const seat_info& seat : table.m_seats)
+        if (seat.m_name.IsSameAs(name, false) || (!seat.m_secondName.empty() && seat.m_secondName.IsSameAs(name, false)))
+            return;
+    // A connection of the pool of its own: the query's channel may be running another
+    // statement meanwhile.
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait(m_databases, error, "Hud Aliases", false);
+    if (!connection || !error.empty())
+        return;
+    long siteNumber = 0;
+    site.ToLong(&siteNumber);
+    // The name and site come from a result row: the name escaped inside its literal, the
+    // site as a number.
+    const SmartPointer<ResultSet> rows = connection->execute(
+        wxString::Format("SELECT player_name_search FROM player WHERE id_site=%d AND id_player_alias = (SELECT "
+                         "id_player FROM player WHERE player_name_search=E'",
+                         table.m_siteId) +
+            vnxSqlSafe(name.Lower()) + wxString::Format("' and id_site=%ld);", siteNumber),
+        error, nullptr);
+    while (rows && error.empty() && rows->next())
+    {
+        const wxString alias = rows->getString(0);
+        for (seat_info& seat : table.m_seats)
+        {
+            if (!seat.m_name.IsSameAs(alias, false))
+                continue;
+            logMessage(kComponent, "lookupPlayerAlias: Player '" + seat.m_name + "' is aliased to '" + name + "' (" +
+                                       site + ")");
+            seat.m_secondName = name;
+            return;
+        }
+    }
+}
+
 void HudTableManager::checkQueriesAndPopulate()
 {
     std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
@@ -265,6 +305,7 @@ void HudTableManager::checkQueriesAndPopulate()
                     continue;
                 if (name.Contains("\t"))
                     name = name.BeforeFirst('\t');
+                lookupPlayerAlias(table, name, query->getFormatted(1, -1));
                 for (int s = 0; s < table.m_seats.getCount(); ++s)
                 {
                     seat_info& seat = table.m_seats[s];

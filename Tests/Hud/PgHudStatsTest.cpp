@@ -383,3 +383,40 @@ TEST_F(PgHudStats, APlayerBelowTheMinimumHandsKeepsHisText)
         }
     }
 }
+
+// A seated player who is an alias of another gets the statistics that come back under the
+// other's name: his record learns that name.
+TEST_F(PgHudStats, AnAliasLearnsTheNameHisStatisticsComeBackUnder)
+{
+    const std::vector<wxString> names = regulars(3);
+    scalar("WITH main AS (SELECT id_player FROM player WHERE player_name = '" + utf8(names[0]) +
+           "'), moved AS (UPDATE player SET id_player_alias = (SELECT id_player FROM main) WHERE player_name = '" +
+           utf8(names[1]) + "' RETURNING 1) SELECT count(*) FROM moved");
+    start();
+    const wxString name = unique("Alias");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2});
+    h.site_id = StatsSite::kSiteId;
+    h.players[0].name = names[1];
+    h.players[1].name = names[2];
+    TableManager::processHand(h);
+    ASSERT_TRUE(pump.until([&] {
+        return hasLogged("lookupPlayerAlias: Player '" + names[1] + "' is aliased to '" + names[0] + "' (" +
+                         wxString::Format("%d", StatsSite::kSiteId) + ")");
+    }));
+    EXPECT_EQ(utf8(names[0]), utf8(tables([&](auto& t, auto&) {
+                  for (const HudTableManager::table_info& info : t)
+                      if (info.m_tableName == name)
+                          for (const HudTableManager::seat_info& seat : info.m_seats)
+                              if (seat.m_name == names[1])
+                                  return seat.m_secondName;
+                  return wxString();
+              })));
+    EXPECT_TRUE(pump.until([&] {
+        for (const wxString& line : m_user.logged("TableManager"))
+            if (line.StartsWith("Query End [") && line.Contains(" " + names[1] + " ("))
+                return true;
+        return false;
+    })) << "the row under the other name fills the alias's seat";
+}
