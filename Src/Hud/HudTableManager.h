@@ -340,6 +340,9 @@ private:
     void clearQueries(table_info& table);
     // Whether the record serves one of the queries of the table's loaded profile.
     static bool servesTable(const pending_query& query, const table_info& table);
+    // One player's condition of a tournament query with stack filters: his statistics
+    // in the stack range chosen for his stack's bucket; the note line goes to `notes`.
+    wxString stackClause(table_info& table, const wxString& name, wxString& notes);
     void processQueries();
     void checkQueriesAndPopulate();
     // A result row under a name no seat has: the seat whose player is an alias of it

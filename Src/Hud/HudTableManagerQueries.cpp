@@ -354,6 +354,7 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
                                         "|@tourney_custom_cache." + e));
             }
             SmartPointer<Query::SqlEdit> editor;
+            wxString filterNotes;
             if (session)
             {
                 // The session rewriter restricts the statement to the players' running
@@ -363,6 +364,17 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
                 editor = new SqlEditSession(table.m_siteId, remaining, handNumber, table.m_sessionStartHand);
                 if (request->m_query)
                     request->m_query->setAllowRemoteCalls(false);
+            }
+            else if (mode != 2 && section == "Tournament" && source != 3 && !table.m_instant &&
+                     HudOptions::hasTourneyStackFilters())
+            {
+                // Each player's statistics limited to the stack range his stack falls in.
+                wxString clauses;
+                for (const wxString& name : remaining)
+                    clauses += stackClause(table, name, filterNotes);
+                if (clauses.empty())
+                    continue;
+                group.filters.add(entry("@" + clauses.Left(clauses.length() - 4)));
             }
             else
             {
@@ -435,6 +447,7 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
             record.m_sqlEditor = editor;
             record.m_profileQuery = request;
             record.m_filter = QueryFilter(root);
+            record.m_filterNotes = filterNotes;
             if (record.m_query)
             {
                 record.m_query->setWaitForConnection(true);
@@ -450,6 +463,101 @@ void HudTableManager::retrieve(int index, bool popup, const wxString& player)
     table.m_lastHandNumber = handNumber;
     logMessage(kComponent, wxString::Format("Retrieve: There are %d queries pending (querying '%s' %d queries)",
                                             m_pendingQueries.getCount(), table.m_detail.window_title, made));
+}
+
+wxString HudTableManager::stackClause(table_info& table, const wxString& name, wxString& notes)
+{
+    const HandHistoryDatabase::hand_info& newest = table.m_hands[0];
+    double stack = 0;
+    for (const HandHistoryDatabase::player_info& player : newest.players)
+        if (player.name.IsSameAs(name, false))
+        {
+            stack = table.m_replayer ? player.stack : player.stack - player.total_put_in + player.winnings;
+            break;
+        }
+    if (stack < 0)
+        stack = 0;
+    if (stack != 0)
+    {
+        const wxString& limit = table.m_detail.limit;
+        const double bigBlind = !limit.empty() && !limit.Contains("NL") && !limit.Contains("PL")
+                                    ? newest.big_blind * 2
+                                    : newest.big_blind;
+        stack = bigBlind > 0 ? stack / bigBlind : 0;
+    }
+
+    Array<HudOptions::tny_stack> buckets;
+    HudOptions::loadTourneyStackFilters(buckets);
+    bool ranged = false;
+    std::pair<double, double> range;
+    if (table.m_siteId == 100)
+    {
+        // The player's own choice names the bucket among those with a setting.
+        Array<HudOptions::tny_stack> chosenBuckets;
+        Array<int> chosen;
+        for (int b = 0; b < buckets.getCount(); ++b)
+            if (HudOptions::getTourneyStackFilter(b) != -1)
+            {
+                chosenBuckets.add(buckets[b]);
+                chosen.add(HudOptions::getTourneyStackFilter(b));
+            }
+        for (seat_info& seat : table.m_seats)
+        {
+            if (!seat.m_name.IsSameAs(name, false))
+                continue;
+            for (seat_filter& filter : seat.m_filters)
+            {
+                if (filter.kind != 0 || filter.value < 0)
+                    continue;
+                filter.used = true;
+                if (filter.value < chosenBuckets.getCount() && chosen[filter.value] >= 0 &&
+                    chosen[filter.value] < chosenBuckets[filter.value].candidates.getCount())
+                {
+                    range = chosenBuckets[filter.value].candidates[chosen[filter.value]];
+                    ranged = true;
+                }
+                break;
+            }
+            break;
+        }
+    }
+    else
+    {
+        for (int b = 0; b < buckets.getCount(); ++b)
+        {
+            if (stack < buckets[b].lower || (stack > buckets[b].upper && buckets[b].upper != -1))
+                continue;
+            const int index = HudOptions::getTourneyStackFilter(b);
+            if (index >= 0 && index < buckets[b].candidates.getCount())
+            {
+                range = buckets[b].candidates[index];
+                ranged = true;
+            }
+            break;
+        }
+    }
+
+    // The name comes from a hand history: escaped inside its own literal.
+    const wxString player = wxString::Format("(player.id_player = (SELECT if[p.id_player_alias <> 0, "
+                                             "p.id_player_alias, p.id_player] FROM player p WHERE (p.id_site=%d AND "
+                                             "p.player_name_search=E'",
+                                             table.m_siteId) +
+                            vnxSqlSafe(name.Lower()) + "'))";
+    if (!ranged)
+        return player + ") OR ";
+    const wxString low = wxString::FromCDouble(range.first, 2);
+    const wxString lowBound = " AND (tourney_hand_player_statistics.amt_p_effective_stack / tourney_blinds.amt_bb >= " + low;
+    notes += name + "\tFiltered by stack size (" +
+             wxString::Format("%.0f", static_cast<double>(static_cast<float>(range.first))) +
+             (range.second >= 0
+                  ? " - " + wxString::Format("%.0f", static_cast<double>(static_cast<float>(range.second)))
+                  : wxString("+")) +
+             ")\n";
+    if (range.second < 0)
+        return player + lowBound + ")) OR ";
+    return player + lowBound +
+           " AND tourney_hand_player_statistics.amt_p_effective_stack / tourney_blinds.amt_bb <= " +
+           wxString::FromCDouble(range.second, 2) + ")) OR ";
 }
 
 void HudTableManager::processQueries()

@@ -494,3 +494,36 @@ TEST_F(PgHudRequests, RevealedCardsShowForTheirTimeAndTheConfigureModeUntilOff)
     EXPECT_TRUE(until([&] { return !anyShown(); }));
     HudOptions::muckedCardsLength(5);
 }
+
+// With tournament stack filters set, each player's statistics are limited to the range
+// chosen for the bucket his stack in big blinds falls in.
+TEST_F(PgHudRequests, TournamentPlayersAreLimitedToTheirStackRanges)
+{
+    HudOptions::setTourneyStackFilter(2, 2); // 11 to 20.99 big blinds: 10 to 30.99
+    HudOptions::setTourneyStackFilter(5, 0); // 56 and more: 30 and more
+    start();
+    const wxString name = unique("Stacks");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
+    h.table_type = "Tournament";
+    h.tourney_number = "77";
+    h.players[0].stack = 80;
+    h.players[1].stack = 12.5;
+    h.players[2].stack = 3;
+    TableManager::processHand(h);
+    auto sqlHas = [&](const wxString& text) {
+        for (const wxString& line : m_user.logged("Query"))
+            if (line.Contains("Executing SQL") && line.Contains(text))
+                return true;
+        return false;
+    };
+    // The statement's division is made safe for a zero big blind: "(CASE WHEN ... END) >= x".
+    EXPECT_TRUE(until([&] { return sqlHas("E'p2')) AND ( (CASE WHEN ( tourney_blinds.amt_bb ) <> 0 THEN"); }));
+    EXPECT_TRUE(sqlHas("END) >= 10.00 AND (CASE")) << "12.5 big blinds: the bounded range";
+    EXPECT_TRUE(sqlHas("END) <= 30.99))")) << "12.5 big blinds: its upper bound";
+    EXPECT_TRUE(sqlHas("END) >= 30.00)) OR")) << "80 big blinds: the open range";
+    EXPECT_TRUE(sqlHas("p.player_name_search=E'p3')))")) << "3 big blinds: no range chosen for the bucket";
+    HudOptions::setTourneyStackFilter(2, -1);
+    HudOptions::setTourneyStackFilter(5, -1);
+}
