@@ -34,7 +34,6 @@ namespace
 {
 const char* const kTable = "Aludra";
 
-
 // A PokerStars cash hand at the table: Ann on the button, Bob in the small blind, Cy in
 // the big blind; `action` holds the preflop lines and what follows up to the summary.
 std::string starsHand(long number, const std::string& action, int minute)
@@ -105,7 +104,6 @@ std::string describe(const std::map<std::string, std::set<std::string>>& read)
     }
     return text.empty() ? "nothing read" : text;
 }
-
 
 // One connection to the program's database.
 class Database
@@ -237,7 +235,6 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
     ASSERT_TRUE(TestSupport::eventually([&] { return lineOf(logLines(mainLog()), "Initializing Main Window") >= 0; },
                                         std::chrono::milliseconds(10000)));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-
 
     ASSERT_TRUE(clickGetHandsWhilePlaying(display, main, mainLog(), m_user.path() + "/main.ppm")) << run.output();
     ASSERT_TRUE(TestSupport::eventually(
