@@ -14,7 +14,10 @@
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Hud/Channel/HudCommand.h"
+#include "Hud/HudRequests.h"
 #include "Hud/LiveStatsManager.h"
+#include "Hud/WindowUpdater.h"
 #include "Hud/TableItem.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Support/TestSupport.h"
@@ -419,4 +422,54 @@ TEST_F(PgHudStats, AnAliasLearnsTheNameHisStatisticsComeBackUnder)
                 return true;
         return false;
     })) << "the row under the other name fills the alias's seat";
+}
+
+// A click that opens a player's popup queues the popup's queries, which take the channels
+// before the table's own and fill the popup for that player alone.
+TEST_F(PgHudStats, APopupRequestQueriesThePopupsPlayer)
+{
+    const std::vector<wxString> names = regulars(3);
+    start();
+    const wxString name = unique("Popup");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
+    h.site_id = StatsSite::kSiteId;
+    for (int i = 0; i < 3; ++i)
+        h.players[i].name = names[i];
+    TableManager::processHand(h);
+    ASSERT_TRUE(pump.until([&] { return countLogged("Query End [") >= 1; }));
+    const unsigned overlay = tables([&](auto& t, auto&) {
+        for (const HudTableManager::table_info& info : t)
+            if (info.m_tableName == name && info.m_windowUpdater)
+                return info.m_windowUpdater->getId();
+        return 0u;
+    });
+    HudCommand popup(HUD_CMD_WINDOW_UPDATER_REQUEST);
+    popup.push(static_cast<unsigned char>(31));
+    popup.push(overlay);
+    popup.push(names[1]);
+    EXPECT_TRUE(dispatchHudRequest(popup));
+    EXPECT_TRUE(hasLogged("POPUP REQUEST: Player: " + names[1]));
+    ASSERT_TRUE(pump.until([&] {
+        for (const wxString& line : m_user.logged("TableManager"))
+            if (line.StartsWith("Query End [") && line.Contains("[POP:LIFE:") && line.Contains("Players Updated: 1,"))
+                return true;
+        return false;
+    })) << "the popup's lifetime query for its one player";
+    bool onlyHim = true;
+    for (const wxString& line : m_user.logged("TableManager"))
+        if (line.StartsWith("Query End [") && line.Contains("[POP:"))
+            onlyHim = onlyHim && (line.Contains("No Players Updated") || line.Contains("Players: " + names[1] + " ("));
+    EXPECT_TRUE(onlyHim);
+    EXPECT_TRUE(pump.until([&] {
+        bool begin = false;
+        bool end = false;
+        for (const std::string& line : receivedStartingWith("1|"))
+        {
+            begin = begin || line.find("POPUP BEGIN") != std::string::npos;
+            end = end || line.find("POPUP END") != std::string::npos;
+        }
+        return begin && end;
+    })) << "the popup's pings";
 }
