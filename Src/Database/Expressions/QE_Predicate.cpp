@@ -1,5 +1,7 @@
 #include "Database/Expressions/QE_Predicate.h"
 
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <deque>
 #include <mutex>
@@ -77,10 +79,31 @@ bool isOperatorWord(const wxString& text)
 {
     static const char* const words[] = {"=", "!=", "<", "<=", ">", ">=", "+", "-",
                                         "*", "/", "mult", "mod", "or", "and", ",", "^"};
-    const wxString lower = text.Lower();
+    const size_t length = text.length();
+    if (length == 0 || length > 4)
+        return false;
+    // 7-bit texts are lowered here and compared in place; the rare other text is lowered
+    // by the string class as before.
+    char lower[4];
+    const wxStringCharType* p = text.wx_str();
+    for (size_t i = 0; i < length; ++i)
+    {
+        const wxStringCharType c = p[i];
+        if (static_cast<uint32_t>(c) >= 0x80)
+        {
+            const wxString lowered = text.Lower();
+            for (const char* word : words)
+            {
+                if (lowered == word)
+                    return true;
+            }
+            return false;
+        }
+        lower[i] = c >= wxS('A') && c <= wxS('Z') ? static_cast<char>(c - wxS('A') + 'a') : static_cast<char>(c);
+    }
     for (const char* word : words)
     {
-        if (lower == word)
+        if (std::strlen(word) == length && std::memcmp(word, lower, length) == 0)
             return true;
     }
     return false;
@@ -252,105 +275,233 @@ QE_Predicate::QueryNameFn QE_Predicate::setQueryNameHook(QueryNameFn fn)
 
 // ---- Parser ---------------------------------------------------------------------------
 
+namespace
+{
+// The splitting the parser uses, made once: quoted texts and bracketed runs stay whole,
+// and a parenthesised run comes out as one token between its parentheses. tokenize()
+// only reads the tokenizer, so every predicate on every thread shares it.
+struct ExpressionSplitter
+{
+    StringTokenizer tokenizer;
+    wxString delimiters{wxS(" (),+=-*!<>^")};
+    static constexpr int64_t flags = StringTokenizer::TOKENIZE_RETURN_DELIMITERS | StringTokenizer::TOKENIZE_TRIM |
+                                     StringTokenizer::TOKENIZE_SKIP_BLANK;
+
+    ExpressionSplitter()
+    {
+        tokenizer.addContainer(wxS("\""), wxS("\""), StringTokenizer::CONTAINER_QUOTE);
+        tokenizer.addContainer(wxS("'"), wxS("'"), StringTokenizer::CONTAINER_QUOTE);
+        tokenizer.addContainer(wxS("["), wxS("]"), StringTokenizer::CONTAINER_BRACKET);
+        tokenizer.addContainer(wxS("("), wxS(")"), StringTokenizer::CONTAINER_BRACKET);
+    }
+
+    static bool isDelimiter(wxStringCharType c)
+    {
+        switch (c)
+        {
+        case wxS(' '):
+        case wxS('('):
+        case wxS(')'):
+        case wxS(','):
+        case wxS('+'):
+        case wxS('='):
+        case wxS('-'):
+        case wxS('*'):
+        case wxS('!'):
+        case wxS('<'):
+        case wxS('>'):
+        case wxS('^'):
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A text without any delimiter character splits into at most itself.
+    static bool maySplit(const wxString& text)
+    {
+        const wxStringCharType* p = text.wx_str();
+        const size_t length = text.length();
+        if (length < 2)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+        {
+            if (isDelimiter(p[i]))
+                return true;
+        }
+        return false;
+    }
+
+    // Appends the text, or, when it splits, its first part and every later part opened in
+    // turn: one level of parentheses per step, the order of the parts kept. (The first
+    // part of a split ends at the first delimiter outside containers, so it never splits
+    // again.)
+    void open(wxString&& text, std::vector<wxString>& out) const
+    {
+        if (!maySplit(text))
+        {
+            out.push_back(std::move(text));
+            return;
+        }
+        Array<wxString> parts = tokenizer.tokenize(text, delimiters, flags);
+        const int count = parts.getCount();
+        if (count <= 1)
+        {
+            out.push_back(std::move(text));
+            return;
+        }
+        out.push_back(std::move(parts[0]));
+        for (int i = 1; i < count; ++i)
+            open(std::move(parts[i]), out);
+    }
+
+    std::vector<wxString> split(const wxString& expression) const
+    {
+        std::vector<wxString> out;
+        Array<wxString> parts = tokenizer.tokenize(expression, delimiters, flags);
+        const int count = parts.getCount();
+        out.reserve(static_cast<size_t>(count) * 2);
+        for (int i = 0; i < count; ++i)
+            open(std::move(parts[i]), out);
+        return out;
+    }
+};
+
+const ExpressionSplitter& expressionSplitter()
+{
+    static const ExpressionSplitter splitter;
+    return splitter;
+}
+
+inline bool isChar(const wxString& text, wxStringCharType c)
+{
+    return text.length() == 1 && text.wx_str()[0] == c;
+}
+
+// Whether Strip(both) would leave the text as it is: both ends are visible 7-bit
+// characters (the only case that needs no copy; anything else goes through Strip).
+inline bool hasVisibleEnds(const wxString& text)
+{
+    const size_t length = text.length();
+    if (length == 0)
+        return false;
+    const wxStringCharType first = text.wx_str()[0];
+    const wxStringCharType last = text.wx_str()[length - 1];
+    return first > 0x20 && first < 0x7f && last > 0x20 && last < 0x7f;
+}
+}
+
 Array<QE_Token> QE_Predicate::parsePredicate(const wxString& expression, bool throwErrors)
 {
-    Array<QE_Token> result;
     try
     {
-        StringTokenizer tokenizer;
-        tokenizer.addContainer("\"", "\"", StringTokenizer::CONTAINER_QUOTE);
-        tokenizer.addContainer("'", "'", StringTokenizer::CONTAINER_QUOTE);
-        tokenizer.addContainer("[", "]", StringTokenizer::CONTAINER_BRACKET);
-        tokenizer.addContainer("(", ")", StringTokenizer::CONTAINER_BRACKET);
-        const wxString delimiters = " (),+=-*!<>^";
-        const int64_t flags = StringTokenizer::TOKENIZE_RETURN_DELIMITERS | StringTokenizer::TOKENIZE_TRIM |
-                              StringTokenizer::TOKENIZE_SKIP_BLANK;
-
-        // A container's contents come out whole; tokenizing each token again opens one
-        // level of parentheses per pass until only single tokens are left, while quoted
-        // texts and bracketed runs stay whole.
-        std::vector<wxString> texts;
-        for (const wxString& t : tokenizer.tokenize(expression, delimiters, flags))
-            texts.push_back(t);
-        for (size_t i = 0; i < texts.size(); ++i)
-        {
-            Array<wxString> parts = tokenizer.tokenize(texts[i], delimiters, flags);
-            if (parts.getCount() > 1)
-            {
-                texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
-                texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(i), parts.begin(), parts.end());
-            }
-        }
+        // A container's contents come out whole; each is opened again, one level of
+        // parentheses at a time, until only single tokens are left, while quoted texts and
+        // bracketed runs stay whole.
+        std::vector<wxString> texts = expressionSplitter().split(expression);
 
         // Blanks are still tokens here, so only a "-" written against its number joins it.
-        for (size_t i = 0; i + 1 < texts.size(); ++i)
-        {
-            while (i + 1 < texts.size() && texts[i] == "-" && qeReadsAsNumber(texts[i + 1]))
-            {
-                texts[i + 1] = "-" + texts[i + 1];
-                texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-
+        // A joined number is not looked at again, neither as a minus nor as a number.
         std::vector<wxString> words;
-        for (wxString& t : texts)
+        words.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
         {
-            t = t.Strip(wxString::both);
-            if (!t.empty())
-                words.push_back(std::move(t));
-        }
-
-        for (size_t i = 0; i + 1 < words.size(); ++i)
-        {
-            if (words[i].length() == 1 && (words[i] == "!" || words[i] == "<" || words[i] == ">") &&
-                words[i + 1] == "=")
+            wxString& t = texts[i];
+            if (i + 1 < texts.size() && isChar(t, wxS('-')) && qeReadsAsNumber(texts[i + 1]))
             {
-                words[i] += "=";
-                words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                t += texts[i + 1];
+                ++i;
             }
+            if (!hasVisibleEnds(t))
+            {
+                t = t.Strip(wxString::both);
+                if (t.empty())
+                    continue;
+            }
+            words.push_back(std::move(t));
         }
 
-        int depth = 0;
-        for (const wxString& word : words)
+        // "!", "<" or ">" followed by "=" is one operator; what the join made is not
+        // looked at again.
+        size_t kept = 0;
+        for (size_t i = 0; i < words.size(); ++i)
         {
-            QE_Token token;
-            token.text = word;
+            const size_t at = i;
+            wxString& w = words[at];
+            if (i + 1 < words.size() && w.length() == 1 &&
+                (w.wx_str()[0] == wxS('!') || w.wx_str()[0] == wxS('<') || w.wx_str()[0] == wxS('>')) &&
+                isChar(words[i + 1], wxS('=')))
+            {
+                w += wxS('=');
+                ++i;
+            }
+            if (kept != at)
+                words[kept] = std::move(w);
+            ++kept;
+        }
+        words.resize(kept);
+
+        Array<QE_Token> result;
+        const int count = static_cast<int>(words.size());
+        if (count > 0)
+            result.allocate(count, count);
+        int depth = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            wxString& word = words[static_cast<size_t>(i)];
+            QE_Token& token = result[i];
             if (isOperatorWord(word))
             {
                 token.type = QE_Token::TYPE_OPERATOR;
                 token.m_slot = operatorPosition(word);
+                token.text = std::move(word);
+                continue;
             }
-            else if (word == "(" || word == ")")
+            if (isChar(word, wxS('(')) || isChar(word, wxS(')')))
             {
                 token.type = QE_Token::TYPE_PARENTHESIS;
-                depth += word == "(" ? 1 : -1;
+                depth += word.wx_str()[0] == wxS('(') ? 1 : -1;
+                token.text = std::move(word);
+                continue;
             }
-            else if (m_names.count(word) != 0)
+            auto named = m_names.find(word);
+            if (named != m_names.end())
             {
                 token.type = QE_Token::TYPE_FUNCTION;
-                token.m_slot = findPosition(word);
+                token.m_slot = named->second;
+                token.text = std::move(word);
+                continue;
             }
-            else if (qeReadsAsNumber(word))
+            if (qeReadsAsNumber(word))
             {
                 token.type = word.IsNumber() ? QE_Token::TYPE_INT : QE_Token::TYPE_DOUBLE;
+                token.text = std::move(word);
                 token.keepNumber();
+                continue;
             }
-            else if (word == "true" || word == "false")
+            if (qeTextIs(word, "true") || qeTextIs(word, "false"))
+            {
                 token.type = QE_Token::TYPE_BOOL;
-            else if (word.length() >= 2 && ((word.StartsWith("\"") && word.EndsWith("\"")) ||
-                                            (word.StartsWith("'") && word.EndsWith("'"))))
-            {
-                token.type = QE_Token::TYPE_STRING;
-                token.text = word.Mid(1, word.length() - 2);
+                token.text = std::move(word);
+                continue;
             }
-            else if (findFunction(word))
+            const size_t length = word.length();
+            if (length >= 2)
             {
-                token.type = QE_Token::TYPE_FUNCTION;
-                token.m_slot = findPosition(word);
+                const wxStringCharType first = word.wx_str()[0];
+                if ((first == wxS('"') || first == wxS('\'')) && word.wx_str()[length - 1] == first)
+                {
+                    token.type = QE_Token::TYPE_STRING;
+                    token.text.assign(word.wx_str() + 1, length - 2);
+                    continue;
+                }
             }
-            else
+            const int position = findPosition(word);
+            if (position < 0)
                 throw Exception("Unknown token encountered: " + word);
-            result.add(token);
+            token.type = QE_Token::TYPE_FUNCTION;
+            token.m_slot = position;
+            token.text = std::move(word);
         }
         if (depth != 0)
             throw Exception("Mismatched parenthesis in expression");

@@ -98,6 +98,74 @@ TEST_F(QE_ParserTest, TokensInSourceOrder)
     }
 }
 
+// Texts where the splitting, the joining of a minus to its number and of a comparison's
+// two characters, and the classification meet; a parser made cheaper must give exactly
+// these tokens (or these errors).
+TEST_F(QE_ParserTest, NestingQuotesAndJoinsGiveTheSameTokens)
+{
+    struct Case
+    {
+        const char* expression;
+        const char* tokens;
+    };
+    const Case cases[] = {
+        {"((a))", "parenthesis:( parenthesis:( function:a parenthesis:) parenthesis:)"},
+        {"((( a + b ) * ( x - 1 )))", "parenthesis:( parenthesis:( parenthesis:( function:a operator:+ function:b parenthesis:) operator:* parenthesis:( function:x operator:- int:1 parenthesis:) parenthesis:) parenthesis:)"},
+        {"if(a > 1, if(b < 2, 'p(q', \"r)s\"), (x))", "function:if parenthesis:( function:a operator:> int:1 operator:, function:if parenthesis:( function:b operator:< int:2 operator:, string:p(q operator:, string:r)s parenthesis:) operator:, parenthesis:( function:x parenthesis:) parenthesis:)"},
+        {"format_number((a + b) / (x * 2), 1, true, false)", "function:format_number parenthesis:( parenthesis:( function:a operator:+ function:b parenthesis:) operator:/ parenthesis:( function:x operator:* int:2 parenthesis:) operator:, int:1 operator:, bool:true operator:, bool:false parenthesis:)"},
+        {"- -5", "operator:- int:-5"},
+        {"5--3", "int:5 operator:- int:-3"},
+        {"5 - -3", "int:5 operator:- int:-3"},
+        {"-(a)", "operator:- parenthesis:( function:a parenthesis:)"},
+        {"- 5", "operator:- int:5"},
+        {"-a", "operator:- function:a"},
+        {"-1.5e2 * -.5", "double:-1.5e2 operator:* double:-.5"},
+        {"a < = b", "function:a operator:<= function:b"},
+        {"a <== b", "function:a operator:<= operator:= function:b"},
+        {"a !== b", "function:a operator:!= operator:= function:b"},
+        {"a >=< b", "function:a operator:>= operator:< function:b"},
+        {"a=b", "function:a operator:= function:b"},
+        {"a!=-1", "function:a operator:!= int:-1"},
+        {"a^b^x", "function:a operator:^ function:b operator:^ function:x"},
+        {"a mod-1", "function:a operator:mod int:-1"},
+        {"a Mult b AnD x oR a", "function:a operator:Mult function:b operator:AnD function:x operator:oR function:a"},
+        {"[a b](x)", "error: Unknown token encountered: [a b]"},
+        {"x + [y, (z)] + a", "error: Unknown token encountered: [y, (z)]"},
+        {"'it''s'", "string:it''s"},
+        {"'a' + \"b\" + ''", "string:a operator:+ string:b operator:+ string:"},
+        {"'\t'", "string:\t"},
+        {"f(a'b, c)' + x", "error: Unknown token encountered: f"},
+        {"(a,(b,(x,(a))))", "parenthesis:( function:a operator:, parenthesis:( function:b operator:, parenthesis:( function:x operator:, parenthesis:( function:a parenthesis:) parenthesis:) parenthesis:) parenthesis:)"},
+        {"a\r\n+\vb", "function:a operator:+ function:b"},
+        {"  a  ", "function:a"},
+        {"()", "parenthesis:( parenthesis:)"},
+        {"a ( ) b", "function:a parenthesis:( parenthesis:) function:b"},
+        {"true + false", "bool:true operator:+ bool:false"},
+        {"trueish", "error: Unknown token encountered: trueish"},
+        {"1.", "double:1."},
+        {"1.2.3", "error: Unknown token encountered: 1.2.3"},
+        {"+5", "operator:+ int:5"},
+        {"0x10", "double:0x10"},
+        {"sqrt(4)+min(1,2)-max(3 ,4)", "function:sqrt parenthesis:( int:4 parenthesis:) operator:+ function:min parenthesis:( int:1 operator:, int:2 parenthesis:) operator:- function:max parenthesis:( int:3 operator:, int:4 parenthesis:)"},
+        {"a ,b", "function:a operator:, function:b"},
+        {"a\xc2\xa0+ b", "error: Unknown token encountered: a\xC2\xA0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        std::string got;
+        try
+        {
+            got = tokens(wxString::FromUTF8(c.expression));
+        }
+        catch (const std::exception& e)
+        {
+            got = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(c.tokens, got);
+    }
+}
+
 TEST_F(QE_ParserTest, ANameIsFoundIgnoringCaseButTheExactOneWins)
 {
     EXPECT_EQ("function:A", tokens("A"));
