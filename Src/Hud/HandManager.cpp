@@ -86,8 +86,9 @@ void HandManager::handImported(const HandHistoryDatabase::hand_info& hand, impor
         }
     }
     table.date = hand.start_time;
-    // The profile the controller would choose belongs to the profile rules, which this
-    // build lacks: the record names none.
+    // Asked before the manager's own lock, which is never held with the tables lock.
+    if (HudTableManager* controller = HudTableManager::inst())
+        table.profile = controller->getTableProfile(hand.site_id, hand.table_name);
 
     const int now = HudTableManager::now();
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -8,6 +8,7 @@
 
 #include "Core/CoreHooks.h"
 #include "Hud/Channel/HudCommand.h"
+#include "Hud/HandManager.h"
 #include "Hud/HudRequests.h"
 #include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
@@ -415,6 +416,15 @@ TEST_F(PgHudRequests, ProfileRequestsPinUseOnOthersAndMakeTheRule)
     EXPECT_EQ("Cash - Tight", ProfileManager::sm_inst.detectProfile("Cash", TestSite::kSiteId, detail.game,
                                                                     detail.limit, detail.max_seats, 5, false))
         << "the rule for tables of this kind with any number of players";
+
+    // The hand manager's record of an imported hand names the profile the table shows.
+    HandManager::inst()->handImported(hand(a, "2"), HandManager::IMPORTED);
+    Array<HandManager::table_info> active;
+    HandManager::inst()->getActiveTables(active);
+    bool named = false;
+    for (const HandManager::table_info& record : active)
+        named = named || record.profile == "Cash - Tight";
+    EXPECT_TRUE(named);
 
     HudCommand off = request(24, overlayOf(b));
     off.push(false);
