@@ -238,6 +238,10 @@ void Query::splitPercentage(display_info& display)
 {
     // A percentage (numerator / denominator) * 100 keeps its two halves, so that a
     // summary can divide the totals instead of averaging the percentages.
+    // The normal form only adds blanks and parentheses, so a value without both a "/" and
+    // a "*" cannot be one and is not normalised at all.
+    if (display.value.find(wxUniChar('/')) == wxString::npos || display.value.find(wxUniChar('*')) == wxString::npos)
+        return;
     const wxString normalised = formatter(display.value);
     if (!expTestLeftRight(normalised) || normalised.length() < 8)
         return;

@@ -446,6 +446,10 @@ TEST_F(QueryModel, PercentageValuesAreSplitIntoNumeratorAndDenominator)
         {"a / b", "", ""},
         {"(a * 2) / (b - c) * 100", "", ""},
         {"((a * 2) / b) * 100", "(a * 2) ", " b"},
+        // Without both a "/" and a "*" there is nothing to split.
+        {"(a + b) * 100", "", ""},
+        {"(a / b)", "", ""},
+        {"a", "", ""},
     };
     for (const Case& c : cases)
     {
