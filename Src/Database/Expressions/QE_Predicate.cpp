@@ -113,6 +113,9 @@ bool isOperatorWord(const wxString& text)
 QE_Predicate::QE_Predicate(Query* query)
     : m_query(query)
 {
+    // Room for the built-in functions below and a query's variables.
+    m_names.reserve(128);
+    m_variables.reserve(128);
     addFunction(new QE_FunctionFormatNumber(this));
     addFunction(new QE_FunctionFormatMoney(this));
     addFunction(new QE_FunctionFormatCurrency(this));
@@ -192,9 +195,8 @@ QE_Predicate::QE_Predicate(Query* query)
 
 void QE_Predicate::addFunction(const SmartPointer<QE_Function>& function)
 {
-    if (function.isNull() || m_names.count(function->getName()) != 0)
+    if (function.isNull() || !m_names.try_emplace(function->getName(), m_functions.getCount()).second)
         return;
-    m_names.emplace(function->getName(), m_functions.getCount());
     m_functions.add(function);
     m_variables.push_back(dynamic_cast<QE_FunctionVariable*>(function.get()));
 }
