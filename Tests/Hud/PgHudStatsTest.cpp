@@ -94,13 +94,16 @@ protected:
     }
 
     // The players with the most hands, most first.
-    std::vector<wxString> regulars(int count)
+    // The players with the most stored hands; without the hero when asked (his panel shows
+    // the statistics of his own session).
+    std::vector<wxString> regulars(int count, bool withHero = true)
     {
         std::vector<wxString> names;
+        const std::string where = withHero ? "" : " WHERE p.player_name <> 'Hero'";
         for (int i = 0; i < count; ++i)
             names.push_back(wxString::FromUTF8(scalar(
-                "SELECT p.player_name FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
-                "GROUP BY p.player_name ORDER BY count(*) DESC, p.player_name LIMIT 1 OFFSET " +
+                "SELECT p.player_name FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player" +
+                where + " GROUP BY p.player_name ORDER BY count(*) DESC, p.player_name LIMIT 1 OFFSET " +
                 std::to_string(i))));
         return names;
     }
@@ -232,7 +235,7 @@ TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
     profileWithVpip();
     if (HasFatalFailure())
         return;
-    const std::vector<wxString> names = regulars(3);
+    const std::vector<wxString> names = regulars(3, false);
     start();
     const wxString name = unique("Stats");
     TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
