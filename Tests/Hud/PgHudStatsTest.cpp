@@ -252,9 +252,10 @@ TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
         items = vpipItems(name);
         if (items.size() < 3)
             return false;
+        // An item shows "-" until its statistic comes back with its counts.
         const auto texts = lastTexts();
         for (const auto& entry : items)
-            if (!texts.count(entry.second))
+            if (!texts.count(entry.second) || texts.at(entry.second).find("{TO:") == std::string::npos)
                 return false;
         return true;
     })) << "every seated player's VPIP item got a text";
