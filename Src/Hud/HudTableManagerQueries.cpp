@@ -134,12 +134,14 @@ wxString limitFilterText(const wxString& limit)
 }
 
 // The players' condition: the statistics rows of the named players or of the players
-// they are aliases of.
+// they are aliases of. The cache tables hold the same players' rows, so the condition also
+// names them: a statement the cache can serve keeps using it.
 wxString playersInExpression(const wxString& clauses)
 {
-    return "@player.id_player IN (SELECT if[p.id_player_alias <> 0, p.id_player_alias, p.id_player] FROM player p "
-           "WHERE (" +
-           clauses + "))";
+    const wxString players = " IN (SELECT if[p.id_player_alias <> 0, p.id_player_alias, p.id_player] FROM player p "
+                             "WHERE (" +
+                             clauses + "))";
+    return "@player.id_player" + players + "|@cash_cache.id_player" + players + "|@tourney_cache.id_player" + players;
 }
 
 wxString betTypeExpression(const wxString& limit, const wxString& table)
