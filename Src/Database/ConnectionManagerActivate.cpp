@@ -15,6 +15,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "Core/BusyCursor.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/GeneralOptions.h"
 #include "Core/Log.h"
@@ -81,28 +82,6 @@ wxString runUpdate(SmartPointer<Connection>& connection, bool autoClose)
         error = "The database update failed";
     return error;
 }
-
-// The toolkit's busy cursor, only where the toolkit runs and only on its thread.
-class BusyCursor
-{
-public:
-    BusyCursor()
-        : m_shown(wxTheApp != nullptr && wxThread::IsMain())
-    {
-        if (m_shown)
-            wxBeginBusyCursor();
-    }
-    ~BusyCursor()
-    {
-        if (m_shown)
-            wxEndBusyCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // A stored version text as a number in the base (0: "0x" hexadecimal and a leading zero
 // octal as well), 0 when absent or not wholly a number.

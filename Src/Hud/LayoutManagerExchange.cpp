@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "Core/ApiAppManager.h"
+#include "Core/BusyCursor.h"
 #include "Core/Buffer.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
@@ -154,28 +155,6 @@ wxString currentStatName(const wxString& name)
             return row.to;
     return name;
 }
-
-// The toolkit's busy cursor, only where the toolkit runs and only on its thread.
-class BusyCursor
-{
-public:
-    BusyCursor()
-        : m_shown(wxTheApp != nullptr && wxThread::IsMain())
-    {
-        if (m_shown)
-            wxBeginBusyCursor();
-    }
-    ~BusyCursor()
-    {
-        if (m_shown)
-            wxEndBusyCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // The statistics a group shows, in item order, each once.
 void addStatNames(const LayoutManager::group_info& group, Array<wxString>& names)
