@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "Core/Platform/XOwnDisplay.h"
 #include "Core/CoreHooks.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
@@ -170,7 +171,7 @@ public:
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
         mainLog = user + "/Logs/Velvane4.log";
-        display = XOpenDisplay(nullptr);
+        display = vnxOpenOwnDisplay();
         run = std::make_unique<ProgramRun>(user, app);
         if (!display || !eventually([&] { return (main = windowOf(display, run->pid(), kMainTitle)) != 0; }, 60000) ||
             !eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 10000))
@@ -197,7 +198,7 @@ public:
             run.reset();
         }
         if (display)
-            XCloseDisplay(display);
+            vnxCloseOwnDisplay(display);
         std::error_code ignored;
         if (!folder.empty())
             fs::remove_all(folder, ignored);
@@ -401,7 +402,7 @@ void BM_TenTablesForAMinute(benchmark::State& state)
     int missed = 0;
     std::atomic<bool> stop{false};
     std::thread watcher([&] {
-        Display* own = XOpenDisplay(nullptr);
+        Display* own = vnxOpenOwnDisplay();
         while (!stop.load())
         {
             for (int t = 0; t < kTables; ++t)
@@ -427,7 +428,7 @@ void BM_TenTablesForAMinute(benchmark::State& state)
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
-        XCloseDisplay(own);
+        vnxCloseOwnDisplay(own);
     });
     double cores = 0;
     for (auto _ : state)

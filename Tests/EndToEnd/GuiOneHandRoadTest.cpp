@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 #include <sys/stat.h>
 
+#include "Core/Platform/XOwnDisplay.h"
 #include "Database/PostgresConnection.h"
 #include "EndToEnd/ProgramRoad.h"
 #include "OverlayTestSupport.h"
@@ -218,12 +219,12 @@ protected:
 
 TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheCloseEndsEverything)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = vnxOpenOwnDisplay();
     ASSERT_NE(display, nullptr);
     struct Closer
     {
         Display* d;
-        ~Closer() { XCloseDisplay(d); }
+        ~Closer() { vnxCloseOwnDisplay(d); }
     } closer{display};
 
     ProgramRun run(m_user.path(), m_app);

@@ -38,3 +38,12 @@ Display* vnxOpenOwnDisplay()
     }
     return display;
 }
+
+void vnxCloseOwnDisplay(Display* display)
+{
+    if (!display)
+        return;
+    XCloseDisplay(display);
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_own.erase(std::remove(g_own.begin(), g_own.end(), display), g_own.end());
+}

@@ -8,6 +8,7 @@
 // reach Xlib's default handler, which ends the process. Errors of every other connection
 // (the toolkit's) go on to the handler that was there before the first one opened.
 //
-// Null without a display. Thread-safe; the connection itself is the caller's to guard, and
-// it stays open for the life of the process.
+// Null without a display. Thread-safe; the connection itself is the caller's to guard.
 Display* vnxOpenOwnDisplay();
+// Closes a connection vnxOpenOwnDisplay gave; null does nothing.
+void vnxCloseOwnDisplay(Display* display);
