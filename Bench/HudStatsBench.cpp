@@ -34,9 +34,8 @@
 #include "Hud/LayoutManager.h"
 #include "Hud/LiveStatsManager.h"
 
-// Xlib last: its macros would clash with the toolkit's names.
-#include <X11/Xlib.h>
-#include <sys/wait.h>
+// Last: it brings Xlib, whose macros would clash with the toolkit's names.
+#include "HudBenchSupport.h"
 
 namespace
 {
@@ -44,106 +43,7 @@ constexpr int kSite = 148;
 constexpr int kHands = 100000;
 constexpr int kPlayers = 60;
 
-// One titled 800 x 600 window of a forked child, a second X client as a poker client is.
-class ClientWindow
-{
-public:
-    explicit ClientWindow(const std::string& title)
-    {
-        int ready[2];
-        int hold[2];
-        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(hold, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            ::close(ready[0]);
-            ::close(hold[1]);
-            Display* display = XOpenDisplay(nullptr);
-            if (!display)
-                _exit(1);
-            const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 600, 0, 0, 0);
-            XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                            XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-            XMapWindow(display, window);
-            XSync(display, False);
-            const char ok = 1;
-            if (write(ready[1], &ok, 1) != 1)
-                _exit(1);
-            char c = 0;
-            while (read(hold[0], &c, 1) > 0)
-            {
-            }
-            XCloseDisplay(display);
-            _exit(0);
-        }
-        ::close(ready[1]);
-        ::close(hold[0]);
-        m_hold = hold[1];
-        char c = 0;
-        m_ready = read(ready[0], &c, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~ClientWindow()
-    {
-        if (m_hold >= 0)
-            ::close(m_hold);
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    pid_t m_pid = -1;
-    int m_hold = -1;
-    bool m_ready = false;
-};
-
-// A 9-seat site whose locator takes the window of the table's name.
-class StatsBenchSite : public SiteInterface
-{
-public:
-    int getSiteID() override { return kSite; }
-    wxString getSiteAbbr() override { return "B50"; }
-    wxString getSiteName() override { return "HudStatsBench"; }
-    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
-                           Array<WindowManager::window_detail>& matched,
-                           Array<TableManager::table_detail>& tables) override
-    {
-        for (WindowManager::window_detail& window : windows)
-        {
-            if (window.window_title != hand.table_name)
-                continue;
-            TableManager::table_detail table;
-            table.layout_names.add("HudStatsBench - 9 max - Cash");
-            table.reference_size = wxSize(800, 600);
-            table.window_title = window.window_title;
-            table.table_type = hand.table_type;
-            table.game = hand.game;
-            table.limit = hand.limit;
-            table.max_seats = 9;
-            for (int seat = 0; seat < 9; ++seat)
-                table.center_points.add(wxPoint(100 + 70 * seat, seat % 2 ? 150 : 450));
-            matched.add(window);
-            tables.add(table);
-        }
-    }
-};
-
-std::string tempFolder()
-{
-    char pattern[] = "/tmp/vnbench-stats-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "/tmp";
-}
+using HudBenchSupport::tempFolder;
 
 std::string readText(const std::string& path)
 {
@@ -238,7 +138,7 @@ void configure()
     if (done)
         return;
     done = true;
-    Options::setUserDirectory(wxString::FromUTF8(tempFolder()));
+    Options::setUserDirectory(wxString::FromUTF8(tempFolder("stats")));
     ApplicationOptions::setLoggingOverride(true);
     logInit(true);
     // The data folder of the sources; no HUD program there: the commands stay in the
@@ -256,7 +156,8 @@ void configure()
     databases.add("StatsBench");
     HudOptions::databases(databases);
     ConnectionManager::inst()->setActiveDatabaseName("StatsBench");
-    SiteInterfaceManager::sm_inst.addInterface(new StatsBenchSite());
+    SiteInterfaceManager::sm_inst.addInterface(
+        new HudBenchSupport::BenchSite(kSite, "B50", "HudStatsBench", "HudStatsBench - 9 max - Cash", 9));
 }
 
 HandHistoryDatabase::hand_info nineSeatHand(const wxString& table, long number)
@@ -343,7 +244,7 @@ void HudHandToStatistics(benchmark::State& state)
     }
     LayoutManager::inst()->load(false);
     const std::string title = "Stats " + std::to_string(getpid());
-    ClientWindow client(title);
+    HudBenchSupport::ClientWindows client({title});
     if (!client.ready())
     {
         state.SkipWithError("the window helper did not start");

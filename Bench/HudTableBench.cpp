@@ -32,118 +32,22 @@
 #include "Hud/HudTableManager.h"
 #include "Hud/LayoutManager.h"
 
-// Xlib last: its macros would clash with the toolkit's names.
-#include <X11/Xlib.h>
-#include <sys/wait.h>
+// Last: it brings Xlib, whose macros would clash with the toolkit's names.
+#include "HudBenchSupport.h"
 
 namespace
 {
-// Titled top-level windows of 800 x 600 opened by a forked child, a second X client as a
-// poker client is; they go when the object goes.
-class ChildWindows
-{
-public:
-    explicit ChildWindows(const std::vector<std::string>& titles)
-    {
-        int ready[2];
-        int hold[2];
-        if (pipe(ready) != 0 || pipe(hold) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            ::close(ready[0]);
-            ::close(hold[1]);
-            Display* display = XOpenDisplay(nullptr);
-            if (!display)
-                _exit(1);
-            const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-            const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-            for (const std::string& title : titles)
-            {
-                const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 600, 0, 0, 0);
-                XChangeProperty(display, window, name, utf8, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-                XMapWindow(display, window);
-            }
-            XSync(display, False);
-            const char ok = 1;
-            if (write(ready[1], &ok, 1) != 1)
-                _exit(1);
-            char c = 0;
-            while (read(hold[0], &c, 1) > 0)
-            {
-            }
-            XCloseDisplay(display);
-            _exit(0);
-        }
-        ::close(ready[1]);
-        ::close(hold[0]);
-        m_hold = hold[1];
-        char c = 0;
-        m_ready = m_pid > 0 && read(ready[0], &c, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~ChildWindows()
-    {
-        if (m_hold >= 0)
-            ::close(m_hold);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
-    }
-    ChildWindows(const ChildWindows&) = delete;
-    ChildWindows& operator=(const ChildWindows&) = delete;
-    bool ready() const { return m_ready; }
+using HudBenchSupport::ClientWindows;
+using HudBenchSupport::tempFolder;
 
-private:
-    pid_t m_pid = -1;
-    int m_hold = -1;
-    bool m_ready = false;
-};
-
-// The site of the benchmark's tables: its locator takes the windows whose titles begin
-// with the table name, as a real client's locator matches by title.
-class BenchSite : public SiteInterface
-{
-public:
-    static constexpr int kSiteId = 97650;
-    int getSiteID() override { return kSiteId; }
-    wxString getSiteAbbr() override { return "B49"; }
-    wxString getSiteName() override { return "HudTableBench"; }
-    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
-    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
-    bool autoStartSuggestion() override { return false; }
-    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
-    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
-                           Array<WindowManager::window_detail>& matched,
-                           Array<TableManager::table_detail>& tables) override
-    {
-        for (WindowManager::window_detail& window : windows)
-        {
-            if (window.window_title != hand.table_name)
-                continue;
-            TableManager::table_detail table;
-            table.layout_names.add("HudTableBench - 6 max - Cash");
-            table.reference_size = wxSize(800, 600);
-            table.window_title = window.window_title;
-            table.table_type = hand.table_type;
-            matched.add(window);
-            tables.add(table);
-        }
-    }
-};
-
-std::string tempFolder()
-{
-    char pattern[] = "/tmp/vnbench-table-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "/tmp";
-}
+// The site of the benchmark's tables: its locator takes the windows titled as the table,
+// as a real client's locator matches by title.
+constexpr int kSiteId = 97650;
 
 HandHistoryDatabase::hand_info benchHand(const wxString& table)
 {
     HandHistoryDatabase::hand_info hand;
-    hand.site_id = BenchSite::kSiteId;
+    hand.site_id = kSiteId;
     hand.table_name = table;
     hand.table_type = "Cash";
     hand.game = "Holdem";
@@ -198,8 +102,8 @@ void HudTableRound(benchmark::State& state)
         return;
     }
     wxInitializer toolkit;
-    const std::string user = tempFolder();
-    const std::string app = tempFolder();
+    const std::string user = tempFolder("table");
+    const std::string app = tempFolder("table");
     Options::setUserDirectory(wxString::FromUTF8(user));
     ApplicationOptions::setLoggingOverride(true);
     logInit(true);
@@ -217,8 +121,8 @@ void HudTableRound(benchmark::State& state)
     databases.add("HudBench");
     HudOptions::databases(databases);
     LayoutManager::inst()->load(false);
-    static BenchSite* site = [] {
-        auto* made = new BenchSite();
+    static HudBenchSupport::BenchSite* site = [] {
+        auto* made = new HudBenchSupport::BenchSite(kSiteId, "B49", "HudTableBench", "HudTableBench - 6 max - Cash", 6);
         SiteInterfaceManager::sm_inst.addInterface(made);
         return made;
     }();
@@ -228,7 +132,7 @@ void HudTableRound(benchmark::State& state)
     std::vector<std::string> titles;
     for (int i = 0; i < tableCount; ++i)
         titles.push_back("Bench " + std::to_string(getpid()) + " Table " + std::to_string(i));
-    ChildWindows client(titles);
+    ClientWindows client(titles);
     if (!client.ready())
     {
         state.SkipWithError("the window helper did not start");
@@ -267,7 +171,7 @@ void HudTableWindowList(benchmark::State& state)
     std::vector<std::string> titles;
     for (int i = 0; i < 200; ++i)
         titles.push_back("List " + std::to_string(getpid()) + " Window " + std::to_string(i));
-    ChildWindows windows(titles);
+    ClientWindows windows(titles);
     if (!windows.ready())
     {
         state.SkipWithError("the window helper did not start");
