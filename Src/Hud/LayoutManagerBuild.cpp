@@ -60,17 +60,17 @@ vnFont hudFont(const LayoutManager::font_info& font)
     return result;
 }
 
-// The popup groups a popup specification names: "TTL:title\tPOP:name" lines, or one name
+// The popup groups a group's popup list names: "TTL:title\tPOP:name" lines, or one name
 // of the older form.
-Array<wxString> popupNames(const wxString& specification)
+Array<wxString> popupNames(const wxString& popupList)
 {
     Array<wxString> names;
-    if (!specification.StartsWith("TTL:"))
+    if (!popupList.StartsWith("TTL:"))
     {
-        names.add(specification);
+        names.add(popupList);
         return names;
     }
-    for (const wxString& part : wxSplit(specification, '\n', '\0'))
+    for (const wxString& part : wxSplit(popupList, '\n', '\0'))
     {
         if (part.empty())
             continue;
