@@ -32,7 +32,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
-#include "EndToEnd/ProgramRoad.h"
+#include "Support/ProgramRoad.h"
 #include "HudApp/OverlayTestSupport.h"
 #include "ImportBenchSupport.h"
 #include "Sites/ProgramSites.h"

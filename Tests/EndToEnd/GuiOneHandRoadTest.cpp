@@ -22,7 +22,7 @@
 
 #include "Core/Platform/XOwnDisplay.h"
 #include "Database/PostgresConnection.h"
-#include "EndToEnd/ProgramRoad.h"
+#include "Support/ProgramRoad.h"
 #include "OverlayTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"

@@ -48,6 +48,7 @@
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
+#include "Support/ProgramRoad.h"
 #include "Support/TestSupport.h"
 
 namespace
@@ -155,43 +156,7 @@ public:
     // The first shown window of the process whose title begins with the text; 0 when none.
     Window find(pid_t pid, const std::string& titleStart)
     {
-        Window root = DefaultRootWindow(m_display);
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
-            return 0;
-        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-        for (unsigned int i = 0; i < count && !found; ++i)
-        {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) != Success ||
-                !data)
-                continue;
-            const long owner = items ? *reinterpret_cast<long*>(data) : 0;
-            XFree(data);
-            if (owner != pid)
-                continue;
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            char* name = nullptr;
-            if (XFetchName(m_display, children[i], &name) && name)
-            {
-                if (std::string(name).rfind(titleStart, 0) == 0)
-                    found = children[i];
-                XFree(name);
-            }
-        }
-        if (children)
-            XFree(children);
-        return found;
+        return ProgramRoad::windowOf(m_display, pid, titleStart);
     }
 
     // The titles of every shown window of the process.
@@ -232,18 +197,7 @@ public:
     }
 
     // What the window manager sends when the user clicks the close box.
-    void close(Window window)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, window, False, NoEventMask, &event);
-        XFlush(m_display);
-    }
+    void close(Window window) { ProgramRoad::closeBox(m_display, window); }
 
 private:
     Display* m_display;
@@ -278,33 +232,10 @@ bool pressKey(Window window, const char* key)
 // The log lines of the run: "[thread][component] text" without the time stamp.
 std::vector<std::string> logLines(const wxString& userFolder)
 {
-    const std::string text = TestSupport::readFile(userFolder + "/Logs/Velvane4.log");
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < text.size())
-    {
-        size_t end = text.find_first_of("\r\n", begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        const size_t mark = line.find("]: ");
-        if (mark != std::string::npos)
-            lines.push_back(line.substr(mark + 3));
-        begin = end + 1;
-    }
-    return lines;
+    return ProgramRoad::logLines(userFolder + "/Logs/Velvane4.log");
 }
 
-// The position of the first line at or after `from` that contains the text; -1 if none.
-int lineOf(const std::vector<std::string>& lines, const std::string& text, int from = 0)
-{
-    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
-    {
-        if (lines[i].find(text) != std::string::npos)
-            return i;
-    }
-    return -1;
-}
+using ProgramRoad::lineOf;
 
 class GuiVelvane4Program : public GuiFixture
 {

@@ -1,10 +1,11 @@
 #pragma once
 
-// What runs the real programs as a user runs them, shared by the end-to-end tests and
-// benchmarks: Velvane4 started in the background on a user folder of its own (with a HUD
-// channel of its own), the user's settings written before it runs, the windows and
-// processes it makes, the lines of its logs, the pointer and keys of the display
-// (xdotool), pictures of the screen, and the HUD's player panels found in a picture.
+// What runs the real programs as a user runs them, shared by the program tests, the
+// end-to-end test and the benchmarks: Velvane4 started in the background on a user folder
+// of its own (with a HUD channel of its own), the user's settings written before it runs,
+// the windows and processes it makes, the lines of its logs, the pointer and keys of the
+// display (xdotool), pictures of the screen, and the HUD's player panels found in a
+// picture.
 //
 // Header-only; the including program links the libraries of the settings and X11.
 
