@@ -11,6 +11,7 @@
 
 #include <libpq-fe.h>
 
+#include "Core/Settings/DatabaseOptions.h"
 #include "Database/PostgresConnection.h"
 
 namespace DatabaseBenchServer
@@ -77,6 +78,19 @@ inline const std::string& databaseName()
 {
     static const std::string name = "vn_bench_" + std::to_string(::getpid());
     return name;
+}
+
+// The settings' database entry 0, named `entry`, pointed at `database` of the test server.
+inline void setDatabaseEntry(const wxString& entry, const std::string& database)
+{
+    const std::string host = env("VN_TEST_PGHOST");
+    DatabaseOptions::name(0, entry);
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(database));
+    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host.empty() ? "/tmp" : host));
+    DatabaseOptions::postgresPort(0, std::atoi(env("VN_TEST_PGPORT").c_str()));
+    DatabaseOptions::postgresUser(0, wxString::FromUTF8(env("VN_TEST_PGUSER")));
+    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(env("VN_TEST_PGPASSWORD")));
 }
 
 inline void dropDatabase()

@@ -47,15 +47,7 @@ std::string openPool()
         std::filesystem::remove_all(settingsFolder, ignored);
     });
     Options::setUserDirectory(folder);
-    const std::string host =
-        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
-    DatabaseOptions::name(0, kPool);
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, DatabaseBenchServer::databaseName());
-    DatabaseOptions::postgresServer(0, host);
-    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
-    DatabaseOptions::postgresUser(0, DatabaseBenchServer::env("VN_TEST_PGUSER"));
-    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    DatabaseBenchServer::setDatabaseEntry(kPool, DatabaseBenchServer::databaseName());
 
     std::vector<SmartPointer<Connection>> warm;
     for (int i = 0; i < ConnectionManager::busyLimit; ++i)

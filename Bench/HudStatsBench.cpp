@@ -144,14 +144,7 @@ void configure()
     // The data folder of the sources; no HUD program there: the commands stay in the
     // channel, as with a HUD that lags.
     Options::setAppDirectory(VN_SOURCE_DIR);
-    DatabaseOptions::name(0, "StatsBench");
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(DatabaseBenchServer::databaseName()));
-    const std::string host = DatabaseBenchServer::env("VN_TEST_PGHOST");
-    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host.empty() ? "/tmp" : host));
-    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
-    DatabaseOptions::postgresUser(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")));
-    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    DatabaseBenchServer::setDatabaseEntry("StatsBench", DatabaseBenchServer::databaseName());
     Array<wxString> databases;
     databases.add("StatsBench");
     HudOptions::databases(databases);

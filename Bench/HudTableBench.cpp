@@ -109,14 +109,7 @@ void HudTableRound(benchmark::State& state)
     logInit(true);
     // No HUD program there: the commands stay in the channel, as with a HUD that lags.
     Options::setAppDirectory(wxString::FromUTF8(app));
-    DatabaseOptions::name(0, "HudBench");
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(DatabaseBenchServer::databaseName()));
-    const std::string host = DatabaseBenchServer::env("VN_TEST_PGHOST");
-    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host.empty() ? "/tmp" : host));
-    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
-    DatabaseOptions::postgresUser(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")));
-    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    DatabaseBenchServer::setDatabaseEntry("HudBench", DatabaseBenchServer::databaseName());
     Array<wxString> databases;
     databases.add("HudBench");
     HudOptions::databases(databases);

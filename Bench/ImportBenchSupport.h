@@ -95,13 +95,7 @@ inline bool makeTrackerDatabase(const std::string& database, const char* entry, 
         reason = error.utf8_string();
         return false;
     }
-    DatabaseOptions::name(0, entry);
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, wxString::FromUTF8(database));
-    DatabaseOptions::postgresServer(0, wxString::FromUTF8(host));
-    DatabaseOptions::postgresPort(0, port);
-    DatabaseOptions::postgresUser(0, user);
-    DatabaseOptions::postgresPassword(0, password);
+    DatabaseBenchServer::setDatabaseEntry(entry, database);
     ConnectionManager::inst()->setActiveDatabaseName(entry);
     ImportManual::m_inst.setImportDatabases(wxString(), wxString());
     return true;

@@ -83,15 +83,7 @@ std::string prepare()
         std::filesystem::remove_all(g_folder, ignored);
     });
     Options::setUserDirectory(folder);
-    const std::string host =
-        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
-    DatabaseOptions::name(0, kDatabase);
-    DatabaseOptions::type(0, "postgres");
-    DatabaseOptions::postgresDatabase(0, DatabaseBenchServer::databaseName());
-    DatabaseOptions::postgresServer(0, host);
-    DatabaseOptions::postgresPort(0, std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()));
-    DatabaseOptions::postgresUser(0, user);
-    DatabaseOptions::postgresPassword(0, wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")));
+    DatabaseBenchServer::setDatabaseEntry(kDatabase, DatabaseBenchServer::databaseName());
     ConnectionManager::inst()->setActiveDatabaseName(kDatabase);
     return state = std::string();
 }
