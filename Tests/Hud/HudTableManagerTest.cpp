@@ -462,7 +462,11 @@ TEST_F(PgHudTable, TableSelectPicksOneOfTwoWindows)
     for (const int overlay : overlays)
     {
         SCOPED_TRACE(overlay);
-        const std::vector<std::string> created = receivedStartingWith("4|3:0|7:" + std::to_string(overlay) + "|");
+        // The overlays are counted as soon as they are made; their create commands reach
+        // the channel a moment later.
+        const std::string prefix = "4|3:0|7:" + std::to_string(overlay) + "|";
+        ASSERT_TRUE(until([&] { return !receivedStartingWith(prefix).empty(); }));
+        const std::vector<std::string> created = receivedStartingWith(prefix);
         ASSERT_EQ(1u, created.size());
         // Site -1's overlay: the Table Select profile, bits 0, 1, 10 and 11 (window mode 3
         // sets neither) and 8.
@@ -486,8 +490,12 @@ TEST_F(PgHudTable, TableSelectPicksOneOfTwoWindows)
     ASSERT_TRUE(until([&] { return windowOf(name) == client.ids()[1]; }));
     EXPECT_EQ(0, tables([](auto&, auto& s) { return s.getCount(); })) << "both overlays went";
     for (const int overlay : overlays)
-        EXPECT_EQ(1u, receivedStartingWith("4|3:1|7:" + std::to_string(overlay)).size());
-    EXPECT_FALSE(receivedStartingWith("9|7:" + std::to_string(selectId)).empty());
+    {
+        const std::string prefix = "4|3:1|7:" + std::to_string(overlay);
+        EXPECT_TRUE(until([&] { return !receivedStartingWith(prefix).empty(); }));
+        EXPECT_EQ(1u, receivedStartingWith(prefix).size());
+    }
+    EXPECT_TRUE(until([&] { return !receivedStartingWith("9|7:" + std::to_string(selectId)).empty(); }));
     (void)controller;
 }
 
