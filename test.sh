@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velvane 4 and runs every test: installs missing packages, builds, starts a
-# throwaway PostgreSQL 15 cluster and an Xvfb display, runs ctest in parallel, stops what
-# it started and exits with ctest's status. Extra arguments go to ctest (e.g. -L unit).
+# throwaway PostgreSQL 15 cluster and an Xvfb display per parallel test, runs ctest in
+# parallel, stops what it started and exits with ctest's status. Extra arguments go to
+# ctest (e.g. -L unit).
 set -euo pipefail
 cd "$(dirname "$0")"
 top="$(pwd)"
@@ -23,5 +24,6 @@ vn_test_env_start
 
 jobs="$(nproc)"
 status=0
-ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
+ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$VN_TEST_DISPLAY_SPEC" --output-on-failure \
+  --timeout 300 "$@" || status=$?
 exit "$status"

@@ -1,5 +1,5 @@
-# Sourced by test.sh: starts a throwaway PostgreSQL 15 cluster and an Xvfb display for the
-# tests, exports their settings, and stops both again in vn_test_env_stop.
+# Sourced by test.sh: starts a throwaway PostgreSQL 15 cluster and Xvfb displays for the
+# tests, exports their settings, and stops them again in vn_test_env_stop.
 # The cluster belongs to user postgres when we run as root (initdb refuses root).
 
 vn_pg_bindir() {
@@ -54,22 +54,47 @@ vn_test_env_start() {
   export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" \
       XDG_STATE_HOME="$HOME/.local/state"
 
-  # A display for the GUI tests.
-  local n
-  for n in $(seq 90 140); do
-    [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] && break
+  # Displays for the GUI tests: one per test that runs at a time (VN_TEST_DISPLAYS, by
+  # default the number of processors), handed out by ctest from the resource file
+  # VN_TEST_DISPLAY_SPEC (`ctest --resource-spec-file "$VN_TEST_DISPLAY_SPEC"`), so that
+  # tests running side by side never see each other's windows. DISPLAY names the first,
+  # for whatever runs without the hand-out.
+  local n count ids=() wanted
+  wanted="${VN_TEST_DISPLAYS:-$(nproc)}"
+  VN_XVFB_PIDS=()
+  n=89
+  while [ "${#ids[@]}" -lt "$wanted" ] && [ "$n" -lt 400 ]; do
+    n=$(( n + 1 ))
+    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$VN_TEST_ROOT/xvfb-$n.log" 2>&1 &
+    VN_XVFB_PIDS+=($!)
+    ids+=("$n")
   done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$VN_TEST_ROOT/xvfb.log" 2>&1 &
-  VN_XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.05
+  for n in "${ids[@]}"; do
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.05
+    done
   done
-  export DISPLAY=":$n" GDK_BACKEND=x11
+  VN_TEST_DISPLAY_SPEC="$VN_TEST_ROOT/displays.json"
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
+    count=0
+    for n in "${ids[@]}"; do
+      [ "$count" -gt 0 ] && printf ', '
+      printf '{"id": "%s", "slots": 1}' "$n"
+      count=$(( count + 1 ))
+    done
+    printf ']}]}\n'
+  } >"$VN_TEST_DISPLAY_SPEC"
+  export VN_TEST_DISPLAY_SPEC DISPLAY=":${ids[0]}" GDK_BACKEND=x11
 }
 
 vn_test_env_stop() {
-  if [ -n "${VN_XVFB_PID:-}" ]; then kill "$VN_XVFB_PID" 2>/dev/null || true; wait "$VN_XVFB_PID" 2>/dev/null || true; fi
+  local pid
+  for pid in "${VN_XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${VN_XVFB_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  VN_XVFB_PIDS=()
   if [ -n "${VN_TEST_ROOT:-}" ] && [ -d "$VN_TEST_ROOT/pg/data" ]; then
     "${VN_PG_RUNAS[@]}" "$VN_PG_BINDIR/pg_ctl" -D "$VN_TEST_ROOT/pg/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi

@@ -33,7 +33,7 @@ public:
         if (!m_ok)
             return;
         m_frame = new HudWindowMain;
-        m_ok = GuiFixture::pumpUntil([&] { return m_requests.Version() == 8; });
+        m_ok = GuiFixture::pumpUntil([&] { return m_requests.Version() == 8; }, waitMs);
     }
     ~RequestPipe()
     {
@@ -46,7 +46,15 @@ public:
                 m_commands.FastWriteEnd(shutdown.size());
             }
             m_commands.WakeUp();
-            GuiFixture::pumpUntil([&] { return !wxTopLevelWindows.Find(m_frame); });
+            GuiFixture::pumpUntil([&] { return !wxTopLevelWindows.Find(m_frame); }, waitMs);
+        }
+        // The frame's reader thread must be gone before the pipes it reads: a frame the
+        // command did not end in time is closed here, which ends the thread.
+        if (m_frame && wxTopLevelWindows.Find(m_frame))
+        {
+            m_frame->Destroy();
+            // Deleted, and its thread stopped, when the loop next goes idle.
+            GuiFixture::pumpEvents(100);
         }
         unsetenv(vnxPipe::channelVariable);
     }
@@ -77,6 +85,8 @@ public:
     vnxPipe& requests() { return m_requests; }
 
 private:
+    // Generous: a loaded machine may take seconds to schedule the frame's thread.
+    static constexpr int waitMs = 30000;
     vnxPipe m_commands;
     vnxPipe m_requests;
     HudWindowMain* m_frame = nullptr;
