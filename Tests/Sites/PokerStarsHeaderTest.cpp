@@ -442,10 +442,55 @@ TEST(PokerStarsText, IgnoringCaseAnswersAsALowerCasedCopy)
             const wxString lower = line.Lower();
             const size_t length = std::strlen(marker);
             EXPECT_EQ(PokerStarsText::findIgnoreCase(line, marker, length), lower.Find(marker));
+            EXPECT_EQ(PokerStarsText::foldedCopy(line).Find(marker), lower.Find(marker));
             EXPECT_EQ(PokerStarsText::matchesIgnoreCase(line, 0, marker, length), lower.StartsWith(marker));
             EXPECT_EQ(PokerStarsText::matchesIgnoreCase(line, 2, marker, length),
                       lower.length() >= 2 && lower.Mid(2).StartsWith(marker));
         }
     EXPECT_TRUE(PokerStarsText::equals(wxString("Hand cancelled"), "Hand cancelled"));
     EXPECT_FALSE(PokerStarsText::equals(wxString("Hand cancelled "), "Hand cancelled"));
+}
+
+// The literal searches look first for the marker's least common character, not its first:
+// their answers must be wxFind's and wxFindReverse's at every start and end, with blanks
+// first or last, repeated and cut-off markers, and letters outside ASCII in the line or
+// the marker.
+template <size_t N>
+void expectSearchesAsTheGeneralOnes(const wxString& line, const char (&marker)[N])
+{
+    SCOPED_TRACE(marker);
+    const wxString general(marker);
+    for (int start = -2; start <= static_cast<int>(line.length()) + 1; ++start)
+        EXPECT_EQ(PokerStarsText::find(line, marker, start), wxFind(line, general, start)) << start;
+    EXPECT_EQ(PokerStarsText::has(line, marker), wxFind(line, general, 0) >= 0);
+    for (size_t end = 0; end <= line.length() + 1; ++end)
+        EXPECT_EQ(PokerStarsText::findReverse(line, marker, end), wxFindReverse(line.substr(0, end), general, -1))
+            << end;
+    EXPECT_EQ(PokerStarsText::findReverse(line, marker), wxFindReverse(line, general, -1));
+}
+
+TEST(PokerStarsText, LiteralSearchesAnswerAsTheGeneralOnes)
+{
+    const wxString lines[] = {
+        "Seat 1: Player0 (3000 in chips, $0.50 bounty)",
+        "Hero: raises 880 to 980 and is all-in and is all-in",
+        "  and is all-in",
+        " and is all-i",
+        wxString::FromUTF8("Seat 2: J\xC3\xBCrgen (\xE2\x82\xAC" "5 in chips) and won (\xE2\x82\xAC" "1)"),
+        "aaa",
+        "",
+    };
+    for (const wxString& line : lines)
+    {
+        SCOPED_TRACE(std::string(line.utf8_str()));
+        expectSearchesAsTheGeneralOnes(line, " and is all-in");
+        expectSearchesAsTheGeneralOnes(line, " (");
+        expectSearchesAsTheGeneralOnes(line, "Seat ");
+        expectSearchesAsTheGeneralOnes(line, " and won (");
+        expectSearchesAsTheGeneralOnes(line, "in chips)");
+        expectSearchesAsTheGeneralOnes(line, "a");
+        expectSearchesAsTheGeneralOnes(line, "aa");
+        expectSearchesAsTheGeneralOnes(line, "");
+        expectSearchesAsTheGeneralOnes(line, "(\xE2\x82\xAC");
+    }
 }

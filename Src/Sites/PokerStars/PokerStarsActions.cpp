@@ -44,21 +44,27 @@ bool PokerStarsHandHistory::isActionLine(const wxString& line)
 void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, HandHistory::e_action& kind,
                                         double& amount, bool& allIn)
 {
-    wxString f = fixCurrency(line);
-    const int colon = wxFind(f, ": ", 0);
+    wxString repaired;
+    const wxString& fixedLine = currencyFixed(line, repaired);
+    const int colon = PokerStarsText::find(fixedLine, ": ", 0);
     // Lines without a player's colon (power-up announcements) carry no verb of ours.
     if (colon < 0)
         return;
-    wxString name = f.substr(0, static_cast<size_t>(colon));
+    wxString name = fixedLine.substr(0, static_cast<size_t>(colon));
     name.Trim(false);
+
+    // The text read from here on; a copy is made only where it is cut.
+    wxString cut;
+    const wxString* f = &fixedLine;
 
     // "... and has reached the $x cap": the player is all-in for the cap; the rest of the
     // phrase is no part of the amount.
     bool capped = false;
-    const int cap = wxFind(f, " and has reached the ", 0);
+    const int cap = PokerStarsText::find(fixedLine, " and has reached the ", 0);
     if (cap >= 0)
     {
-        f = f.substr(0, static_cast<size_t>(cap));
+        cut = fixedLine.substr(0, static_cast<size_t>(cap));
+        f = &cut;
         capped = true;
     }
 
@@ -66,53 +72,73 @@ void PokerStarsHandHistory::parseAction(const wxString& line, wxString& player, 
     size_t verbStart = static_cast<size_t>(colon) + 2;
     if (name_has_colon)
         for (const wxString& seated : seat_names)
-            if (!seated.empty() && f.StartsWith(seated + ": "))
+            if (!seated.empty() && f->StartsWith(seated + ": "))
             {
                 name = seated;
                 verbStart = seated.length() + 2;
                 break;
             }
 
-    const wxString rest = verbStart < f.length() ? f.substr(verbStart) : wxString();
-    const wxString verb = rest.BeforeFirst(' ');
+    // The verb: the word after the name's colon.
+    size_t verbEnd = verbStart;
+    if (verbStart < f->length())
+    {
+        verbEnd = f->find(' ', verbStart);
+        if (verbEnd == wxString::npos)
+            verbEnd = f->length();
+    }
+    const auto verbIs = [&](const char* word, size_t length) {
+        if (verbEnd - verbStart != length)
+            return false;
+        const wxStringCharType* v = f->wx_str() + verbStart;
+        for (size_t i = 0; i < length; ++i)
+            if (v[i] != static_cast<wxStringCharType>(word[i]))
+                return false;
+        return true;
+    };
 
-    if (equals(verb, "folds"))
+    if (verbIs("folds", 5))
     {
         kind = HandHistory::e_fold;
-        const Array<wxString> cards = extractCards(f);
+        const Array<wxString> cards = extractCards(*f);
         if (cards.getCount() > 0)
             onShowdown(name, cards, true);
     }
-    else if (equals(verb, "checks"))
+    else if (verbIs("checks", 6))
         kind = HandHistory::e_check;
-    else if (equals(verb, "calls"))
+    else if (verbIs("calls", 5))
         kind = HandHistory::e_call;
-    else if (equals(verb, "bets"))
+    else if (verbIs("bets", 4))
         kind = HandHistory::e_bet;
-    else if (equals(verb, "raises"))
+    else if (verbIs("raises", 6))
         kind = HandHistory::e_raise;
-    else if (equals(verb, "shows"))
+    else if (verbIs("shows", 5))
     {
         kind = HandHistory::e_none;
-        if (showCards(f, name, false))
+        if (showCards(*f, name, false))
             return;
     }
     else
         return;
 
-    allIn = has(f, kAllIn);
+    allIn = has(*f, kAllIn);
     if (allIn)
     {
+        if (f != &cut)
+        {
+            cut = *f;
+            f = &cut;
+        }
         if (has(tourney_flags, kFlagPowerUp))
-            removeAll(f, " (and freezes the current board cards)");
-        f.RemoveLast(kAllInLength);
+            removeAll(cut, " (and freezes the current board cards)");
+        cut.RemoveLast(kAllInLength);
     }
     if (capped)
         allIn = true;
 
     double value = 0.0;
     if (kind == HandHistory::e_call || kind == HandHistory::e_bet || kind == HandHistory::e_raise)
-        value = convertCurrencyToDollars(f.AfterLast(' '));
+        value = convertCurrencyToDollars(f->AfterLast(' '));
 
     player = name;
     amount = value;

@@ -6,6 +6,7 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 namespace
 {
@@ -152,7 +153,7 @@ bool PokerStarsHandHistory::extractBuyinRakeCurr(const wxString& line, wxString&
         }
         else if (slashes == 1)
         {
-            const int s = wxFind(buyinText, "/", 0);
+            const int s = PokerStarsText::find(buyinText, "/", 0);
             rake = buyinText.substr(static_cast<size_t>(s) + 1).BeforeFirst(' ');
             buyinText = stripped(buyinText.substr(0, static_cast<size_t>(s)));
             if (auditMode && rake.StartsWith(buyinText))
@@ -184,7 +185,7 @@ void PokerStarsHandHistory::fixBuyinCurrency(const wxString& limit, bool report)
         onTnySumBuyin(buyin, fee, true);
         return;
     }
-    const int bar = wxFind(limit_text, "|", 0);
+    const int bar = PokerStarsText::find(limit_text, "|", 0);
     const wxString level = bar >= 0 ? limit_text.substr(static_cast<size_t>(bar) + 1) : wxString();
     limit_text = buyin + "+" + fee + "|" + level;
     onHandLimit(limit_text);

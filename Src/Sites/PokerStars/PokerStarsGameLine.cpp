@@ -33,6 +33,17 @@ bool containsSign(const wxString& text, const wxString& what)
     return !what.empty() && text.Contains(what);
 }
 
+// A sign followed by the separator (a limit of "€.25") becomes the sign and "0." ("€0.25");
+// an empty sign changes nothing.
+void addLeadingZero(wxString& limit, const wxString& sign, wxUniChar separator)
+{
+    if (sign.empty())
+        return;
+    const wxString from = sign + separator;
+    if (limit.Contains(from))
+        limit.Replace(from, sign + wxString(wxS("0.")));
+}
+
 // "Hold'em" written against the word before it (after a mixed-game replacement) gets
 // its blank back.
 void separateWord(wxString& game, const wxString& word)
@@ -105,9 +116,9 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         unsupported = "6 Card Omaha hands are not supported.";
     else if (has(R, "split hold'em"))
         unsupported = "Split Hold'em hands are not supported.";
-    else if (wxFindIgnoreCase(S, "Deep Water Hold'em", 0) >= 0)
+    else if (PokerStarsText::hasIgnoreCase(S, "deep water hold'em"))
         unsupported = "Deep Water Hold'em hands are not supported.";
-    else if (wxFindIgnoreCase(S, "Tempest Hold'em", 0) >= 0)
+    else if (PokerStarsText::hasIgnoreCase(S, "tempest hold'em"))
         unsupported = "Tempest Hold'em hands are not supported.";
     if (!unsupported.empty())
     {
@@ -158,10 +169,10 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
 
         tourneyNumber = wxGetBetween(R, " tournament #", ",", 0, 0);
 
-        const int comma = wxFind(S, ", ", 0);
+        const int comma = PokerStarsText::find(S, ", ", 0);
         if (comma >= 0)
         {
-            const int close = wxFind(S, ") - ", comma + 2);
+            const int close = PokerStarsText::find(S, ") - ", comma + 2);
             if (close >= 0)
                 game = S.substr(static_cast<size_t>(comma + 2), static_cast<size_t>(close + 1 - (comma + 2)));
         }
@@ -246,7 +257,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         }
         else if (has(S, " SC "))
         {
-            const int sc = wxFind(game, " SC ", 0);
+            const int sc = PokerStarsText::find(game, " SC ", 0);
             const int n = sc >= 0 ? wxGetAsInt(game.substr(0, static_cast<size_t>(sc)), 10, 0) : 0;
             m_buyin = wxString::Format("SC%d", n);
             m_fee = "0";
@@ -257,10 +268,10 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         if (!has(blinds, "/"))
         {
             // The first parentheses held something else (a seat size, a game name).
-            const int open = wxFind(game, "(", 0);
-            const int close = open >= 0 ? wxFind(game, ")", open + 1) : -1;
-            const int open2 = close >= 0 ? wxFind(game, "(", close + 1) : -1;
-            const int close2 = open2 >= 0 ? wxFind(game, ")", open2 + 1) : -1;
+            const int open = PokerStarsText::find(game, "(", 0);
+            const int close = open >= 0 ? PokerStarsText::find(game, ")", open + 1) : -1;
+            const int open2 = close >= 0 ? PokerStarsText::find(game, "(", close + 1) : -1;
+            const int close2 = open2 >= 0 ? PokerStarsText::find(game, ")", open2 + 1) : -1;
             if (open2 > 0 && close2 > 0)
                 blinds = game.substr(static_cast<size_t>(open2 + 1), static_cast<size_t>(close2 - open2 - 1));
         }
@@ -269,16 +280,16 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     }
     else
     {
-        const int open = wxFindReverse(game, "(", -1);
-        const int close = wxFindReverse(game, ")", -1);
+        const int open = PokerStarsText::findReverse(game, "(");
+        const int close = PokerStarsText::findReverse(game, ")");
         m_limit.clear();
         if (open >= 0 && close > open)
             m_limit = game.substr(static_cast<size_t>(open + 1), static_cast<size_t>(close - open - 1));
-        const int comma = wxFind(m_limit, ", ", 0);
+        const int comma = PokerStarsText::find(m_limit, ", ", 0);
         if (comma >= 0)
             m_limit = m_limit.substr(static_cast<size_t>(comma + 2));
         // The blinds stand before the cap.
-        const int capPart = wxFind(m_limit, " - ", 0);
+        const int capPart = PokerStarsText::find(m_limit, " - ", 0);
         if (capPart > 0 && has(m_limit, " Cap"))
         {
             capText = wxGetBetween(m_limit, " - ", " Cap", 0, 0);
@@ -313,9 +324,9 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
             else
             {
                 wxString buyinText;
-                int end = wxFind(game, " hold'em", 0);
+                int end = PokerStarsText::find(game, " hold'em", 0);
                 if (end < 0)
-                    end = wxFind(game, " omaha", 0);
+                    end = PokerStarsText::find(game, " omaha", 0);
                 if (end >= 0)
                     buyinText = game.substr(0, static_cast<size_t>(end));
                 const wxString mark = nineStacks ? m_rupeeSymbol : m_playMoneyMark;
@@ -375,12 +386,9 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     removeAll(m_limit, ".00");
     replaceAll(m_limit, "$.", "$0.");
     for (const wxString* sign : {&m_euroSymbol, &m_poundSymbol, &m_rupeeSymbol})
-        if (!sign->empty())
-            m_limit.Replace(*sign + ".", *sign + "0.");
-    if (!m_yuanSymbol.empty())
-        m_limit.Replace(m_yuanSymbol + ",", m_yuanSymbol + "0.");
-    if (!m_canadianMark.empty())
-        m_limit.Replace(m_canadianMark + ",", m_canadianMark + "0.");
+        addLeadingZero(m_limit, *sign, '.');
+    addLeadingZero(m_limit, m_yuanSymbol, ',');
+    addLeadingZero(m_limit, m_canadianMark, ',');
 
     m_gameClass = tournament ? "Tournament" : "Cash";
 

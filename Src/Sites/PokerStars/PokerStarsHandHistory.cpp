@@ -94,6 +94,9 @@ constexpr const char* kHandHeaders[] = {"pokerstars hand #", "pokerstars game #"
 
 int gluedHeaderAt(const wxString& line)
 {
+    // Every header form holds a '#': most lines have none and need no further look.
+    if (line.find('#') == wxString::npos)
+        return wxNOT_FOUND;
     for (const char* header : kHandHeaders)
     {
         const size_t length = std::strlen(header);
@@ -168,9 +171,8 @@ bool PokerStarsHandHistory::nextLine(wxString line)
     if (m_injectCAD && m_state == 1)
         line = possiblyInjectCAD(line);
     // Most lines need no repair: they are read as they stand, without a copy.
-    const bool repair = m_rupees || line.Contains(garbled_euro);
-    const wxString repaired = repair ? fixCurrency(line) : wxString();
-    const wxString& fixed = repair ? repaired : line;
+    wxString repaired;
+    const wxString& fixed = currencyFixed(line, repaired);
 
     if (m_fileKind != 0)
     {
@@ -358,6 +360,8 @@ void PokerStarsHandHistory::resetHandState(const wxString& handNumber)
     m_multiShowdown = false;
     m_winnersReported = false;
     m_anteText.clear();
+    m_anteAmountText.clear();
+    m_anteAmount = 0.0;
     m_places.release();
     m_collected.release();
     m_deadBlinds.clear();
@@ -378,6 +382,14 @@ wxString PokerStarsHandHistory::possiblyInjectCAD(const wxString& line)
     if (startsWith(line, "PokerStars Zoom Hand") && !has(line, " CAD)"))
         return wxReplace(line, ") - ", " CAD) - ");
     return line;
+}
+
+const wxString& PokerStarsHandHistory::currencyFixed(const wxString& line, wxString& repaired)
+{
+    if (!m_rupees && !line.Contains(garbled_euro))
+        return line;
+    repaired = fixCurrency(line);
+    return repaired;
 }
 
 wxString PokerStarsHandHistory::fixCurrency(const wxString& line)
@@ -415,8 +427,8 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     // to the last one that a blank follows, since nothing after the name is quoted.
     wxString name = wxGetBetween(line, "'", "' ", 0, 0);
     {
-        const int open = wxFind(line, "'", 0);
-        const int close = wxFindReverse(line, "' ", -1);
+        const int open = PokerStarsText::find(line, "'", 0);
+        const int close = PokerStarsText::findReverse(line, "' ");
         if (open >= 0 && close > open)
             name = line.substr(static_cast<size_t>(open + 1), static_cast<size_t>(close - open - 1));
     }
@@ -425,14 +437,14 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     if (nineStacks)
     {
         // The first quoted part is the network's; the table name follows it.
-        const int first = wxFind(line, "'", 0);
-        const int second = first >= 0 ? wxFind(line, "'", first + 1) : -1;
+        const int first = PokerStarsText::find(line, "'", 0);
+        const int second = first >= 0 ? PokerStarsText::find(line, "'", first + 1) : -1;
         if (second >= 0)
         {
             const int start = second + 1;
-            int end = wxFind(line, " (Real Money)", start);
+            int end = PokerStarsText::find(line, " (Real Money)", start);
             if (end < 0)
-                end = wxFind(line, " Seat #", start);
+                end = PokerStarsText::find(line, " Seat #", start);
             name = end < 0 ? line.substr(static_cast<size_t>(start))
                            : line.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
         }
@@ -449,7 +461,7 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     }
 
     m_maxSeats = 0;
-    const int maxPos = wxFind(line, "-max", 0);
+    const int maxPos = PokerStarsText::find(line, "-max", 0);
     if (maxPos >= 0)
     {
         const int from = maxPos >= 2 ? maxPos - 2 : 0;
@@ -462,10 +474,10 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     }
 
     int button = 0;
-    const int isThe = wxFind(line, " is the ", 0);
+    const int isThe = PokerStarsText::find(line, " is the ", 0);
     if (isThe >= 0)
     {
-        const int hash = wxFindReverse(line.substr(0, static_cast<size_t>(isThe)), "#", -1);
+        const int hash = PokerStarsText::findReverse(line, "#", static_cast<size_t>(isThe));
         if (hash >= 0)
             button = wxGetAsInt(line.substr(static_cast<size_t>(hash + 1), static_cast<size_t>(isThe - hash - 1)), 10, 0);
         if (button > 10 || button < 0)

@@ -137,6 +137,9 @@ protected:
     wxString possiblyInjectCAD(const wxString& line);
     // Repairs the wrongly decoded euro sign, or (rupee hands) the rupee prefixes.
     wxString fixCurrency(const wxString& line);
+    // The text fixCurrency gives: the line itself when there is nothing to repair (no
+    // copy is made), else the repaired text, kept in `repaired`.
+    const wxString& currencyFixed(const wxString& line, wxString& repaired);
 
     // Section 1: the header line.
     void processGameInfo(const wxString& line);
@@ -334,6 +337,9 @@ protected:
     bool m_unrestricted = true;
     // The largest ante posted in the hand, as its amount text.
     wxString m_anteText;
+    // The amount of m_anteText as last read, and the text it was read from.
+    wxString m_anteAmountText;
+    double m_anteAmount = 0.0;
     // A blind or ante post ended " and is all-in".
     bool m_blindAllIn = false;
     // Finishing places recorded in the hand.

@@ -14,7 +14,6 @@ using PokerStarsText::startsWith;
 
 using PokerStarsText::equals;
 using PokerStarsText::has;
-using PokerStarsText::hasIgnoreCase;
 using PokerStarsText::matchesIgnoreCase;
 
 namespace
@@ -55,8 +54,10 @@ const BuyinFee kNormalFifty50[] = {
 wxString PokerStarsHandHistory::parseHeaderLine(const wxString& line, bool& ok)
 {
     wxString result = line;
+    // Folded once; the markers are then found in it as they stand.
+    const wxString lower = PokerStarsText::foldedCopy(line);
 
-    if (hasIgnoreCase(line, "pokerstars home game"))
+    if (has(lower, "pokerstars home game"))
     {
         // The club name in braces goes, with the blank before it.
         const wxString club = wxGetBetween(line, " {", "} ", 0, 0);
@@ -66,42 +67,41 @@ wxString PokerStarsHandHistory::parseHeaderLine(const wxString& line, bool& ok)
         return result;
     }
 
-    if (hasIgnoreCase(line, "pokerstars zoom hand") || hasIgnoreCase(line, "zoom tournament") ||
-        has(m_fileName, "Zoom") || hasIgnoreCase(line, "full tilt rush hand") ||
-        hasIgnoreCase(line, "full tilt zoom hand") || hasIgnoreCase(line, "sisal zoom hand"))
+    if (has(lower, "pokerstars zoom hand") || has(lower, "zoom tournament") || has(m_fileName, "Zoom") ||
+        has(lower, "full tilt rush hand") || has(lower, "full tilt zoom hand") || has(lower, "sisal zoom hand"))
     {
         fast_fold = true;
         ok = true;
         return result;
     }
 
-    ok = hasIgnoreCase(line, "pokerstars hand") || hasIgnoreCase(line, "pokerstars game") ||
-         hasIgnoreCase(line, "poker hand") || hasIgnoreCase(line, "pokerstars casino hand") ||
-         hasIgnoreCase(line, "full tilt hand") || hasIgnoreCase(line, "sisal hand");
+    ok = has(lower, "pokerstars hand") || has(lower, "pokerstars game") || has(lower, "poker hand") ||
+         has(lower, "pokerstars casino hand") || has(lower, "full tilt hand") || has(lower, "sisal hand");
     return result;
 }
 
 bool PokerStarsHandHistory::tourneyHeader(const wxString& line)
 {
+    const wxString lower = PokerStarsText::foldedCopy(line);
     bool summary;
-    if (hasIgnoreCase(line, "tournament"))
+    if (has(lower, "tournament"))
     {
         language = 0;
-        summary = hasIgnoreCase(line, "pokerstars tournament #");
+        summary = has(lower, "pokerstars tournament #");
     }
-    else if (hasIgnoreCase(line, "tourneo"))
+    else if (has(lower, "tourneo"))
     {
         language = 1;
-        summary = hasIgnoreCase(line, "pokerstars tourneo");
+        summary = has(lower, "pokerstars tourneo");
     }
-    else if (hasIgnoreCase(line, "torneo"))
+    else if (has(lower, "torneo"))
     {
         language = 2;
-        summary = hasIgnoreCase(line, "pokerstars torneo");
+        summary = has(lower, "pokerstars torneo");
     }
     else
-        summary = hasIgnoreCase(line, "pokerstars tournament #");
-    return summary || hasIgnoreCase(line, "full tilt tournament #") || hasIgnoreCase(line, "sisal tournament #");
+        summary = has(lower, "pokerstars tournament #");
+    return summary || has(lower, "full tilt tournament #") || has(lower, "sisal tournament #");
 }
 
 bool PokerStarsHandHistory::isRealMoney(const wxString& money)

@@ -36,9 +36,9 @@ wxString leftTrimmed(const wxString& text)
     return t.Trim(false);
 }
 
-void appendFlag(wxString& flags, const char* letter, bool* added)
+void appendFlag(wxString& flags, char letter, bool* added)
 {
-    if (!flags.Contains(letter))
+    if (flags.find(letter) == wxString::npos)
     {
         flags += letter;
         if (added)
@@ -53,24 +53,36 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    wxString L = fixCurrency(line);
+    wxString repaired;
+    const wxString& L = currencyFixed(line, repaired);
 
     if (has(L, ": posts "))
     {
-        if (L.EndsWith(kAllIn))
+        // The post without its all-in mark.
+        wxString cut;
+        const bool postAllIn = L.EndsWith(kAllIn);
+        if (postAllIn)
         {
-            L.RemoveLast(kAllIn.length());
+            cut = L;
+            cut.RemoveLast(kAllIn.length());
             m_blindAllIn = true;
         }
-        const wxString player = leftTrimmed(wxGetBetween(L, "", ": posts", 0, 0));
-        const wxString amountText = lastWord(L);
+        const wxString& P = postAllIn ? cut : L;
+        const wxString player = leftTrimmed(wxGetBetween(P, "", ": posts", 0, 0));
+        const wxString amountText = lastWord(P);
         const double amount = convertCurrencyToDollars(amountText);
-        const wxString kind = wxGetBetween(L, ": posts ", " ", 0, 0);
+        const wxString kind = wxGetBetween(P, ": posts ", " ", 0, 0);
 
-        if (has(L, " ante "))
+        if (has(P, " ante "))
         {
             onAntePost(player, amount);
-            if (amount > convertCurrencyToDollars(m_anteText))
+            // The largest ante so far, its amount read once for the hand's later posts.
+            if (m_anteAmountText != m_anteText)
+            {
+                m_anteAmount = convertCurrencyToDollars(m_anteText);
+                m_anteAmountText = m_anteText;
+            }
+            if (amount > m_anteAmount)
                 m_anteText = amountText;
             return;
         }
@@ -101,10 +113,13 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
         const wxString player = leftTrimmed(wxGetBetween(L, "", ": straddle", 0, 0));
         if (L.EndsWith(kAllIn))
         {
-            L.RemoveLast(kAllIn.length());
-            L.Trim(true);
+            wxString cut = L;
+            cut.RemoveLast(kAllIn.length());
+            cut.Trim(true);
+            onStraddle(player, convertCurrencyToDollars(lastWord(cut)));
         }
-        onStraddle(player, convertCurrencyToDollars(lastWord(L)));
+        else
+            onStraddle(player, convertCurrencyToDollars(lastWord(L)));
         return;
     }
 
@@ -142,27 +157,27 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
             if (startsWith(m_limit, "P|"))
             {
                 // A tournament whose header showed no buy-in: the bounty tells the currency.
-                const int end = wxFind(L, " bounty)", 0);
-                const int start = wxFindReverse(L.substr(0, static_cast<size_t>(end)), " ", -1);
+                const int end = PokerStarsText::find(L, " bounty)", 0);
+                const int start = PokerStarsText::findReverse(L, " ", static_cast<size_t>(end));
                 const wxString word = L.substr(static_cast<size_t>(start + 1), static_cast<size_t>(end - start - 1));
                 const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(word));
                 m_limit.Replace("P|", wxString::Format("%s0+%s|", symbol, word));
                 onHandLimit(m_limit);
             }
-            const int comma = wxFindReverse(L, ", ", -1);
+            const int comma = PokerStarsText::findReverse(L, ", ");
             wxString bountyText = comma >= 0 ? wxGetBetween(L.substr(static_cast<size_t>(comma + 2)), "", " bounty)", 0, 0)
                                              : wxString();
             bountyText.Trim(true).Trim(false);
             bounty = convertCurrencyToDollars(bountyText);
         }
 
-        const int colon = wxFind(L, ":", 5);
+        const int colon = PokerStarsText::find(L, ":", 5);
         const int seat = wxGetAsInt(L.substr(5, static_cast<size_t>(colon - 5)), 10, 0);
 
-        int paren = wxFindReverse(L, " (", -1);
-        const int moved = wxFind(L, "moved from another table", 0);
+        int paren = PokerStarsText::findReverse(L, " (");
+        const int moved = PokerStarsText::find(L, "moved from another table", 0);
         if (moved >= 0 && paren >= 0)
-            paren = wxFindReverse(L.substr(0, static_cast<size_t>(paren)), " (", -1);
+            paren = PokerStarsText::findReverse(L, " (", static_cast<size_t>(paren));
 
         if (!has(L, "out of hand ") && paren > colon)
         {
@@ -170,7 +185,7 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
             bool anonymous = m_stealth;
             if (m_stealth && name.Freq(' ') > 1 && endsWith(L, ")"))
             {
-                const int open = wxFindReverse(name, "(", -1);
+                const int open = PokerStarsText::findReverse(name, "(");
                 const wxString real = open >= 0 ? wxGetBetween(name.substr(static_cast<size_t>(open)), "(", ")", 0, 0)
                                                 : wxString();
                 name = real;
@@ -180,7 +195,7 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
                 m_nameHasBracket = true;
 
             const int stackStart = paren + 2;
-            const int stackEnd = wxFind(L, " ", stackStart);
+            const int stackEnd = PokerStarsText::find(L, " ", stackStart);
             const wxString stack = stackEnd < 0 ? L.substr(static_cast<size_t>(stackStart))
                                                 : L.substr(static_cast<size_t>(stackStart),
                                                            static_cast<size_t>(stackEnd - stackStart));
@@ -188,9 +203,9 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
             if (has(rest, "energy") || has(rest, "Reload") || has(rest, "X-Ray"))
             {
                 // A Power Up tournament.
-                appendFlag(m_tourneyFlags, "p", nullptr);
+                appendFlag(m_tourneyFlags, 'p', nullptr);
                 bool added = false;
-                appendFlag(m_tourneyFlags, "S", &added);
+                appendFlag(m_tourneyFlags, 'S', &added);
                 if (added)
                     setTableTypeInfo();
             }
@@ -205,7 +220,7 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
         if (has(L, "bounty)"))
         {
             bool added = false;
-            appendFlag(m_tourneyFlags, "b", &added);
+            appendFlag(m_tourneyFlags, 'b', &added);
             if (added)
                 setTableTypeInfo();
         }
@@ -262,7 +277,7 @@ void PokerStarsHandHistory::processPreflop(const wxString& line)
         return;
     if (startsWith(line, "Dealt to "))
     {
-        const int bracket = wxFindReverse(line, " [", -1);
+        const int bracket = PokerStarsText::findReverse(line, " [");
         const wxString player = bracket > 9 ? line.substr(9, static_cast<size_t>(bracket - 9)) : wxString();
         onDownCards(player, extractCards(line), true);
         return;

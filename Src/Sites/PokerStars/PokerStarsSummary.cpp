@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include <wx/arrstr.h>
+
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Database/Lookups/CurrencyManager.h"
@@ -35,19 +37,39 @@ wxString rightTrimmed(const wxString& text)
     return t.Trim(true);
 }
 
+// The text after the key in the first field that holds it, blanks at its end cut off
+// (getDelimitedTokens over fields already split).
+template <size_t N>
+wxString fieldAfter(const wxArrayString& fields, const char (&key)[N])
+{
+    for (const wxString& field : fields)
+    {
+        const int at = PokerStarsText::find(field, key, 0);
+        if (at >= 0)
+        {
+            wxString value = field.substr(static_cast<size_t>(at) + N - 1);
+            value.Trim(true);
+            return value;
+        }
+    }
+    return wxString();
+}
+
 // A result of a seat line, keyed by its position so that the results keep their order in
 // the line; a key already present keeps its first amount.
 using ResultMap = std::map<int, double>;
 
-void collectResults(const wxString& line, const wxString& marker, ResultMap& results, bool* found)
+template <size_t N>
+void collectResults(const wxString& line, const char (&marker)[N], ResultMap& results, bool* found)
 {
-    const int length = static_cast<int>(marker.length());
-    for (int pos = wxFind(line, marker, 0); pos >= 0; pos = wxFind(line, marker, pos + length))
+    const int length = static_cast<int>(N - 1);
+    for (int pos = PokerStarsText::find(line, marker, 0); pos >= 0;
+         pos = PokerStarsText::find(line, marker, pos + length))
     {
         if (found)
             *found = true;
         const int start = pos + length;
-        const int close = wxFind(line, ")", start);
+        const int close = PokerStarsText::find(line, ")", start);
         if (close < 0)
             continue;
         results.emplace(close, money(line.substr(static_cast<size_t>(start), static_cast<size_t>(close - start))));
@@ -62,7 +84,8 @@ void PokerStarsHandHistory::processSummary(const wxString& line)
     static const wxString runThreeTimes = "Hand was run three times";
     if (line == runTwice || line == runTwoTimes || line == runThreeTimes)
         return;
-    const wxString H = fixCurrency(line);
+    wxString repaired;
+    const wxString& H = currencyFixed(line, repaired);
 
     // Cash-out.
     if (has(H, "cashed out the hand"))
@@ -159,18 +182,17 @@ void PokerStarsHandHistory::processSummarySeat(const wxString& H)
             }
     }
 
-    static const wxString andWon = " and won (";
-    static const wxString collected = " collected (";
-    static const wxString lost = " and lost";
+    static const char lost[] = " and lost";
+    const int lostLength = static_cast<int>(sizeof(lost) - 1);
     ResultMap results;
     bool won = false;
-    collectResults(G, andWon, results, &won);
+    collectResults(G, " and won (", results, &won);
     if (!won)
-        collectResults(G, collected, results, nullptr);
-    for (int pos = wxFind(G, lost, 0); pos >= 0; pos = wxFind(G, lost, pos + static_cast<int>(lost.length())))
-        results.emplace(pos + static_cast<int>(lost.length()), 0.0);
+        collectResults(G, " collected (", results, nullptr);
+    for (int pos = PokerStarsText::find(G, lost, 0); pos >= 0; pos = PokerStarsText::find(G, lost, pos + lostLength))
+        results.emplace(pos + lostLength, 0.0);
 
-    const int colon = wxFind(H, ":", 5);
+    const int colon = PokerStarsText::find(H, ":", 5);
     const int seat = colon > 5 ? wxGetAsInt(H.substr(5, static_cast<size_t>(colon - 5)), 10, 0) : 0;
     const wxString player = seat >= 1 && seat <= m_seatNames.getCount() ? m_seatNames[seat - 1] : wxString();
 
@@ -213,13 +235,14 @@ void PokerStarsHandHistory::processSummaryPot(const wxString& H)
     // A field may go on after its amount ("Total pot 3000 Main pot 2000. Side pot 1000.",
     // "Rake $0.50 | Jackpot $0.20"): each value is the first word after its key, or the
     // whole field would read as no number at all.
-    m_totalPot = money(wxGetBetween(H.Mid(10), "", " ", 0, 0));
-    const int rakePos = wxFind(H, " Rake", 0);
+    const int rakePos = PokerStarsText::find(H, " Rake", 0);
 
-    m_rake = money(firstWord(getDelimitedTokens(H, "Rake", '|')));
-    m_totalPot = money(firstWord(getDelimitedTokens(H, "Total pot", '|')));
-    const double bingo = money(firstWord(getDelimitedTokens(H, "Bingo", '|')));
-    m_jackpot = money(firstWord(getDelimitedTokens(H, "Jackpot", '|'))) + bingo;
+    // The fields split once; each key is looked up as getDelimitedTokens looks it up.
+    const wxArrayString fields = wxSplit(H, '|', '\\');
+    m_rake = money(firstWord(fieldAfter(fields, "Rake")));
+    m_totalPot = money(firstWord(fieldAfter(fields, "Total pot")));
+    const double bingo = money(firstWord(fieldAfter(fields, "Bingo")));
+    m_jackpot = money(firstWord(fieldAfter(fields, "Jackpot"))) + bingo;
 
     if (rakePos >= 0)
         m_rake = money(firstWord(H.Mid(static_cast<size_t>(rakePos + 5))));
@@ -273,7 +296,7 @@ void PokerStarsHandHistory::processTournamentResult(const wxString& H)
     bool step = has(H, " wins a 'Step ");
     if (!step)
     {
-        const int pos = wxFind(H, " wins a '", 0);
+        const int pos = PokerStarsText::find(H, " wins a '", 0);
         if (pos >= 0)
         {
             const size_t after = static_cast<size_t>(pos) + wxStrlen(" wins a '") + 3;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 
 #include <wx/string.h>
@@ -14,10 +15,114 @@
 // conversion for each test).
 namespace PokerStarsText
 {
+namespace detail
+{
+// How often a character stands in a line of hand text, roughly: blanks between all
+// words, then the common lower-case letters; capitals, digits and signs seldom.
+struct Commonness
+{
+    unsigned char rank[128] = {};
+    constexpr Commonness()
+    {
+        for (int c = 0; c < 128; ++c)
+            rank[c] = 1;
+        const char byFrequency[] = "etaoinsrhldcumfpgwybvkxjqz";
+        for (int i = 0; i < 26; ++i)
+            rank[static_cast<unsigned char>(byFrequency[i])] = static_cast<unsigned char>(40 - i);
+        rank[static_cast<unsigned char>(' ')] = 100;
+    }
+};
+inline constexpr Commonness kCommonness{};
+
+// The first position at or after `from` where the ASCII marker w[0..m) stands, else -1.
+// The candidates are found by the marker's least common character (`anchor`), so a
+// marker that begins with a blank does not stop at every blank of the line.
+inline int findAscii(const wxString& text, const char* w, size_t m, size_t anchor, size_t from)
+{
+    const size_t n = text.length();
+    if (m > n || from > n - m)
+        return -1;
+    const wchar_t* const t = text.wx_str();
+    const wchar_t a = static_cast<unsigned char>(w[anchor]);
+    const wchar_t* p = t + from + anchor;
+    const wchar_t* const last = t + (n - m) + anchor;
+    while (p <= last)
+    {
+        const wchar_t* hit = std::wmemchr(p, a, static_cast<size_t>(last - p) + 1);
+        if (!hit)
+            return -1;
+        const wchar_t* s = hit - anchor;
+        size_t i = 0;
+        while (i < m && s[i] == static_cast<wchar_t>(static_cast<unsigned char>(w[i])))
+            ++i;
+        if (i == m)
+            return static_cast<int>(s - t);
+        p = hit + 1;
+    }
+    return -1;
+}
+}
+
+// wxFind(text, marker, start) for a literal marker, with the same answers: -1 for a start
+// outside the text, the start itself for an empty marker. ASCII markers are compared as
+// they stand; any other goes the general way.
+template <size_t N>
+inline int find(const wxString& text, const char (&marker)[N], int start)
+{
+    if (start < 0 || static_cast<size_t>(start) > text.length())
+        return -1;
+    size_t m = 0;
+    size_t anchor = 0;
+    int best = 1000;
+    for (; m < N && marker[m] != '\0'; ++m)
+    {
+        const unsigned char c = static_cast<unsigned char>(marker[m]);
+        if (c >= 0x80)
+            return wxFind(text, marker, start);
+        const int k = detail::kCommonness.rank[c];
+        if (k < best)
+        {
+            best = k;
+            anchor = m;
+        }
+    }
+    if (m == 0)
+        return start;
+    return detail::findAscii(text, marker, m, anchor, static_cast<size_t>(start));
+}
+
+// wxFindReverse(text.substr(0, end), marker, -1) for an ASCII marker, without the copy:
+// the last position where the marker stands wholly before `end` (the whole text by
+// default), else -1; an empty marker or text gives -1.
+template <size_t N>
+inline int findReverse(const wxString& text, const char (&marker)[N], size_t end = wxString::npos)
+{
+    size_t m = 0;
+    while (m < N && marker[m] != '\0')
+    {
+        if (static_cast<unsigned char>(marker[m]) >= 0x80)
+            return wxFindReverse(text.substr(0, end), wxString(marker), -1);
+        ++m;
+    }
+    const size_t n = end < text.length() ? end : text.length();
+    if (n == 0 || m == 0 || m > n)
+        return -1;
+    const wchar_t* const t = text.wx_str();
+    for (size_t i = n - m + 1; i-- > 0;)
+    {
+        size_t k = 0;
+        while (k < m && t[i + k] == static_cast<wchar_t>(static_cast<unsigned char>(marker[k])))
+            ++k;
+        if (k == m)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 template <size_t N>
 inline bool has(const wxString& text, const char (&marker)[N])
 {
-    return wxFind(text, marker, 0) >= 0;
+    return find(text, marker, 0) >= 0;
 }
 
 template <size_t N>
@@ -79,6 +184,23 @@ inline wxUniChar::value_type folded(wxUniChar::value_type c)
     if (c < 0x80)
         return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
     return static_cast<wxUniChar::value_type>(std::towlower(static_cast<wint_t>(c)));
+}
+
+// The text with each character folded so: has(foldedCopy(t), marker) answers as
+// hasIgnoreCase(t, marker), for a line tested against many markers.
+inline wxString foldedCopy(const wxString& text)
+{
+    wxString out(text);
+    const size_t n = text.length();
+    const wxStringCharType* t = text.wx_str();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wxUniChar::value_type c = static_cast<wxUniChar::value_type>(t[i]);
+        const wxUniChar::value_type f = folded(c);
+        if (f != c)
+            out.SetChar(i, wxUniChar(f));
+    }
+    return out;
 }
 
 // Whether the marker stands at `at`.
