@@ -171,21 +171,26 @@ bool PokerStarsHandHistory::processUncalled(const wxString& line)
 
 Array<wxString> PokerStarsHandHistory::extractCards(const wxString& line)
 {
-    wxString text = line;
-    // A seated name with "[" in it would be taken for the cards.
+    Array<wxString> cards;
+    // A seated name with "[" in it would be taken for the cards: the text read starts
+    // after it.
+    size_t from = 0;
     if (name_has_bracket)
         for (const wxString& seated : seat_names)
-            if (!seated.empty() && text.StartsWith(seated))
+            if (!seated.empty() && line.StartsWith(seated))
             {
-                text = text.length() > seated.length() + 1 ? text.substr(seated.length() + 1) : wxString();
+                if (line.length() <= seated.length() + 1)
+                    return cards;
+                from = seated.length() + 1;
                 break;
             }
 
-    Array<wxString> cards;
-    const size_t open = text.find_last_of('[');
-    if (open == wxString::npos)
+    const size_t open = line.find_last_of('[');
+    if (open == wxString::npos || open < from)
         return cards;
-    const wxStringArray items = wxTokenize(text.substr(open + 1).BeforeFirst(']'), kBlank, false);
+    const size_t close = line.find(']', open + 1);
+    const wxString inside = line.substr(open + 1, close == wxString::npos ? wxString::npos : close - open - 1);
+    const wxStringArray items = wxTokenize(inside, kBlank, false);
     for (const wxString& item : items)
         cards.add(item);
     return cards;

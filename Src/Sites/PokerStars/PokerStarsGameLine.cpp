@@ -203,7 +203,8 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         wxString buyinWord = wxGetBetween(S, ", ", " ", 0, 0);
         if (buyinWord.empty())
             buyinWord = wxGetBetween(S, ", ", "", 0, 0);
-        setBuyinFee(buyinWord, "+");
+        static const wxString plus = "+";
+        setBuyinFee(buyinWord, plus);
 
         if (m_bounty > 0.001 && !tourneyNumber.empty())
         {
@@ -245,8 +246,10 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
 
     if (tournament)
     {
-        separateWord(game, "Hold'em");
-        separateWord(game, "Omaha");
+        static const wxString holdem = "Hold'em";
+        static const wxString omaha = "Omaha";
+        separateWord(game, holdem);
+        separateWord(game, omaha);
         m_limit = game.BeforeFirst(' ');
 
         if (has(S, "Freeroll") || has(S, "FPP"))
@@ -275,7 +278,8 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
             if (open2 > 0 && close2 > 0)
                 blinds = game.substr(static_cast<size_t>(open2 + 1), static_cast<size_t>(close2 - open2 - 1));
         }
-        m_limit += "|" + blinds;
+        m_limit += wxS('|');
+        m_limit += blinds;
         m_tourneyNumber = tourneyNumber;
     }
     else
@@ -350,9 +354,9 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
 
     wxString limitKind;
     if (has(game, "no limit"))
-        limitKind = " NL";
+        limitKind = wxS(" NL");
     else if (has(game, "pot limit"))
-        limitKind = " PL";
+        limitKind = wxS(" PL");
 
     m_cap = 0.0;
     if (!tournament && capText.empty() && has(S, " Cap -"))
@@ -390,7 +394,7 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     addLeadingZero(m_limit, m_yuanSymbol, ',');
     addLeadingZero(m_limit, m_canadianMark, ',');
 
-    m_gameClass = tournament ? "Tournament" : "Cash";
+    m_gameClass = tournament ? wxS("Tournament") : wxS("Cash");
 
     // Date and start of the hand.
     date.Trim(true).Trim(false);

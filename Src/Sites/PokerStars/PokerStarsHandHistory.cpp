@@ -455,7 +455,7 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
     m_tableName = name;
     if (m_fastFold)
     {
-        m_limit += " FAST";
+        m_limit += wxS(" FAST");
         if (startsWith(m_tableName, "bltable."))
             m_tableName = m_tableName.BeforeLast('.');
     }
@@ -470,7 +470,12 @@ void PokerStarsHandHistory::processTableInfo(const wxString& line)
         const int n = wxGetAsInt(size, 10, 0);
         m_maxSeats = n;
         if (n >= 1 && n <= 8)
-            m_limit += wxString::Format(" (%d max)", n);
+        {
+            // " (6 max)": one digit.
+            m_limit += wxS(" (");
+            m_limit += static_cast<wxChar>('0' + n);
+            m_limit += wxS(" max)");
+        }
     }
 
     int button = 0;

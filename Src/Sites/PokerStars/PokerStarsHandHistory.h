@@ -309,10 +309,16 @@ protected:
     wxDateTime m_handTime;
     // Re-buys of hands after this cost buy-in plus fee.
     wxDateTime m_rebuyFeeFrom;
-    // The US daylight-saving period of the year last asked about.
-    int m_dstYear = 0;
-    wxDateTime m_dstBegin;
-    wxDateTime m_dstEnd;
+    // The US daylight-saving periods of the last years asked about (a file of hands
+    // around the new year, or of several tournaments, goes back and forth between two).
+    struct DstPeriod
+    {
+        int year = 0;
+        wxDateTime begin;
+        wxDateTime end;
+    };
+    DstPeriod m_dstPeriods[4];
+    int m_dstNext = 0;
     wxString m_gameName;
     // "Tournament" or "Cash".
     wxString m_gameClass;

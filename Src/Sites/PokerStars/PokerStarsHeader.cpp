@@ -116,14 +116,21 @@ void PokerStarsHandHistory::adjustForDST(wxDateTime& time)
         return;
     const int year = time.GetYear();
     // The toolkit works the dates out through the C library's mktime, which looks at the
-    // zone file every time; a file's hands nearly always fall in one year.
-    if (year != m_dstYear)
+    // zone file every time; a file's hands nearly always fall in one or two years.
+    const DstPeriod* period = nullptr;
+    for (const DstPeriod& p : m_dstPeriods)
+        if (p.year == year)
+            period = &p;
+    if (!period)
     {
-        m_dstBegin = wxDateTime::GetBeginDST(year, wxDateTime::USA);
-        m_dstEnd = wxDateTime::GetEndDST(year, wxDateTime::USA);
-        m_dstYear = year;
+        DstPeriod& p = m_dstPeriods[m_dstNext];
+        m_dstNext = (m_dstNext + 1) % 4;
+        p.begin = wxDateTime::GetBeginDST(year, wxDateTime::USA);
+        p.end = wxDateTime::GetEndDST(year, wxDateTime::USA);
+        p.year = year;
+        period = &p;
     }
-    if (time > m_dstBegin && time < m_dstEnd)
+    if (time > period->begin && time < period->end)
         time -= wxTimeSpan::Milliseconds(3600000);
 }
 

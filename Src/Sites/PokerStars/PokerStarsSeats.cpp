@@ -30,10 +30,10 @@ wxString lastWord(const wxString& line)
     return blank == wxString::npos ? line : line.substr(blank);
 }
 
-wxString leftTrimmed(const wxString& text)
+wxString leftTrimmed(wxString text)
 {
-    wxString t = text;
-    return t.Trim(false);
+    text.Trim(false);
+    return text;
 }
 
 void appendFlag(wxString& flags, char letter, bool* added)
@@ -199,8 +199,9 @@ void PokerStarsHandHistory::processPlayers(const wxString& line)
             const wxString stack = stackEnd < 0 ? L.substr(static_cast<size_t>(stackStart))
                                                 : L.substr(static_cast<size_t>(stackStart),
                                                            static_cast<size_t>(stackEnd - stackStart));
-            const wxString rest = L.substr(static_cast<size_t>(stackStart));
-            if (has(rest, "energy") || has(rest, "Reload") || has(rest, "X-Ray"))
+            // The words after the stack.
+            if (PokerStarsText::find(L, "energy", stackStart) >= 0 ||
+                PokerStarsText::find(L, "Reload", stackStart) >= 0 || PokerStarsText::find(L, "X-Ray", stackStart) >= 0)
             {
                 // A Power Up tournament.
                 appendFlag(m_tourneyFlags, 'p', nullptr);

@@ -24,17 +24,19 @@ double money(const wxString& text)
 }
 
 // The text up to its first blank, leading blanks skipped.
-wxString firstWord(const wxString& text)
+wxString firstWord(wxString text)
 {
-    wxString t = text;
-    t.Trim(false);
-    return t.BeforeFirst(' ');
+    text.Trim(false);
+    const size_t blank = text.find(' ');
+    if (blank != wxString::npos)
+        text.erase(blank);
+    return text;
 }
 
-wxString rightTrimmed(const wxString& text)
+wxString rightTrimmed(wxString text)
 {
-    wxString t = text;
-    return t.Trim(true);
+    text.Trim(true);
+    return text;
 }
 
 // The text after the key in the first field that holds it, blanks at its end cut off
