@@ -387,7 +387,7 @@ TEST_F(PgHudSeats, PanelsFollowThePlayers)
     TableManager::processHand(hand(name, "2", {1, 2}));
     ASSERT_TRUE(processed(name, "2"));
     ASSERT_TRUE(pump.until([&] { return hidden(heroPanel) == 1; })) << "the hero's panel is hidden without a hero";
-    EXPECT_EQ(1, hidden(seatPanels[2])) << "seat 3's panel is hidden";
+    EXPECT_TRUE(pump.until([&] { return hidden(seatPanels[2]) == 1; })) << "seat 3's panel is hidden";
     EXPECT_EQ(0, hidden(seatPanels[0])) << "seat 1 stays";
 
     // p2 is the hero now: the hero panel's popups follow his seat.
