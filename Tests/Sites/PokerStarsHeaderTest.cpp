@@ -455,11 +455,10 @@ TEST(PokerStarsText, IgnoringCaseAnswersAsALowerCasedCopy)
 // their answers must be wxFind's and wxFindReverse's at every start and end, with blanks
 // first or last, repeated and cut-off markers, and letters outside ASCII in the line or
 // the marker.
-template <size_t N>
-void expectSearchesAsTheGeneralOnes(const wxString& line, const char (&marker)[N])
+void expectSearchesAsTheGeneralOnes(const wxString& line, PokerStarsText::Marker marker)
 {
-    SCOPED_TRACE(marker);
-    const wxString general(marker);
+    SCOPED_TRACE(marker.text());
+    const wxString general(marker.text());
     for (int start = -2; start <= static_cast<int>(line.length()) + 1; ++start)
         EXPECT_EQ(PokerStarsText::find(line, marker, start), wxFind(line, general, start)) << start;
     EXPECT_EQ(PokerStarsText::has(line, marker), wxFind(line, general, 0) >= 0);

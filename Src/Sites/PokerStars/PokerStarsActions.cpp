@@ -16,9 +16,9 @@ using PokerStarsText::startsWith;
 namespace
 {
 // Power Up tournaments.
-const char kFlagPowerUp[] = "p";
+constexpr char kFlagPowerUp[] = "p";
 
-const char kAllIn[] = " and is all-in";
+constexpr char kAllIn[] = " and is all-in";
 const size_t kAllInLength = sizeof(kAllIn) - 1;
 
 // Made once: a literal would be converted to a text on every call.

@@ -20,7 +20,7 @@ namespace
 constexpr int kNineStacksSiteId = 3300;
 
 // Every occurrence of `what` in `text` removed; an empty `what` changes nothing.
-void removeAll(wxString& text, const wxString& what)
+void removeText(wxString& text, const wxString& what)
 {
     if (!what.empty())
         text.Replace(what, wxString());
@@ -163,8 +163,8 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         if (has(R, "9stackspoker") && has(S, ": Tournament "))
         {
             const wxString name = wxGetBetween(S, ": Tournament ", "#", 0, 0);
-            removeAll(S, name);
-            removeAll(R, name.Lower());
+            removeText(S, name);
+            removeText(R, name.Lower());
         }
 
         tourneyNumber = wxGetBetween(R, " tournament #", ",", 0, 0);

@@ -41,15 +41,14 @@ wxString rightTrimmed(wxString text)
 
 // The text after the key in the first field that holds it, blanks at its end cut off
 // (getDelimitedTokens over fields already split).
-template <size_t N>
-wxString fieldAfter(const wxArrayString& fields, const char (&key)[N])
+wxString fieldAfter(const wxArrayString& fields, PokerStarsText::Marker key)
 {
     for (const wxString& field : fields)
     {
         const int at = PokerStarsText::find(field, key, 0);
         if (at >= 0)
         {
-            wxString value = field.substr(static_cast<size_t>(at) + N - 1);
+            wxString value = field.substr(static_cast<size_t>(at) + key.length());
             value.Trim(true);
             return value;
         }
@@ -61,10 +60,9 @@ wxString fieldAfter(const wxArrayString& fields, const char (&key)[N])
 // the line; a key already present keeps its first amount.
 using ResultMap = std::map<int, double>;
 
-template <size_t N>
-void collectResults(const wxString& line, const char (&marker)[N], ResultMap& results, bool* found)
+void collectResults(const wxString& line, PokerStarsText::Marker marker, ResultMap& results, bool* found)
 {
-    const int length = static_cast<int>(N - 1);
+    const int length = static_cast<int>(marker.length());
     for (int pos = PokerStarsText::find(line, marker, 0); pos >= 0;
          pos = PokerStarsText::find(line, marker, pos + length))
     {
@@ -184,7 +182,7 @@ void PokerStarsHandHistory::processSummarySeat(const wxString& H)
             }
     }
 
-    static const char lost[] = " and lost";
+    static constexpr char lost[] = " and lost";
     const int lostLength = static_cast<int>(sizeof(lost) - 1);
     ResultMap results;
     bool won = false;

@@ -63,47 +63,66 @@ inline int findAscii(const wxString& text, const char* w, size_t m, size_t ancho
 }
 }
 
+// A literal marker, measured when compiling: its length, whether it is ASCII, and its
+// least common character, by which its search finds the candidates. Only literals and
+// constexpr character arrays make markers.
+class Marker
+{
+public:
+    template <size_t N>
+    consteval Marker(const char (&text)[N])
+        : m_text(text)
+    {
+        int best = 1000;
+        while (m_length < N && text[m_length] != '\0')
+        {
+            const unsigned char c = static_cast<unsigned char>(text[m_length]);
+            if (c >= 0x80)
+                m_ascii = false;
+            else if (detail::kCommonness.rank[c] < best)
+            {
+                best = detail::kCommonness.rank[c];
+                m_anchor = m_length;
+            }
+            ++m_length;
+        }
+    }
+
+    const char* text() const { return m_text; }
+    size_t length() const { return m_length; }
+    size_t anchor() const { return m_anchor; }
+    bool ascii() const { return m_ascii; }
+
+private:
+    const char* m_text;
+    size_t m_length = 0;
+    size_t m_anchor = 0;
+    bool m_ascii = true;
+};
+
 // wxFind(text, marker, start) for a literal marker, with the same answers: -1 for a start
 // outside the text, the start itself for an empty marker. ASCII markers are compared as
 // they stand; any other goes the general way.
-template <size_t N>
-inline int find(const wxString& text, const char (&marker)[N], int start)
+inline int find(const wxString& text, Marker marker, int start)
 {
     if (start < 0 || static_cast<size_t>(start) > text.length())
         return -1;
-    size_t m = 0;
-    size_t anchor = 0;
-    int best = 1000;
-    for (; m < N && marker[m] != '\0'; ++m)
-    {
-        const unsigned char c = static_cast<unsigned char>(marker[m]);
-        if (c >= 0x80)
-            return wxFind(text, marker, start);
-        const int k = detail::kCommonness.rank[c];
-        if (k < best)
-        {
-            best = k;
-            anchor = m;
-        }
-    }
-    if (m == 0)
+    if (!marker.ascii())
+        return vnFindLiteral(text, marker.text(), marker.length(), start);
+    if (marker.length() == 0)
         return start;
-    return detail::findAscii(text, marker, m, anchor, static_cast<size_t>(start));
+    return detail::findAscii(text, marker.text(), marker.length(), marker.anchor(), static_cast<size_t>(start));
 }
 
-// wxFindReverse(text.substr(0, end), marker, -1) for an ASCII marker, without the copy:
+// wxFindReverse(text.substr(0, end), marker, -1) for a literal marker, without the copy:
 // the last position where the marker stands wholly before `end` (the whole text by
 // default), else -1; an empty marker or text gives -1.
-template <size_t N>
-inline int findReverse(const wxString& text, const char (&marker)[N], size_t end = wxString::npos)
+inline int findReverse(const wxString& text, Marker marker, size_t end = wxString::npos)
 {
-    size_t m = 0;
-    while (m < N && marker[m] != '\0')
-    {
-        if (static_cast<unsigned char>(marker[m]) >= 0x80)
-            return wxFindReverse(text.substr(0, end), wxString(marker), -1);
-        ++m;
-    }
+    if (!marker.ascii())
+        return wxFindReverse(text.substr(0, end), wxString(marker.text(), marker.length()), -1);
+    const size_t m = marker.length();
+    const char* const w = marker.text();
     const size_t n = end < text.length() ? end : text.length();
     if (n == 0 || m == 0 || m > n)
         return -1;
@@ -111,7 +130,7 @@ inline int findReverse(const wxString& text, const char (&marker)[N], size_t end
     for (size_t i = n - m + 1; i-- > 0;)
     {
         size_t k = 0;
-        while (k < m && t[i + k] == static_cast<wchar_t>(static_cast<unsigned char>(marker[k])))
+        while (k < m && t[i + k] == static_cast<wchar_t>(static_cast<unsigned char>(w[k])))
             ++k;
         if (k == m)
             return static_cast<int>(i);
@@ -119,8 +138,7 @@ inline int findReverse(const wxString& text, const char (&marker)[N], size_t end
     return -1;
 }
 
-template <size_t N>
-inline bool has(const wxString& text, const char (&marker)[N])
+inline bool has(const wxString& text, Marker marker)
 {
     return find(text, marker, 0) >= 0;
 }
@@ -159,18 +177,16 @@ inline bool equals(const wxString& text, const char (&marker)[N])
 
 // Every occurrence of a marker replaced; the texts of the literals are made only when
 // the marker occurs.
-template <size_t N, size_t M>
-inline void replaceAll(wxString& text, const char (&from)[N], const char (&to)[M])
+inline void replaceAll(wxString& text, Marker from, Marker to)
 {
     if (has(text, from))
-        text.Replace(wxString(from), wxString(to));
+        text.Replace(wxString(from.text()), wxString(to.text()));
 }
 
-template <size_t N>
-inline void removeAll(wxString& text, const char (&from)[N])
+inline void removeAll(wxString& text, Marker from)
 {
     if (has(text, from))
-        text.Replace(wxString(from), wxString());
+        text.Replace(wxString(from.text()), wxString());
 }
 
 // ---- Ignoring letter case -------------------------------------------------------------
