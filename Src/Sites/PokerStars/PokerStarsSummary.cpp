@@ -163,10 +163,11 @@ void PokerStarsHandHistory::processSummarySeat(const wxString& H)
 
     // A player who showed and lost but collected earlier (a pot of a board run twice) is
     // written as a winner of what was collected.
-    wxString G = H;
+    wxString rewritten;
+    const wxString* seatLine = &H;
     if (has(H, " showed ") && has(H, " and lost ") && !has(H, " and won "))
     {
-        wxString shown = wxGetBetween(G, ": ", " showed ", 0, 0);
+        wxString shown = wxGetBetween(H, ": ", " showed ", 0, 0);
         if (has(shown, "("))
         {
             const wxString marker = wxGetBetween(shown, " (", ")", 0, 0);
@@ -177,11 +178,13 @@ void PokerStarsHandHistory::processSummarySeat(const wxString& H)
             {
                 const wxString symbol =
                     CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(m_limit));
-                G = wxReplace(H, "lost", "won (" + wxFormatMoney(entry.amount, 2, true, symbol) + ")");
+                rewritten = wxReplace(H, "lost", "won (" + wxFormatMoney(entry.amount, 2, true, symbol) + ")");
+                seatLine = &rewritten;
                 break;
             }
     }
 
+    const wxString& G = *seatLine;
     static constexpr char lost[] = " and lost";
     const int lostLength = static_cast<int>(sizeof(lost) - 1);
     ResultMap results;
