@@ -202,6 +202,28 @@ TEST_F(PokerStarsHeaderTest, MovesEasternTimesBackInsideDaylightSaving)
     EXPECT_FALSE(invalid.IsValid());
 }
 
+// The parser keeps the periods of the last few years: hands of more years than it keeps,
+// in turns, are each moved by their own year's period.
+TEST_F(PokerStarsHeaderTest, HandsOfSeveralYearsInTurnAreMovedByTheirOwnYear)
+{
+    Parser parser;
+    for (const int year : {2012, 2013, 2020, 2012, 2024, 2016, 2013, 2012, 2020})
+    {
+        SCOPED_TRACE(year);
+        const wxDateTime begin = wxDateTime::GetBeginDST(year, wxDateTime::USA);
+        const wxDateTime end = wxDateTime::GetEndDST(year, wxDateTime::USA);
+        wxDateTime inside = begin + wxTimeSpan::Hours(2);
+        parser.adjustForDST(inside);
+        EXPECT_EQ(inside, begin + wxTimeSpan::Hours(1));
+        wxDateTime after = end + wxTimeSpan::Hours(2);
+        parser.adjustForDST(after);
+        EXPECT_EQ(after, end + wxTimeSpan::Hours(2));
+        wxDateTime before = begin - wxTimeSpan::Hours(2);
+        parser.adjustForDST(before);
+        EXPECT_EQ(before, begin - wxTimeSpan::Hours(2));
+    }
+}
+
 TEST_F(PokerStarsHeaderTest, ARestrictedHandIsReadAndNotImported)
 {
     const std::vector<wxString> events =
