@@ -262,7 +262,11 @@ TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
     }
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
-    EXPECT_NE(stops[0].find("No space left on device"), std::string::npos) << stops[0];
+    // The server's own words: the system's error, or its short-write form, which has none.
+    EXPECT_TRUE(stops[0].find("No space left on device") != std::string::npos ||
+                (stops[0].find("could not extend file") != std::string::npos &&
+                 stops[0].find("wrote only") != std::string::npos))
+        << stops[0];
     EXPECT_NE(stops[0].find("Not imported: the rest of "), std::string::npos) << stops[0];
     EXPECT_LT(seconds, 60);
 
