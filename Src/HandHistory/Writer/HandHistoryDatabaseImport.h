@@ -272,6 +272,10 @@ public:
         // Storing hands and summaries: writes the cash session summaries gathered so
         // far; false with the reason in error.
         bool submitSessions(wxString& error);
+        // After a run stopped because its server went: the sessions held here may count
+        // hands that were never stored, so none of them is written; they are read from
+        // the database again when next needed (each stored batch wrote its own).
+        void forgetSessions();
 
         // Statements queued while an owner is set on the calling thread are tagged with
         // it, and a refused one is kept until that owner takes it. The import run sets

@@ -385,6 +385,8 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     }
     for (DatabaseVariables* writer : writers)
     {
+        if (writer && !serverGone.IsEmpty())
+            writer->forgetSessions();
         if (!writer || !serverGone.IsEmpty())
             continue;
         writer->flushHands();

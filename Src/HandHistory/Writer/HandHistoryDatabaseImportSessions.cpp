@@ -524,6 +524,14 @@ void DatabaseVariables::sessionWritesRolledBack(const session_writes& written,
     }
 }
 
+void DatabaseVariables::forgetSessions()
+{
+    std::lock_guard<std::recursive_mutex> guard(sessionsLock);
+    sessionRegistry.clear();
+    sessionIndex.clear();
+    mergedSessions.clear();
+}
+
 bool DatabaseVariables::submitSessions(wxString& error)
 {
     // Joins move hand rows from one session to another, so the rows must be in the
