@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,10 @@ TEST_F(OptionsTest, WritesKeepTheRestOfTheFileAndReplaceItWhole)
     useFile("[General]\nLogging=Y\n[HudGui]\nNotesWindowX=450\n");
     struct stat before {};
     ASSERT_EQ(0, ::stat(file().fn_str(), &before));
+    // Held open, the first file keeps its inode: the file system cannot hand the same
+    // number to one of the files written after it.
+    const int held = ::open(file().fn_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
     Options::setInt("HudGui", "NotesWindowX", 512);
     Options::setBoolean("HudMenu", "Locked", false);
     Options::setString("HandHistoryViewer", "Size", "640,480");
@@ -87,6 +92,7 @@ TEST_F(OptionsTest, WritesKeepTheRestOfTheFileAndReplaceItWhole)
     struct stat after {};
     ASSERT_EQ(0, ::stat(file().fn_str(), &after));
     EXPECT_NE(before.st_ino, after.st_ino);
+    ::close(held);
     wxArrayString files;
     wxDir::GetAllFiles(folder.path(), &files);
     EXPECT_EQ(1u, files.size());
