@@ -237,6 +237,36 @@ void BM_ThreeHandsPreflopTrials(benchmark::State& state)
 }
 BENCHMARK(BM_ThreeHandsPreflopTrials)->Unit(benchmark::kMillisecond);
 
+// Several seats before the flop, every board (the budget of the import's all-in figures):
+// three seats walk 1,370,754 boards, five seats 850,668.
+void severalSeatsEveryBoard(benchmark::State& state, std::vector<std::vector<int>> seats)
+{
+    const HandEvaluatorBitMask ev(false);
+    std::vector<const int*> hands;
+    for (const std::vector<int>& h : seats)
+        hands.push_back(h.data());
+    const int n = static_cast<int>(hands.size());
+    double results[10];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands.data(), n, 0, nullptr, 0, nullptr, 0, 2000000, results, n, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+
+void BM_ThreeHandsPreflopEveryBoard(benchmark::State& state)
+{
+    severalSeatsEveryBoard(state, {{52, 39}, {12, 25}, {9, 22}}); // As Ah, Kc Kd, Tc Td
+}
+BENCHMARK(BM_ThreeHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FiveHandsPreflopEveryBoard(benchmark::State& state)
+{
+    // Ac Ad, Kc Kd, Qc Qd, Jc Jd, Tc Td
+    severalSeatsEveryBoard(state, {{13, 26}, {12, 25}, {11, 24}, {10, 23}, {9, 22}});
+}
+BENCHMARK(BM_FiveHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Heads-up before the flop: one look-up in the shipped tables.
 void BM_HeadsUpPreflopTables(benchmark::State& state)
 {

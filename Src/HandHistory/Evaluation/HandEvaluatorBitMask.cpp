@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Core/Locale.h"
@@ -609,6 +611,31 @@ struct OmahaScorer
     }
 };
 
+// The five-card boards whose first two cards are deck positions a < b (the others after
+// them, in order), given the card keys and masks of the deck; the number of boards.
+template <class Scorer>
+int64_t fiveCardBoardsFrom(int a, int b, const uint64_t* k, const uint64_t* m, int r, uint64_t key,
+                           uint64_t mask, Scorer& score)
+{
+    int64_t boards = 0;
+    const uint64_t kb = key + k[a] + k[b];
+    const uint64_t mb = mask | m[a] | m[b];
+    for (int c = b + 1; c < r; ++c)
+    {
+        const uint64_t kc = kb + k[c];
+        const uint64_t mc = mb | m[c];
+        for (int d = c + 1; d < r; ++d)
+        {
+            const uint64_t kd = kc + k[d];
+            const uint64_t md = mc | m[d];
+            for (int e = d + 1; e < r; ++e)
+                score(kd + k[e], md | m[e]);
+            boards += r - d - 1;
+        }
+    }
+    return boards;
+}
+
 // Every completion of the board by `missing` cards from deck positions i1 < i2 < ...
 template <class Scorer>
 int64_t enumerateBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, int missing, uint64_t key,
@@ -641,32 +668,120 @@ int64_t enumerateBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, 
         return boards;
     case 5:
         for (int a = 0; a < r; ++a)
-        {
-            const uint64_t ka = key + k[a];
-            const uint64_t ma = mask | m[a];
             for (int b = a + 1; b < r; ++b)
-            {
-                const uint64_t kb = ka + k[b];
-                const uint64_t mb = ma | m[b];
-                for (int c = b + 1; c < r; ++c)
-                {
-                    const uint64_t kc = kb + k[c];
-                    const uint64_t mc = mb | m[c];
-                    for (int d = c + 1; d < r; ++d)
-                    {
-                        const uint64_t kd = kc + k[d];
-                        const uint64_t md = mc | m[d];
-                        for (int e = d + 1; e < r; ++e)
-                            score(kd + k[e], md | m[e]);
-                        boards += r - d - 1;
-                    }
-                }
-            }
-        }
+                boards += fiveCardBoardsFrom(a, b, k, m, r, key, mask, score);
         return boards;
     default:
         return 0;
     }
+}
+
+// Hold'em before the flop with three or more seats walks every board: the walk is split by
+// its first card over several threads. Each part counts its sole winners and writes down
+// its ties in walking order, and the ties are then added up part after part, so every
+// seat's tie share is the same sum in the same order as one thread walking all boards,
+// to the last bit.
+struct HoldemTieLog
+{
+    const HoldemScorer* seatsOf;
+    uint32_t wins[kMaxSeats] = {};
+    // The seats that shared the best value, one entry per tied board.
+    std::vector<uint16_t> ties;
+
+    void operator()(uint64_t boardKey, uint64_t boardMask)
+    {
+        uint32_t v[kMaxSeats];
+        int k;
+        const uint32_t best = seatsOf->values(boardKey, boardMask, v, k);
+        uint16_t tied = 0;
+        for (int i = 0; i < seatsOf->seats; ++i)
+            if (v[i] == best)
+                tied = static_cast<uint16_t>(tied | (1u << i));
+        if (k == 1)
+            ++wins[__builtin_ctz(tied)];
+        else
+            ties.push_back(tied);
+    }
+};
+
+// Boards worth spreading over threads: below this many seat evaluations the threads cost
+// more than they save.
+constexpr int64_t kParallelEvaluations = 1000000;
+
+int parallelParts()
+{
+    static const int parts = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return static_cast<int>(std::clamp(n, 1u, 8u));
+    }();
+    return parts;
+}
+
+// The walk of case 5 of enumerateBoards for `scorer`, on several threads; false when it
+// was not worth it or no thread could be started (nothing is counted then).
+bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, int r, uint64_t key, uint64_t mask,
+                               HoldemScorer& scorer, int64_t& boards)
+{
+    const int parts = parallelParts();
+    const double total = static_cast<double>(r) * (r - 1) * (r - 2) * (r - 3) * (r - 4) / 120;
+    if (parts < 2 || r < 5 || total * scorer.seats < kParallelEvaluations)
+        return false;
+    uint64_t k[52];
+    uint64_t m[52];
+    for (int i = 0; i < r; ++i)
+    {
+        k[i] = ev.cardKey(deck[i]);
+        m[i] = ev.cardMask(deck[i]);
+    }
+    // One log per pair of first cards, claimed in walking order by whichever thread is free.
+    std::vector<std::pair<int, int>> firstCards;
+    for (int a = 0; a < r; ++a)
+        for (int b = a + 1; b < r; ++b)
+            firstCards.emplace_back(a, b);
+    const int units = static_cast<int>(firstCards.size());
+    std::vector<HoldemTieLog> logs(units, HoldemTieLog{&scorer});
+    std::vector<int64_t> counts(units, 0);
+    std::atomic<int> next{0};
+    // Each unit is walked into a log of the thread's own and stored when done: logs side by
+    // side in memory, written by different threads board after board, would slow each
+    // other down.
+    auto work = [&] {
+        for (int u = next++; u < units; u = next++)
+        {
+            HoldemTieLog log{&scorer};
+            counts[u] = fiveCardBoardsFrom(firstCards[u].first, firstCards[u].second, k, m, r, key, mask, log);
+            logs[u] = std::move(log);
+        }
+    };
+    std::vector<std::thread> threads;
+    try
+    {
+        for (int t = 1; t < parts; ++t)
+            threads.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads than asked for: the ones started and this one share the walk.
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+
+    boards = 0;
+    for (int u = 0; u < units; ++u)
+    {
+        boards += counts[u];
+        for (int i = 0; i < scorer.seats; ++i)
+            scorer.wins[i] += logs[u].wins[i];
+        for (const uint16_t tied : logs[u].ties)
+        {
+            const double share = kShare[__builtin_popcount(tied)];
+            for (int i = 0; i < scorer.seats; ++i)
+                if (tied & (1u << i))
+                    scorer.tieShare[i] += share;
+        }
+    }
+    return true;
 }
 
 // numTrials random completions: the missing board cards, then the unknown seats' cards,
@@ -1200,7 +1315,8 @@ void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands
             scorer.setSeat(i, hands[i]);
         if (score && random)
             randomBoards(*this, deck, r, missing, known, seats, 2, numTrials, boardKey, boardMask, scorer);
-        else if (score)
+        else if (score && !(missing == 5 && !details && seats >= 3 &&
+                            enumerateHoldemInParallel(*this, deck, r, boardKey, boardMask, scorer, count)))
             count = enumerateBoards(*this, deck, r, missing, boardKey, boardMask, scorer);
         for (int i = 0; i < seats; ++i)
         {

@@ -272,6 +272,41 @@ TEST(EquityPreflop, ThreeHandsSwitchToTrialsBeyondTheBudget)
     EXPECT_TRUE(sampled[0] != resampled[0] || sampled[1] != resampled[1]);
 }
 
+// Every board before the flop, three to six seats: the figures are those of one walk over
+// all boards in deck order, adding each tie's share as it comes, to the last bit (the
+// stored all-in figures depend on them). Hands that tie often (the same ranks, boards
+// that play) and dead cards are among them.
+TEST(EquityPreflop, SeveralSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> hands;
+        const char* dead;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"As Ks", "Ah Kh", "Ad Kd"}, "", {0x1.555555554f538p-2, 0x1.555555554f538p-2, 0x1.555555554f538p-2}},
+        {{"7c 2d", "7h 2s", "7d 2c"}, "", {0x1.4fbe0620c91c9p-2, 0x1.6083f3be28efbp-2, 0x1.4fbe0620c91c9p-2}},
+        {{"Ah As", "Kc Kd", "Qh Qd"}, "", {0x1.565d160fc0d22p-1, 0x1.7b3128a0d9b2ep-3, 0x1.2b5a7f2023042p-3}},
+        {{"Qs Qh", "Jc Tc", "9d 9c", "5s 4s"}, "", {0x1.e82360b1d6c9ap-2, 0x1.3f3cb897173b3p-3, 0x1.4f9d1026e4923p-3, 0x1.a0df75de569f6p-3}},
+        {{"Ac Ad", "Kc Kd", "Qc Qd", "Jc Jd", "Tc Td"}, "", {0x1.c92e66dd3a3bbp-2, 0x1.6ac2df71fdb2dp-3, 0x1.2a7121fa22439p-3, 0x1.f3573d56ea237p-4, 0x1.bd87245bed04ep-4}},
+        {{"Ah Ad", "Ks Kh", "8c 9c"}, "2s 3s", {0x1.2ffef6cce7c55p-1, 0x1.526efff15b28dp-3, 0x1.ed9524db05c24p-3}},
+        {{"Ac 5d", "Ad 5c", "6h 6s", "3c 3d", "Kh Qh", "9s 8s"}, "", {0x1.e80d09fabe84ap-5, 0x1.e80d09fabe84ap-5, 0x1.9b7f067991b8p-3, 0x1.0c5b160ca8c5bp-3, 0x1.39464a3a27947p-2, 0x1.f192ca0817193p-3}},
+    };
+    const HandEvaluatorBitMask ev(false);
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        Call c = holdem(cases[n].hands);
+        c.dead = cards(cases[n].dead);
+        c.numTrials = 2000000;
+        const std::vector<double> got = run(ev, c);
+        for (size_t i = 0; i < cases[n].hands.size(); ++i)
+        {
+            EXPECT_EQ(got[i], cases[n].expected[i]) << "case " << n << ", seat " << i << ": " << got[i];
+        }
+    }
+}
+
 TEST(EquityPreflop, UnknownSeatsAreDealtAtRandom)
 {
     const HandEvaluatorBitMask ev(false);
