@@ -27,6 +27,7 @@
 #include "Core/CoreHooks.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
@@ -144,6 +145,8 @@ bool setUp(std::string& reason)
     Options::setAppDirectory(DatabaseBenchServer::buildFolder());
     StatManager::inst()->loadStats();
     ProgramSites::registerAll();
+    // The currencies the program starts with.
+    CurrencyManager::m_inst.init();
     // VN_BENCH_VERBOSE shows the run's errors and summaries.
     const bool verbose = std::getenv("VN_BENCH_VERBOSE") != nullptr;
     ImportManual::setStatusHook([verbose](const ImportManual::StatusEvent& event) {
