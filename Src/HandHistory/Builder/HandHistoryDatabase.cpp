@@ -584,38 +584,46 @@ void HandHistoryDatabase::onLine(const wxString& line)
     const bool inHand = !hand.hand_number.IsEmpty();
     if (line.IsEmpty() && inHand)
         return;
-    const wxString lineEnd = inHand ? wxString("\\n") : wxString("\r\n");
-    if (line == "..")
+    // Wide texts throughout: every line of every hand comes through here, and runs of
+    // plain characters are appended whole.
+    const wchar_t* lineEnd = inHand ? L"\\n" : L"\r\n";
+    const wchar_t* text = line.wx_str();
+    const size_t length = line.length();
+    if (length == 2 && text[0] == L'.' && text[1] == L'.')
     {
-        history_raw << line << lineEnd;
+        history_raw.append(text, length);
+        history_raw.append(lineEnd);
         return;
     }
-    for (wxUniChar c : line)
-    {
-        switch (c.GetValue())
+    size_t plain = 0;
+    auto appendPlain = [&](size_t end) {
+        if (end > plain)
         {
-        case 0:
-            break;
-        case '\t':
-            history_escaped << "\\t";
-            history_raw << '\t';
-            break;
-        case '\n':
-            history_escaped << "\\n";
-            history_raw << '\n';
-            break;
-        case '\\':
-            history_escaped << "\\\\";
-            history_raw << '\\';
-            break;
-        default:
-            history_escaped << c;
-            history_raw << c;
-            break;
+            history_escaped.append(text + plain, end - plain);
+            history_raw.append(text + plain, end - plain);
         }
+        plain = end + 1;
+    };
+    for (size_t i = 0; i < length; ++i)
+    {
+        const wchar_t c = text[i];
+        if (c != 0 && c != L'\t' && c != L'\n' && c != L'\\')
+            continue;
+        appendPlain(i);
+        // A NUL is dropped; a tab, line feed or backslash is escaped in the one and kept in
+        // the other.
+        if (c == L'\t')
+            history_escaped.append(L"\\t");
+        else if (c == L'\n')
+            history_escaped.append(L"\\n");
+        else if (c == L'\\')
+            history_escaped.append(L"\\\\");
+        if (c != 0)
+            history_raw.append(1, c);
     }
-    history_escaped << lineEnd;
-    history_raw << lineEnd;
+    appendPlain(length);
+    history_escaped.append(lineEnd);
+    history_raw.append(lineEnd);
 }
 
 void HandHistoryDatabase::onPushLine(const wxString& line, bool front)

@@ -259,10 +259,16 @@ std::map<wxString, cache_entry>& cacheMap()
     return m_cache;
 }
 
+// Two upper-case hexadecimal digits a card.
 void appendCards(wxString& key, const int* cards, int count)
 {
+    static const wchar_t kHex[] = L"0123456789ABCDEF";
     for (int i = 0; i < count; ++i)
-        key += wxString::Format("%02X", cards[i]);
+    {
+        const unsigned card = static_cast<unsigned>(cards[i]) & 0xFFu;
+        const wchar_t digits[2] = {kHex[card >> 4], kHex[card & 15]};
+        key.append(digits, 2);
+    }
 }
 
 wxString makeCacheKey(const int* const* hands, int numHands, int cardsPerHand, const int* board, int boardCount,

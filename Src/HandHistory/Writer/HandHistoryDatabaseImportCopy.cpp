@@ -229,10 +229,24 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     inFlight.writer = writer;
     if (sent)
     {
+        // The texts are made at their full length at once: they run to megabytes, and
+        // growing them doubles and copies them time after time.
+        size_t statisticsLength = 0, combinationsLength = 0, historiesLength = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const copy_info& slot = slots[i];
+            if (slot.excluded)
+                continue;
+            for (int p = 0; p < slot.statisticsCount; ++p)
+                statisticsLength += slot.statisticsRows[p].length() + 16;
+            for (int c = 0; c < slot.combinationCount; ++c)
+                combinationsLength += slot.combinationRows[c].length();
+            historiesLength += slot.historyRow.length();
+        }
         wxString statistics, combinations, histories;
-        statistics.reserve(static_cast<size_t>(count) * 384);
-        combinations.reserve(static_cast<size_t>(count) * 384);
-        histories.reserve(static_cast<size_t>(count) * 1536);
+        statistics.reserve(statisticsLength);
+        combinations.reserve(combinationsLength);
+        histories.reserve(historiesLength);
         for (int i = 0; i < count; ++i)
         {
             const copy_info& slot = slots[i];
@@ -258,10 +272,18 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             }
             for (int p = 0; p < slot.statisticsCount; ++p)
             {
+                // The row's first "{1}" takes its session's identifier.
                 const int rowId = survivingSession(writer, slot.rowIds[p]);
-                wxString placed = slot.statisticsRows[p];
-                placed.Replace("{1}", fmt(rowId), false);
-                statistics += placed;
+                const wxString& row = slot.statisticsRows[p];
+                const size_t at = row.find(L"{1}");
+                if (at == wxString::npos)
+                {
+                    statistics += row;
+                    continue;
+                }
+                statistics.append(row, 0, at);
+                statistics += fmt(rowId);
+                statistics.append(row, at + 3, wxString::npos);
             }
             for (int c = 0; c < slot.combinationCount; ++c)
                 combinations += slot.combinationRows[c];

@@ -1,6 +1,7 @@
 // The import run: binding to a builder and parser, beginning and ending a run, handing
 // each completed item to the storing code, and giving the outcomes back one at a time.
 
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -9,6 +10,8 @@
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+
+#include <charconv>
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
@@ -453,7 +456,15 @@ void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int sit
 
 wxString HandHistoryDatabaseImport::fmt(int value)
 {
-    return wxString::Format("%d", value);
+    // Every row carries several of these: the digits are written as wide characters
+    // directly, without a format or a conversion.
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    wchar_t wide[16];
+    size_t length = 0;
+    for (const char* c = digits; c != end; ++c)
+        wide[length++] = static_cast<wchar_t>(*c);
+    return wxString(wide, length);
 }
 
 wxString HandHistoryDatabaseImport::fmt(const wxDateTime& value)
