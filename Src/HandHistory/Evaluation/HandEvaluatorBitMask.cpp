@@ -1,5 +1,7 @@
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <atomic>
@@ -689,6 +691,8 @@ int64_t enumerateBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, 
 // to the last bit.
 struct HoldemTieLog
 {
+    explicit HoldemTieLog(const HoldemScorer* scorer = nullptr) : seatsOf(scorer) {}
+
     const HoldemScorer* seatsOf;
     uint32_t wins[kMaxSeats] = {};
     // The seats that shared the best value, one entry per tied board.
@@ -714,10 +718,16 @@ struct HoldemTieLog
 // more than they save.
 constexpr int64_t kParallelEvaluations = 1000000;
 
+// The processors the program may run on (its affinity, as taskset or a container leaves
+// it), at most eight.
 int parallelParts()
 {
     static const int parts = [] {
-        const unsigned n = std::thread::hardware_concurrency();
+        unsigned n = std::thread::hardware_concurrency();
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            n = static_cast<unsigned>(CPU_COUNT(&allowed));
         return static_cast<int>(std::clamp(n, 1u, 8u));
     }();
     return parts;
@@ -745,7 +755,7 @@ bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, 
         for (int b = a + 1; b < r; ++b)
             firstCards.emplace_back(a, b);
     const int units = static_cast<int>(firstCards.size());
-    std::vector<HoldemTieLog> logs(units, HoldemTieLog{&scorer});
+    std::vector<HoldemTieLog> logs(units, HoldemTieLog(&scorer));
     std::vector<int64_t> counts(units, 0);
     std::atomic<int> next{0};
     // Each unit is walked into a log of the thread's own and stored when done: logs side by
@@ -754,7 +764,7 @@ bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, 
     auto work = [&] {
         for (int u = next++; u < units; u = next++)
         {
-            HoldemTieLog log{&scorer};
+            HoldemTieLog log(&scorer);
             counts[u] = fiveCardBoardsFrom(firstCards[u].first, firstCards[u].second, k, m, r, key, mask, log);
             logs[u] = std::move(log);
         }
