@@ -685,7 +685,7 @@ int64_t enumerateBoards(const HandEvaluatorBitMask& ev, const int* deck, int r, 
 }
 
 // Hold'em before the flop with three or more seats walks every board: the walk is split by
-// its first card over several threads. Each part counts its sole winners and writes down
+// its first two cards over several threads. Each part counts its sole winners and writes down
 // its ties in walking order, and the ties are then added up part after part, so every
 // seat's tie share is the same sum in the same order as one thread walking all boards,
 // to the last bit.

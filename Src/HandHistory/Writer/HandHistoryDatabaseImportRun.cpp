@@ -10,8 +10,6 @@
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
-
-#include <charconv>
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
