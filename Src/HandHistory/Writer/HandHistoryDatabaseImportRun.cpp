@@ -471,5 +471,26 @@ wxString HandHistoryDatabaseImport::fmt(const wxDateTime& value)
     if (!value.IsValid())
         return wxString();
     const wxDateTime::Tm tm = value.GetTm(wxDateTime::Local);
-    return wxString::Format("%04d/%02d/%02d %02d:%02d:%02d", tm.year, tm.mon + 1, tm.mday, tm.hour, tm.min, tm.sec);
+    // "YYYY/MM/DD hh:mm:ss" written digit by digit: each hand's rows carry several.
+    if (tm.year < 0 || tm.year > 9999)
+        return wxString::Format("%04d/%02d/%02d %02d:%02d:%02d", tm.year, tm.mon + 1, tm.mday, tm.hour, tm.min,
+                                tm.sec);
+    wchar_t text[19];
+    auto two = [&text](int at, int number) {
+        text[at] = static_cast<wchar_t>(L'0' + number / 10 % 10);
+        text[at + 1] = static_cast<wchar_t>(L'0' + number % 10);
+    };
+    two(0, tm.year / 100);
+    two(2, tm.year % 100);
+    text[4] = L'/';
+    two(5, tm.mon + 1);
+    text[7] = L'/';
+    two(8, tm.mday);
+    text[10] = L' ';
+    two(11, tm.hour);
+    text[13] = L':';
+    two(14, tm.min);
+    text[16] = L':';
+    two(17, tm.sec);
+    return wxString(text, 19);
 }

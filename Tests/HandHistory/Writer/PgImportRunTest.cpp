@@ -398,7 +398,12 @@ TEST_F(PgImportRunTest, OnlyALargeRunMaintainsTheDatabase)
 TEST(ImportRunFormatTest, NumbersAndLocalTimes)
 {
     EXPECT_EQ(HandHistoryDatabaseImport::fmt(-42), "-42");
+    EXPECT_EQ(HandHistoryDatabaseImport::fmt(0), "0");
+    EXPECT_EQ(HandHistoryDatabaseImport::fmt(2147483647), "2147483647");
+    EXPECT_EQ(HandHistoryDatabaseImport::fmt(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(HandHistoryDatabaseImport::fmt(wxDateTime(5, wxDateTime::Mar, 2024, 7, 8, 9)), "2024/03/05 07:08:09");
+    EXPECT_EQ(HandHistoryDatabaseImport::fmt(wxDateTime(31, wxDateTime::Dec, 1999, 23, 59, 59)), "1999/12/31 23:59:59");
+    EXPECT_EQ(HandHistoryDatabaseImport::fmt(wxDateTime(1, wxDateTime::Jan, 987, 0, 0, 0)), "0987/01/01 00:00:00");
     EXPECT_EQ(HandHistoryDatabaseImport::fmt(wxDateTime()), "");
 }
 
