@@ -1,6 +1,8 @@
 #include "HandHistory/Evaluation/HandEquityByRanks.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 #include "HandHistory/Evaluation/RankMask.h"
@@ -231,8 +233,41 @@ void HandEquityByRanks::score(const uint32_t* high, const uint32_t* low, int64_t
 
 HandEquityByRanks::Totals HandEquityByRanks::run()
 {
-    Totals totals;
+    // Before the flop, an Omaha suit in which a seat holds two cards walks every board with
+    // three or more of it, each as long as the rank patterns. Two or more such suits are
+    // counted on threads of their own while this one counts the patterns and the rest.
+    // Every count is a whole number, so the parts add up to the same totals in any order.
     const int missing = 5 - m_boardCount;
+    bool heavy[4] = {};
+    int heavyCount = 0;
+    if (m_game != eHoldem && missing == 5)
+        for (int suit = 0; suit < 4; ++suit)
+        {
+            for (int s = 0; s < m_seats && !heavy[suit]; ++s)
+                heavy[suit] = RankMask::bitCount(m_seat[s].suitRanks[suit]) >= 2;
+            heavyCount += heavy[suit];
+        }
+    Totals parts[5];
+    std::vector<std::thread> threads;
+    bool threaded[4] = {};
+    if (heavyCount >= 2)
+    {
+        try
+        {
+            for (int suit = 0; suit < 4; ++suit)
+                if (heavy[suit])
+                {
+                    threads.emplace_back([this, suit, &parts] { flushCorrection(suit, parts[suit]); });
+                    threaded[suit] = true;
+                }
+        }
+        catch (const std::system_error&)
+        {
+            // The suits without a thread are counted here.
+        }
+    }
+
+    Totals& totals = parts[4];
     uint32_t high[kMaxSeats];
     uint32_t low[kMaxSeats];
     rankPatterns(m_avail, missing, [&](const int* ranks, int n, int64_t weight) {
@@ -243,7 +278,23 @@ HandEquityByRanks::Totals HandEquityByRanks::run()
         totals.boards += weight;
     });
     for (int suit = 0; suit < 4; ++suit)
-        flushCorrection(suit, totals);
+        if (!threaded[suit])
+            flushCorrection(suit, totals);
+    for (std::thread& t : threads)
+        t.join();
+
+    for (int suit = 0; suit < 4; ++suit)
+    {
+        if (!threaded[suit])
+            continue;
+        totals.boards += parts[suit].boards;
+        for (int s = 0; s < kMaxSeats; ++s)
+        {
+            totals.units[s] += parts[suit].units[s];
+            totals.wins[s] += parts[suit].wins[s];
+            totals.ties[s] += parts[suit].ties[s];
+        }
+    }
     return totals;
 }
 

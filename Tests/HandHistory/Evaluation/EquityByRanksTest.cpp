@@ -82,6 +82,10 @@ TEST(EquityByRanks, OmahaAgreesWithEveryBoard)
     // Before the flop with many dead cards, so that every board stays affordable here.
     cases.push_back({randomDeal(random, 2, 4, 0, 22), "before the flop, 22 dead cards"});
     cases.push_back({randomDeal(random, 3, 4, 0, 18), "three seats before the flop, 18 dead cards"});
+    // Every suit held twice before the flop: each suit's flushes are counted apart.
+    cases.push_back({{{cards("As Ks Ah Kh"), cards("Qd Jd Qc Jc")}, {},
+                      cards("2c 3c 4c 5d 6d 7d 8h 9h Th 2s 3s 4s 5h 6h 7c 8c 9d Td 9s Ts")},
+                     "double-suited hands in four suits before the flop, 20 dead cards"});
     for (int i = 0; i < 12; ++i)
         cases.push_back({randomDeal(random, 2 + i % 3, 4, 3 + i % 3, i % 4), "random deal " + std::to_string(i)});
 
