@@ -243,8 +243,7 @@ HandEquityByRanks::Totals HandEquityByRanks::run()
     if (m_game != eHoldem && missing == 5)
         for (int suit = 0; suit < 4; ++suit)
         {
-            for (int s = 0; s < m_seats && !heavy[suit]; ++s)
-                heavy[suit] = RankMask::bitCount(m_seat[s].suitRanks[suit]) >= 2;
+            heavy[suit] = mostHeld(suit) >= 2;
             heavyCount += heavy[suit];
         }
     Totals parts[5];
@@ -298,13 +297,19 @@ HandEquityByRanks::Totals HandEquityByRanks::run()
     return totals;
 }
 
+int HandEquityByRanks::mostHeld(int suit) const
+{
+    int most = 0;
+    for (int s = 0; s < m_seats; ++s)
+        most = std::max(most, RankMask::bitCount(m_seat[s].suitRanks[suit]));
+    return most;
+}
+
 void HandEquityByRanks::flushCorrection(int suit, Totals& totals) const
 {
     // The fewest cards of the suit the board needs before a seat can make a flush in it.
-    int mostHeld = 0;
-    for (int s = 0; s < m_seats; ++s)
-        mostHeld = std::max(mostHeld, RankMask::bitCount(m_seat[s].suitRanks[suit]));
-    const int need = m_game == eHoldem ? 5 - mostHeld : (mostHeld >= 2 ? 3 : 6);
+    const int held = mostHeld(suit);
+    const int need = m_game == eHoldem ? 5 - held : (held >= 2 ? 3 : 6);
     const int onBoard = RankMask::bitCount(m_boardSuitRanks[suit]);
     const int missing = 5 - m_boardCount;
     const uint32_t deck = m_deckSuitRanks[suit];

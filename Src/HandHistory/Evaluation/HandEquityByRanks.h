@@ -72,6 +72,8 @@ private:
     void values(const int* ranks, uint32_t* high, uint32_t* low) const;
     // Pot units and win/tie counts of one outcome, times weight, added with `sign`.
     void score(const uint32_t* high, const uint32_t* low, int64_t weight, int64_t sign, Totals& totals) const;
+    // The most cards of the suit that one seat holds.
+    int mostHeld(int suit) const;
     void flushCorrection(int suit, Totals& totals) const;
 
     const HandEvaluatorBitMask& m_ev;

@@ -9,6 +9,7 @@
 
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
+#include "Database/Expressions/QE_Token.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -386,10 +387,13 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     }
     for (DatabaseVariables* writer : writers)
     {
-        if (writer && !serverGone.IsEmpty())
-            writer->forgetSessions();
-        if (!writer || !serverGone.IsEmpty())
+        if (!writer)
             continue;
+        if (!serverGone.IsEmpty())
+        {
+            writer->forgetSessions();
+            continue;
+        }
         writer->flushHands();
         writer->flushExecute();
     }
@@ -454,15 +458,10 @@ void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int sit
 
 wxString HandHistoryDatabaseImport::fmt(int value)
 {
-    // Every row carries several of these: the digits are written as wide characters
-    // directly, without a format or a conversion.
+    // Every row carries several of these: written without a format or a conversion.
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    wchar_t wide[16];
-    size_t length = 0;
-    for (const char* c = digits; c != end; ++c)
-        wide[length++] = static_cast<wchar_t>(*c);
-    return wxString(wide, length);
+    return qeAsciiText(digits, static_cast<size_t>(end - digits));
 }
 
 wxString HandHistoryDatabaseImport::fmt(const wxDateTime& value)
