@@ -127,7 +127,9 @@ private:
             {
                 const wxString target = wxString(VN_BINARY_DIR "/") + name;
                 if (wxFileExists(target))
+                {
                     EXPECT_EQ(0, symlink(target.fn_str(), (app + "/" + name).fn_str()));
+                }
             }
         }
         return app;

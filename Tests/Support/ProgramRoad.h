@@ -38,6 +38,7 @@
 
 #include "Core/Array.h"
 #include "Core/FileFunctions.h"
+#include "Core/Platform/vnxProcess.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/ImportOptions.h"
@@ -55,11 +56,12 @@ inline std::string utf8(const wxString& text)
     return std::string(text.utf8_str().data());
 }
 
-// The file's bytes, or empty.
+// The file's bytes, or empty (also for a file of a process that has just ended).
 inline std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    vnxProcess::readProcessFile(path, bytes);
+    return bytes;
 }
 inline std::string readFile(const wxString& path)
 {

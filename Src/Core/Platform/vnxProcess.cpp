@@ -1,14 +1,13 @@
 #include "Core/Platform/vnxProcess.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -17,8 +16,9 @@ constexpr size_t kernelNameLength = 15;
 
 std::string readSmallFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    vnxProcess::readProcessFile(path, bytes);
+    return bytes;
 }
 
 // The process's name and whether it still runs; false when it is gone or not ours.
@@ -50,6 +50,32 @@ bool isNumber(const char* text)
             return false;
     return true;
 }
+}
+
+bool vnxProcess::readProcessFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char chunk[4096];
+    bool complete = false;
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            complete = got == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (!complete)
+        bytes.clear();
+    return complete;
 }
 
 int vnxProcess::GetAllPIDsForProcessName(const char* name, int* ids, int capacity, int* count, int* error)

@@ -29,4 +29,9 @@ public:
     // The value of an environment variable as the process started with it; false when
     // the process's environment cannot be read or does not set the variable.
     static bool getEnvironmentValue(int pid, const char* variable, std::string& value);
+
+    // The bytes of a file of /proc. A process's files stay open after it has ended, but
+    // reading them then fails ("no such process"): false with no bytes, as when the file
+    // cannot be opened.
+    static bool readProcessFile(const std::string& path, std::string& bytes);
 };
