@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Core/Locale.h"
+#include "Core/Platform/Threads.h"
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "HandHistory/Evaluation/HandEquityByRanks.h"
@@ -719,11 +720,11 @@ struct HoldemTieLog
 constexpr int64_t kParallelEvaluations = 1000000;
 
 // The processors the program may run on (its affinity, as taskset or a container leaves
-// it), at most eight.
+// it; the machine's when that cannot be read), at most eight.
 int parallelParts()
 {
     static const int parts = [] {
-        unsigned n = std::thread::hardware_concurrency();
+        unsigned n = vnx::thread::getHardwareConcurrencyCount();
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
         if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
