@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "Database/LogCapture.h"
 #include "Database/PostgresConnection.h"
+#include "Database/PostgresCopyText.h"
 #include "Database/PostgresHooks.h"
 #include "Support/PgFixture.h"
 
@@ -74,6 +76,38 @@ TEST_F(PgCopy, RowsGoInAndComeBackOut)
     ASSERT_TRUE(back->next());
     EXPECT_EQ(back->getString(1), "line\nfeed \\ slash");
     EXPECT_EQ(back->getString(2), "");
+    EXPECT_FALSE(back->next());
+}
+
+// Every character a text from outside input can hold, in the form the program writes
+// COPY fields in: each comes back as it was, alone and between others, and a NUL (which
+// no server text holds) is left out instead of costing the rows.
+TEST_F(PgCopy, EscapedTextsComeBackAsTheyWere)
+{
+    std::vector<wxString> texts;
+    for (unsigned c = 0; c < 0x80; ++c)
+    {
+        const wxString one(wxUniChar(c), 1);
+        texts.push_back(one);
+        texts.push_back("a" + one + "b" + one + one);
+    }
+    texts.push_back(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC \\. \\N \\r\\n"));
+    texts.push_back("\\.");
+    wxString data;
+    for (size_t i = 0; i < texts.size(); ++i)
+        data << i + 1 << '\t' << PostgresCopyText::escape(texts[i]) << "\t1\n";
+    wxString error;
+    ASSERT_TRUE(m_db.executeCopy(copySql, data, error, nullptr)) << error;
+
+    SmartPointer<ResultSet> back = m_db.execute("SELECT id, player FROM hands ORDER BY id");
+    ASSERT_TRUE(back);
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        ASSERT_TRUE(back->next());
+        wxString expected = texts[i];
+        expected.Replace(wxString(wxUniChar(0), 1), wxString());
+        EXPECT_EQ(back->getString(1), expected) << "text " << i << " (character " << (i / 2) << ")";
+    }
     EXPECT_FALSE(back->next());
 }
 

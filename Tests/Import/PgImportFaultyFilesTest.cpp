@@ -1,6 +1,7 @@
 // Files damaged the ways real files are, imported through the program's own manual import
 // and sites onto the test server: a stray byte that is not UTF-8, a NUL byte inside a
-// hand, a damaged header. Every other hand is stored, and each fault is reported once.
+// hand, a damaged header, control characters inside a line. Every other hand is stored,
+// and each fault is reported once.
 
 #include <algorithm>
 #include <string>
@@ -141,5 +142,53 @@ TEST_F(PgImportFaultyFilesTest, EveryOtherHandIsStoredAndEachFaultReportedOnce)
     EXPECT_EQ(scalar("SELECT count(*) FROM player WHERE player_name = E'" + kZoe + "'"), "1");
     EXPECT_EQ(scalar("SELECT count(*) FROM player WHERE player_name LIKE 'Zo%'"), "1");
     EXPECT_EQ(scalar("SELECT count(DISTINCT table_name) FROM cash_table"), "1");
+}
+
+// Every control character inside a line of a hand (a client or an editor leaves a lone
+// carriage return in a chat line): each hand is stored with its text as the file holds
+// it, and none costs the others of its batch. A NUL is left out of the file as read.
+TEST_F(PgImportFaultyFilesTest, ControlCharactersInsideALineAreStoredAndComeBackAsTheyWere)
+{
+    std::vector<int> codes;
+    for (int c = 0; c < 0x20; ++c)
+        codes.push_back(c);
+    codes.push_back(0x7F);
+    std::string file;
+    std::vector<std::string> expected;
+    for (const int c : codes)
+    {
+        const std::string hand = cashHand(100 + c, "Cy", "Bob said, \"x" + std::string(1, char(c)) + "y\"\n");
+        file += hand;
+        // The hand's lines as stored: each ended by a line feed, the blank ones between
+        // hands not part of it.
+        std::string stored, line;
+        for (const char b : hand)
+        {
+            if (b == '\0')
+                continue;
+            if (b != '\n')
+                line += b;
+            else if (!line.empty())
+                stored += line + "\n";
+            if (b == '\n')
+                line.clear();
+        }
+        expected.push_back(stored);
+    }
+
+    importFiles({write("control.txt", file)});
+
+    EXPECT_EQ(count("cash_hand_summary"), static_cast<int>(codes.size()));
+    EXPECT_NE(m_recorder->summary().find(std::to_string(codes.size()) + " hands in 1 file were imported. (0 errors, "
+                                                                          "0 duplicates)"),
+              std::string::npos)
+        << m_recorder->summary();
+    for (size_t i = 0; i < codes.size(); ++i)
+    {
+        SCOPED_TRACE("character " + std::to_string(codes[i]));
+        EXPECT_EQ(scalar("SELECT x.history FROM cash_hand_histories x JOIN cash_hand_summary h ON h.id_hand = "
+                         "x.id_hand WHERE h.hand_no = '" + std::to_string(880100 + codes[i]) + "'"),
+                  expected[i]);
+    }
 }
 } // namespace

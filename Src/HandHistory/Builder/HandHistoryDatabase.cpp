@@ -3,10 +3,12 @@
 
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "Core/Log.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Database/PostgresCopyText.h"
 
 // ---- Records ------------------------------------------------------------------------------
 
@@ -584,8 +586,7 @@ void HandHistoryDatabase::onLine(const wxString& line)
     const bool inHand = !hand.hand_number.IsEmpty();
     if (line.IsEmpty() && inHand)
         return;
-    // Wide texts throughout: every line of every hand comes through here, and runs of
-    // plain characters are appended whole.
+    // Wide texts throughout: every line of every hand comes through here.
     const wchar_t* lineEnd = inHand ? L"\\n" : L"\r\n";
     const wchar_t* text = line.wx_str();
     const size_t length = line.length();
@@ -595,33 +596,15 @@ void HandHistoryDatabase::onLine(const wxString& line)
         history_raw.append(lineEnd);
         return;
     }
-    size_t plain = 0;
-    auto appendPlain = [&](size_t end) {
-        if (end > plain)
-        {
-            history_escaped.append(text + plain, end - plain);
-            history_raw.append(text + plain, end - plain);
-        }
-        plain = end + 1;
-    };
-    for (size_t i = 0; i < length; ++i)
+    // The stored text in the form every COPY column takes; the other as read, without
+    // the NULs (no text the server holds can carry one).
+    PostgresCopyText::append(history_escaped, text, length);
+    for (const wchar_t *run = text, *end = text + length; run < end;)
     {
-        const wchar_t c = text[i];
-        if (c != 0 && c != L'\t' && c != L'\n' && c != L'\\')
-            continue;
-        appendPlain(i);
-        // A NUL is dropped; a tab, line feed or backslash is escaped in the one and kept in
-        // the other.
-        if (c == L'\t')
-            history_escaped.append(L"\\t");
-        else if (c == L'\n')
-            history_escaped.append(L"\\n");
-        else if (c == L'\\')
-            history_escaped.append(L"\\\\");
-        if (c != 0)
-            history_raw.append(1, c);
+        const wchar_t* nul = std::find(run, end, L'\0');
+        history_raw.append(run, static_cast<size_t>(nul - run));
+        run = nul + 1;
     }
-    appendPlain(length);
     history_escaped.append(lineEnd);
     history_raw.append(lineEnd);
 }

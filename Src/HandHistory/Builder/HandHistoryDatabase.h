@@ -301,7 +301,7 @@ public:
         bool observed = false;
         bool has_allin = false;
         bool anonymous = false;
-        wxString history_text; // the hand's lines in escaped form
+        wxString history_text; // the hand's lines in COPY form (PostgresCopyText)
         wxString normalized_text;
         Array<player_info> players;       // ascending seat order
         Array<player_info> players_other; // sat out the hand; moved here at hand end

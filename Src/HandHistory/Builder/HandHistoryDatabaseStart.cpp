@@ -9,6 +9,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
 #include "Database/Lookups/CurrencyConversions.h"
+#include "Database/PostgresCopyText.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
 namespace
@@ -267,7 +268,7 @@ void HandHistoryDatabase::onPlayerDeanon(const wxString& anonymousName, const wx
         return;
     hand.players[index].name = revealedName;
     hand.players[index].anonymous = false;
-    history_escaped.Replace(anonymousName, revealedName);
+    history_escaped.Replace(PostgresCopyText::escape(anonymousName), PostgresCopyText::escape(revealedName));
     bool anyAnonymous = false;
     for (const player_info& player : hand.players)
         anyAnonymous = anyAnonymous || player.anonymous;

@@ -430,6 +430,7 @@ TEST_F(BuilderFixture, LinesAreKeptEscapedAndAsRead)
     const Case cases[] = {
         {"tab and backslash in a hand", L"5", wxString(L"a\tb\\c"), L"a\\tb\\\\c\\n", L"a\tb\\c\\n"},
         {"line feed in a hand", L"5", wxString(L"a\nb"), L"a\\nb\\n", L"a\nb\\n"},
+        {"lone carriage return in a hand", L"5", wxString(L"a\rb\r"), L"a\\rb\\r\\n", L"a\rb\r\\n"},
         {"before a hand number", L"", wxString(L"PokerStars Hand"), L"PokerStars Hand\r\n", L"PokerStars Hand\r\n"},
         {"empty line in a hand", L"5", wxString(), L"", L""},
         {"empty line outside a hand", L"", wxString(), L"\r\n", L"\r\n"},

@@ -255,10 +255,13 @@ TEST_F(HandStartTest, DeanonymisedPlayer)
     EXPECT_FALSE(builder.hand.players[0].anonymous);
     EXPECT_EQ("Ann: raises to 3\\n", builder.history_escaped);
     EXPECT_TRUE(builder.hand.anonymous) << "P2 is still anonymous";
-    parser.signalPlayerDeanon.emit("P2-def", "Bob");
+    // A revealed name goes into the stored text in the same escaped form as the lines.
+    parser.signalLine.emit("P2-def: calls 3");
+    parser.signalPlayerDeanon.emit("P2-def", "B\\o\tb");
     EXPECT_FALSE(builder.hand.anonymous);
+    EXPECT_EQ("Ann: raises to 3\\nB\\\\o\\tb: calls 3\\n", builder.history_escaped);
     parser.signalPlayerDeanon.emit("nobody", "Cid");
-    EXPECT_EQ("Bob", builder.hand.players[1].name);
+    EXPECT_EQ("B\\o\tb", builder.hand.players[1].name);
 }
 
 // ---- Start of the actions ----------------------------------------------------------------
