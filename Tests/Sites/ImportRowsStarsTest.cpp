@@ -2,13 +2,14 @@
 // records: golden summary, statistics and combination rows for cash and tournament,
 // Hold'em and Omaha hands, every row's column count against the schema's column lists,
 // the betting-situation flags (steal, 3-bet, squeeze, continuation bet, float, donk
-// bet) as a table of cases, and the COPY escape of hand numbers.
+// bet) as a table of cases, the hole-card columns, and the COPY escape of hand numbers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Database/Lookups/LookupManager.h"
 #include "Sites/ImportRowsStarsSupport.h"
 
 namespace
@@ -395,47 +396,49 @@ TEST(ImportRowsStars, HandNumberIsEscapedForCopy)
         EXPECT_EQ(c.written, Row("tourney_hand_summary", rowsOf(hand).summary)["hand_no"]);
         hand.table_type = "Cash";
     }
-    EXPECT_EQ("a\\\\b\\tc\\nd\\re", u8(Import::copyText("a\\b\tc\nd\re")));
 }
 
-// ---- Card tables ---------------------------------------------------------------------------
+// ---- Card columns ----------------------------------------------------------------------
 
-TEST(ImportRowsStars, BuiltInCardTables)
+// The hole-card columns are the lookup manager's numbers, which the reports and the HUD
+// read back with the same tables: the cards in rank order, the starting hand (Hold'em)
+// or the four-card rank text (Omaha) whatever order the cards were dealt in.
+TEST(ImportRowsStars, HoleCardColumnsReadBackThroughTheLookupManager)
 {
-    const Import::CardLookups cards = Import::cardLookups();
-    EXPECT_EQ(52, cards.cardIndex("As"));
-    EXPECT_EQ(0, cards.cardIndex("as"));
-    EXPECT_EQ(0, cards.cardIndex(""));
-    EXPECT_EQ(2, cards.cardPairIndex("Ah", "Kh"));
-    EXPECT_EQ(3, cards.cardPairIndex("Kd", "Ah"));
-    EXPECT_EQ(1, cards.cardPairIndex("Ac", "Ad"));
-    EXPECT_EQ(169, cards.cardPairIndex("2c", "2d"));
-    EXPECT_EQ(0, cards.cardPairIndex("", "Kh"));
-    EXPECT_EQ(1, cards.cardQuadIndex("AAAA"));
-    EXPECT_EQ(2, cards.cardQuadIndex("AAAK"));
-    EXPECT_EQ(1820, cards.cardQuadIndex("2222"));
-    EXPECT_EQ(0, cards.cardQuadIndex("KAAA"));
-    const wxString mixed[4] = {"5h", "Ac", "5d", "Ks"};
-    wxString suits;
-    EXPECT_EQ("AK55", cards.makeCardQuad(mixed, &suits));
-    EXPECT_EQ("cshd", suits);
-    const wxString low[4] = {"2c", "3c", "4c", "5c"};
-    EXPECT_EQ("5432", cards.makeCardQuad(low, nullptr));
-    wxString order[4] = {"7h", "Ad", "7c", "Ks"};
-    cards.sortCards(order);
-    EXPECT_EQ("Ad Ks 7h 7c", u8(order[0] + " " + order[1] + " " + order[2] + " " + order[3]));
-}
-
-// The lookup manager's own tables replace the built-in ones once installed.
-TEST(ImportRowsStars, InstalledCardLookupsAreUsed)
-{
-    Import::CardLookups mine;
-    mine.cardPairIndex = [](const wxString&, const wxString&) { return 77; };
-    const Import::CardLookups previous = Import::setCardLookups(mine);
-    const HandRows rows = rowsOf(buildHands(kCashSteal).at(0));
-    Import::setCardLookups(previous);
-    EXPECT_EQ("77", Row("cash_hand_player_statistics", statisticsOf(rows, "Ann"))["id_holecard"]);
-    // The others stay the built-in ones.
-    EXPECT_EQ("39", Row("cash_hand_player_statistics", statisticsOf(rows, "Ann"))["holecard_1"]);
+    struct Case
+    {
+        const char* hand;
+        const char* dealt[4];
+        const char* sorted; // holecard_1 .. as cards
+        const char* holecard;
+    };
+    const Case cases[] = {
+        {kCashSteal, {"Kd", "Ah"}, "Ah Kd", "AKo"},
+        {kCashSteal, {"5s", "7s"}, "7s 5s", "75s"},
+        {kCashSteal, {"Th", "Tc"}, "Th Tc", "TT"},
+        {kCashSteal, {"2c", "Ad"}, "Ad 2c", "A2o"},
+        {kOmaha, {"5h", "Ac", "5d", "Ks"}, "Ac Ks 5h 5d", "AK55"},
+        {kOmaha, {"2c", "3c", "4c", "5c"}, "5c 4c 3c 2c", "5432"},
+        {kOmaha, {"Qs", "Qh", "Qd", "Qc"}, "Qs Qh Qd Qc", "QQQQ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.holecard);
+        hand_info hand = buildHands(c.hand).at(0);
+        const bool omaha = c.hand == kOmaha;
+        for (int i = 0; i < (omaha ? 4 : 2); ++i)
+            hand.players[0].pocket_cards[i] = c.dealt[i];
+        const Row row("cash_hand_player_statistics", statisticsOf(rowsOf(hand), hand.players[0].name));
+        wxString sorted;
+        for (const char* column : {"holecard_1", "holecard_2", "holecard_3", "holecard_4"})
+        {
+            const int index = std::atoi(row[column].c_str());
+            if (index != 0)
+                sorted << (sorted.empty() ? "" : " ") << LookupManager::getCardValue(index);
+        }
+        EXPECT_EQ(c.sorted, u8(sorted));
+        const int id = std::atoi(row["id_holecard"].c_str());
+        EXPECT_EQ(c.holecard, u8(omaha ? LookupManager::getCardQuadValue(id) : LookupManager::getCardPairValue(id)));
+    }
 }
 } // namespace

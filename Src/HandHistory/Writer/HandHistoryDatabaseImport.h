@@ -912,25 +912,6 @@ public:
         int low_value[2] = {};
     };
 
-    // The card tables of the lookup manager, which lives above this library: card index
-    // (1 "2c" .. 52 "As"), the two-card index in the 169 starting hands, the four-card
-    // rank text with its suits, its index in the 1820 four-card rank texts, and the
-    // canonical order of four cards. Until the lookup manager installs its own, the writer
-    // uses built-in tables with the same numbering.
-    struct CardLookups
-    {
-        std::function<int(const wxString& card)> cardIndex;
-        std::function<int(const wxString& first, const wxString& second)> cardPairIndex;
-        std::function<wxString(const wxString (&cards)[4], wxString* suits)> makeCardQuad;
-        std::function<int(const wxString& quad)> cardQuadIndex;
-        std::function<void(wxString (&cards)[4])> sortCards;
-    };
-    static CardLookups setCardLookups(CardLookups lookups);
-    static CardLookups cardLookups();
-
-    // A text field made safe for COPY's text format: backslash, tab, line feed and
-    // carriage return written as "\\", "\t", "\n" and "\r".
-    static wxString copyText(const wxString& text);
     // 1 "Holdem", 2 "Omaha Hi", 3 every other game.
     static int gameClass(const wxString& game);
 

@@ -11,6 +11,7 @@
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
+#include "Database/Lookups/LookupManager.h"
 #include "Database/PostgresService.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
@@ -634,7 +635,7 @@ void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, Datab
         "SELECT id_holecard, id_player FROM %s_hand_player_statistics WHERE id_hand=%d;", kind, storedId));
     if (!rows)
         return;
-    const CardLookups cards = cardLookups();
+    using L = LookupManager;
     const bool omaha = hand.game.Lower().Contains("omaha");
     const wxString table = kind + "_hand_player_statistics";
     wxString updates;
@@ -652,24 +653,22 @@ void HandHistoryDatabaseImport::completeStoredCopy(Connection& connection, Datab
             const wxString* hole = player.pocket_cards;
             if (omaha)
             {
-                const wxString four[4] = {hole[0], hole[1], hole[2], hole[3]};
-                wxString suits;
-                const int quad = cards.cardQuadIndex(cards.makeCardQuad(four, &suits));
+                const int quad = L::getCardQuadIndex(L::makeCardQuad(hole[0], hole[1], hole[2], hole[3]));
                 updates += wxString::Format("UPDATE %s SET id_holecard=%d WHERE id_hand=%d AND id_player=%d;", table,
                                             quad, storedId, id_player);
                 updates += wxString::Format(
                     "UPDATE %s SET holecard_1=%d, holecard_2=%d, holecard_3=%d, holecard_4=%d WHERE id_hand=%d AND "
                     "id_player=%d;",
-                    table, cards.cardIndex(hole[0]), cards.cardIndex(hole[1]), cards.cardIndex(hole[2]),
-                    cards.cardIndex(hole[3]), storedId, id_player);
+                    table, L::getCardIndex(hole[0]), L::getCardIndex(hole[1]), L::getCardIndex(hole[2]),
+                    L::getCardIndex(hole[3]), storedId, id_player);
             }
             else
             {
                 updates += wxString::Format("UPDATE %s SET id_holecard=%d WHERE id_hand=%d AND id_player=%d;", table,
-                                            cards.cardPairIndex(hole[0], hole[1]), storedId, id_player);
+                                            L::getCardPairIndex(hole[0], hole[1]), storedId, id_player);
                 updates += wxString::Format(
                     "UPDATE %s SET holecard_1=%d, holecard_2=%d WHERE id_hand=%d AND id_player=%d;", table,
-                    cards.cardIndex(hole[0]), cards.cardIndex(hole[1]), storedId, id_player);
+                    L::getCardIndex(hole[0]), L::getCardIndex(hole[1]), storedId, id_player);
             }
         }
     }

@@ -1,14 +1,11 @@
-// The hand summary rows of the import writer, the card tables the rows use until the
-// lookup manager installs its own, and the COPY text escape.
+// The hand summary rows of the import writer and the game classes.
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "Core/TextHelpers.h"
+#include "Database/Lookups/LookupManager.h"
+#include "Database/PostgresCopyText.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImportRowText.h"
 
@@ -16,145 +13,6 @@ using HD = HandHistoryDatabase;
 
 namespace
 {
-// ---- Built-in card tables --------------------------------------------------------------
-
-// Rank order of the starting-hand tables: A is 0 .. 2 is 12; any other character counts
-// as an ace.
-int tablePosition(wxUniChar rank)
-{
-    static const wxString order = "AKQJT98765432";
-    const int at = order.Find(rank);
-    return at == wxNOT_FOUND ? 0 : at;
-}
-
-// The 169 starting hands: first rank from A down, then the pair, then for every lower
-// second rank the suited and the offsuit hand ("AA", "AKs", "AKo", ...).
-const std::vector<wxString>& pairTable()
-{
-    static const std::vector<wxString> table = [] {
-        static const char ranks[] = "AKQJT98765432";
-        std::vector<wxString> out;
-        for (int high = 0; high < 13; ++high)
-        {
-            out.push_back(wxString(ranks[high]) + ranks[high]);
-            for (int low = high + 1; low < 13; ++low)
-            {
-                out.push_back(wxString(ranks[high]) + ranks[low] + "s");
-                out.push_back(wxString(ranks[high]) + ranks[low] + "o");
-            }
-        }
-        return out;
-    }();
-    return table;
-}
-
-// The 1820 four-card rank texts: every multiset of four ranks written highest first, in
-// lexicographic order with A highest ("AAAA", "AAAK", ..., "2222").
-const std::vector<wxString>& quadTable()
-{
-    static const std::vector<wxString> table = [] {
-        static const char ranks[] = "AKQJT98765432";
-        std::vector<wxString> out;
-        for (int a = 0; a < 13; ++a)
-            for (int b = a; b < 13; ++b)
-                for (int c = b; c < 13; ++c)
-                    for (int d = c; d < 13; ++d)
-                    {
-                        wxString text;
-                        text << ranks[a] << ranks[b] << ranks[c] << ranks[d];
-                        out.push_back(text);
-                    }
-        return out;
-    }();
-    return table;
-}
-
-int tableIndex(const std::vector<wxString>& table, const wxString& text)
-{
-    if (text.IsEmpty())
-        return 0;
-    for (size_t i = 0; i < table.size(); ++i)
-    {
-        if (table[i] == text)
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
-int builtinPairIndex(const wxString& first, const wxString& second)
-{
-    if (first.IsEmpty() || second.IsEmpty())
-        return 0;
-    const int a = tablePosition(first[0]);
-    const int b = tablePosition(second[0]);
-    wxString text;
-    if (a == b)
-        text << first[0] << second[0];
-    else
-    {
-        const wxString& high = a < b ? first : second;
-        const wxString& low = a < b ? second : first;
-        text << high[0] << low[0] << (first.Last() == second.Last() ? "s" : "o");
-    }
-    return tableIndex(pairTable(), text);
-}
-
-// Value of a card's first character for the four-card texts: 2 .. 9 are 0 .. 7, T 8,
-// J 9, Q 10, K 11, A 12; anything else 0.
-int quadValue(const wxString& card)
-{
-    if (card.IsEmpty())
-        return 0;
-    static const wxString order = "23456789TJQKA";
-    const int at = order.Find(card[0]);
-    return at == wxNOT_FOUND ? 0 : at;
-}
-
-wxString builtinMakeCardQuad(const wxString (&cards)[4], wxString* suits)
-{
-    if (cards[0].IsEmpty())
-        return wxString();
-    static const char ranks[] = "23456789TJQKA";
-    bool taken[4] = {};
-    wxString out;
-    for (int round = 0; round < 4; ++round)
-    {
-        int best = -1;
-        for (int i = 0; i < 4; ++i)
-        {
-            if (!taken[i] && (best < 0 || quadValue(cards[i]) > quadValue(cards[best])))
-                best = i;
-        }
-        taken[best] = true;
-        out << ranks[quadValue(cards[best])];
-        if (suits)
-            *suits << (cards[best].IsEmpty() ? wxString() : wxString(cards[best].Last()));
-    }
-    return out;
-}
-
-void builtinSortCards(wxString (&cards)[4])
-{
-    if (cards[0].IsEmpty())
-        return;
-    std::stable_sort(std::begin(cards), std::end(cards),
-                     [](const wxString& a, const wxString& b) { return quadValue(a) > quadValue(b); });
-}
-
-HandHistoryDatabaseImport::CardLookups builtinLookups()
-{
-    HandHistoryDatabaseImport::CardLookups lookups;
-    lookups.cardIndex = [](const wxString& card) { return wxGetCardIndex(card); };
-    lookups.cardPairIndex = builtinPairIndex;
-    lookups.makeCardQuad = builtinMakeCardQuad;
-    lookups.cardQuadIndex = [](const wxString& quad) { return tableIndex(quadTable(), quad); };
-    lookups.sortCards = builtinSortCards;
-    return lookups;
-}
-
-std::mutex g_cardLookupsLock;
-HandHistoryDatabaseImport::CardLookups g_cardLookups;
-
 // ---- Summary rows ------------------------------------------------------------------------
 
 const int kMaxActors = 10;
@@ -203,63 +61,7 @@ void dateColumn(ImportRowText::Row& row, const wxDateTime& value, bool quoted)
 }
 } // namespace
 
-// ---- Card lookups and text escapes ----------------------------------------------------
-
-HandHistoryDatabaseImport::CardLookups HandHistoryDatabaseImport::setCardLookups(CardLookups lookups)
-{
-    std::lock_guard<std::mutex> guard(g_cardLookupsLock);
-    std::swap(g_cardLookups, lookups);
-    return lookups;
-}
-
-HandHistoryDatabaseImport::CardLookups HandHistoryDatabaseImport::cardLookups()
-{
-    static const CardLookups builtin = builtinLookups();
-    CardLookups lookups;
-    {
-        std::lock_guard<std::mutex> guard(g_cardLookupsLock);
-        lookups = g_cardLookups;
-    }
-    if (!lookups.cardIndex)
-        lookups.cardIndex = builtin.cardIndex;
-    if (!lookups.cardPairIndex)
-        lookups.cardPairIndex = builtin.cardPairIndex;
-    if (!lookups.makeCardQuad)
-        lookups.makeCardQuad = builtin.makeCardQuad;
-    if (!lookups.cardQuadIndex)
-        lookups.cardQuadIndex = builtin.cardQuadIndex;
-    if (!lookups.sortCards)
-        lookups.sortCards = builtin.sortCards;
-    return lookups;
-}
-
-wxString HandHistoryDatabaseImport::copyText(const wxString& text)
-{
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar c : text)
-    {
-        switch (c.GetValue())
-        {
-        case '\\':
-            out << "\\\\";
-            break;
-        case '\t':
-            out << "\\t";
-            break;
-        case '\n':
-            out << "\\n";
-            break;
-        case '\r':
-            out << "\\r";
-            break;
-        default:
-            out << c;
-            break;
-        }
-    }
-    return out;
-}
+// ---- Game classes -----------------------------------------------------------------------
 
 int HandHistoryDatabaseImport::gameClass(const wxString& game)
 {
@@ -323,13 +125,12 @@ void HandHistoryDatabaseImport::populateStruct(int id_table, int id_limit, int i
     summary.amt_pot_t = hand.pot_turn;
     summary.amt_pot_r = hand.pot_river;
 
-    const CardLookups cards = cardLookups();
     summary.button = hand.dealer_seat;
-    summary.card_1 = cards.cardIndex(hand.board.flop1);
-    summary.card_2 = cards.cardIndex(hand.board.flop2);
-    summary.card_3 = cards.cardIndex(hand.board.flop3);
-    summary.card_4 = cards.cardIndex(hand.board.turn);
-    summary.card_5 = cards.cardIndex(hand.board.river);
+    summary.card_1 = LookupManager::getCardIndex(hand.board.flop1);
+    summary.card_2 = LookupManager::getCardIndex(hand.board.flop2);
+    summary.card_3 = LookupManager::getCardIndex(hand.board.flop3);
+    summary.card_4 = LookupManager::getCardIndex(hand.board.turn);
+    summary.card_5 = LookupManager::getCardIndex(hand.board.river);
 
     // A hand without players (never sent) keeps a short stack of 0 rather than a value
     // no amount column holds.
@@ -437,7 +238,7 @@ wxString HandHistoryDatabaseImport::generateSQL(const db_ho_hand_summary& summar
     row.integer(summary.id_limit);
     row.integer(summary.id_table);
     // The hand number comes from the hand history file.
-    row.text(copyText(summary.hand_no));
+    row.text(PostgresCopyText::escape(summary.hand_no));
     dateColumn(row, summary.date_played, tournament);
     dateColumn(row, summary.date_imported, tournament);
     row.integer(summary.cnt_players);

@@ -2,6 +2,7 @@
 // action patterns, amounts faced and made) and the statistics part (counts, flags and
 // answer codes derived from the player's action records).
 
+#include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImportRowText.h"
 
@@ -390,14 +391,13 @@ void HandHistoryDatabaseImport::populateStruct(int id_player, const HD::hand_inf
     d.id_player = id_player;
     d.seat = player.seat;
 
-    const CardLookups cards = cardLookups();
     wxString hole[4] = {player.pocket_cards[0], player.pocket_cards[1], player.pocket_cards[2],
                         player.pocket_cards[3]};
-    cards.sortCards(hole);
-    d.holecard_1 = cards.cardIndex(hole[0]);
-    d.holecard_2 = cards.cardIndex(hole[1]);
-    d.holecard_3 = cards.cardIndex(hole[2]);
-    d.holecard_4 = cards.cardIndex(hole[3]);
+    LookupManager::sortCards(hole[0], hole[1], hole[2], hole[3]);
+    d.holecard_1 = LookupManager::getCardIndex(hole[0]);
+    d.holecard_2 = LookupManager::getCardIndex(hole[1]);
+    d.holecard_3 = LookupManager::getCardIndex(hole[2]);
+    d.holecard_4 = LookupManager::getCardIndex(hole[3]);
 
     d.id_suits = 0;
     d.flg_hero = player.is_hero;
@@ -556,21 +556,19 @@ void HandHistoryDatabaseImport::populateStruct(int id_limit, int id_player, int 
                                                db_ho_hand_player_detail& detail, DatabaseVariables* variables)
 {
     st = db_ho_hand_player_statistics();
-    const CardLookups cards = cardLookups();
 
     // Identity and counts.
     st.id_hand = currentHandId;
     st.id_gametype = gameClass(hand.game);
     st.id_player = id_player;
     st.id_player_real = variables ? variables->getPlayerID(player.name, hand.site_id, true, player.is_hero, false) : 0;
-    const wxString hole[4] = {player.pocket_cards[0], player.pocket_cards[1], player.pocket_cards[2],
-                              player.pocket_cards[3]};
+    const wxString* hole = player.pocket_cards;
     wxString suits;
-    const wxString quad = cards.makeCardQuad(hole, &suits);
+    const wxString quad = LookupManager::makeCardQuad(hole[0], hole[1], hole[2], hole[3], &suits);
     if (hand.game == L"Holdem")
-        st.id_holecard = cards.cardPairIndex(hole[0], hole[1]);
+        st.id_holecard = LookupManager::getCardPairIndex(hole[0], hole[1]);
     else
-        st.id_holecard = cards.cardQuadIndex(quad);
+        st.id_holecard = LookupManager::getCardQuadIndex(quad);
     if (detail.holecard_3 != 0)
     {
         // Suits of a four-card hand as a pattern: the first suit met becomes x, the
