@@ -90,10 +90,9 @@ vnHandFormatterCtrl::~vnHandFormatterCtrl()
 
 wxString vnHandFormatterCtrl::rawPage(const wxString& hand)
 {
-    wxString text = TableItemHudMenu::siteText(hand);
+    const wxString text = TableItemHudMenu::storedText(TableItemHudMenu::siteText(hand));
     if (text.empty())
         return wxString();
-    text.Replace("\\n", "\n");
     wxString page = "<html><body><table>";
     int row = 0;
     wxStringTokenizer lines(text, "\n", wxTOKEN_STRTOK);

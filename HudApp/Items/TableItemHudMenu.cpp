@@ -89,7 +89,31 @@ wxString TableItemHudMenu::clipboardText(const wxString& history)
 {
     wxString text = siteText(history);
     logMessage(kComponent, "Copying HH: " + text);
-    text.Replace("\\n", "\n");
+    return storedText(text);
+}
+
+wxString TableItemHudMenu::storedText(const wxString& escaped)
+{
+    wxString text;
+    text.reserve(escaped.length());
+    for (auto it = escaped.begin(); it != escaped.end(); ++it)
+    {
+        const auto next = it + 1;
+        if (*it != '\\' || next == escaped.end())
+        {
+            text += *it;
+            continue;
+        }
+        switch (static_cast<wxChar>(*next))
+        {
+        case '\\': text += '\\'; break;
+        case 'n': text += '\n'; break;
+        case 't': text += '\t'; break;
+        case 'r': text += '\r'; break;
+        default: text += *it; continue;
+        }
+        ++it;
+    }
     return text;
 }
 

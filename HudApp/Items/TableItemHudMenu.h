@@ -62,13 +62,18 @@ public:
     void setPendingTag(const wxString& tag);
     wxString getPendingTag() const;
     // Puts a hand's history on the clipboard: the Base64 text of its HandHistory element,
-    // with each "\n" a line break. Off the GUI thread it is handed to the GUI thread.
+    // read back from its stored form (see storedText). Off the GUI thread it is handed to
+    // the GUI thread.
     static void copyHandToClipboard(const wxString& history);
     // The hand text as the site wrote it, decoded from its HandHistory element; empty
     // without one.
     static wxString siteText(const wxString& history);
     // The text copyHandToClipboard puts on the clipboard.
     static wxString clipboardText(const wxString& history);
+    // The hand text the main program sends is kept as the database stores it: a backslash,
+    // tab, line feed and carriage return written as "\\", "\t", "\n" and "\r". This gives
+    // the text as the site wrote it; any other backslash pair is kept as it stands.
+    static wxString storedText(const wxString& escaped);
 
     wxString getProfile() const;
     uint32_t getIconState() const;

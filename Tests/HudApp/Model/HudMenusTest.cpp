@@ -536,6 +536,29 @@ TEST_F(GuiHudMenus, TheClipboardCopyDecodesTheHandHistoryElement)
     EXPECT_EQ("", TableItemHudMenu::clipboardText("<Hand/>"));
 }
 
+TEST(HudStoredText, GivesTheHandTextAsTheSiteWroteIt)
+{
+    struct Case
+    {
+        const char* what;
+        wxString stored;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {"line ends", "Line one\\nLine two\\n", "Line one\nLine two\n"},
+        {"a tab and a lone carriage return inside a line", "Seat 1:\\tA\\rB", "Seat 1:\tA\rB"},
+        {"a backslash in a player's name stays one backslash", "Dealt to A\\\\n [Ah Kd]",
+         "Dealt to A\\n [Ah Kd]"},
+        {"an unknown pair and a trailing backslash stay as they are", "x\\qy\\", "x\\qy\\"},
+        {"plain text", "PokerStars Hand #1", "PokerStars Hand #1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.expected, TableItemHudMenu::storedText(c.stored));
+    }
+}
+
 TEST_F(GuiHudMenus, TheMenuIconShowsTheIconOfItsStateWhileItHasAProfile)
 {
     // A red icon of its own size for each state.
