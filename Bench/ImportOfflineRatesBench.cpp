@@ -1,16 +1,21 @@
 // The manual import of the corpus's euro cash file of 2009 (69 hands of one day, whose
-// exchange rates the store lacks) while the exchange-rate server cannot be reached (a
-// loopback port where nothing listens): one run of the program per iteration, into a fresh
-// database, each run starting with no failed download remembered. Besides the time it
-// reports the rate downloads the run tried and its status lines about rates. Needs the test
-// server (vn_test_env_start, Tests/Support/test-env.sh) and VN_CORPUS_DIR; skipped without.
+// exchange rates the store lacks) while the exchange-rate server cannot be reached: a
+// loopback port where nothing listens (argument 0), or one whose server holds each
+// connection for that many milliseconds and closes it unanswered, as a network that fails
+// slowly does. One run of the program per iteration, into a fresh database, each run
+// starting with no failed download remembered. Besides the time it reports the hands
+// stored and the run's status lines about rates. Needs the test server (vn_test_env_start,
+// Tests/Support/test-env.sh) and VN_CORPUS_DIR; skipped without.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "Core/CoreHooks.h"
 #include "Core/Settings/Options.h"
@@ -80,7 +85,6 @@ bool setUp(wxString& file, std::string& reason)
     ProgramSites::registerAll();
     LookupServices::install();
     CurrencyManager::m_inst.init();
-    Options::setString("Network", "CurrencyRateServer", wxString::Format("http://127.0.0.1:%u", NetTest::closedPort()));
     ImportManual::setStatusHook([](const ImportManual::StatusEvent&) {});
     HandHistoryDatabaseImport::StatusHooks status;
     status.post = countRateLines;
@@ -99,6 +103,16 @@ void BM_ManualImportEuroFileRatesOffline(benchmark::State& state)
         state.SkipWithError(reason.c_str());
         return;
     }
+    const int holdMs = static_cast<int>(state.range(0));
+    std::unique_ptr<NetTest::LoopbackServer> slow;
+    unsigned port = NetTest::closedPort();
+    if (holdMs > 0)
+    {
+        slow = std::make_unique<NetTest::LoopbackServer>(
+            [holdMs](NetTest::Connection&) { std::this_thread::sleep_for(std::chrono::milliseconds(holdMs)); });
+        port = slow->port();
+    }
+    Options::setString("Network", "CurrencyRateServer", wxString::Format("http://127.0.0.1:%u", port));
     const std::string database = DatabaseBenchServer::databaseName() + "_offline_rates";
     ImportBenchSupport::atEnd([database] {
         std::string ignored;
@@ -131,5 +145,5 @@ void BM_ManualImportEuroFileRatesOffline(benchmark::State& state)
     state.counters["hands"] = static_cast<double>(hands) / runs;
     state.counters["rate lines"] = static_cast<double>(g_rateLines.load()) / runs;
 }
-BENCHMARK(BM_ManualImportEuroFileRatesOffline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ManualImportEuroFileRatesOffline)->Arg(0)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 } // namespace
