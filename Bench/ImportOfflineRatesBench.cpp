@@ -145,5 +145,10 @@ void BM_ManualImportEuroFileRatesOffline(benchmark::State& state)
     state.counters["hands"] = static_cast<double>(hands) / runs;
     state.counters["rate lines"] = static_cast<double>(g_rateLines.load()) / runs;
 }
-BENCHMARK(BM_ManualImportEuroFileRatesOffline)->Arg(0)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ManualImportEuroFileRatesOffline)
+    ->Arg(0)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 } // namespace

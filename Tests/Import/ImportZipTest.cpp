@@ -167,7 +167,8 @@ TEST_F(ImportZipTest, EntriesClimbingOutOfTheFolderAreSkipped)
         EXPECT_EQ(extractor.getErrors()[static_cast<int>(i)],
                   "Skipped '" + skipped[i] + "' in " + archive +
                       ": its path leads outside the folder the archive is unpacked into.");
-        EXPECT_EQ(m_user.logged("ZipExtractor").at(i + 1), "Warning: Skipping entry outside the temp folder: " + skipped[i]);
+        EXPECT_EQ(m_user.logged("ZipExtractor").at(i + 1),
+                  "Warning: Skipping entry outside the temp folder: " + skipped[i]);
     }
     EXPECT_EQ(tree(folder), std::vector<wxString>{"good.txt"});
     // Nothing beside the archive's folder, nor beside the temporary folder.

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <zip.h>
-
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -24,43 +22,12 @@ using Kind = ImportManual::StatusEvent;
 
 namespace
 {
-// A PokerStars cash hand that Ann wins before the flop; the number is filled in.
-std::string cashHand(int number)
-{
-    return "PokerStars Hand #" + std::to_string(770000 + number) +
-           ":  Hold'em No Limit ($0.05/$0.10 USD) - 2024/01/15 12:00:00 ET\n"
-           "Table 'Vega' 6-max Seat #1 is the button\n"
-           "Seat 1: Ann ($10 in chips)\nSeat 2: Bob ($10 in chips)\nSeat 3: Cy ($10 in chips)\n"
-           "Bob: posts small blind $0.05\nCy: posts big blind $0.10\n*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\nAnn: raises $0.20 to $0.30\nBob: folds\nCy: folds\n"
-           "Uncalled bet ($0.20) returned to Ann\nAnn collected $0.25 from pot\nAnn: doesn't show hand\n"
-           "*** SUMMARY ***\nTotal pot $0.25 | Rake $0\nSeat 1: Ann (button) collected ($0.25)\n"
-           "Seat 2: Bob (small blind) folded before Flop\nSeat 3: Cy (big blind) folded before Flop\n\n\n\n";
-}
-
 std::string cashHands(int first, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += cashHand(first + i);
+        text += starsCashHand(770000 + first + i);
     return text;
-}
-
-// A zip archive of the entries given, in their order.
-void writeZip(const wxString& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    zipFile zip = zipOpen64(static_cast<const char*>(path.fn_str()), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, data] : entries)
-    {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
 // The archives' folders in the user's temporary folder.
@@ -96,7 +63,8 @@ protected:
         ImportManual::StatusHook recorder;
         recorder = ImportManual::setStatusHook([&](const ImportManual::StatusEvent& event) {
             const std::string line = utf8(event.message);
-            if (event.kind == Kind::INFO && (line.rfind("Extract file: ", 0) == 0 || line.rfind("Import file: ", 0) == 0))
+            const bool turn = line.rfind("Extract file: ", 0) == 0 || line.rfind("Import file: ", 0) == 0;
+            if (event.kind == Kind::INFO && turn)
             {
                 std::lock_guard<std::mutex> guard(lock);
                 seen[line] = unpackedFolders();

@@ -24,6 +24,8 @@ using namespace ImportManualTests;
 
 namespace
 {
+const char* const kEuro = "\xE2\x82\xAC";
+
 // The status lines of the writer and of the PokerStars parser, as "type:text".
 std::mutex g_statusLock;
 std::vector<std::string> g_status;
@@ -32,22 +34,6 @@ void recordStatus(int type, const wxString& text)
 {
     std::lock_guard<std::mutex> guard(g_statusLock);
     g_status.push_back(std::to_string(type) + ":" + utf8(text));
-}
-
-// A euro cash hand on the given day ("2024/01/15") that Ann wins before the flop.
-std::string euroHand(int number, const std::string& day)
-{
-    const std::string e = "\xE2\x82\xAC";
-    return "PokerStars Hand #" + std::to_string(550000 + number) + ":  Hold'em No Limit (" + e + "0.05/" + e +
-           "0.10 EUR) - " + day + " 12:0" + std::to_string(number % 10) + ":00 ET\n"
-           "Table 'Vega' 6-max Seat #1 is the button\n"
-           "Seat 1: Ann (" + e + "10 in chips)\nSeat 2: Bob (" + e + "10 in chips)\nSeat 3: Cy (" + e + "10 in chips)\n"
-           "Bob: posts small blind " + e + "0.05\nCy: posts big blind " + e + "0.10\n*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\nAnn: raises " + e + "0.20 to " + e + "0.30\nBob: folds\nCy: folds\n"
-           "Uncalled bet (" + e + "0.20) returned to Ann\nAnn collected " + e + "0.25 from pot\n"
-           "Ann: doesn't show hand\n*** SUMMARY ***\nTotal pot " + e + "0.25 | Rake " + e + "0\n"
-           "Seat 1: Ann (button) collected (" + e + "0.25)\nSeat 2: Bob (small blind) folded before Flop\n"
-           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
 }
 
 // A rate server on loopback that answers every request with an error page, counting them.
@@ -165,9 +151,9 @@ TEST_F(PgImportOfflineRatesTest, AServerWithoutRatesIsAskedOncePerDay)
     Options::setString("Network", "CurrencyRateServer", server.url());
     std::string text;
     for (int i = 1; i <= 4; ++i)
-        text += euroHand(i, "2024/01/15");
+        text += starsCashHand(550000 + i, "2024/01/15", kEuro, "EUR", "12:0" + std::to_string(i) + ":00");
     for (int i = 5; i <= 8; ++i)
-        text += euroHand(i, "2024/01/16");
+        text += starsCashHand(550000 + i, "2024/01/16", kEuro, "EUR", "12:0" + std::to_string(i) + ":00");
     importFiles({write("euro.txt", text)});
 
     EXPECT_EQ(server.requests(), 2);

@@ -265,9 +265,9 @@ private:
     std::deque<wxString> m_globalCodes;
     wxString m_globalSymbol;
     SlotContainer m_slots;
-    // One historical download (or seekRate) at a time; it guards the failures below. When a download of
-    // a day and pair last left its rate missing, and when the server last could not be
-    // reached (invalid once it answers again).
+    // One historical download (or seekRate) at a time; it guards the failures below: when
+    // a download of a day and pair last left its rate missing, and when the server last
+    // could not be reached (invalid once it answers again).
     std::recursive_mutex m_downloadMutex;
     std::unordered_map<RateKey, wxDateTime, RateKeyHash, RateKeyEqual> m_failedDays;
     wxDateTime m_unreachableAt;

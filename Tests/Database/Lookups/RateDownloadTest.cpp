@@ -353,7 +353,8 @@ TEST_F(RateDownload, ADayTheServerHadNoRateForIsAskedOnceUntilTheBackOffPasses)
 // and a failure is said once; once the back-off has passed the server is asked again.
 TEST_F(RateDownload, AServerThatCannotBeReachedIsNotAskedAgainUntilTheBackOffPasses)
 {
-    Options::setString("Network", "CurrencyRateServer", wxString::Format("https://localhost:%u", NetTest::closedPort()));
+    Options::setString("Network", "CurrencyRateServer",
+                       wxString::Format("https://localhost:%u", NetTest::closedPort()));
     const wxDateTime day(20, wxDateTime::Nov, 2009, 7, 12, 0);
     EXPECT_EQ(seek(day, "EUR"), kFailedLines);
     for (const wxDateTime& other : {day + wxDateSpan::Day(), day - wxDateSpan::Days(300)})
@@ -375,7 +376,8 @@ TEST_F(RateDownload, AServerThatCannotBeReachedIsNotAskedAgainUntilTheBackOffPas
     useServer(server);
     server.answer("<ConversionRates>" + results("GBP", "USD", {"2009-11-21"}, 1.66) + "</ConversionRates>");
     m_now = kNow + CurrencyManager::kRetryAfter;
-    EXPECT_EQ(seek(day + wxDateSpan::Day(), "GBP"), std::vector<std::string>{std::string("1:") + CurrencyManager::kDownloading});
+    EXPECT_EQ(seek(day + wxDateSpan::Day(), "GBP"),
+              std::vector<std::string>{std::string("1:") + CurrencyManager::kDownloading});
     EXPECT_EQ(server.bodies().size(), 1u);
     // An answer lifts the hold at once for the other days.
     EXPECT_TRUE(currencies().downloadDue(day - wxDateSpan::Days(300), "EUR"));
