@@ -18,6 +18,7 @@ class HandHistoryDatabaseImport;
 class HandHistoryFeeder;
 class Mail;
 class MailBox;
+class ZipExtractor;
 
 // The markers parsers put in front of a warning about a whole file: "{FILE}" for one that
 // makes every hand of the file fail, "{FILENONCRIT}" for one that does not. Either is
@@ -238,6 +239,12 @@ public:
     void settleMailDownload();
     void endMailDownload();
 
+    // The chosen archives are unpacked one at a time, when the files before them are done:
+    // the folder of the archive before goes first, then the next archive's files join
+    // `files` (its problems reported as errors). False when no archive was left; the
+    // folder before is gone all the same.
+    bool takeNextArchive(ZipExtractor& extractor);
+
     // ---- Tournament detection -----------------------------------------------------------
     void addTourneyToDetectQueue(const detect_info& info);
     void registerSummaryForReimport(const SmartPointer<HandHistoryDatabase>& builder);
@@ -255,6 +262,7 @@ public:
     ImportManual* owner = nullptr;
     Array<wxString> files;
     Array<wxString> archives;
+    int archivesTaken = 0;
     // Mail files and RAR archives: named in the run's report, never read.
     Array<wxString> leftOut;
     bool leftOutReported = false;

@@ -228,7 +228,7 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         wxString left;
         if (currentParser)
             left = "the rest of " + currentParser->getFileName();
-        const int notStarted = files.getCount() - filesTaken;
+        const int notStarted = files.getCount() - filesTaken + archives.getCount() - archivesTaken;
         if (notStarted > 0)
             left += (left.IsEmpty() ? wxString() : wxString(" and ")) +
                     countText(notStarted, " file not started", " files not started");
@@ -313,26 +313,16 @@ int ImportManual::ImportManualFeeder::Entry()
             S::info("Importing files from email...");
         else
             S::info("Importing files from disk...");
-        for (int i = 0; i < archives.getCount(); ++i)
+        // Archives are unpacked in their turn, after the files (takeNextArchive); until
+        // then the progress counts their own size.
+        for (const Array<wxString>* list : {&files, &archives})
         {
-            S::info("Extract file: " + archives[i]);
-            S::flush();
-            Array<wxString> extracted = extractor.extract(archives[i]);
-            for (int e = 0; e < extractor.getErrors().getCount(); ++e)
+            for (int i = 0; i < list->getCount(); ++i)
             {
-                S::error(wxString(), extractor.getErrors()[e], archives[i]);
-                std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                ++errorsTotal;
+                wxFileName name((*list)[i]);
+                if (name.FileExists())
+                    totalKB += static_cast<int64_t>(name.GetSize().GetValue() / 1024);
             }
-            for (int k = 0; k < extracted.getCount(); ++k)
-                files.add(extracted[k]);
-        }
-        archives = Array<wxString>();
-        for (int i = 0; i < files.getCount(); ++i)
-        {
-            wxFileName name(files[i]);
-            if (name.FileExists())
-                totalKB += static_cast<int64_t>(name.GetSize().GetValue() / 1024);
         }
 
         sm_status = 3;
@@ -526,6 +516,8 @@ int ImportManual::ImportManualFeeder::Entry()
                     currentPath = files[filesTaken];
                     ++filesTaken;
                 }
+                else if (takeNextArchive(extractor))
+                    continue;
                 else if (owner->mailBox && owner->messageQueue.getCount() > 0)
                 {
                     if (!nextEmailInput(currentPath))

@@ -43,10 +43,14 @@ wxString sizeText(uint64_t bytes)
     return wxString::Format("%llu bytes", static_cast<unsigned long long>(bytes));
 }
 
-// A ".." component would climb out of the temporary folder. Archives made on other
-// systems may separate folders with backslashes, so those count as separators here.
+// A ".." component would climb out of the temporary folder, and an absolute name ("/etc",
+// "\\server", "C:\\") names a place outside it. Archives made on other systems may
+// separate folders with backslashes, so those count as separators here.
 bool climbsOut(const wxString& name)
 {
+    if (name.StartsWith("/") || name.StartsWith("\\") ||
+        (name.length() >= 2 && name[1] == ':' && wxIsalpha(name[0])))
+        return true;
     wxStringTokenizer parts(name, "/\\", wxTOKEN_RET_EMPTY_ALL);
     while (parts.HasMoreTokens())
     {
@@ -131,7 +135,9 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
 
     m_buffer.assign(kCopyChunk, 0);
     const Limits limit = limits();
-    uint64_t written = 0;
+    // The archives before this one count against the same total.
+    const uint64_t before = m_unpacked;
+    uint64_t& written = m_unpacked;
     wxString previous;
     for (unsigned index = 0;; ++index)
     {
@@ -152,7 +158,9 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
 
         if (climbsOut(name))
         {
-            logMessage(kComponent, "Warning: Skipping entry outside the temp folder: " + name);
+            fail("Warning: Skipping entry outside the temp folder: " + name,
+                 "Skipped '" + name + "' in " + archivePath +
+                     ": its path leads outside the folder the archive is unpacked into.");
         }
         else if (wxFileName target(path); target.HasName() || target.HasExt())
         {
@@ -182,8 +190,11 @@ Array<wxString> ZipExtractor::extract(const wxString& archivePath)
                 const wxString overLine =
                     diskBound ? "Too little free disk space in " + base + " to extract '" + name + "' from " + archivePath +
                                     ": it and the entries after it were not imported."
-                              : "The archive " + archivePath + " unpacks to more than " + sizeText(limit.archiveTotal) +
-                                    ": '" + name + "' and the entries after it were not imported.";
+                              : (before > 0 ? "The archives of this import unpack to more than " +
+                                                      sizeText(limit.archiveTotal) + ": '" + name + "' of " + archivePath
+                                            : "The archive " + archivePath + " unpacks to more than " +
+                                                  sizeText(limit.archiveTotal) + ": '" + name + "'") +
+                                    " and the entries after it were not imported.";
                 const wxString overLog = diskBound ? "Error: Low disk space at: " + path
                                                    : "Error: Archive size limit reached at: " + path;
                 wxFFile out;

@@ -13,7 +13,8 @@ class wxFFile;
 // files can be imported like any chosen file. Every archive gets a folder of its own
 // (named after the archive, with a unique suffix), so two archives of the same name from
 // different folders never mix their entries. The folders are removed by clear() or when
-// the extractor goes away. Used by one thread at a time; it has no lock.
+// the extractor goes away. One extractor serves one run: the archives it unpacks share
+// one total (Limits). Used by one thread at a time; it has no lock.
 class ZipExtractor
 {
 public:
@@ -26,10 +27,11 @@ public:
     // An entry whose uncompressed size is larger is skipped.
     static constexpr uint64_t kLargeFileLimit = 536870912;
 
-    // What one archive may put into the temporary folder: all its entries together, and
-    // the free space that must stay on the folder's disk. A small archive can state
-    // gigabytes; extraction stops (reported) before either is passed, with the entries
-    // extracted so far kept. Process-wide; tests set small values and put back the old.
+    // What one extractor (one run) may put into the temporary folder: the entries of all
+    // its archives together, and the free space that must stay on the folder's disk. A
+    // small archive can state gigabytes; extraction stops (reported) before either is
+    // passed, with the entries extracted so far kept. Process-wide; tests set small values
+    // and put back the old.
     struct Limits
     {
         uint64_t archiveTotal = 2147483648ull;
@@ -50,12 +52,14 @@ public:
     // a limit (Limits) is left out the same way, and the entries after it are not read.
     Array<wxString> extract(const wxString& archivePath);
 
-    // Deletes every temporary folder made so far, with all it contains.
+    // Deletes every temporary folder made so far, with all it contains. What was unpacked
+    // still counts against the total.
     void clear();
 
     // The problems met by the last extract, one readable line each (entries skipped for
-    // a read or write error, a damaged archive), for the caller to show in the import
-    // log. Empty when the last extraction went through in order.
+    // a path outside the folder or a read or write error, a damaged archive, a limit
+    // reached), for the caller to show in the import log. Empty when the last extraction
+    // went through in order.
     const Array<wxString>& getErrors() const { return m_errors; }
 
     // The temporary folder the last successful extract unpacked into (empty before).
@@ -79,4 +83,5 @@ private:
     Array<wxString> m_folders;
     Array<wxString> m_errors;
     wxString m_lastFolder;
+    uint64_t m_unpacked = 0; // bytes written by every extract so far
 };

@@ -12,7 +12,6 @@
 #include <wx/imagpng.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
-#include <zip.h>
 
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
@@ -23,31 +22,16 @@
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
+#include "Support/ZipArchive.h"
 
 using TestSupport::LoggedUserFolder;
 using TestSupport::TempDir;
 
 namespace
 {
-const char* const kTick = "{IMG:Icons/tick.png}";
+using TestSupport::writeZip;
 
-// Writes a zip archive with the given entries (name, bytes); a name ending in "/" is a
-// folder entry.
-void writeArchive(const wxString& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    zipFile zip = zipOpen64(static_cast<const char*>(path.fn_str()), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, data] : entries)
-    {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
+const char* const kTick = "{IMG:Icons/tick.png}";
 
 void makeFile(const wxString& path, const std::string& bytes)
 {
@@ -136,13 +120,13 @@ TEST_F(GuiThemes, InstallsTheNiceAndBlueArchives)
 {
     TempDir archives;
     // Named after its top folder.
-    writeArchive(archives.file("Nice-1.2.zip"), {{"Nice/", ""},
+    writeZip(archives.file("Nice-1.2.zip"), {{"Nice/", ""},
                                                  {"Nice/Deck/", ""},
                                                  {"Nice/Deck/Deck.xml", "<deck><name>Nice</name></deck>"},
                                                  {"Nice/Deck/cards-4.png", "png-bytes"},
                                                  {"Nice/Chips/chip.png", "chip"}});
     // No top folder: named after the archive.
-    writeArchive(archives.file("Blue.zip"), {{"Replayer/table.png", "blue table"}, {"Deck/cards-4.png", "blue"}});
+    writeZip(archives.file("Blue.zip"), {{"Replayer/table.png", "blue table"}, {"Deck/cards-4.png", "blue"}});
 
     wxString name;
     ASSERT_TRUE(vnThemePanel::installTheme(archives.file("Nice-1.2.zip"), false, name));
@@ -156,7 +140,7 @@ TEST_F(GuiThemes, InstallsTheNiceAndBlueArchives)
     EXPECT_EQ(TestSupport::readFile(userThemes() + "/Blue/Deck/cards-4.png"), "blue");
 
     // Installed again without interaction: written over.
-    writeArchive(archives.file("Blue2.zip"), {{"Blue/readme.txt", "about"}, {"Blue/Deck/cards-4.png", "newer"}});
+    writeZip(archives.file("Blue2.zip"), {{"Blue/readme.txt", "about"}, {"Blue/Deck/cards-4.png", "newer"}});
     ASSERT_TRUE(vnThemePanel::installTheme(archives.file("Blue2.zip"), false, name));
     EXPECT_EQ(TestSupport::readFile(userThemes() + "/Blue/Deck/cards-4.png"), "newer");
 
@@ -186,7 +170,7 @@ TEST_F(GuiThemes, RefusesEntriesThatLeaveTheThemeFolder)
     {
         SCOPED_TRACE(c.label);
         const wxString path = archives.file(wxString::Format("Bad%d.zip", ++n));
-        writeArchive(path, {{"Good/Deck/cards-4.png", "ok"}, {c.entry, "evil"}});
+        writeZip(path, {{"Good/Deck/cards-4.png", "ok"}, {c.entry, "evil"}});
         wxString name;
         EXPECT_FALSE(vnThemePanel::installTheme(path, false, name));
         EXPECT_FALSE(wxDirExists(userThemes() + "/Good")) << "nothing is written";
@@ -245,7 +229,7 @@ TEST_F(GuiThemes, AsksAboutInvalidEntriesAndInstallsOnlyOnYes)
 {
     TempDir archives;
     const wxString path = archives.file("Nice.zip");
-    writeArchive(path, {{"Nice/readme.txt", "about"}, {"Other/notes.txt", "stray"}, {"Nice/Deck/cards-4.png", "png"}});
+    writeZip(path, {{"Nice/readme.txt", "about"}, {"Other/notes.txt", "stray"}, {"Nice/Deck/cards-4.png", "png"}});
 
     struct Case
     {

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the manual import's tests share: the program's own sites, a recorder of the run's
-// status events, scripted confirmations, a run that waits for its end, a tournament hand,
-// and a fixture that imports files from a temporary folder into a tracker database.
+// status events, scripted confirmations, a run that waits for its end, a cash and a
+// tournament hand, and a fixture that imports files from a temporary folder into a tracker
+// database.
 
 #include <chrono>
 #include <map>
@@ -21,9 +22,12 @@
 #include "Import/ImportManual.h"
 #include "Sites/ProgramSites.h"
 #include "Support/TestSupport.h"
+#include "Support/ZipArchive.h"
 
 namespace ImportManualTests
 {
+using TestSupport::writeZip;
+
 inline std::string utf8(const wxString& text)
 {
     return std::string(text.utf8_str().data());
@@ -128,6 +132,35 @@ inline bool waitIdle(int seconds = 300)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+// A PokerStars cash hand that Ann wins before the flop at $0.05/$0.10, or at the stakes of
+// another money mark and code; the hand number and the day ("2024/01/15") are filled in.
+inline std::string starsCashHand(int handNumber, const std::string& day = "2024/01/15", const std::string& mark = "$",
+                                 const std::string& code = "USD", const std::string& time = "12:00:00")
+{
+    const std::string m = mark;
+    return "PokerStars Hand #" + std::to_string(handNumber) + ":  Hold'em No Limit (" + m + "0.05/" + m + "0.10 " +
+           code + ") - " + day + " " + time + " ET\n"
+           "Table 'Vega' 6-max Seat #1 is the button\n"
+           "Seat 1: Ann (" + m + "10 in chips)\n"
+           "Seat 2: Bob (" + m + "10 in chips)\n"
+           "Seat 3: Cy (" + m + "10 in chips)\n"
+           "Bob: posts small blind " + m + "0.05\n"
+           "Cy: posts big blind " + m + "0.10\n"
+           "*** HOLE CARDS ***\n"
+           "Dealt to Ann [Ah Kd]\n"
+           "Ann: raises " + m + "0.20 to " + m + "0.30\n"
+           "Bob: folds\n"
+           "Cy: folds\n"
+           "Uncalled bet (" + m + "0.20) returned to Ann\n"
+           "Ann collected " + m + "0.25 from pot\n"
+           "Ann: doesn't show hand\n"
+           "*** SUMMARY ***\n"
+           "Total pot " + m + "0.25 | Rake " + m + "0\n"
+           "Seat 1: Ann (button) collected (" + m + "0.25)\n"
+           "Seat 2: Bob (small blind) folded before Flop\n"
+           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
 }
 
 // A PokerStars tournament hand that Ann wins before the flop; the hand number, the

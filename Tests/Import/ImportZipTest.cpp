@@ -148,6 +148,9 @@ TEST_F(ImportZipTest, EntriesClimbingOutOfTheFolderAreSkipped)
         zip.file("../evil.txt", "outside");
         zip.file("a/../../evil2.txt", "outside too");
         zip.file("..\\evil3.txt", "outside on other systems");
+        zip.file("/abs.txt", "an absolute name");
+        zip.file("\\\\server\\abs.txt", "a network name");
+        zip.file("C:\\abs.txt", "a drive");
         zip.file("good.txt", "inside");
     }
     ZipExtractor extractor;
@@ -155,6 +158,18 @@ TEST_F(ImportZipTest, EntriesClimbingOutOfTheFolderAreSkipped)
     const wxString folder = extractor.getLastFolder();
 
     EXPECT_EQ(toVector(files), std::vector<wxString>{folder + "/good.txt"});
+    // Each skipped entry is named for the import's error lines, as well as in the log.
+    const std::vector<wxString> skipped = {"../evil.txt", "a/../../evil2.txt", "..\\evil3.txt",
+                                           "/abs.txt",    "\\\\server\\abs.txt", "C:\\abs.txt"};
+    ASSERT_EQ(extractor.getErrors().getCount(), static_cast<int>(skipped.size()));
+    for (size_t i = 0; i < skipped.size(); ++i)
+    {
+        EXPECT_EQ(extractor.getErrors()[static_cast<int>(i)],
+                  "Skipped '" + skipped[i] + "' in " + archive +
+                      ": its path leads outside the folder the archive is unpacked into.");
+        EXPECT_EQ(m_user.logged("ZipExtractor").at(i + 1),
+                  "Warning: Skipping entry outside the temp folder: " + skipped[i]);
+    }
     EXPECT_EQ(tree(folder), std::vector<wxString>{"good.txt"});
     // Nothing beside the archive's folder, nor beside the temporary folder.
     EXPECT_EQ(tree(tempRoot()), std::vector<wxString>{wxFileName(folder).GetFullName() + "/good.txt"});

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <zip.h>
-
 #include <wx/filename.h>
 
 #include "Core/Exception.h"
@@ -20,31 +18,9 @@ using Kind = ImportManual::StatusEvent;
 
 namespace
 {
-// A PokerStars cash hand; the number and the stacks are filled in.
 std::string starsHand(int number)
 {
-    const std::string n = std::to_string(880000 + number);
-    return "PokerStars Hand #" + n +
-           ":  Hold'em No Limit ($0.05/$0.10 USD) - 2024/01/15 12:00:00 ET\n"
-           "Table 'Vega' 6-max Seat #1 is the button\n"
-           "Seat 1: Ann ($10 in chips)\n"
-           "Seat 2: Bob ($10 in chips)\n"
-           "Seat 3: Cy ($10 in chips)\n"
-           "Bob: posts small blind $0.05\n"
-           "Cy: posts big blind $0.10\n"
-           "*** HOLE CARDS ***\n"
-           "Dealt to Ann [Ah Kd]\n"
-           "Ann: raises $0.20 to $0.30\n"
-           "Bob: folds\n"
-           "Cy: folds\n"
-           "Uncalled bet ($0.20) returned to Ann\n"
-           "Ann collected $0.25 from pot\n"
-           "Ann: doesn't show hand\n"
-           "*** SUMMARY ***\n"
-           "Total pot $0.25 | Rake $0\n"
-           "Seat 1: Ann (button) collected ($0.25)\n"
-           "Seat 2: Bob (small blind) folded before Flop\n"
-           "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+    return starsCashHand(880000 + number);
 }
 
 std::string starsHands(int first, int count)
@@ -226,20 +202,6 @@ TEST_F(PgImportManualTest, ProgressIsPostedEveryThreeSecondsAndAtTheEnd)
     EXPECT_EQ(m_recorder->count(Kind::SUMMARY_COUNT), 1);
 }
 
-// Writes a zip archive holding one file.
-void writeZip(const wxString& path, const std::string& name, const std::string& data)
-{
-    zipFile zip = zipOpen64(static_cast<const char*>(path.fn_str()), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
-
 TEST_F(PgImportManualTest, SameNamedArchivesFromTwoFoldersAreImportedApart)
 {
     // Two archives called hands.zip, each with a file of the same name but other hands.
@@ -247,8 +209,8 @@ TEST_F(PgImportManualTest, SameNamedArchivesFromTwoFoldersAreImportedApart)
     ASSERT_TRUE(wxFileName::Mkdir(m_folder.file("two")));
     const wxString first = m_folder.file("one/hands.zip");
     const wxString second = m_folder.file("two/hands.zip");
-    writeZip(first, "stars.txt", starsHands(1, 2));
-    writeZip(second, "stars.txt", starsHands(100, 3));
+    writeZip(first, {{"stars.txt", starsHands(1, 2)}});
+    writeZip(second, {{"stars.txt", starsHands(100, 3)}});
     importFiles({first, second});
 
     // Each archive's own file was imported once: five hands, none of them twice.

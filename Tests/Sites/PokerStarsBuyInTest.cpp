@@ -1,6 +1,7 @@
 // Tournament buy-ins as hand headers, summaries and audits write them, their currency
 // marks and StarsCoin values, and the closing steps of a summary's places: the own
 // player's lines and the report of the buffered places with satellite seats.
+#include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 #include "PokerStarsTestParser.h"
 
@@ -193,10 +194,12 @@ TEST_F(PokerStarsBuyInTest, ConvertsMoneyToStarsCoinByTheRateOfTheHandsDate)
     EXPECT_TRUE(g_status.empty());
     EXPECT_TRUE(g_downloads.empty());
 
-    // A day without a rate: announced and downloaded first.
+    // A day without a rate: announced and downloaded first; still without one after it, the
+    // log says the rate could not be had.
     parser.hand_time = wxDateTime(16, wxDateTime::Jan, 2024, 12, 0, 0);
     parser.convertSCtoCurr(u8("€"), 5.0);
-    EXPECT_EQ(g_status, std::vector<wxString>{"1:Downloading exchange rate information ..."});
+    EXPECT_EQ(g_status, (std::vector<wxString>{"1:Downloading exchange rate information ...",
+                                               wxString("3:") + CurrencyManager::kUnavailable}));
     EXPECT_EQ(g_downloads, std::vector<wxString>{"EUR 2024-01-16"});
 
     PokerStarsServices::setExchangeRates(before);

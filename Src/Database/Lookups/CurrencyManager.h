@@ -139,10 +139,37 @@ public:
     void updateRates();
     // Whether a day (1440 minutes) has passed since the last update that added rates.
     bool shouldUpdate();
-    // The rates of one currency from the day of `start` for up to 30 days.
+    // The rates of one currency from the day of `start` for up to 30 days. A download that
+    // leaves the day's rate missing (the server could not be reached, or answered without
+    // it) is not asked again for kRetryAfter; nor is any while the server could not be
+    // reached. Downloads run one at a time, and one that waited finds what the one before
+    // it brought or failed to bring.
     void downloadHistoricalRates(const wxDateTime& start, const wxString& currency);
-    // The rates of each session's currency on its day, where the store has none.
+    // The rates of each session's currency on its day, where the store has none; not asked
+    // while the server could not be reached.
     void downloadHistoricalRates(const Array<SessionCurrencyInfo>& sessions);
+    // How long a failed download holds back the next one, by utcNow.
+    static const wxTimeSpan kRetryAfter;
+    // Whether downloadHistoricalRates(date, currency) would ask the server now: a valid
+    // date, codes a request can carry, and no failure within kRetryAfter. Waits for a
+    // download that runs, so that its outcome counts.
+    bool downloadDue(const wxDateTime& date, const wxString& currency);
+    // Forgets the failed downloads (tests start from there).
+    void forgetFailedDownloads();
+    // What an import does about a day's rate the store may lack, whichever part of it needs
+    // the rate: when `hasRate` says it is missing and a download is due, `status` gets
+    // kDownloading (type 1, an information line) and `download` runs; when the rate is
+    // still missing after it, `status` gets kUnavailable (type 3, a warning). The functions
+    // are the caller's own (a test's, or the manager's); without `download` nothing is
+    // asked or said. A day that failed is not asked again within kRetryAfter, so a run of
+    // many hands of that day says each line once and goes on with getRate's answer.
+    using HasRateFn = std::function<bool(const wxDateTime& date, const wxString& currency)>;
+    using DownloadFn = std::function<void(const wxDateTime& date, const wxString& currency)>;
+    using StatusFn = std::function<void(int type, const wxString& text)>;
+    static const char* const kDownloading;
+    static const char* const kUnavailable;
+    static void seekRate(const wxDateTime& date, const wxString& currency, const HasRateFn& hasRate,
+                         const DownloadFn& download, const StatusFn& status);
     // Reads a rate server's answer into the store; the number of new rates.
     int addRates(const wxMemoryBuffer& answer);
     // The request text of Convert elements (from, to, start day, end day; days as
@@ -214,6 +241,15 @@ private:
     };
     // Sets the global currency's text and its lock-free copy; under the lock.
     void setGlobalCode(const wxString& code);
+    // The pair a historical download of the currency asks for; false when the request
+    // cannot carry it. Under m_downloadMutex: whether a failure holds the day back at `now`.
+    bool historicalPair(const wxString& currency, wxString& from, wxString& to) const;
+    bool heldBack(int64_t day, const wxString& from, const wxString& to, const wxDateTime& now) const;
+    bool unreachable(const wxDateTime& now) const;
+    // Whether a failure at that time still holds downloads back at `now`.
+    static bool recent(const wxDateTime& failure, const wxDateTime& now);
+    void noteDownload(int64_t day, const wxString& from, const wxString& to, const wxDateTime& now, bool answered,
+                      bool stored);
 
     mutable std::recursive_mutex m_mutex;
     bool m_initialized = false;
@@ -229,4 +265,10 @@ private:
     std::deque<wxString> m_globalCodes;
     wxString m_globalSymbol;
     SlotContainer m_slots;
+    // One historical download (or seekRate) at a time; it guards the failures below: when
+    // a download of a day and pair last left its rate missing, and when the server last
+    // could not be reached (invalid once it answers again).
+    std::recursive_mutex m_downloadMutex;
+    std::unordered_map<RateKey, wxDateTime, RateKeyHash, RateKeyEqual> m_failedDays;
+    wxDateTime m_unreachableAt;
 };

@@ -138,6 +138,81 @@ void CurrencyManager::updateRates()
     }
 }
 
+const wxTimeSpan CurrencyManager::kRetryAfter = wxTimeSpan::Minutes(30);
+const char* const CurrencyManager::kDownloading = "Downloading exchange rate information ...";
+const char* const CurrencyManager::kUnavailable =
+    "Unable to download exchange rate information: the hands are imported without the rate of their day.";
+
+bool CurrencyManager::historicalPair(const wxString& currency, wxString& from, wxString& to) const
+{
+    from = currency == "XSC" ? wxString("USD") : currency;
+    to = getGlobalCurrency();
+    return requestable(from) && requestable(to);
+}
+
+bool CurrencyManager::heldBack(int64_t day, const wxString& from, const wxString& to, const wxDateTime& now) const
+{
+    if (unreachable(now))
+        return true;
+    const auto found = m_failedDays.find(RateKeyView{day, from, to});
+    return found != m_failedDays.end() && recent(found->second, now);
+}
+
+bool CurrencyManager::recent(const wxDateTime& failure, const wxDateTime& now)
+{
+    // A clock put back counts as no time passed.
+    return failure.IsValid() && now - failure < kRetryAfter;
+}
+
+bool CurrencyManager::unreachable(const wxDateTime& now) const
+{
+    return recent(m_unreachableAt, now);
+}
+
+void CurrencyManager::noteDownload(int64_t day, const wxString& from, const wxString& to, const wxDateTime& now,
+                                   bool answered, bool stored)
+{
+    m_unreachableAt = answered ? wxDateTime() : now;
+    if (stored)
+        m_failedDays.erase(RateKey{day, from, to});
+    else
+        m_failedDays[RateKey{day, from, to}] = now;
+}
+
+bool CurrencyManager::downloadDue(const wxDateTime& date, const wxString& currency)
+{
+    const wxDateTime now = utcNow();
+    wxString from;
+    wxString to;
+    if (!date.IsValid() || date > now + kAhead || !historicalPair(currency, from, to))
+        return false;
+    std::lock_guard<std::recursive_mutex> serial(m_downloadMutex);
+    return !heldBack(rateDay(date), from, to, now);
+}
+
+void CurrencyManager::forgetFailedDownloads()
+{
+    std::lock_guard<std::recursive_mutex> serial(m_downloadMutex);
+    m_failedDays.clear();
+    m_unreachableAt = wxDateTime();
+}
+
+void CurrencyManager::seekRate(const wxDateTime& date, const wxString& currency, const HasRateFn& hasRate,
+                               const DownloadFn& download, const StatusFn& status)
+{
+    if (!download || hasRate(date, currency))
+        return;
+    // Threads that need the same day at once: the first asks and says so, the others find
+    // its outcome and say nothing.
+    std::lock_guard<std::recursive_mutex> serial(m_inst.m_downloadMutex);
+    if (hasRate(date, currency) || !m_inst.downloadDue(date, currency))
+        return;
+    status(1, kDownloading);
+    download(date, currency);
+    if (!hasRate(date, currency))
+        status(3, kUnavailable);
+}
+
 void CurrencyManager::downloadHistoricalRates(const wxDateTime& start, const wxString& currency)
 {
     const wxDateTime now = utcNow();
@@ -147,9 +222,14 @@ void CurrencyManager::downloadHistoricalRates(const wxDateTime& start, const wxS
         return;
     }
     const wxDateTime end = std::min(now + kAhead, start + wxDateSpan::Days(30));
-    const wxString from = currency == "XSC" ? wxString("USD") : currency;
-    const wxString to = getGlobalCurrency();
-    if (!requestable(from) || !requestable(to))
+    wxString from;
+    wxString to;
+    if (!historicalPair(currency, from, to))
+        return;
+    std::lock_guard<std::recursive_mutex> serial(m_downloadMutex);
+    const int64_t first = rateDay(start);
+    // What the download before this one brought, or failed to bring, counts.
+    if ((from != to && rateExists(start, from, to)) || heldBack(first, from, to, now))
         return;
     logMessage(kComponent, wxString::Format("downloadHistoricalRates: from=%s, to=%s, start=%s, end=%s", from, to,
                                             day(start), day(end)));
@@ -157,10 +237,12 @@ void CurrencyManager::downloadHistoricalRates(const wxDateTime& start, const wxS
     Array<convert_request> converts;
     converts.add({from, to, day(start), day(end)});
     wxMemoryBuffer answer(1024);
-    if (post(buildRateRequest(converts), answer))
+    const bool answered = post(buildRateRequest(converts), answer);
+    if (answered)
         addRates(answer);
     else
         logMessage(kComponent, "Unable to get current rates.");
+    noteDownload(first, from, to, now, answered, rateExists(start, from, to));
 }
 
 void CurrencyManager::downloadHistoricalRates(const Array<SessionCurrencyInfo>& sessions)
@@ -182,11 +264,21 @@ void CurrencyManager::downloadHistoricalRates(const Array<SessionCurrencyInfo>& 
     }
     if (converts.isEmpty())
         return;
+    std::lock_guard<std::recursive_mutex> serial(m_downloadMutex);
+    const wxDateTime now = utcNow();
+    if (unreachable(now))
+        return;
     wxMemoryBuffer answer(1024);
     if (post(buildRateRequest(converts), answer))
+    {
+        m_unreachableAt = wxDateTime();
         addRates(answer);
+    }
     else
+    {
+        m_unreachableAt = now;
         logMessage(kComponent, "Unable to get current rates.");
+    }
 }
 
 int CurrencyManager::addRates(const wxMemoryBuffer& answer)

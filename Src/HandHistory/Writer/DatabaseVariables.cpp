@@ -13,6 +13,7 @@
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Database/ConnectionManager.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/Stats/StatManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
@@ -58,6 +59,18 @@ void HandHistoryDatabaseImport::postStatus(int type, const wxString& text)
         hooks.post(type, text);
     else
         logMessage("ImportStatus", text);
+}
+
+double HandHistoryDatabaseImport::rateOfDay(const wxDateTime& date, const wxString& currency,
+                                            const std::function<bool(const wxDateTime&, const wxString&)>& hasRate,
+                                            const std::function<double(const wxDateTime&, const wxString&)>& getRate,
+                                            const std::function<void(const wxDateTime&, const wxString&)>& download)
+{
+    CurrencyManager& rates = CurrencyManager::m_inst;
+    const CurrencyManager::HasRateFn known =
+        hasRate ? hasRate : [&rates](const wxDateTime& day, const wxString& code) { return rates.hasRate(day, code); };
+    CurrencyManager::seekRate(date, currency, known, download, &postStatus);
+    return getRate ? getRate(date, currency) : rates.getRate(date, currency);
 }
 
 // ---- The run's statistics cache worker -------------------------------------------------

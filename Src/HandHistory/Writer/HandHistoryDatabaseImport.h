@@ -205,6 +205,13 @@ public:
         MSG_NOTIFY = 5
     };
     static void postStatus(int type, const wxString& text);
+    // The rate of a currency on a day for a session or tournament row: sought first when
+    // the store lacks it (CurrencyManager::seekRate, its lines posted here), then read.
+    // Empty hasRate and getRate are the currency manager's; an empty download asks nothing.
+    static double rateOfDay(const wxDateTime& date, const wxString& currency,
+                            const std::function<bool(const wxDateTime&, const wxString&)>& hasRate,
+                            const std::function<double(const wxDateTime&, const wxString&)>& getRate,
+                            const std::function<void(const wxDateTime&, const wxString&)>& download);
 
     // The players subsystem (the active player and the list of previous players) lives
     // above this library. Until it installs its functions the writer keeps the active

@@ -41,15 +41,8 @@ DatabaseVariables::SessionRateHooks rateHooks()
 double sessionRate(const wxDateTime& date, const wxString& currency)
 {
     const DatabaseVariables::SessionRateHooks hooks = rateHooks();
-    const bool known = hooks.hasRate ? hooks.hasRate(date, currency) : CurrencyManager::m_inst.hasRate(date, currency);
-    if (!known)
-    {
-        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO,
-                                              "Downloading exchange rate information ...");
-        if (hooks.downloadHistoricalRates)
-            hooks.downloadHistoricalRates(date, currency);
-    }
-    return hooks.getRate ? hooks.getRate(date, currency) : CurrencyManager::m_inst.getRate(date, currency);
+    return HandHistoryDatabaseImport::rateOfDay(date, currency, hooks.hasRate, hooks.getRate,
+                                                hooks.downloadHistoricalRates);
 }
 
 wxString money(double value, int decimals = 2)

@@ -28,7 +28,6 @@ namespace
 constexpr double kEpsilon = 0.001;
 const char* const kInvalidTimes = "Tournament has an invalid start or end time.";
 const char* const kNotRetrieved = "Unable to retrieve tournament summary.";
-const char* const kDownloading = "Downloading exchange rate information ...";
 // The flag words of bounty and progressive-bounty tournaments in table-type descriptions.
 const char* const kFlagBounty = "BOUNTY";
 const char* const kFlagProgressiveBounty = "PROGBOUNT";
@@ -102,14 +101,7 @@ void newBuyin(double amount, const wxString& currency)
 double rateFor(const wxDateTime& date, const wxString& currency)
 {
     const DatabaseVariables::TourneyHooks h = hooks();
-    const bool known = h.hasRate ? h.hasRate(date, currency) : CurrencyManager::m_inst.hasRate(date, currency);
-    if (!known)
-    {
-        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, kDownloading);
-        if (h.downloadHistoricalRates)
-            h.downloadHistoricalRates(date, currency);
-    }
-    return h.getRate ? h.getRate(date, currency) : CurrencyManager::m_inst.getRate(date, currency);
+    return HandHistoryDatabaseImport::rateOfDay(date, currency, h.hasRate, h.getRate, h.downloadHistoricalRates);
 }
 
 // The game text of a stored game code.

@@ -219,11 +219,7 @@ double PokerStarsHandHistory::auditGetMoney(const wxString& row)
     const wxDateTime date = auditGetDate(copy);
     if (code != buyinCode && total > kCent)
     {
-        if (!PokerStarsServices::hasRate(date, code))
-        {
-            PokerStarsServices::statusMessage(1, "Downloading exchange rate information ...");
-            PokerStarsServices::downloadHistoricalRates(date, code);
-        }
+        PokerStarsServices::seekRate(date, code);
         // Without a rate (none known, or a currency missing from the row) the amount stays
         // as written rather than turning 0 or negative.
         const double rate = PokerStarsServices::getRate(date, code, buyinCode);

@@ -194,11 +194,7 @@ void PokerStarsHandHistory::fixBuyinCurrency(const wxString& limit, bool report)
 double PokerStarsHandHistory::convertSCtoCurr(const wxString& symbol, double value)
 {
     const wxString code = CurrencyManager::getCurrencyFromSymbol(symbol);
-    if (!PokerStarsServices::hasRate(hand_time, code))
-    {
-        PokerStarsServices::statusMessage(1, "Downloading exchange rate information ...");
-        PokerStarsServices::downloadHistoricalRates(hand_time, code);
-    }
+    PokerStarsServices::seekRate(hand_time, code);
     return value * 100.0 * PokerStarsServices::getRate(hand_time, code, "USD");
 }
 

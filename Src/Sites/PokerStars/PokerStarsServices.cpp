@@ -63,4 +63,12 @@ void downloadHistoricalRates(const wxDateTime& date, const wxString& currency)
     if (rates.downloadHistoricalRates)
         rates.downloadHistoricalRates(date, currency);
 }
+
+void seekRate(const wxDateTime& date, const wxString& currency)
+{
+    CurrencyManager::DownloadFn download;
+    if (currentRates().downloadHistoricalRates)
+        download = &downloadHistoricalRates;
+    CurrencyManager::seekRate(date, currency, &hasRate, download, &statusMessage);
+}
 }

@@ -32,4 +32,7 @@ ExchangeRates setExchangeRates(const ExchangeRates& rates);
 bool hasRate(const wxDateTime& date, const wxString& currency);
 double getRate(const wxDateTime& date, const wxString& from, const wxString& to);
 void downloadHistoricalRates(const wxDateTime& date, const wxString& currency);
+// A missing rate of the currency on that day sought through the store above, its lines in
+// the status log (CurrencyManager::seekRate): each failed day is asked and reported once.
+void seekRate(const wxDateTime& date, const wxString& currency);
 }

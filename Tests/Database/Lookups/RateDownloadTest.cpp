@@ -131,10 +131,12 @@ protected:
         m_previousClock = CurrencyManager::setClock([this] { return m_now; });
         currencies().init();
         currencies().clearLastUpdate();
+        currencies().forgetFailedDownloads();
         Options::setInteger("Network", "CurrencyRateTimeout", 500);
     }
     void TearDown() override
     {
+        currencies().forgetFailedDownloads();
         currencies().shutdown();
         CurrencyManager::setClock(m_previousClock);
         NetFixture::TearDown();
@@ -293,4 +295,113 @@ TEST_F(RateDownload, HistoricalRatesOfSessions)
     EXPECT_EQ(server.bodies().at(0), request(convert("EUR", "USD", "2024-03-01", "2024-03-01") +
                                              convert("GBP", "USD", "2024-03-01", "2024-03-01") +
                                              convert("EUR", "USD", "2024-03-02", "2024-03-02")));
+}
+
+namespace
+{
+// The import's status lines of seekRate, as "type:text".
+std::vector<std::string> seek(const wxDateTime& date, const wxString& currency)
+{
+    std::vector<std::string> lines;
+    CurrencyManager::seekRate(
+        date, currency, [](const wxDateTime& d, const wxString& c) { return currencies().hasRate(d, c); },
+        [](const wxDateTime& d, const wxString& c) { currencies().downloadHistoricalRates(d, c); },
+        [&lines](int type, const wxString& text) { lines.push_back(std::to_string(type) + ":" + text.ToStdString()); });
+    return lines;
+}
+
+const std::vector<std::string> kFailedLines = {std::string("1:") + CurrencyManager::kDownloading,
+                                               std::string("3:") + CurrencyManager::kUnavailable};
+} // namespace
+
+// A server that answers without the day's rate: that day is asked once and said once, other
+// days are still asked, and the day is asked again once the back-off has passed.
+TEST_F(RateDownload, ADayTheServerHadNoRateForIsAskedOnceUntilTheBackOffPasses)
+{
+    RateServer server(m_localhost);
+    useServer(server);
+    server.answer("<html>Service Unavailable</html>");
+    const wxDateTime day(20, wxDateTime::Nov, 2009, 7, 12, 0);
+    const wxDateTime sameDay(20, wxDateTime::Nov, 2009, 9, 30, 0);
+    const wxDateTime nextDay(21, wxDateTime::Nov, 2009, 7, 0, 0);
+
+    EXPECT_EQ(seek(day, "EUR"), kFailedLines);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(seek(sameDay, "EUR").empty());
+    EXPECT_FALSE(currencies().downloadDue(day, "EUR"));
+    currencies().downloadHistoricalRates(day, "EUR"); // a caller that does not ask first
+    EXPECT_EQ(server.bodies().size(), 1u);
+
+    EXPECT_TRUE(currencies().downloadDue(nextDay, "EUR"));
+    EXPECT_TRUE(currencies().downloadDue(day, "GBP"));
+    EXPECT_EQ(seek(nextDay, "EUR"), kFailedLines);
+    EXPECT_EQ(server.bodies().size(), 2u);
+
+    m_now = kNow + CurrencyManager::kRetryAfter - wxTimeSpan::Second();
+    EXPECT_FALSE(currencies().downloadDue(day, "EUR"));
+    m_now = kNow + CurrencyManager::kRetryAfter;
+    ASSERT_TRUE(currencies().downloadDue(day, "EUR"));
+    // The server has the rate now: it is stored, and nothing more is said.
+    server.answer("<ConversionRates>" + results("EUR", "USD", {"2009-11-20"}, 1.49) + "</ConversionRates>");
+    EXPECT_EQ(seek(day, "EUR"), std::vector<std::string>{std::string("1:") + CurrencyManager::kDownloading});
+    EXPECT_EQ(server.bodies().size(), 3u);
+    EXPECT_NEAR(currencies().getRate(sameDay, "EUR"), 1.49, 1e-9);
+    EXPECT_TRUE(seek(sameDay, "EUR").empty());
+}
+
+// A server that cannot be reached holds every download back, whatever the day or currency,
+// and a failure is said once; once the back-off has passed the server is asked again.
+TEST_F(RateDownload, AServerThatCannotBeReachedIsNotAskedAgainUntilTheBackOffPasses)
+{
+    Options::setString("Network", "CurrencyRateServer",
+                       wxString::Format("https://localhost:%u", NetTest::closedPort()));
+    const wxDateTime day(20, wxDateTime::Nov, 2009, 7, 12, 0);
+    EXPECT_EQ(seek(day, "EUR"), kFailedLines);
+    for (const wxDateTime& other : {day + wxDateSpan::Day(), day - wxDateSpan::Days(300)})
+    {
+        EXPECT_FALSE(currencies().downloadDue(other, "EUR"));
+        EXPECT_FALSE(currencies().downloadDue(other, "GBP"));
+        EXPECT_TRUE(seek(other, "GBP").empty());
+    }
+    Array<SessionCurrencyInfo> sessions;
+    sessions.add(SessionCurrencyInfo());
+    sessions[0].currency = "EUR";
+    sessions[0].date = day;
+    currencies().downloadHistoricalRates(sessions);
+    // Each request that fails says so in the log: one was made.
+    const std::vector<wxString> lines = m_folder.logged("CurrencyManager");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), wxString("Unable to get current rates.")), 1);
+
+    RateServer server(m_localhost);
+    useServer(server);
+    server.answer("<ConversionRates>" + results("GBP", "USD", {"2009-11-21"}, 1.66) + "</ConversionRates>");
+    m_now = kNow + CurrencyManager::kRetryAfter;
+    EXPECT_EQ(seek(day + wxDateSpan::Day(), "GBP"),
+              std::vector<std::string>{std::string("1:") + CurrencyManager::kDownloading});
+    EXPECT_EQ(server.bodies().size(), 1u);
+    // An answer lifts the hold at once for the other days.
+    EXPECT_TRUE(currencies().downloadDue(day - wxDateSpan::Days(300), "EUR"));
+}
+
+// Threads of one import that need the same missing day at once: one asks, the others wait
+// for its outcome and neither ask nor say anything.
+TEST_F(RateDownload, ThreadsNeedingTheSameDayAskOnce)
+{
+    RateServer server(m_localhost);
+    useServer(server);
+    server.answer("<html>Service Unavailable</html>");
+    const wxDateTime day(20, wxDateTime::Nov, 2009, 7, 12, 0);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i)
+        threads.emplace_back([&] {
+            const std::vector<std::string> own = seek(day, "EUR");
+            std::lock_guard<std::mutex> guard(lock);
+            lines.insert(lines.end(), own.begin(), own.end());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(server.bodies().size(), 1u);
+    EXPECT_EQ(lines, kFailedLines);
 }
