@@ -334,6 +334,15 @@ bool parseCommonShape(const wxString& text, wxDateTime& value, size_t& end)
 #endif
 }
 
+// The toolkit's parsers stop wherever their format ends, also inside a number: the time
+// parser reads the "20" of "2010/05/" as an hour and leaves "10/05/" for the date parser,
+// which makes a date of the current year out of it. A reading that ends between two digits
+// has split a number and is no reading of the text.
+bool splitsNumber(const wxString& text, wxString::const_iterator stop)
+{
+    return stop != text.begin() && stop != text.end() && wxIsdigit(*stop) && wxIsdigit(*(stop - 1));
+}
+
 // A date and time at the start of the text; `end` is where reading stopped.
 bool parseDateTime(const wxString& text, wxDateTime& value, size_t& end)
 {
@@ -344,23 +353,25 @@ bool parseDateTime(const wxString& text, wxDateTime& value, size_t& end)
     wxString::const_iterator endDate, endTime;
     if (date.ParseDate(text, &endDate))
     {
+        if (splitsNumber(text, endDate))
+            return false;
         while (endDate != text.end() && wxIsspace(*endDate))
             ++endDate;
         if (endDate != text.end() && *endDate == 'T')
             ++endDate;
         const wxString rest(endDate, text.end());
-        if (!time.ParseTime(rest, &endTime))
+        if (!time.ParseTime(rest, &endTime) || splitsNumber(rest, endTime))
             return false;
         end = static_cast<size_t>(endDate - text.begin()) + static_cast<size_t>(endTime - rest.begin());
     }
     else
     {
-        if (!time.ParseTime(text, &endTime))
+        if (!time.ParseTime(text, &endTime) || splitsNumber(text, endTime))
             return false;
         while (endTime != text.end() && wxIsspace(*endTime))
             ++endTime;
         const wxString rest(endTime, text.end());
-        if (!date.ParseDate(rest, &endDate))
+        if (!date.ParseDate(rest, &endDate) || splitsNumber(rest, endDate))
             return false;
         end = static_cast<size_t>(endTime - text.begin()) + static_cast<size_t>(endDate - rest.begin());
     }
@@ -673,11 +684,38 @@ wxDateTime Time::ParseAsESTEDT(const wxString& text)
     return value + wxTimeSpan::Hours(5);
 }
 
-wxDateTime Time::LegacyParseDate(const wxString& text, bool inUtc)
+namespace
+{
+// Whether the date-time read from the text ends in a whole clock time: "H:MM" or
+// "H:MM:SS", perhaps followed by the AM/PM marker. A text cut inside its time ("12",
+// "12:3", "12:34:5") is read by the toolkit all the same, as a time nobody wrote.
+bool endsInWholeClock(const wxString& dateTime)
+{
+    wxString clock = dateTime;
+    clock.Trim(true);
+    size_t n = clock.length();
+    while (n > 0 && isAsciiLetter(clock[n - 1]))
+        --n;
+    clock.Truncate(n);
+    clock.Trim(true);
+    n = clock.length();
+    // Two-digit fields back from the end, each after a colon; the hour before the first.
+    int fields = 0;
+    while (n >= 3 && isDigit(clock[n - 1]) && isDigit(clock[n - 2]) && clock[n - 3] == ':')
+    {
+        n -= 3;
+        ++fields;
+    }
+    return fields >= 1 && fields <= 2 && n > 0 && isDigit(clock[n - 1]);
+}
+
+wxDateTime legacyParse(const wxString& text, bool inUtc, bool whole)
 {
     wxDateTime value;
     size_t end = 0;
     if (!parseDateTime(text, value, end))
+        return wxDateTime();
+    if (whole && !endsInWholeClock(text.Left(end)))
         return wxDateTime();
 
     wxString zone = text.Mid(end);
@@ -718,6 +756,10 @@ wxDateTime Time::LegacyParseDate(const wxString& text, bool inUtc)
     {
         offset = row->zone.GetOffset();
     }
+    else if (whole)
+    {
+        return wxDateTime();
+    }
     else
     {
         logMessage("ParseDate", "Warning: Time Zone '" + zone + "' not found.  Assuming GMT. (" + text + ")");
@@ -725,6 +767,17 @@ wxDateTime Time::LegacyParseDate(const wxString& text, bool inUtc)
 
     value -= wxTimeSpan::Seconds(offset);
     return inUtc ? value : utcToLocal(value);
+}
+} // namespace
+
+wxDateTime Time::LegacyParseDate(const wxString& text, bool inUtc)
+{
+    return legacyParse(text, inUtc, false);
+}
+
+wxDateTime Time::ParseWholeDate(const wxString& text, bool inUtc)
+{
+    return legacyParse(text, inUtc, true);
 }
 
 void Time::getMonthBeginningEnd(int month, int year, wxDateTime* first, wxDateTime* last)

@@ -81,6 +81,11 @@ public:
     // The UTC wall-clock value when `inUtc`, the local wall-clock value otherwise; invalid
     // when the date cannot be parsed.
     static wxDateTime LegacyParseDate(const wxString& text, bool inUtc);
+    // The same for a text that must be one date-time and nothing else, as the header of a
+    // hand writes it: a whole clock time ("H:MM" or "H:MM:SS", perhaps AM/PM) after the
+    // date, and at most a zone of the forms above. A text cut short or followed by an
+    // unknown zone gives the invalid wxDateTime (nothing is logged: the caller reports).
+    static wxDateTime ParseWholeDate(const wxString& text, bool inUtc);
 
     // Local midnight of the first and of the last day of the month (1-12) of the year.
     // Does nothing when either pointer is null.

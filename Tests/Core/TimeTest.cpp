@@ -264,6 +264,52 @@ TEST_P(TimeZoneTest, LegacyParseWarnsAboutAnUnknownZoneAndAssumesGmt)
     EXPECT_EQ(lines[1], "Warning: Time Zone 'Moon Time' not found.  Assuming GMT. (2021/07/15 12:00:00 (Moon Time))");
 }
 
+// The toolkit's parsers stop where their format ends, also inside a number: a date cut
+// after its month ("2010/05/") was read as the hour 20 of the "2010" and the date
+// "10/05" of the current year.
+TEST_P(TimeZoneTest, ACutDateIsNoDate)
+{
+    for (const char* text : {"2010/05/", "2010/05/ ET", "2010/05"})
+    {
+        EXPECT_EQ(wall(Time::LegacyParseDate(text, true)), "invalid") << text;
+        EXPECT_EQ(wall(Time::ParseAsLocal(text)), "invalid") << text;
+        EXPECT_EQ(wall(Time::ParseWholeDate(text, true)), "invalid") << text;
+    }
+}
+
+// A header's date must be read whole: a text cut inside its time or zone, or with more
+// after it, is refused, where the free-form reading makes a time of what is left.
+TEST_P(TimeZoneTest, WholeDateRefusesATextCutShortOrWithMoreAfterIt)
+{
+    struct Case
+    {
+        const char* text;
+        const char* utc; // "invalid" when refused
+    };
+    const Case cases[] = {
+        {"2010/05/06 12:34:56 ET", "2010-05-06 17:34:56"},
+        {"2010/05/06 12:34 ET", "2010-05-06 17:34:00"},
+        {"2007/10/15  05:34:03 (ET)", "2007-10-15 10:34:03"},
+        {"2019/06/26 20:34 CET", "2019-06-26 19:34:00"},
+        {"2021/07/15 02:00:00 PM ET", "2021-07-15 19:00:00"},
+        {"2021/07/15 14:00:00 +0200", "2021-07-15 12:00:00"},
+        {"2010/05/06", "invalid"},
+        {"2010/05/06 1", "invalid"},
+        {"2010/05/06 12", "invalid"},
+        {"2010/05/06 12:", "invalid"},
+        {"2010/05/06 12:3", "invalid"},
+        {"2010/05/06 12:34:5", "invalid"},
+        {"2010/05/06 12:34:56 E", "invalid"},
+        {"2010/05/06 12:34:56 ET and more", "invalid"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wall(Time::ParseWholeDate(c.text, true)), c.utc) << c.text;
+    // Refused quietly: the caller reports the text.
+    EXPECT_TRUE(logged("ParseDate").empty());
+    // The free-form reading keeps accepting what it always did.
+    EXPECT_EQ(wall(Time::LegacyParseDate("2010/05/06 12:3 ET", true)), "2010-05-06 17:03:00");
+}
+
 TEST_P(TimeZoneTest, MonthBeginningAndEndAreLocalMidnights)
 {
     wxDateTime first, last;

@@ -548,3 +548,70 @@ TEST_F(CorpusHandTextRoundTrip, EveryStarsHandComesBackTheSame)
     std::printf("[ corpus   ] %d hands of %zu files through the normalised text, %zu turned down\n", compared,
                 files.size(), rejected.size());
 }
+
+// A converted PokerStars walk: a real hand in which all fold to the big blind, rewritten as
+// converter programs write it, without the big blind's blind returned (the summary's pot
+// and his "collected" line count the small blind's chips and his whole blind). It is
+// stored as the hand it is, his uncalled blind back to him, with the money of the
+// original; what does not balance that way is still turned down.
+TEST_F(CorpusHandTextRoundTrip, AConvertedWalkGetsTheBigBlindsUncalledBlindBack)
+{
+    const wxString corpus = TestSupport::corpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+    const std::string bytes =
+        TestSupport::readFile(corpus + "/fpdb/cash/Stars/Flop/LHE-10max-USD-1.00-2.00-200508.hero.takes.a.walk.txt");
+    ASSERT_FALSE(bytes.empty());
+    const wxString original = wxString::FromUTF8(bytes.data(), bytes.size());
+    // As the client wrote it: the small blind's $0.50 collected, the blind's excess not.
+    ASSERT_TRUE(original.Contains("Hero collected $1 from pot\n"));
+    ASSERT_TRUE(original.Contains("Total pot $1 | Rake $0\n"));
+    ASSERT_TRUE(original.Contains("Hero (big blind) collected ($1)\n"));
+    const auto converted = [&original](const char* collected, const char* pot) {
+        wxString text = original;
+        text.Replace("Hero collected $1 from pot", wxString("Hero collected $") + collected + " from pot");
+        text.Replace("Total pot $1 |", wxString("Total pot $") + pot + " |");
+        text.Replace("Hero (big blind) collected ($1)", wxString("Hero (big blind) collected ($") + collected + ")");
+        return text + "\n\n";
+    };
+
+    StarsBuild reference;
+    feedText(reference.stars, original + "\n\n");
+    ASSERT_EQ(reference.hands.size(), 1u);
+    StarsBuild build;
+    feedText(build.stars, converted("1.50", "1.50"));
+    for (const RejectedHand& hand : build.rejected)
+        ADD_FAILURE() << "hand #" << u8(hand.number) << " turned down: " << u8(hand.reason);
+    ASSERT_EQ(build.hands.size(), 1u);
+    const hand_info& want = reference.hands[0].hand;
+    const hand_info& got = build.hands[0].hand;
+    EXPECT_NEAR(got.pot, want.pot, 1e-9);
+    EXPECT_NEAR(got.rake, want.rake, 1e-9);
+    ASSERT_EQ(got.players.getCount(), want.players.getCount());
+    for (int i = 0; i < got.players.getCount(); ++i)
+    {
+        SCOPED_TRACE(u8(got.players[i].name));
+        EXPECT_NEAR(got.players[i].winnings, want.players[i].winnings, 1e-9);
+        EXPECT_NEAR(got.players[i].total_put_in, want.players[i].total_put_in, 1e-9);
+    }
+    EXPECT_NEAR(got.players[7].winnings - got.players[7].total_put_in, 0.5, 1e-9) << "Hero wins the small blind";
+
+    // Its normalised text reads back as the same hand.
+    int failures = 0;
+    std::vector<wxString> rejected;
+    EXPECT_EQ(roundTrip([&converted](HandHistory& parser) { feedText(parser, converted("1.50", "1.50")); },
+                        "converted walk", failures, rejected),
+              1);
+    EXPECT_EQ(failures, 0);
+
+    // Amounts that the returned blind does not explain.
+    for (const auto& [collected, pot] : {std::pair{"1.75", "1.75"}, std::pair{"1.50", "1"}, std::pair{"1.25", "1.25"}})
+    {
+        SCOPED_TRACE(std::string(collected) + " of " + pot);
+        StarsBuild wrong;
+        feedText(wrong.stars, converted(collected, pot));
+        EXPECT_TRUE(wrong.hands.empty());
+        ASSERT_EQ(wrong.rejected.size(), 1u);
+        EXPECT_TRUE(wrong.rejected[0].reason.StartsWith("Invalid pot size")) << u8(wrong.rejected[0].reason);
+    }
+}

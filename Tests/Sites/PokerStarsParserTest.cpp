@@ -410,9 +410,15 @@ TEST_F(PokerStarsParserTest, HandTimesAreUtcAndMovedBackInUsSummerTime)
 
 TEST_F(PokerStarsParserTest, UnreadableDateSkipsTheHand)
 {
-    const wxString events = parse(foldedHand("PokerStars Hand #1:  Hold'em No Limit ($0.01/$0.02 USD) - soon"));
-    EXPECT_EQ("onError('Invalid date specified in hand history')", events);
-    EXPECT_EQ(1, parser->m_state);
+    // Unreadable, or cut short: a cut date was once stored as a date made of its rest.
+    for (const char* date : {"soon", "2010/05/", "2010/05/06 21:5", "2010/05/06 21:53:07 E"})
+    {
+        SCOPED_TRACE(date);
+        const wxString events =
+            parse(foldedHand(wxString("PokerStars Hand #1:  Hold'em No Limit ($0.01/$0.02 USD) - ") + date));
+        EXPECT_EQ("onError('Invalid date specified in hand history')", events);
+        EXPECT_EQ(1, parser->m_state);
+    }
 }
 
 TEST_F(PokerStarsParserTest, RestrictedHandIsParsedButNotImported)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Core/StringFunctions.h"
+#include "Core/TextEscapes.h"
 #include "HandHistory/Builder/HandEndSteps.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
@@ -49,6 +50,50 @@ void shareAmongWinners(HandHistoryDatabase::hand_info& hand, double amount)
     for (HandHistoryDatabase::player_info& player : hand.players)
         if (player.winnings > kEpsilon)
             player.winnings += amount / winners;
+}
+
+// Texts written by converter programs leave an uncalled bet (the big blind's, when all
+// fold to him) in the pot without an "Uncalled bet" line: the summary's pot and the
+// winner's "collected" amount include the chips the builder returned to him as uncalled.
+// The index of that winner when the text balances so, else -1.
+int winnerCollectedOwnUncalled(const HandHistoryDatabase& builder, const HandEnd::Amounts& amounts)
+{
+    const HandHistoryDatabase::hand_info& hand = builder.hand;
+    const double uncalled = builder.uncalled_amount;
+    if (uncalled <= kEpsilon || amounts.jackpot > kEpsilon || !sameAmount(amounts.pot, builder.pot_running + uncalled) ||
+        !sameAmount(creditedAmount(hand) + amounts.rake, amounts.pot))
+        return -1;
+    for (int i = 0; i < hand.players.getCount(); ++i)
+    {
+        const HandHistoryDatabase::player_info& player = hand.players[i];
+        if (sameAmount(player.returned_uncalled, uncalled) && player.winnings - uncalled > -kEpsilon)
+            return i;
+    }
+    return -1;
+}
+
+// The winner's element of the hand text, written when he was credited, with the amount
+// and the stack after it less what came back to him as uncalled. False when the text is
+// written and holds no element of that amount (he collected from more than one pot).
+bool takeUncalledOffWinnerText(HandHistoryDatabase& builder, const HandHistoryDatabase::player_info& player,
+                               double collected, double uncalled)
+{
+    if (!builder.write_text)
+        return true;
+    wxString& text = builder.pending_text;
+    const wxString start = "<Winner player=\"" + Xml::encode(player.name) + "\" amount=\"";
+    const int at = text.Find(start + wxString::Format("%.2f", collected) + "\" stackafter=\"");
+    if (at == wxNOT_FOUND)
+        return false;
+    const size_t from = static_cast<size_t>(at) + start.length();
+    const size_t stackFrom = text.find("stackafter=\"", from) + 12;
+    const size_t stackTo = text.find('"', stackFrom);
+    double stack = 0;
+    if (stackTo == wxString::npos || !text.substr(stackFrom, stackTo - stackFrom).ToCDouble(&stack))
+        return false;
+    text = text.substr(0, from) + wxString::Format("%.2f\" stackafter=\"%.2f", collected - uncalled, stack - uncalled) +
+           text.substr(stackTo);
+    return true;
 }
 
 // The reconstruction of missing antes re-runs the hand end once with the antes posted;
@@ -205,6 +250,20 @@ Verdict reconcilePot(HandHistoryDatabase& builder, const Amounts& amounts, Recon
         }
         else if (hand.pot_includes_uncalled && differs)
             uncalledTaken = true;
+        else if (differs)
+        {
+            const int winner = winnerCollectedOwnUncalled(builder, amounts);
+            // He gets his chips back as uncalled, not as winnings.
+            if (winner >= 0 &&
+                takeUncalledOffWinnerText(builder, hand.players[winner], hand.players[winner].winnings,
+                                          builder.uncalled_amount))
+            {
+                HandHistoryDatabase::player_info& player = hand.players[winner];
+                player.winnings -= builder.uncalled_amount;
+                hand.pot -= builder.uncalled_amount;
+                uncalledTaken = true;
+            }
+        }
         if (uncalledTaken)
             pp = amounts.pj - builder.uncalled_amount;
 

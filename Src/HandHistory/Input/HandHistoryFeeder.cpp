@@ -382,6 +382,7 @@ bool HandHistoryFeederText::loadFile(const wxString& path, bool wholeFile, wxStr
     m_nulLine = 0;
     m_nulReported = false;
     m_lastLineEmpty = false;
+    m_ownLineReported = false;
     m_data.clear();
 
     m_data = readMore();
@@ -416,6 +417,7 @@ int HandHistoryFeederText::process(HandHistory* parser)
         return 0;
     if (m_siteName.empty())
         m_siteName = parser->getSiteName();
+    m_ownLineReported = false;
     wxString line;
     if (!getNextLine(line))
         return 0;
@@ -431,19 +433,23 @@ int HandHistoryFeederText::process(HandHistory* parser)
 void HandHistoryFeederText::reportDroppedNul(HandHistory* parser, bool emptyLine)
 {
     // The import resets the hand under way when it shows a file warning, so the report
-    // waits for the second blank line in a row: the first one has ended the hand that held
-    // the NUL, and the hand record has gone to the writer.
+    // waits for the second blank line in a row after the NUL's own line: the first one has
+    // ended the hand that held the NUL, and the hand record has gone to the writer. The
+    // NUL is seen when its chunk is read, up to a chunk ahead of the lines delivered.
     const bool betweenHands = emptyLine && m_lastLineEmpty;
     m_lastLineEmpty = emptyLine;
-    if (m_nulLine == 0 || m_nulReported || !betweenHands)
+    if (m_nulLine == 0 || m_nulReported || !betweenHands || m_lineNumber < m_nulLine)
         return;
     m_nulReported = true;
+    m_ownLineReported = true;
     parser->onFileWarningNonCritical(wxString::Format("NUL bytes were left out of the file (the first on line %llu)",
                                                       static_cast<unsigned long long>(m_nulLine)));
 }
 
 wxString HandHistoryFeederText::getInfoProgress()
 {
+    if (m_ownLineReported)
+        return wxString();
     return wxString::Format("(Line #%llu)", static_cast<unsigned long long>(m_lineNumber));
 }
 

@@ -116,8 +116,8 @@ protected:
 // character).
 //
 // NUL bytes never reach the parser: a server refuses them in text and every C string
-// would end at one. The first one of a file is reported once, as a file warning, when the
-// hand that held it has ended.
+// would end at one. The first one of a file is reported once, as a file warning naming its
+// line, when the hand that held it has ended.
 //
 // In whole-file mode two line feeds are appended at the end of the file so that the last
 // line and hand end. In automatic-import mode the feeder never declares itself complete
@@ -162,7 +162,9 @@ public:
     // Always 0. May throw Exception "Unreadable file chunk" (the feeder is then already
     // past the bad chunk).
     int process(HandHistory* parser) override;
-    // "(Line #n)"
+    // "(Line #n)"; nothing right after the feeder's own file warning (until the next
+    // process call), which names the line it is about: the import adds the position to
+    // every message, and the lines delivered by then are past that line.
     wxString getInfoProgress() override;
     bool isOpen() override;
     bool isComplete() override;
@@ -240,4 +242,6 @@ private:
     uint64_t m_nulLine = 0;
     bool m_nulReported = false;
     bool m_lastLineEmpty = false;
+    // The last process call gave a file warning that names its line.
+    bool m_ownLineReported = false;
 };

@@ -403,7 +403,8 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
         m_handTime = Time::ParseAsUTC(date);
     else
     {
-        m_handTime = Time::LegacyParseDate(date, true);
+        // A header cut inside its date must not be stored with a date made of its rest.
+        m_handTime = Time::ParseWholeDate(date, true);
         adjustForDST(m_handTime);
     }
     if (!m_handTime.IsValid())

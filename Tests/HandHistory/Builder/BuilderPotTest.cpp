@@ -94,6 +94,58 @@ TEST_F(PotTest, SurplusTakenAsUncalledOnlyWithoutKnownUncalled)
     EXPECT_EQ("[2] Invalid pot size for hand #1001 (12.00 vs 10.00)", builder.getError());
 }
 
+// All fold to the big blind: the builder returns his blind's excess over the small blind
+// as uncalled. Texts written by converter programs have no "Uncalled bet" line and count
+// those chips in the pot and in what he collected; the text balances, and he gets them
+// back as uncalled. Where the amounts do not balance so, the hand is still refused.
+TEST_F(PotTest, BigBlindCollectingHisOwnUncalledBlindInAWalk)
+{
+    struct Case
+    {
+        const char* what;
+        double pot, collected;
+        const char* error; // start of the error text, empty when none
+    };
+    const Case cases[] = {
+        {"uncalled blind returned before the pot", 1, 1, ""},
+        {"uncalled blind left in the pot and collected", 1.5, 1.5, ""},
+        {"pot with the blind, collected without it", 1.5, 1, ""},
+        {"collected more than pot and blind", 1.75, 1.75, "Invalid pot size (1.75 vs pot: 1.00"},
+        {"collected with the blind, pot without it", 1, 1.5, "Invalid pot size (1.50 vs pot: 1.00"},
+        {"collected part of the blind", 1.25, 1.25, "Invalid pot size (1.25 vs pot: 1.00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        beginHand("1001", 0);
+        cashInfo("$0.50/$1 NL", 6);
+        seat(1, "Ann");
+        seat(2, "Bob");
+        parser.signalSeatButton.emit(1);
+        actionBegin(0);
+        parser.signalBlindPostSmall.emit("Ann", 0.5, 0.5);
+        parser.signalBlindPostBig.emit("Bob", 1, 1);
+        putIn("Ann", 0);
+        // As the end of the action leaves a walk: the big blind's excess came back.
+        HD::player_info& bob = player("Bob");
+        bob.total_put_in -= 0.5;
+        bob.returned_uncalled = 0.5;
+        builder.pot_running -= 0.5;
+        builder.uncalled_amount = 0.5;
+        win("Bob", c.collected);
+        end(c.pot, 0);
+        EXPECT_TRUE(builder.getError().StartsWith(c.error)) << builder.getError();
+        EXPECT_EQ(*c.error != 0, builder.hasError());
+        if (*c.error)
+            continue;
+        ASSERT_TRUE(completed());
+        EXPECT_NEAR(1, player("Bob").winnings, 1e-9);
+        EXPECT_NEAR(0.5, player("Bob").total_put_in, 1e-9);
+        EXPECT_NEAR(1, builder.hand.pot, 1e-9);
+        EXPECT_NEAR(0, builder.hand.rake, 1e-9);
+    }
+}
+
 TEST_F(PotTest, JackpotIsStoredAndCoversWhatTheWinnersDidNotGet)
 {
     headsUp();

@@ -301,8 +301,10 @@ TEST_F(TextFeederTest, UndefinedWindows1252ByteDoesNotDropTheChunk)
 }
 
 // NUL bytes never reach the parser, in 8-bit and UTF-16 files, near and far; the first one
-// is reported once per file, with its line, at the first two blank lines in a row after it is
-// read (between hands: the hand that held it has ended), and never again for later ones.
+// is reported once per file, with its line, at the first two blank lines in a row after its
+// line was delivered (between hands: the hand that held it has ended), and never again for
+// later ones. The line is the only one in the message: the feeder's position, which the
+// import adds to every message, is left out of it.
 TEST_F(TextFeederTest, NulBytesAreLeftOutAndReportedOncePerFile)
 {
     class WarningParser : public LineParser
@@ -322,6 +324,12 @@ TEST_F(TextFeederTest, NulBytesAreLeftOutAndReportedOncePerFile)
     const std::string hand = "Hand line one\nHand line two\n\n\n";
     const std::string filler = asciiLines(6000);
     const size_t fillerLines = static_cast<size_t>(std::count(filler.begin(), filler.end(), '\n'));
+    // Short hands up to the second chunk, whose first hand holds a NUL: the chunk is read
+    // while the hands before it, and their blank lines, still wait in the buffer.
+    std::string hands;
+    while (hands.size() < HandHistoryFeederText::CHUNK_SIZE)
+        hands += hand;
+    const size_t handsLines = static_cast<size_t>(std::count(hands.begin(), hands.end(), '\n'));
     struct Case
     {
         const char* name;
@@ -339,7 +347,10 @@ TEST_F(TextFeederTest, NulBytesAreLeftOutAndReportedOncePerFile)
          fillerLines + 1, fillerLines + 6},
         {"UTF-16", utf16(L"Hand line one\nHand line two\n\n\n", true, true) + std::string("\0\0", 2) +
                        utf16(L"Hand line one\nHand line two\n\n\n" + wxString(asciiLines(100)), true, false),
-         kUtf16, "Hand line one\nHand line two\n\n\nHand line one", 5, 4},
+         kUtf16, "Hand line one\nHand line two\n\n\nHand line one", 5, 8},
+        {"read a chunk ahead of the hands before it", hands + "Hand li" + std::string(1, '\0') + "ne one\n" +
+                                                          "Hand line two\n\n\n" + hand + asciiLines(100),
+         kUtf8, "Hand line one\nHand line two\n\n\n", handsLines + 1, handsLines + 4},
         {"none", hand + hand + asciiLines(100), kUtf8, "Hand line one\nHand line two\n\n\n", 0, 0},
     };
     for (const Case& c : cases)
@@ -361,6 +372,18 @@ TEST_F(TextFeederTest, NulBytesAreLeftOutAndReportedOncePerFile)
         ASSERT_EQ(1u, parser.warnings.size());
         EXPECT_EQ(wxString::Format("{FILENONCRIT}NUL bytes were left out of the file (the first on line %zu)", c.nulLine),
                   parser.warnings[0].first);
+        // As the import shows it, right after the call that gave it.
+        if (c.warnedAfter)
+        {
+            ProbeFeeder again(c.flags);
+            WarningParser reader;
+            ASSERT_TRUE(again.loadFile(write(c.bytes, "again.txt"), true, error));
+            while (reader.warnings.empty() && again.canProcessNow())
+                again.process(&reader);
+            EXPECT_EQ("", again.getInfoProgress());
+            again.process(&reader);
+            EXPECT_EQ(wxString::Format("(Line #%zu)", c.warnedAfter + 1), again.getInfoProgress());
+        }
         if (c.warnedAfter)
         {
             EXPECT_EQ(c.warnedAfter, parser.warnings[0].second);
