@@ -318,7 +318,7 @@ TEST_F(PgImportManualTest, TheSummaryLineComesWhenTheLastHandIsStored)
     auto snapshot = [this]() {
         Generated::Picture picture = Generated::Picture::of([this](const std::string& sql) { return rows(sql); });
         return picture.players + "\n" + picture.hands + "\n" + picture.sessions + "\n" + picture.histories + "\n" +
-               rows("SELECT count(*), sum(cnt_hands) FROM cash_cache");
+               rows("SELECT count(*), md5(string_agg(c::text, '|' ORDER BY c::text)) FROM cash_cache c");
     };
     // Taken on the import's thread while the summary line is being posted.
     std::string atSummaryLine;
