@@ -235,6 +235,18 @@ protected:
         ASSERT_TRUE(m_small->resize(m_small->used() / 1024 + 3 * 1024)) << m_small->error();
     }
 
+    // The run's error lines that say it stopped.
+    std::vector<std::string> stopLines()
+    {
+        std::vector<std::string> stops;
+        for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
+        {
+            if (line.find("The import stopped: ") != std::string::npos)
+                stops.push_back(line);
+        }
+        return stops;
+    }
+
     std::atomic<int> faultedAt{-1};
     bool m_registered = false;
     std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
@@ -285,12 +297,7 @@ TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
 
     // A clear stop, soon, that says why and what was not stored.
     EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
-    std::vector<std::string> stops;
-    for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
-    {
-        if (line.find("The import stopped: ") != std::string::npos)
-            stops.push_back(line);
-    }
+    const std::vector<std::string> stops = stopLines();
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
     // The server's own words: the system's error, or its short-write form, which has none.
@@ -332,12 +339,7 @@ TEST_F(PgImportServerFaultsTest, FullWriteAheadLogStopsTheImportWithTheServersRe
     const RunCounts counts = importInto("Main", paths);
     SCOPED_TRACE(m_recorder->summary());
     EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
-    std::vector<std::string> stops;
-    for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
-    {
-        if (line.find("The import stopped: ") != std::string::npos)
-            stops.push_back(line);
-    }
+    const std::vector<std::string> stops = stopLines();
     ASSERT_EQ(stops.size(), 1u);
     // The server's own line: the log segment it could not write, and why.
     EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
