@@ -23,6 +23,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/PostgresHooks.h"
 #include "Database/PostgresResultSet.h"
+#include "Database/PostgresService.h"
 
 std::map<wxString, std::chrono::steady_clock::time_point> PostgresConnection::sm_unresponsiveServers;
 PostgresConnection::RegistryClock PostgresConnection::sm_registryClock;
@@ -39,11 +40,6 @@ const char* const kErrorComponent = "PostgresConnection (Error)";
 // this long again for the cancelled statement's results before it resets the session.
 const int kAsyncWaitMs = 5001;
 const int kDrainWaitMs = 5000;
-
-wxString connectionLostText(const wxString& database)
-{
-    return wxString::Format("Fatal Error: Connection Lost to Database: %s", database);
-}
 
 wxString serverKey(const wxString& server, int port, const wxString& user, const wxString& password)
 {
@@ -504,7 +500,7 @@ SmartPointer<ResultSet> PostgresConnection::execute(const wxString& sql, wxStrin
             RetryScope retry(*this);
             return execute(sql, error, nullptr);
         }
-        error = connectionLostText(m_database);
+        error = connectionLostText();
         logMessage(kErrorComponent, error);
         return SmartPointer<ResultSet>();
     }
@@ -608,7 +604,7 @@ void PostgresConnection::asyncResultFailed(PGresult* result, wxString& error, bo
         recovered = true;
         return;
     }
-    error = connectionLostText(m_database);
+    error = connectionLostText();
     logMessage(kErrorComponent, error);
 }
 
@@ -795,6 +791,13 @@ void PostgresConnection::drainCancelled()
 }
 
 // Lost connections ------------------------------------------------------------------------
+
+wxString PostgresConnection::connectionLostText() const
+{
+    const wxString lost = wxString::Format("Fatal Error: Connection Lost to Database: %s", m_database);
+    const wxString reason = PostgresService::stoppedServerReason(m_serverPort);
+    return reason.IsEmpty() ? lost : lost + ". Reason: " + reason;
+}
 
 bool PostgresConnection::connectionLostRetry(wxString& error, bool wasInTransaction)
 {

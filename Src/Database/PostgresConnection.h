@@ -334,6 +334,9 @@ protected:
     // The entry name given to connect by name or asyncConnect; empty otherwise.
     wxString m_name;
     // Parameters of the last successful open (the password only in memory, never logged).
+    // "Fatal Error: Connection Lost to Database: <name>", with the server's own reason
+    // when its log can be read (a local server that stopped).
+    wxString connectionLostText() const;
     wxString m_database;
     wxString m_server;
     int m_serverPort = 0;

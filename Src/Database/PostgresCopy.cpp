@@ -110,11 +110,6 @@ PGresult* drainResults(PGconn* conn)
     }
     return failed;
 }
-
-wxString connectionLostText(const wxString& database)
-{
-    return wxString::Format("Fatal Error: Connection Lost to Database: %s", database);
-}
 }
 
 SmartPointer<ResultSet> PostgresConnection::executeCopy(const wxString& sql, const wxString& data, wxString& error,
@@ -162,7 +157,7 @@ SmartPointer<ResultSet> PostgresConnection::executeCopy(const wxString& sql, con
                 return executeCopy(sql, data, error, info);
             }
             if (error.empty())
-                error = connectionLostText(m_database);
+                error = connectionLostText();
             logMessage("PostgresConnection (Error)", error);
             return SmartPointer<ResultSet>();
         }
@@ -214,7 +209,7 @@ SmartPointer<ResultSet> PostgresConnection::executeCopy(const wxString& sql, con
         return executeCopy(sql, data, error, info);
     }
     if (error.empty())
-        error = connectionLostText(m_database);
+        error = connectionLostText();
     logMessage("PostgresConnection (Error)", error);
     return SmartPointer<ResultSet>();
 }
@@ -278,7 +273,7 @@ void PostgresConnection::executeCopyNoResults(const wxString& sql, const wxStrin
         executeCopyNoResults(sql, data);
         return;
     }
-    error = lostError.empty() ? connectionLostText(m_database) : lostError;
+    error = lostError.empty() ? connectionLostText() : lostError;
     logMessage("PostgresConnection (Error)", error);
     setAsyncFailure(error);
 }

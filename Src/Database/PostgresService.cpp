@@ -399,6 +399,17 @@ wxString PostgresService::lastServerLogError() const
     return (panic.IsEmpty() ? found : panic).Trim();
 }
 
+wxString PostgresService::stoppedServerReason(int port)
+{
+    if (port <= 0 || port >= 65536)
+        return wxString();
+    load();
+    const PostgresService service = getPostgresServiceByPort(static_cast<uint16_t>(port));
+    if (service.m_version < 0 || service.isRunning())
+        return wxString();
+    return service.lastServerLogError();
+}
+
 bool PostgresService::control(const char* action, const char* failure, vnxAuthorize* authorize) const
 {
     vnxSystemHelper helper(authorize);

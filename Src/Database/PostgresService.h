@@ -71,6 +71,10 @@ public:
     // stopped or did not start: its last PANIC, else its last FATAL or ERROR line; empty
     // when there is none.
     wxString lastServerLogError() const;
+    // Why the local server on the port went: lastServerLogError of the registered
+    // installation on that port while its server does not run; empty when none is
+    // registered there, it runs, or its log says nothing.
+    static wxString stoppedServerReason(int port);
     // Runs "postgres.ctl" with the action through the tool; on success waits one second
     // for the server before returning. Failures are logged.
     bool startService(vnxAuthorize* authorize) const;

@@ -287,6 +287,15 @@ int ImportManual::ImportManualFeeder::Entry()
 
     ZipExtractor extractor;
     Array<wxString> temporaryFiles;
+    // How the cycles ended; the summary line and the notice say it once the writer has
+    // ended, so that they come after the last hand's outcome.
+    enum class Ending
+    {
+        cutShort, // a cache failure, a fatal exception, the thread asked to end
+        complete,
+        interrupted
+    } ending = Ending::cutShort;
+    bool totalsPosted = false;
     const int interfaceCount = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
     ParseMessageCatcher catcher;
     SmartPointer<HandHistoryDatabase> builder;
@@ -391,7 +400,7 @@ int ImportManual::ImportManualFeeder::Entry()
                     // summary line.
                     if (currentFeeder)
                         takeRemainingResults(*writer, builder, lastReadKB);
-                    stopProcess(true);
+                    ending = Ending::interrupted;
                     break;
                 }
 
@@ -541,7 +550,7 @@ int ImportManual::ImportManualFeeder::Entry()
                             logMessage("Mail Import (Error)", wxString::FromUTF8(e.what()));
                         }
                     }
-                    stopProcess(false);
+                    ending = Ending::complete;
                     break;
                 }
 
@@ -687,10 +696,20 @@ int ImportManual::ImportManualFeeder::Entry()
             wxString endError;
             if (!writer->processEnd(writer, endError))
                 S::error(parserSite(), "\t\tUnable to import file. Reason: " + endError, wxString());
+            // The end stores the last batches and may still refuse hands: their outcomes
+            // count before the summary line.
+            takeRemainingResults(*writer, builder, lastReadKB);
             sm_status = 19;
         }
         currentFeeder.release();
         currentParser.release();
+        if (ending != Ending::cutShort)
+        {
+            // The totals first, so that no counter moves after the summary line.
+            updateInfo();
+            totalsPosted = true;
+            stopProcess(ending == Ending::interrupted);
+        }
         sm_status = 20;
         writer.release();
         builder.release();
@@ -706,11 +725,12 @@ endSteps:
             wxRemoveFile(temporaryFiles[i]);
     }
     extractor.clear();
-    updateInfo();
+    if (!totalsPosted)
+        updateInfo();
     S::notify(StatusEvent::END);
     S::notify(StatusEvent::PERCENT, 100);
     sm_status = 22;
-    status(StatusEvent::NOTICE, "Import Complete!");
+    status(StatusEvent::NOTICE, ending == Ending::complete ? "Import Complete!" : "Import Interrupted!");
     S::flush();
     sm_status = 23;
     if (services().startNotes)

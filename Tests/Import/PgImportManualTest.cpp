@@ -3,7 +3,9 @@
 // the summary line, a stop in the middle of a file, and a tournament summary that came
 // before its tournament's hands.
 
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 #include "Core/Exception.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Import/GeneratedHands.h"
 #include "Import/ImportManualTestSupport.h"
 
 using namespace ImportManualTests;
@@ -265,6 +268,59 @@ TEST_F(PgImportManualTest, StopInTheMiddleOfAFileIsReportedAsInterrupted)
     const std::string counted = line.substr(20, line.find(" in ") - 20);
     EXPECT_EQ(counted, utf8(ImportManual::ImportManualFeeder::countText(stored, " hand", " hands"))) << line;
     EXPECT_EQ(m_recorder->count(Kind::END), 1);
+    EXPECT_EQ(m_recorder->messages(Kind::NOTICE), std::vector<std::string>{"Import Interrupted!"});
+}
+
+// The summary line comes once everything the run stores is stored (the last batches, the
+// sessions, the statistics cache) and every counter has its final value; the notice
+// follows it.
+TEST_F(PgImportManualTest, TheSummaryLineComesWhenTheLastHandIsStored)
+{
+    const wxString file = write("many.txt", starsHands(1, 1200));
+    auto snapshot = [this]() {
+        Generated::Picture picture = Generated::Picture::of([this](const std::string& sql) { return rows(sql); });
+        return picture.players + "\n" + picture.hands + "\n" + picture.sessions + "\n" + picture.histories + "\n" +
+               rows("SELECT count(*), md5(string_agg(c::text, '|' ORDER BY c::text)) FROM cash_cache c");
+    };
+    // Taken on the import's thread while the summary line is being posted.
+    std::string atSummaryLine;
+    std::vector<ImportManual::StatusEvent> order;
+    std::mutex lock;
+    ImportManual::StatusHook recorder = ImportManual::setStatusHook(ImportManual::StatusHook());
+    ImportManual::setStatusHook([&](const ImportManual::StatusEvent& event) {
+        recorder(event);
+        if (event.kind == Kind::INFO && event.message.StartsWith("Import complete."))
+            atSummaryLine = snapshot();
+        std::lock_guard<std::mutex> guard(lock);
+        order.push_back(event);
+    });
+    importFiles({file});
+    ImportManual::setStatusHook(recorder);
+
+    ASSERT_FALSE(atSummaryLine.empty()) << m_recorder->summary();
+    EXPECT_EQ(atSummaryLine, snapshot());
+    EXPECT_EQ(count("cash_hand_summary"), 1200);
+    // Every count is posted before the line, and none after it.
+    int lastHands = -1;
+    bool lineSeen = false, noticeSeen = false;
+    for (const ImportManual::StatusEvent& event : order)
+    {
+        if (event.kind == Kind::HAND_COUNT)
+        {
+            EXPECT_FALSE(lineSeen && event.number != lastHands) << event.number;
+            lastHands = event.number;
+        }
+        if (event.kind == Kind::INFO && event.message.StartsWith("Import complete."))
+            lineSeen = true;
+        if (event.kind == Kind::NOTICE)
+        {
+            EXPECT_TRUE(lineSeen);
+            EXPECT_EQ(utf8(event.message), "Import Complete!");
+            noticeSeen = true;
+        }
+    }
+    EXPECT_EQ(lastHands, 1200);
+    EXPECT_TRUE(noticeSeen);
 }
 
 TEST_F(PgImportManualTest, SummaryBeforeItsTournamentIsImportedAgainAtTheEnd)
@@ -294,3 +350,100 @@ TEST_F(PgImportManualTest, SummaryBeforeItsTournamentIsImportedAgainAtTheEnd)
     EXPECT_EQ(scalar("SELECT count(*) FROM tourney_summary WHERE tourney_no = '7770001'"), "1");
 }
 } // namespace
+
+namespace
+{
+// A summary whose times let it make its tournament before any hand of it is read; only
+// the hero is known when it is read.
+const char* const kFinishedSummary = "PokerStars Tournament #7770002, No Limit Hold'em\n"
+                                     "Buy-In: $1.00/$0.10 USD\n"
+                                     "4 players\n"
+                                     "Total Prize Pool: $4.00 USD\n"
+                                     "Tournament started 2024/01/15 12:00:00 ET\n"
+                                     "Tournament finished 2024/01/15 12:40:00 ET\n"
+                                     "  1: Bob (Germany), $2.80 (70%)\n"
+                                     "  2: Cy (France), $1.20 (30%)\n"
+                                     "  3: Ann (United States),\n"
+                                     "  4: Dee (Spain),\n"
+                                     "You finished in 3rd place.\n\n\n";
+
+// The rows of the tournament result tables, in an order that does not depend on the run.
+const char* const kResultRows =
+    "SELECT s.tourney_no, p.player_name, r.val_finish, r.amt_won, r.cnt_rebuy, r.cnt_addon, r.val_bounty, "
+    "r.flg_sat_seat, r.date_start, r.date_end FROM tourney_results r JOIN tourney_summary s ON s.id_tourney = "
+    "r.id_tourney JOIN player p ON p.id_player = r.id_player ORDER BY 1, 2";
+const char* const kSummaryRows =
+    "SELECT tourney_no, amt_buyin, amt_fee, cnt_players, amt_prize_pool, date_start, date_end, id_table_type, "
+    "id_tourney_type FROM tourney_summary ORDER BY 1";
+} // namespace
+
+// A summary that sorts before its tournament's hands lists players who are not known yet
+// when it is read: they get their results in the same run, so that importing the folder
+// again changes no row, with tournament detection on or off.
+TEST_F(PgImportManualTest, SummaryReadBeforeTheHandsLeavesNothingForASecondImport)
+{
+    struct Folder
+    {
+        const char* name;
+        std::function<bool(std::vector<wxString>&)> write;
+        const char* tourneyNo;
+    };
+    const std::vector<Folder> folders = {
+        {"inline summary and hands",
+         [this](std::vector<wxString>& paths) {
+             std::string hands;
+             for (int i = 1; i <= 3; ++i)
+                 hands += starsTourneyHand(991000 + i, "7770002", "$1.00+$0.10 USD", "12:0" + std::to_string(i) + ":00");
+             paths = {write("a-summary.txt", kFinishedSummary), write("b-hands.txt", hands)};
+             return true;
+         },
+         "7770002"},
+        {"corpus summary and hands",
+         [this](std::vector<wxString>& paths) {
+             const wxString corpus = TestSupport::corpusDir();
+             if (corpus.IsEmpty())
+                 return false;
+             const std::string summary =
+                 TestSupport::readFile(corpus + "/fpdb/summaries/Stars/NLHE-9max-SC-MTT-201512.txt");
+             const std::string hands = TestSupport::readFile(corpus + "/fpdb/tour/Stars/Flop/NLHE-9max-SC-MTT-201512.txt");
+             if (summary.empty() || hands.empty())
+                 return false;
+             paths = {write("a-summary.txt", summary), write("b-hands.txt", hands)};
+             return true;
+         },
+         "1407056458"},
+    };
+    for (const Folder& folder : folders)
+    {
+        for (const bool detect : {true, false})
+        {
+            SCOPED_TRACE(std::string(folder.name) + (detect ? ", detection on" : ", detection off"));
+            // Every case starts from an empty database: no player of the files is known.
+            loadShippedSchema();
+            makeCache();
+            std::vector<wxString> paths;
+            if (!folder.write(paths))
+            {
+                std::printf("skipped %s: needs VN_CORPUS_DIR\n", folder.name);
+                continue;
+            }
+            Array<wxString> list;
+            for (const wxString& path : paths)
+                list.add(path);
+            ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, detect), wxOK);
+            ASSERT_TRUE(waitIdle());
+            const std::string results = rows(kResultRows);
+            const std::string summaries = rows(kSummaryRows);
+            // The players of the hands have their places from the summary.
+            EXPECT_NE(scalar(std::string("SELECT count(*) FROM tourney_results r JOIN tourney_summary s ON "
+                                         "s.id_tourney = r.id_tourney WHERE r.val_finish > 0 AND s.tourney_no = '") +
+                             folder.tourneyNo + "'"),
+                      "0");
+
+            ASSERT_EQ(ImportManual::m_inst.startImportingFiles(&list, false, detect), wxOK);
+            ASSERT_TRUE(waitIdle());
+            EXPECT_EQ(rows(kResultRows), results);
+            EXPECT_EQ(rows(kSummaryRows), summaries);
+        }
+    }
+}

@@ -19,6 +19,7 @@
 
 #include "Core/Settings/DatabaseOptions.h"
 #include "Database/ConnectionManager.h"
+#include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "Import/GeneratedHands.h"
 #include "Import/ImportManualTestSupport.h"
@@ -57,6 +58,11 @@ protected:
             ConnectionManager::inst()->clearConnections(true);
             ConnectionManager::inst()->setActiveDatabaseName(wxString());
             ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+        }
+        if (m_registered)
+        {
+            PostgresService::setRegistryPath(wxString());
+            PostgresService::load();
         }
         m_cluster.reset();
         m_small.reset();
@@ -195,7 +201,54 @@ protected:
         picture("faults").expectEqual(picture("clean"));
     }
 
+    // The program reads its own server's log: the cluster is registered as one, until the
+    // test ends.
+    void registerCluster()
+    {
+        const wxString registry = m_base.file("postgres-reg.ini");
+        ASSERT_TRUE(TestSupport::writeFile(
+            registry, "[PostgreSQL/15]\nVersion=15.0\nInstallationDirectory=" + m_cluster->path("") +
+                          "\nDataDirectory=" + m_cluster->dataFolder() +
+                          "\nPort=" + std::to_string(m_cluster->port()) + "\n"));
+        PostgresService::setRegistryPath(registry);
+        m_registered = true;
+    }
+
+    // A registered cluster whose data folder is on the common disk and whose write-ahead
+    // log is on a file system of its own with 3 MB left: the server stops itself when it
+    // cannot add a log segment.
+    void makeWalStarvedCluster()
+    {
+        chmod(m_base.path().utf8_str(), 0755);
+        m_small = std::make_unique<SmallFileSystem>(std::string(m_base.file("wal").utf8_str()), 256);
+        if (!m_small->mounted())
+            GTEST_SKIP() << "a small file system cannot be mounted here: " << m_small->error();
+        const std::string walFolder = std::string(m_base.file("wal/pg_wal").utf8_str());
+        mkdir(walFolder.c_str(), 0700);
+        const passwd* account = getpwnam("postgres");
+        ASSERT_TRUE(account && chown(walFolder.c_str(), account->pw_uid, account->pw_gid) == 0);
+        makeCluster(std::string(), "-c min_wal_size=2MB -c max_wal_size=4MB",
+                    "--wal-segsize=1 --waldir=" + walFolder);
+        if (HasFatalFailure())
+            return;
+        registerCluster();
+        ASSERT_TRUE(m_small->resize(m_small->used() / 1024 + 3 * 1024)) << m_small->error();
+    }
+
+    // The run's error lines that say it stopped.
+    std::vector<std::string> stopLines()
+    {
+        std::vector<std::string> stops;
+        for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
+        {
+            if (line.find("The import stopped: ") != std::string::npos)
+                stops.push_back(line);
+        }
+        return stops;
+    }
+
     std::atomic<int> faultedAt{-1};
+    bool m_registered = false;
     std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
     TestSupport::TempDir m_base;
     std::unique_ptr<SmallFileSystem> m_small;
@@ -232,17 +285,7 @@ TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
                 "--wal-segsize=1");
     if (HasFatalFailure())
         return;
-    // The program reads its own server's log: the cluster is registered as one.
-    const wxString registry = m_base.file("postgres-reg.ini");
-    ASSERT_TRUE(TestSupport::writeFile(
-        registry, "[PostgreSQL/15]\nVersion=15.0\nInstallationDirectory=" + m_cluster->path("") +
-                      "\nDataDirectory=" + m_cluster->dataFolder() + "\nPort=" + std::to_string(m_cluster->port()) +
-                      "\n"));
-    PostgresService::setRegistryPath(registry);
-    struct RegistryBack
-    {
-        ~RegistryBack() { PostgresService::setRegistryPath(wxString()); PostgresService::load(); }
-    } registryBack;
+    registerCluster();
     ASSERT_TRUE(m_small->resize(m_small->used() / 1024 + 8 * 1024)) << m_small->error();
 
     const std::vector<wxString> paths = writeFiles(6000);
@@ -254,12 +297,7 @@ TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
 
     // A clear stop, soon, that says why and what was not stored.
     EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
-    std::vector<std::string> stops;
-    for (const std::string& line : m_recorder->messages(Kind::ERROR_LINE))
-    {
-        if (line.find("The import stopped: ") != std::string::npos)
-            stops.push_back(line);
-    }
+    const std::vector<std::string> stops = stopLines();
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
     // The server's own words: the system's error, or its short-write form, which has none.
@@ -289,5 +327,61 @@ TEST_F(PgImportServerFaultsTest, FullDiskStopsTheImportWithTheServersReason)
     EXPECT_EQ(m_cluster->rows("faults", "SELECT count(*) FROM cash_hand_summary s WHERE NOT EXISTS (SELECT 1 FROM "
                                         "cash_hand_histories h WHERE h.id_hand = s.id_hand)"),
               "0");
+}
+
+TEST_F(PgImportServerFaultsTest, FullWriteAheadLogStopsTheImportWithTheServersReason)
+{
+    makeWalStarvedCluster();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+
+    const std::vector<wxString> paths = writeFiles(6000);
+    const RunCounts counts = importInto("Main", paths);
+    SCOPED_TRACE(m_recorder->summary());
+    EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
+    const std::vector<std::string> stops = stopLines();
+    ASSERT_EQ(stops.size(), 1u);
+    // The server's own line: the log segment it could not write, and why.
+    EXPECT_NE(stops[0].find("the database server's disk is full"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[0].find("pg_wal"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[0].find("No space left on device"), std::string::npos) << stops[0];
+    EXPECT_EQ(stops[0].find("Connection Lost"), std::string::npos) << stops[0];
+    EXPECT_GT(counts.hands, 0);
+}
+
+// The driver itself says why a connection was lost for good: the line of the stopped
+// server's log (here the write-ahead log segment it could not write), so that every
+// caller (the cache update, detection, the writer's queue) reports the server's reason
+// rather than a lost connection alone.
+TEST_F(PgImportServerFaultsTest, LostConnectionToAServerWithoutLogRoomNamesTheServersReason)
+{
+    makeWalStarvedCluster();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    PostgresConnection connection;
+    wxString error;
+    ASSERT_TRUE(connection.connect("faults", wxString::FromUTF8(m_cluster->socketFolder()), m_cluster->port(),
+                                   PrivateCluster::kUser, wxString(), error))
+        << error;
+    // Stored as it is written: compressed, the rows would hardly grow the log.
+    ASSERT_TRUE(connection.execute("CREATE TABLE filler (t text); ALTER TABLE filler ALTER COLUMN t SET STORAGE "
+                                   "EXTERNAL;",
+                                   error, nullptr))
+        << error;
+    bool failed = false;
+    for (int i = 0; i < 400 && !failed; ++i)
+        failed = !connection.execute("INSERT INTO filler SELECT repeat(md5(g::text), 64) FROM "
+                                     "generate_series(1, 2000) g;",
+                                     error, nullptr);
+    ASSERT_TRUE(failed) << "the log never filled";
+    ASSERT_NE(m_cluster->log().find("No space left on device"), std::string::npos) << m_cluster->log();
+    // Whether the server gives up or recovers once its process that could not write has
+    // gone depends on which process that was: it is stopped here either way.
+    ASSERT_TRUE(m_cluster->stop("immediate"));
+    EXPECT_FALSE(connection.execute("SELECT 1;", error, nullptr));
+    const std::string text = utf8(error);
+    EXPECT_EQ(text.rfind("Fatal Error: Connection Lost to Database: faults. Reason: ", 0), 0u) << text;
+    EXPECT_NE(text.find("pg_wal"), std::string::npos) << text;
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
 }
 } // namespace

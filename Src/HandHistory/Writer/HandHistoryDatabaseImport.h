@@ -1066,6 +1066,20 @@ private:
     Array<wxString> errors;
     Array<wxString> summaryErrors;
     Array<wxString> summaryRetries;
+    // The standalone summaries of the run, kept until its end: a summary lists players
+    // whose hands may come later in the run (it skipped their results, or a hand's own
+    // result line changed them), and a tournament it could not make may be made by hands.
+    // Each one that tournament hands followed is merged again once the last batch is
+    // written, so that the run ends with what importing the files again would store.
+    struct summary_reread
+    {
+        HandHistoryDatabase::tourney_summary_info summary;
+        bool handsAfter = false;
+    };
+    std::vector<summary_reread> summaryRereads;
+    void keepSummaryForReread(const HandHistoryDatabase::tourney_summary_info& summary, int code);
+    void noteTourneyHand(const HandHistoryDatabase::hand_info& hand);
+    void rereadSummaries();
     bool cacheUpdateFailed = false;
     Array<dbconn> connections;
     Array<tourney_detect_info> detectList;

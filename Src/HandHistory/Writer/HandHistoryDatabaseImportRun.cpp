@@ -164,6 +164,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
+    summaryRereads.clear();
     serverGone.Empty();
     serverGoneReported = false;
     diskFullFailure.Empty();
@@ -210,9 +211,66 @@ int HandHistoryDatabaseImport::process(wxString& error)
         HandHistoryDatabase::tourney_summary_info& summary = builder->accessTourneySummaryInfo(true);
         const int summaryCode = process(summary, builder->hand, builder->history_escaped, error);
         if (builder->hand.hand_number.IsEmpty())
+        {
+            keepSummaryForReread(summary, summaryCode);
             return summaryCode;
+        }
     }
-    return process(builder->hand, error);
+    const int code = process(builder->hand, error);
+    if (code == 2)
+        noteTourneyHand(builder->hand);
+    return code;
+}
+
+void HandHistoryDatabaseImport::keepSummaryForReread(const HandHistoryDatabase::tourney_summary_info& summary,
+                                                     int code)
+{
+    // Merged, found stored already, or waiting for its tournament: hands may still change
+    // what it says. Failed summaries are reported and not tried again.
+    if ((code != 7 && code != 6 && code != 4) || summary.places.isEmpty() || summary.tourney_number.IsEmpty())
+        return;
+    for (summary_reread& kept : summaryRereads)
+    {
+        if (kept.summary.site_id == summary.site_id && kept.summary.tourney_number == summary.tourney_number)
+        {
+            kept.summary = summary;
+            kept.handsAfter = false;
+            return;
+        }
+    }
+    summaryRereads.push_back(summary_reread{summary, false});
+}
+
+void HandHistoryDatabaseImport::noteTourneyHand(const HandHistoryDatabase::hand_info& hand)
+{
+    if (hand.tourney_number.IsEmpty())
+        return;
+    for (summary_reread& kept : summaryRereads)
+    {
+        if (kept.summary.site_id == hand.site_id && kept.summary.tourney_number == hand.tourney_number)
+            kept.handsAfter = true;
+    }
+}
+
+void HandHistoryDatabaseImport::rereadSummaries()
+{
+    std::vector<summary_reread> kept;
+    kept.swap(summaryRereads);
+    DatabaseVariables* writer = writers[0];
+    if (!writer || !serverGone.IsEmpty())
+        return;
+    const HandHistoryDatabase::hand_info noHand;
+    for (const summary_reread& entry : kept)
+    {
+        if (!entry.handsAfter)
+            continue;
+        // Merged as a standalone summary read again would be; the text is stored already.
+        wxString error;
+        const int result = writer->processTourneySummary(entry.summary, noHand, true, wxString(), error);
+        if (result != 2 && result != 6)
+            logMessage(kComponent, "Summary of tournament #" + entry.summary.tourney_number +
+                                       " not merged again: " + error);
+    }
 }
 
 int HandHistoryDatabaseImport::checkResults(wxString& text)
@@ -372,6 +430,10 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
         if (anyBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+
+    // Every hand's players are stored now: the summaries that came before some of them
+    // give them their results.
+    rereadSummaries();
 
     // The cache has caught up with every batch before the run counts as ended.
     settleCacheUpdates(true);
