@@ -56,8 +56,7 @@ PostgresService localServer(Connection& connection)
 // it will not come back by waiting.
 bool stoppedForFullDisk(Connection& connection)
 {
-    const PostgresService service = localServer(connection);
-    return service.m_version >= 0 && !service.isRunning() && diskFull(service.lastServerLogError());
+    return diskFull(PostgresService::stoppedServerReason(connection.getPort()));
 }
 
 // How well a text says that the disk is full: 2 names the system's own reason, 1 says it
