@@ -49,7 +49,7 @@ void HudLauncher::HudLauncherInternal::execute()
             failure = "The Hud was not started: its command channel could not be created for you alone.\n\n" +
                       m_state->channelError +
                       "\n\nAnother account of this computer may have taken its name. Once that object is "
-                      "removed (or the computer restarted), the Hud starts with the next table.";
+                      "removed (or the computer restarted), start the Hud again.";
             caption = "Hud Channel Error";
         }
         else if (wxFileName::FileExists(path) && access(path.fn_str(), X_OK) == 0)

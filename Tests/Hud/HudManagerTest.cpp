@@ -422,13 +422,11 @@ TEST_F(HudManagerTest, AChannelTakenByAnotherAccountIsReportedAndNoHudIsStarted)
     const ShownBox shown = boxes()[0];
     EXPECT_EQ("Hud Channel Error", shown.caption);
     EXPECT_EQ(wxOK | wxICON_ERROR, shown.style);
-    EXPECT_NE(wxNOT_FOUND, shown.text.Find(wxString::FromUTF8(planted) + " belongs to another account (user id " +
-                                           std::to_string(other.uid()) + ")"))
-        << shown.text;
+    const wxString reason =
+        wxString::FromUTF8(planted) + " belongs to another account (user id " + std::to_string(other.uid()) + ")";
+    EXPECT_NE(wxNOT_FOUND, shown.text.Find(reason)) << shown.text;
     EXPECT_TRUE(shown.text.StartsWith("The Hud was not started")) << shown.text;
-    EXPECT_EQ((std::vector<wxString>{"(Error): unable to create send buffer",
-                                     "(Error) " + wxString::FromUTF8(planted) + " belongs to another account (user id " +
-                                         std::to_string(other.uid()) + ")"}),
+    EXPECT_EQ((std::vector<wxString>{"(Error): unable to create send buffer", "(Error) " + reason}),
               user.logged("HudIpcServer"));
     EXPECT_EQ(std::vector<wxString>{"(Error) Hud not launched: its command channel is not private"},
               user.logged("HudLauncher"));
