@@ -103,7 +103,8 @@ Connection* connection()
 
 Form formNow(const Connection& c)
 {
-    const bool compositor = c.compositorSelection != None && XGetSelectionOwner(c.display, c.compositorSelection) != None;
+    const bool compositor =
+        c.compositorSelection != None && XGetSelectionOwner(c.display, c.compositorSelection) != None;
     if (compositor && c.argb)
         return Form::composited;
     return c.shapeExtension ? Form::shaped : Form::covering;
@@ -367,8 +368,9 @@ struct WindowTransparent::Native : public wxEvtHandler
         const wxSize size(pixelWidth, pixelHeight);
         if (shaped && size == maskSize && nextMask == mask)
             return;
-        const Pixmap bitmap = XCreateBitmapFromData(c->display, window, reinterpret_cast<const char*>(nextMask.data()),
-                                                    static_cast<unsigned>(pixelWidth), static_cast<unsigned>(pixelHeight));
+        const Pixmap bitmap =
+            XCreateBitmapFromData(c->display, window, reinterpret_cast<const char*>(nextMask.data()),
+                                  static_cast<unsigned>(pixelWidth), static_cast<unsigned>(pixelHeight));
         if (!bitmap)
             return;
         XShapeCombineMask(c->display, window, ShapeBounding, 0, 0, bitmap, ShapeSet);

@@ -2,8 +2,9 @@
 // channel, and an X client of its own plays the table (a titled window it moves,
 // resizes, unmaps and destroys). What the HUD does is read back from the X server: its
 // windows, the root's stacking order, the screen's pixels, and the requests that
-// synthesised mouse events bring back. The notes dialog, a toolkit window, is driven with
-// the X server's test input (pointer and keys) as a user would.
+// synthesised mouse events bring back; a compositing manager, where a test needs one, is
+// xcompmgr started by that test on its display. The notes dialog, a toolkit window, is
+// driven with the X server's test input (pointer and keys) as a user would.
 
 #include <gtest/gtest.h>
 
@@ -634,8 +635,8 @@ TEST_F(GuiHudOverlayProgram, BetweenThePanelsTheTableShowsWithACompositingManage
     TestSupport::TempDir folder;
     const wxString log = folder.file("VelvaneHud4.log");
     // The screenshots go to the test's folder, or where VN_TEST_SHOTS says, to be kept.
-    const wxString shots = TestSupport::env("VN_TEST_SHOTS").empty() ? folder.path()
-                                                                      : wxString::FromUTF8(TestSupport::env("VN_TEST_SHOTS"));
+    const std::string keep = TestSupport::env("VN_TEST_SHOTS");
+    const wxString shots = keep.empty() ? folder.path() : wxString::FromUTF8(keep);
     send({option("Logging", log)});
     const wxRect rect(300, 200, 640, 480);
     XTable table(rect);
