@@ -414,6 +414,7 @@ TEST_F(HudManagerTest, AChannelTakenByAnotherAccountIsReportedAndNoHudIsStarted)
         GTEST_SKIP() << other.whyNot();
     installStandIn();
     const std::string prefix = vnxPipe::objectName(HudIpcServer::sendPipeName);
+    const PipeRemoval removal{prefix};
     ASSERT_TRUE(other.run([&] { return plantPipe(prefix, PIPE_ALL, 0666); }));
     const std::string planted = pipeFiles(prefix)[0];
 
@@ -440,5 +441,4 @@ TEST_F(HudManagerTest, AChannelTakenByAnotherAccountIsReportedAndNoHudIsStarted)
     struct stat info {};
     ASSERT_EQ(0, lstat(planted.c_str(), &info));
     EXPECT_EQ(other.uid(), info.st_uid) << "the other account's object is left alone";
-    removePipe(prefix);
 }

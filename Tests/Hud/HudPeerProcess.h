@@ -106,5 +106,11 @@ bool plantPipe(const std::string& prefix, unsigned objects, int mode, int size =
                const std::vector<uint8_t>& data = {});
 // Removes the objects of a pipe, whoever made them (the test's own clean-up).
 void removePipe(const std::string& prefix);
+// Removes them when the scope ends, however the test leaves it.
+struct PipeRemoval
+{
+    std::string prefix;
+    ~PipeRemoval() { removePipe(prefix); }
+};
 // The files of a pipe's objects in the shared-memory folder, in the order map, event, mutex.
 std::vector<std::string> pipeFiles(const std::string& prefix);

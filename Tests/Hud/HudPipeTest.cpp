@@ -279,6 +279,7 @@ TEST_F(HudPipeTest, ObjectsOfAnotherAccountAreNeitherReplacedNorOpened)
     if (!other.ok())
         GTEST_SKIP() << other.whyNot();
     const std::string prefix = vnxPipe::objectName(kPipe);
+    const PipeRemoval removal{prefix};
     const std::vector<std::string> files = pipeFiles(prefix);
     const struct
     {
@@ -317,7 +318,6 @@ TEST_F(HudPipeTest, ObjectsOfAnotherAccountAreNeitherReplacedNorOpened)
     EXPECT_EQ(0, header(16)) << "no version written";
     EXPECT_EQ("ok -1 ", peer.call("read 0")) << "nothing read";
     EXPECT_EQ(3, header(0));
-    removePipe(prefix);
 }
 
 // Objects of our own that other accounts could open (a loose mode, left by an older
@@ -326,6 +326,7 @@ TEST_F(HudPipeTest, ObjectsOfAnotherAccountAreNeitherReplacedNorOpened)
 TEST_F(HudPipeTest, OwnObjectsThatOthersCouldOpenAreRefusedAndReplaced)
 {
     const std::string prefix = vnxPipe::objectName(kPipe);
+    const PipeRemoval removal{prefix};
     const std::vector<std::string> files = pipeFiles(prefix);
     {
         SCOPED_TRACE("a restrictive umask");

@@ -260,6 +260,7 @@ TEST_F(GuiHudProgramTest, APipePlantedByAnotherAccountIsNeitherOpenedNorRead)
     record.write(bytes.data());
     const std::string commands = vnxPipe::objectName(HudIpcServer::sendPipeName);
     const std::string requests = vnxPipe::objectName(HudIpcServer::receivePipeName);
+    const PipeRemoval removals[] = {{commands}, {requests}};
     ASSERT_TRUE(other.run([&] {
         return plantPipe(commands, PIPE_ALL, 0666, HudIpcServer::sendPipeSize, bytes) &&
                plantPipe(requests, PIPE_ALL, 0666, HudIpcServer::receivePipeSize);
@@ -279,6 +280,5 @@ TEST_F(GuiHudProgramTest, APipePlantedByAnotherAccountIsNeitherOpenedNorRead)
         close(fd);
         EXPECT_EQ(0, header[2]) << "no client attached";
         EXPECT_EQ(0, header[4]) << "no version written";
-        removePipe(prefix);
     }
 }
