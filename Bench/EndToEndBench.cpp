@@ -225,7 +225,7 @@ public:
                         cover = window;
                 if (!cover)
                     return false;
-                panels = findPanels(screenshot(display, table.geometry(cover)));
+                panels = findPanels(screenshot(display, table.geometry(cover)), OverlayTest::XTable::colour);
                 return panels.size() >= count;
             },
             timeoutMs);

@@ -73,12 +73,14 @@ bool HudIpcClient::connect()
     if (!m_send->Open(sendPipeName, protocolVersion))
     {
         logMessage(kComponent, "(Error): unable to create send buffer");
+        logMessage(kComponent, "(Error) " + wxString::FromUTF8(m_send->error()));
         return false;
     }
     m_receive = std::make_unique<vnxPipe>();
     if (!m_receive->Open(receivePipeName, protocolVersion))
     {
         logMessage(kComponent, "(Error): unable to create receive buffer");
+        logMessage(kComponent, "(Error) " + wxString::FromUTF8(m_receive->error()));
         return false;
     }
     m_stop = false;

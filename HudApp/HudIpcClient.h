@@ -33,7 +33,9 @@ private:
 
 // The HUD program's end of the command channel. It attaches to the two pipes the main
 // program created ("vn4_hud_server_ipc" brings commands, "vn4_hud_client_ipc" takes
-// requests back), writes protocol version 8 into both headers, and runs the reader
+// requests back) when every object of them is private to this user (another account's
+// records would be applied as the main program's, options naming the log and data
+// folders among them), writes protocol version 8 into both headers, and runs the reader
 // thread "HudIpcClient::ProcessIO", which takes each batch of commands out of the pipe
 // (holding the pipe's lock only for the copy) and applies every command itself, in the
 // order written: pings and options here, the shutdown through the gui signal, the rest

@@ -1,7 +1,9 @@
 #include "HudApp/Overlay/WindowTransparent.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -15,7 +17,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
+#include "Core/Log.h"
 #include "Core/Platform/XOwnDisplay.h"
 #include "HudApp/Overlay/FrameBuffer.h"
 #include "HudApp/Overlay/WindowInputDelegate.h"
@@ -28,6 +32,20 @@ constexpr Time doubleClickMs = 400;
 constexpr int doubleClickDistance = 4;
 constexpr int releaseHoldMs = 200;
 const char* const kWindowName = "Velvane HUD";
+const char* const kComponent = "WindowTransparent";
+// How often the drawing cycle asks whether a compositing manager came or went.
+constexpr std::chrono::seconds formCheckInterval(1);
+
+// How a HUD window lets its table show where it draws nothing. The ARGB visual's clear
+// pixels are clear only to a compositing manager; without one the X server shows them as
+// they are stored, black, and the window is given the shape of its drawn pixels instead.
+enum class Form
+{
+    unknown,
+    composited,
+    shaped,
+    covering, // neither: the window hides its table
+};
 
 struct Connection
 {
@@ -36,11 +54,17 @@ struct Connection
     int depth = 0;
     Colormap colormap = 0;
     bool argb = false;
+    bool shapeExtension = false;
+    Atom compositorSelection = None; // held by the screen's compositing manager
+    Form form = Form::unknown;
+    std::chrono::steady_clock::time_point formChecked;
 };
 
 bool g_opened = false;
 Connection g_connection;
 std::map<Window, WindowTransparent::Native*> g_windows;
+
+void updateForm(Connection& c);
 
 // A restack above a window that has just gone fails on this connection without ending the
 // process; the next frame notices the window's end by itself.
@@ -67,8 +91,23 @@ Connection* connection()
         }
         g_connection.colormap =
             XCreateColormap(display, DefaultRootWindow(display), g_connection.visual, AllocNone);
+        int eventBase = 0, errorBase = 0;
+        g_connection.shapeExtension = XShapeQueryExtension(display, &eventBase, &errorBase);
+        char selection[32];
+        std::snprintf(selection, sizeof selection, "_NET_WM_CM_S%d", DefaultScreen(display));
+        g_connection.compositorSelection = XInternAtom(display, selection, False);
+        updateForm(g_connection);
     }
     return g_connection.display ? &g_connection : nullptr;
+}
+
+Form formNow(const Connection& c)
+{
+    const bool compositor =
+        c.compositorSelection != None && XGetSelectionOwner(c.display, c.compositorSelection) != None;
+    if (compositor && c.argb)
+        return Form::composited;
+    return c.shapeExtension ? Form::shaped : Form::covering;
 }
 
 std::mutex g_scaleLock;
@@ -258,6 +297,13 @@ struct WindowTransparent::Native : public wxEvtHandler
     wxPoint lastPressPoint;
     unsigned clickCount = 0;
 
+    // While the window is shaped: the drawn pixels of the shape it was given, a bit each
+    // (rows of whole bytes, lowest bit first), so that an unchanged frame sends none.
+    bool shaped = false;
+    std::vector<uint8_t> mask;
+    std::vector<uint8_t> nextMask;
+    wxSize maskSize;
+
     Native()
         : releaseTimer(this), ownerTimer(this)
     {
@@ -280,6 +326,58 @@ struct WindowTransparent::Native : public wxEvtHandler
         timerDelegate = nullptr;
         if (target)
             target->onTimer();
+    }
+
+    // Gives the window the shape of its drawn pixels when the form asks for one, or takes
+    // the shape away. Without a frame yet the shape is empty, so that a new window shows
+    // nothing rather than a black box.
+    void shape()
+    {
+        Connection* c = &g_connection;
+        if (!c->display || !window)
+            return;
+        if (c->form != Form::shaped || opaque)
+        {
+            if (shaped)
+                XShapeCombineMask(c->display, window, ShapeBounding, 0, 0, None, ShapeSet);
+            shaped = false;
+            mask.clear();
+            return;
+        }
+        if (pixels.empty())
+        {
+            if (!shaped)
+                XShapeCombineRectangles(c->display, window, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+            shaped = true;
+            mask.clear();
+            maskSize = wxSize();
+            return;
+        }
+        const size_t rowBytes = (static_cast<size_t>(pixelWidth) + 7) / 8;
+        nextMask.assign(rowBytes * static_cast<size_t>(pixelHeight), 0);
+        const uint32_t* from = pixels.data();
+        for (int y = 0; y < pixelHeight; ++y)
+        {
+            uint8_t* row = nextMask.data() + static_cast<size_t>(y) * rowBytes;
+            for (int x = 0; x < pixelWidth; ++x, ++from)
+            {
+                if (*from >> 24)
+                    row[x >> 3] |= static_cast<uint8_t>(1u << (x & 7));
+            }
+        }
+        const wxSize size(pixelWidth, pixelHeight);
+        if (shaped && size == maskSize && nextMask == mask)
+            return;
+        const Pixmap bitmap =
+            XCreateBitmapFromData(c->display, window, reinterpret_cast<const char*>(nextMask.data()),
+                                  static_cast<unsigned>(pixelWidth), static_cast<unsigned>(pixelHeight));
+        if (!bitmap)
+            return;
+        XShapeCombineMask(c->display, window, ShapeBounding, 0, 0, bitmap, ShapeSet);
+        XFreePixmap(c->display, bitmap);
+        mask.swap(nextMask);
+        maskSize = size;
+        shaped = true;
     }
 
     void put()
@@ -370,6 +468,34 @@ struct WindowTransparent::Native : public wxEvtHandler
     }
 };
 
+namespace
+{
+// Decides the form (again), logs it when it is new and reshapes the windows that exist.
+void updateForm(Connection& c)
+{
+    c.formChecked = std::chrono::steady_clock::now();
+    const Form form = formNow(c);
+    if (form == c.form)
+        return;
+    c.form = form;
+    switch (form)
+    {
+    case Form::composited:
+        logMessage(kComponent, "Compositing manager running: overlays are drawn with per-pixel transparency");
+        break;
+    case Form::shaped:
+        logMessage(kComponent, "No compositing manager: overlays are shaped to their drawn items (X Shape)");
+        break;
+    default:
+        logMessage(kComponent, "No compositing manager and no X Shape extension: overlays hide their tables");
+        break;
+    }
+    for (const auto& each : g_windows)
+        each.second->shape();
+    XFlush(c.display);
+}
+}
+
 WindowTransparent::WindowTransparent() = default;
 
 WindowTransparent::~WindowTransparent()
@@ -402,6 +528,9 @@ bool WindowTransparent::create(WindowInputDelegate* delegate, const wxRect& rect
         return false;
     XStoreName(c->display, native->window, kWindowName);
     native->gc = XCreateGC(c->display, native->window, 0, nullptr);
+    // A compositing manager may have come or gone since the last window.
+    updateForm(*c);
+    native->shape();
     XMapRaised(c->display, native->window);
     XFlush(c->display);
     native->mapped = true;
@@ -561,7 +690,9 @@ void WindowTransparent::setBackBuffer(const wxBitmap& frame)
     m_native->frame.reset();
     if (!frame.IsOk())
         return;
-    const bool alpha = frame.HasAlpha() && !m_native->opaque && g_connection.argb;
+    // A shaped window keeps the alpha too: it tells the drawn pixels from the clear ones.
+    const bool alpha =
+        frame.HasAlpha() && !m_native->opaque && (g_connection.argb || g_connection.form == Form::shaped);
     // Both buffers keep their memory from frame to frame: a frame is megabytes, and fresh
     // pages cost more than the copy.
     std::vector<uint32_t>& full = m_native->scratch;
@@ -595,6 +726,7 @@ void WindowTransparent::present(const uint32_t* pixels, int width, int height, i
         return;
     m_native->pixelWidth = size.x;
     m_native->pixelHeight = size.y;
+    m_native->shape();
     m_native->put();
 }
 
@@ -630,6 +762,8 @@ void WindowTransparent::processEvents()
 {
     if (!g_opened || !g_connection.display)
         return;
+    if (std::chrono::steady_clock::now() - g_connection.formChecked >= formCheckInterval)
+        updateForm(g_connection);
     Display* display = g_connection.display;
     while (XPending(display) > 0)
     {

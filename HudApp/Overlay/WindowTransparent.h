@@ -17,6 +17,12 @@ class WindowInputDelegate;
 // given window by restacking it above that window's top-level ancestor, and shows a
 // finished frame (the back buffer, drawn at the screen's backing scale) whole.
 //
+// Its clear pixels let the table show through only while a compositing manager runs (an
+// owner of the screen's _NET_WM_CM_S selection) and the visual has alpha. Otherwise a
+// window that is not opaque gets an X Shape of its drawn pixels (alpha above 0), from
+// its creation on (empty until its first frame); the form is looked at again when a
+// window is made and once a second in the drawing cycle, and logged when it changes.
+//
 // Coordinates are top-left screen coordinates in points, as the X server reports window
 // bounds; X11 needs no conversion.
 //

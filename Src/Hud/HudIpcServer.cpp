@@ -14,13 +14,27 @@ HudIpcServer::~HudIpcServer()
     destroy();
 }
 
-void HudIpcServer::create()
+bool HudIpcServer::create()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_error.clear();
+    bool created = true;
     if (!m_send.Create(sendPipeName, sendPipeSize))
+    {
+        created = false;
         logMessage(kComponent, "(Error): unable to create send buffer");
+        logMessage(kComponent, "(Error) " + wxString::FromUTF8(m_send.error()));
+        m_error = m_send.error();
+    }
     if (!m_receive.Create(receivePipeName, receivePipeSize))
+    {
+        created = false;
         logMessage(kComponent, "(Error): unable to create receive buffer");
+        logMessage(kComponent, "(Error) " + wxString::FromUTF8(m_receive.error()));
+        if (m_error.empty())
+            m_error = m_receive.error();
+    }
+    return created;
 }
 
 void HudIpcServer::destroy()

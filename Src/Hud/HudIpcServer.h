@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Hud/Channel/HudCommand.h"
@@ -50,8 +51,11 @@ public:
     HudIpcServer& operator=(const HudIpcServer&) = delete;
 
     // Creates the send pipe, then the receive pipe; a failure is logged and the other
-    // pipe is still created.
-    void create();
+    // pipe is still created. False when either failed: a HUD program must not be started
+    // on the channel then (error() says why).
+    bool create();
+    // What the failed creation of a pipe reported, or empty.
+    const std::string& error() const { return m_error; }
     // Closes both pipes and drops what is held back.
     void destroy();
 
@@ -97,6 +101,7 @@ private:
     vnxPipe m_receive;
     std::deque<Buffer> m_queue;
     size_t m_queuedBytes = 0; // capacities of the queued buffers
+    std::string m_error;
     uint32_t m_commands = 0;
     uint32_t m_bytes = 0;
 };

@@ -32,6 +32,7 @@ HudLauncher::HudLauncherInternal::~HudLauncherInternal()
 void HudLauncher::HudLauncherInternal::execute()
 {
     wxString failure;
+    wxString caption = "Fatal Error";
     {
         std::lock_guard<std::mutex> guard(m_state->mutex);
         if (m_state->abandoned)
@@ -40,7 +41,18 @@ void HudLauncher::HudLauncherInternal::execute()
             return;
         }
         const wxString path = hudPath();
-        if (wxFileName::FileExists(path) && access(path.fn_str(), X_OK) == 0)
+        if (!m_state->channelError.empty())
+        {
+            // A HUD program on a channel that another account can read or write would take
+            // its records and options (log and data folders) from that account.
+            logMessage(kComponent, "(Error) Hud not launched: its command channel is not private");
+            failure = "The Hud was not started: its command channel could not be created for you alone.\n\n" +
+                      m_state->channelError +
+                      "\n\nAnother account of this computer may have taken its name. Once that object is "
+                      "removed (or the computer restarted), start the Hud again.";
+            caption = "Hud Channel Error";
+        }
+        else if (wxFileName::FileExists(path) && access(path.fn_str(), X_OK) == 0)
         {
             logMessage(kComponent, "Launching: " + path);
             m_state->pid = vnExecute(path, wxString(), wxEXEC_ASYNC);
@@ -59,6 +71,6 @@ void HudLauncher::HudLauncherInternal::execute()
     // The box waits for the user; a manager that is being stopped must not wait for the
     // lock meanwhile.
     if (!failure.empty())
-        CoreHooks::messageBox(failure, "Fatal Error", wxOK | wxICON_ERROR);
+        CoreHooks::messageBox(failure, caption, wxOK | wxICON_ERROR);
     m_state->done.SetEvent();
 }

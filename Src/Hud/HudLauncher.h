@@ -24,13 +24,16 @@ public:
         std::mutex mutex;
         bool abandoned = false; // guarded by mutex
         long pid = 0;           // the started program, 0 when none
+        // Why the command channel could not be created; the program is not started then.
+        wxString channelError;
     };
 
     // The HUD program in the application folder.
     static wxString hudPath();
 
-    // On the GUI thread: starts the HUD program when it is there (without arguments, not
-    // waiting for it) or tells the user why not; in every case sets the state's event.
+    // On the GUI thread: starts the HUD program when its channel was created and the
+    // program is there (without arguments, not waiting for it), or tells the user why
+    // not; in every case sets the state's event.
     class HudLauncherInternal : public GuiThreadExecutor
     {
     public:

@@ -185,16 +185,20 @@ void HudManager::launch()
 {
     const double start = Profiler::tick();
     kill_hud_processes();
+    auto state = std::make_shared<HudLauncher::State>();
     {
         std::lock_guard<std::mutex> guard(m_serverLock);
         if (!m_server)
         {
             m_server = std::make_unique<HudIpcServer>();
-            m_server->create();
+            if (!m_server->create())
+            {
+                // No HUD program on a channel it cannot trust: the launcher tells the user.
+                state->channelError = wxString::FromUTF8(m_server->error());
+                m_server.reset();
+            }
         }
     }
-
-    auto state = std::make_shared<HudLauncher::State>();
     (new HudLauncher::HudLauncherInternal(state))->ready();
 
     // These wait in the send pipe until the HUD program attaches.
@@ -216,7 +220,7 @@ void HudManager::launch()
             break;
         }
     }
-    if (!m_run)
+    if (!m_run || !hasServer())
         return;
 
     const std::vector<HandTag> tags = handTags(ConnectionManager::inst()->getActiveDatabase());

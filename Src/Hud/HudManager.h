@@ -18,7 +18,9 @@ class HudIpcServer;
 
 // Runs the HUD program and owns the channel to it: a process-wide singleton with a thread
 // of its own. The thread ends HUD processes left over from earlier runs, creates the
-// channel, has VelvaneHud4 started on the GUI thread, sends it the options, a ping
+// channel (when that fails, for instance because another account took its names, no HUD
+// program is started and the launcher tells the user why), has VelvaneHud4 started on
+// the GUI thread, sends it the options, a ping
 // labelled "Launch:" and the tag list, checks once per run of the program that it speaks
 // protocol version 8, and then sleeps until the HUD program sends requests, which it
 // decodes and dispatches in order. At the end it sends the shutdown command and destroys

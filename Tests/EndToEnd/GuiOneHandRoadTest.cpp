@@ -180,7 +180,7 @@ protected:
         if (picture)
             *picture = shot;
         std::set<std::pair<int, int>> seen;
-        for (const Panel& panel : findPanels(shot))
+        for (const Panel& panel : findPanels(shot, XTable::colour))
         {
             // The red of one count can fall into two clusters: one reading per panel.
             if (!seen.insert({panel.secondLine.x, panel.secondLine.y}).second)
@@ -316,7 +316,7 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
     {
         SCOPED_TRACE("the screenshot: three panels, drawn over the table, clear between them");
         savePicture(shot, m_user.path() + "/hud.ppm");
-        const std::vector<Panel> panels = findPanels(shot);
+        const std::vector<Panel> panels = findPanels(shot, XTable::colour);
         std::set<int> lines;
         for (const Panel& panel : panels)
         {
@@ -325,7 +325,7 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
             lines.insert(panel.secondLine.y);
         }
         EXPECT_EQ(lines.size(), 3u) << "one panel for each seated player";
-        EXPECT_EQ(shot.at(first.x + 5, first.GetBottom() - 5), 0u) << "the cover is clear where no panel is";
+        EXPECT_EQ(shot.at(first.x + 5, first.GetBottom() - 5), XTable::colour) << "the table shows where no panel is";
     }
 
     // The player moves the table: the overlay follows.
@@ -363,7 +363,7 @@ TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheClo
                 line.find("[HandManager]") != std::string::npos || line.find("[HudManager]") != std::string::npos)
                 std::fprintf(stderr, "%s\n", line.c_str());
     }
-    for (const Panel& panel : findPanels(shot))
+    for (const Panel& panel : findPanels(shot, XTable::colour))
         EXPECT_TRUE(second.Contains(panel.hands)) << "the panels moved with the table";
 
     // The user closes the main window and agrees to stop the import.

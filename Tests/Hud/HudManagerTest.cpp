@@ -404,3 +404,41 @@ TEST_F(HudManagerTest, KillHudProcessesEndsOnlyThisChannel)
     kill(theirs.first, SIGKILL);
     EXPECT_TRUE(processEnds(theirs.first));
 }
+
+// Another account created the command pipe's objects first, as anyone can: the user is
+// told, and no HUD program is started to read what that account wrote there.
+TEST_F(HudManagerTest, AChannelTakenByAnotherAccountIsReportedAndNoHudIsStarted)
+{
+    const OtherAccount other;
+    if (!other.ok())
+        GTEST_SKIP() << other.whyNot();
+    installStandIn();
+    const std::string prefix = vnxPipe::objectName(HudIpcServer::sendPipeName);
+    const PipeRemoval removal{prefix};
+    ASSERT_TRUE(other.run([&] { return plantPipe(prefix, PIPE_ALL, 0666); }));
+    const std::string planted = pipeFiles(prefix)[0];
+
+    HudManager::startup();
+    ASSERT_TRUE(pump.until([&] { return !boxes().empty(); }));
+    const ShownBox shown = boxes()[0];
+    EXPECT_EQ("Hud Channel Error", shown.caption);
+    EXPECT_EQ(wxOK | wxICON_ERROR, shown.style);
+    const wxString reason =
+        wxString::FromUTF8(planted) + " belongs to another account (user id " + std::to_string(other.uid()) + ")";
+    EXPECT_NE(wxNOT_FOUND, shown.text.Find(reason)) << shown.text;
+    EXPECT_TRUE(shown.text.StartsWith("The Hud was not started")) << shown.text;
+    EXPECT_EQ((std::vector<wxString>{"(Error): unable to create send buffer", "(Error) " + reason}),
+              user.logged("HudIpcServer"));
+    EXPECT_EQ(std::vector<wxString>{"(Error) Hud not launched: its command channel is not private"},
+              user.logged("HudLauncher"));
+
+    HudManager::shutdown(false);
+    EXPECT_EQ(1u, boxes().size()) << "no version box";
+    EXPECT_TRUE(hudProcesses().empty());
+    EXPECT_TRUE(received().empty()) << "the stand-in never ran";
+    for (const std::string& file : pipeFiles(vnxPipe::objectName(HudIpcServer::receivePipeName)))
+        EXPECT_NE(0, access(file.c_str(), F_OK)) << file << ": the other pipe is closed again";
+    struct stat info {};
+    ASSERT_EQ(0, lstat(planted.c_str(), &info));
+    EXPECT_EQ(other.uid(), info.st_uid) << "the other account's object is left alone";
+}

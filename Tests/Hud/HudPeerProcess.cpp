@@ -1,8 +1,14 @@
 #include "HudPeerProcess.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -144,4 +151,150 @@ bool processEnds(pid_t pid, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+namespace
+{
+// Runs a program of the system with an argument vector; its exit status, or -1.
+int runProgram(const std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+constexpr const char* kUserAdd = "/usr/sbin/useradd";
+constexpr const char* kUserDel = "/usr/sbin/userdel";
+// useradd's status while another process holds the account files' lock.
+constexpr int kAccountFilesLocked = 10;
+}
+
+OtherAccount::OtherAccount()
+{
+    if (geteuid() != 0)
+    {
+        m_whyNot = "a second account can only be made by root";
+        return;
+    }
+    if (access(kUserAdd, X_OK) != 0)
+    {
+        m_whyNot = std::string(kUserAdd) + " is not installed";
+        return;
+    }
+    static std::atomic<int> counter{0};
+    m_name = "vn-other-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    int status = -1;
+    // Tests that run side by side may meet at the account files' lock.
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        status = runProgram({kUserAdd, "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", m_name});
+        if (status != kAccountFilesLocked)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const passwd* entry = status == 0 ? getpwnam(m_name.c_str()) : nullptr;
+    if (!entry || entry->pw_uid == 0)
+    {
+        m_whyNot = "useradd could not make a second account (status " + std::to_string(status) + ")";
+        return;
+    }
+    m_uid = entry->pw_uid;
+    m_gid = entry->pw_gid;
+}
+
+OtherAccount::~OtherAccount()
+{
+    if (!ok())
+        return;
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (runProgram({kUserDel, m_name}) != kAccountFilesLocked)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+bool OtherAccount::run(const std::function<bool()>& step) const
+{
+    if (!ok())
+        return false;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+    {
+        // Groups first: once the user id is dropped they can no longer be changed.
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(m_gid) == 0 && setuid(m_uid) == 0;
+        _exit(dropped && getuid() == m_uid && step() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> pipeFiles(const std::string& prefix)
+{
+    const std::string base = prefix.substr(1);
+    return {"/dev/shm/" + base + "_map", "/dev/shm/sem." + base + "_event", "/dev/shm/sem." + base + "_mutex"};
+}
+
+bool plantPipe(const std::string& prefix, unsigned objects, int mode, int size, const std::vector<uint8_t>& data)
+{
+    const std::vector<std::string> files = pipeFiles(prefix);
+    if (objects & PIPE_MAP)
+    {
+        const int fd = shm_open((prefix + "_map").c_str(), O_CREAT | O_EXCL | O_RDWR, static_cast<mode_t>(mode));
+        if (fd < 0)
+            return false;
+        const bool sized = fchmod(fd, static_cast<mode_t>(mode)) == 0 && ftruncate(fd, size) == 0;
+        void* block = sized ? mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                            : MAP_FAILED;
+        close(fd);
+        if (block == MAP_FAILED || static_cast<int>(data.size()) + vnxPipe::headerSize > size)
+            return false;
+        uint8_t* bytes = static_cast<uint8_t*>(block);
+        const int32_t header[5] = {static_cast<int32_t>(data.size()), 0, 0, size, 0};
+        std::memcpy(bytes, header, sizeof header);
+        if (!data.empty())
+            std::memcpy(bytes + vnxPipe::headerSize, data.data(), data.size());
+        munmap(block, static_cast<size_t>(size));
+    }
+    const struct
+    {
+        unsigned object;
+        const char* suffix;
+        const std::string& file;
+    } semaphores[] = {{PIPE_EVENT, "_event", files[1]}, {PIPE_MUTEX, "_mutex", files[2]}};
+    for (const auto& each : semaphores)
+    {
+        if (!(objects & each.object))
+            continue;
+        sem_t* semaphore = sem_open((prefix + each.suffix).c_str(), O_CREAT | O_EXCL, static_cast<mode_t>(mode), 1);
+        if (semaphore == SEM_FAILED)
+            return false;
+        sem_close(semaphore);
+        if (chmod(each.file.c_str(), static_cast<mode_t>(mode)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void removePipe(const std::string& prefix)
+{
+    shm_unlink((prefix + "_map").c_str());
+    sem_unlink((prefix + "_event").c_str());
+    sem_unlink((prefix + "_mutex").c_str());
 }

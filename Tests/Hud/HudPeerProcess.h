@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,3 +63,54 @@ private:
 // Waits for a process of this user to end (it may be our child or not); false after the
 // time-out.
 bool processEnds(pid_t pid, int timeoutMs = 5000);
+
+// A second local account of the machine, made for the test (useradd) and removed after it
+// (userdel); only root may do either, so elsewhere it is not ok and says why. The test
+// plays that account in a child process that takes its user and group ids.
+class OtherAccount
+{
+public:
+    OtherAccount();
+    ~OtherAccount();
+    OtherAccount(const OtherAccount&) = delete;
+    OtherAccount& operator=(const OtherAccount&) = delete;
+
+    bool ok() const { return m_uid != 0; }
+    // Why there is no account, for the test's skip.
+    const std::string& whyNot() const { return m_whyNot; }
+    uid_t uid() const { return m_uid; }
+    // Runs the step as this account in a child process; whether it returned true.
+    bool run(const std::function<bool()>& step) const;
+
+private:
+    std::string m_name;
+    std::string m_whyNot;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+// The objects of a pipe, by their suffix.
+enum PipeObject : unsigned
+{
+    PIPE_MAP = 1,
+    PIPE_EVENT = 2,
+    PIPE_MUTEX = 4,
+    PIPE_ALL = 7,
+};
+
+// Makes the chosen objects of the pipe whose object names start with `prefix` (as
+// vnxPipe::objectName gives them), with `mode` whatever the umask: a block of `size`
+// bytes whose data area holds `data` (counted as unread), a free lock and a set event,
+// as a peer ready to be read would leave them. False when a step fails.
+bool plantPipe(const std::string& prefix, unsigned objects, int mode, int size = 4096,
+               const std::vector<uint8_t>& data = {});
+// Removes the objects of a pipe, whoever made them (the test's own clean-up).
+void removePipe(const std::string& prefix);
+// Removes them when the scope ends, however the test leaves it.
+struct PipeRemoval
+{
+    std::string prefix;
+    ~PipeRemoval() { removePipe(prefix); }
+};
+// The files of a pipe's objects in the shared-memory folder, in the order map, event, mutex.
+std::vector<std::string> pipeFiles(const std::string& prefix);

@@ -8,12 +8,16 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "HudPeerProcess.h"
 #include "Hud/Channel/vnxPipe.h"
@@ -243,4 +247,132 @@ TEST_F(HudPipeTest, ObjectNamesCarryUserAndChannel)
     EXPECT_EQ(std::string(64, 'z'), vnxPipe::reduceChannelSuffix(std::string(100, 'z').c_str()));
     unsetenv(vnxPipe::channelVariable);
     EXPECT_EQ("/vn4_hud_server_ipc." + uid, vnxPipe::objectName("vn4_hud_server_ipc"));
+}
+
+namespace
+{
+uid_t ownerOf(const std::string& file)
+{
+    struct stat info {};
+    return lstat(file.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+}
+
+int modeOf(const std::string& file)
+{
+    struct stat info {};
+    return lstat(file.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+bool exists(const std::string& file)
+{
+    struct stat info {};
+    return lstat(file.c_str(), &info) == 0;
+}
+} // namespace
+
+// Another account can create the channel's objects before the main program does, under
+// the names it can work out: the creator must neither remove them nor build on them, and
+// the client must not attach to a block it does not own.
+TEST_F(HudPipeTest, ObjectsOfAnotherAccountAreNeitherReplacedNorOpened)
+{
+    const OtherAccount other;
+    if (!other.ok())
+        GTEST_SKIP() << other.whyNot();
+    const std::string prefix = vnxPipe::objectName(kPipe);
+    const PipeRemoval removal{prefix};
+    const std::vector<std::string> files = pipeFiles(prefix);
+    const struct
+    {
+        const char* what;
+        unsigned planted;
+        size_t refused; // the file Create names
+    } rows[] = {
+        {"the shared memory", PIPE_MAP, 0},
+        {"the event", PIPE_EVENT, 1},
+        {"the lock", PIPE_MUTEX, 2},
+        {"all three", PIPE_ALL, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(other.run([&] { return plantPipe(prefix, row.planted, 0666); }));
+        EXPECT_FALSE(pipe.Create(kPipe, kSize));
+        EXPECT_FALSE(pipe.isOpen());
+        EXPECT_EQ(files[row.refused] + " belongs to another account (user id " + std::to_string(other.uid()) + ")",
+                  pipe.error());
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            if (row.planted & (1u << i))
+                EXPECT_EQ(other.uid(), ownerOf(files[i])) << files[i] << ": theirs stays theirs";
+            else
+                EXPECT_FALSE(exists(files[i])) << files[i] << ": what Create made is gone again";
+        }
+        removePipe(prefix);
+    }
+
+    // A block planted whole, with a record in it, for the client to read.
+    ASSERT_TRUE(other.run([&] { return plantPipe(prefix, PIPE_ALL, 0666, kSize, {1, 2, 3}); }));
+    EXPECT_EQ("sem_open: mutex failed 1", peer.call("open 0 vn4_test_pipe 8"));
+    EXPECT_EQ("ok 0", peer.nextLine());
+    EXPECT_EQ(0, header(8)) << "not attached";
+    EXPECT_EQ(0, header(16)) << "no version written";
+    EXPECT_EQ("ok -1 ", peer.call("read 0")) << "nothing read";
+    EXPECT_EQ(3, header(0));
+}
+
+// Objects of our own that other accounts could open (a loose mode, left by an older
+// version or made under a umask that let bits through) are not trusted by the client and
+// replaced by the creator; what the creator makes is 0600 whatever the umask.
+TEST_F(HudPipeTest, OwnObjectsThatOthersCouldOpenAreRefusedAndReplaced)
+{
+    const std::string prefix = vnxPipe::objectName(kPipe);
+    const PipeRemoval removal{prefix};
+    const std::vector<std::string> files = pipeFiles(prefix);
+    {
+        SCOPED_TRACE("a restrictive umask");
+        const mode_t previous = umask(0277);
+        const bool created = pipe.Create(kPipe, kSize);
+        umask(previous);
+        ASSERT_TRUE(created) << pipe.error();
+        for (const std::string& file : files)
+        {
+            EXPECT_EQ(0600, modeOf(file)) << file;
+            EXPECT_EQ(geteuid(), ownerOf(file)) << file;
+        }
+        pipe.Close();
+        for (const std::string& file : files)
+            EXPECT_FALSE(exists(file)) << file;
+    }
+    const struct
+    {
+        const char* what;
+        int mode;
+        size_t loose;
+        const char* printed;
+    } rows[] = {
+        {"shared memory readable by all", 0644, 0, "shm_open: failed 1"},
+        {"an event others may post", 0666, 1, "sem_open: event failed 1"},
+        {"a lock of the group", 0660, 2, "sem_open: mutex failed 1"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const unsigned loose = 1u << row.loose;
+        ASSERT_TRUE(plantPipe(prefix, PIPE_ALL & ~loose, 0600, kSize));
+        ASSERT_TRUE(plantPipe(prefix, loose, row.mode, kSize));
+        EXPECT_EQ(row.printed, peer.call("open 0 vn4_test_pipe 8"));
+        EXPECT_EQ("ok 0", peer.nextLine());
+        EXPECT_EQ(0, header(8)) << "not attached";
+
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", row.mode);
+        vnxPipe client;
+        EXPECT_FALSE(client.Open(kPipe, 8));
+        EXPECT_EQ(files[row.loose] + " has mode " + mode + " instead of 0600", client.error());
+
+        ASSERT_TRUE(pipe.Create(kPipe, kSize)) << pipe.error();
+        EXPECT_EQ(0600, modeOf(files[row.loose])) << "made anew";
+        EXPECT_EQ("ok 1", peer.call("open 0 vn4_test_pipe 8"));
+        pipe.Close();
+    }
 }

@@ -142,6 +142,9 @@ inline HudCommand addPopup(uint32_t id, uint32_t popup)
 class XTable
 {
 public:
+    // The table's own colour, which shows wherever the HUD draws nothing.
+    static constexpr uint32_t colour = 0x303030;
+
     explicit XTable(const wxRect& rect, const char* title = "Table 'Velvane Test' 1/2 - No Limit Hold'em")
     {
         m_display = XOpenDisplay(nullptr);
@@ -154,7 +157,7 @@ public:
         displays().push_back(m_display);
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), rect.x, rect.y,
                                        static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0, 0,
-                                       0x303030);
+                                       colour);
         XStoreName(m_display, m_window, title);
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True; // no window manager under Xvfb; placed exactly

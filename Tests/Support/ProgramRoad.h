@@ -411,9 +411,15 @@ inline bool isHandsRed(uint32_t pixel)
     return r > 180 && g < 90 && b < 110;
 }
 
-// The panels in the shot: each cluster of hands-count red with the line under it.
-inline std::vector<Panel> findPanels(const Shot& shot)
+// The panels in the shot: each cluster of hands-count red with the line under it. Drawn
+// is what is neither the empty screen (black) nor the table's own colour, which shows
+// between the panels.
+inline std::vector<Panel> findPanels(const Shot& shot, uint32_t table)
 {
+    const auto drawnAt = [&](int x, int y) {
+        const uint32_t pixel = shot.at(x, y);
+        return pixel != 0 && pixel != table;
+    };
     std::vector<wxRect> clusters;
     for (int y = shot.rect.y; y < shot.rect.GetBottom(); ++y)
         for (int x = shot.rect.x; x < shot.rect.GetRight(); ++x)
@@ -445,12 +451,12 @@ inline std::vector<Panel> findPanels(const Shot& shot)
         int left = cluster.x;
         for (int x = cluster.x; x > std::max(shot.rect.x, cluster.x - 300); --x)
             for (int y = cluster.y; y <= cluster.GetBottom(); ++y)
-                if (shot.at(x, y) != 0)
+                if (drawnAt(x, y))
                     left = x;
         int top = cluster.y;
         auto rowDrawn = [&](int y) {
             for (int x = left; x < std::min(shot.rect.GetRight(), left + 300); ++x)
-                if (shot.at(x, y) != 0)
+                if (drawnAt(x, y))
                     return true;
             return false;
         };
@@ -470,7 +476,7 @@ inline std::vector<Panel> findPanels(const Shot& shot)
         {
             bool drawn = false;
             for (int y = top; y <= bottom && !drawn; ++y)
-                drawn = shot.at(x, y) != 0;
+                drawn = drawnAt(x, y);
             if (drawn)
             {
                 if (runStart < 0)

@@ -43,6 +43,40 @@ void drain(sem_t* semaphore)
     {
     }
 }
+
+// Where the system keeps the objects: shared memory as the name in the shared-memory
+// folder, a named semaphore as "sem." and the name there.
+constexpr const char* shmFolder = "/dev/shm";
+constexpr mode_t privateMode = 0600;
+
+std::string memoryPath(const std::string& name)
+{
+    return shmFolder + name;
+}
+std::string semaphorePath(const std::string& name)
+{
+    return std::string(shmFolder) + "/sem." + name.substr(1);
+}
+
+// Why an object cannot carry this user's channel, or empty when it can: it must be a plain
+// file of this user that nobody else may open. Anyone may create the names first, so an
+// object of another account, or one that others can open, may hold records they wrote or
+// read what we write.
+std::string distrust(const std::string& path, const struct stat& info)
+{
+    char reason[512];
+    if (info.st_uid != geteuid())
+        std::snprintf(reason, sizeof reason, "%s belongs to another account (user id %lu)", path.c_str(),
+                      static_cast<unsigned long>(info.st_uid));
+    else if (!S_ISREG(info.st_mode))
+        std::snprintf(reason, sizeof reason, "%s is not a plain file", path.c_str());
+    else if ((info.st_mode & 07777) != privateMode)
+        std::snprintf(reason, sizeof reason, "%s has mode %04o instead of 0600", path.c_str(),
+                      static_cast<unsigned>(info.st_mode & 07777));
+    else
+        return std::string();
+    return reason;
+}
 }
 
 vnxPipe::vnxPipe() = default;
@@ -101,28 +135,114 @@ int32_t vnxPipe::usedBytes() const
     return used > blockSize() - headerSize ? blockSize() - headerSize : used;
 }
 
-bool vnxPipe::fail(const char* format, int error)
+bool vnxPipe::fail(const char* format, int error, const std::string& reason)
 {
     std::printf(format, error);
     std::fflush(stdout);
     Close();
+    m_error = reason.empty() ? std::string(std::strerror(error)) : reason;
     return false;
+}
+
+bool vnxPipe::failOn(const char* format, const std::string& path)
+{
+    const int error = errno;
+    return fail(format, error, path + ": " + std::strerror(error));
+}
+
+bool vnxPipe::removeStale(const std::string& path, int (*unlinkName)(const char*), const std::string& name,
+                          const char* format)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT || failOn(format, path);
+    // Only a crashed run of our own is cleared away; what another account made stays, and
+    // the channel is not made under its name.
+    if (info.st_uid != geteuid())
+        return fail(format, EPERM, distrust(path, info));
+    if (unlinkName(name.c_str()) != 0 && errno != ENOENT)
+        return failOn(format, path);
+    return true;
+}
+
+sem_t* vnxPipe::createSemaphore(const std::string& name, const char* format)
+{
+    const std::string path = semaphorePath(name);
+    if (!removeStale(path, &sem_unlink, name, format))
+        return SEM_FAILED;
+    sem_t* semaphore = sem_open(name.c_str(), O_CREAT | O_EXCL, privateMode, 0);
+    if (semaphore == SEM_FAILED)
+    {
+        failOn(format, path);
+        return SEM_FAILED;
+    }
+    // The creation mode passes through the umask. The exclusive creation made the file
+    // ours, and nobody else can replace it in the sticky folder: its name reaches only it.
+    chmod(path.c_str(), privateMode);
+    return checkSemaphore(semaphore, path, nullptr, format);
+}
+
+sem_t* vnxPipe::openSemaphore(const std::string& name, const char* format)
+{
+    const std::string path = semaphorePath(name);
+    struct stat before {};
+    if (lstat(path.c_str(), &before) != 0)
+    {
+        failOn(format, path);
+        return SEM_FAILED;
+    }
+    const std::string reason = distrust(path, before);
+    if (!reason.empty())
+    {
+        fail(format, EPERM, reason);
+        return SEM_FAILED;
+    }
+    sem_t* semaphore = sem_open(name.c_str(), 0);
+    if (semaphore == SEM_FAILED)
+    {
+        failOn(format, path);
+        return SEM_FAILED;
+    }
+    return checkSemaphore(semaphore, path, &before, format);
+}
+
+sem_t* vnxPipe::checkSemaphore(sem_t* semaphore, const std::string& path, const struct stat* before,
+                               const char* format)
+{
+    // A private file of ours could only have been replaced by ourselves (or the
+    // administrator) since it was looked at; it must still be the same file.
+    struct stat after {};
+    std::string reason;
+    if (lstat(path.c_str(), &after) != 0)
+        reason = path + ": " + std::strerror(errno);
+    else
+        reason = distrust(path, after);
+    if (reason.empty() && before && (after.st_ino != before->st_ino || after.st_dev != before->st_dev))
+        reason = path + " was replaced while it was opened";
+    if (reason.empty())
+        return semaphore;
+    sem_close(semaphore);
+    fail(format, EPERM, reason);
+    return SEM_FAILED;
 }
 
 bool vnxPipe::Create(const char* name, int size)
 {
     Close();
+    m_error.clear();
     m_owner = true;
     m_name = objectName(name);
     if (size <= headerSize)
         return fail("shm_open: failed %d\n", EINVAL);
 
     const std::string map = mapName(m_name);
-    shm_unlink(map.c_str());
-    m_fd = shm_open(map.c_str(), O_CREAT | O_EXCL | O_RDWR, 0700);
+    if (!removeStale(memoryPath(map), &shm_unlink, map, "shm_open: failed %d\n"))
+        return false;
+    m_fd = shm_open(map.c_str(), O_CREAT | O_EXCL | O_RDWR, privateMode);
     if (m_fd < 0)
-        return fail("shm_open: failed %d\n", errno);
-    if (ftruncate(m_fd, size) != 0)
+        return failOn("shm_open: failed %d\n", memoryPath(map));
+    // The umask may have taken bits of the creation mode; the object is ours already.
+    if (fchmod(m_fd, privateMode) != 0 || ftruncate(m_fd, size) != 0)
         return fail("shm_open: failed %d\n", errno);
     void* block = mmap(nullptr, static_cast<size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (block == MAP_FAILED)
@@ -130,17 +250,12 @@ bool vnxPipe::Create(const char* name, int size)
     m_block = static_cast<uint8_t*>(block);
     m_mappedSize = static_cast<size_t>(size);
 
-    const std::string event = eventName(m_name);
-    sem_unlink(event.c_str());
-    m_event = sem_open(event.c_str(), O_CREAT | O_EXCL, 0700, 0);
+    m_event = createSemaphore(eventName(m_name), "sem_open: event failed %d\n");
     if (m_event == SEM_FAILED)
-        return fail("sem_open: event failed %d\n", errno);
-
-    const std::string mutex = mutexName(m_name);
-    sem_unlink(mutex.c_str());
-    m_mutex = sem_open(mutex.c_str(), O_CREAT | O_EXCL, 0700, 0);
+        return false;
+    m_mutex = createSemaphore(mutexName(m_name), "sem_open: mutex failed %d\n");
     if (m_mutex == SEM_FAILED)
-        return fail("sem_open: mutex failed %d\n", errno);
+        return false;
 
     std::memset(m_block, 0, headerSize);
     *field(offSize) = size;
@@ -151,23 +266,30 @@ bool vnxPipe::Create(const char* name, int size)
 bool vnxPipe::Open(const char* name, int clientVersion)
 {
     Close();
+    m_error.clear();
     m_owner = false;
     m_name = objectName(name);
 
-    m_mutex = sem_open(mutexName(m_name).c_str(), 0);
+    m_mutex = openSemaphore(mutexName(m_name), "sem_open: mutex failed %d\n");
     if (m_mutex == SEM_FAILED)
-        return fail("sem_open: mutex failed %d\n", errno);
-    m_event = sem_open(eventName(m_name).c_str(), 0);
+        return false;
+    m_event = openSemaphore(eventName(m_name), "sem_open: event failed %d\n");
     if (m_event == SEM_FAILED)
-        return fail("sem_open: event failed %d\n", errno);
-    m_fd = shm_open(mapName(m_name).c_str(), O_RDWR, 0700);
+        return false;
+    const std::string map = mapName(m_name);
+    m_fd = shm_open(map.c_str(), O_RDWR, 0);
     if (m_fd < 0)
+        return failOn("shm_open: failed %d\n", memoryPath(map));
+    struct stat info {};
+    if (fstat(m_fd, &info) != 0)
         return fail("shm_open: failed %d\n", errno);
+    const std::string reason = distrust(memoryPath(map), info);
+    if (!reason.empty())
+        return fail("shm_open: failed %d\n", EPERM, reason);
 
     // The size in the header is the creator's word; it must agree with the object, or
     // the mapping would reach past it.
-    struct stat info {};
-    if (fstat(m_fd, &info) != 0 || info.st_size <= headerSize)
+    if (info.st_size <= headerSize)
         return fail("mmap: failed %d\n", EINVAL);
     void* header = mmap(nullptr, headerSize, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (header == MAP_FAILED)

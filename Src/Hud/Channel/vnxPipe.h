@@ -1,6 +1,7 @@
 #pragma once
 
 #include <semaphore.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdint>
@@ -24,6 +25,14 @@
 // channel suffix when the environment sets one (VN_HUD_CHANNEL, read by both programs,
 // so that parallel test runs get channels of their own), then "_map", "_event" or
 // "_mutex". The user's id keeps two users of one machine apart.
+//
+// The names can be foreseen, and any account may create objects under them first: both
+// ends trust an object only when it is a plain file of this user with mode 0600 (the
+// shared memory looked at through its descriptor, a semaphore through its file
+// /dev/shm/sem.<name>, before and after it is opened). The creator removes left-over
+// objects of its own, refuses those of another account, and creates each object
+// exclusively; the client refuses to open what it cannot trust. error() then says which
+// object was refused and why.
 //
 // Both semaphores count, but are used as two-state objects: the lock is taken by a wait
 // and then drained of extra posts, and released by draining and posting once; the event
@@ -49,12 +58,14 @@ public:
     vnxPipe(const vnxPipe&) = delete;
     vnxPipe& operator=(const vnxPipe&) = delete;
 
-    // Creator side: replaces whatever objects of the name are left over (a crashed run),
-    // creates them anew with an empty header of the size and owns them. False (and a line
-    // on standard output) when a step fails; what was opened is closed again.
+    // Creator side: replaces the objects of the name that a crashed run of this user left,
+    // creates them anew, private to this user, with an empty header of the size and owns
+    // them. False (and a line on standard output) when a step fails, an object of the name
+    // belonging to another account included; what was opened is closed again.
     bool Create(const char* name, int size);
-    // Client side: attaches to a pipe another process created, writes the client version
-    // and marks the pipe attached.
+    // Client side: attaches to a pipe this user's main program created, writes the client
+    // version and marks the pipe attached. False, touching nothing of it, when an object is
+    // missing or not private to this user.
     bool Open(const char* name, int clientVersion);
     // Unmaps and closes; the owner also removes the names. Safe on a closed pipe.
     void Close();
@@ -83,6 +94,9 @@ public:
 
     // "", "CLOSED" or "OVERFLOW": what the last operation reported.
     const std::string& status() const { return m_status; }
+    // Why the last Create or Open failed, for the user (the object and the reason); empty
+    // after one that succeeded.
+    const std::string& error() const { return m_error; }
     bool isOpen() const { return m_block != nullptr; }
     bool isOwner() const { return m_owner; }
 
@@ -105,7 +119,16 @@ private:
     int32_t* field(int offset) const;
     int32_t usedBytes() const;
     int32_t blockSize() const;
-    bool fail(const char* format, int error);
+    // Prints the step's line, closes what is open and keeps the reason (by default the
+    // system's text of the error number).
+    bool fail(const char* format, int error, const std::string& reason = std::string());
+    // The same for the error number of a step on the object at `path`.
+    bool failOn(const char* format, const std::string& path);
+    bool removeStale(const std::string& path, int (*unlinkName)(const char*), const std::string& name,
+                     const char* format);
+    sem_t* createSemaphore(const std::string& name, const char* format);
+    sem_t* openSemaphore(const std::string& name, const char* format);
+    sem_t* checkSemaphore(sem_t* semaphore, const std::string& path, const struct stat* before, const char* format);
 
     bool m_owner = false;
     sem_t* m_event = SEM_FAILED;
@@ -115,6 +138,7 @@ private:
     size_t m_mappedSize = 0;
     std::string m_name; // the object name prefix
     std::string m_status;
+    std::string m_error;
     int m_lockTimeoutMs = defaultLockTimeoutMs;
     std::atomic<bool> m_lockStalled{false};
 };

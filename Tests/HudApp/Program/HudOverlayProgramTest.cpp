@@ -2,13 +2,20 @@
 // channel, and an X client of its own plays the table (a titled window it moves,
 // resizes, unmaps and destroys). What the HUD does is read back from the X server: its
 // windows, the root's stacking order, the screen's pixels, and the requests that
-// synthesised mouse events bring back. The notes dialog, a toolkit window, is driven with
-// the X server's test input (pointer and keys) as a user would.
+// synthesised mouse events bring back; a compositing manager, where a test needs one, is
+// xcompmgr started by that test on its display. The notes dialog, a toolkit window, is
+// driven with the X server's test input (pointer and keys) as a user would.
 
 #include <gtest/gtest.h>
 
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +25,10 @@
 #include "HudPeerProcess.h"
 #include "HudProgramProcess.h"
 #include "Hud/HudIpcServer.h"
+#include "Support/ProgramRoad.h"
 #include "Support/TestSupport.h"
+
+extern char** environ;
 
 using namespace OverlayTest;
 
@@ -188,8 +198,8 @@ TEST_F(GuiHudOverlayProgram, ScreenShowsPanelsByPlacementAndMouseEventsComeBackA
         EXPECT_TRUE(red);
         EXPECT_EQ(kYellow, table.pixel(rect.x + 3, rect.y + 3));
         EXPECT_EQ(kYellow, table.pixel(rect.x - 3, rect.y - 3)) << "inside the overlap, outside the table";
-        // Xvfb has no compositor: the clear pixels between panels show as they are stored.
-        EXPECT_EQ(0u, table.pixel(rect.x + 100, rect.y + 100)) << "clear between panels";
+        // Xvfb has no compositing manager: the cover is shaped to its panels.
+        EXPECT_EQ(XTable::colour, table.pixel(rect.x + 100, rect.y + 100)) << "the table between panels";
     }
     {
         SCOPED_TRACE("a Shift drag of a locked overlay moves the corner panel and sends request 58");
@@ -535,4 +545,146 @@ TEST_F(GuiHudOverlayProgram, TheFlagMenuOpensTheViewerBesideTheTableWhoseTagMenu
     EXPECT_TRUE(tagged->param_bool(4));
     EXPECT_TRUE(waitFor([&] { return newWindow() == 0; })) << "the tag menu closed; the viewer stays";
     EXPECT_EQ(viewer, windowNamed(table, "Hands for Alpha"));
+}
+
+namespace
+{
+HudCommand option(const char* name, const wxString& value)
+{
+    HudCommand command(HUD_CMD_OPTION);
+    command.push(name);
+    command.push(value);
+    return command;
+}
+
+// Whether the X server holds a shape for the window's bounds.
+bool isShaped(Display* display, Window window)
+{
+    Bool bounding = False, clip = False;
+    int x = 0, y = 0, clipX = 0, clipY = 0;
+    unsigned width = 0, height = 0, clipWidth = 0, clipHeight = 0;
+    return XShapeQueryExtents(display, window, &bounding, &x, &y, &width, &height, &clip, &clipX, &clipY, &clipWidth,
+                              &clipHeight) &&
+           bounding;
+}
+
+// A compositing manager of the test's own (xcompmgr) on the test's display, until stopped.
+class Compositor
+{
+public:
+    static constexpr const char* program = "/usr/bin/xcompmgr";
+
+    explicit Compositor(Display* display) : m_display(display)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(display));
+        m_selection = XInternAtom(display, name, False);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        if (posix_spawn(&m_pid, program, &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Compositor() { stop(); }
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // Whether the screen's compositing manager selection has an owner.
+    bool running() const { return XGetSelectionOwner(m_display, m_selection) != None; }
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    Display* m_display;
+    Atom m_selection = None;
+    pid_t m_pid = -1;
+};
+
+const std::string kCompositedLine =
+    "[WindowTransparent] Compositing manager running: overlays are drawn with per-pixel transparency";
+const std::string kShapedLine =
+    "[WindowTransparent] No compositing manager: overlays are shaped to their drawn items (X Shape)";
+
+// The HUD's lines about the form of its windows, in order.
+std::vector<std::string> formLines(const wxString& log)
+{
+    std::vector<std::string> lines = hudLogLines(log);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("[WindowTransparent] ", 0) != 0; }),
+                lines.end());
+    return lines;
+}
+}
+
+// The cover over a table of known colour, first with a compositing manager the test
+// starts (per-pixel transparency), then after it ended (the cover shaped to its panels):
+// the table shows between the panels in both forms, and each form is logged once.
+TEST_F(GuiHudOverlayProgram, BetweenThePanelsTheTableShowsWithACompositingManagerAndWithout)
+{
+    if (access(Compositor::program, X_OK) != 0)
+        GTEST_SKIP() << Compositor::program << " is not installed";
+    TestSupport::TempDir folder;
+    const wxString log = folder.file("VelvaneHud4.log");
+    // The screenshots go to the test's folder, or where VN_TEST_SHOTS says, to be kept.
+    const std::string keep = TestSupport::env("VN_TEST_SHOTS");
+    const wxString shots = keep.empty() ? folder.path() : wxString::FromUTF8(keep);
+    send({option("Logging", log)});
+    const wxRect rect(300, 200, 640, 480);
+    XTable table(rect);
+    ASSERT_TRUE(table.ok());
+    Compositor compositor(table.display());
+    ASSERT_TRUE(waitFor([&] { return compositor.running(); })) << "xcompmgr took the selection";
+
+    send({createOverlay(kOverlay, table.id())});
+    Window cover = 0;
+    ASSERT_TRUE(waitFor([&] { return (cover = coverOver(table, rect)) != 0; })) << hud->output();
+    panel(100, "    ", kBlue, 0, 0);
+    panel(120, "        ", kYellow, -1, -1);
+    send({overlayCommand(2, kOverlay)});
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const std::vector<wxPoint> between = {
+        {rect.x + 100, rect.y + 100}, {rect.GetRight() - 60, rect.GetBottom() - 60}, {centre.x, rect.GetBottom() - 40}};
+    const auto tableShows = [&] {
+        if (table.pixel(centre.x, centre.y) != kBlue || table.pixel(rect.x + 3, rect.y + 3) != kYellow)
+            return false;
+        return std::all_of(between.begin(), between.end(),
+                           [&](const wxPoint& at) { return table.pixel(at.x, at.y) == XTable::colour; });
+    };
+    const auto lastForm = [&] {
+        const std::vector<std::string> lines = formLines(log);
+        return lines.empty() ? std::string() : lines.back();
+    };
+    {
+        SCOPED_TRACE("with a compositing manager: clear pixels, no shape");
+        EXPECT_TRUE(waitFor(tableShows)) << std::hex << table.pixel(between[0].x, between[0].y);
+        EXPECT_FALSE(isShaped(table.display(), cover));
+        EXPECT_TRUE(waitFor([&] { return lastForm() == kCompositedLine; })) << lastForm();
+        ProgramRoad::savePicture(ProgramRoad::screenshot(table.display(), grown(rect)),
+                                 shots + "/hud-with-compositor.ppm");
+    }
+    compositor.stop();
+    {
+        SCOPED_TRACE("without one: the cover takes the shape of its panels");
+        EXPECT_TRUE(waitFor([&] { return isShaped(table.display(), cover); }));
+        EXPECT_TRUE(waitFor(tableShows)) << std::hex << table.pixel(between[0].x, between[0].y);
+        EXPECT_TRUE(waitFor([&] { return lastForm() == kShapedLine; })) << lastForm();
+        ProgramRoad::savePicture(ProgramRoad::screenshot(table.display(), grown(rect)),
+                                 shots + "/hud-without-compositor.ppm");
+    }
+    // Frames went on meanwhile, with a look at the form every second: a form is logged
+    // when it is taken, not again with every look.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::vector<std::string> lines = formLines(log);
+    const auto composited = std::find(lines.rbegin(), lines.rend(), kCompositedLine);
+    ASSERT_NE(lines.rend(), composited);
+    EXPECT_EQ(std::vector<std::string>{kShapedLine}, std::vector<std::string>(composited.base(), lines.end()));
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -238,5 +242,43 @@ TEST_F(GuiHudProgramTest, AnyOtherArgumentPrintsTheUsageAndEndsTheProgram)
         EXPECT_NE(0, code);
         EXPECT_NE(std::string::npos, hud.output().find("Usage:")) << hud.output();
         EXPECT_EQ(0u, server.version()) << "no frame, no channel";
+    }
+}
+
+// Both pipes made by another account before the main program, open to all and holding
+// a "Logging" option that names a file of that account's choosing: the program neither
+// attaches nor applies the record, and ends.
+TEST_F(GuiHudProgramTest, APipePlantedByAnotherAccountIsNeitherOpenedNorRead)
+{
+    const OtherAccount other;
+    if (!other.ok())
+        GTEST_SKIP() << other.whyNot();
+    TestSupport::TempDir planted;
+    const wxString logPath = planted.file("planted.log");
+    const HudCommand record = option("Logging", logPath);
+    std::vector<uint8_t> bytes(static_cast<size_t>(record.size()));
+    record.write(bytes.data());
+    const std::string commands = vnxPipe::objectName(HudIpcServer::sendPipeName);
+    const std::string requests = vnxPipe::objectName(HudIpcServer::receivePipeName);
+    const PipeRemoval removals[] = {{commands}, {requests}};
+    ASSERT_TRUE(other.run([&] {
+        return plantPipe(commands, PIPE_ALL, 0666, HudIpcServer::sendPipeSize, bytes) &&
+               plantPipe(requests, PIPE_ALL, 0666, HudIpcServer::receivePipeSize);
+    }));
+
+    HudProgramProcess hud;
+    EXPECT_NE(-1, hud.waitExit(10000));
+    EXPECT_NE(std::string::npos, hud.output().find("sem_open: mutex failed 1")) << hud.output();
+    EXPECT_FALSE(wxFileExists(logPath)) << "the planted option was applied";
+    for (const std::string& prefix : {commands, requests})
+    {
+        SCOPED_TRACE(prefix);
+        const int fd = shm_open((prefix + "_map").c_str(), O_RDONLY, 0);
+        ASSERT_GE(fd, 0);
+        int32_t header[5] = {};
+        EXPECT_EQ(static_cast<ssize_t>(sizeof header), pread(fd, header, sizeof header, 0));
+        close(fd);
+        EXPECT_EQ(0, header[2]) << "no client attached";
+        EXPECT_EQ(0, header[4]) << "no version written";
     }
 }
