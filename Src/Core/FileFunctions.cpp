@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -848,6 +850,37 @@ bool vnMkPath(const wxString& path)
     }
     // Something that is not a folder standing at the path is not success.
     return isDirectory(full);
+}
+
+namespace
+{
+std::atomic<bool> g_privateTreeFailed{false};
+
+int makeEntryPrivate(const char* path, const struct stat* info, int kind, struct FTW*)
+{
+    if (kind != FTW_F && kind != FTW_D && kind != FTW_DP)
+        return 0; // links, and entries that cannot be read
+    const mode_t wanted = info->st_mode & 0700;
+    if ((info->st_mode & 07777) != wanted && (S_ISREG(info->st_mode) || S_ISDIR(info->st_mode)) &&
+        ::chmod(path, wanted) != 0)
+        g_privateTreeFailed = true;
+    return 0;
+}
+}
+
+bool vnxMakePrivateTree(const wxString& folder)
+{
+    const std::string path = nativePath(folder);
+    struct stat info;
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & S_ISVTX))
+        return false;
+    // One walk at a time: the failure flag is shared by the walk's callback.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    g_privateTreeFailed = false;
+    const bool walked = ::nftw(path.c_str(), &makeEntryPrivate, 16, FTW_PHYS | FTW_MOUNT) == 0;
+    return walked && !g_privateTreeFailed;
 }
 
 // ---------------------------------------------------------------------------------------
