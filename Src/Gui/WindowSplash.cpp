@@ -257,10 +257,13 @@ bool WindowSplash::checkSecurityPermissions()
         // fingerprint is recorded as the dialog's confirmation would record it.
         Options::setString("General", "SecurityPermissionsHash", current, GuiOptions::getConfigFile());
     }
-    System::HasSecurityPermissions(&info);
-    logMessage("System", wxString::Format("macos Security Permissions: Screen Recording: %s, Accessibility: %s",
-                                          info.screenRecordingGranted ? "YES" : "NO",
-                                          info.accessibilityGranted ? "YES" : "NO"));
+    // What this system has in their place: the X server hands the window list and the
+    // overlay's stacking to every client of the display, with nothing to grant.
+    wxString display;
+    if (!wxGetEnv("DISPLAY", &display) || display.empty())
+        display = "(none)";
+    logMessage("System", "Window Access: X11 display " + display + ", no screen-recording or accessibility "
+                         "permission needed");
     return true;
 }
 

@@ -155,6 +155,14 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     EXPECT_TRUE(pumpUntil([&]() { return !splash; }));
     const std::vector<wxString> after = m_user.logged("WindowSplash");
     EXPECT_EQ(after.back(), "Initializing Main Window");
+    // The window access this system gives, in its own terms.
+    const std::vector<wxString> system = m_user.logged("System");
+    EXPECT_NE(std::find(system.begin(), system.end(),
+                        "Window Access: X11 display " + wxString(wxGetenv("DISPLAY")) +
+                            ", no screen-recording or accessibility permission needed"),
+              system.end());
+    for (const wxString& line : system)
+        EXPECT_FALSE(line.Lower().Contains("macos")) << line;
 }
 
 TEST_F(GuiSplash, WorkerFailureIsShownWithoutWaitingAndSkipsTheRest)
