@@ -28,6 +28,7 @@
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include "Core/Locale.h"
@@ -1018,6 +1019,29 @@ wxString vnxFindProgram(const wxString& name)
     return wxString();
 }
 
+namespace
+{
+// The opener's end: it fails quietly when no program of the desktop takes the address
+// (no browser, no file manager), which leaves at least a line in the log.
+class DesktopOpener : public wxProcess
+{
+public:
+    explicit DesktopOpener(const wxString& target)
+        : m_target(target)
+    {
+    }
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+            logMessage("System", wxString::Format("xdg-open could not open %s (exit status %d)", m_target, status));
+        delete this;
+    }
+
+private:
+    wxString m_target;
+};
+}
+
 bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
 {
     const wxString opener = vnxFindProgram("xdg-open");
@@ -1026,8 +1050,11 @@ bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
         const wxScopedCharBuffer program = opener.utf8_str();
         const wxScopedCharBuffer argument = target.utf8_str();
         const char* argv[] = {program.data(), argument.data(), nullptr};
-        if (wxExecute(argv, wxEXEC_ASYNC) != 0)
+        logMessage("System", "Executing: xdg-open \"" + target + "\"");
+        auto* process = new DesktopOpener(target);
+        if (wxExecute(argv, wxEXEC_ASYNC, process) != 0)
             return true;
+        delete process;
     }
     logMessage("System", "Unable to open " + what + ": no desktop opener (xdg-open) could be started");
     wxMessageBoxVN3("Velvane could not open the " + what + " because no program to open it could be started on "
