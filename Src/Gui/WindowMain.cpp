@@ -238,7 +238,9 @@ bool WindowMain::init()
         if (result == wxID_CANCEL)
             return false;
         error.clear();
-        if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
+        // Forced: the failed attempt left the name as the active one, and an unforced
+        // call for the active name reports success without connecting.
+        if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, true))
         {
             logMessage(kComponent, "Unable to open the default database: " + error);
             // The window opens all the same; its title says that nothing it shows comes

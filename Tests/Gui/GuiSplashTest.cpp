@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <wx/filefn.h>
 #include <wx/weakref.h>
@@ -21,7 +27,10 @@
 #include "Core/Exception.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
+#include "Core/Platform/Authorize.h"
+#include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
+#include "Database/SystemHelper.h"
 #include "Filters/FilterManager.h"
 #include "Gui/App.h"
 #include "Gui/LocalServerSetup.h"
@@ -357,4 +366,147 @@ TEST_F(GuiSplash, ExceptionInTheChecksEndsTheStart)
     Answers answers({wxNO});
     EXPECT_TRUE(runSplash());
     EXPECT_EQ(m_user.logged("WindowSplash::begin"), (std::vector<wxString>{"Exception: form broke"}));
+}
+
+namespace
+{
+// Another program on the port: a listener on the loopback address and a socket file where
+// a server of the port would have its own.
+class PortHolder
+{
+public:
+    explicit PortHolder(int port)
+        : m_socketFile(wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port).ToStdString())
+    {
+        m_tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int yes = 1;
+        setsockopt(m_tcp, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        m_ok = bind(m_tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_tcp, 16) == 0;
+        m_unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un local{};
+        local.sun_family = AF_UNIX;
+        std::snprintf(local.sun_path, sizeof local.sun_path, "%s", m_socketFile.c_str());
+        m_ok = m_ok && bind(m_unix, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && listen(m_unix, 16) == 0;
+    }
+    ~PortHolder()
+    {
+        close(m_tcp);
+        close(m_unix);
+        unlink(m_socketFile.c_str());
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_socketFile;
+    int m_tcp = -1;
+    int m_unix = -1;
+    bool m_ok = false;
+};
+}
+
+// A later start finds its local server's port held by another program: the user is told
+// so and offered the next free port, as the first run takes it. Kept, the start goes on
+// without a server and without asking to "proceed" with parameters that are not wrong;
+// taken, the server is set up on the new port, which the settings then name.
+TEST_F(GuiSplash, ALocalServerWhosePortIsTakenIsOfferedTheNextFreePort)
+{
+    const wxString programs = LocalServerSetup::serverProgramsFolder();
+    const wxString tool = VN_BINARY_DIR "/Velvane4Helper";
+    if (programs.empty())
+        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
+    if (geteuid() == 0 && (!getpwnam("postgres") || !wxFileExists(tool)))
+        GTEST_SKIP() << "as root the server runs as the user postgres through the root tool";
+    // The server's user must be able to pass through the user folder; the root tool finds
+    // the registry through the environment.
+    chmod(m_user.path().utf8_str(), 0755);
+    const wxString registry = m_user.path() + "/registry.ini";
+    PostgresService::setRegistryPath(registry);
+    wxSetEnv("VN_POSTGRES_REGISTRY", registry);
+    vnxSystemHelper::setToolPath(tool);
+    int port = LocalServerSetup::choosePort(20000 + static_cast<int>(getpid() % 20000));
+    int moved = 0;
+    struct Cleanup
+    {
+        int* ports[2];
+        ~Cleanup()
+        {
+            PostgresService::load();
+            for (int* port : ports)
+            {
+                wxString error;
+                LocalServerSetup::stop(*port, error);
+                const PostgresService service = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(*port));
+                if (service.m_version >= 0)
+                {
+                    vnxAuthorize authorize;
+                    authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+                    PostgresService::uninstall(service, &authorize);
+                    PostgresService::load();
+                }
+            }
+            vnxSystemHelper::setToolPath(wxString());
+            wxUnsetEnv("VN_POSTGRES_REGISTRY");
+        }
+    } cleanup{{&port, &moved}};
+
+    const wxString password = LocalServerSetup::newSetupPassword();
+    wxString error;
+    ASSERT_TRUE(LocalServerSetup::installCluster(programs, LocalServerSetup::proposedInstallFolder(), "postgres",
+                                                 password, port, error))
+        << error;
+    DatabaseOptions::defaultPostgresServer("localhost");
+    DatabaseOptions::defaultPostgresPort(port);
+    DatabaseOptions::defaultPostgresUser("postgres");
+    DatabaseOptions::defaultPostgresPassword(password);
+    DatabaseOptions::name(0, "Velvane 4 Database");
+    DatabaseOptions::postgresDatabase(0, "postgres");
+    DatabaseOptions::postgresServer(0, "localhost");
+    DatabaseOptions::postgresPort(0, port);
+    bool loaded = false;
+    WindowSplash::services().loads = {{"Probe", [&loaded]() { loaded = true; }}};
+
+    PortHolder other(port);
+    ASSERT_TRUE(other.ok());
+    const int next = LocalServerSetup::choosePort(port + 1);
+    const wxString taken = wxString::Format("Port %d is used by another program", port);
+    {
+        SCOPED_TRACE("kept");
+        Answers answers({wxNO});
+        EXPECT_TRUE(runSplash(60000));
+        ASSERT_EQ(answers.captions(), std::vector<wxString>{"Unable to Start PostgreSQL"});
+        EXPECT_TRUE(answers.boxes[0].message.Contains(taken)) << answers.boxes[0].message;
+        EXPECT_TRUE(answers.boxes[0].message.Contains(wxString::Format("on port %d, the next free port", next)))
+            << answers.boxes[0].message;
+        EXPECT_EQ(answers.boxes[0].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), port);
+        PostgresService::load();
+        EXPECT_GE(PostgresService::getPostgresServiceIdxByPort(static_cast<uint16_t>(port)), 0);
+    }
+    {
+        SCOPED_TRACE("moved");
+        loaded = false;
+        Answers answers({wxYES});
+        EXPECT_TRUE(runSplash(90000));
+        ASSERT_EQ(answers.captions(), std::vector<wxString>{"Unable to Start PostgreSQL"});
+        moved = next;
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), next);
+        EXPECT_EQ(DatabaseOptions::postgresPort(0), next);
+        PostgresService::load();
+        EXPECT_LT(PostgresService::getPostgresServiceIdxByPort(static_cast<uint16_t>(port)), 0);
+        const PostgresService server = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(next));
+        ASSERT_GE(server.m_version, 0);
+        EXPECT_TRUE(server.isRunning());
+        EXPECT_TRUE(PostgresConnection::testParams("localhost", next, "postgres", password, error)) << error;
+        const std::vector<wxString> logged = m_user.logged("LocalServerSetup");
+        EXPECT_NE(std::find(logged.begin(), logged.end(),
+                            wxString::Format("Local server moved from port %d to port %d: %s", port, next,
+                                             server.m_dataDirectory)),
+                  logged.end());
+    }
 }
