@@ -227,7 +227,12 @@ bool WindowMain::init()
 
     ConnectionManager* manager = ConnectionManager::inst();
     wxString error;
-    if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
+    if (m_startWithoutDatabase)
+    {
+        SetTitle(GetTitle() + kNoDatabaseTitle);
+        logMessage(kComponent, "No database is active: the local server did not start");
+    }
+    else if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
     {
         logMessage(kComponent, "Unable to open the default database: " + error);
         int result = wxID_OK;

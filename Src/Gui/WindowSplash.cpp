@@ -372,6 +372,7 @@ bool WindowSplash::begin()
             }
         }
         const bool serverStarted = startLocalServer();
+        m_localServerDown = !serverStarted;
 
         if (DatabaseOptions::indexMax() == 0)
         {
@@ -481,6 +482,8 @@ wxThread::ExitCode WindowSplash::Worker::Entry()
 void WindowSplash::winNotify(wxCommandEvent&)
 {
     logMessage(component, "Initializing Main Window");
+    if (m_mainWindow && m_localServerDown)
+        m_mainWindow->startWithoutDatabase();
     if (m_mainWindow && !m_mainWindow->init())
     {
         logMessage(component, "Main Window requested exit");

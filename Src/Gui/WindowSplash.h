@@ -134,4 +134,6 @@ private:
     WindowMain* m_mainWindow;
     wxImage m_logo;
     Worker* m_worker = nullptr;
+    // The local server of the default account did not start.
+    bool m_localServerDown = false;
 };

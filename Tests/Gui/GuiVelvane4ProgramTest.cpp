@@ -674,7 +674,8 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
     EXPECT_EQ(PostgresService::getPostgresServiceCount(), 1);
 
     // Another server took the port while the program's was stopped: the third run says
-    // so, by number, and logs in nowhere.
+    // so, by number, and logs in nowhere. The user keeps the port: the main window opens
+    // without a database and its title says so.
     ASSERT_TRUE(LocalServerSetup::stop(port, error)) << error;
     {
         ForeignServer foreign(port);
@@ -683,6 +684,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         ProgramRun run(m_user.path(), {"-l"});
         std::vector<std::string> titles;
         Window told = 0;
+        std::string mainTitle;
         for (int waited = 0; waited < 60000 && run.wait(1) == -1000; waited += 100)
         {
             for (const auto& [window, title] : screen.shown(run.pid()))
@@ -693,20 +695,29 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
                     told = window;
                 if (titles.empty() || titles.back() != title)
                     titles.push_back(title);
-                // OK to the report, No to going on without a server.
-                pressKey(window, "Escape");
+                if (title.rfind("Velvane v4.18.14", 0) == 0)
+                {
+                    mainTitle = title;
+                    screen.close(window);
+                }
+                else
+                    // No to moving the server.
+                    pressKey(window, "Escape");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_NE(told, 0u) << run.output();
+        EXPECT_EQ(mainTitle, "Velvane v4.18.14 - No Database Active") << run.output();
         const std::vector<std::string> lines = logLines(m_user.path());
         const int reported = lineOf(lines, "[LocalServerSetup] (Error) Port " + std::to_string(port) +
                                                " is used by another program");
         EXPECT_GE(reported, 0);
         EXPECT_EQ(lineOf(lines, "Local server running on port"), -1);
         EXPECT_EQ(lineOf(lines, "Starting local server"), -1);
-        // No second, vaguer box about a socket follows the report.
+        // No second, vaguer box about a socket follows the report, and no question about
+        // parameters that are not what is wrong.
         EXPECT_EQ(std::find(titles.begin(), titles.end(), "Connection Failed"), titles.end());
+        EXPECT_EQ(std::find(titles.begin(), titles.end(), "Warning"), titles.end());
     }
 }
 

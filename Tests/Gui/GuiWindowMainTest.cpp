@@ -275,8 +275,21 @@ TEST_F(GuiWindowMain, WithoutItsDatabaseTheTitleSaysNoneIsActive)
     WindowMain* window = ready();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->GetTitle(), wxString(kTitle) + " - No Database Active");
-    const std::vector<wxString> lines = logged();
+    std::vector<wxString> lines = logged();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "No database is active"), lines.end());
+
+    // The local server did not start: nothing is tried on its port (another program may
+    // hold it) and nothing is asked.
+    destroyMainWindow();
+    auto* without = new WindowMain(nullptr, kTitle);
+    without->startWithoutDatabase();
+    EXPECT_TRUE(without->init());
+    without->postInit();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(without->GetTitle(), wxString(kTitle) + " - No Database Active");
+    lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "No database is active: the local server did not start"),
+              lines.end());
 }
 
 TEST_F(GuiWindowMain, ExecutorsMadeReadyBeforeInitRunAfterThePostStartStepInOrder)
