@@ -37,7 +37,7 @@ wxString sizeKey(int version)
 class ProbeAnswer : public GuiThreadExecutor
 {
 public:
-    ProbeAnswer(std::function<void()> show)
+    explicit ProbeAnswer(std::function<void()> show)
         : m_show(std::move(show))
     {
     }

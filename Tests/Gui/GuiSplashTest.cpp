@@ -10,12 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <wx/filefn.h>
@@ -39,6 +35,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "ScreenPixel.h"
+#include "ForeignServer.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "WindowMainFixture.h"
@@ -368,46 +365,6 @@ TEST_F(GuiSplash, ExceptionInTheChecksEndsTheStart)
     EXPECT_EQ(m_user.logged("WindowSplash::begin"), (std::vector<wxString>{"Exception: form broke"}));
 }
 
-namespace
-{
-// Another program on the port: a listener on the loopback address and a socket file where
-// a server of the port would have its own.
-class PortHolder
-{
-public:
-    explicit PortHolder(int port)
-        : m_socketFile(wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port).ToStdString())
-    {
-        m_tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int yes = 1;
-        setsockopt(m_tcp, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        m_ok = bind(m_tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_tcp, 16) == 0;
-        m_unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un local{};
-        local.sun_family = AF_UNIX;
-        std::snprintf(local.sun_path, sizeof local.sun_path, "%s", m_socketFile.c_str());
-        m_ok = m_ok && bind(m_unix, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && listen(m_unix, 16) == 0;
-    }
-    ~PortHolder()
-    {
-        close(m_tcp);
-        close(m_unix);
-        unlink(m_socketFile.c_str());
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_socketFile;
-    int m_tcp = -1;
-    int m_unix = -1;
-    bool m_ok = false;
-};
-}
-
 // A later start finds its local server's port held by another program: the user is told
 // so and offered the next free port, as the first run takes it. Kept, the start goes on
 // without a server and without asking to "proceed" with parameters that are not wrong;
@@ -469,7 +426,7 @@ TEST_F(GuiSplash, ALocalServerWhosePortIsTakenIsOfferedTheNextFreePort)
     bool loaded = false;
     WindowSplash::services().loads = {{"Probe", [&loaded]() { loaded = true; }}};
 
-    PortHolder other(port);
+    ForeignServer other(port);
     ASSERT_TRUE(other.ok());
     const int next = LocalServerSetup::choosePort(port + 1);
     const wxString taken = wxString::Format("Port %d is used by another program", port);
