@@ -35,7 +35,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "ScreenPixel.h"
-#include "ForeignServer.h"
+#include "LocalServerTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "WindowMainFixture.h"
@@ -371,12 +371,10 @@ TEST_F(GuiSplash, ExceptionInTheChecksEndsTheStart)
 // taken, the server is set up on the new port, which the settings then name.
 TEST_F(GuiSplash, ALocalServerWhosePortIsTakenIsOfferedTheNextFreePort)
 {
+    if (const char* reason = localServerUnavailable())
+        GTEST_SKIP() << reason;
     const wxString programs = LocalServerSetup::serverProgramsFolder();
     const wxString tool = VN_BINARY_DIR "/Velvane4Helper";
-    if (programs.empty())
-        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
-    if (geteuid() == 0 && (!getpwnam("postgres") || !wxFileExists(tool)))
-        GTEST_SKIP() << "as root the server runs as the user postgres through the root tool";
     // The server's user must be able to pass through the user folder; the root tool finds
     // the registry through the environment.
     chmod(m_user.path().utf8_str(), 0755);

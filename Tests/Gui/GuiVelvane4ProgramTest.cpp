@@ -46,7 +46,7 @@
 #include "Database/SystemHelper.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogNewFeatures.h"
-#include "ForeignServer.h"
+#include "LocalServerTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"

@@ -1,18 +1,33 @@
 #pragma once
 
-// Another program's server on a port, for the tests of a local server whose port is taken.
+// What the tests of the local server share: whether this computer can run one for them,
+// and another program's server holding a port.
 
 #include <cstdio>
 #include <string>
 
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <wx/filefn.h>
 #include <wx/string.h>
 
 #include "Database/PostgresService.h"
+#include "Gui/LocalServerSetup.h"
+
+// Why a local server cannot be made here, or null when it can: the server programs are
+// needed, and as root the user "postgres" and the root tool that runs the server as it.
+inline const char* localServerUnavailable()
+{
+    if (LocalServerSetup::serverProgramsFolder().empty())
+        return "the PostgreSQL server programs are not installed";
+    if (geteuid() == 0 && (!getpwnam("postgres") || !wxFileExists(VN_BINARY_DIR "/Velvane4Helper")))
+        return "as root the server runs as the user postgres through the root tool";
+    return nullptr;
+}
 
 // Another program's server on a port: a listener on the loopback address and a socket
 // file in the socket folder, as a PostgreSQL server of someone else would hold them.
