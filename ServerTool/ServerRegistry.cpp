@@ -163,7 +163,12 @@ bool updateRegistry(const std::string& path, const std::string& installationDire
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0;
+    // The registry names the user's server folders and ports: it is its owner's alone.
+    // A registry that belongs to the user who asked (one in the user's Data folder) stays
+    // theirs when root rewrites it.
+    bool ok = fchmod(fd, 0600) == 0;
+    if (ok && stat(path.c_str(), &existing) == 0 && (existing.st_uid != geteuid() || existing.st_gid != getegid()))
+        ok = fchown(fd, existing.st_uid, existing.st_gid) == 0;
     size_t done = 0;
     while (ok && done < bytes.size())
     {

@@ -290,6 +290,10 @@ void ExceptionHandler::install(const char* application, const char* version, con
     const wxString folderText(folder ? folder : L"");
     if (!folderText.empty() && !wxDirExists(folderText))
         vnMkPath(folderText);
+    // Reports hold the program's memory addresses, thread names and the log's last
+    // lines: the folder is the user's alone, and an older one is closed on start.
+    if (!folderText.empty())
+        vnxMakePrivateTree(folderText);
     copyBytes(g_folder, sizeof g_folder, folderText.utf8_str());
     copyBytes(g_prefix, sizeof g_prefix, withoutSpaces(application).utf8_str());
     copyBytes(g_application, sizeof g_application, application ? application : "");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,6 +28,7 @@
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include "Core/Locale.h"
@@ -850,6 +853,37 @@ bool vnMkPath(const wxString& path)
     return isDirectory(full);
 }
 
+namespace
+{
+std::atomic<bool> g_privateTreeFailed{false};
+
+int makeEntryPrivate(const char* path, const struct stat* info, int kind, struct FTW*)
+{
+    if (kind != FTW_F && kind != FTW_D && kind != FTW_DP)
+        return 0; // links, and entries that cannot be read
+    const mode_t wanted = info->st_mode & 0700;
+    if ((info->st_mode & 07777) != wanted && (S_ISREG(info->st_mode) || S_ISDIR(info->st_mode)) &&
+        ::chmod(path, wanted) != 0)
+        g_privateTreeFailed = true;
+    return 0;
+}
+}
+
+bool vnxMakePrivateTree(const wxString& folder)
+{
+    const std::string path = nativePath(folder);
+    struct stat info;
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & S_ISVTX))
+        return false;
+    // One walk at a time: the failure flag is shared by the walk's callback.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    g_privateTreeFailed = false;
+    const bool walked = ::nftw(path.c_str(), &makeEntryPrivate, 16, FTW_PHYS | FTW_MOUNT) == 0;
+    return walked && !g_privateTreeFailed;
+}
+
 // ---------------------------------------------------------------------------------------
 // Listing
 
@@ -985,6 +1019,29 @@ wxString vnxFindProgram(const wxString& name)
     return wxString();
 }
 
+namespace
+{
+// The opener's end: it fails quietly when no program of the desktop takes the address
+// (no browser, no file manager), which leaves at least a line in the log.
+class DesktopOpener : public wxProcess
+{
+public:
+    explicit DesktopOpener(const wxString& target)
+        : m_target(target)
+    {
+    }
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+            logMessage("System", wxString::Format("xdg-open could not open %s (exit status %d)", m_target, status));
+        delete this;
+    }
+
+private:
+    wxString m_target;
+};
+}
+
 bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
 {
     const wxString opener = vnxFindProgram("xdg-open");
@@ -993,8 +1050,11 @@ bool vnxOpenWithDesktop(const wxString& target, const wxString& what)
         const wxScopedCharBuffer program = opener.utf8_str();
         const wxScopedCharBuffer argument = target.utf8_str();
         const char* argv[] = {program.data(), argument.data(), nullptr};
-        if (wxExecute(argv, wxEXEC_ASYNC) != 0)
+        logMessage("System", "Executing: xdg-open \"" + target + "\"");
+        auto* process = new DesktopOpener(target);
+        if (wxExecute(argv, wxEXEC_ASYNC, process) != 0)
             return true;
+        delete process;
     }
     logMessage("System", "Unable to open " + what + ": no desktop opener (xdg-open) could be started");
     wxMessageBoxVN3("Velvane could not open the " + what + " because no program to open it could be started on "

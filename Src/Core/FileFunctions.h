@@ -94,6 +94,13 @@ bool vnxCheckDiskSpace(const wxString& path, uint64_t requiredBytes);
 // afterwards.
 bool vnMkPath(const wxString& path);
 
+// Closes a folder of the user's own to every other account: the folder, every folder below
+// it and every file in them lose all rights of the group and of others (folders end 0700,
+// files 0600; the owner's own rights stay as they are).
+// Links are not followed. A folder of another owner, or a shared one (the sticky bit, as
+// /tmp has), is left alone: false then, and when a change fails.
+bool vnxMakePrivateTree(const wxString& folder);
+
 // The main program's user folder as the environment chooses it, for both programs:
 // $VN_USER_DIR, else the XDG data folder ($XDG_DATA_HOME, by default ~/.local/share) +
 // "/Velvane 4"; without a trailing separator. Neither checked nor created.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <wx/datetime.h>
 
 #include "Core/DateFunctions.h"
@@ -15,9 +18,15 @@ FileLogger::FileLogger(const wxString& path, bool truncate)
 bool FileLogger::open(const wxString& path, bool truncate)
 {
     m_file.Close();
-    const bool ok = m_file.Open(path, truncate ? "wb" : "ab");
+    // The log carries player names, SQL and paths: a new file is the user's alone.
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, truncate ? "wb" : "ab");
+    if (fd >= 0 && !file)
+        ::close(fd);
+    if (file)
+        m_file.Attach(file, path);
     m_lastTime = vnxGetTime();
-    return ok;
+    return file != nullptr;
 }
 
 void FileLogger::log(const wxString& component, const wxString& text)

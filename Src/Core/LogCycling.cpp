@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -211,6 +213,8 @@ void Log::createCrashBundle(const Array<wxString>& files)
         LogZip::addEntry(zip, source);
     zip.Close();
     file.Close();
+    // The bundle carries the logs and the settings.
+    ::chmod(path.fn_str(), 0600);
 }
 
 void Log::cycleLogFiles()

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -60,43 +61,47 @@ void createEmptyFile(const wxString& path)
         std::fclose(file);
 }
 
+// The kernel's memory figures: installed (the online memory blocks, else MemTotal) and
+// available, then the page lists of /proc/meminfo ("Unevictable" holds the locked pages).
 void logMemory()
 {
-    wxString line = "BSD: ";
+    wxString line = "Memory:";
     const uint64_t installed = vnxInstalledMemory();
+    int error = 0;
     if (installed > 0)
-        line += wxString::Format("Memory Size: %s mb ", mebibytes(static_cast<double>(installed)));
+        line += wxString::Format(" Installed: %s mb", mebibytes(static_cast<double>(installed)));
     else
     {
         uint64_t unused = 0;
-        int error = 0;
         vnxMemInfoValue("MemTotal", &unused, &error);
-        logMessage("System", wxString::Format("sysctrl: %s returned %d", "MemTotal", error));
+        logMessage("System", wxString::Format("/proc/meminfo: MemTotal not readable: %s",
+                                              wxString::FromUTF8(std::strerror(error))));
     }
     uint64_t available = 0;
-    int error = 0;
     if (vnxMemInfoValue("MemAvailable", &available, &error))
-        line += wxString::Format("User Memory: %s mb ", mebibytes(static_cast<double>(available)));
+        line += wxString::Format("%s Available: %s mb", installed > 0 ? "," : "",
+                                 mebibytes(static_cast<double>(available)));
     else
-        logMessage("System", wxString::Format("sysctrl: %s returned %d", "MemAvailable", error));
+        logMessage("System", wxString::Format("/proc/meminfo: MemAvailable not readable: %s",
+                                              wxString::FromUTF8(std::strerror(error))));
     logMessage("SystemInfo", line);
 
-    // The kernel's page lists; "Unevictable" (locked pages) is what it has of wired memory.
     static const char* const keys[] = {"MemFree", "Active", "Inactive", "Unevictable"};
     uint64_t values[4] = {};
     for (int i = 0; i < 4; ++i)
     {
         if (!vnxMemInfoValue(keys[i], &values[i], &error))
         {
-            logMessage("System", "host_statistics: failed");
+            logMessage("System", wxString::Format("/proc/meminfo: %s not readable: %s", keys[i],
+                                                  wxString::FromUTF8(std::strerror(error))));
             return;
         }
     }
-    logMessage("SystemInfo", wxString::Format("Mach: Free: %s mb, Active: %s mb, Inactive: %s mb, Wired: %s mb",
-                                              mebibytes(static_cast<double>(values[0])),
-                                              mebibytes(static_cast<double>(values[1])),
-                                              mebibytes(static_cast<double>(values[2])),
-                                              mebibytes(static_cast<double>(values[3]))));
+    logMessage("SystemInfo",
+               wxString::Format("Memory Pages: Free: %s mb, Active: %s mb, Inactive: %s mb, Unevictable: %s mb",
+                                mebibytes(static_cast<double>(values[0])), mebibytes(static_cast<double>(values[1])),
+                                mebibytes(static_cast<double>(values[2])),
+                                mebibytes(static_cast<double>(values[3]))));
 }
 
 void logDisplays()

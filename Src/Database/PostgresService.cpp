@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -27,9 +29,6 @@
 
 Array<PostgresService> PostgresService::m_services;
 std::recursive_mutex PostgresService::m_services_cs;
-
-const char* const PostgresService::upgradeLog = "/tmp/vn4-postgres-upgrade.log";
-const char* const PostgresService::vacuumLog = "/tmp/vn4-postgres-vacuum.log";
 
 namespace
 {
@@ -90,10 +89,41 @@ Array<wxString> groupsInFileOrder(const wxString& text)
     return names;
 }
 
-void copyLog(const char* log, const wxString& logFile)
+// The tool's account of an upgrade or a vacuum becomes the caller's log file. No fixed
+// file of a shared folder is read (any account could have put one there): the account is
+// written to a temporary file made for this run alone beside the log file (0600, a name
+// no one else can have taken) and renamed over it.
+void writeToolLog(const wxString& output, const wxString& logFile)
 {
-    if (wxFileExists(log))
-        vnCopyFile(log, logFile, true);
+    if (logFile.empty())
+        return;
+    std::string temporary = logFile.utf8_string() + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        logMessage("PostgresService", "Unable to write " + logFile + ": " + wxString::FromUTF8(strerror(errno)));
+        return;
+    }
+    const wxScopedCharBuffer bytes = output.utf8_str();
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.length())
+    {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.length() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(temporary.c_str(), logFile.utf8_str()) == 0;
+    if (!ok)
+    {
+        unlink(temporary.c_str());
+        logMessage("PostgresService", "Unable to write " + logFile);
+    }
 }
 }
 
@@ -227,7 +257,7 @@ bool PostgresService::upgrade(const PostgresService& oldInstallation, const Post
     if (!helper.postgresUpgrade(oldInstallation.m_installationDirectory, newInstallation.m_installationDirectory,
                                 password))
         return false;
-    copyLog(upgradeLog, logFile);
+    writeToolLog(helper.m_output, logFile);
     return true;
 }
 
@@ -242,7 +272,7 @@ bool PostgresService::vacuum(const PostgresService& installation, const wxString
         logMessage("PostgresService", "Vacuum of " + installation.m_installationDirectory + " failed: " + helper.m_error);
         return false;
     }
-    copyLog(vacuumLog, logFile);
+    writeToolLog(helper.m_output, logFile);
     return true;
 }
 

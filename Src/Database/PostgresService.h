@@ -41,7 +41,8 @@ public:
     static bool install(const wxString& installer, const wxString& prefix, const wxString& account,
                         const wxString& password, int port, vnxAuthorize* authorize);
     static bool uninstall(const PostgresService& installation, vnxAuthorize* authorize);
-    // After success the tool's log, when there is one, is copied to the log file path.
+    // After success what the tool reported of the run becomes the file at the log file
+    // path (written privately, 0600, and renamed over an older file).
     static bool upgrade(const PostgresService& oldInstallation, const PostgresService& newInstallation,
                         const wxString& password, const wxString& logFile, vnxAuthorize* authorize);
     // Vacuums every database of the installation's running server; false (logged with the
@@ -88,10 +89,6 @@ public:
     // The servers' socket folder: set here, else "/tmp".
     static wxString socketFolder();
     static void setSocketFolder(const wxString& folder);
-
-    // The tool's upgrade and vacuum logs.
-    static const char* const upgradeLog;
-    static const char* const vacuumLog;
 
 private:
     static void loadPostgresReg();

@@ -2,6 +2,8 @@
 #include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
 
+#include <sys/stat.h>
+
 #include <wx/cmdline.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
@@ -368,6 +370,11 @@ void App::setDefaultServerRegistry()
     // The root tool finds the same file through the environment it inherits.
     wxSetEnv("VN_POSTGRES_REGISTRY", path);
     PostgresService::setRegistryPath(path);
+    // It names the user's server folders and ports: one an older tool wrote readable by
+    // everyone is closed as the Data folder is.
+    struct stat info;
+    if (::lstat(path.utf8_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        ::chmod(path.utf8_str(), info.st_mode & 0600);
 }
 
 void App::startCollecting()

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -26,6 +27,7 @@
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
@@ -521,6 +523,88 @@ bool LocalServerSetup::ensureRunning(int port, wxString& error, int waitMs)
         return false;
     }
     logMessage(component, wxString::Format("Local server running on port %d", port));
+    return true;
+}
+
+bool LocalServerSetup::portTakenByOther(int port)
+{
+    const PostgresService service = registeredOn(port);
+    return service.m_version >= 0 && service.isPortTakenByOther();
+}
+
+namespace
+{
+// Whether the configuration line sets the port ("port = 5432", "port 5432").
+bool isPortSetting(wxString line)
+{
+    line.Trim(false);
+    if (!line.StartsWith("port") || line.length() < 5)
+        return false;
+    const wxUniChar next = line[4];
+    return next == '=' || next == ' ' || next == '\t';
+}
+
+// The configuration with every setting of the port (the server takes the last one)
+// naming the new port; one is added when there is none.
+wxString withPort(const wxString& config, int port)
+{
+    const wxString setting = wxString::Format("port = %d", port);
+    wxArrayString lines = wxSplit(config, '\n', '\0');
+    bool replaced = false;
+    for (wxString& line : lines)
+    {
+        if (isPortSetting(line))
+        {
+            line = setting;
+            replaced = true;
+        }
+    }
+    wxString out = wxJoin(lines, '\n', '\0');
+    if (!replaced)
+        out += (out.empty() || out.EndsWith("\n") ? "" : "\n") + setting + "\n";
+    return out;
+}
+}
+
+bool LocalServerSetup::moveToPort(int from, int to, wxString& error)
+{
+    error.clear();
+    const PostgresService service = registeredOn(from);
+    if (service.m_version < 0)
+    {
+        error = wxString::Format("No local server is registered on port %d", from);
+        return false;
+    }
+    if (service.isRunning())
+    {
+        error = wxString::Format("The local server on port %d is running", from);
+        return false;
+    }
+    // The file keeps its owner and mode when it is replaced (the server's account owns it
+    // in a set-up made as root).
+    const wxString config = service.m_dataDirectory + "/postgresql.conf";
+    if (!wxFileExists(config) || !wxWriteFile(config, withPort(wxReadFile(config), to)))
+    {
+        error = "Unable to write " + config;
+        return false;
+    }
+    const wxString registry = PostgresService::registryPath();
+    const wxString group = wxString::Format("PostgreSQL/%s-%d", service.m_serviceId, from);
+    const wxString version = Options::getString(group, "Version", service.getVersionStringShort(), registry);
+    for (const char* key : {"Version", "InstallationDirectory", "DataDirectory", "ServiceID", "Port"})
+        Options::setString(group, key, wxString(), registry);
+    registerInstallation(version, service.m_serviceId.AfterFirst('-'), service.m_installationDirectory, to);
+    PostgresService::load();
+
+    if (DatabaseOptions::defaultPostgresPort() == from && isLocalServer(DatabaseOptions::defaultPostgresServer()))
+        DatabaseOptions::defaultPostgresPort(to);
+    for (int i = 0; i < DatabaseOptions::indexMax(); ++i)
+    {
+        if (DatabaseOptions::postgresPort(i) == from && isLocalServer(DatabaseOptions::postgresServer(i)))
+            DatabaseOptions::postgresPort(i, to);
+    }
+    logMessage(component, wxString::Format("Local server moved from port %d to port %d: %s", from, to,
+                                           service.m_dataDirectory));
     return true;
 }
 

@@ -75,6 +75,14 @@ public:
     // error (the port held by another program, or the server's own log line of why it
     // did not start). A port no registered server uses gives false with an empty error.
     static bool ensureRunning(int port, wxString& error, int waitMs = 30000);
+    // Whether the registered local server of the port does not run and another program
+    // holds that port.
+    static bool portTakenByOther(int port);
+    // Moves the registered local server of `from` to the port `to` while it does not
+    // run: its configuration file, its registry entry, and the default server and every
+    // database entry that reach it through this computer's own servers. False with a
+    // reason in error.
+    static bool moveToPort(int from, int to, wxString& error);
     // Stops the registered local server on the port (tests, and the removal of a server).
     static bool stop(int port, wxString& error);
 

@@ -227,7 +227,12 @@ bool WindowMain::init()
 
     ConnectionManager* manager = ConnectionManager::inst();
     wxString error;
-    if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
+    if (m_startWithoutDatabase)
+    {
+        SetTitle(GetTitle() + kNoDatabaseTitle);
+        logMessage(kComponent, "No database is active: the local server did not start");
+    }
+    else if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
     {
         logMessage(kComponent, "Unable to open the default database: " + error);
         int result = wxID_OK;
@@ -238,7 +243,9 @@ bool WindowMain::init()
         if (result == wxID_CANCEL)
             return false;
         error.clear();
-        if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, false))
+        // Forced: the failed attempt left the name as the active one, and an unforced
+        // call for the active name reports success without connecting.
+        if (!manager->setActiveDatabase(DatabaseOptions::defaultDatabase(), error, true))
         {
             logMessage(kComponent, "Unable to open the default database: " + error);
             // The window opens all the same; its title says that nothing it shows comes

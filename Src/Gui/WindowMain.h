@@ -104,6 +104,10 @@ public:
     // Makes the window ready: the default database, the menu bar, the status bar, the
     // pages, the first-run steps; shows the window. False means the start must not go on.
     bool init();
+    // The default database's local server did not start: init opens no database (a
+    // connection would reach whatever other program holds the server's port, with the
+    // server's password), and the title says that none is active. Before init.
+    void startWithoutDatabase() { m_startWithoutDatabase = true; }
     void initPanels();
     void firstRun();
     // The steps after the splash window has closed: leaves the start-up state, lets the
@@ -259,6 +263,7 @@ private:
     vnButtonBar* m_rootBar = nullptr;
     bool m_initialised = false;
     bool m_inFirstRun = false;
+    bool m_startWithoutDatabase = false;
     std::atomic<bool> m_closing{false};
     WindowMainTaskbar* m_dock = nullptr;
     std::unique_ptr<GuiExecutorReceiver> m_executors;

@@ -97,7 +97,6 @@ void showFolder(const wxString& folder)
         runLogged({"xdg-open", folder});
         return;
     }
-    logMessage(kComponent, "Executing: xdg-open \"" + folder + "\"");
     vnxOpenWithDesktop(folder, "folder");
 }
 

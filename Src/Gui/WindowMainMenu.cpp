@@ -124,10 +124,57 @@ wxString menuTitle(const wxMenu* menu)
     return wxString();
 }
 
+// Whether the part of the program behind a menu entry is there. An entry whose part is
+// not built yet is greyed: its command would only log that it is not available. Parts
+// that come through a service count while the service is installed.
+bool commandAvailable(int id)
+{
+    switch (id)
+    {
+    case FileImportQuickFilter: return static_cast<bool>(mainMenuServices().importQuickFilters);
+    case FileBackup: return static_cast<bool>(WindowMain::services().backup);
+    case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
+    case ToolsSetupAssist: return static_cast<bool>(WindowMain::services().setupAssistant);
+    case FileImportStat:
+    case FileImportProfile:
+    case FileRestore:
+    case ConfigureCustomStats:
+    case ConfigureTags:
+    case ConfigureReportingOptions:
+    case ConfigureReplayerPrefSeat:
+    case ConfigureRangeModelEditor:
+    case ConfigureICMOppModelEdit:
+    case DatabaseAdjustLimits:
+    case ConfigureCurrency:
+    case DatabaseExport:
+    case DatabasePurge:
+    case DatabaseNotes:
+    case HudEditProfiles:
+    case ToolsJotwell:
+    case ToolsEqCalc:
+    case ToolsICMTest:
+    case ToolsICMCalculator: return false;
+    default: return true;
+    }
+}
+
+// Greys the menu's entries (and those of its submenus) whose part is not there.
+void greyUnavailable(wxMenu* menu)
+{
+    for (wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSubMenu())
+            greyUnavailable(item->GetSubMenu());
+        else if (!item->IsSeparator() && !commandAvailable(item->GetId()))
+            item->Enable(false);
+    }
+}
+
 void appendEditHudItems(wxMenu* menu)
 {
     menu->Append(HudEditProfiles, "Edit Hud Profiles");
     menu->Append(HudEditOptions, "Edit Hud Options");
+    greyUnavailable(menu);
 }
 }
 
@@ -206,6 +253,8 @@ void WindowMain::initMenu()
     bar->Append(tools, "&Tools");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        greyUnavailable(bar->GetMenu(i));
 }
 
 // ---- Hud menu ----

@@ -257,10 +257,13 @@ bool WindowSplash::checkSecurityPermissions()
         // fingerprint is recorded as the dialog's confirmation would record it.
         Options::setString("General", "SecurityPermissionsHash", current, GuiOptions::getConfigFile());
     }
-    System::HasSecurityPermissions(&info);
-    logMessage("System", wxString::Format("macos Security Permissions: Screen Recording: %s, Accessibility: %s",
-                                          info.screenRecordingGranted ? "YES" : "NO",
-                                          info.accessibilityGranted ? "YES" : "NO"));
+    // What this system has in their place: the X server hands the window list and the
+    // overlay's stacking to every client of the display, with nothing to grant.
+    wxString display;
+    if (!wxGetEnv("DISPLAY", &display) || display.empty())
+        display = "(none)";
+    logMessage("System", "Window Access: X11 display " + display + ", no screen-recording or accessibility "
+                         "permission needed");
     return true;
 }
 
@@ -271,13 +274,51 @@ bool WindowSplash::startLocalServer()
         return true;
     wxString error;
     bool ok = false;
+    bool taken = false;
     const int port = DatabaseOptions::defaultPostgresPort();
-    LocalServerSetup::runWhileResponsive([&]() { ok = LocalServerSetup::ensureRunning(port, error); });
+    LocalServerSetup::runWhileResponsive([&]() {
+        ok = LocalServerSetup::ensureRunning(port, error);
+        taken = !ok && LocalServerSetup::portTakenByOther(port);
+    });
     if (ok || error.empty())
         return true;
     logMessage(component, "(Error) Local server: " + error);
-    showBox("Velvane was not able to start its local PostgreSQL server.\n\n" + error, "Unable to Start PostgreSQL",
-            wxOK | wxICON_ERROR, this);
+    if (!taken)
+    {
+        showBox("Velvane was not able to start its local PostgreSQL server.\n\n" + error,
+                "Unable to Start PostgreSQL", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    return moveLocalServer(port, error);
+}
+
+bool WindowSplash::moveLocalServer(int port, const wxString& reason)
+{
+    // As the first run does when its port is taken: the server goes to the next free one.
+    const int next = LocalServerSetup::choosePort(port + 1);
+    const int answer = showBox(wxString::Format("Velvane was not able to start its local PostgreSQL server.\n\n%s"
+                                                "\n\nWould you like Velvane to set its local server up on port %d, "
+                                                "the next free port, and use it from now on?",
+                                                reason, next),
+                               "Unable to Start PostgreSQL", wxYES_NO | wxICON_QUESTION, this);
+    if (answer != wxYES)
+    {
+        logMessage(component, wxString::Format("User kept the local server on port %d", port));
+        return false;
+    }
+    wxString error;
+    bool ok = false;
+    wxBeginBusyCursor();
+    LocalServerSetup::runWhileResponsive([&]() {
+        ok = LocalServerSetup::moveToPort(port, next, error) && LocalServerSetup::ensureRunning(next, error);
+    });
+    wxEndBusyCursor();
+    if (ok)
+        return true;
+    logMessage(component, "(Error) Local server: " + error);
+    showBox(wxString::Format("Velvane was not able to start its local PostgreSQL server on port %d.\n\n%s", next,
+                             error),
+            "Unable to Start PostgreSQL", wxOK | wxICON_ERROR, this);
     return false;
 }
 
@@ -331,6 +372,7 @@ bool WindowSplash::begin()
             }
         }
         const bool serverStarted = startLocalServer();
+        m_localServerDown = !serverStarted;
 
         if (DatabaseOptions::indexMax() == 0)
         {
@@ -349,10 +391,11 @@ bool WindowSplash::begin()
         }
 
         // A local server that did not start has told the user why: a connection attempt
-        // would only add a second, vaguer box about its socket.
+        // would only add a second, vaguer box about its socket, and the parameters are not
+        // what is wrong. The main window then opens without a database, and says so.
         const bool valid = serverStarted && (services().validateDefaultParams ? services().validateDefaultParams(this)
                                                                               : defaultValidateParams(this));
-        if (!valid)
+        if (serverStarted && !valid)
         {
             const int answer =
                 wxMessageBoxVN3("Velvane will have problems creating and restoring databases with incorrect default "
@@ -439,6 +482,8 @@ wxThread::ExitCode WindowSplash::Worker::Entry()
 void WindowSplash::winNotify(wxCommandEvent&)
 {
     logMessage(component, "Initializing Main Window");
+    if (m_mainWindow && m_localServerDown)
+        m_mainWindow->startWithoutDatabase();
     if (m_mainWindow && !m_mainWindow->init())
     {
         logMessage(component, "Main Window requested exit");

@@ -125,10 +125,15 @@ private:
     // does not run (a cluster is no service that starts with the computer); false when
     // it did not start, after telling the user why.
     bool startLocalServer();
+    // The local server's port is held by another program: offers to move the server to
+    // the next free port and start it there. True when it runs there.
+    bool moveLocalServer(int port, const wxString& reason);
     // Ends the start: the splash closes and the main window exits.
     void abandon();
 
     WindowMain* m_mainWindow;
     wxImage m_logo;
     Worker* m_worker = nullptr;
+    // The local server of the default account did not start.
+    bool m_localServerDown = false;
 };

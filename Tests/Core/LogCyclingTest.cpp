@@ -10,10 +10,12 @@
 #include <vector>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -193,6 +195,10 @@ TEST(CrashHandlerTest, ADyingProcessLeavesItsReportAndDiesOfTheSignal)
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), row.signal);
 
+        // The report folder is the user's alone.
+        struct stat made;
+        ASSERT_EQ(::stat(folder.utf8_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 0700u);
         const Array<wxString> reports = wxDirFiles(folder, "*");
         ASSERT_EQ(reports.getCount(), 1);
         const wxString name = wxFileName(reports[0]).GetFullName();
@@ -236,6 +242,10 @@ TEST_F(CrashBundleTest, ACrashOfASecondProcessBecomesABundleAtTheNextStart)
     localtime_r(&now, &local);
     const long number = std::stol(bundleName.Mid(16, 8).ToStdString(), nullptr, 16);
     EXPECT_NEAR(static_cast<double>(number), static_cast<double>(now - local.tm_gmtoff), 10.0);
+    // It carries the logs and the settings: the user's alone.
+    struct stat bundle;
+    ASSERT_EQ(::stat(bundles[0].utf8_str(), &bundle), 0);
+    EXPECT_EQ(bundle.st_mode & 07777, 0600u);
 
     const Zip zip = readZip(bundles[0]);
     ASSERT_TRUE(zip.ok);

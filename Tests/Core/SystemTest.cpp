@@ -256,8 +256,9 @@ TEST_F(SystemTest, TheComputerInformationBlock)
     EXPECT_EQ(lines[2], wxString::Format("Model: Acme Box  CPUs: %d %s  CPU Freq: 3.40 GHz  Clock Freq: 2.10 GHz",
                                          vnxProcessorCount(), vnxMachine()));
     EXPECT_EQ(lines[3], "Graphics[0]: i915 [8086:9bc4]");
-    EXPECT_EQ(lines[4], "BSD: Memory Size: 16,384 mb User Memory: 12,000 mb ");
-    EXPECT_EQ(lines[5], "Mach: Free: 8,192 mb, Active: 2,048 mb, Inactive: 1,024 mb, Wired: 10 mb");
+    // The kernel's own names for its figures.
+    EXPECT_EQ(lines[4], "Memory: Installed: 16,384 mb, Available: 12,000 mb");
+    EXPECT_EQ(lines[5], "Memory Pages: Free: 8,192 mb, Active: 2,048 mb, Inactive: 1,024 mb, Unevictable: 10 mb");
     const std::vector<VolumeInfo> volumes = _vnxGetVolumeInfos();
     ASSERT_EQ(volumes.size(), 1u);
     EXPECT_TRUE(lines[6].StartsWith(root.path() + ": Disk Space: ")) << lines[6];
@@ -277,13 +278,13 @@ TEST_F(SystemTest, UnreadableFactsGiveTheirFailureLines)
     System::logComputerInfo();
     std::vector<wxString> lines = logged("SystemInfo");
     EXPECT_TRUE(contains(lines, "Warning: Unable to detect graphics device"));
-    EXPECT_TRUE(contains(lines, "BSD: Memory Size: 8,192 mb "));
+    EXPECT_TRUE(contains(lines, "Memory: Installed: 8,192 mb"));
     std::vector<wxString> system = logged("System");
-    EXPECT_TRUE(contains(system, "sysctrl: MemAvailable returned 2"));
-    EXPECT_TRUE(contains(system, "host_statistics: failed"));
+    EXPECT_TRUE(contains(system, "/proc/meminfo: MemAvailable not readable: No such file or directory"));
+    EXPECT_TRUE(contains(system, "/proc/meminfo: Inactive not readable: No such file or directory"));
     EXPECT_TRUE(contains(lines, "Configuration: ")); // no settings file yet
     for (const wxString& line : lines)
-        EXPECT_FALSE(line.StartsWith("Mach:")) << line;
+        EXPECT_FALSE(line.StartsWith("Memory Pages:")) << line;
 
     // Nothing readable at all.
     wxRemoveFile(root.path() + "/proc/meminfo");
@@ -291,8 +292,8 @@ TEST_F(SystemTest, UnreadableFactsGiveTheirFailureLines)
     System::logComputerInfo();
     lines = logged("SystemInfo");
     system = logged("System");
-    EXPECT_TRUE(contains(lines, "BSD: "));
-    EXPECT_TRUE(contains(system, "sysctrl: MemTotal returned 2"));
+    EXPECT_TRUE(contains(lines, "Memory:"));
+    EXPECT_TRUE(contains(system, "/proc/meminfo: MemTotal not readable: No such file or directory"));
 }
 
 TEST_F(SystemTest, TheConfigurationLineIsOneLineWithoutCarriageReturns)

@@ -17,6 +17,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "Core/FileFunctions.h"
 #include "Core/Platform/Authorize.h"
 #include "Database/PostgresService.h"
 #include "Database/SystemHelper.h"
@@ -293,23 +294,28 @@ TEST_F(PostgresServiceControl, InstallUpgradeVacuumUninstall)
     newer.m_installationDirectory = "/opt/pg16";
     const wxString upgradeCopy = m_dir.file("upgrade copy.log");
     const wxString vacuumCopy = m_dir.file("vacuum copy.log");
-    // The tool's logs, when present, are copied after success, replacing the target.
-    const bool hadUpgradeLog = wxFileExists(PostgresService::upgradeLog);
-    if (!hadUpgradeLog)
-    {
-        ASSERT_TRUE(TestSupport::writeFile(PostgresService::upgradeLog, "upgrade log"));
-    }
+    const auto mode = [](const wxString& path) {
+        struct stat info;
+        return ::stat(path.utf8_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+    };
+    // What the tool reported of the run becomes the log file, replacing an older one, and
+    // only the user may read it; nothing else lands beside it.
     ASSERT_TRUE(TestSupport::writeFile(upgradeCopy, "old"));
+    ASSERT_EQ(chmod(upgradeCopy.utf8_str(), 0644), 0);
+    reply("Performing Consistency Checks\nresult: 0");
     EXPECT_TRUE(PostgresService::upgrade(m_service, newer, "pw2", upgradeCopy, &m_authorize));
     EXPECT_EQ(args(), "postgres.upgrade|/opt/pg 15|/opt/pg16|-|");
     EXPECT_EQ(TestSupport::readFile(m_dir.file("stdin")), "pw2");
-    EXPECT_EQ(TestSupport::readFile(upgradeCopy), TestSupport::readFile(PostgresService::upgradeLog));
-    if (!hadUpgradeLog)
-        unlink(PostgresService::upgradeLog);
+    EXPECT_EQ(TestSupport::readFile(upgradeCopy), "Performing Consistency Checks\nresult: 0");
+    EXPECT_EQ(mode(upgradeCopy), 0600);
 
+    reply("vacuumdb: vacuuming database \"VN4 DB\"\nresult: 0");
     EXPECT_TRUE(PostgresService::vacuum(m_service, "pw3", vacuumCopy, &m_authorize));
     EXPECT_EQ(args(), "postgres.vacuum|/opt/pg 15|-|");
-    EXPECT_EQ(wxFileExists(vacuumCopy), wxFileExists(PostgresService::vacuumLog));
+    EXPECT_EQ(TestSupport::readFile(vacuumCopy), "vacuumdb: vacuuming database \"VN4 DB\"\nresult: 0");
+    EXPECT_EQ(mode(vacuumCopy), 0600);
+    const Array<wxString> left = wxDirFiles(m_dir.path(), "*copy.log.*");
+    EXPECT_EQ(left.getCount(), 0);
 
     // A failure copies nothing and leaves its message in the client (nothing is logged).
     reply("result: 3");

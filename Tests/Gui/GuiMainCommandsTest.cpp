@@ -31,6 +31,7 @@
 #include "Hud/Channel/vnxPipe.h"
 #include "Hud/HudTableManager.h"
 #include "MainMenuFixture.h"
+#include "WebViewTestSupport.h"
 #include "MessageDialogDriver.h"
 #include "Support/TestSupport.h"
 
@@ -564,6 +565,40 @@ TEST_F(GuiMainCommands, HelpAndAppsLinksOpenTheMakersPages)
     Options::setString("General", "WebSiteUrl", "http://127.0.0.1:8080");
     command(HelpContactSupport);
     EXPECT_EQ(m_urls, std::vector<wxString>{"http://127.0.0.1:8080/support"});
+}
+
+// Without the test's seam the Help menu's web entries go where every other link goes: to
+// xdg-open, which hands them to the user's browser; the log says what was opened, and
+// what no browser took.
+TEST_F(GuiMainCommands, HelpLinksReachTheBrowserThroughXdgOpen)
+{
+    CoreHooks::setOpenUrl(nullptr);
+    {
+        WebViewTest::RecordingBrowser browser;
+        command(HelpUserForums);
+        EXPECT_TRUE(pumpUntil([&] { return !browser.opened().empty(); }, 10000));
+        EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://www.velvane.com/forums/"});
+    }
+    const std::vector<wxString> system = m_user->logged("System");
+    EXPECT_NE(std::find(system.begin(), system.end(), "Executing: xdg-open \"https://www.velvane.com/forums/\""),
+              system.end());
+
+    // No program of the desktop takes the address: the log says so.
+    const char* previous = std::getenv("BROWSER");
+    const std::string saved = previous ? previous : "";
+    ::setenv("BROWSER", "/bin/false", 1);
+    command(HelpContactSupport);
+    const auto failed = [this] {
+        for (const wxString& line : m_user->logged("System"))
+            if (line.StartsWith("xdg-open could not open https://www.velvane.com/support (exit status "))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil(failed, 15000));
+    if (previous)
+        ::setenv("BROWSER", saved.c_str(), 1);
+    else
+        ::unsetenv("BROWSER");
 }
 
 TEST_F(GuiMainCommands, LicenceIsShownAsHtml)

@@ -141,6 +141,51 @@ TEST_F(GuiMainMenu, LoggingCheckFollowsTheSettingAndNewFeaturesNeedsAText)
     EXPECT_EQ(m_window->GetMenuBar()->FindItem(MainMenuId::HelpNewFeatures), nullptr);
 }
 
+// An entry whose part of the program is not built yet answers nothing but a log line: it
+// is greyed, and comes alive once its part is installed.
+TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
+{
+    using namespace MainMenuId;
+    const std::vector<int> notBuilt = {
+        FileImportStat,          FileImportProfile,        FileRestore,         ConfigureCustomStats,
+        ConfigureTags,           ConfigureReportingOptions, ConfigureReplayerPrefSeat, ConfigureRangeModelEditor,
+        ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
+        DatabasePurge,           DatabaseNotes,            HudEditProfiles,     ToolsJotwell,
+        ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
+    const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup, DatabaseMgmt, ToolsSetupAssist};
+    const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
+                                        ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
+                                        HudEditOptions,       HelpDocumentation,  HelpUserForums,
+                                        HelpContactSupport,   HelpViewEULA,       HelpAbout};
+    const auto enabled = [this](int id) {
+        const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return item && item->IsEnabled();
+    };
+    for (int id : notBuilt)
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : ofServices)
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : answering)
+        EXPECT_TRUE(enabled(id)) << id;
+    // The Hud menu keeps it when it is rebuilt.
+    m_window->guiUpdateHudMenu(true, false);
+    EXPECT_FALSE(enabled(HudEditProfiles));
+    EXPECT_TRUE(enabled(HudEditOptions));
+
+    // Parts that come through a service answer once it is installed.
+    destroyWindow();
+    mainMenuServices().importQuickFilters = [] { return 0; };
+    WindowMain::services().backup = [](wxWindow*, bool) {};
+    WindowMain::services().databaseManagement = [](wxWindow*, bool) { return 0; };
+    WindowMain::services().setupAssistant = [](wxWindow*, bool, bool) {};
+    makeWindow();
+    for (int id : ofServices)
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : notBuilt)
+        EXPECT_FALSE(enabled(id)) << id;
+}
+
 TEST_F(GuiMainMenu, HudMenuTakesItsThreeShapes)
 {
     const std::vector<std::string> inactive{"Edit Hud Profiles #12406", "Edit Hud Options #12407"};

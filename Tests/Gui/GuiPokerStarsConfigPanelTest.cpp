@@ -1,6 +1,8 @@
 // The PokerStars page of the site configuration on screen: built through the site
 // interface that the program registers, its alert, the folders it stores and what
 // Auto-Detect does with the stored and the detected folders.
+#include <mutex>
+
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
@@ -8,7 +10,9 @@
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/PokerStarsConfigPanel.h"
+#include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/PokerStars/PokerStarsGrabber.h"
 #include "Sites/PokerStars/PokerStarsInstall.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/ProgramSites.h"
@@ -149,5 +153,38 @@ TEST_F(GuiPokerStarsConfigPanel, ZoomOffStoresAndAsksNothing)
     panel->zoomBox()->ProcessWindowEvent(event);
     EXPECT_FALSE(Options::getBoolean("Site.PokerStars", "ZoomHud", true));
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// The Zoom HUD is on by default and most users have no client installed: the grabber
+// that finds none says so in the log and the import page's status, and no box stands in
+// the way of the HUD while it starts.
+TEST_F(GuiPokerStarsConfigPanel, AMissingClientIsAStatusLineAndNoBox)
+{
+    std::mutex lock;
+    std::vector<wxString> status;
+    const AutoImporter::Services saved = AutoImporter::services();
+    AutoImporter::services().status = [&](const AutoImporter::StatusEvent& event) {
+        std::lock_guard<std::mutex> guard(lock);
+        status.push_back(event.message);
+    };
+    answer(wxOK);
+    PokerStarsHandGrabber* grabber = new PokerStarsHandGrabber();
+    const auto ended = [this] {
+        const std::vector<wxString> logged = m_user.logged("PokerStarsZoom");
+        return std::find(logged.begin(), logged.end(), "Thread End") != logged.end();
+    };
+    EXPECT_TRUE(pumpUntil(ended, 5000));
+    pumpEvents(100);
+    grabber->stop();
+    grabber->Wait();
+    delete grabber;
+    AutoImporter::services() = saved;
+
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+    const std::vector<wxString> logged = m_user.logged("PokerStarsZoom");
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Error: Unable to detect installed PokerStars client"),
+              logged.end());
+    EXPECT_EQ(status, std::vector<wxString>{
+                          "PokerStars: No installed PokerStars client was found, so the Zoom HUD is not running."});
 }
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/filefn.h>
 #include <wx/weakref.h>
@@ -21,7 +23,10 @@
 #include "Core/Exception.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
+#include "Core/Platform/Authorize.h"
+#include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
+#include "Database/SystemHelper.h"
 #include "Filters/FilterManager.h"
 #include "Gui/App.h"
 #include "Gui/LocalServerSetup.h"
@@ -30,6 +35,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "ScreenPixel.h"
+#include "LocalServerTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "WindowMainFixture.h"
@@ -155,6 +161,14 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     EXPECT_TRUE(pumpUntil([&]() { return !splash; }));
     const std::vector<wxString> after = m_user.logged("WindowSplash");
     EXPECT_EQ(after.back(), "Initializing Main Window");
+    // The window access this system gives, in its own terms.
+    const std::vector<wxString> system = m_user.logged("System");
+    EXPECT_NE(std::find(system.begin(), system.end(),
+                        "Window Access: X11 display " + wxString(wxGetenv("DISPLAY")) +
+                            ", no screen-recording or accessibility permission needed"),
+              system.end());
+    for (const wxString& line : system)
+        EXPECT_FALSE(line.Lower().Contains("macos")) << line;
 }
 
 TEST_F(GuiSplash, WorkerFailureIsShownWithoutWaitingAndSkipsTheRest)
@@ -349,4 +363,105 @@ TEST_F(GuiSplash, ExceptionInTheChecksEndsTheStart)
     Answers answers({wxNO});
     EXPECT_TRUE(runSplash());
     EXPECT_EQ(m_user.logged("WindowSplash::begin"), (std::vector<wxString>{"Exception: form broke"}));
+}
+
+// A later start finds its local server's port held by another program: the user is told
+// so and offered the next free port, as the first run takes it. Kept, the start goes on
+// without a server and without asking to "proceed" with parameters that are not wrong;
+// taken, the server is set up on the new port, which the settings then name.
+TEST_F(GuiSplash, ALocalServerWhosePortIsTakenIsOfferedTheNextFreePort)
+{
+    if (const char* reason = localServerUnavailable())
+        GTEST_SKIP() << reason;
+    const wxString programs = LocalServerSetup::serverProgramsFolder();
+    const wxString tool = VN_BINARY_DIR "/Velvane4Helper";
+    // The server's user must be able to pass through the user folder; the root tool finds
+    // the registry through the environment.
+    chmod(m_user.path().utf8_str(), 0755);
+    const wxString registry = m_user.path() + "/registry.ini";
+    PostgresService::setRegistryPath(registry);
+    wxSetEnv("VN_POSTGRES_REGISTRY", registry);
+    vnxSystemHelper::setToolPath(tool);
+    int port = LocalServerSetup::choosePort(20000 + static_cast<int>(getpid() % 20000));
+    int moved = 0;
+    struct Cleanup
+    {
+        int* ports[2];
+        ~Cleanup()
+        {
+            PostgresService::load();
+            for (int* port : ports)
+            {
+                wxString error;
+                LocalServerSetup::stop(*port, error);
+                const PostgresService service = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(*port));
+                if (service.m_version >= 0)
+                {
+                    vnxAuthorize authorize;
+                    authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+                    PostgresService::uninstall(service, &authorize);
+                    PostgresService::load();
+                }
+            }
+            vnxSystemHelper::setToolPath(wxString());
+            wxUnsetEnv("VN_POSTGRES_REGISTRY");
+        }
+    } cleanup{{&port, &moved}};
+
+    const wxString password = LocalServerSetup::newSetupPassword();
+    wxString error;
+    ASSERT_TRUE(LocalServerSetup::installCluster(programs, LocalServerSetup::proposedInstallFolder(), "postgres",
+                                                 password, port, error))
+        << error;
+    DatabaseOptions::defaultPostgresServer("localhost");
+    DatabaseOptions::defaultPostgresPort(port);
+    DatabaseOptions::defaultPostgresUser("postgres");
+    DatabaseOptions::defaultPostgresPassword(password);
+    DatabaseOptions::name(0, "Velvane 4 Database");
+    DatabaseOptions::postgresDatabase(0, "postgres");
+    DatabaseOptions::postgresServer(0, "localhost");
+    DatabaseOptions::postgresPort(0, port);
+    bool loaded = false;
+    WindowSplash::services().loads = {{"Probe", [&loaded]() { loaded = true; }}};
+
+    ForeignServer other(port);
+    ASSERT_TRUE(other.ok());
+    const int next = LocalServerSetup::choosePort(port + 1);
+    const wxString taken = wxString::Format("Port %d is used by another program", port);
+    {
+        SCOPED_TRACE("kept");
+        Answers answers({wxNO});
+        EXPECT_TRUE(runSplash(60000));
+        ASSERT_EQ(answers.captions(), std::vector<wxString>{"Unable to Start PostgreSQL"});
+        EXPECT_TRUE(answers.boxes[0].message.Contains(taken)) << answers.boxes[0].message;
+        EXPECT_TRUE(answers.boxes[0].message.Contains(wxString::Format("on port %d, the next free port", next)))
+            << answers.boxes[0].message;
+        EXPECT_EQ(answers.boxes[0].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), port);
+        PostgresService::load();
+        EXPECT_GE(PostgresService::getPostgresServiceIdxByPort(static_cast<uint16_t>(port)), 0);
+    }
+    {
+        SCOPED_TRACE("moved");
+        loaded = false;
+        Answers answers({wxYES});
+        EXPECT_TRUE(runSplash(90000));
+        ASSERT_EQ(answers.captions(), std::vector<wxString>{"Unable to Start PostgreSQL"});
+        moved = next;
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(DatabaseOptions::defaultPostgresPort(), next);
+        EXPECT_EQ(DatabaseOptions::postgresPort(0), next);
+        PostgresService::load();
+        EXPECT_LT(PostgresService::getPostgresServiceIdxByPort(static_cast<uint16_t>(port)), 0);
+        const PostgresService server = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(next));
+        ASSERT_GE(server.m_version, 0);
+        EXPECT_TRUE(server.isRunning());
+        EXPECT_TRUE(PostgresConnection::testParams("localhost", next, "postgres", password, error)) << error;
+        const std::vector<wxString> logged = m_user.logged("LocalServerSetup");
+        EXPECT_NE(std::find(logged.begin(), logged.end(),
+                            wxString::Format("Local server moved from port %d to port %d: %s", port, next,
+                                             server.m_dataDirectory)),
+                  logged.end());
+    }
 }

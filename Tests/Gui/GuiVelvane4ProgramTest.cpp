@@ -46,6 +46,7 @@
 #include "Database/SystemHelper.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogNewFeatures.h"
+#include "LocalServerTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
@@ -457,43 +458,6 @@ bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
 
 namespace
 {
-// Another program's server on a port: a listener on the loopback address and a socket
-// file in the socket folder, as a PostgreSQL server of someone else would hold them.
-class ForeignServer
-{
-public:
-    explicit ForeignServer(int port)
-        : m_socketFile(wxString::Format("%s/.s.PGSQL.%d", PostgresService::socketFolder(), port).ToStdString())
-    {
-        m_tcp = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int yes = 1;
-        setsockopt(m_tcp, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        m_ok = bind(m_tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_tcp, 16) == 0;
-        m_unix = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un local{};
-        local.sun_family = AF_UNIX;
-        std::snprintf(local.sun_path, sizeof local.sun_path, "%s", m_socketFile.c_str());
-        m_ok = m_ok && bind(m_unix, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && listen(m_unix, 16) == 0;
-    }
-    ~ForeignServer()
-    {
-        close(m_tcp);
-        close(m_unix);
-        unlink(m_socketFile.c_str());
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_socketFile;
-    int m_tcp = -1;
-    int m_unix = -1;
-    bool m_ok = false;
-};
-
 // Every command line seen on the computer while it watches (every 10 ms), to show what
 // never appears on one.
 class CommandLines
@@ -674,7 +638,8 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
     EXPECT_EQ(PostgresService::getPostgresServiceCount(), 1);
 
     // Another server took the port while the program's was stopped: the third run says
-    // so, by number, and logs in nowhere.
+    // so, by number, and logs in nowhere. The user keeps the port: the main window opens
+    // without a database and its title says so.
     ASSERT_TRUE(LocalServerSetup::stop(port, error)) << error;
     {
         ForeignServer foreign(port);
@@ -683,6 +648,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         ProgramRun run(m_user.path(), {"-l"});
         std::vector<std::string> titles;
         Window told = 0;
+        std::string mainTitle;
         for (int waited = 0; waited < 60000 && run.wait(1) == -1000; waited += 100)
         {
             for (const auto& [window, title] : screen.shown(run.pid()))
@@ -693,20 +659,29 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
                     told = window;
                 if (titles.empty() || titles.back() != title)
                     titles.push_back(title);
-                // OK to the report, No to going on without a server.
-                pressKey(window, "Escape");
+                if (title.rfind("Velvane v4.18.14", 0) == 0)
+                {
+                    mainTitle = title;
+                    screen.close(window);
+                }
+                else
+                    // No to moving the server.
+                    pressKey(window, "Escape");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_NE(told, 0u) << run.output();
+        EXPECT_EQ(mainTitle, "Velvane v4.18.14 - No Database Active") << run.output();
         const std::vector<std::string> lines = logLines(m_user.path());
         const int reported = lineOf(lines, "[LocalServerSetup] (Error) Port " + std::to_string(port) +
                                                " is used by another program");
         EXPECT_GE(reported, 0);
         EXPECT_EQ(lineOf(lines, "Local server running on port"), -1);
         EXPECT_EQ(lineOf(lines, "Starting local server"), -1);
-        // No second, vaguer box about a socket follows the report.
+        // No second, vaguer box about a socket follows the report, and no question about
+        // parameters that are not what is wrong.
         EXPECT_EQ(std::find(titles.begin(), titles.end(), "Connection Failed"), titles.end());
+        EXPECT_EQ(std::find(titles.begin(), titles.end(), "Warning"), titles.end());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/MessageBox.h"
@@ -25,6 +26,7 @@
 #include "Gui/WindowFrame.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowPage.h"
+#include "WebViewTestSupport.h"
 #include "WindowMainFixture.h"
 
 using namespace WindowMainFixture;
@@ -250,6 +252,44 @@ TEST_F(GuiWindowMain, FirstRunIsLoggedOnceAndOffersTheSiteSuggestions)
     EXPECT_EQ(count(m_user->logged("System"), line), 1) << "the second start is no first run";
     EXPECT_EQ(assistant.size(), 1u);
     EXPECT_EQ(m_boxes->asked.size(), 1u);
+}
+
+// The default database's server does not answer (a local server that did not start): the
+// window opens all the same, and its title says that no database is active.
+TEST_F(GuiWindowMain, WithoutItsDatabaseTheTitleSaysNoneIsActive)
+{
+    DatabaseOptions::name(0, "Velvane 4 Database");
+    DatabaseOptions::type(0, "postgres");
+    DatabaseOptions::postgresDatabase(0, "VN4 DB");
+    DatabaseOptions::postgresServer(0, "127.0.0.1");
+    DatabaseOptions::postgresPort(0, WebViewTest::closedPort());
+    DatabaseOptions::postgresUser(0, "postgres");
+    DatabaseOptions::postgresPassword(0, "unused");
+    DatabaseOptions::isDefault(0, true);
+    int asked = 0;
+    (*m_services)->databaseManagement = [&](wxWindow*, bool startup) {
+        EXPECT_TRUE(startup);
+        ++asked;
+        return wxID_OK;
+    };
+    WindowMain* window = ready();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->GetTitle(), wxString(kTitle) + " - No Database Active");
+    std::vector<wxString> lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "No database is active"), lines.end());
+
+    // The local server did not start: nothing is tried on its port (another program may
+    // hold it) and nothing is asked.
+    destroyMainWindow();
+    auto* without = new WindowMain(nullptr, kTitle);
+    without->startWithoutDatabase();
+    EXPECT_TRUE(without->init());
+    without->postInit();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(without->GetTitle(), wxString(kTitle) + " - No Database Active");
+    lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "No database is active: the local server did not start"),
+              lines.end());
 }
 
 TEST_F(GuiWindowMain, ExecutorsMadeReadyBeforeInitRunAfterThePostStartStepInOrder)

@@ -10,6 +10,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/webview.h>
 
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
@@ -83,6 +84,8 @@ protected:
         ASSERT_TRUE(vnHtmlWindowFull::init());
         m_server.page("/new", "<html><body><h1>New in this version</h1></body></html>");
         describe(m_server.url("/new"), 500, 41901);
+        // As after the program's start: work handed to the GUI thread runs.
+        m_window->getExecutorReceiver().setReady();
     }
     void TearDown() override
     {
@@ -112,13 +115,14 @@ TEST_F(GuiNewFeaturesDialog, ShownOncePerVersionAfterTheStartAndAlwaysFromTheHel
     });
     EXPECT_FALSE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
     WindowDialogNewFeatures::displayIfNew();
-    EXPECT_EQ(driver.count(), 1);
+    EXPECT_TRUE(pumpUntil([&] { return driver.count() == 1; }));
     EXPECT_EQ(shownAddress, m_server.url("/new"));
     EXPECT_TRUE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
 
     // A later start of the same version shows nothing and writes nothing.
     const wxString settings = guiSettings();
     WindowDialogNewFeatures::displayIfNew();
+    pumpEvents(300);
     EXPECT_EQ(driver.count(), 1);
     EXPECT_EQ(guiSettings(), settings);
 
@@ -130,7 +134,52 @@ TEST_F(GuiNewFeaturesDialog, ShownOncePerVersionAfterTheStartAndAlwaysFromTheHel
     // A new version is new again.
     describe(m_server.url("/new"), 500, 41902);
     WindowDialogNewFeatures::displayIfNew();
-    EXPECT_EQ(driver.count(), 4);
+    EXPECT_TRUE(pumpUntil([&] { return driver.count() == 4; }));
+}
+
+// Without a network: nothing is shown at the start and nothing recorded, so that the next
+// start tries again; the dialog opened from the Help menu shows our own short page, not
+// the engine's error text.
+TEST_F(GuiNewFeaturesDialog, AnUnreachablePageWaitsForALaterStartAndTheMenuSaysItCouldNotBeReached)
+{
+    const wxString offline = wxString::Format("http://127.0.0.1:%d/new", WebViewTest::closedPort());
+    describe(offline, 500, 41901);
+    OnEachModal<WindowDialogNewFeatures> driver([](WindowDialogNewFeatures* dialog) { closeWithButton(dialog); });
+    WindowDialogNewFeatures::displayIfNew();
+    const auto probed = [this] {
+        for (const wxString& line : m_user->logged("NewFeatures"))
+            if (line.StartsWith("Page not reachable (no connection to " + wxString::Format("http://127.0.0.1:")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil(probed, 10000));
+    pumpEvents(200);
+    EXPECT_EQ(driver.count(), 0);
+    EXPECT_FALSE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
+
+    auto* dialog = new WindowDialogNewFeatures(offline, 500, 41901);
+    dialog->Show();
+    ASSERT_TRUE(pumpUntil([&] { return dialog->showsUnreachablePage(); }, 15000));
+    wxString text;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            // What the page shows, as its script reads it.
+            if (!dialog->getPage()->getWebView()->RunScript("document.body ? document.body.innerText : ''", &text))
+                text.clear();
+            return text.Contains("could not be reached");
+        },
+        10000))
+        << text;
+    EXPECT_TRUE(text.Contains("The New Features page could not be reached.")) << text;
+    EXPECT_FALSE(text.Contains("127.0.0.1")) << text;
+    dialog->Destroy();
+    pumpEvents(50);
+
+    // At a later start the network is back: the page is shown and recorded.
+    describe(m_server.url("/new"), 500, 41901);
+    WindowDialogNewFeatures::displayIfNew();
+    EXPECT_TRUE(pumpUntil([&] { return driver.count() == 1; }));
+    EXPECT_TRUE(GuiOptions::getBoolean("NewFeaturesShown", "41901", false));
 }
 
 TEST_F(GuiNewFeaturesDialog, AnIncompleteDescriptionShowsNothingAfterTheStart)

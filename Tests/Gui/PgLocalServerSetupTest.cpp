@@ -25,6 +25,7 @@
 #include "Database/SystemHelper.h"
 #include "Gui/App.h"
 #include "Gui/LocalServerSetup.h"
+#include "LocalServerTestSupport.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
@@ -163,12 +164,10 @@ TEST(LocalServerSetupPorts, FolderReachability)
 
 TEST(PgLocalServerSetup, FirstRunMakesTheServerAndSecondRunStartsTheSameOne)
 {
+    if (const char* reason = localServerUnavailable())
+        GTEST_SKIP() << reason;
     const wxString programs = LocalServerSetup::serverProgramsFolder();
     const wxString tool = VN_BINARY_DIR "/Velvane4Helper";
-    if (programs.empty())
-        GTEST_SKIP() << "the PostgreSQL server programs are not installed";
-    if (geteuid() == 0 && (!getpwnam("postgres") || !wxFileExists(tool)))
-        GTEST_SKIP() << "as root the server runs as the user postgres through the root tool";
 
     TestSupport::LoggedUserFolder user;
     // The server's user must be able to pass through the user folder.

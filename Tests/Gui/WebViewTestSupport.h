@@ -201,6 +201,23 @@ private:
     bool m_hadEnv = false;
 };
 
+// A loopback port that nothing listens on: one the system handed out and that is closed
+// again, as a server that cannot be reached.
+inline int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
 // The web view's per-run state as a fresh start with the community setting on leaves it.
 inline void resetWebView()
 {

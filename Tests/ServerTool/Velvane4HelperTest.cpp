@@ -542,6 +542,13 @@ TEST_F(ServerToolPrograms, InstallWithEscapedSpacesThenUninstall)
     const std::string other = "; the registry\n[PostgreSQL/other]\nVersion=9.6.24-1\nInstallationDirectory=/opt/pg "
                               "9.6/\nPort=5433\n";
     ASSERT_TRUE(TestSupport::writeFile(wxString::FromUTF8(registry), other));
+    // A registry of the user's own (one in the user's Data folder) that an older set-up
+    // left readable by everyone.
+    const passwd* nobodyEntry = getpwnam("nobody");
+    ASSERT_NE(nobodyEntry, nullptr);
+    const uid_t nobody = nobodyEntry->pw_uid;
+    ASSERT_EQ(chown(registry.c_str(), nobody, nobodyEntry->pw_gid), 0);
+    ASSERT_EQ(chmod(registry.c_str(), 0644), 0);
     // The stand-in installer records its password file and makes the files a cluster has.
     const std::string installer = m_folder.path("pg programs/initdb");
     writeScript(installer, standInScript(m_folder.record("initdb"),
@@ -579,6 +586,11 @@ TEST_F(ServerToolPrograms, InstallWithEscapedSpacesThenUninstall)
     EXPECT_EQ(TestSupport::readFile(wxString::FromUTF8(registry)),
               other + "[PostgreSQL/postgresql-15-45432]\nVersion=15.99\nInstallationDirectory=" + installation +
                   "\nDataDirectory=" + installation + "/data\nServiceID=postgresql-15\nPort=45432\n");
+    // Rewritten by root, it stays its owner's, and no one else may read it.
+    struct stat written;
+    ASSERT_EQ(stat(registry.c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0600u);
+    EXPECT_EQ(written.st_uid, nobody);
 
     const Outcome uninstall = runTool({"postgres.uninstall", escaped(installation)});
     EXPECT_EQ(uninstall.output, resultLine(0));

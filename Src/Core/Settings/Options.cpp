@@ -123,9 +123,15 @@ void reportFolderFailure(const wxString& folder)
 // stored hand: no other account may list or read them. A new folder is 0700; an older one
 // loses every right of others and its group's read and write rights (the pass-through
 // right given to the group of the account that runs the local server stays), and the
-// settings files in Config become 0600.
+// settings files in Config become 0600. The Logs and Temp folders hold player names, SQL
+// and paths: they and all they hold are closed to everyone else, new or old.
 void makePrivate(Folder which, const wxString& path, bool made)
 {
+    if (which == FolderLogs || which == FolderUserTemp)
+    {
+        vnxMakePrivateTree(path);
+        return;
+    }
     if (which != FolderConfig && which != FolderUserData)
         return;
     struct stat info;

@@ -7,11 +7,6 @@
 #include "Core/MessageBox.h"
 #include "Core/Platform/WindowManager.h"
 
-namespace
-{
-const char* const kPrivacyGuideUrl = "https://velvane.example/support/macos-privacy-security";
-}
-
 bool Grabber::isValidWindow(unsigned int windowId)
 {
     return WindowManager::isValidWindow(windowId);
@@ -81,12 +76,12 @@ void Grabber::grabberErrorMessage(err_msg_e code, const wxString& pokerSite, con
         break;
     case ERR_NO_CLIENT:
         caption = "Unable to Launch ${fast-fold} HUD";
-        text = wxString("The ${fast-fold} HUD cannot be launched due to no poker clients being detected.  To "
-                        "resolve, please try the following options:<br><br><ol><li>Close ${poker-site}.  Uninstall "
-                        "and then reinstall ${poker-site}.</li><br><li>Check macOS Privacy & Security permissions. "
-                        "Please read the ") +
-               "<a href='" + kPrivacyGuideUrl + "'>Velvane macOS Privacy & Security Requirements guide</a>" +
-               " for more information.</li><br></ol><br><br>If you continue to experience this message after "
+        // This system asks no permission to read the clients' folders and windows: what is
+        // left to check is the installation itself.
+        text = "The ${fast-fold} HUD cannot be launched due to no poker clients being detected.  To resolve, "
+               "please try the following options:<br><br><ol><li>Close ${poker-site}.  Uninstall and then "
+               "reinstall ${poker-site}.</li><br><li>Check that ${poker-site} is installed for the user account "
+               "that runs Velvane.</li><br></ol><br><br>If you continue to experience this message after "
                "attempting each of the above options, please {vn4-contact-support} for assistance.";
         break;
     }

@@ -13,6 +13,7 @@
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyConversions.h"
+#include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/Grabber.h"
 #include "HandHistory/Input/TableManager.h"
 #include "Sites/DatFileTimer.h"
@@ -121,7 +122,12 @@ bool PokerStarsHandGrabber::init()
     if (id == -1)
     {
         logMessage(kComponent, "Error: Unable to detect installed PokerStars client");
-        Grabber::showGrabberErrorMessage(Grabber::ERR_NO_CLIENT, "PokerStars", "Zoom");
+        // The option is on by default and most users have no client here: a box would
+        // stand in the way of the HUD's start, so the import page's status says it.
+        AutoImporter::StatusEvent event;
+        event.kind = AutoImporter::StatusEvent::INFO;
+        event.message = "PokerStars: No installed PokerStars client was found, so the Zoom HUD is not running.";
+        AutoImporter::postStatus(event);
         return false;
     }
     DirectoryMonitor::inst()->addInclusion(id, "*.dat");

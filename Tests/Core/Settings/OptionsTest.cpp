@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
+#include "Core/FileLogger.h"
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "Support/TestSupport.h"
@@ -519,4 +521,48 @@ TEST_F(OptionsTest, ConfigAndDataFoldersAndTheSettingsFilesArePrivate)
     Options::setString("General", "X", "1", config + "/Gui.cfg");
     EXPECT_EQ(mode(config + "/Velvane.cfg"), 0600);
     EXPECT_EQ(mode(config + "/Gui.cfg"), 0600);
+}
+
+TEST_F(OptionsTest, LogsAndTempFoldersAndWhatTheyHoldArePrivate)
+{
+    const auto mode = [](const wxString& path) {
+        struct stat info;
+        return ::lstat(path.utf8_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+    };
+    // A new user folder: the folders are made closed, and a new log file is the user's
+    // alone.
+    const wxString fresh = m_dir.path() + "/fresh";
+    Options::setUserDirectory(fresh);
+    EXPECT_EQ(mode(Options::getLogDirectory()), 0700);
+    EXPECT_EQ(mode(Options::getUserTempDirectory()), 0700);
+    {
+        FileLogger log(Options::getLogDirectory() + "/Velvane4.log", true);
+        ASSERT_TRUE(log.isOpen());
+        log.log("Test", "player names, SQL and paths");
+    }
+    EXPECT_EQ(mode(fresh + "/Logs/Velvane4.log"), 0600);
+
+    // Folders of an older version, readable by everyone, are closed on first use with
+    // everything below them; a link is not followed out of the folder.
+    const wxString older = m_dir.path() + "/older";
+    const wxString outside = m_dir.path() + "/outside.txt";
+    ASSERT_TRUE(TestSupport::writeFile(outside, "not ours to change"));
+    ASSERT_EQ(::chmod(outside.utf8_str(), 0644), 0);
+    for (const char* folder : {"/Logs/Archive", "/Temp/ImportCache"})
+        ASSERT_TRUE(wxFileName::Mkdir(older + folder, 0755, wxPATH_MKDIR_FULL));
+    const char* const files[] = {"/Logs/Velvane4.log", "/Logs/Archive/Velvane4-1.log", "/Temp/ImportCache/hand.txt"};
+    for (const char* file : files)
+    {
+        ASSERT_TRUE(TestSupport::writeFile(older + file, "x"));
+        ASSERT_EQ(::chmod((older + file).utf8_str(), 0644), 0);
+    }
+    ASSERT_EQ(::symlink(outside.utf8_str(), (older + "/Logs/link.txt").utf8_str()), 0);
+    Options::setUserDirectory(older);
+    Options::getLogDirectory();
+    Options::getUserTempDirectory();
+    for (const char* folder : {"/Logs", "/Logs/Archive", "/Temp", "/Temp/ImportCache"})
+        EXPECT_EQ(mode(older + folder), 0700) << folder;
+    for (const char* file : files)
+        EXPECT_EQ(mode(older + file), 0600) << file;
+    EXPECT_EQ(mode(outside), 0644);
 }
