@@ -29,21 +29,13 @@ constexpr uint32_t kFileVersion = 1029;
 // every item read.
 const wxString kThisPlatform = L"mac";
 const wxString kOtherPlatform = L"win";
-
-// No list of a real file comes near this; a larger count is damage, and reading it would
-// only allocate room for records that are not there.
-constexpr int kMaxRecords = 100000;
 } // namespace
 
 namespace LayoutInternal
 {
-int readCount(wxSerialize& stream)
+int readCount(wxSerialize& stream, size_t recordBytes)
 {
-    int count = 0;
-    stream.ReadInt(count);
-    if (count < 0 || count > kMaxRecords)
-        throw std::runtime_error("Invalid record count in layout file: " + std::to_string(count));
-    return count;
+    return readRecordCount(stream, "layout file", recordBytes);
 }
 
 } // namespace LayoutInternal
@@ -186,7 +178,8 @@ void serializePoints(wxSerialize& stream, Array<wxRealPoint>& points)
     }
     else
     {
-        const int count = readCount(stream);
+        // Two double items of eleven bytes each.
+        const int count = readCount(stream, 22);
         resizeForReading(points, count);
         for (wxRealPoint& point : points)
         {
