@@ -14,8 +14,8 @@
 #include "Core/StringFunctions.h"
 #include "Database/PostgresConnection.h"
 #include "Database/Query/Query.h"
-#include "Database/Query/QueryFilter.h"
 #include "Database/Stats/StatManager.h"
+#include "Database/Stats/StatSqlFixture.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Support/TestSupport.h"
@@ -98,14 +98,7 @@ protected:
         return out;
     }
 
-    wxString runnable(const wxString& sql)
-    {
-        wxString text = wxReplace(wxReplace(sql, "\n", " "), "\t", " ");
-        bool useCache = false;
-        text = Query::applyFilters(text, wxString(), useCache, QueryFilter(), false, false, Array<wxString>(),
-                                   wxString(), wxString());
-        return m_connection->fix(text);
-    }
+    wxString runnable(const wxString& sql) { return StatSqlSupport::runnable(*m_connection, sql); }
 
     // Per player (the first column), "column=value" for each of the columns after it:
     // both forms of a statement give the columns asked for in their order.
