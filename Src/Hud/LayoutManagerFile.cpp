@@ -29,13 +29,20 @@ constexpr uint32_t kFileVersion = 1029;
 // every item read.
 const wxString kThisPlatform = L"mac";
 const wxString kOtherPlatform = L"win";
+
+// No list of a real file comes near this; a larger count is damage, and reading it would
+// only allocate room for records that are not there.
+constexpr int kMaxRecords = 100000;
 } // namespace
 
 namespace LayoutInternal
 {
 int readCount(wxSerialize& stream, size_t recordBytes)
 {
-    return readRecordCount(stream, "layout file", recordBytes);
+    const int count = readRecordCount(stream, "layout file", recordBytes);
+    if (count > kMaxRecords)
+        throw std::runtime_error("Invalid record count in layout file: " + std::to_string(count));
+    return count;
 }
 
 } // namespace LayoutInternal
