@@ -133,7 +133,7 @@ static void BM_MigrationCurrentDatabase(benchmark::State& state)
 {
     PostgresConnection db;
     std::string reason;
-    if (!prepare(db, reason) || !storeVersion(db, 400028))
+    if (!prepare(db, reason) || !storeVersion(db, PostgresConnection::schemaVersion))
     {
         state.SkipWithError(reason.c_str());
         return;

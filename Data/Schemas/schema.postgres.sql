@@ -1,4 +1,4 @@
--- Tables of a tracker database (PostgreSQL, schema version 400028), run when a database
+-- Tables of a tracker database (PostgreSQL, schema version 400029), run when a database
 -- is created, after the functions script; every {postgresuser} is replaced by the
 -- database user beforehand.
 --
@@ -3519,4 +3519,4 @@ INSERT INTO lookup_tourney_type VALUES (0, 'N/A');
 
 -- Schema version ------------------------------------------------------------------------
 
-INSERT INTO settings VALUES ('dbversion-vn4', '400028');
+INSERT INTO settings VALUES ('dbversion-vn4', '400029');

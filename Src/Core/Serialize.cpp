@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include <wx/buffer.h>
 #include <wx/log.h>
@@ -845,6 +847,30 @@ wxSerialize& wxSerialize::operator<<(const IntInt& value)
 
 // ---------------------------------------------------------------------------------------
 // Reading items
+
+int64_t wxSerialize::GetBytesLeft() const
+{
+    if (m_storing || !m_idata)
+        return -1;
+    const wxFileOffset length = m_idata->GetLength();
+    const wxFileOffset at = m_idata->TellI();
+    if (length == wxInvalidOffset || at == wxInvalidOffset)
+        return -1;
+    return std::max<int64_t>(0, static_cast<int64_t>(length) - static_cast<int64_t>(at));
+}
+
+int readRecordCount(wxSerialize& stream, const char* what, size_t recordBytes)
+{
+    constexpr int64_t kUnknownLengthLimit = 1000000;
+    int count = 0;
+    if (!stream.ReadInt(count))
+        return 0;
+    const int64_t left = stream.GetBytesLeft();
+    const int64_t limit = left < 0 ? kUnknownLengthLimit : left / static_cast<int64_t>(std::max<size_t>(recordBytes, 1));
+    if (count < 0 || count > limit)
+        throw std::runtime_error(std::string("Invalid record count in ") + what + ": " + std::to_string(count));
+    return count;
+}
 
 bool wxSerialize::ReadInt(int& value)
 {

@@ -104,6 +104,10 @@ public:
     bool EnterObject();
     bool LeaveObject();
 
+    // How many bytes of a reader's stream are still to be read; -1 for a writer and for a
+    // stream that cannot tell its length.
+    int64_t GetBytesLeft() const;
+
     // How a tag byte is named in messages.
     static wxString GetHeaderName(uint8_t tag);
 
@@ -165,3 +169,10 @@ private:
     uint8_t m_boundary = 0;
 };
 
+// The record count of a list, read from the stream. Counts come from the file, and a
+// damaged one may claim anything: a count that is negative, or more records than the rest
+// of the stream can hold at `recordBytes` bytes a record at least, throws
+// std::runtime_error ("Invalid record count in <what>: <count>"), so that no room is made
+// for records that are not there. A stream that cannot tell its length is held to a
+// million records. A count that could not be read is 0.
+int readRecordCount(wxSerialize& stream, const char* what, size_t recordBytes = 1);

@@ -63,7 +63,8 @@ const std::vector<int>& PostgresConnection::updateChain()
     // No steps exist for 400006, 400008 and 400009: the next step up covers them.
     static const std::vector<int> chain = {400001, 400002, 400003, 400004, 400005, 400007, 400010, 400011,
                                            400012, 400013, 400014, 400015, 400016, 400017, 400018, 400019,
-                                           400020, 400021, 400022, 400023, 400024, 400025, 400026, 400027};
+                                           400020, 400021, 400022, 400023, 400024, 400025, 400026, 400027,
+                                           400028};
     return chain;
 }
 

@@ -1,4 +1,4 @@
-// The migration steps from version 400001 to 400027 but 400025 (PostgresUpdateStepsDonk):
+// The migration steps from version 400001 to 400028 but 400025 (PostgresUpdateStepsDonk):
 // each brings a database from the version it is named after one version on, in one
 // transaction that also writes the version it reaches.
 #include "Database/PostgresUpdateSteps.h"
@@ -1145,6 +1145,35 @@ bool updateFrom400027(PostgresConnection& connection, bool& rebuildCache, wxStri
     logMessage(kComponent, "updateFrom400027: END");
     return true;
 }
+
+// The statistics cache kept its amounts with two decimals, so a player's totals over the
+// cache rows drifted from those over the hands. The cache tables are made again with the
+// program's types, and filled again, wherever one still has an amount column of a fixed
+// precision (a database whose caches are missing is rebuilt by the step before).
+bool updateFrom400028(PostgresConnection& connection, bool& rebuildCache, wxString& error)
+{
+    bool rounded = false;
+    const bool done = runStep(
+        connection, "updateFrom400028",
+        [&connection, &rounded](std::vector<wxString>&, wxString& error) {
+            SmartPointer<ResultSet> rows = connection.execute(
+                "SELECT count(*) FROM information_schema.columns WHERE table_schema = 'public' AND table_name IN "
+                "('cash_cache', 'cash_custom_cache', 'tourney_cache', 'tourney_custom_cache') AND data_type = "
+                "'numeric' AND numeric_precision IS NOT NULL;",
+                error, nullptr);
+            if (!rows || !rows->next())
+                return false;
+            rounded = rows->getInt(0) > 0;
+            return true;
+        },
+        400029, false, error);
+    if (done && rounded)
+    {
+        logMessage(kComponent, "updateFrom400028: the statistics cache is rebuilt at full precision");
+        rebuildCache = true;
+    }
+    return done;
+}
 } // namespace
 
 bool PostgresUpdateSteps::updateFrom400013::isFastLimit(const wxString& name)
@@ -1187,7 +1216,7 @@ const std::map<int, PostgresConnection::UpdateStepFn>& PostgresUpdateSteps::all(
         {400019, updateFrom400019}, {400020, updateFrom400020}, {400021, updateFrom400021},
         {400022, updateFrom400022}, {400023, updateFrom400023}, {400024, updateFrom400024},
         {400025, PostgresUpdateSteps::detail::updateFrom400025},
-        {400026, updateFrom400026}, {400027, updateFrom400027},
+        {400026, updateFrom400026}, {400027, updateFrom400027}, {400028, updateFrom400028},
     };
     return steps;
 }

@@ -123,6 +123,8 @@ public:
 
     // The text form of the root (empty for an empty filter) and its reader, which never
     // fails: a text that does not start "BEG\t" gives an empty root of the default section.
+    // The reader drops every group that reads nothing (the writer would write nothing for
+    // it), so saving what was loaded gives a text that loads to the same filter.
     wxString save() const;
     void load(const wxString& text);
     // The JSON form exchanged with add-on apps (no sections: read groups take the default

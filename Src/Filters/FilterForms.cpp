@@ -282,11 +282,24 @@ bool copyAsRead(const Filter::group& source, Filter::group& out, size_t depth)
     {
         if (child.isEmpty())
             continue;
-        out.groups.add(Filter::group());
-        if (!copyAsRead(child, out.groups[out.groups.getCount() - 1], depth + 1))
+        Filter::group copy;
+        if (!copyAsRead(child, copy, depth + 1))
             return false;
+        // A subgroup left with nothing (disabled entries only) reads back as no subgroup.
+        if (!copy.isEmpty())
+            out.groups.add(copy);
     }
     return true;
+}
+
+// The innermost open group joins its parent, unless it holds nothing: the text form writes
+// nothing for such a group, so keeping it would give a tree whose text reads back as another.
+void closeGroup(std::vector<Filter::group>& open)
+{
+    Filter::group done = std::move(open.back());
+    open.pop_back();
+    if (!done.isEmpty())
+        open.back().groups.add(done);
 }
 
 struct GlobalFilter
@@ -389,11 +402,7 @@ void Filter::load(const wxString& text)
                 reading = false;
                 break;
             }
-            {
-                group done = std::move(open.back());
-                open.pop_back();
-                open.back().groups.add(done);
-            }
+            closeGroup(open);
             break;
         case Token::Other:
             break;
@@ -401,10 +410,13 @@ void Filter::load(const wxString& text)
     }
     // A text cut short keeps what it holds: open subgroups join their parents.
     while (open.size() > 1)
+        closeGroup(open);
+    // A root that read nothing is the empty filter, whatever its tokens said.
+    if (open.front().isEmpty())
     {
-        group done = std::move(open.back());
-        open.pop_back();
-        open.back().groups.add(done);
+        m_root = group();
+        m_root.section = m_section;
+        return;
     }
     m_root = std::move(open.front());
 }
@@ -456,15 +468,18 @@ void Filter::getGlobalFilter(const wxString& key, Filter& filter)
 void Filter::loadTree(const group& root)
 {
     group copy;
-    if (root.isEmpty())
-        copy.section = m_section;
-    else if (!copyAsRead(root, copy, 0))
+    if (!root.isEmpty() && !copyAsRead(root, copy, 0))
     {
         wxString text;
         text.reserve(savedLength(root));
         saveGroup(root, text);
         load(text);
         return;
+    }
+    if (copy.isEmpty())
+    {
+        copy = group();
+        copy.section = m_section;
     }
     m_root = std::move(copy);
 }

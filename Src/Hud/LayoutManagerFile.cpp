@@ -37,11 +37,10 @@ constexpr int kMaxRecords = 100000;
 
 namespace LayoutInternal
 {
-int readCount(wxSerialize& stream)
+int readCount(wxSerialize& stream, size_t recordBytes)
 {
-    int count = 0;
-    stream.ReadInt(count);
-    if (count < 0 || count > kMaxRecords)
+    const int count = readRecordCount(stream, "layout file", recordBytes);
+    if (count > kMaxRecords)
         throw std::runtime_error("Invalid record count in layout file: " + std::to_string(count));
     return count;
 }
@@ -186,7 +185,8 @@ void serializePoints(wxSerialize& stream, Array<wxRealPoint>& points)
     }
     else
     {
-        const int count = readCount(stream);
+        // Two double items of eleven bytes each.
+        const int count = readCount(stream, 22);
         resizeForReading(points, count);
         for (wxRealPoint& point : points)
         {

@@ -26,8 +26,9 @@ wxString offeredName(const LayoutManager::default_profile_file& entry);
 Array<wxRealPoint> copyPoints(const Array<wxRealPoint>& points);
 // The toolkit font taken apart into an item's font record.
 LayoutManager::font_info fontInfoOf(const wxFont& font);
-// A record count of a layout or export file; a negative or absurd count throws.
-int readCount(wxSerialize& stream);
+// A record count of a layout or export file; a negative or absurd count, or one the rest
+// of the file cannot hold at `recordBytes` bytes a record, throws.
+int readCount(wxSerialize& stream, size_t recordBytes = 1);
 // A list of `count` default records to read into, with room for at least 10.
 template <typename T>
 void resizeForReading(Array<T>& list, int count)

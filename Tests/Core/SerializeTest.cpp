@@ -1052,3 +1052,109 @@ TEST(Serialize, RoundTripThroughBufferedFiles)
     EXPECT_FALSE(r.ReadInt(more));
     EXPECT_EQ(r.GetErrMsg(), "Expected chunk item of type 'i' but got type '0x00'");
 }
+
+// A list's count is held to what the rest of the stream can hold at the records' least
+// size; a stream that cannot tell its length is held to a fixed bound.
+TEST(Serialize, RecordCountsAreHeldToTheBytesLeft)
+{
+    // A count followed by `tail` bytes.
+    auto stream = [](int count, size_t tail) {
+        wxMemoryOutputStream out;
+        {
+            wxSerialize writer(out, 1, wxString());
+            writer.WriteInt(count);
+        }
+        std::string data(out.GetSize(), '\0');
+        out.CopyTo(data.data(), data.size());
+        return data + std::string(tail, '\0');
+    };
+    struct Case
+    {
+        int count;
+        size_t tail;
+        size_t recordBytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 0, 1, true},       {10, 10, 1, true},     {11, 10, 1, false}, {5, 10, 2, true},
+        {6, 10, 2, false},     {2, 44, 22, true},     {3, 44, 22, false}, {-1, 100, 1, false},
+        {0x7FFFFFFF, 9, 1, false}, {100, 100, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.tail) + " at " +
+                     std::to_string(c.recordBytes));
+        const std::string data = stream(c.count, c.tail);
+        wxMemoryInputStream input(data.data(), data.size());
+        wxSerialize reader(input);
+        ASSERT_TRUE(reader.IsOk());
+        if (c.accepted)
+        {
+            EXPECT_EQ(c.count, readRecordCount(reader, "test file", c.recordBytes));
+            EXPECT_EQ(static_cast<int64_t>(c.tail), reader.GetBytesLeft());
+        }
+        else
+            EXPECT_THROW(
+                {
+                    try
+                    {
+                        readRecordCount(reader, "test file", c.recordBytes);
+                    }
+                    catch (const std::runtime_error& e)
+                    {
+                        EXPECT_EQ("Invalid record count in test file: " + std::to_string(c.count), e.what());
+                        throw;
+                    }
+                },
+                std::runtime_error);
+    }
+
+    // No count at all: none.
+    wxMemoryOutputStream headerOnly;
+    {
+        wxSerialize writer(headerOnly, 1, wxString());
+    }
+    const std::string empty = outputBytes(headerOnly);
+    wxMemoryInputStream input(empty.data(), empty.size());
+    wxSerialize reader(input);
+    EXPECT_EQ(0, readRecordCount(reader, "test file"));
+
+    // A stream without a length.
+    class Unsized : public wxInputStream
+    {
+    public:
+        explicit Unsized(std::string data)
+            : m_data(std::move(data))
+        {
+        }
+        wxFileOffset GetLength() const override { return wxInvalidOffset; }
+        bool IsSeekable() const override { return false; }
+
+    protected:
+        size_t OnSysRead(void* buffer, size_t size) override
+        {
+            const size_t n = std::min(size, m_data.size() - m_at);
+            std::memcpy(buffer, m_data.data() + m_at, n);
+            m_at += n;
+            if (n == 0)
+                m_lasterror = wxSTREAM_EOF;
+            return n;
+        }
+        wxFileOffset OnSysTell() const override { return wxInvalidOffset; }
+
+    private:
+        std::string m_data;
+        size_t m_at = 0;
+    };
+    for (const int count : {1000000, 1000001})
+    {
+        SCOPED_TRACE(count);
+        Unsized unsized(stream(count, 4));
+        wxSerialize unsizedReader(unsized);
+        EXPECT_EQ(-1, unsizedReader.GetBytesLeft());
+        if (count == 1000000)
+            EXPECT_EQ(count, readRecordCount(unsizedReader, "test file"));
+        else
+            EXPECT_THROW(readRecordCount(unsizedReader, "test file"), std::runtime_error);
+    }
+}

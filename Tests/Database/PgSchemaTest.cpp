@@ -1,5 +1,5 @@
 // The shipped database scripts against the real server: the functions script and the
-// schema script make a complete version-400028 database whose positionally filled tables
+// schema script make a complete version-400029 database whose positionally filled tables
 // match SchemaColumns column by column, whose lookups hold what their readers expect,
 // and which takes the writer's COPY rows and the positional INSERTs of the other
 // subsystems as those write them; the 400028 migration file runs inside a transaction.
@@ -302,7 +302,7 @@ TEST_F(PgSchema, KeysIndexesAndClusteringHaveTheirNames)
 
 TEST_F(PgSchema, VersionSettingIsTheCurrentSchema)
 {
-    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400028");
+    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400029");
 }
 
 // Rows as the import writer prints them, one per COPY table, every column in table
@@ -579,7 +579,7 @@ TEST_F(PgSchema, MigrationFileRunsInsideATransactionOnTheCurrentSchema)
                      "'ctss:idx1-player_table')"),
               "2");
     EXPECT_EQ(rows("SELECT * FROM lookup_actions"), "0,");
-    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400028");
+    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400029");
 }
 
 // The lists themselves, without a server.

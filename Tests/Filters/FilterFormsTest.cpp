@@ -89,6 +89,52 @@ TEST(FilterText, ReaderTable)
     EXPECT_EQ(Filter::GROUP_AND, root.type);
 }
 
+TEST(FilterText, SavingWhatWasLoadedLoadsTheSameFilter)
+{
+    wxString deepEmpty;
+    wxString deepWithEntry;
+    for (int i = 0; i < 300; ++i)
+    {
+        deepEmpty << "BEG\t";
+        deepWithEntry << "BEG\tTYP:OR\t";
+    }
+    deepWithEntry << "FLT:x\t";
+    struct Case
+    {
+        const char* what;
+        wxString text; // "|" stands for a tab
+    };
+    const Case cases[] = {
+        {"a group opened twice and nothing else", tokens("BEG|BEG|")},
+        {"an empty subgroup closed before the root's entry", tokens("BEG|SEC:Cash|BEG|BEG|END|END|FLT:A|END|")},
+        {"an empty root with a section and a join", tokens("BEG|SEC:Tournament|TYP:OR|END|")},
+        {"an empty root with an empty section", tokens("BEG|SEC:|TYP:NOT|END|")},
+        {"a subgroup of descriptions and parameters without an entry",
+         tokens("BEG|SEC:Cash|FLT:A|BEG|DSC:x|PRM:1|XYZ|END|END|")},
+        {"a subgroup with an entry inside empty ones", tokens("BEG|BEG|SEC:Tournament|BEG|TYP:NOT|FLT:B|END|BEG|END|")},
+        {"a text cut inside nested groups", tokens("BEG|SEC:Cash|TYP:OR|BEG|BEG|FLT:A|DSC:a|PRM:1|BEG|")},
+        {"a root closed at once, followed by a group", tokens("BEG|END|BEG|FLT:A|END|")},
+        {"a last token without its tab", tokens("BEG|BEG|FLT:A")},
+        {"empty groups nested beyond the reader's limit", deepEmpty},
+        {"an entry nested beyond the reader's limit", deepWithEntry},
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Filter first = loaded(c.text);
+        const wxString saved = first.save();
+        const Filter second = loaded(saved);
+        EXPECT_EQ(dump(first), dump(second));
+        EXPECT_EQ(utf8(saved), utf8(second.save()));
+        EXPECT_EQ(dump(first), dump(Filter(first))) << "a copy reads as the text form would";
+        EXPECT_EQ(first.isEmpty(), saved.empty());
+    }
+    EXPECT_EQ("", utf8(loaded(tokens("BEG|BEG|")).save()));
+    EXPECT_EQ(utf8(tokens("BEG|SEC:Cash|TYP:AND|FLT:A|DSC:|END|")),
+              utf8(loaded(tokens("BEG|SEC:Cash|BEG|BEG|END|END|FLT:A|END|")).save()));
+}
+
 TEST(FilterText, NestedTreeRoundTripsWithoutDisabledEntriesAndEmptyGroups)
 {
     Filter::group root = group(Filter::GROUP_OR, "AB");

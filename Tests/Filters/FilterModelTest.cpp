@@ -34,30 +34,6 @@ Filter filterOf(const Filter::group& root, const wxString& section = "Cash")
     return filter;
 }
 
-// Every field of the tree, empty groups and absent parameter lists included.
-std::string dump(const Filter::group& g)
-{
-    std::string out = "[" + utf8(g.section) + "|" + std::to_string(g.type);
-    for (const Filter::info& e : g.filters)
-    {
-        out += " {" + utf8(e.name) + "|" + utf8(e.description) + "|" + (e.enabled ? "on" : "off");
-        out += e.params.hasStorage() ? "|(" : "|-";
-        for (const wxString& p : e.params)
-            out += utf8(p) + ",";
-        out += "}";
-    }
-    for (const Filter::group& child : g.groups)
-        out += " " + dump(child);
-    return out + "]";
-}
-
-std::string dump(const Filter& filter)
-{
-    Filter::group root;
-    filter.getFilters(root);
-    return dump(root);
-}
-
 int countGroups(const Filter::group& g)
 {
     int n = 1;
@@ -190,14 +166,15 @@ TEST_F(FilterModel, RemoveFindAndSearchOrder)
     Filter::group after;
     filter.getFilters(after);
     EXPECT_EQ(3, countGroups(after)) << "emptied groups stay until the next copy";
-    // A group written without entries reads back empty, so it is gone one copy later.
+    // Groups left without any entry below them read back as nothing: the first copy drops
+    // the whole emptied branch, and a copy of the copy is the same.
     const Filter once(filter);
     const Filter twice(once);
     Filter::group onceRoot, twiceRoot;
     once.getFilters(onceRoot);
     twice.getFilters(twiceRoot);
-    EXPECT_EQ(2, countGroups(onceRoot));
-    EXPECT_EQ(1, countGroups(twiceRoot));
+    EXPECT_EQ(1, countGroups(onceRoot));
+    EXPECT_EQ(dump(onceRoot), dump(twiceRoot));
 }
 
 TEST_F(FilterModel, CopiesAreNormalisedAndShareNothing)
@@ -335,6 +312,8 @@ TEST_F(FilterModel, CopiesReadAsTheirTextFormWould)
         {"an empty root", group(Filter::GROUP_OR, "", "Tournament")},
         {"a group of disabled entries only", withChildren(group(Filter::GROUP_AND, "A"), {disabledOnly})},
         {"a root of disabled entries only", disabledOnly},
+        {"a subgroup whose only subgroup holds disabled entries",
+         withChildren(group(Filter::GROUP_AND, "A"), {withChildren(group(Filter::GROUP_OR, ""), {disabledOnly})})},
         {"a join outside the three", withChildren(group(Filter::GROUP_NOT, "C"), {badType})},
         {"a tab in a name", tabbed},
         {"a tab in a parameter", tabbedParam},

@@ -64,6 +64,30 @@ inline Array<wxString> list(std::initializer_list<const char*> values)
     return out;
 }
 
+// Every field of the tree, empty groups and absent parameter lists included.
+inline std::string dump(const Filter::group& g)
+{
+    std::string out = "[" + utf8(g.section) + "|" + std::to_string(g.type);
+    for (const Filter::info& e : g.filters)
+    {
+        out += " {" + utf8(e.name) + "|" + utf8(e.description) + "|" + (e.enabled ? "on" : "off");
+        out += e.params.hasStorage() ? "|(" : "|-";
+        for (const wxString& p : e.params)
+            out += utf8(p) + ",";
+        out += "}";
+    }
+    for (const Filter::group& child : g.groups)
+        out += " " + dump(child);
+    return out + "]";
+}
+
+inline std::string dump(const Filter& filter)
+{
+    Filter::group root;
+    filter.getFilters(root);
+    return dump(root);
+}
+
 // The application folder points at a temporary folder with an empty Data/Filters, and
 // back at the previous folder afterwards.
 class DataFolder

@@ -450,25 +450,31 @@ TEST_F(LayoutFile, ASaveThatCannotWriteTheFileFailsWithItsReason)
 
 TEST_F(LayoutFile, ADamagedCountLosesTheLayoutsButNotTheProfilesReadBefore)
 {
-    ASSERT_TRUE(LayoutFixtures::writeLayoutFile(folders.layoutFile(), 1029, [](wxSerialize& s) {
-        s.EnterObject();
-        s.WriteInt(1);
-        s.EnterObject();
-        s.WriteString("Cash - Read");
-        s.WriteInt(0);
-        s.LeaveObject();
-        s.LeaveObject();
-        s.EnterObject();
-        s.WriteInt(1 << 30);
-    }));
-    LayoutManager manager;
-    ASSERT_TRUE(manager.load(false));
-    EXPECT_EQ((std::vector<wxString>{"Cash - Read", "Tournament - Default", "Velvane - Table Select"}),
-              profileNames(manager));
-    EXPECT_EQ(0, Access::layouts(manager).getCount());
-    const std::vector<wxString> errors = folders.logged("LayoutManager (Error)");
-    ASSERT_EQ(1u, errors.size());
-    EXPECT_TRUE(errors[0].StartsWith("Exception: Invalid record count")) << errors[0];
+    // Beyond any real file, and more layouts than the few bytes left can hold.
+    for (const int count : {1 << 30, 5000})
+    {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(LayoutFixtures::writeLayoutFile(folders.layoutFile(), 1029, [count](wxSerialize& s) {
+            s.EnterObject();
+            s.WriteInt(1);
+            s.EnterObject();
+            s.WriteString("Cash - Read");
+            s.WriteInt(0);
+            s.LeaveObject();
+            s.LeaveObject();
+            s.EnterObject();
+            s.WriteInt(count);
+        }));
+        const size_t before = folders.logged("LayoutManager (Error)").size();
+        LayoutManager manager;
+        ASSERT_TRUE(manager.load(false));
+        EXPECT_EQ((std::vector<wxString>{"Cash - Read", "Tournament - Default", "Velvane - Table Select"}),
+                  profileNames(manager));
+        EXPECT_EQ(0, Access::layouts(manager).getCount());
+        const std::vector<wxString> errors = folders.logged("LayoutManager (Error)");
+        ASSERT_EQ(before + 1, errors.size());
+        EXPECT_EQ("Exception: Invalid record count in layout file: " + std::to_string(count), errors.back());
+    }
 }
 
 TEST_F(LayoutFile, ShippedProfilesAreListedOnceAndAFileThatIsNoExportIsReportedWithItsName)

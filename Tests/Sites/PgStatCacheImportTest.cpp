@@ -67,14 +67,7 @@ protected:
             << (stored.errorTexts.empty() ? "" : stored.errorTexts[0]);
     }
 
-    wxString runnable(const wxString& sql)
-    {
-        wxString text = wxReplace(wxReplace(sql, "\n", " "), "\t", " ");
-        bool useCache = false;
-        text = Query::applyFilters(text, wxString(), useCache, QueryFilter(), false, false, Array<wxString>(),
-                                   wxString(), wxString());
-        return m_connection->fix(text);
-    }
+    wxString runnable(const wxString& sql) { return StatSqlSupport::runnable(*m_connection, sql); }
 
     // Rows keyed by their text columns; numbers in order.
     Figures figures(const wxString& statement)

@@ -294,7 +294,7 @@ bool inverse(PGconn* connection, int version, std::string& sql, std::string& err
 
 std::vector<int> OldDatabaseBuilder::versions()
 {
-    return {400028, 400027, 400026, 400025, 400024, 400023, 400022, 400021, 400020, 400019,
+    return {400029, 400028, 400027, 400026, 400025, 400024, 400023, 400022, 400021, 400020, 400019,
             400018, 400017, 400016, 400015, 400014, 400013, 400012, 400011, 400010, 400007,
             400005, 400004, 400003, 400002, 400001};
 }
@@ -304,7 +304,7 @@ bool OldDatabaseBuilder::undoTo(PGconn* connection, int version, std::string& er
 {
     for (int step : versions())
     {
-        if (step == 400028)
+        if (step == versions().front())
             continue;
         if (step < version)
             break;

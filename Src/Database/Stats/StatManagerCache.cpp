@@ -74,6 +74,9 @@ std::map<wxString, wxString>& identifiers()
     return memo;
 }
 
+// Amounts are kept at the precision of what they add up (a big blind figure is a quotient
+// of many decimals): a row rounded on its way into the cache would make a player's total
+// over the cache rows differ from the total over the hands.
 const char* sqlType(int valueType)
 {
     switch (valueType)
@@ -85,7 +88,7 @@ const char* sqlType(int valueType)
     case 4:
         return "bigint";
     case 5:
-        return "numeric(14,2)";
+        return "numeric";
     case 6:
         return "boolean";
     case 7:

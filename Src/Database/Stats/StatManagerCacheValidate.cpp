@@ -425,14 +425,23 @@ void StatManager::convertRestore()
         if (!file.IsOk())
             return;
         wxSerialize stream(file, 0, wxString());
-        serializeSections(stream, restored);
-        serializeColumns(stream, restored, false);
-        serializeVariables(stream, restored, false);
-        serializeCategories(stream, restored);
-        serializeStats(stream, restored, false, false, false);
-        if (!stream.IsOk())
+        wxString damage;
+        try
         {
-            logMessage(kConvert, "Unable to read the conversion backup " + path);
+            serializeSections(stream, restored);
+            serializeColumns(stream, restored, false);
+            serializeVariables(stream, restored, false);
+            serializeCategories(stream, restored);
+            serializeStats(stream, restored, false, false, false);
+        }
+        catch (const std::exception& e)
+        {
+            damage = wxString::FromUTF8(e.what());
+        }
+        if (!damage.empty() || !stream.IsOk())
+        {
+            logMessage(kConvert, "Unable to read the conversion backup " + path + ": " +
+                                     (damage.empty() ? stream.GetErrMsg() : damage));
             return;
         }
     }

@@ -227,14 +227,28 @@ bool StatManager::importStat(wxInputStream& input, wxString& error, wxString& se
 
 bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& section, wxString& names, int flags)
 {
-    // The file's blocks, with a place for the records of every current section.
+    // The file's blocks, with a place for the records of every current section. A body
+    // that is cut short or claims more records than it holds is refused whole.
     Array<st_section> read;
-    serializeSections(stream, read);
-    read = Array<st_section>::concat(read, StatManagerFiles::emptySections(snapshot()->m_base));
-    serializeColumns(stream, read, false);
-    serializeVariables(stream, read, false);
-    serializeCategories(stream, read);
-    serializeStats(stream, read, false, true, true);
+    try
+    {
+        serializeSections(stream, read);
+        read = Array<st_section>::concat(read, StatManagerFiles::emptySections(snapshot()->m_base));
+        serializeColumns(stream, read, false);
+        serializeVariables(stream, read, false);
+        serializeCategories(stream, read);
+        serializeStats(stream, read, false, true, true);
+    }
+    catch (const std::exception& e)
+    {
+        error = "This is not a valid statistic file: " + StatManagerFiles::exceptionText(e);
+        return false;
+    }
+    if (!stream.IsOk())
+    {
+        error = "This is not a valid statistic file: " + stream.GetErrMsg();
+        return false;
+    }
 
     // The first section that received a statistic is the one imported.
     const st_section* found = nullptr;

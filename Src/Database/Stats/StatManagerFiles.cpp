@@ -58,15 +58,22 @@ const std::pair<const char*, const char*> kOldCategories[] = {
 // reads the file.
 std::atomic<bool> g_duplicateBoxShown{false};
 
+// Every record of these blocks is an object of its own: its two brackets at least.
+int readRecords(wxSerialize& stream)
+{
+    return readRecordCount(stream, "statistic file", 2);
+}
+
 // Every section of the set gets a new, empty list of the kind with room for the whole
-// block, so that appending the block's records never reallocates. The sections may be
-// shared with a generation that readers hold: the read fills lists of its own.
+// block (up to a bound: the block's records are spread over the sections), so that
+// appending them seldom reallocates. The sections may be shared with a generation that
+// readers hold: the read fills lists of its own.
 template <typename Record>
 void freshLists(Array<Section>& sections, Array<Record> Section::*list, int count)
 {
     sections = cloneArray(sections);
     for (Section& section : sections)
-        (section.*list).allocate(0, std::max(count, 10));
+        (section.*list).allocate(0, std::clamp(count, 10, 1024));
 }
 
 // Records of one kind, section by section, each section's in the order given; temporary
@@ -219,8 +226,7 @@ void StatManager::serializeSections(wxSerialize& stream, Array<st_section>& sect
     }
     Array<st_section> read;
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         st_section section;
@@ -255,8 +261,7 @@ void StatManager::serializeColumns(wxSerialize& stream, Array<st_section>& secti
         return;
     }
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     freshLists(sections, &st_section::m_columns, count);
     std::unordered_map<const st_section*, NameIndex> seen;
     bool renamed = false;
@@ -331,8 +336,7 @@ void StatManager::serializeVariables(wxSerialize& stream, Array<st_section>& sec
         return;
     }
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     freshLists(sections, &st_section::m_variables, count);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
@@ -362,8 +366,7 @@ void StatManager::serializeCategories(wxSerialize& stream, Array<st_section>& se
         return;
     }
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         stream.EnterObject();
@@ -422,8 +425,7 @@ void StatManager::serializeStats(wxSerialize& stream, Array<st_section>& section
     // built-in ones.
     SetsPtr before = importing ? snapshot() : SetsPtr();
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     freshLists(sections, &st_section::m_stats, count);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
@@ -443,8 +445,7 @@ void StatManager::serializeStats(wxSerialize& stream, Array<st_section>& section
             if (version >= kVersionShowWhenApplicable)
                 stream >> stat.m_showWhenApplicable;
         }
-        int categories = 0;
-        stream >> categories;
+        const int categories = readRecords(stream);
         Array<wxString> names;
         for (int k = 0; k < categories && stream.IsOk(); ++k)
         {
@@ -455,8 +456,7 @@ void StatManager::serializeStats(wxSerialize& stream, Array<st_section>& section
             names.add(name);
         }
         stat.m_categories = upgradeCategories(names, version);
-        int rules = 0;
-        stream >> rules;
+        const int rules = readRecords(stream);
         for (int k = 0; k < rules && stream.IsOk(); ++k)
         {
             st_color rule;
@@ -514,8 +514,7 @@ void StatManager::serializeStatOvers(wxSerialize& stream, Array<st_section>& sec
     for (st_section& section : sections)
         section.m_statOvers = cloneArray(section.m_statOvers);
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecords(stream);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         st_statover over;

@@ -176,12 +176,15 @@ void StatManager::loadStats()
             FileReader file(path);
             if (file.ok() && static_cast<int>(file.stream.GetVersion()) < StatManagerFiles::kVersion)
                 backupFile(path, static_cast<int>(file.stream.GetVersion()));
-            serializeColumns(file.stream, custom, true);
-            recheckInvalidColumns(custom);
-            serializeVariables(file.stream, custom, true);
-            serializeStats(file.stream, custom, true, false, false);
-            recheckInvalidStats(custom);
-            serializeStatOvers(file.stream, custom);
+            // A file refused part way (a count it cannot hold) adds none of its records.
+            Array<st_section> read = custom;
+            serializeColumns(file.stream, read, true);
+            recheckInvalidColumns(read);
+            serializeVariables(file.stream, read, true);
+            serializeStats(file.stream, read, true, false, false);
+            recheckInvalidStats(read);
+            serializeStatOvers(file.stream, read);
+            custom = read;
 
             const double dupeStart = Profiler::time();
             StatManagerFiles::renameDuplicates(base, custom);

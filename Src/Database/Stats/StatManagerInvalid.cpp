@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <wx/filefn.h>
 
 #include "Core/Buffer.h"
@@ -59,7 +61,8 @@ void StatManager::readInvalidStats()
     const wxString path = invalidFilePath();
     if (!wxFileExists(path))
         return;
-    const wxStringArray lines = wxTokenize(wxReadFile(path), "\n", false);
+    const wxString text = wxReadFile(path);
+    const wxStringArray lines = wxTokenize(text, "\n", false);
     if (lines.isEmpty())
         return;
     const wxStringArray counts = wxTokenize(lines[0], ",", false);
@@ -69,6 +72,14 @@ void StatManager::readInvalidStats()
     {
         columnCount = std::max(0, wxGetAsInt(wxString(counts[0]).Strip(wxString::both), 10, 0));
         statCount = std::max(0, wxGetAsInt(wxString(counts[1]).Strip(wxString::both), 10, 0));
+    }
+    // The counts come from the file: every entry written takes a line, so counts beyond
+    // the file's length are damage, and reading them would only make up entries.
+    if (static_cast<int64_t>(columnCount) + statCount > static_cast<int64_t>(text.length()))
+    {
+        logMessage("StatManager (ERROR)", wxString::Format("Invalid entry counts %d, %d in ", columnCount, statCount) +
+                                              path);
+        columnCount = statCount = 0;
     }
     auto lineAt = [&](size_t index) { return static_cast<int>(index) < lines.getCount() ? lines[static_cast<int>(index)] : wxString(); };
     Array<st_invalid> columns;

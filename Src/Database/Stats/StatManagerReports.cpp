@@ -133,8 +133,7 @@ void writeStrings(wxSerialize& stream, const Array<wxString>& list)
 Array<wxString> readStrings(wxSerialize& stream)
 {
     Array<wxString> list;
-    int count = 0;
-    stream >> count;
+    const int count = readRecordCount(stream, "report file", 2);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         wxString item;
@@ -162,8 +161,7 @@ template <typename Pair>
 Array<Pair> readPairs(wxSerialize& stream, wxString Pair::*first, wxString Pair::*second)
 {
     Array<Pair> list;
-    int count = 0;
-    stream >> count;
+    const int count = readRecordCount(stream, "report file", 2);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         Pair item;
@@ -484,8 +482,7 @@ void StatManager::serializeReports(wxSerialize& stream, Array<st_section>& secti
     for (st_section& section : sections)
         section.m_reports = Array<st_report>();
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecordCount(stream, "report file", 2);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         const st_report report = readReport(stream, customised);
@@ -523,8 +520,7 @@ void StatManager::serializeReportOvers(wxSerialize& stream, Array<st_section>& s
     for (st_section& section : sections)
         section.m_reportOvers = cloneArray(section.m_reportOvers);
     stream.EnterObject();
-    int count = 0;
-    stream >> count;
+    const int count = readRecordCount(stream, "report file", 2);
     for (int i = 0; i < count && stream.IsOk(); ++i)
     {
         st_reportover over;

@@ -311,6 +311,94 @@ TEST_F(StatExchange, OldSectionsNewerFilesAndDamagedFilesOfStatistics)
     EXPECT_EQ(u(target.getColumnExpr("Cash Player", "old_col")), "sum(cash_hand_player_statistics.x)");
 }
 
+// A damaged body claims more records than it holds, or stops inside a block: the file is
+// refused whole with a message, before any room is made for the records it claims.
+TEST_F(StatExchange, DamagedBodiesAreRefusedWithAMessage)
+{
+    constexpr int kHuge = 0x7FFFFFFF;
+    // The blocks in their order (sections, columns, variables, categories, statistics):
+    // empty ones up to `damaged`, whose count is `count`; with a statistic, its record
+    // holds that count in place of its categories' or its colour rules'.
+    auto body = [](int damaged, int count, int inStat) {
+        wxMemoryOutputStream out;
+        {
+            wxSerialize stream(out, 1029, wxString());
+            for (int block = 0; block < damaged; ++block)
+            {
+                stream.EnterObject();
+                stream << 0;
+                stream.LeaveObject();
+            }
+            stream.EnterObject();
+            if (inStat == 0)
+            {
+                stream << count;
+            }
+            else
+            {
+                stream << 1;
+                stream.EnterObject();
+                stream << wxString("Cash Player") << wxString("Bad") << wxString() << wxString("Bad")
+                       << wxString("cnt_hands") << wxString() << wxString() << 40 << 0 << false;
+                stream << wxString() << false << false << false;
+                if (inStat == 2)
+                    stream << 0;
+                stream << count;
+            }
+        }
+        return bytesOf(out);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a ten-byte body claiming every column", body(1, kHuge, 0), "Invalid record count in statistic file: 2147483647"},
+        {"the sections' count", body(0, kHuge, 0), "Invalid record count in statistic file: 2147483647"},
+        {"the variables' count", body(2, 1 << 24, 0), "Invalid record count in statistic file: 16777216"},
+        {"the categories' count", body(3, kHuge, 0), "Invalid record count in statistic file: 2147483647"},
+        {"the statistics' count", body(4, 1000, 0), "Invalid record count in statistic file: 1000"},
+        {"a negative count", body(1, -5, 0), "Invalid record count in statistic file: -5"},
+        {"a statistic's categories", body(4, kHuge, 1), "Invalid record count in statistic file: 2147483647"},
+        {"a statistic's colour rules", body(4, kHuge, 2), "Invalid record count in statistic file: 2147483647"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString error;
+        wxString section;
+        wxString names;
+        EXPECT_FALSE(importStat(m_target, c.bytes, error, section, names));
+        EXPECT_EQ("This is not a valid statistic file: " + std::string(c.message), u(error));
+    }
+    EXPECT_LT(body(1, kHuge, 0).size(), 40u) << "the damaged bodies stay small";
+
+    // A whole export cut short anywhere inside its body.
+    wxString error;
+    const std::string whole = exportStat("Top", error);
+    ASSERT_FALSE(whole.empty()) << u(error);
+    wxMemoryOutputStream headerOnly;
+    {
+        wxSerialize stream(headerOnly, 1029, wxString());
+    }
+    const size_t start = headerOnly.GetSize();
+    for (size_t length = start; length < whole.size(); length += 7)
+    {
+        SCOPED_TRACE(length);
+        wxString section;
+        wxString names;
+        error.clear();
+        EXPECT_FALSE(importStat(m_target, whole.substr(0, length), error, section, names));
+        EXPECT_TRUE(u(error).rfind("This is not a valid statistic file", 0) == 0) << u(error);
+        EXPECT_EQ(nullptr, m_target.getStat("Cash Player", "Top"));
+    }
+    wxString section;
+    wxString names;
+    EXPECT_TRUE(importStat(m_target, whole, error, section, names)) << u(error);
+}
+
 TEST_F(StatExchange, MovingBetweenCashAndTournamentRewritesSectionsAndTables)
 {
     struct Case

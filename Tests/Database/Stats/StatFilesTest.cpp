@@ -362,6 +362,50 @@ TEST_F(StatFiles, AVersionBackupIsMadeOnceAndANewerFileIsRefused)
     EXPECT_EQ(u(stats.getColumnExpr("Cash Player", "cnt_hands")), "count(*)");
 }
 
+TEST_F(StatFiles, ACustomisedFileClaimingMoreRecordsThanItHoldsAddsNone)
+{
+    writeBuiltIn();
+    const wxString custom = userPath("StatDefinitionsCustomized.vn4");
+    Gen::Content c;
+    c.columns = {{"Cash Player", "mine", "2"}};
+    ASSERT_TRUE(Gen::writeFile(custom, Gen::customStats(1029, c)));
+    StatManager stats("Damaged");
+    stats.loadStats();
+    ASSERT_EQ(u(stats.getColumnExpr("Cash Player", "mine")), "2");
+
+    // The columns block holds one column but claims every one there could be; then the
+    // variables block claims more than the bytes left.
+    for (const int block : {0, 1})
+    {
+        SCOPED_TRACE(block);
+        wxMemoryOutputStream out;
+        {
+            wxSerialize stream(out, 1029, wxString());
+            stream.EnterObject();
+            stream << (block == 0 ? 0x7FFFFFFF : 1);
+            stream.EnterObject();
+            stream << wxString("Cash Player") << wxString("mine") << wxString("2") << false << wxString()
+                   << wxString() << 3 << true;
+            stream.LeaveObject();
+            stream.LeaveObject();
+            stream.EnterObject();
+            stream << 1000;
+        }
+        std::string bytes(out.GetSize(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        ASSERT_TRUE(Gen::writeFile(custom, bytes));
+        const size_t before = logged("StatManager (Error)").size();
+        stats.loadStats();
+        EXPECT_EQ(u(stats.getColumnExpr("Cash Player", "mine")), "") << "a refused file adds nothing";
+        EXPECT_EQ(u(stats.getColumnExpr("Cash Player", "cnt_hands")), "count(*)");
+        const std::vector<std::string> errors = logged("StatManager (Error)");
+        ASSERT_EQ(before + 1, errors.size());
+        EXPECT_EQ("Error loading custom stats: Invalid record count in statistic file: " +
+                      std::string(block == 0 ? "2147483647" : "1000"),
+                  errors.back());
+    }
+}
+
 TEST_F(StatFiles, CaseOnlyDuplicatesOfOldFilesAreRenamedWithOneMessagePerRun)
 {
     writeBuiltIn();

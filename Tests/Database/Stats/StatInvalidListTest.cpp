@@ -83,6 +83,7 @@ TEST_F(StatInvalidList, FileIsReadIntoBothLists)
          "[Cash Player|VPIP|cnt_vpip / cnt_hands]"},
         {"a first line without a comma", "2\n" + good1 + good2, "", ""},
         {"a first line of three parts", "1, 0, 1\n" + good1, "", ""},
+        {"counts far beyond the file's lines", "2000000000, 2000000000\n" + good1 + stat, "", ""},
     };
     for (const auto& row : rows)
     {

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
+#include "Database/Connection.h"
+#include "Database/Query/Query.h"
+#include "Database/Query/QueryFilter.h"
 #include "Database/Stats/StatManager.h"
 
 namespace StatSqlSupport
@@ -120,4 +124,14 @@ protected:
     wxString m_previousApp;
     StatManager m_stats{"StatSql"};
 };
+// A statement of the catalogue as the server runs it: on one line, the filter sections
+// applied without a filter, the SQL dialect rewritten for the connection.
+inline wxString runnable(Connection& connection, const wxString& sql)
+{
+    wxString text = wxReplace(wxReplace(sql, "\n", " "), "\t", " ");
+    bool useCache = false;
+    text = Query::applyFilters(text, wxString(), useCache, QueryFilter(), false, false, Array<wxString>(), wxString(),
+                               wxString());
+    return connection.fix(text);
+}
 } // namespace StatSqlSupport
