@@ -4,6 +4,7 @@
 // query channels and their results formatted into the items the HUD program shows.
 #include "HudTableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -476,4 +477,70 @@ TEST_F(PgHudStats, APopupRequestQueriesThePopupsPlayer)
         }
         return begin && end;
     })) << "the popup's pings";
+}
+
+// At the smallest stakes the built-in profile's panels show the table's big blind with
+// its cents and the table's average stack in big blinds, not figures rounded away or
+// never gathered.
+TEST_F(PgHudStats, MicroStakesPanelsShowTheBigBlindAndTheAverageStack)
+{
+    const std::vector<wxString> names = regulars(3, false);
+    start();
+    const wxString name = unique("Micro");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
+    h.site_id = StatsSite::kSiteId;
+    h.limit = "$0.01/$0.02 NL (6 max)";
+    h.small_blind = 0.01;
+    h.big_blind = 0.02;
+    // Stacks of 75, 125 and 175 big blinds: 125 on average.
+    for (int i = 0; i < 3; ++i)
+    {
+        h.players[i].name = names[i];
+        h.players[i].stack = 1.5 + i;
+    }
+    TableManager::processHand(h);
+
+    // The texts the profile's items of the statistic got: one per seated player, or the
+    // table's one.
+    auto shown = [&](const wxString& stat) {
+        return tables([&](auto& t, auto&) {
+            std::vector<std::string> texts;
+            for (const HudTableManager::table_info& info : t)
+            {
+                if (info.m_tableName != name || !info.m_tableItems)
+                    continue;
+                for (const auto& query : info.m_tableItems->m_profileData.m_queries)
+                    for (int row = 0; query && row + 3 < query->m_columns.getCount() && row < query->m_items.getCount();
+                         ++row)
+                    {
+                        if (query->m_columns[row + 3] != stat)
+                            continue;
+                        if (query->m_showType == LayoutManager::SHOW_TABLE_AVERAGES)
+                        {
+                            if (!query->m_items[row].isEmpty() && query->m_items[row][0])
+                                texts.push_back(utf8(query->m_items[row][0]->getText()));
+                            continue;
+                        }
+                        for (const HudTableManager::seat_info& seat : info.m_seats)
+                            if (seat.m_seat >= 1 && seat.m_seat <= query->m_items[row].getCount() &&
+                                query->m_items[row][seat.m_seat - 1])
+                                texts.push_back(utf8(query->m_items[row][seat.m_seat - 1]->getText()));
+                    }
+            }
+            return texts;
+        });
+    };
+    auto filled = [&](const wxString& stat, size_t count) {
+        const std::vector<std::string> texts = shown(stat);
+        return texts.size() == count && std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
+                   return text.empty() || text == utf8(TableItemText::invalidValueText());
+               });
+    };
+    ASSERT_TRUE(pump.until([&] { return filled("Live Amt BB", 3) && filled("Live Avg Stack", 1); }))
+        << "every seated player's blind and the table's average stack came";
+    for (const std::string& text : shown("Live Amt BB"))
+        EXPECT_EQ(text.substr(0, text.find('{')), "0.02") << text;
+    EXPECT_EQ(shown("Live Avg Stack"), std::vector<std::string>{"125"});
 }
