@@ -18,10 +18,6 @@
 
 #include <wx/image.h>
 
-#include "Core/Platform/Authorize.h"
-#include "Database/PostgresService.h"
-#include "Database/SystemHelper.h"
-#include "Gui/LocalServerSetup.h"
 #include "Support/GuiFixture.h"
 #include "Support/ProgramRoad.h"
 #include "Support/TestSupport.h"
@@ -32,37 +28,6 @@ namespace
 {
 // The tabs of the import configuration dialog, left to right.
 const char* const kTabs[] = {"Preferences", "Site Configuration", "Tournaments", "Accounts Configuration"};
-
-// Stops and removes every server of the registry, whatever happened in the test.
-struct ServersOf
-{
-    wxString registry;
-    ~ServersOf()
-    {
-        PostgresService::setRegistryPath(registry);
-        vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
-        wxString saved;
-        const bool had = wxGetEnv("VN_POSTGRES_REGISTRY", &saved);
-        wxSetEnv("VN_POSTGRES_REGISTRY", registry);
-        PostgresService::load();
-        for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
-        {
-            const PostgresService service = PostgresService::getPostgresService(i);
-            wxString error;
-            LocalServerSetup::stop(service.m_port, error);
-            vnxAuthorize authorize;
-            authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
-            PostgresService::uninstall(service, &authorize);
-        }
-        if (had)
-            wxSetEnv("VN_POSTGRES_REGISTRY", saved);
-        else
-            wxUnsetEnv("VN_POSTGRES_REGISTRY");
-        vnxSystemHelper::setToolPath(wxString());
-        PostgresService::setRegistryPath(wxString());
-        PostgresService::load();
-    }
-};
 
 // The window's place and size on the screen.
 wxRect screenRect(Display* display, Window window)
@@ -75,32 +40,6 @@ wxRect screenRect(Display* display, Window window)
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     return wxRect(x, y, attributes.width, attributes.height);
-}
-
-// Every shown top-level window of the process with its title.
-std::vector<std::pair<Window, std::string>> shownWindows(Display* display, pid_t pid)
-{
-    std::vector<std::pair<Window, std::string>> found;
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name)
-        {
-            const std::string title(name);
-            XFree(name);
-            if (windowOf(display, pid, title) == children[i])
-                found.emplace_back(children[i], title);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
 }
 
 // The picture of a window, as a PNG in the folder; false when it could not be taken.
@@ -205,7 +144,7 @@ protected:
 
 TEST_F(GuiFirstRunPictures, TheFirstRunTheMainWindowAndEachTabOfTheImportConfiguration)
 {
-    ServersOf cleanup{m_user.path() + "/registry.ini"};
+    ServersOf cleanup{m_user.path() + "/registry.ini", VN_BINARY_DIR "/Velvane4Helper"};
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     ProgramRun run(m_user.path(), m_app);
