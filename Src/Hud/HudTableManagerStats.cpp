@@ -433,6 +433,11 @@ void HudTableManager::checkQueriesAndPopulate()
 
         if (qi.m_showType == 6 || (qi.m_showType == 5 && rows >= 1))
         {
+            // The summary row is gathered as the rows are walked: unwalked, every
+            // average would read 0.
+            while (query->next())
+            {
+            }
             if (displayColumns <= 0 || request.m_items.isEmpty() || request.m_items[0].isEmpty())
             {
                 // Nothing could ever show its result.

@@ -12,12 +12,15 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "ControlFrameFixture.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Controls/vnButtonBar.h"
+#include "Gui/Controls/vnButtonBarButton.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnSiteList.h"
 #include "Gui/Controls/vnTextCtrl.h"
@@ -336,4 +339,54 @@ TEST_F(GuiImportConfig, HidingASiteOnOkTakesItOutOfTheSitesItem)
     EXPECT_NE(item->getSiteList()->getActiveSiteId(), 100);
     item->Destroy();
     pumpEvents(20);
+}
+
+// The menu opens the dialog on a site's page; the user then clicks each tab with the
+// pointer, through the window system: each click selects its page, which is shown alone
+// below the row of tabs.
+TEST_F(GuiImportConfig, EachTabTakesThePointersClickAndShowsItsPageAlone)
+{
+    run(
+        [&](wdImportConfig& dialog) {
+            vnButtonBar* bar = dialog.buttonBar;
+            ASSERT_TRUE(pumpUntil([&] { return bar->buttonsShown() && dialog.IsShownOnScreen(); }, 5000));
+            dialog.Raise();
+            pumpEvents(300);
+            vnButtonBar::Buttons* row = bar->getButtons();
+            wxUIActionSimulator pointer;
+            for (const char* title : {"Preferences", "Tournaments", "Accounts Configuration", "Site Configuration"})
+            {
+                SCOPED_TRACE(title);
+                const int option = [&] {
+                    for (int i = 0; i < row->getCount(); ++i)
+                        if (row->getOption(i).title == title)
+                            return i;
+                    return -1;
+                }();
+                ASSERT_GE(option, 0);
+                vnButtonBarButton* tab = row->getOption(option).button;
+                const wxPoint centre = tab->GetScreenRect().GetPosition() + tab->GetSize() / 2;
+                EXPECT_EQ(wxFindWindowAtPoint(centre), tab) << "nothing lies over the tab";
+                pointer.MouseMove(centre);
+                pumpEvents(50);
+                pointer.MouseClick();
+                EXPECT_TRUE(pumpUntil([&] { return bar->getActivePageTitle() == title; }, 3000))
+                    << "the click selected the page; shown: " << bar->getActivePageTitle();
+                pumpEvents(50);
+                for (int i = 0; i < bar->getPageCount(); ++i)
+                {
+                    const vnButtonBar::Page& page = bar->getPage(i);
+                    SCOPED_TRACE(page.title.utf8_str().data());
+                    EXPECT_EQ(page.page->IsShown(), page.title == title);
+                    if (page.page->IsShown())
+                    {
+                        EXPECT_GE(page.page->GetScreenRect().GetTop(), row->GetScreenRect().GetBottom())
+                            << "the page lies below the tabs";
+                        EXPECT_EQ(page.page->GetRect(), bar->getPageArea()) << "and fills the page area";
+                    }
+                }
+            }
+            dialog.EndModal(wxID_CANCEL);
+        },
+        "PokerStars");
 }

@@ -24,7 +24,9 @@
 #include "Core/Settings/ImportOptions.h"
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
+#include "Gui/Controls/vnControlBar.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnResizer.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/ImportServices.h"
 #include "Gui/Import/wdImportConfig.h"
@@ -598,4 +600,121 @@ TEST_F(GuiImportPage, SitesAndImportOptionsOpensTheDialogOnTheFirstRegisteredSit
     WindowMain::get()->GetEventHandler()->ProcessEvent(command);
     EXPECT_EQ(shown, SiteInterfaceManager::sm_inst.getInterface(0)->getSiteID());
     EXPECT_EQ(page, "Site Configuration");
+}
+
+namespace
+{
+// Whether the window lies wholly inside the other on the screen.
+bool within(wxWindow* inner, wxWindow* outer)
+{
+    return outer->GetScreenRect().Contains(inner->GetScreenRect());
+}
+} // namespace
+
+// The main window closed and opened again, as at a restart: what the first stored, the
+// second reads. The import page is shown, at the window's default size or at the given
+// client size (what a window manager leaves of it).
+wpImport* GuiImportPage_reopen(const wxSize& clientSize)
+{
+    destroyMainWindow();
+    auto* window = new WindowMain(nullptr, "Velvane 4");
+    if (!window->init())
+        return nullptr;
+    window->postInit();
+    // The program shows the window once its start has settled.
+    GuiFixture::pumpEvents(50);
+    if (clientSize != wxDefaultSize)
+        window->SetClientSize(clientSize);
+    window->Show();
+    window->getRootBar()->selectPageByTitle("Import", true);
+    wpImport* shown = wpImport::get();
+    GuiFixture::pumpUntil([&] { return shown && shown->getEmailButton() && shown->getEmailButton()->IsShownOnScreen(); },
+                          5000);
+    GuiFixture::pumpEvents(300);
+    return shown;
+}
+
+TEST_F(GuiImportPage, AtTheDefaultSizeEveryCommandAndTheImportStatusAreWhole)
+{
+    struct Case
+    {
+        const char* what;
+        int savedBarWidth;
+        wxSize clientSize;
+    } cases[] = {
+        {"first start", 0, wxDefaultSize},
+        {"first start under a window manager", 0, wxSize(1022, 575)},
+        {"a bar widened in a maximised window", 560, wxDefaultSize},
+        {"the same under a window manager", 560, wxSize(1022, 575)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        destroyMainWindow();
+        if (c.savedBarWidth)
+            GuiOptions::setSplitterSize("WP-Import", "ControlBar", c.savedBarWidth);
+        page = GuiImportPage_reopen(c.clientSize);
+        ASSERT_NE(page, nullptr);
+        // A manual import shows the status item's progress lines too.
+        vnImportStatus::inst()->notifyBeginManual();
+        pumpEvents(200);
+
+        wxWindow* content = page->getSplitter()->getWindow2();
+        for (wxWindow* command : page->getWhilePlayingButton()->GetParent()->GetChildren())
+        {
+            SCOPED_TRACE(utf8(command->GetLabel()));
+            EXPECT_TRUE(within(command, content)) << "the command lies wholly inside the page";
+            EXPECT_TRUE(within(command, command->GetParent())) << "and inside the commands' pane";
+        }
+        EXPECT_TRUE(within(page->getImportStatus(), content));
+        vnControlBar* controls = page->getControlBar();
+        for (int i = 0; i < controls->getEntryCount(); ++i)
+        {
+            vnControlBarItem* item = controls->getEntry(i).item;
+            EXPECT_TRUE(within(item, controls->itemArea));
+            for (wxWindow* line : item->GetChildren())
+            {
+                if (!line->IsShown())
+                    continue;
+                SCOPED_TRACE(utf8(line->GetLabel()));
+                EXPECT_TRUE(within(line, item)) << "every shown line of the bar's items is whole";
+                if (dynamic_cast<wxStaticText*>(line))
+                {
+                    EXPECT_GE(line->GetSize().GetWidth(), line->GetBestSize().GetWidth()) << "a label is not squeezed";
+                }
+            }
+        }
+        vnImportStatus::inst()->notifyEnd();
+        pumpEvents(50);
+        GuiOptions::setSplitterSize("WP-Import", "ControlBar", 265);
+    }
+}
+
+TEST_F(GuiImportPage, TheControlBarWidthStoredAtCloseIsTheOneTheNextStartShows)
+{
+    for (const int stored : {265, 300, 231})
+    {
+        SCOPED_TRACE(stored);
+        destroyMainWindow();
+        GuiOptions::setSplitterSize("WP-Import", "ControlBar", stored);
+        for (int start = 1; start <= 3; ++start)
+        {
+            SCOPED_TRACE(start);
+            page = GuiImportPage_reopen(start == 2 ? wxSize(1022, 575) : wxDefaultSize);
+            ASSERT_NE(page, nullptr);
+            // A window manager places and frames the window in steps: sizes that come
+            // and go before the window settles at its own.
+            WindowMain* window = WindowMain::get();
+            const wxSize settled = window->GetSize();
+            for (const wxSize& passing : {settled + wxSize(2, 0), settled + wxSize(-3, -25), settled})
+            {
+                window->SetSize(passing);
+                pumpEvents(30);
+            }
+            EXPECT_EQ(page->getSplitter()->getSashPos(), stored);
+            EXPECT_EQ(page->getControlBar()->GetSize().GetWidth(), stored);
+            destroyMainWindow();
+            EXPECT_EQ(GuiOptions::getSplitterSize("WP-Import", "ControlBar", 0), stored) << "stored at the close";
+        }
+    }
 }

@@ -163,30 +163,7 @@ public:
     }
 
     // The titles of every shown window of the process.
-    std::vector<std::pair<Window, std::string>> shown(pid_t pid)
-    {
-        std::vector<std::pair<Window, std::string>> out;
-        Window root = DefaultRootWindow(m_display);
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
-            return out;
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            char* name = nullptr;
-            if (XFetchName(m_display, children[i], &name) && name)
-            {
-                const std::string title(name);
-                XFree(name);
-                if (find(pid, title) == children[i])
-                    out.emplace_back(children[i], title);
-            }
-        }
-        if (children)
-            XFree(children);
-        return out;
-    }
+    std::vector<std::pair<Window, std::string>> shown(pid_t pid) { return ProgramRoad::shownWindows(m_display, pid); }
 
     Window waitFor(pid_t pid, const std::string& titleStart, int timeoutMs)
     {
@@ -507,37 +484,7 @@ private:
     std::thread m_thread;
 };
 
-// Stops and removes every server of the registry, whatever happened in the test.
-struct ServersOf
-{
-    wxString registry;
-    ~ServersOf()
-    {
-        PostgresService::setRegistryPath(registry);
-        vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
-        // The tool finds the registry through the environment, as the program's run does.
-        wxString saved;
-        const bool had = wxGetEnv("VN_POSTGRES_REGISTRY", &saved);
-        wxSetEnv("VN_POSTGRES_REGISTRY", registry);
-        PostgresService::load();
-        for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
-        {
-            const PostgresService service = PostgresService::getPostgresService(i);
-            wxString error;
-            LocalServerSetup::stop(service.m_port, error);
-            vnxAuthorize authorize;
-            authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
-            PostgresService::uninstall(service, &authorize);
-        }
-        if (had)
-            wxSetEnv("VN_POSTGRES_REGISTRY", saved);
-        else
-            wxUnsetEnv("VN_POSTGRES_REGISTRY");
-        vnxSystemHelper::setToolPath(wxString());
-        PostgresService::setRegistryPath(wxString());
-        PostgresService::load();
-    }
-};
+using ProgramRoad::ServersOf;
 
 int fileMode(const wxString& path)
 {
@@ -554,28 +501,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         GTEST_SKIP() << "as root the server runs as the user postgres";
     const wxString registry = m_user.path() + "/registry.ini";
     // Whatever happens, the server made here is stopped and removed.
-    struct Cleanup
-    {
-        wxString registry;
-        ~Cleanup()
-        {
-            PostgresService::setRegistryPath(registry);
-            vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
-            PostgresService::load();
-            for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
-            {
-                const PostgresService service = PostgresService::getPostgresService(i);
-                wxString error;
-                LocalServerSetup::stop(service.m_port, error);
-                vnxAuthorize authorize;
-                authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
-                PostgresService::uninstall(service, &authorize);
-            }
-            vnxSystemHelper::setToolPath(wxString());
-            PostgresService::setRegistryPath(wxString());
-            PostgresService::load();
-        }
-    } cleanup{registry};
+    ServersOf cleanup{registry, VN_BINARY_DIR "/Velvane4Helper"};
 
     newFeaturesSeen(m_user.path());
     ProgramScreen screen;
@@ -693,8 +619,8 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
         GTEST_SKIP() << "as root the server runs as the user postgres";
     TestSupport::TempDir second;
     chmod(second.path().utf8_str(), 0755);
-    ServersOf cleanup{m_user.path() + "/registry.ini"};
-    ServersOf cleanupSecond{second.path() + "/registry.ini"};
+    ServersOf cleanup{m_user.path() + "/registry.ini", VN_BINARY_DIR "/Velvane4Helper"};
+    ServersOf cleanupSecond{second.path() + "/registry.ini", VN_BINARY_DIR "/Velvane4Helper"};
     newFeaturesSeen(m_user.path());
     newFeaturesSeen(second.path());
     ProgramScreen screen;

@@ -4,6 +4,7 @@
 // query channels and their results formatted into the items the HUD program shows.
 #include "HudTableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -91,6 +92,36 @@ protected:
         ConnectionManager::inst()->clearConnections(true);
         ConnectionManager::inst()->setActiveDatabaseName(wxString());
         Fixture::TearDown();
+    }
+
+    // Calls fn(table, profile query, row) for every statistic row of the named table's
+    // profile queries (the statistic's name is the query's column row + 3), under the
+    // tables' lock.
+    template <typename Fn>
+    void eachRow(const wxString& table, Fn fn)
+    {
+        tables([&](auto& t, auto&) {
+            for (const HudTableManager::table_info& info : t)
+            {
+                if (info.m_tableName != table || !info.m_tableItems)
+                    continue;
+                for (const auto& query : info.m_tableItems->m_profileData.m_queries)
+                    for (int row = 0; query && row + 3 < query->m_columns.getCount() && row < query->m_items.getCount();
+                         ++row)
+                        fn(info, *query, row);
+            }
+            return 0;
+        });
+    }
+
+    // A hand of the test site's table with the players on seats 1, 2 and 3.
+    static HandHistoryDatabase::hand_info seated(const wxString& table, const std::vector<wxString>& names)
+    {
+        HandHistoryDatabase::hand_info h = hand(table, "1", {1, 2, 3});
+        h.site_id = StatsSite::kSiteId;
+        for (int i = 0; i < 3; ++i)
+            h.players[i].name = names[i];
+        return h;
     }
 
     // The players with the most hands, most first.
@@ -199,10 +230,7 @@ TEST_F(PgHudStats, ATablesProfileBecomesPrioritisedQueriesStartedOnTheirChannel)
     const wxString name = unique("Queries");
     TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
     ASSERT_TRUE(client.ready());
-    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
-    h.site_id = StatsSite::kSiteId;
-    for (int i = 0; i < 3; ++i)
-        h.players[i].name = names[i];
+    HandHistoryDatabase::hand_info h = seated(name, names);
     TableManager::processHand(h);
 
     ASSERT_TRUE(pump.until([&] { return hasLogged("Retrieve: There are "); }));
@@ -240,10 +268,7 @@ TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
     const wxString name = unique("Stats");
     TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
     ASSERT_TRUE(client.ready());
-    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
-    h.site_id = StatsSite::kSiteId;
-    for (int i = 0; i < 3; ++i)
-        h.players[i].name = names[i];
+    HandHistoryDatabase::hand_info h = seated(name, names);
     TableManager::processHand(h);
 
     ASSERT_TRUE(pump.until([&] { return countLogged("Query End [") >= 1; }));
@@ -348,29 +373,17 @@ TEST_F(PgHudStats, APlayerBelowTheMinimumHandsKeepsHisText)
     const wxString name = unique("MinHands");
     TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
     ASSERT_TRUE(client.ready());
-    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
-    h.site_id = StatsSite::kSiteId;
-    for (int i = 0; i < 3; ++i)
-        h.players[i].name = names[i];
+    HandHistoryDatabase::hand_info h = seated(name, names);
     TableManager::processHand(h);
     std::map<wxString, wxString> shown;
     auto read = [&] {
         shown.clear();
-        tables([&](auto& t, auto&) {
-            for (const HudTableManager::table_info& info : t)
-            {
-                if (info.m_tableName != name || !info.m_tableItems)
-                    continue;
-                for (const auto& query : info.m_tableItems->m_profileData.m_queries)
-                    for (int row = 0; query && row + 3 < query->m_columns.getCount() && row < query->m_items.getCount();
-                         ++row)
-                        for (const HudTableManager::seat_info& seat : info.m_seats)
-                            if (query->m_columns[row + 3] == "VPIP" && seat.m_seat >= 1 &&
-                                seat.m_seat <= query->m_items[row].getCount() && query->m_items[row][seat.m_seat - 1] &&
-                                !query->m_items[row][seat.m_seat - 1]->getConditionalFormats().isEmpty())
-                                shown[seat.m_name] = query->m_items[row][seat.m_seat - 1]->getText();
-            }
-            return 0;
+        eachRow(name, [&](const HudTableManager::table_info& info, const auto& query, int row) {
+            for (const HudTableManager::seat_info& seat : info.m_seats)
+                if (query.m_columns[row + 3] == "VPIP" && seat.m_seat >= 1 &&
+                    seat.m_seat <= query.m_items[row].getCount() && query.m_items[row][seat.m_seat - 1] &&
+                    !query.m_items[row][seat.m_seat - 1]->getConditionalFormats().isEmpty())
+                    shown[seat.m_name] = query.m_items[row][seat.m_seat - 1]->getText();
         });
         return shown.size() == 3 && shown[names[0]].Contains("{TO:");
     };
@@ -437,10 +450,7 @@ TEST_F(PgHudStats, APopupRequestQueriesThePopupsPlayer)
     const wxString name = unique("Popup");
     TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
     ASSERT_TRUE(client.ready());
-    HandHistoryDatabase::hand_info h = hand(name, "1", {1, 2, 3});
-    h.site_id = StatsSite::kSiteId;
-    for (int i = 0; i < 3; ++i)
-        h.players[i].name = names[i];
+    HandHistoryDatabase::hand_info h = seated(name, names);
     TableManager::processHand(h);
     ASSERT_TRUE(pump.until([&] { return countLogged("Query End [") >= 1; }));
     const unsigned overlay = tables([&](auto& t, auto&) {
@@ -476,4 +486,56 @@ TEST_F(PgHudStats, APopupRequestQueriesThePopupsPlayer)
         }
         return begin && end;
     })) << "the popup's pings";
+}
+
+// At the smallest stakes the built-in profile's panels show the table's big blind with
+// its cents and the table's average stack in big blinds, not figures rounded away or
+// never gathered.
+TEST_F(PgHudStats, MicroStakesPanelsShowTheBigBlindAndTheAverageStack)
+{
+    const std::vector<wxString> names = regulars(3, false);
+    start();
+    const wxString name = unique("Micro");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = seated(name, names);
+    h.limit = "$0.01/$0.02 NL (6 max)";
+    h.small_blind = 0.01;
+    h.big_blind = 0.02;
+    // Stacks of 75, 125 and 175 big blinds: 125 on average.
+    for (int i = 0; i < 3; ++i)
+        h.players[i].stack = 1.5 + i;
+    TableManager::processHand(h);
+
+    // The texts the profile's items of the statistic got: one per seated player, or the
+    // table's one.
+    auto shown = [&](const wxString& stat) {
+        std::vector<std::string> texts;
+        eachRow(name, [&](const HudTableManager::table_info& info, const auto& query, int row) {
+            if (query.m_columns[row + 3] != stat)
+                return;
+            if (query.m_showType == LayoutManager::SHOW_TABLE_AVERAGES)
+            {
+                if (!query.m_items[row].isEmpty() && query.m_items[row][0])
+                    texts.push_back(utf8(query.m_items[row][0]->getText()));
+                return;
+            }
+            for (const HudTableManager::seat_info& seat : info.m_seats)
+                if (seat.m_seat >= 1 && seat.m_seat <= query.m_items[row].getCount() &&
+                    query.m_items[row][seat.m_seat - 1])
+                    texts.push_back(utf8(query.m_items[row][seat.m_seat - 1]->getText()));
+        });
+        return texts;
+    };
+    auto filled = [&](const wxString& stat, size_t count) {
+        const std::vector<std::string> texts = shown(stat);
+        return texts.size() == count && std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
+                   return text.empty() || text == utf8(TableItemText::invalidValueText());
+               });
+    };
+    ASSERT_TRUE(pump.until([&] { return filled("Live Amt BB", 3) && filled("Live Avg Stack", 1); }))
+        << "every seated player's blind and the table's average stack came";
+    for (const std::string& text : shown("Live Amt BB"))
+        EXPECT_EQ(text.substr(0, text.find('{')), "0.02") << text;
+    EXPECT_EQ(shown("Live Avg Stack"), std::vector<std::string>{"125"});
 }

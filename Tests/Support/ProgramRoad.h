@@ -43,6 +43,10 @@
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
+#include "Core/Platform/Authorize.h"
+#include "Database/PostgresService.h"
+#include "Database/SystemHelper.h"
+#include "Gui/LocalServerSetup.h"
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsOptions.h"
@@ -320,6 +324,67 @@ inline Window windowOf(Display* display, pid_t pid, const std::string& titleStar
         XFree(children);
     return found;
 }
+
+// Every shown top-level window of the process with its title.
+inline std::vector<std::pair<Window, std::string>> shownWindows(Display* display, pid_t pid)
+{
+    std::vector<std::pair<Window, std::string>> found;
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name)
+        {
+            const std::string title(name);
+            XFree(name);
+            if (windowOf(display, pid, title) == children[i])
+                found.emplace_back(children[i], title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Stops and removes every local server of the registry a run set up, whatever happened
+// in the test.
+struct ServersOf
+{
+    wxString registry;
+    // The built Velvane4Helper.
+    wxString tool;
+    ~ServersOf()
+    {
+        PostgresService::setRegistryPath(registry);
+        vnxSystemHelper::setToolPath(tool);
+        // The tool finds the registry through the environment, as the program's run does.
+        wxString saved;
+        const bool had = wxGetEnv("VN_POSTGRES_REGISTRY", &saved);
+        wxSetEnv("VN_POSTGRES_REGISTRY", registry);
+        PostgresService::load();
+        for (int i = 0; i < PostgresService::getPostgresServiceCount(); ++i)
+        {
+            const PostgresService service = PostgresService::getPostgresService(i);
+            wxString error;
+            LocalServerSetup::stop(service.m_port, error);
+            vnxAuthorize authorize;
+            authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+            PostgresService::uninstall(service, &authorize);
+        }
+        if (had)
+            wxSetEnv("VN_POSTGRES_REGISTRY", saved);
+        else
+            wxUnsetEnv("VN_POSTGRES_REGISTRY");
+        vnxSystemHelper::setToolPath(wxString());
+        PostgresService::setRegistryPath(wxString());
+        PostgresService::load();
+    }
+};
 
 // What the window manager sends when the user clicks the close box.
 inline void closeBox(Display* display, Window window)

@@ -123,9 +123,16 @@ void vnResizer::setWindow2(wxWindow* window)
     m_window2 = window;
 }
 
+void vnResizer::placed()
+{
+    m_placedPos = m_sashPos;
+    m_placedDimension = lastSize == wxSize(0, 0) ? 0 : (m_orientation == wxHORIZONTAL ? lastSize.x : lastSize.y);
+}
+
 void vnResizer::setSashPos(int pixels)
 {
     m_sashPos = pixels;
+    placed();
     layout();
 }
 
@@ -140,6 +147,7 @@ void vnResizer::setSashPosPercent(int percent)
     const wxSize size = GetSize();
     const int dimension = std::max(20, m_orientation == wxHORIZONTAL ? size.x : size.y);
     m_sashPos = static_cast<int>(percent * 0.01 * dimension);
+    placed();
     layout();
 }
 
@@ -200,17 +208,33 @@ void vnResizer::winSize(wxSizeEvent& event)
         return;
     if (trackSize && IsShown())
     {
-        if (lastSize != wxSize(0, 0))
+        const bool across = m_orientation == wxHORIZONTAL;
+        const int now = across ? size.x : size.y;
+        const int before = across ? lastSize.x : lastSize.y;
+        // Only a resizer already seen on screen is being resized by its user: the sizes
+        // it passes through while its window is built and first shown leave the sash
+        // where it was put (a position restored from the settings stays as stored).
+        if (!m_seenOnScreen || before == 0)
         {
-            const bool across = m_orientation == wxHORIZONTAL;
-            const int now = across ? size.x : size.y;
-            const int before = across ? lastSize.x : lastSize.y;
-            if (m_firstFlexible)
-                m_sashPos = std::max(10, m_sashPos + now - before);
-            else if (before != 0)
-                m_sashPos = static_cast<int>(static_cast<double>(now) * m_sashPos / before);
+            m_placedPos = m_sashPos;
+            m_placedDimension = now;
+        }
+        else if (m_firstFlexible)
+        {
+            m_sashPos = std::max(10, m_sashPos + now - before);
+            m_placedDimension = 0;
+        }
+        else
+        {
+            if (m_placedDimension == 0)
+            {
+                m_placedPos = m_sashPos;
+                m_placedDimension = before;
+            }
+            m_sashPos = static_cast<int>(static_cast<double>(now) * m_placedPos / m_placedDimension);
         }
         lastSize = size;
+        m_seenOnScreen = m_seenOnScreen || IsShownOnScreen();
     }
     event.Skip();
     if (m_flags & DEFERRED_LAYOUT)
@@ -236,6 +260,7 @@ void vnResizer::dragTo(int p)
     const int dimension = m_orientation == wxHORIZONTAL ? size.x : size.y;
     const int margin = m_sash->getDragMargin();
     m_sashPos = p < margin ? margin : std::min(p, dimension - margin);
+    placed();
     layout();
     sashMoved.emit(m_sashPos);
 }

@@ -34,9 +34,10 @@ private:
 
 // Two windows side by side (wxHORIZONTAL) or stacked (wxVERTICAL), split by a 5-pixel
 // sash. The sash position counts pixels from the left or top edge. A percentage asked for
-// before the resizer knows its size waits until it does. When the resizer changes size,
-// the sash follows the change (first window flexible: the second keeps its size) or
-// scales with it. GUI thread only.
+// before the resizer knows its size waits until it does. When the resizer changes size
+// once it has been on screen, the sash follows the change (first window flexible: the
+// second keeps its size) or scales with it, from where it was last put; the sizes before
+// that (a window being built and shown) leave it in place. GUI thread only.
 class vnResizer : public wxPanel
 {
     wxDECLARE_CLASS(vnResizer);
@@ -87,11 +88,21 @@ private:
     // coordinates).
     void dragTo(int p);
     void placePane(wxWindow* window, int x, int y, int width, int height);
+    // Remembers the sash position just set as the one the proportional scaling starts
+    // from, at the dimension the resizer has now (none before its first size).
+    void placed();
 
     bool m_adjustable = true;
     bool m_firstFlexible = true;
     int m_orientation;
     int m_sashPos = 0;
+    // Where the sash was last put (not where scaling left it) and the resizer's dimension
+    // then, 0 while unknown: each proportional step scales from there, so sizes that
+    // come and go (as a window's are while it is being built) leave the sash where it
+    // was put.
+    int m_placedPos = 0;
+    int m_placedDimension = 0;
+    bool m_seenOnScreen = false;
     int m_pendingPercent = 0;
     unsigned m_flags;
     wxWindow* m_window1 = nullptr;

@@ -57,6 +57,21 @@ int portNumber(const wxString& text)
     return text.ToLong(&port) ? static_cast<int>(port) : 0;
 }
 
+// Switches the bar to its page of that title, hiding the page shown before. A selection
+// by title without notification only moves the bar's state: the page shown until then
+// would stay drawn under the new one, over the bar's row of buttons.
+void showPageTitled(vnButtonBar* bar, const wxString& title)
+{
+    for (int i = 0; i < bar->getPageCount(); ++i)
+    {
+        if (bar->getPage(i).title == title)
+        {
+            bar->selectPage(bar->getPage(i).page);
+            return;
+        }
+    }
+}
+
 // The stored name of a database list's entry.
 wxString databaseName(vnComboBox* list)
 {
@@ -346,13 +361,13 @@ void wdImportConfig::selectSite(const wxString& name)
 {
     if (name.empty())
         return;
-    buttonBar->selectPageByTitle("Site Configuration", false);
+    showPageTitled(buttonBar, "Site Configuration");
     lstSites->selectSite(name);
 }
 
 void wdImportConfig::selectEmail()
 {
-    buttonBar->selectPageByTitle("Accounts Configuration", false);
+    showPageTitled(buttonBar, "Accounts Configuration");
 }
 
 void wdImportConfig::siteSelected(int siteId)

@@ -1,5 +1,6 @@
 #include "Gui/Import/wpImport.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -258,8 +259,19 @@ wxWindow* wpImport::createRightSide(wxWindow* parent)
 
     resizer->setWindow1(top, false);
     resizer->setWindow2(bottom);
+    // The commands keep their height whatever the page's: scaled with it, a short window
+    // would cut the buttons off at the bottom; the views take the rest.
+    resizer->trackSize = false;
     resizer->setSashPos(top->GetSize().GetHeight() + 10);
     resizer->allowAdjust(false);
+
+    m_root = root;
+    m_commands = top;
+    root->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        // After the splitter's own layout, which this size is part of.
+        CallAfter(&wpImport::fitCommands);
+    });
 
     if (WindowMain* main = WindowMain::get())
     {
@@ -270,6 +282,21 @@ wxWindow* wpImport::createRightSide(wxWindow* parent)
         }
     }
     return root;
+}
+
+void wpImport::fitCommands()
+{
+    vnResizer* splitter = getSplitter();
+    if (!splitter || !m_root || !m_commands)
+        return;
+    const int borders = m_root->GetSize().GetWidth() - m_root->GetClientSize().GetWidth();
+    const int missing = m_commands->GetBestSize().GetWidth() + borders - m_root->GetSize().GetWidth();
+    if (missing <= 0)
+        return;
+    const int narrowest = splitter->getSash()->getDragMargin();
+    const int sash = std::max(narrowest, splitter->getSashPos() - missing);
+    if (sash < splitter->getSashPos())
+        splitter->setSashPos(sash);
 }
 
 void wpImport::loadControlBarItems(vnControlBar* bar)

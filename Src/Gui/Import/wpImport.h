@@ -130,8 +130,13 @@ private:
     void ring();
     // Runs the stop on the GUI thread (the page lock held).
     static void stopImportingNow(bool disable);
+    // Narrows the page's control bar, down to the smallest width a drag leaves it, when
+    // the commands do not fit beside it (a width kept from a larger window).
+    void fitCommands();
 
     vnButtonBar* m_outerBar = nullptr;
+    wxWindow* m_root = nullptr;
+    wxWindow* m_commands = nullptr;
     vnImportStatus* m_status = nullptr;
     vnReportCtrl* m_errors = nullptr;
     wpImportStatusBarIcon* m_icon = nullptr;
