@@ -134,7 +134,12 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
 
-    wxString pictures() const { return m_folder.path() + "/pictures"; }
+    // The test's own folder, or where VN_TEST_SHOTS says, for pictures to be kept.
+    wxString pictures() const
+    {
+        const std::string keep = TestSupport::env("VN_TEST_SHOTS");
+        return (keep.empty() ? m_folder.path() : wxString::FromUTF8(keep)) + "/pictures";
+    }
     wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
 
     TestSupport::TempDir m_folder;

@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -386,6 +387,43 @@ TEST_F(GuiImportConfig, EachTabTakesThePointersClickAndShowsItsPageAlone)
                     }
                 }
             }
+            dialog.EndModal(wxID_CANCEL);
+        },
+        "PokerStars");
+}
+
+// A site's panel taller than the dialog's page with this toolkit's controls (the
+// PokerStars panel's seating rows and Auto-Center at the default size) is not cut off:
+// its page scrolls over the whole panel.
+TEST_F(GuiImportConfig, ASitePanelTallerThanThePageScrollsToItsLastRow)
+{
+    run(
+        [&](wdImportConfig& dialog) {
+            wxWindow* shown = nullptr;
+            for (const wdImportConfig::site_page& entry : dialog.sitePages)
+                if (entry.page && entry.page->IsShown() && entry.siteId == 100)
+                    shown = entry.page;
+            ASSERT_NE(shown, nullptr) << "the PokerStars page is shown";
+            auto* scrolled = dynamic_cast<wxScrolledWindow*>(shown);
+            ASSERT_NE(scrolled, nullptr);
+            wxWindow* autoCenter = nullptr;
+            std::vector<wxWindow*> pending(shown->GetChildren().begin(), shown->GetChildren().end());
+            while (!pending.empty() && !autoCenter)
+            {
+                wxWindow* window = pending.back();
+                pending.pop_back();
+                if (auto* box = dynamic_cast<wxCheckBox*>(window); box && box->GetLabel() == "Auto-Center")
+                    autoCenter = box;
+                pending.insert(pending.end(), window->GetChildren().begin(), window->GetChildren().end());
+            }
+            ASSERT_NE(autoCenter, nullptr);
+            // Where the last row lies in the page's scrolled area, and how far that reaches.
+            const int bottom = shown->ScreenToClient(autoCenter->GetScreenPosition()).y +
+                               autoCenter->GetSize().GetHeight();
+            int unitX = 0, unitY = 0;
+            scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+            EXPECT_GT(unitY, 0) << "the page scrolls vertically";
+            EXPECT_LE(bottom, scrolled->GetVirtualSize().GetHeight()) << "the scrolled area holds the last row";
             dialog.EndModal(wxID_CANCEL);
         },
         "PokerStars");

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -279,7 +280,10 @@ void wdImportConfig::createSiteConfig(wxWindow* page)
         SiteInterface* site = sites.getInterface(i);
         site_page entry;
         entry.siteId = site->getSiteID();
-        auto* sitePage = new wxPanel(container, wxID_ANY);
+        // A site's panel can be taller than the dialog's page with this toolkit's
+        // controls: its page scrolls rather than cutting the panel's last rows off.
+        auto* sitePage = new wxScrolledWindow(container, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+        sitePage->SetScrollRate(0, 10);
         wxWindow* panel = site->getConfiguration(sitePage);
         if (panel)
         {
