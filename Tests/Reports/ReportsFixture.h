@@ -6,6 +6,7 @@
 // frame to put the controls in; executors of other threads run on the GUI thread; every
 // message box answered and recorded.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,20 @@ protected:
         // What the program installs at start for queries and filters.
         Query::installHooks();
         FilterQueryServices::install();
+        // The shipped data folder, except that the filter definitions (which a first
+        // load converts and writes) are a copy of the test's own.
         m_previousApp = Options::getAppDirectory();
-        Options::setAppDirectory(VN_SOURCE_DIR);
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(utf8(m_app.path())) / "Data";
+        fs::create_directories(data);
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VN_SOURCE_DIR) / "Data"))
+        {
+            if (entry.path().filename() == "Filters")
+                fs::copy(entry.path(), data / "Filters", fs::copy_options::recursive);
+            else
+                fs::create_symlink(entry.path(), data / entry.path().filename());
+        }
+        Options::setAppDirectory(m_app.path());
         StatManager::inst()->loadStats();
         wxString error;
         SmartPointer<Connection> connection = manager().getConnectionWait("Main", error, "ReportsFixture", true);
@@ -123,6 +136,7 @@ protected:
     std::vector<std::string> boxes;
 
 private:
+    TestSupport::TempDir m_app;
     wxString m_previousApp;
     CoreHooks::MessageDialogFn m_previousBoxes;
     std::unique_ptr<GuiExecutorReceiver> m_receiver;

@@ -191,27 +191,10 @@ void vnQueryReport::postPopulate()
                     grid->setColumnWidth(column.column, column.width);
                     continue;
                 }
-                wxString s = m_pending->getDataSummary(column.column);
+                const wxString s = m_pending->getDataSummary(column.column);
                 logMessage("vnQueryReport", wxString::Format("Checking summary of column %d (%s) for data: %s",
                                                              column.column, grid->getColumnName(column.column), s));
-                while (s.StartsWith("{") && s.Contains("}"))
-                {
-                    if (s.Contains("{COLUMN:HIDE}"))
-                    {
-                        s = "0.0";
-                        break;
-                    }
-                    if (s.Contains("{COLUMN:SHOW}"))
-                    {
-                        s = "1.0";
-                        break;
-                    }
-                    s = s.AfterFirst('}');
-                }
-                if (query->getSummaryFormat(column.column).Contains("format_currency"))
-                    s = wxString::Format("%.2f", convertCurrencyToDollars(s));
-                const double value = wxGetAsDouble(s, 0);
-                if (value > 0.00001 || value < -0.00001)
+                if (summaryHasData(s, query->getSummaryFormat(column.column)))
                 {
                     logMessage("vnQueryReport", "Column had data in summary, showing column");
                     grid->setColumnWidth(column.column, column.width);
@@ -269,6 +252,28 @@ void vnQueryReport::postPopulate()
         throw;
     }
     Thaw();
+}
+
+bool vnQueryReport::summaryHasData(wxString s, const wxString& summaryFormat)
+{
+    while (s.StartsWith("{") && s.Contains("}"))
+    {
+        if (s.Contains("{COLUMN:HIDE}"))
+        {
+            s = "0.0";
+            break;
+        }
+        if (s.Contains("{COLUMN:SHOW}"))
+        {
+            s = "1.0";
+            break;
+        }
+        s = s.AfterFirst('}');
+    }
+    if (summaryFormat.Contains("format_currency"))
+        s = wxString::Format("%.2f", convertCurrencyToDollars(s));
+    const double value = wxGetAsDouble(s, 0);
+    return value > 0.00001 || value < -0.00001;
 }
 
 Filter vnQueryReport::adjustFilters(Filter& combined, bool)
@@ -501,8 +506,8 @@ bool vnQueryReport::exportToFile(const wxString& path, wxString& error)
     auto writeLine = [&](const wxString& line) {
         if (!ok)
             return;
-        const wxScopedCharBuffer bytes = (line + "\n").utf8_str();
-        if (std::fwrite(bytes.data(), 1, bytes.length(), file) != bytes.length())
+        const std::string bytes = (line + "\n").utf8_string();
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
         {
             ok = false;
             failure = errno;
@@ -553,10 +558,7 @@ void vnQueryReport::menuExport(wxCommandEvent&)
 {
     const wxString wildcard = "CSV File (*.csv)|*.csv|Text File (*.txt)|*.txt|All Files (*.*)|*.*";
     wxString path;
-    const bool chosen = hooks().chooseExportFile
-                            ? hooks().chooseExportFile("ReportExport.csv", wildcard, "vnQueryReportExport", path, this)
-                            : vnxGetFileNameExport("ReportExport.csv", wildcard, "vnQueryReportExport", path, this);
-    if (!chosen)
+    if (!vnxGetFileNameExport("ReportExport.csv", wildcard, "vnQueryReportExport", path, this))
         return;
     wxString error;
     bool ok;

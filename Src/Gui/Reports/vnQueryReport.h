@@ -39,10 +39,6 @@ public:
         std::function<void(const Array<int>& ids)> editTourneys;
         // The notes of a player.
         std::function<void(int siteId, const wxString& player, wxWindow* parent)> editPlayerNote;
-        // The export's file choice; default vnxGetFileNameExport.
-        std::function<bool(const wxString& name, const wxString& wildcard, const wxString& key, wxString& path,
-                           wxWindow* parent)>
-            chooseExportFile;
     };
     // Returns the hooks in force before.
     static Hooks setHooks(Hooks hooks);
@@ -61,6 +57,12 @@ public:
     bool getReloadFlag() override { return m_reloading; }
     bool showsPopulating() override { return !m_refreshQuietly; }
     Filter adjustFilters(Filter& combined, bool tournament) override;
+
+    // Whether a show-when-applicable column's summary text holds data: leading markup
+    // tags are skipped ("{COLUMN:HIDE}" and "{COLUMN:SHOW}" decide at once), a summary
+    // format with "format_currency" reads the text as money rounded to cents, and any
+    // value further from zero than 0.00001 shows the column.
+    static bool summaryHasData(wxString summary, const wxString& summaryFormat);
 
     virtual wxString getCards(const wxString& text);
     virtual bool splitStatPostProc() { return false; }
