@@ -25,8 +25,10 @@
 #include "Gui/Controls/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Import/LookupServices.h"
 #include "Sites/ImportStarsRunSupport.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/PokerStars/PokerStarsServices.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
 
@@ -53,7 +55,19 @@ protected:
         ImportWriterFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // What the program installs at start for queries and filters.
+        // What the program installs at start for queries, lookups and filters.
+        LookupServices::install();
+        // No exchange rates are fetched from the network: the test machine has none.
+        PokerStarsServices::ExchangeRates rates = PokerStarsServices::setExchangeRates({});
+        rates.downloadHistoricalRates = nullptr;
+        PokerStarsServices::setExchangeRates(rates);
+        using Variables = HandHistoryDatabaseImport::DatabaseVariables;
+        Variables::SessionRateHooks sessions = Variables::setSessionRateHooks({});
+        sessions.downloadHistoricalRates = nullptr;
+        Variables::setSessionRateHooks(sessions);
+        Variables::TourneyHooks tourneys = Variables::setTourneyHooks({});
+        tourneys.downloadHistoricalRates = nullptr;
+        Variables::setTourneyHooks(tourneys);
         Query::installHooks();
         FilterQueryServices::install();
         // The shipped data folder, except that the filter definitions (which a first

@@ -295,6 +295,11 @@ SmartPointer<Query> vnQueryCtrlBase::getQuery()
     return m_queries[0];
 }
 
+Array<SmartPointer<Query>> vnQueryCtrlBase::getQueries()
+{
+    return m_queries;
+}
+
 void vnQueryCtrlBase::setMainControl(wxPanel* control)
 {
     m_mainControl = control;

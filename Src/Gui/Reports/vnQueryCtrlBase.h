@@ -103,7 +103,7 @@ public:
     bool isLoaded() const { return !m_timerRunning; }
     bool hasData() { return checkForData(); }
     SmartPointer<Query> getQuery();
-    Array<SmartPointer<Query>> getQueries() { return m_queries; }
+    Array<SmartPointer<Query>> getQueries();
     void setMainControl(wxPanel* control);
     wxWindow* getMainControl() const { return m_mainControl; }
 
