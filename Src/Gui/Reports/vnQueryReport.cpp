@@ -35,11 +35,25 @@ vnQueryReport::Hooks& hooks()
     return current;
 }
 
-wxString quoted(const wxString& text)
+// The export's markers, made once: a narrow literal is converted at every use.
+const wxString kQuote = "\"";
+const wxString kQuotes = "\"\"";
+const wxString kDeck = "{IMG:THEME_DECK:";
+const wxString kImage = "{IMG";
+
+// The text in double quotes, each double quote in it doubled, appended to the line.
+void appendQuoted(wxString& line, const wxString& text)
 {
-    wxString doubled = text;
-    doubled.Replace("\"", "\"\"");
-    return "\"" + doubled + "\"";
+    line += wxUniChar('"');
+    if (text.find(wxUniChar('"')) == wxString::npos)
+        line += text;
+    else
+    {
+        wxString doubled = text;
+        doubled.Replace(kQuote, kQuotes);
+        line += doubled;
+    }
+    line += wxUniChar('"');
 }
 } // namespace
 
@@ -483,14 +497,25 @@ void vnQueryReport::menuEditPlayerNote(wxCommandEvent&)
 
 wxString vnQueryReport::exportCell(int row, int column)
 {
+    wxString field;
+    appendQuoted(field, exportText(row, column));
+    return field;
+}
+
+wxString vnQueryReport::exportText(int row, int column)
+{
     wxString text = grid->getDataIndex(row, column);
-    if (text.StartsWith("{IMG:THEME_DECK:"))
+    if (text.StartsWith(kDeck))
         text = getCards(text);
-    else if (text.StartsWith("{IMG"))
+    else if (text.StartsWith(kImage))
         text = grid->getSortDataIndex(row, column);
-    if (text.StartsWith("{") && text.Contains("}"))
-        text = text.AfterFirst('}');
-    return quoted(text);
+    if (!text.empty() && text[0] == '{')
+    {
+        const size_t close = text.find(wxUniChar('}'));
+        if (close != wxString::npos)
+            text.erase(0, close + 1);
+    }
+    return text;
 }
 
 bool vnQueryReport::exportToFile(const wxString& path, wxString& error)
@@ -506,7 +531,8 @@ bool vnQueryReport::exportToFile(const wxString& path, wxString& error)
     auto writeLine = [&](const wxString& line) {
         if (!ok)
             return;
-        const std::string bytes = (line + "\n").utf8_string();
+        std::string bytes = line.utf8_string();
+        bytes += '\n';
         if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
         {
             ok = false;
@@ -522,15 +548,22 @@ bool vnQueryReport::exportToFile(const wxString& path, wxString& error)
         if (title.IsEmpty())
             continue;
         kept.add(c);
-        header += (header.IsEmpty() ? "" : ",") + quoted(title);
+        if (!header.IsEmpty())
+            header += wxUniChar(',');
+        appendQuoted(header, title);
     }
     writeLine(header);
     const int rows = grid->getRowCount();
+    wxString line;
     for (int r = 0; r < rows && ok; ++r)
     {
-        wxString line;
+        line.clear();
         for (int k = 0; k < kept.getCount(); ++k)
-            line += (k ? "," : "") + exportCell(r, kept[k]);
+        {
+            if (k)
+                line += wxUniChar(',');
+            appendQuoted(line, exportText(r, kept[k]));
+        }
         writeLine(line);
     }
     if (ok && std::fflush(file) != 0)

@@ -87,8 +87,11 @@ public:
     // Writes the grid's rows to the file as quoted, comma-separated UTF-8 lines; on any
     // failure `error` says why and no partial file is left.
     bool exportToFile(const wxString& path, wxString& error);
-    // The export's text of one cell (markup, images and quoting as written).
+    // The export's field of one cell: its text (below) quoted as written.
     wxString exportCell(int row, int column);
+    // A cell's text as exported: card images as card codes, other images as the sort
+    // value, the first markup tag removed.
+    wxString exportText(int row, int column);
 
     void rptRightClicked(wxListEvent& event);
     void menuRefresh(wxCommandEvent& event);
