@@ -2,11 +2,10 @@
 
 #include <functional>
 
-#include "Core/Signals.h"
-
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/Signals.h"
 
 // The player registry: the active player (the user's own account) and the players chosen
 // before, each a pair of site id and name. Until the players subsystem takes them over,

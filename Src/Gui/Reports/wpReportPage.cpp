@@ -97,13 +97,7 @@ void wpReportPage::loadControlBarItems(vnControlBar* bar)
     // page's set change only through changeFilters.
     btnRefresh(0);
     updateFilterNotice();
-    for (int i = 0; i < m_reports.getCount(); ++i)
-        if (m_reports[i].report)
-        {
-            m_reports[i].report->processFilterChange();
-            if (m_reports[i].report->IsShown())
-                m_reports[i].report->SetFocus();
-        }
+    reportsFilterChanged();
     Signal_0& changed = Player::inst()->sigChanged;
     m_slots.addSlot(changed.connect(new Slot_0_MemFunc<wpReportPage>(&changed, this, &wpReportPage::changePlayer)));
     updateControlsState();
@@ -257,6 +251,11 @@ void wpReportPage::changeFilters()
 {
     btnRefresh(0);
     updateFilterNotice();
+    reportsFilterChanged();
+}
+
+void wpReportPage::reportsFilterChanged()
+{
     for (int i = 0; i < m_reports.getCount(); ++i)
         if (m_reports[i].report)
         {

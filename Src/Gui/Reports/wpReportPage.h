@@ -62,6 +62,9 @@ public:
     rptReportBase* getShownReport() const;
 
 private:
+    // Every created report hears of the filter change; the shown one takes the focus.
+    void reportsFilterChanged();
+
     SlotContainer m_slots;
     cbiReportOptions* m_options = nullptr;
     wxString m_filterSet;

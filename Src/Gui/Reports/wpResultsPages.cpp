@@ -3,31 +3,18 @@
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/WindowMain.h"
 
-namespace
-{
-// A single-definition report for the page: it lists all players or all sites, so the
-// page turns its player choice off while it is shown.
-rptReportBase* singleReport(wpReportPage& page, wxWindow* parent, const wxString& definition)
-{
-    rptSingleReport* report = rptSingleReport::createReport(parent, definition);
-    report->setAllowPlayerSelection(false);
-    page.standardReportInit(report);
-    return report;
-}
-} // namespace
-
-wpCashResults::wpCashResults(wxWindow* parent, int id)
-    : wpReportPage("WP-Cash-Results", parent, "Cash", id, Array<wxString>(), true)
+wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
+    : wpReportPage(name, parent, filterSet, id, Array<wxString>(), true)
 {
 }
 
-void wpCashResults::createReports(wxWindow*)
+void wpResultsPage::createReports(wxWindow*)
 {
     addReport("Player Summary", nullptr, wxString());
     addReport("Site Summary", nullptr, wxString());
 }
 
-rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& name)
+rptReportBase* wpResultsPage::onDemandReport(wxWindow* parent, const wxString& name)
 {
     if (name == "Player Summary")
         return createPlayerSummary(parent);
@@ -36,44 +23,32 @@ rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& n
     return nullptr;
 }
 
-rptReportBase* wpCashResults::createPlayerSummary(wxWindow* parent)
+rptReportBase* wpResultsPage::createPlayerSummary(wxWindow* parent)
 {
-    return singleReport(*this, parent, "Cash Player/Results-Player-Summary");
+    return singleReport(parent, "Results-Player-Summary");
 }
 
-rptReportBase* wpCashResults::createSiteSummary(wxWindow* parent)
+rptReportBase* wpResultsPage::createSiteSummary(wxWindow* parent)
 {
-    return singleReport(*this, parent, "Cash Player/Results-Site-Summary");
+    return singleReport(parent, "Results-Site-Summary");
+}
+
+rptReportBase* wpResultsPage::singleReport(wxWindow* parent, const wxString& report)
+{
+    rptSingleReport* made = rptSingleReport::createReport(parent, getFilterSet() + " Player/" + report);
+    made->setAllowPlayerSelection(false);
+    standardReportInit(made);
+    return made;
+}
+
+wpCashResults::wpCashResults(wxWindow* parent, int id)
+    : wpResultsPage("WP-Cash-Results", parent, "Cash", id)
+{
 }
 
 wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
-    : wpReportPage("WP-Tourney-Results", parent, "Tournament", id, Array<wxString>(), true)
+    : wpResultsPage("WP-Tourney-Results", parent, "Tournament", id)
 {
-}
-
-void wpTourneyResults::createReports(wxWindow*)
-{
-    addReport("Player Summary", nullptr, wxString());
-    addReport("Site Summary", nullptr, wxString());
-}
-
-rptReportBase* wpTourneyResults::onDemandReport(wxWindow* parent, const wxString& name)
-{
-    if (name == "Player Summary")
-        return createPlayerSummary(parent);
-    if (name == "Site Summary")
-        return createSiteSummary(parent);
-    return nullptr;
-}
-
-rptReportBase* wpTourneyResults::createPlayerSummary(wxWindow* parent)
-{
-    return singleReport(*this, parent, "Tournament Player/Results-Player-Summary");
-}
-
-rptReportBase* wpTourneyResults::createSiteSummary(wxWindow* parent)
-{
-    return singleReport(*this, parent, "Tournament Player/Results-Site-Summary");
 }
 
 wpCashStatistics::wpCashStatistics(wxWindow* parent, int id)

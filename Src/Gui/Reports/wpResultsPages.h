@@ -2,29 +2,39 @@
 
 #include "Gui/Reports/wpReportPage.h"
 
-// The four results and statistics pages of the main window. Each lists its reports by
-// label and builds a report the first time its label is chosen. The lists hold the
-// reports this program has; the others join in their order as they come.
-class wpCashResults : public wpReportPage
+// What the cash and tournament Results pages share: their reports by label, each built
+// the first time its label is chosen, over the player section of the page's filter set.
+// The list holds the reports this program has; the others join in their order as they
+// come.
+class wpResultsPage : public wpReportPage
+{
+public:
+    wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id);
+    void createReports(wxWindow* parent) override;
+    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    rptReportBase* createPlayerSummary(wxWindow* parent);
+    rptReportBase* createSiteSummary(wxWindow* parent);
+
+private:
+    // A one-grid report on the definition of the page's player section; it lists all
+    // players or all sites, so the page turns its player choice off while it is shown.
+    rptReportBase* singleReport(wxWindow* parent, const wxString& report);
+};
+
+class wpCashResults : public wpResultsPage
 {
 public:
     wpCashResults(wxWindow* parent, int id);
-    void createReports(wxWindow* parent) override;
-    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
-    rptReportBase* createPlayerSummary(wxWindow* parent);
-    rptReportBase* createSiteSummary(wxWindow* parent);
 };
 
-class wpTourneyResults : public wpReportPage
+class wpTourneyResults : public wpResultsPage
 {
 public:
     wpTourneyResults(wxWindow* parent, int id);
-    void createReports(wxWindow* parent) override;
-    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
-    rptReportBase* createPlayerSummary(wxWindow* parent);
-    rptReportBase* createSiteSummary(wxWindow* parent);
 };
 
+// The Statistics pages: their reports come with the overview, summary, range and
+// preflop reports.
 class wpCashStatistics : public wpReportPage
 {
 public:
