@@ -6,6 +6,7 @@
 
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
+#include "Gui/Reports/wpResultsPages.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
 // program was built against the same toolkit version and options as the library) and
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
     wxLog::SetLogLevel(wxLOG_Info);
     // The filter panels lie above the shell: the menu reaches them through its hooks.
     FilterPanelsServices::install();
+    // So do the results pages: the main window makes them through its page maker.
+    ResultsPages::install();
     return wxEntry(argc, argv);
 }

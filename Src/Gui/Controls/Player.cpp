@@ -1,5 +1,8 @@
 #include "Gui/Controls/Player.h"
 
+#include <wx/app.h>
+
+#include "Gui/Controls/wdPlayerFinder.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 
 Player* Player::inst()
@@ -23,6 +26,37 @@ bool Player::getActivePlayer(wxString* name, int* siteId, bool, bool)
 void Player::setActivePlayer(const wxString& name, int siteId)
 {
     HandHistoryDatabaseImport::getPlayerHooks().setActivePlayer(name, siteId);
+    sigChanged.emit();
+}
+
+namespace
+{
+Player::Chooser& chooser()
+{
+    static Player::Chooser current;
+    return current;
+}
+} // namespace
+
+Player::Chooser Player::setChooser(Chooser replacement)
+{
+    std::swap(replacement, chooser());
+    return replacement;
+}
+
+bool Player::verifyActivePlayer(bool prompt)
+{
+    if (getActivePlayer(nullptr, nullptr, false, true))
+        return true;
+    return prompt && changeActivePlayer() && getActivePlayer(nullptr, nullptr, false, true);
+}
+
+bool Player::changeActivePlayer()
+{
+    if (chooser())
+        return chooser()();
+    wdPlayerFinder finder(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, true);
+    return finder.ShowModal() == wxID_OK;
 }
 
 bool Player::getPreviousPlayers(Array<wxString>& names, Array<int>& siteIds)

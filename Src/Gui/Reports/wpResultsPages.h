@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Gui/Reports/wpReportPage.h"
+
+// What the cash and tournament Results pages share: their reports by label, each built
+// the first time its label is chosen, over the player section of the page's filter set.
+// The list holds the reports this program has; the others join in their order as they
+// come.
+class wpResultsPage : public wpReportPage
+{
+public:
+    wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id);
+    void createReports(wxWindow* parent) override;
+    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    rptReportBase* createPlayerSummary(wxWindow* parent);
+    rptReportBase* createSiteSummary(wxWindow* parent);
+
+private:
+    // A one-grid report on the definition of the page's player section; it lists all
+    // players or all sites, so the page turns its player choice off while it is shown.
+    rptReportBase* singleReport(wxWindow* parent, const wxString& report);
+};
+
+class wpCashResults : public wpResultsPage
+{
+public:
+    wpCashResults(wxWindow* parent, int id);
+};
+
+class wpTourneyResults : public wpResultsPage
+{
+public:
+    wpTourneyResults(wxWindow* parent, int id);
+};
+
+// The Statistics pages: their reports come with the overview, summary, range and
+// preflop reports.
+class wpCashStatistics : public wpReportPage
+{
+public:
+    wpCashStatistics(wxWindow* parent, int id);
+};
+
+class wpTourneyStatistics : public wpReportPage
+{
+public:
+    wpTourneyStatistics(wxWindow* parent, int id);
+};
+
+namespace ResultsPages
+{
+// Makes the main window build these pages in place of its empty stand-ins, chaining to
+// the page maker installed before. At start, before the main window exists.
+void install();
+} // namespace ResultsPages

@@ -1,0 +1,403 @@
+// The grid report over real imported hands: columns from the display definition (widths,
+// stored widths, hidden and show-when-applicable columns), the definition's sort and the
+// user's, the kept row across refreshes, the context menu's items, local filters,
+// right clicks passed on; and its CSV export, compared byte for byte, with a full disk
+// and an unwritable file.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <thread>
+
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+
+#include "Core/FileDialogs.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Reports/vnQueryReport.h"
+#include "ReportsFixture.h"
+
+using namespace ReportsTest;
+using ImportStarsRun::utf8;
+
+namespace
+{
+const wxString kPlayerSummary = "Cash Player/Results-Player-Summary";
+
+class PgGuiQueryReport : public ReportsFixture
+{
+protected:
+    void TearDown() override
+    {
+        StatManager& stats = *StatManager::inst();
+        for (const char* name : {"Grid Widths", "Grid Players"})
+            stats.remReport("Cash Player", name);
+        for (const char* name : {"Grid Wide55", "Grid Wide57", "Grid Hidden", "Grid Applicable", "Grid Empty"})
+            stats.remStat("Cash Player", name);
+        ReportsFixture::TearDown();
+    }
+
+    vnQueryReport* makeReport(const wxString& definition, const wxString& name = "GridTest")
+    {
+        auto* report = place(new vnQueryReport(frame, wxID_ANY, name));
+        report->driveTicks(true);
+        wxString error;
+        report->setQuery(definition, error, false);
+        return report;
+    }
+    // A waiting load: returns after the population.
+    void loadNow(vnQueryReport* report)
+    {
+        wxString error;
+        ASSERT_TRUE(report->load(Array<wxString>(), error, true, false)) << utf8(error);
+        ASSERT_TRUE(report->isLoaded());
+    }
+    void reloadNow(vnQueryReport* report)
+    {
+        wxString error;
+        ASSERT_TRUE(report->reload(error, true, false)) << utf8(error);
+    }
+    // Every player of the file, one row each, most hands first.
+    void addPlayersReport()
+    {
+        Array<wxString> stats;
+        stats.add("Player");
+        stats.add("Hands");
+        stats.add("VPIP");
+        Array<StatManager::st_orderby> order;
+        order.add(StatManager::st_orderby{"Hands", "desc"});
+        StatManager::inst()->addReport("Cash Player", "Grid Players", "", stats, Array<wxString>(), false, order,
+                                       Array<StatManager::st_override>(), true, "", false, true, 0, 0);
+    }
+    std::vector<wxString> column(vnQueryReport* report, const wxString& title)
+    {
+        std::vector<wxString> texts;
+        const int c = report->grid->findHeader(title);
+        for (int r = 0; r < report->grid->getRowCount(); ++r)
+            texts.push_back(report->grid->getDataIndex(r, c));
+        return texts;
+    }
+    static std::vector<std::string> items(wxMenu* menu)
+    {
+        std::vector<std::string> labels;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            labels.push_back(utf8(item->GetItemLabelText()));
+        return labels;
+    }
+};
+} // namespace
+
+TEST(QueryReportSummary, AnApplicableColumnShowsOnlyWhenItsSummaryHoldsData)
+{
+    const struct
+    {
+        const char* summary;
+        const char* format;
+        bool shown;
+    } cases[] = {
+        {"{CLR:999999}{COLUMN:HIDE}", "", false}, {"{B}12", "", true},       {"0.00", "", false},
+        {"", "", false},                          {"{COLUMN:SHOW}", "", true}, {"-3.5", "", true},
+        {"$0.004", "format_currency(x)", false},  {"$1.20", "format_currency(x)", true},
+        {"abc", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vnQueryReport::summaryHasData(c.summary, c.format), c.shown) << c.summary;
+}
+
+TEST_F(PgGuiQueryReport, ColumnsTakeTheDefinitionsWidthTimesOnePointTwoUnlessAWidthIsStored)
+{
+    StatManager& stats = *StatManager::inst();
+    const int temporary = StatManager::FLAG_TEMPORARY;
+    stats.addStat("Cash Player", "Grid Wide55", "", "", "Wide55", "cnt_hands", "", "", 55, 0, temporary);
+    stats.addStat("Cash Player", "Grid Wide57", "", "", "Wide57", "cnt_hands", "", "", 57, 0, temporary);
+    stats.addStat("Cash Player", "Grid Hidden", "", "", "Hidden", "cnt_hands", "", "", 0, 0, temporary);
+    stats.addStat("Cash Player", "Grid Applicable", "", "", "Applicable", "cnt_hands", "", "", 50, 0,
+                  temporary | StatManager::FLAG_SHOW_WHEN_APPLICABLE);
+    stats.addStat("Cash Player", "Grid Empty", "", "", "Empty", "cnt_hands - cnt_hands", "", "", 50, 0,
+                  temporary | StatManager::FLAG_SHOW_WHEN_APPLICABLE);
+    Array<wxString> names;
+    for (const char* n : {"Player", "Grid Wide55", "Grid Wide57", "Grid Hidden", "Grid Applicable", "Grid Empty"})
+        names.add(n);
+    stats.addReport("Cash Player", "Grid Widths", "", names, Array<wxString>(), false, Array<StatManager::st_orderby>(),
+                    Array<StatManager::st_override>(), true, "", false, true, 0, 0);
+    vnQueryReport* plain = makeReport("Cash Player/Grid Widths", "GridPlain");
+    loadNow(plain);
+    auto width = [](vnQueryReport* report, const char* title) {
+        const int c = report->grid->findHeader(title);
+        EXPECT_GE(c, 0) << title;
+        return c < 0 ? -1 : report->grid->getColumnInfo(c).width;
+    };
+    EXPECT_EQ(width(plain, "Wide55"), 66);
+    EXPECT_EQ(width(plain, "Wide57"), 68);
+    EXPECT_EQ(width(plain, "Hidden"), 0) << "a width of 0 stays hidden";
+    EXPECT_EQ(width(plain, "Applicable"), 60) << "hands in the summary: shown";
+    EXPECT_EQ(width(plain, "Empty"), 0) << "nothing in the summary: hidden";
+    EXPECT_GT(plain->grid->getRowCount(), 3);
+
+    GuiOptions::setReportColumnWidth("GridStored", "Wide57", 91);
+    vnQueryReport* stored = makeReport("Cash Player/Grid Widths", "GridStored");
+    loadNow(stored);
+    EXPECT_EQ(width(stored, "Wide57"), 91);
+    EXPECT_EQ(width(stored, "Wide55"), 66);
+    // A header dragged by the user is stored under the control's name and the title.
+    stored->grid->sigColumnResized.emit(1, "Wide55", 77);
+    EXPECT_EQ(GuiOptions::getReportColumnWidth("GridStored", "Wide55", 0), 77);
+}
+
+TEST_F(PgGuiQueryReport, TheUsersSortAndTheKeptRowSurviveARefresh)
+{
+    addPlayersReport();
+    vnQueryReport* kept = makeReport("Cash Player/Grid Players", "GridKept");
+    vnQueryReport* plain = makeReport("Cash Player/Grid Players", "GridPlain");
+    loadNow(kept);
+    loadNow(plain);
+    // Rows are known by the player's name.
+    const int name = kept->grid->findHeader("Player");
+    ASSERT_GE(name, 0);
+    kept->keepRowActive(true, name, 0);
+    ASSERT_GT(kept->grid->getRowCount(), 3);
+    // The definition's sort: most hands first.
+    const std::vector<wxString> hands = column(kept, "Hands");
+    for (size_t i = 1; i < hands.size(); ++i)
+        EXPECT_GE(wxAtoi(hands[i - 1]), wxAtoi(hands[i]));
+    EXPECT_EQ(plain->grid->getActiveRow(), 0);
+
+    // The user sorts by name, picks the third row and refreshes.
+    for (vnQueryReport* report : {kept, plain})
+    {
+        report->grid->sort(report->grid->findHeader("Player"), true, false);
+        report->grid->setActiveRow(2, true, false, false);
+    }
+    const wxString chosen = kept->grid->getDataIndex(2, name);
+    // Another player's row is placed above the chosen one by the user's new sort.
+    for (vnQueryReport* report : {kept, plain})
+        report->grid->sort(report->grid->findHeader("Player"), false, false);
+    int at = -1;
+    for (int r = 0; r < kept->grid->getRowCount(); ++r)
+        if (kept->grid->getDataIndex(r, name) == chosen)
+            at = r;
+    ASSERT_NE(at, 2) << "the row moved";
+    reloadNow(kept);
+    reloadNow(plain);
+    std::vector<wxString> names = column(kept, "Player");
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                               [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) > 0; }))
+        << "the user's sort is kept";
+    EXPECT_EQ(kept->grid->getActiveRow(), at);
+    EXPECT_EQ(kept->grid->getDataIndex(kept->grid->getActiveRow(), name), chosen);
+    EXPECT_EQ(plain->grid->getActiveRow(), 0) << "without keeping, the first row";
+
+    // The kept player disappears: the default row.
+    Filter noChosen;
+    noChosen.appendFilter("@(player.player_name <> '" + wxReplace(chosen, "'", "''") + "')", Array<wxString>(),
+                          "");
+    kept->setLocalFilter(noChosen, "Not chosen");
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return !kept->isLoadPending() && !kept->isRetrievePending(); }));
+    for (int i = 0; i < 500 && !kept->isLoaded(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kept->refreshTick();
+    }
+    ASSERT_TRUE(kept->isLoaded()) << utf8(kept->getEmptyText());
+    const size_t before = names.size();
+    names = column(kept, "Player");
+    ASSERT_EQ(names.size(), before - 1) << utf8(kept->getEmptyText());
+    EXPECT_EQ(std::count(names.begin(), names.end(), chosen), 0);
+    GuiFixture::pumpEvents(50);
+    EXPECT_EQ(kept->grid->getActiveRow(), 0);
+}
+
+TEST_F(PgGuiQueryReport, LocalFiltersAreReplacedAndRemovedByName)
+{
+    vnQueryReport* report = makeReport(kPlayerSummary);
+    loadNow(report);
+    Filter first;
+    first.appendFilter("@(1=1)", Array<wxString>(), "");
+    Filter second;
+    second.appendFilter("@(2=2)", Array<wxString>(), "");
+    report->setLocalFilter(first, "Zoom");
+    report->setLocalFilter(second, "Zoom");
+    ASSERT_EQ(report->getLocalFilterNames().getCount(), 1);
+    Filter combined;
+    const wxString adjusted = report->adjustFilters(combined, false).save();
+    EXPECT_TRUE(adjusted.Contains("2=2")) << utf8(adjusted);
+    EXPECT_FALSE(adjusted.Contains("1=1")) << utf8(adjusted);
+
+    GuiFixture::pumpUntil([&] { return !report->isLoadPending() && !report->isRetrievePending(); });
+    for (int i = 0; i < 500 && !report->isLoaded(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        report->refreshTick();
+    }
+    report->removeLocalFilter("Other");
+    EXPECT_FALSE(report->isLoadPending()) << "an unknown name reloads nothing";
+    EXPECT_EQ(report->getLocalFilterNames().getCount(), 1);
+    report->removeLocalFilter("Zoom");
+    EXPECT_TRUE(report->getLocalFilterNames().isEmpty());
+    EXPECT_TRUE(report->isLoadPending());
+}
+
+TEST_F(PgGuiQueryReport, TheMenuOffersTheStandardItemsAndTheEditorsThatAreInstalled)
+{
+    vnQueryReport* report = makeReport(kPlayerSummary);
+    loadNow(report);
+    std::unique_ptr<wxMenu> menu(report->buildMenu());
+    EXPECT_EQ(items(menu.get()), (std::vector<std::string>{"Refresh", "Change Active Player", "Export Report"}));
+
+    vnQueryReport::Hooks hooks;
+    hooks.configure = [](wxWindow*, const wxString&, const wxString&) { return false; };
+    hooks.editPlayerNote = [](int, const wxString&, wxWindow*) {};
+    hooks.editTourneys = [](const Array<int>&) {};
+    const vnQueryReport::Hooks previous = vnQueryReport::setHooks(hooks);
+    menu.reset(report->buildMenu());
+    EXPECT_EQ(items(menu.get()), (std::vector<std::string>{"Refresh", "Change Active Player", "Configure Report",
+                                                           "Export Report", "Edit Player Note"}))
+        << "the player summary carries the player's information; no tournament column";
+    report->allowConfigure(false);
+    menu.reset(report->buildMenu());
+    EXPECT_EQ(items(menu.get()),
+              (std::vector<std::string>{"Refresh", "Change Active Player", "Export Report", "Edit Player Note"}));
+
+    // A report with the tournament key column (no tournaments stored: no row highlighted).
+    vnQueryReport* tourney = makeReport("Tournament Player/Results-By-Tournament-Advanced", "GridTourney");
+    loadNow(tourney);
+    ASSERT_GE(tourney->getColByStatName("_TourneyID"), 0);
+    menu.reset(tourney->buildMenu());
+    EXPECT_EQ(items(menu.get()).back(), "Edit Tournament");
+    vnQueryReport::setHooks(previous);
+
+    // The note opener gets the active row's site and player name.
+    int site = 0;
+    wxString player;
+    hooks.editPlayerNote = [&](int s, const wxString& p, wxWindow*) {
+        site = s;
+        player = p;
+    };
+    vnQueryReport::setHooks(hooks);
+    wxCommandEvent event;
+    report->menuEditPlayerNote(event);
+    EXPECT_EQ(site, 100);
+    EXPECT_EQ(player, hero);
+    vnQueryReport::setHooks(previous);
+}
+
+TEST_F(PgGuiQueryReport, IgnoredRightClicksReachTheParent)
+{
+    vnQueryReport* report = makeReport(kPlayerSummary);
+    int reached = 0;
+    frame->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [&](wxListEvent&) { ++reached; });
+    report->ignoreRightClicks(true);
+    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, report->grid->GetId());
+    click.SetEventObject(report->grid);
+    report->grid->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(reached, 1);
+}
+
+// ---- Export ----
+
+namespace
+{
+// A grid report filled by hand with the cells an export meets.
+class GuiQueryReportExport : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        frame = new wxFrame(nullptr, wxID_ANY, "export", wxPoint(20, 20), wxSize(700, 400));
+        report = new vnQueryReport(frame, wxID_ANY, "ExportTest");
+        vnReportCtrl& grid = *report->grid;
+        for (const char* title : {"Site", "Say \"hi\"", "", "Cards", "Text"})
+            grid.addColumn(title, "", 60, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                           vnReportCtrl::ALIGN_CENTER, false);
+        grid.addRow(1);
+        grid.setDataIndex(0, 0, "{IMG:Icons/site_100.png}", "PokerStars");
+        grid.setDataIndex(0, 1, "{CLR:FF0000}-12.50");
+        grid.setDataIndex(0, 2, "hidden key");
+        grid.setDataIndex(0, 3, "{IMG:THEME_DECK:Kh.png}\t{IMG:THEME_DECK:Qh.png}");
+        grid.setDataIndex(0, 4, "{B}{I}text");
+        grid.addRow(2);
+        grid.setDataIndex(1, 0, wxString::FromUTF8("\xC3\x9Cn\xC3\xAF" "code"));
+        grid.setDataIndex(1, 1, "a \"quoted\" cell");
+        grid.setDataIndex(1, 4, "");
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpEvents(20);
+    }
+    wxFrame* frame = nullptr;
+    vnQueryReport* report = nullptr;
+    TestSupport::TempDir folder;
+};
+
+const std::string kExpected = "\"Site\",\"Say \"\"hi\"\"\",\"Cards\",\"Text\"\n"
+                              "\"PokerStars\",\"-12.50\",\"KhQh\",\"{I}text\"\n"
+                              "\"\xC3\x9Cn\xC3\xAF" "code\",\"a \"\"quoted\"\" cell\",\"\",\"\"\n";
+} // namespace
+
+TEST_F(GuiQueryReportExport, TheFileHoldsQuotedUtf8FieldsWithoutTheUntitledColumn)
+{
+    const wxString path = folder.file("report.csv");
+    wxString error;
+    ASSERT_TRUE(report->exportToFile(path, error)) << utf8(error);
+    EXPECT_EQ(TestSupport::readFile(path), kExpected);
+}
+
+TEST_F(GuiQueryReportExport, TheMenuAddsCsvToABareNameAndReportsAFileItCannotWrite)
+{
+    wxString answer = folder.file("bare");
+    FileDialogFactory previous = vnxSetFileDialogFactory([&](const FileDialogRequest& request, wxArrayString& paths) {
+        EXPECT_EQ(request.defaultFile, "ReportExport.csv");
+        paths.Add(answer);
+        return wxID_OK;
+    });
+    std::vector<std::string> boxes;
+    CoreHooks::MessageDialogFn previousBoxes = CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& r) {
+        boxes.push_back(utf8(r.caption) + ": " + utf8(r.message));
+        return wxOK;
+    });
+    wxCommandEvent event;
+    report->menuExport(event);
+    EXPECT_EQ(TestSupport::readFile(folder.file("bare.csv")), kExpected);
+    EXPECT_TRUE(boxes.empty());
+
+    // A folder that does not exist cannot hold the file.
+    answer = folder.file("missing/report.csv");
+    report->menuExport(event);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Unable to Export: Unable to open file for writing:\n\n" + utf8(answer));
+    vnxSetFileDialogFactory(previous);
+    CoreHooks::setMessageDialog(previousBoxes);
+}
+
+TEST_F(GuiQueryReportExport, AWriteThatRunsOutOfRoomLeavesNoPartialFile)
+{
+    // The process may write no file larger than 40 bytes: the first line fits, the
+    // second does not.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    void (*previousSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const wxString path = folder.file("short.csv");
+    wxString error;
+    const bool written = report->exportToFile(path, error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.StartsWith("Unable to write the file:\n\n" + path)) << utf8(error);
+    EXPECT_FALSE(wxFileExists(path)) << "no truncated file is left";
+
+    // A full disk: the writes fail after the file was opened; the device stays.
+    error.clear();
+    EXPECT_FALSE(report->exportToFile("/dev/full", error));
+    EXPECT_TRUE(error.StartsWith("Unable to write the file:\n\n/dev/full\n\n")) << utf8(error);
+    EXPECT_TRUE(wxFileExists("/dev/full") || wxFileName::Exists("/dev/full"));
+}
