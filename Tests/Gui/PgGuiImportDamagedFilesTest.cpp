@@ -100,7 +100,7 @@ TEST_F(PgGuiImportDamagedFiles, EachLossIsShownWithItsFileAndHandAndEveryOtherHa
     const std::vector<std::string> hands = splitHands(TestSupport::readFile(corpus + kCorpusFile));
     ASSERT_GE(hands.size(), 16u);
 
-    // Four files of four hands each, one of them damaged (the pot's in a hand with rake).
+    // Four files of four hands each; one hand of each is damaged.
     std::vector<std::string> text(4);
     for (int i = 0; i < 16; ++i)
         text[i / 4] += hands[i];
@@ -129,7 +129,13 @@ TEST_F(PgGuiImportDamagedFiles, EachLossIsShownWithItsFileAndHandAndEveryOtherHa
 
     click(page->getDiskButton());
     ASSERT_TRUE(idleAgain());
-    GuiFixture::pumpEvents(600); // the last batch of the status log
+    // The status log shows its lines in batches: wait for the run's last.
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] {
+        for (const std::string& line : statusLines(page->getImportStatus()))
+            if (line.find("Import complete.") != std::string::npos)
+                return true;
+        return false;
+    }));
 
     const std::string crNumber = handNumber(hands[5]);
     const size_t crAt = text[1].find("PokerStars Game #" + crNumber);
