@@ -276,6 +276,9 @@ public:
     int64_t totalKB = 0, doneKB = 0;
     SmartPointer<HandHistory> currentParser;
     SmartPointer<HandHistoryFeeder> currentFeeder;
+    // The name of the file from disk being read, so that its errors and warnings say whose
+    // they are in the error list too; empty for mail sections and summaries read again.
+    wxString currentFileName;
     Array<detect_info> detectQueue;
     bool detectEnabled = true;
 
@@ -290,6 +293,8 @@ private:
                               int64_t& lastReadKB);
     // The site name of the current parser, or empty.
     wxString parserSite() const;
+    // Where a message of the current file comes from: the feeder's position and the file's
+    // name, "(Line #12, file a.txt)", or "(file a.txt)" when the message names its line.
     wxString progressText() const;
     bool deleteRequested() const { return m_deleteRequested.load() != 0; }
 

@@ -230,6 +230,7 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
             writer->listenTo(builder.get(), parser.get(), played, observed);
             currentParser = parser;
             currentFeeder = feeder;
+            currentFileName.Empty(); // its lines name the summary's own file
 
             wxString error;
             if (!writer->processBegin(writer, 1, error))

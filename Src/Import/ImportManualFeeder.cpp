@@ -169,7 +169,12 @@ wxString ImportManual::ImportManualFeeder::parserSite() const
 
 wxString ImportManual::ImportManualFeeder::progressText() const
 {
-    return currentFeeder ? currentFeeder->getInfoProgress() : wxString();
+    const wxString position = currentFeeder ? currentFeeder->getInfoProgress() : wxString();
+    if (currentFileName.IsEmpty())
+        return position;
+    if (position.EndsWith(")"))
+        return position.Left(position.length() - 1) + ", file " + currentFileName + ")";
+    return (position.IsEmpty() ? wxString() : position + " ") + "(file " + currentFileName + ")";
 }
 
 bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& error,
@@ -616,6 +621,7 @@ int ImportManual::ImportManualFeeder::Entry()
                 {
                     std::lock_guard<std::recursive_mutex> guard(owner->lock);
                     fileStarted = vnxGetTime();
+                    currentFileName = diskFile ? wxFileName(currentPath).GetFullName() : wxString();
                     if (diskFile)
                     {
                         S::info("Import file: " + currentPath);

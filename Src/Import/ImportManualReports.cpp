@@ -126,6 +126,9 @@ void ImportManual::ImportManualFeeder::err(wxString text, const SmartPointer<Han
         if (currentFeeder && !currentFeeder->registerFileWarning(text))
             text.Empty();
     }
+    // The writer's refusals come after the feeder has read on: the file alone says whose.
+    if (!text.IsEmpty() && !currentFileName.IsEmpty())
+        text += " (file " + currentFileName + ")";
     if (!text.IsEmpty())
         ImportManualStatus::error(parserSite(), text, wxString());
 }

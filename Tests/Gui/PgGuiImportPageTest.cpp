@@ -31,6 +31,7 @@
 #include "Import/ImportStatus.h"
 #include "Import/LookupServices.h"
 #include "ImportPageDriver.h"
+#include "PgImportPageFixture.h"
 #include "Net/FakePop3.h"
 #include "Net/MailBox.h"
 #include "Net/NetOptions.h"
@@ -68,100 +69,6 @@ std::string starsCashHand(long handNumber, const wxDateTime& when)
            "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
 }
 } // namespace
-
-class PgGuiImportPage : public ImportWriterFixture
-{
-public:
-    static void SetUpTestSuite()
-    {
-        GuiFixture::SetUpTestSuite();
-        ImportWriterFixture::SetUpTestSuite();
-    }
-
-protected:
-    void SetUp() override
-    {
-        if (!GuiFixture::available())
-            GTEST_SKIP() << "no display";
-        ImportWriterFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        LookupServices::install();
-        ImportManualTests::registerSites();
-        ImportManual::m_inst.setImportDatabases(wxString(), wxString());
-        m_previousBoxes = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
-            boxes.push_back(ImportManualTests::utf8(request.caption) + ": " + ImportManualTests::utf8(request.message));
-            auto found = answers.find(ImportManualTests::utf8(request.caption));
-            return found == answers.end() ? wxOK : found->second;
-        });
-        // What the program installs at start, in its order.
-        ImportServices::install();
-        wpImport::install();
-        wpImport::Hooks hooks;
-        hooks.bell = [this] { ++bells; };
-        hooks.chooseSource = [this](wxWindow*) {
-            ++sourceAsked;
-            return wxYES;
-        };
-        hooks.chooseFiles = [this](wxWindow*, const wxString&, const wxString&, wxArrayString& paths) {
-            for (const wxString& file : files)
-                paths.Add(file);
-            return wxID_OK;
-        };
-        m_previousHooks = wpImport::setHooks(hooks);
-
-        m_frame = new wxFrame(nullptr, wxID_ANY, "import page", wxPoint(20, 20), wxSize(900, 600));
-        m_receiver = std::make_unique<GuiExecutorReceiver>(m_frame);
-        m_receiver->setReady();
-        WindowPage* made = WindowMain::services().createPage("wpImport", m_frame);
-        ASSERT_NE(made, nullptr) << "the program's page maker makes the import page";
-        made->create();
-        m_frame->Show();
-        page = wpImport::get();
-        ASSERT_EQ(page, made);
-        GuiFixture::pumpEvents(50);
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-        {
-            if (ImportAuto::inst()->isActive())
-                ImportAuto::inst()->stopImport();
-            EXPECT_TRUE(ImportManualTests::waitIdle());
-            GuiFixture::pumpEvents(300);
-            m_receiver.reset();
-            m_frame->Destroy();
-            GuiFixture::pumpEvents(30);
-            wpImport::setHooks(m_previousHooks);
-            CoreHooks::setMessageDialog(m_previousBoxes);
-        }
-        ImportWriterFixture::TearDown();
-    }
-
-    wxString write(const wxString& name, const std::string& text)
-    {
-        const wxString path = m_files.file(name);
-        EXPECT_TRUE(TestSupport::writeFile(path, text));
-        return path;
-    }
-    bool idleAgain()
-    {
-        return GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle && !ImportManual::m_inst.isRunning(); },
-                                     60000);
-    }
-
-    TestSupport::TempDir m_files;
-    wxFrame* m_frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> m_receiver;
-    wpImport* page = nullptr;
-    wpImport::Hooks m_previousHooks;
-    CoreHooks::MessageDialogFn m_previousBoxes;
-    std::map<std::string, int> answers;
-    std::vector<std::string> boxes;
-    std::vector<wxString> files;
-    int bells = 0;
-    int sourceAsked = 0;
-};
 
 TEST_F(PgGuiImportPage, DiskImportStoresTheFileAndTheButtonsFollowTheRunToItsEnd)
 {

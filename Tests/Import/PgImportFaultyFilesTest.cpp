@@ -133,7 +133,7 @@ TEST_F(PgImportFaultyFilesTest, EveryOtherHandIsStoredAndEachFaultReportedOnce)
         << lines[0];
     EXPECT_EQ(lines[1], "Text outside any hand was not imported: \"PokerStars Gaem #880023:  Hold'em No Limit "
                         "($0.05/$0.10) - 2024/01/15 12:00:00 ET\" (Line #" +
-                            std::to_string(lineOf(damaged, "PokerStars Gaem")) + ")");
+                            std::to_string(lineOf(damaged, "PokerStars Gaem")) + ", file damaged.txt)");
 
     EXPECT_EQ(count("cash_hand_summary"), 14);
     EXPECT_NE(m_recorder->summary().find("14 hands in 3 files were imported. (0 errors, 0 duplicates)"), std::string::npos)

@@ -181,8 +181,8 @@ TEST_F(PgImportManualFaultsTest, SummaryReadAgainAtTheEndNamesItsTournamentAndFi
         // The text shown with the line is the one read again.
         EXPECT_NE(utf8(e.hand).find("2024/13/45"), std::string::npos) << utf8(e.hand);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid date specified in hand history (Tournament #8880001, file "
-                                               "b-hands.txt)"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Invalid date specified in hand history (Hand #880009) (Tournament "
+                                               "#8880001, file b-hands.txt)"}));
     // The hand of the run is stored all the same.
     EXPECT_EQ(count("tourney_hand_summary"), 2);
 }

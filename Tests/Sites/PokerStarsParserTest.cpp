@@ -416,7 +416,7 @@ TEST_F(PokerStarsParserTest, UnreadableDateSkipsTheHand)
         SCOPED_TRACE(date);
         const wxString events =
             parse(foldedHand(wxString("PokerStars Hand #1:  Hold'em No Limit ($0.01/$0.02 USD) - ") + date));
-        EXPECT_EQ("onError('Invalid date specified in hand history')", events);
+        EXPECT_EQ("onError('Invalid date specified in hand history (Hand #1)')", events);
         EXPECT_EQ(1, parser->m_state);
     }
 }

@@ -409,7 +409,9 @@ void PokerStarsHandHistory::processGameInfo(const wxString& line)
     }
     if (!m_handTime.IsValid())
     {
-        onError("Invalid date specified in hand history");
+        // No hand has begun: the message names the one refused, as the hand's own do.
+        onError("Invalid date specified in hand history" +
+                (handNumber.empty() ? wxString() : " (Hand #" + handNumber + ")"));
         return;
     }
 
