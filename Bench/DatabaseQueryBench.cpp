@@ -15,72 +15,12 @@
 #include "Database/PostgresConnection.h"
 #include "Database/Query/Query.h"
 #include "Database/Stats/StatManager.h"
+#include "DatabaseBenchHands.h"
 #include "DatabaseBenchServer.h"
 
 namespace
 {
-const int kHands = 100000;
-const int kPlayers = 500;
-
-bool run(PGconn* conn, const std::string& sql, std::string& reason)
-{
-    PGresult* result = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!ok)
-        reason = PQresultErrorMessage(result);
-    PQclear(result);
-    return ok;
-}
-
-// The shipped schema and 100,000 generated hands of 500 players, made once per program.
-bool storedHands(std::string& reason)
-{
-    static int state = 0;
-    static std::string failure;
-    if (state != 0)
-    {
-        reason = failure;
-        return state == 1;
-    }
-    state = 2;
-    if (!DatabaseBenchServer::ensureDatabase(failure))
-    {
-        reason = failure;
-        return false;
-    }
-    PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
-    const wxString script = wxReadFile(DatabaseBenchServer::buildFolder() + "/Data/Schemas/schema.postgres.sql");
-    const std::string schema(
-        wxReplace(script, "{postgresuser}", wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER"))).utf8_str());
-    const bool ok =
-        PQstatus(conn) == CONNECTION_OK && !schema.empty() && run(conn, schema, failure) &&
-        run(conn,
-            "INSERT INTO player (id_player, id_site, player_name, player_name_search) SELECT g, 100, 'Player ' || g, "
-            "'player ' || g FROM generate_series(1, " + std::to_string(kPlayers) + ") g",
-            failure) &&
-        run(conn,
-            "INSERT INTO cash_limit (id_limit, limit_name, id_gametype, limit_currency, amt_sb, amt_bb) SELECT g, "
-            "'NL' || g, 1, 'USD', g * 0.5, g FROM generate_series(1, 10) g",
-            failure) &&
-        run(conn,
-            "INSERT INTO cash_hand_player_statistics (id_hand, id_gametype, id_player, id_player_real, id_holecard, "
-            "id_limit, id_session, date_played, \"position\", cnt_players, flg_vpip, flg_p_first_raise, cnt_p_raise, "
-            "amt_won, amt_bet_p, flg_f_saw, flg_t_saw, flg_r_saw, flg_showdown, flg_won_hand, id_final_hand, "
-            "id_final_hand_lo, holecard_1, holecard_2, holecard_3, holecard_4, id_suits) "
-            "SELECT g / 6, 1, g % " + std::to_string(kPlayers) + " + 1, g % " + std::to_string(kPlayers) +
-                " + 1, g % 169, g % 10 + 1, g / 500, timestamp '2026-01-01' + g * interval '1 minute', g % 6, 6, "
-                "g % 4 = 0, g % 7 = 0, g % 3, (g % 21) - 10, g % 5, g % 3 = 0, g % 5 = 0, g % 8 = 0, g % 9 = 0, "
-                "g % 11 = 0, 0, 0, 0, 0, 0, 0, 0 FROM generate_series(1, " + std::to_string(kHands) + ") g",
-            failure) &&
-        run(conn, "ANALYZE", failure);
-    if (PQstatus(conn) != CONNECTION_OK)
-        failure = PQerrorMessage(conn);
-    PQfinish(conn);
-    state = ok ? 1 : 2;
-    reason = failure;
-    return ok;
-}
+using DatabaseBenchHands::kHands;
 
 // A "Cash Player" report of 20 statistics over the hand-statistics table.
 void fillCatalogue(StatManager& stats)
@@ -164,7 +104,7 @@ void CashPlayerReport(benchmark::State& state)
 {
     initialise();
     std::string reason;
-    if (!storedHands(reason))
+    if (!DatabaseBenchHands::storedHands(reason))
     {
         state.SkipWithError(reason.c_str());
         return;
