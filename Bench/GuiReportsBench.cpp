@@ -22,6 +22,8 @@
 #include "Core/Signals.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Query/Query.h"
+#include "Database/Stats/StatManager.h"
+#include "Gui/Controls/Player.h"
 #include "DatabaseBenchHands.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"
@@ -453,5 +455,96 @@ BENCHMARK(StackDrillDown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The shipped statistic catalogue, loaded as the program loads it, with its cache made and
+// filled from the generated hands; "Player 1" of the generated hands is the active player.
+bool shippedCatalogue(std::string& failure)
+{
+    static const std::string made = [] {
+        StatManager::inst()->loadStats();
+        wxString error;
+        SmartPointer<Connection> connection =
+            ConnectionManager::inst()->getConnectionWait("ReportsBench", error, "GuiReportsBench", true);
+        if (!connection)
+            return "no connection: " + error.utf8_string();
+        if (!StatManager::inst()->cacheCreate(connection, error, true, false) ||
+            !StatManager::inst()->cacheRebuild(connection, error, false))
+            return "the statistics cache was not made: " + error.utf8_string();
+        connection.release();
+        Player::inst()->setActivePlayer("Player 1", 100);
+        return std::string();
+    }();
+    failure = made;
+    return made.empty();
+}
+
+// A report of the Results pages over the 100,000 generated hands, from load to the grid's
+// first rows; split into the query (to the population's start) and the population
+// with the hand-over to the grid.
+void ResultsSummary(benchmark::State& state, const wxString& definition)
+{
+    ServerWindow* w = serverWindow();
+    std::string failure = w->failure;
+    if (!failure.empty() || !shippedCatalogue(failure))
+    {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    ProbedReport* report = placeReport(*w, "SummaryBench");
+    // Both definitions are bound to the active player.
+    report->disableActivePlayer(false);
+    wxString error;
+    report->setQuery(definition, error, false);
+    double queryMs = 0;
+    double populationMs = 0;
+    int iterations = 0;
+    for (auto _ : state)
+    {
+        bool loaded = false;
+        Signal_1<vnQueryCtrlBase*>& signal = report->sigLoaded;
+        SlotContainer slots;
+        struct Flag
+        {
+            bool* set;
+            void loadedOne(vnQueryCtrlBase*) { *set = true; }
+        } flag{&loaded};
+        slots.addSlot(signal.connect(new Slot_1_MemFunc<Flag, vnQueryCtrlBase*>(&signal, &flag, &Flag::loadedOne)));
+        report->started = 0;
+        const Clock::time_point start = Clock::now();
+        if (!report->load(Array<wxString>(), error, false, true))
+        {
+            state.SkipWithError(error.utf8_string().c_str());
+            break;
+        }
+        const bool done = turnUntil(report, [&] { return loaded; }, 60000);
+        const Clock::time_point end = Clock::now();
+        slots.disconnectAll();
+        if (!done || report->started.load() == 0 || report->grid->getRowCount() == 0)
+        {
+            const wxString text = report->getEmptyText();
+            state.SkipWithError(("no rows within 60 s: " + text.utf8_string()).c_str());
+            break;
+        }
+        const Clock::time_point populating{Clock::duration(report->started.load())};
+        queryMs += std::chrono::duration<double, std::milli>(populating - start).count();
+        populationMs += std::chrono::duration<double, std::milli>(end - populating).count();
+        ++iterations;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    if (iterations)
+    {
+        state.counters["query_ms"] = queryMs / iterations;
+        state.counters["population_ms"] = populationMs / iterations;
+    }
+    state.counters["rows"] = report->grid->getRowCount();
+    state.counters["hands"] = DatabaseBenchHands::kHands;
+    removeReport(*w, report);
+}
+
+void PlayerSummary(benchmark::State& state)
+{
+    ResultsSummary(state, "Cash Player/Results-Player-Summary");
+}
+BENCHMARK(PlayerSummary)->Name("Reports/PlayerSummary100kHands")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
