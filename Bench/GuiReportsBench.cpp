@@ -94,6 +94,25 @@ public:
     std::atomic<int> cancelled{0};
 };
 
+// Notes the report's next end of a load (sigLoaded) and clears its population's start.
+struct LoadWatch
+{
+    explicit LoadWatch(ProbedReport* report)
+    {
+        report->started = 0;
+        Signal_1<vnQueryCtrlBase*>& signal = report->sigLoaded;
+        slots.addSlot(
+            signal.connect(new Slot_1_MemFunc<LoadWatch, vnQueryCtrlBase*>(&signal, this, &LoadWatch::loadedOne)));
+    }
+    ~LoadWatch() { slots.disconnectAll(); }
+    LoadWatch(const LoadWatch&) = delete;
+    LoadWatch& operator=(const LoadWatch&) = delete;
+    void loadedOne(vnQueryCtrlBase*) { loaded = true; }
+
+    bool loaded = false;
+    SlotContainer slots;
+};
+
 struct ServerWindow
 {
     wxEventLoop loop;
@@ -240,16 +259,7 @@ void ReportPopulation(benchmark::State& state)
     double query = 0;
     for (auto _ : state)
     {
-        bool loaded = false;
-        Signal_1<vnQueryCtrlBase*>& signal = report->sigLoaded;
-        SlotContainer slots;
-        struct Flag
-        {
-            bool* set;
-            void loadedOne(vnQueryCtrlBase*) { *set = true; }
-        } flag{&loaded};
-        slots.addSlot(signal.connect(new Slot_1_MemFunc<Flag, vnQueryCtrlBase*>(&signal, &flag, &Flag::loadedOne)));
-        report->started = 0;
+        LoadWatch watch(report);
         const Clock::time_point start = Clock::now();
         if (!report->load(Array<wxString>(), error, false, true))
         {
@@ -266,11 +276,10 @@ void ReportPopulation(benchmark::State& state)
         w->longestGapMs = 0;
         w->lastProbe = Clock::now();
         w->probe->Start(1);
-        const bool done = turnUntil(ticked, [&] { return loaded; });
+        const bool done = turnUntil(ticked, [&] { return watch.loaded; });
         w->probe->Stop();
         const Clock::time_point end = Clock::now();
-        slots.disconnectAll();
-        if (!done || report->grid->getRowCount() != kPopulationRows)
+                if (!done || report->grid->getRowCount() != kPopulationRows)
         {
             state.SkipWithError("the grid did not get its rows within 20 s");
             break;
@@ -500,26 +509,16 @@ void ResultsSummary(benchmark::State& state, const wxString& definition)
     int iterations = 0;
     for (auto _ : state)
     {
-        bool loaded = false;
-        Signal_1<vnQueryCtrlBase*>& signal = report->sigLoaded;
-        SlotContainer slots;
-        struct Flag
-        {
-            bool* set;
-            void loadedOne(vnQueryCtrlBase*) { *set = true; }
-        } flag{&loaded};
-        slots.addSlot(signal.connect(new Slot_1_MemFunc<Flag, vnQueryCtrlBase*>(&signal, &flag, &Flag::loadedOne)));
-        report->started = 0;
+        LoadWatch watch(report);
         const Clock::time_point start = Clock::now();
         if (!report->load(Array<wxString>(), error, false, true))
         {
             state.SkipWithError(error.utf8_string().c_str());
             break;
         }
-        const bool done = turnUntil(report, [&] { return loaded; }, 60000);
+        const bool done = turnUntil(report, [&] { return watch.loaded; }, 60000);
         const Clock::time_point end = Clock::now();
-        slots.disconnectAll();
-        if (!done || report->started.load() == 0 || report->grid->getRowCount() == 0)
+                if (!done || report->started.load() == 0 || report->grid->getRowCount() == 0)
         {
             const wxString text = report->getEmptyText();
             state.SkipWithError(("no rows within 60 s: " + text.utf8_string()).c_str());
