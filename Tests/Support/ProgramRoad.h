@@ -34,6 +34,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -459,6 +460,88 @@ inline void savePicture(const Shot& shot, const wxString& path)
     }
 }
 
+// The window's place and size on the screen.
+inline wxRect screenRect(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return wxRect();
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return wxRect(x, y, attributes.width, attributes.height);
+}
+
+// The picture of a window, as a PNG in the folder; false when it could not be taken.
+inline bool picture(Display* display, Window window, const wxString& path)
+{
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const Shot shot = screenshot(display, screenRect(display, window));
+    if (shot.pixels.empty())
+        return false;
+    wxImage image(shot.rect.width, shot.rect.height, false);
+    unsigned char* rgb = image.GetData();
+    for (const uint32_t pixel : shot.pixels)
+    {
+        *rgb++ = static_cast<unsigned char>(pixel >> 16);
+        *rgb++ = static_cast<unsigned char>(pixel >> 8);
+        *rgb++ = static_cast<unsigned char>(pixel);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// The tabs of a window's top page bar on the screen: the box drawn round the row of tabs
+// (its outline is the row's darkest colour, at least `widest` pixels long), cut where
+// the colour inside it changes (the selected tab's ground, the separators). Empty when
+// the row is not found.
+inline std::vector<wxRect> findTabs(const Shot& shot, int widest = 300)
+{
+    auto dark = [](uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60;
+    };
+    const int limit = std::min(shot.rect.GetBottom(), shot.rect.y + 120);
+    for (int top = shot.rect.y; top < limit; ++top)
+    {
+        int left = -1;
+        int right = -1;
+        for (int x = shot.rect.x; x < shot.rect.GetRight(); ++x)
+        {
+            if (!dark(shot.at(x, top)))
+                continue;
+            int end = x;
+            while (end + 1 < shot.rect.GetRight() && dark(shot.at(end + 1, top)))
+                ++end;
+            if (end - x >= widest)
+            {
+                left = x;
+                right = end;
+                break;
+            }
+            x = end;
+        }
+        if (left < 0)
+            continue;
+        int bottom = top + 6;
+        while (bottom < limit && !dark(shot.at((left + right) / 2, bottom)))
+            ++bottom;
+        const int y = top + 4;
+        std::vector<int> cuts = {left};
+        for (int x = left + 2; x < right - 1; ++x)
+            if (shot.at(x, y) != shot.at(x - 1, y) && x - cuts.back() > 3)
+                cuts.push_back(x);
+        cuts.push_back(right);
+        std::vector<wxRect> tabs;
+        for (size_t i = 0; i + 1 < cuts.size(); ++i)
+            if (cuts[i + 1] - cuts[i] > 20)
+                tabs.emplace_back(cuts[i], top, cuts[i + 1] - cuts[i], bottom - top);
+        return tabs;
+    }
+    return {};
+}
 // A player's panel on the screen: the row band of its first line (name and hands count,
 // the count in the profile's red) and of its second (VPIP, PFR, aggression), with the
 // screen columns of the second line's words.
@@ -582,26 +665,25 @@ int countLines(const wxString& file, const std::string& text)
     return count;
 }
 
-// Clicks "Get Hands While Playing" as the user does, with the pointer: the page's
-// first command button, the leftmost of the buttons at the top of its right side
-// (found on the screen by the toolkit's button frame). True once the program's log
-// says the click came; otherwise the window's picture is left in `pictureOnFailure`.
-inline bool clickGetHandsWhilePlaying(Display* display, Window main, const wxString& mainLog,
-                                      const wxString& pictureOnFailure)
+// The centres of the import page's command buttons, left to right ("Get Hands While
+// Playing", "Get Hands From Disk", ...): the buttons at the top of the page's right side,
+// found on the screen by the toolkit's button frame. Empty when none is found; then the
+// window's picture is left in `pictureOnFailure`.
+inline std::vector<wxPoint> importButtons(Display* display, Window main, const wxString& pictureOnFailure)
 {
+    std::vector<wxPoint> centres;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, main, &attributes))
-        return false;
+        return centres;
     int x = 0;
     int y = 0;
     Window child = 0;
     XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     const Shot shot = screenshot(display, wxRect(x, y, attributes.width, attributes.height));
     if (shot.pixels.empty())
-        return false;
+        return centres;
     constexpr uint32_t kFrameTop = 0xcdc7c2;
-    wxPoint centre;
-    for (int row = shot.rect.y; row < shot.rect.GetBottom() && centre == wxPoint(); ++row)
+    for (int row = shot.rect.y; row < shot.rect.GetBottom() && centres.empty(); ++row)
     {
         for (int column = shot.rect.x + shot.rect.width / 4; column < shot.rect.GetRight(); ++column)
         {
@@ -614,18 +696,26 @@ inline bool clickGetHandsWhilePlaying(Display* display, Window main, const wxStr
                 int bottom = row + 1;
                 while (bottom < shot.rect.GetBottom() && shot.at((column + end) / 2, bottom) != 0xbfb8b1)
                     ++bottom;
-                centre = wxPoint((column + end) / 2, (row + bottom) / 2);
-                break;
+                centres.emplace_back((column + end) / 2, (row + bottom) / 2);
             }
             column = end;
         }
     }
-    if (centre == wxPoint())
-    {
+    if (centres.empty())
         savePicture(shot, pictureOnFailure);
+    return centres;
+}
+
+// Clicks "Get Hands While Playing" as the user does, with the pointer: the page's
+// first command button. True once the program's log says the click came; otherwise the
+// window's picture is left in `pictureOnFailure`.
+inline bool clickGetHandsWhilePlaying(Display* display, Window main, const wxString& mainLog,
+                                      const wxString& pictureOnFailure)
+{
+    const std::vector<wxPoint> buttons = importButtons(display, main, pictureOnFailure);
+    if (buttons.empty())
         return false;
-    }
-    xdotool({"mousemove", "--sync", std::to_string(centre.x), std::to_string(centre.y)});
+    xdotool({"mousemove", "--sync", std::to_string(buttons[0].x), std::to_string(buttons[0].y)});
     xdotool({"click", "1"});
     return eventually([&] { return lineOf(logLines(mainLog), "[wpImport] Click: Get Hands While Playing") >= 0; },
                       5000);
