@@ -16,16 +16,7 @@ namespace DatabaseBenchHands
 inline constexpr int kHands = 100000;
 inline constexpr int kPlayers = 500;
 
-inline bool run(PGconn* conn, const std::string& sql, std::string& reason)
-{
-    PGresult* result = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!ok)
-        reason = PQresultErrorMessage(result);
-    PQclear(result);
-    return ok;
-}
+using DatabaseBenchServer::run;
 
 // The shipped schema and 100,000 generated hands of 500 players, made once per program.
 inline bool storedHands(std::string& reason)

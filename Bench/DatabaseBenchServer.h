@@ -56,6 +56,18 @@ inline std::string conninfo(const std::string& database)
            " dbname=" + quoted(database);
 }
 
+// Runs the statements on the connection; false with the server's message when they fail.
+inline bool run(PGconn* conn, const std::string& sql, std::string& reason)
+{
+    PGresult* result = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok)
+        reason = PQresultErrorMessage(result);
+    PQclear(result);
+    return ok;
+}
+
 inline bool adminStatement(const std::string& sql, std::string& reason)
 {
     PGconn* admin = PQconnectdb(conninfo("postgres").c_str());

@@ -53,16 +53,7 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-bool run(PGconn* db, const std::string& sql, std::string& reason)
-{
-    PGresult* result = PQexec(db, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!ok)
-        reason = PQresultErrorMessage(result);
-    PQclear(result);
-    return ok;
-}
+using DatabaseBenchServer::run;
 
 // The schema, the live tables, the players and (with `hands`) 100,000 hands of six of
 // them each, made once per program.
