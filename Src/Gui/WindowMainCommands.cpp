@@ -26,10 +26,20 @@
 #include "Gui/WindowMainInternal.h"
 #include "Gui/Themes/wfThemes.h"
 #include "Gui/WindowMainMenuIds.h"
+#include "Gui/StatEditor/StatEditorCommands.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
 using namespace MainMenuId;
+
+namespace StatEditorCommands
+{
+Hooks& hooks()
+{
+    static Hooks installed;
+    return installed;
+}
+} // namespace StatEditorCommands
 
 namespace
 {
@@ -160,7 +170,8 @@ void WindowMain::menuFileExit(wxCommandEvent&)
 
 void WindowMain::menuFileImportStat(wxCommandEvent&)
 {
-    logNotAvailable("Statistic import");
+    if (StatEditorCommands::hooks().importStat)
+        StatEditorCommands::hooks().importStat();
 }
 
 void WindowMain::menuFileImportProfile(wxCommandEvent&)
@@ -226,7 +237,8 @@ void WindowMain::menuFileRestore(wxCommandEvent&)
 
 void WindowMain::menuConfigureCustomStats(wxCommandEvent&)
 {
-    logNotAvailable("Statistics window");
+    if (StatEditorCommands::hooks().showWindow)
+        StatEditorCommands::hooks().showWindow();
 }
 
 void WindowMain::menuConfigureSiteImport(wxCommandEvent&)

@@ -12,6 +12,7 @@
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainMenuIds.h"
+#include "Gui/StatEditor/StatEditorCommands.h"
 
 using namespace MainMenuId;
 
@@ -135,10 +136,10 @@ bool commandAvailable(int id)
     case FileBackup: return static_cast<bool>(WindowMain::services().backup);
     case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
     case ToolsSetupAssist: return static_cast<bool>(WindowMain::services().setupAssistant);
-    case FileImportStat:
+    case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
+    case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case FileRestore:
-    case ConfigureCustomStats:
     case ConfigureTags:
     case ConfigureReportingOptions:
     case ConfigureReplayerPrefSeat:

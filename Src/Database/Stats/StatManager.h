@@ -464,8 +464,13 @@ public:
                                              SmartPointer<Connection> connection, bool withAliases);
     Array<wxString> getExprTables(const wxString& section, const wxString& expression) const;
     int calculateExpressionType(const wxString& section, const wxString& expression) const;
-    void addColumnCaculateValueType(const wxString& section, const wxString& name, const wxString& expression,
-                                    bool groupBy, const wxString& summary, const wxString& description, int flags);
+    // As above; when the type cannot be determined (1), the reason goes into `reason`.
+    int calculateExpressionType(const wxString& section, const wxString& expression, wxString* reason) const;
+    // Stores the column with its value type; false, with the reason in `error`, when the
+    // type cannot be determined (nothing is stored then).
+    bool addColumnCaculateValueType(const wxString& section, const wxString& name, const wxString& expression,
+                                    bool groupBy, const wxString& summary, const wxString& description, int flags,
+                                    wxString* error = nullptr);
     bool validColumnExpr(const wxString& section, const wxString& expression, wxString& error) const;
     bool validVariableExpr(const wxString& section, const wxString& expression, wxString* error,
                            bool logErrors) const;

@@ -231,6 +231,11 @@ bool hasRepeatedAggregateFunction(const wxString& expression)
 
 int StatManager::calculateExpressionType(const wxString& section, const wxString& expression) const
 {
+    return calculateExpressionType(section, expression, nullptr);
+}
+
+int StatManager::calculateExpressionType(const wxString& section, const wxString& expression, wxString* reason) const
+{
     const Array<wxString> items = getExprTables(section, expression);
     const wxString sql = testStatement(expandColumnExpr(section, expression, false, true), items) + " WHERE 1=2;";
     ConnectionManager* manager = ConnectionManager::inst();
@@ -241,11 +246,19 @@ int StatManager::calculateExpressionType(const wxString& section, const wxString
     SmartPointer<Connection> connection =
         manager->getConnectionWait(database, error, "StatManager::calculateExpressionType", true);
     if (!connection)
+    {
+        if (reason)
+            *reason = error.empty() ? wxString("No connection to the database") : error;
         return 1;
+    }
     const CheckResult result = runCheck(*connection, connection->fix(sql), error);
     wxString name;
     if (!result.ok || !typeName(*connection, result.firstType, name) || name.empty())
+    {
+        if (reason)
+            *reason = error.empty() ? wxString("The expression gives no value") : error;
         return 1;
+    }
     if (name == "bool")
         return 6;
     if (name.StartsWith("int"))
@@ -259,16 +272,20 @@ int StatManager::calculateExpressionType(const wxString& section, const wxString
     if (name == "date" || name == "time" || name == "timestamp" || name == "timestamptz")
         return 7;
     logMessage("StatManager", "Unknown type: " + name);
+    if (reason)
+        *reason = "Unknown type: " + name;
     return 1;
 }
 
-void StatManager::addColumnCaculateValueType(const wxString& section, const wxString& name,
+bool StatManager::addColumnCaculateValueType(const wxString& section, const wxString& name,
                                              const wxString& expression, bool groupBy, const wxString& summary,
-                                             const wxString& description, int flags)
+                                             const wxString& description, int flags, wxString* error)
 {
-    const int type = calculateExpressionType(section, expression);
-    if (type != 1)
-        addColumn(section, name, expression, groupBy, summary, description, type, flags);
+    const int type = calculateExpressionType(section, expression, error);
+    if (type == 1)
+        return false;
+    addColumn(section, name, expression, groupBy, summary, description, type, flags);
+    return true;
 }
 
 bool StatManager::validColumnExpr(const wxString& section, const wxString& expression, wxString& error) const

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/string.h>
+
+class vnReportCtrl;
+
+// How the column and variable pages write a saved item into the container's grid: the
+// row of that name (searched from the bottom) when overwriting, else the active row, else
+// a new row; then sorted, shown, made active and scrolled into view.
+namespace StatEditorGrid
+{
+void writeSavedRow(vnReportCtrl* grid, const wxString& name, const wxString& tooltip, bool isProtected,
+                   bool overwrite);
+
+// The summary types of columns and variables, in the order of their lists.
+extern const char* const kSummaryTypes[8];
+} // namespace StatEditorGrid
