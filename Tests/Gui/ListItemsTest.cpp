@@ -39,8 +39,8 @@ public:
     explicit Editor(vnListItems* list)
         : m_list(list)
     {
-        m_slots.addSlot(list->sigEditItem.connect(new Slot_4_MemFunc<Editor, vnListItems*, int, Array<wxString>&, bool&>(
-            &list->sigEditItem, this, &Editor::edit)));
+        m_slots.addSlot(list->sigEdit.connect(new Slot_4_MemFunc<Editor, vnListItems*, int, Array<wxString>&, bool&>(
+            &list->sigEdit, this, &Editor::edit)));
     }
 
     std::vector<EditCall> calls;
@@ -76,8 +76,8 @@ protected:
         widths.add(55);
         widths.add(55);
         m_list->setColumns(titles, widths);
-        m_list->setItem(-1, cells({"2", "6"}));
-        m_list->setItem(-1, cells({"7", "10"}));
+        m_list->setItem(-1, cells({"2", "6"}), false);
+        m_list->setItem(-1, cells({"7", "10"}), false);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_list, 1, wxEXPAND);
         m_panel->SetSizer(sizer);
@@ -198,7 +198,7 @@ TEST_F(GuiListItems, RowsAreTheListsOwnCopies)
 {
     // Arrays share their items when copied: a caller's later change must not reach the list.
     Array<wxString> given = cells({"1", "2"});
-    m_list->setItem(0, given);
+    m_list->setItem(0, given, false);
     given[0] = "changed";
     Array<wxString> taken = m_list->getItem(0);
     taken[1] = "changed";
