@@ -112,6 +112,8 @@ StatManager::st_stat stat(const wxString& name, const wxString& description, con
     s.m_name = name;
     s.m_description = description;
     s.m_title = name;
+    // A percentage over the player statistics: the chooser's tree lists only those.
+    s.m_value = "(sum(cash_hand_player_statistics.cnt_" + name.Lower() + ") / count(*)) * 100";
     s.m_categories.add(group);
     return s;
 }
