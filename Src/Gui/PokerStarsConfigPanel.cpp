@@ -31,7 +31,7 @@ bool contains(const Array<wxString>& folders, const wxString& folder)
 wxIMPLEMENT_DYNAMIC_CLASS(PokerStarsConfigPanel, wxPanel);
 
 PokerStarsConfigPanel::vnDirListCustom::vnDirListCustom(wxWindow* parent)
-    : vnDirList(parent, vnDirList::STYLE_AUTODETECT)
+    : vnDirList(parent, wxID_ANY, true, false, wxString(), wxString())
 {
 }
 
@@ -97,7 +97,8 @@ PokerStarsConfigPanel::PokerStarsConfigPanel(wxWindow* parent)
     wxStaticBoxSizer* directories = new wxStaticBoxSizer(wxVERTICAL, this, "Directories Configuration");
     m_dirList = new vnDirListCustom(directories->GetStaticBox());
     m_dirList->setDirectories(PokerStarsOptions::handHistoryDirectories(), false);
-    m_dirList->setChangeHandler([this](vnDirList& list) { dirListChange(list); });
+    m_slots.addSlot(m_dirList->sigChanged.connect(new Slot_1_MemFunc<PokerStarsConfigPanel, vnDirList*>(
+        &m_dirList->sigChanged, this, &PokerStarsConfigPanel::dirListChange)));
 
     wxStaticBoxSizer* seating = new wxStaticBoxSizer(wxVERTICAL, this, "Preferred Seating");
     m_autoCenter = new wxCheckBox(seating->GetStaticBox(), ID_AUTO_CENTER, "Auto-Center");
@@ -155,7 +156,7 @@ void PokerStarsConfigPanel::chkZoom(wxCommandEvent& event)
     PokerStarsOptions::checkZoomHudConfiguration();
 }
 
-void PokerStarsConfigPanel::dirListChange(vnDirList& list)
+void PokerStarsConfigPanel::dirListChange(vnDirList* list)
 {
-    PokerStarsOptions::handHistoryDirectories(list.getDirectories());
+    PokerStarsOptions::handHistoryDirectories(list->getDirectories());
 }

@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 #include "Core/Array.h"
+#include "Core/Signals.h"
 #include "Gui/Controls/vnDirList.h"
 
 class wxCheckBox;
@@ -54,11 +55,12 @@ public:
 private:
     void chkAutoCenter(wxCommandEvent& event);
     void chkZoom(wxCommandEvent& event);
-    void dirListChange(vnDirList& list);
+    void dirListChange(vnDirList* list);
 
     wxCheckBox* m_autoCenter = nullptr;
     wxCheckBox* m_zoom = nullptr;
     vnDirListCustom* m_dirList = nullptr;
+    SlotContainer m_slots;
 
     wxDECLARE_DYNAMIC_CLASS(PokerStarsConfigPanel);
 };

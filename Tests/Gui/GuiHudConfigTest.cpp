@@ -699,12 +699,12 @@ TEST_F(GuiHudConfig, ApplyStoresTheTypedTextsAsNumbersAndStaysOpen)
             Array<wxString> cells;
             for (const wxString& cell : row)
                 cells.add(cell);
-            h.playerRangeList->setItem(-1, cells);
+            h.playerRangeList->setItem(-1, cells, false);
         }
         Array<wxString> refresh;
         for (const char* cell : {"3", "9", "45"})
             refresh.add(cell);
-        h.refreshRateList->setItem(-1, refresh);
+        h.refreshRateList->setItem(-1, refresh, false);
         h.tourneyStackCombos[2]->SetSelection(2);
         h.muckedCardsDisplayCheck->SetValue(false);
         h.muckedCardsSlider->SetValue(95);

@@ -132,7 +132,8 @@ TEST_F(GuiPokerStarsConfigPanel, AutoDetectAnsweredNoAppendsTheNewFolder)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(list(panel->dirList()->getDirectories()), (std::vector<wxString>{"/a/HH"}));
     answer(wxNO);
-    panel->dirList()->runAutoDetect();
+    wxCommandEvent detect(wxEVT_BUTTON, vnDirList::ID_AUTODETECT);
+    panel->dirList()->btnAutoDetect(detect);
     EXPECT_EQ(list(panel->dirList()->getDirectories()), (std::vector<wxString>{"/a/HH", "/b/hh"}));
     EXPECT_EQ(Options::getString("Site.PokerStars", "HandHistoryDirectory", ""), "/a/HH;/b/hh;");
     ASSERT_EQ(m_boxes.size(), 1u);

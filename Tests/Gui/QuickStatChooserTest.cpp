@@ -89,6 +89,22 @@ std::vector<wxString> gridNames(vnReportCtrl* grid)
     return names;
 }
 
+// The first statistic item of that name, depth first.
+wxTreeItemId findItem(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& name)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie))
+    {
+        if (tree->GetItemData(child) && tree->GetItemText(child) == name)
+            return child;
+        const wxTreeItemId found = findItem(tree, child, name);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
 StatManager::st_stat stat(const wxString& name, const wxString& description, const wxString& group)
 {
     StatManager::st_stat s;
@@ -96,6 +112,8 @@ StatManager::st_stat stat(const wxString& name, const wxString& description, con
     s.m_name = name;
     s.m_description = description;
     s.m_title = name;
+    // A percentage over the player statistics: the chooser's tree lists only those.
+    s.m_value = "(sum(cash_hand_player_statistics.cnt_" + name.Lower() + ") / count(*)) * 100";
     s.m_categories.add(group);
     return s;
 }
@@ -367,7 +385,7 @@ TEST_F(GuiQuickStatChooser, TheDialogRemovesRestoresAndAppends)
 
     // Activating a statistic in the tree, twice, lists it twice and activates the last row.
     wxTreeCtrl* tree = dialog.getStatList()->getTree();
-    const wxTreeItemId item = dialog.getStatList()->findStat("AF");
+    const wxTreeItemId item = findItem(tree, tree->GetRootItem(), "AF");
     ASSERT_TRUE(item.IsOk());
     tree->EnsureVisible(item);
     pumpEvents(100);

@@ -5,41 +5,78 @@
 #include <wx/panel.h>
 
 #include "Core/Array.h"
+#include "Core/Signals.h"
 
 class wxListBox;
 
-// A list of folders the user edits: Add (a folder dialog), Remove, and optionally
-// Auto-Detect, which asks autoDetect for the list that replaces the shown one. Every change
-// by the user, and every setDirectories that asks for it, calls the change handler.
-// GUI thread.
+// The list of hand-history folders a site panel keeps: a list box with "&Add", "&Remove"
+// and optionally "Auto D&etect". A folder that is one of the system and program folders,
+// already listed, or inside (or equal to) a listed folder is refused (logged only); a
+// folder that contains a listed one is accepted with a note to remove the listed one.
+// After every change by the user sigChanged is emitted. In file mode the rows are files
+// picked in a file chooser, taken without checks. Owners derive and override autoDetect.
+// GUI thread only.
 class vnDirList : public wxPanel
 {
+    wxDECLARE_CLASS(vnDirList);
+    wxDECLARE_EVENT_TABLE();
+
 public:
     enum
     {
-        STYLE_AUTODETECT = 1,
-        ID_ADD = 11650,
+        ID_LIST = 11650,
+        ID_ADD,
         ID_REMOVE,
         ID_AUTODETECT,
     };
 
-    vnDirList(wxWindow* parent, int style);
+    vnDirList(wxWindow* parent, wxWindowID id, bool showAutoDetect, bool fileMode, const wxString& wildcard,
+              const wxString& title);
+    ~vnDirList() override;
 
-    Array<wxString> getDirectories() const;
-    void setDirectories(const Array<wxString>& folders, bool notify);
-    void setChangeHandler(std::function<void(vnDirList&)> handler) { m_changed = std::move(handler); }
+    void init(bool showAutoDetect);
+    // Fills the process-wide list of banned folders once.
+    static void initBannedDirs();
+    static Array<wxString> getBannedDirs();
 
-    // The folders to show after Auto-Detect; the default keeps the shown ones.
+    // Whether the path may be added as a new row.
+    virtual bool isValid(const wxString& path);
+    // The folders the owner finds for its site; `interactive` is true for the button.
     virtual Array<wxString> autoDetect(bool interactive);
-    // What the Auto-Detect button does: the result replaces the list and is announced.
-    void runAutoDetect();
+
+    Array<wxString> getDirectories();
+    // Replaces the list (with `validate`, only the entries isValid accepts); emits nothing.
+    void setDirectories(Array<wxString> directories, bool validate);
+
+    Signal_1<vnDirList*> sigChanged;
+
+    wxListBox* getListBox() const { return m_list; }
+    const wxString& getWildcard() const { return m_wildcard; }
+    const wxString& getTitle() const { return m_title; }
+
+    void btnAdd(wxCommandEvent& event);
+    void btnRemove(wxCommandEvent& event);
+    void btnAutoDetect(wxCommandEvent& event);
+
+    // The choosers, replaceable so tests answer for the user. The folder chooser gets the
+    // message and the starting folder and returns whether the user confirmed with the
+    // chosen folder; the file chooser gets the title, the initial entry and the wildcard
+    // and returns the chosen files (none: cancelled). Each setter returns the one it
+    // replaces; an empty function restores the toolkit's chooser.
+    using DirChooserFn = std::function<bool(wxWindow* parent, const wxString& message, const wxString& start,
+                                            wxString& chosen)>;
+    using FileChooserFn = std::function<bool(wxWindow* parent, const wxString& title, const wxString& entry,
+                                             const wxString& wildcard, Array<wxString>& chosen)>;
+    static DirChooserFn setDirChooser(DirChooserFn chooser);
+    static FileChooserFn setFileChooser(FileChooserFn chooser);
 
 private:
-    void onAdd(wxCommandEvent& event);
-    void onRemove(wxCommandEvent& event);
-    void onAutoDetect(wxCommandEvent& event);
-    void changed();
+    void addFolder();
+    void addFiles();
 
     wxListBox* m_list = nullptr;
-    std::function<void(vnDirList&)> m_changed;
+    Array<wxString> m_dirs;
+    bool m_fileMode = false;
+    wxString m_wildcard;
+    wxString m_title;
 };

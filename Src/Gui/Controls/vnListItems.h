@@ -5,74 +5,83 @@
 #include "Core/Array.h"
 #include "Core/Signals.h"
 
+class vnImageButton;
 class vnReportCtrl;
 class wxButton;
-class wxStaticText;
+class wxListEvent;
 
-// An editable list of rows of text cells: a report grid with the buttons "&Add", "&Edit"
-// and "&Delete" below it. The list keeps the rows itself, in the order they were added;
-// the grid shows them in that order and is not sorted by its header.
-//
-// The list does not edit rows itself. "&Add", "&Edit" (for the active row) and a
-// double-click on a row emit sigEditItem with the row index (the row count for Add) and
-// the row's cells (one empty text per column for Add); a slot that edits the row puts
-// the new cells into the array and sets the flag, and the list then stores them as that
-// row, appended for Add. Without a slot that sets the flag nothing changes. "&Edit"
-// without an active row only beeps; "&Delete" removes the active row without asking.
-//
-// The flags choose extra buttons; 0 (the only value defined so far) gives none. GUI
-// thread only.
+// A short table of items in a report grid, one item a row and one text a column, with
+// "&Add", "&Edit" and "&Delete", optional arrows that move the active row and an optional
+// extra button. The list never edits an item itself: Add, Edit (or activating a row) and
+// the extra button ask the owner through sigEdit / sigExtra, and the item is written only
+// when a slot sets the flag. Changes are reported through sigChanged (each written row)
+// and sigDelete. GUI thread only.
 class vnListItems : public wxPanel
 {
     wxDECLARE_DYNAMIC_CLASS(vnListItems);
     wxDECLARE_EVENT_TABLE();
 
 public:
+    // Construction flags.
+    enum : unsigned
+    {
+        FLAG_ARROWS = 0x1,
+        FLAG_BUTTONS_BELOW = 0x10,
+        FLAG_EXTRA = 0x100,
+    };
     static constexpr int ID_ADD = 10930;
     static constexpr int ID_EDIT = 10931;
     static constexpr int ID_DELETE = 10932;
+    static constexpr int ID_UP = 10933;
+    static constexpr int ID_DOWN = 10934;
+    static constexpr int ID_EXTRA = 10935;
 
     vnListItems();
-    // A non-empty title is shown above the grid.
-    vnListItems(wxWindow* parent, wxWindowID id, int flags, const wxString& title);
+    vnListItems(wxWindow* parent, wxWindowID id, unsigned flags, const wxString& extraCaption);
     ~vnListItems() override;
 
-    // Replaces the columns (and drops the rows): one title and width in pixels each.
-    void setColumns(const Array<wxString>& titles, const Array<int>& widths);
-    // Replaces the row at the index with a copy of the cells, or appends them for -1 (or
-    // any index past the end). With `refresh` the grid is repainted at once; without it
-    // the grid shows the change at its next layout (for filling many rows).
-    void setItem(int row, const Array<wxString>& cells, bool refresh = true);
-    // A copy of the row's cells; empty for an index outside the rows.
-    Array<wxString> getItem(int row) const;
-    int getItemCount() const;
-    void removeItem(int row);
+    // One column per name, of the width at the same position; a width whose last digit is
+    // 1 (41, 201) stretches over the free width.
+    void setColumns(Array<wxString> names, Array<int> widths);
+    // Writes the item into the row (-1: a new last row); a row outside the grid changes
+    // nothing. With notify, sigChanged is emitted with the row.
+    void setItem(int row, Array<wxString> item, bool notify);
+    // The row's texts; empty texts for a row outside the grid.
+    Array<wxString> getItem(int row);
+    int getItemCount();
+    // Removes every row; emits nothing.
+    void clear();
+    // Add as asked; Edit and Delete only when asked and rows exist.
+    void enable(bool enable);
     vnReportCtrl* getReport() const { return m_report; }
 
-    // (list, row, cells, changed): see the class comment.
-    Signal_4<vnListItems*, int, Array<wxString>&, bool&> sigEditItem;
+    // (list, row written)
+    Signal_2<vnListItems*, int> sigChanged;
+    // (list, row, item to fill in, accepted)
+    Signal_4<vnListItems*, int, Array<wxString>&, bool&> sigEdit;
+    // (list, index of the removed row)
+    Signal_2<vnListItems*, int> sigDelete;
+    // (list, active row or -1, item, accepted)
+    Signal_4<vnListItems*, int, Array<wxString>&, bool&> sigExtra;
 
     void btnAdd(wxCommandEvent& event);
     void btnEdit(wxCommandEvent& event);
     void btnDelete(wxCommandEvent& event);
+    void btnUp(wxCommandEvent& event);
+    void btnDown(wxCommandEvent& event);
+    void btnExtra(wxCommandEvent& event);
+    void listActivated(wxListEvent& event);
 
 private:
-    void rowActivated(int row);
-    // Asks the slots to edit the row; stores the answer when one set the flag.
-    void editRow(int row, bool adding);
-    static constexpr int kKeepActiveRow = -1;
-    static constexpr int kNoActiveRow = -2;
-    // Rebuilds the grid from the rows; `active` is the row to make active, or one of the
-    // two values above (the active row stays where it still exists, or none is active).
-    void updateReport(int active, bool refresh);
+    void init(unsigned flags, const wxString& extraCaption);
+    void swapWith(int neighbour);
+    void enableRowButtons(bool enable);
 
     vnReportCtrl* m_report = nullptr;
-    wxStaticText* m_title = nullptr;
     wxButton* m_add = nullptr;
     wxButton* m_edit = nullptr;
     wxButton* m_delete = nullptr;
-    int m_flags = 0;
-    int m_columnCount = 0;
-    Array<Array<wxString>> m_items;
-    SlotContainer m_slots;
+    wxButton* m_extra = nullptr;
+    vnImageButton* m_up = nullptr;
+    vnImageButton* m_down = nullptr;
 };

@@ -305,9 +305,9 @@ wdQuickStatConfig::wdQuickStatConfig(wxWindow* parent, const wxString& category,
     auto* useDefaults = new wxButton(panel, ID_USE_DEFAULTS, "Use Defaults");
 
     m_statList = new vnStatList(panel, wxID_ANY, m_category, false, 14, Array<wxString>(), Array<wxString>(), true);
-    m_slots.addSlot(m_statList->signalStatSelected.connect(
+    m_slots.addSlot(m_statList->sigStatSelected.connect(
         new Slot_3_MemFunc<wdQuickStatConfig, vnStatList*, const wxString&, const wxString&>(
-            &m_statList->signalStatSelected, this, &wdQuickStatConfig::statSelected)));
+            &m_statList->sigStatSelected, this, &wdQuickStatConfig::statSelected)));
 
     auto* ok = new wxButton(panel, wxID_OK, "OK");
     auto* cancel = new wxButton(panel, wxID_CANCEL, "Cancel");

@@ -68,7 +68,7 @@ void fillRanges(vnListItems* list, const Array<Array<int>>& columns)
         Array<wxString> cells;
         for (const Array<int>& column : columns)
             cells.add(row < column.getCount() ? formatInt(column[row]) : wxString());
-        list->setItem(-1, cells, row == rows - 1);
+        list->setItem(-1, cells, false);
     }
 }
 
@@ -195,8 +195,8 @@ void vnHudConfig::initGeneral(wxPanel* page)
         columns.add(maximums);
         fillRanges(playerRangeList, columns);
         playerRangeList->getReport()->setActiveRow(0);
-        m_slots.addSlot(playerRangeList->sigEditItem.connect(
-            new EditSlot(&playerRangeList->sigEditItem, this, &vnHudConfig::cliEditPlayers)));
+        m_slots.addSlot(playerRangeList->sigEdit.connect(
+            new EditSlot(&playerRangeList->sigEdit, this, &vnHudConfig::cliEditPlayers)));
     }
     {
         Array<wxString> titles;
@@ -219,8 +219,8 @@ void vnHudConfig::initGeneral(wxPanel* page)
         columns.add(intervals);
         fillRanges(refreshRateList, columns);
         refreshRateList->getReport()->setActiveRow(0);
-        m_slots.addSlot(refreshRateList->sigEditItem.connect(
-            new EditSlot(&refreshRateList->sigEditItem, this, &vnHudConfig::cliEditRefresh)));
+        m_slots.addSlot(refreshRateList->sigEdit.connect(
+            new EditSlot(&refreshRateList->sigEdit, this, &vnHudConfig::cliEditRefresh)));
     }
 
     // Tournament stacks.
