@@ -62,6 +62,74 @@ struct Staged
         return false;
     }
 };
+
+// The first call in the SQL of a server function that reaches the server's files, runs
+// programs or opens other databases, or that runs SQL given as text (which could reach
+// them in turn); empty when there is none. Text in single quotes is no call; a double-
+// quoted name and a schema prefix count as the function's name.
+wxString serverFunctionCalled(const wxString& sql)
+{
+    static const char* const exact[] = {
+        "pg_read_file",      "pg_read_binary_file", "pg_stat_file",   "pg_ls_dir",     "pg_ls_logdir",
+        "pg_ls_waldir",      "pg_ls_tmpdir",        "pg_ls_archive_statusdir",         "pg_ls_logicalmapdir",
+        "pg_ls_logicalsnapdir", "pg_ls_replslotdir", "pg_file_write", "pg_file_rename", "pg_file_unlink",
+        "pg_file_sync",      "pg_logdir_ls",        "lo_import",      "lo_export",     "query_to_xml",
+        "query_to_xml_and_xmlschema", "query_to_xmlschema", "pg_reload_conf", "pg_rotate_logfile",
+        "pg_terminate_backend", "pg_cancel_backend", "set_config",
+    };
+    const size_t length = sql.length();
+    size_t i = 0;
+    while (i < length)
+    {
+        const wxUniChar c = sql[i];
+        if (c == '\'')
+        {
+            // A string constant ('' inside it is a quote).
+            ++i;
+            while (i < length)
+            {
+                if (sql[i] == '\'' && (i + 1 >= length || sql[i + 1] != '\''))
+                    break;
+                i += sql[i] == '\'' ? 2 : 1;
+            }
+            ++i;
+            continue;
+        }
+        wxString name;
+        if (c == '"')
+        {
+            const size_t end = sql.find('"', i + 1);
+            name = sql.substr(i + 1, end == wxString::npos ? wxString::npos : end - i - 1);
+            i = end == wxString::npos ? length : end + 1;
+        }
+        else if (wxIsalpha(c) || c == '_')
+        {
+            const size_t start = i;
+            while (i < length && (wxIsalnum(sql[i]) || sql[i] == '_' || sql[i] == '$'))
+                ++i;
+            name = sql.substr(start, i - start);
+        }
+        else
+        {
+            ++i;
+            continue;
+        }
+        size_t next = i;
+        while (next < length && wxIsspace(sql[next]))
+            ++next;
+        if (next >= length || sql[next] != '(')
+            continue;
+        const wxString lower = name.Lower();
+        if (lower.StartsWith("dblink"))
+            return name;
+        for (const char* forbidden : exact)
+        {
+            if (lower == forbidden)
+                return name;
+        }
+    }
+    return wxString();
+}
 } // namespace
 
 bool StatManager::exportStat(const wxString& section, const wxString& name, const wxString& path,
@@ -382,6 +450,17 @@ bool StatManager::importStat(wxSerialize& stream, wxString& error, wxString& sec
             StatManagerFiles::hasStatementSeparator(column.m_summary))
         {
             error = "The column " + column.m_name + " holds more than one SQL statement and cannot be imported.";
+            return false;
+        }
+        // Nor may it call the server's file, program or remote-database functions, which
+        // would run with the database owner's rights in every report.
+        const wxString called = serverFunctionCalled(column.m_expr + " " + column.m_summary);
+        if (!called.empty())
+        {
+            error = "The column " + column.m_name + " calls the server function " + called +
+                    ", which reaches files, programs or other databases, and cannot be imported.";
+            logMessage("StatManager (ERROR)", "Refused imported column " + target + " / " + column.m_name + ": " +
+                                                  column.m_expr);
             return false;
         }
         column.m_builtIn = false;

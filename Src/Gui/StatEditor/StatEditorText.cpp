@@ -153,7 +153,8 @@ wxColour unpackColour(int packed)
 wxString safeFileName(const wxString& name)
 {
     wxString result = name;
-    const wxString forbidden = wxFileName::GetForbiddenChars(wxPATH_NATIVE);
+    // The path separator cannot be part of a file name either.
+    const wxString forbidden = wxFileName::GetForbiddenChars(wxPATH_NATIVE) + wxFileName::GetPathSeparators();
     for (wxUniChar c : forbidden)
         result.Replace(wxString(c), "_");
     return result;
