@@ -256,9 +256,12 @@ void vnInsertDialog::initDbCols(wxWindow* page)
         errorBox(error, "Unable to Connect", this);
         return;
     }
+    // The public schema (2200 in a database made from the template), found by its name so
+    // that a schema made again is found as well.
     wxString queryError;
     SmartPointer<ResultSet> result = connection->execute(
-        "SELECT typname, typrelid FROM pg_catalog.pg_type WHERE typnamespace = 2200 ORDER BY typname ASC",
+        "SELECT typname, typrelid FROM pg_catalog.pg_type WHERE typnamespace = (SELECT oid FROM pg_catalog.pg_namespace "
+        "WHERE nspname = 'public') ORDER BY typname ASC",
         queryError, nullptr);
     if (!result)
     {

@@ -134,7 +134,7 @@ void vnStatEditPageStats::initDefinition(wxWindow* panel)
     m_savedAlign = "Right";
     for (wxWindow* window : std::initializer_list<wxWindow*>{m_nameLabel, nameCtrl, m_descriptionLabel, m_description,
                                                              m_titleLabel, m_title, m_widthLabel})
-        grid->Add(window, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND | wxALL, 2);
+        grid->Add(window, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     wxBoxSizer* widthRow = new wxBoxSizer(wxHORIZONTAL);
     widthRow->Add(m_width, 1, wxALIGN_CENTER_VERTICAL);
     widthRow->Add(m_alignLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);

@@ -35,10 +35,10 @@ vnStatEditPageVariables::vnStatEditPageVariables(wxWindow* parent, StatManager* 
     enable(false);
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_nameLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    sizer->Add(m_nameLabel, 0, wxALL, 3);
     sizer->Add(nameCtrl, 0, wxEXPAND | wxALL, 3);
     sizer->Add(m_expression, 2, wxEXPAND | wxALL, 3);
-    sizer->Add(m_descriptionLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    sizer->Add(m_descriptionLabel, 0, wxALL, 3);
     sizer->Add(m_description, 1, wxEXPAND | wxALL, 3);
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     for (int i = 0; i < 6; ++i)

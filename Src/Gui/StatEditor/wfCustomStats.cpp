@@ -42,6 +42,21 @@ const char* const kSaveQuestion =
     "You have made changes to one or more statistics, columns, or variables.\n\nWould you like to save your changes?";
 const char* const kStatsWebPage = "https://www.velvane.com/custom/stats";
 
+// Makes the bar's own page of that title active; the bars of pages not on show have no
+// buttons yet, so the selection goes to the bar itself. False when it has no such page.
+bool activate(vnButtonBar* bar, const wxString& title, bool notify)
+{
+    for (int i = 0; i < bar->getPageCount(); ++i)
+    {
+        if (bar->getPage(i).title != title)
+            continue;
+        if (!bar->getPage(i).active)
+            bar->pageSelected(bar->getPage(i).page, notify);
+        return true;
+    }
+    return false;
+}
+
 enum
 {
     ID_OK = 5100,
@@ -120,7 +135,7 @@ void vnCustomStatSectionItem::init(vnStatEditPage* newPage)
     wxBoxSizer* group = new wxBoxSizer(wxHORIZONTAL);
     for (vnSignalButton* button : {btnNewItem, btnDuplicateItem, btnSaveItem, btnDeleteItem})
         group->Add(button, 1, wxALL, 3);
-    buttons->Add(group, 0, wxALIGN_RIGHT | wxALL, 2);
+    buttons->Add(group, 0, wxALL, 2);
     right->Add(buttons, 0, wxEXPAND);
     right->Add(new vnHyperlinkCtrl(this, wxID_ANY, "Download New Statistics", kStatsWebPage), 0,
                wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 8);
@@ -273,7 +288,7 @@ wfCustomStats::wfCustomStats(wxWindow* parent)
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (wxButton* button : {apply, ok, cancel})
         buttons->Add(button, 1, wxEXPAND | wxALL, 3);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 10);
     panel->SetSizer(sizer);
     panel->makePrimaryPanelOf(this, false);
     SetSize(850, 600);
@@ -302,6 +317,7 @@ void wfCustomStats::initType(wxWindow* panel, const wxString& gameType)
     initSection(players, gameType, "Player");
     initSection(hand, gameType, "Hand");
     bar->setMinButtonWidth(80);
+    gameBars.add(bar);
     slots.addSlot(connect(bar->sigPageSelected, this, &wfCustomStats::onPageActivated));
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 1, wxEXPAND);
@@ -348,10 +364,7 @@ void wfCustomStats::onPageActivated(int, const wxString& title)
     if (title != "Stats" && title != "Columns" && title != "Variables")
         return;
     for (vnButtonBar* bar : sectionBars)
-    {
-        if (bar->getActivePageTitle() != title)
-            bar->selectPageByTitle(title, false);
-    }
+        activate(bar, title, false);
 }
 
 void wfCustomStats::onIdle(wxIdleEvent& event)
@@ -448,17 +461,17 @@ void wfCustomStats::selectPage(int index)
     if (index < 0 || index >= sectionItems.getCount())
         return;
     vnCustomStatSectionItem* item = sectionItems[index];
-    typeBar->selectPageByTitle(item->getGameType() == "Cash" ? CASH_SYM_TITLE : TOURNEY_SYM_TITLE, true);
-    typeBar->selectPageByTitle(item->getSectionType() == "Player" ? PLAYERS_SECTION_TITLE : HAND_SECTION_TITLE,
-                               true);
+    showSection(item->getGameType() + " " + item->getSectionType());
     const wxString& type = item->getItemType();
-    typeBar->selectPageByTitle(type == "Stat" ? "Stats" : type == "Column" ? "Columns" : "Variables", true);
+    activate(sectionBars[index / 3], type == "Stat" ? "Stats" : type == "Column" ? "Columns" : "Variables", true);
 }
 
 void wfCustomStats::showSection(const wxString& section)
 {
-    typeBar->selectPageByTitle(section.StartsWith("Cash ") ? CASH_SYM_TITLE : TOURNEY_SYM_TITLE, true);
-    typeBar->selectPageByTitle(section.Contains("Hand") ? HAND_SECTION_TITLE : PLAYERS_SECTION_TITLE, true);
+    const bool cash = section.StartsWith("Cash ");
+    activate(typeBar, cash ? CASH_SYM_TITLE : TOURNEY_SYM_TITLE, true);
+    if (gameBars.getCount() == 2)
+        activate(gameBars[cash ? 0 : 1], section.Contains("Hand") ? HAND_SECTION_TITLE : PLAYERS_SECTION_TITLE, true);
 }
 
 void wfCustomStats::statConverted(const wxString& section, const wxString& name)

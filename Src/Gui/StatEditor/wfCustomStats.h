@@ -104,6 +104,7 @@ private:
     void showSection(const wxString& section);
 
     vnButtonBar* typeBar = nullptr;
+    Array<vnButtonBar*> gameBars; // the two bars of level 2: Cash, then Tournament
     Array<vnButtonBar*> sectionBars;
     Array<vnCustomStatSectionItem*> sectionItems;
     StatManager* statManager = nullptr;
