@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/evtloop.h>
-#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "BenchToolkit.h"
@@ -55,7 +55,7 @@ void BM_OpenStatisticsWindow(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     Options::setUserDirectory(wxString());
-    wxRmdir(wxString(folder) + "/Logs");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK(BM_OpenStatisticsWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

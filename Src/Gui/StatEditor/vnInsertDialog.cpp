@@ -26,7 +26,8 @@ void errorBox(const wxString& message, const wxString& caption, wxWindow* parent
 
 void addColumn(vnReportCtrl* grid, const wxString& name, int width)
 {
-    grid->addColumn(name, wxString(), width, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
+    grid->addColumn(name, wxString(), width, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
 }
 
 void addRow(vnReportCtrl* grid, int id, const wxString& first, const wxString& second,

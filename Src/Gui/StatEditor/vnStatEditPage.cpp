@@ -68,9 +68,12 @@ void vnStatEditPageContainer::init(vnStatEditPage* newPage)
     slots.addSlot(connect(btnDeleteItem->signalPushed, this, &vnStatEditPageContainer::btnDelete));
 
     const wxString title = itemType + " Name";
-    grid->addColumn(title, title, 120, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
-    grid->addColumn("Protect", wxString(), 0, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
-    grid->addColumn("3rd Party", wxString(), 0, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
+    grid->addColumn(title, title, 120, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
+    grid->addColumn("Protect", wxString(), 0, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
+    grid->addColumn("3rd Party", wxString(), 0, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
     grid->setColumnStretch(0, true);
 
     if (page)

@@ -208,7 +208,8 @@ void vnStatEditPageStatColors::populateItems(vnReportCtrl* grid)
     grid->setColumnName(0, "Condition");
     grid->setColumnStretch(0, true);
     for (const char* name : {"Color", "HUD", "Tracker"})
-        grid->addColumn(name, wxString(), 60, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
+        grid->addColumn(name, wxString(), 60, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
     m_grid = grid;
 }
 

@@ -51,7 +51,8 @@ vnReportCtrl* categoryGrid(wxWindow* parent, const wxString& name, int id, const
 {
     vnReportCtrl* grid = new vnReportCtrl(parent, name, id,
                                           wxVSCROLL | wxHSCROLL | wxBORDER_STATIC | wxTAB_TRAVERSAL | wxWANTS_CHARS);
-    grid->addColumn(column, wxString(), 150, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_CENTER, false);
+    grid->addColumn(column, wxString(), 150, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                    vnReportCtrl::ALIGN_CENTER, false);
     grid->setColumnStretch(0, true);
     grid->drawGridLines(false);
     grid->allowRowHighlight(true);
