@@ -81,6 +81,11 @@ TEST_F(PgGuiStatEditor, ContainerLifeCycleNewSaveNoCancelAndDelete)
     EXPECT_EQ(boxes.captions(), "Save Changes to Column?;");
     EXPECT_FALSE(columns->isNew());
     EXPECT_EQ(rowOf(grid, "edited_name"), -1);
+    // Moving between stored columns (which store no summary) asks nothing.
+    EXPECT_FALSE(page->hasChangedCurrentItem());
+    grid->setActiveRow(target + 1, true, false, false);
+    grid->setActiveRow(target, true, false, false);
+    EXPECT_EQ(boxes.captions(), "Save Changes to Column?;");
 
     // Duplicate of a built-in column: editable copy with the copied description.
     const wxString source = grid->getSortDataIndex(grid->getActiveRow(), 0);

@@ -158,7 +158,10 @@ bool vnStatEditPageColumns::loadItem(vnReportCtrl* grid, int row, bool& isProtec
     m_expression->setExpression(m_savedExpression);
     m_groupBy->SetValue(m_savedGroupBy);
     m_cache->SetValue(m_savedCache);
-    m_summary->SetStringSelection(m_savedSummary);
+    // A summary that is not in the list (the shipped definitions store none) shows no
+    // choice, so that the item does not count as changed.
+    if (!m_summary->SetStringSelection(m_savedSummary))
+        m_summary->SetSelection(wxNOT_FOUND);
     Layout();
     return true;
 }

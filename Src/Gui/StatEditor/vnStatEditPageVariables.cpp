@@ -139,7 +139,10 @@ bool vnStatEditPageVariables::loadItem(vnReportCtrl* grid, int row, bool& isProt
     nameCtrl->SetForegroundColour(grey());
     m_description->SetValue(savedDescription);
     m_expression->setExpression(savedExpression);
-    m_summary->SetStringSelection(savedSummary);
+    // A summary that is not in the list (the shipped definitions store none) shows no
+    // choice, so that the item does not count as changed.
+    if (!m_summary->SetStringSelection(savedSummary))
+        m_summary->SetSelection(wxNOT_FOUND);
     return true;
 }
 
