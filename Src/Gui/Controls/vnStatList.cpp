@@ -73,6 +73,13 @@ wxTreeCtrlOverride::wxTreeCtrlOverride(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                  wxDefaultValidator, "treeCtrl")
 {
+    // The generic tree answers item tooltips itself (with texts cut at the edge) and does
+    // not pass the request on: the owner answers first.
+    Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+        wxWindow* parent = GetParent();
+        if (!parent || !parent->GetEventHandler()->ProcessEvent(event))
+            event.Skip();
+    });
 }
 
 void wxTreeCtrlOverride::setSortPrefix(const wxString& prefix)
@@ -368,7 +375,10 @@ void vnStatList::treeTooltip(wxTreeEvent& event)
     const wxTreeItemId item = event.GetItem();
     auto* data = item.IsOk() ? dynamic_cast<wxTreeItemDataString*>(m_tree->GetItemData(item)) : nullptr;
     if (!data)
+    {
+        event.Veto();
         return;
+    }
     UnsetToolTip();
     event.SetToolTip(data->getString());
 }
