@@ -19,11 +19,6 @@
 namespace
 {
 std::mutex g_bannedLock;
-Array<wxString>& bannedDirs()
-{
-    static Array<wxString> dirs;
-    return dirs;
-}
 
 vnDirList::DirChooserFn& dirChooser()
 {
@@ -116,6 +111,8 @@ Array<wxString> ownCopy(const Array<wxString>& list)
 
 wxIMPLEMENT_CLASS(vnDirList, wxPanel);
 
+Array<wxString> vnDirList::sm_bannedDirs;
+
 wxBEGIN_EVENT_TABLE(vnDirList, wxPanel)
     EVT_BUTTON(vnDirList::ID_ADD, vnDirList::btnAdd)
     EVT_BUTTON(vnDirList::ID_REMOVE, vnDirList::btnRemove)
@@ -166,7 +163,7 @@ void vnDirList::init(bool showAutoDetect)
 void vnDirList::initBannedDirs()
 {
     std::lock_guard<std::mutex> lock(g_bannedLock);
-    Array<wxString>& dirs = bannedDirs();
+    Array<wxString>& dirs = sm_bannedDirs;
     if (!dirs.isEmpty())
         return;
     Paths paths;
@@ -183,7 +180,7 @@ void vnDirList::initBannedDirs()
 Array<wxString> vnDirList::getBannedDirs()
 {
     std::lock_guard<std::mutex> lock(g_bannedLock);
-    return ownCopy(bannedDirs());
+    return ownCopy(sm_bannedDirs);
 }
 
 bool vnDirList::isValid(const wxString& path)
