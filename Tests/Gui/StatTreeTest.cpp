@@ -16,6 +16,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnReportCtrlScrollWindow.h"
 #include "Gui/Controls/vnResizer.h"
 #include "Gui/Controls/vnStatConfig.h"
 #include "Gui/Controls/vnStatList.h"
@@ -691,6 +692,26 @@ TEST_F(GuiStatConfig, AddingGoesAfterTheActiveRowOrToTheEnd)
     list->getTree()->GetEventHandler()->ProcessEvent(activated);
     EXPECT_EQ(recorder.events.back(), "added Lonely");
     EXPECT_EQ(panel->getGrid()->getDataIndex(4, 0), "Lonely");
+}
+
+TEST_F(GuiStatConfig, ClickingTheActiveRowLeavesNoneSoTheNextAdditionAppends)
+{
+    vnStatConfig* panel = makePanel({"VPIP", "PFR", "Hands"}, {});
+    vnReportCtrl* grid = panel->getGrid();
+    const int rh = grid->getRowHeight();
+    const wxPoint row1 = grid->getBodyWindow()->ClientToScreen(wxPoint(20, rh + rh / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(row1);
+    pumpEvents(30);
+    sim.MouseClick();
+    pumpEvents(100);
+    ASSERT_EQ(grid->getActiveRow(), 1);
+    pumpEvents(600); // two clicks, not a double click
+    sim.MouseClick();
+    pumpEvents(100);
+    EXPECT_EQ(grid->getActiveRow(), -1);
+    add(panel, "Zorro");
+    EXPECT_EQ(plain(panel->getCurrentStats()), (Names{"VPIP", "PFR", "Hands", "Zorro"}));
 }
 
 TEST_F(GuiStatConfig, MovesAndImpossibleMoves)
