@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "Core/MessageBox.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
 #include "Sites/PokerStars/PokerStarsOptions.h"
 
@@ -37,9 +38,17 @@ PokerStarsConfigPanel::vnDirListCustom::vnDirListCustom(wxWindow* parent)
 
 Array<wxString> PokerStarsConfigPanel::vnDirListCustom::autoDetect(bool interactive)
 {
+    const wxString stored = Options::getString("Site.PokerStars", "HandHistoryDirectory", wxString(), wxString());
     const Array<wxString> old = PokerStarsOptions::handHistoryDirectories();
     PokerStarsOptions::handHistoryDirectoriesReset();
     const Array<wxString> found = PokerStarsOptions::handHistoryDirectories();
+    if (!interactive)
+    {
+        // The Add button only wants a folder to start its chooser in: the stored setting
+        // stays exactly as it was and nothing is asked.
+        Options::setString("Site.PokerStars", "HandHistoryDirectory", stored, wxString());
+        return found;
+    }
     return mergeDetected(
         old, found, interactive,
         [this] {

@@ -140,6 +140,30 @@ TEST_F(GuiPokerStarsConfigPanel, AutoDetectAnsweredNoAppendsTheNewFolder)
     EXPECT_TRUE(m_boxes[0].StartsWith("Would you like to replace the existing settings?"));
 }
 
+// Add asks the override only for a folder to start the chooser in: a cancelled chooser
+// leaves the stored folders as they were and no question is put.
+TEST_F(GuiPokerStarsConfigPanel, AddStartsAtTheClientFolderAndKeepsTheStoredOnes)
+{
+    settings("[Options]\r\nSaveMyHandsPath=/A/hh\r\n[PipeOption]\r\nSaveMyTournSummariesPath=/b/hh\r\nSaveMyHands=1\r\n");
+    Options::setString("Site.PokerStars", "HandHistoryDirectory", "/a/HH;");
+    PokerStarsConfigPanel* panel = page();
+    ASSERT_NE(panel, nullptr);
+    answer(wxYES);
+    std::vector<wxString> starts;
+    const vnDirList::DirChooserFn previous =
+        vnDirList::setDirChooser([&](wxWindow*, const wxString&, const wxString& start, wxString&) {
+            starts.push_back(start);
+            return false;
+        });
+    wxCommandEvent add(wxEVT_BUTTON, vnDirList::ID_ADD);
+    panel->dirList()->btnAdd(add);
+    vnDirList::setDirChooser(previous);
+    EXPECT_EQ(starts, std::vector<wxString>{"/A/hh"});
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(Options::getString("Site.PokerStars", "HandHistoryDirectory", ""), "/a/HH;");
+    EXPECT_EQ(list(panel->dirList()->getDirectories()), (std::vector<wxString>{"/a/HH"}));
+}
+
 TEST_F(GuiPokerStarsConfigPanel, ZoomOffStoresAndAsksNothing)
 {
     settings("[User]\r\nSaveMyHands=1\r\n");

@@ -9,6 +9,8 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
+#include <wx/textfile.h>
+#include <wx/utils.h>
 
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
@@ -17,11 +19,6 @@
 namespace
 {
 std::mutex g_bannedLock;
-Array<wxString>& bannedDirs()
-{
-    static Array<wxString> dirs;
-    return dirs;
-}
 
 vnDirList::DirChooserFn& dirChooser()
 {
@@ -64,6 +61,38 @@ struct Paths : wxStandardPaths
 {
 };
 
+// One of the user's XDG folders ("DOCUMENTS", "DESKTOP", "DOWNLOAD") as xdg-user-dir
+// gives it, from the user-dirs.dirs file of the configuration home; without an entry the
+// folder of that name in the home folder.
+wxString xdgUserDir(const wxString& key, const wxString& fallback)
+{
+    const wxString home = wxFileName::GetHomeDir();
+    wxString configHome;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &configHome) || configHome.empty())
+        configHome = home + "/.config";
+    wxTextFile file;
+    const wxString path = configHome + "/user-dirs.dirs";
+    if (wxFileName::FileExists(path) && file.Open(path))
+    {
+        const wxString prefix = "XDG_" + key + "_DIR=";
+        for (size_t i = 0; i < file.GetLineCount(); ++i)
+        {
+            wxString line = file.GetLine(i);
+            line.Trim(false).Trim(true);
+            wxString value;
+            if (!line.StartsWith(prefix, &value))
+                continue;
+            if (value.length() >= 2 && value.StartsWith("\"") && value.EndsWith("\""))
+                value = value.Mid(1, value.length() - 2);
+            if (value.StartsWith("$HOME"))
+                value = home + value.Mid(5);
+            if (value.StartsWith("/"))
+                return value;
+        }
+    }
+    return home + "/" + fallback;
+}
+
 wxString withoutTrailingSeparator(wxString path)
 {
     while (path.length() > 1 && path.EndsWith("/"))
@@ -81,6 +110,8 @@ Array<wxString> ownCopy(const Array<wxString>& list)
 }
 
 wxIMPLEMENT_CLASS(vnDirList, wxPanel);
+
+Array<wxString> vnDirList::sm_bannedDirs;
 
 wxBEGIN_EVENT_TABLE(vnDirList, wxPanel)
     EVT_BUTTON(vnDirList::ID_ADD, vnDirList::btnAdd)
@@ -132,7 +163,7 @@ void vnDirList::init(bool showAutoDetect)
 void vnDirList::initBannedDirs()
 {
     std::lock_guard<std::mutex> lock(g_bannedLock);
-    Array<wxString>& dirs = bannedDirs();
+    Array<wxString>& dirs = sm_bannedDirs;
     if (!dirs.isEmpty())
         return;
     Paths paths;
@@ -140,16 +171,16 @@ void vnDirList::initBannedDirs()
     // Desktop and Downloads folders, then the root.
     dirs.add(wxFileName(paths.GetExecutablePath()).GetPath(wxPATH_GET_VOLUME));
     dirs.add(withoutTrailingSeparator(Options::getUserDirectory()));
-    dirs.add(withoutTrailingSeparator(paths.GetUserDir(wxStandardPaths::Dir_Documents)));
-    dirs.add(withoutTrailingSeparator(paths.GetUserDir(wxStandardPaths::Dir_Desktop)));
-    dirs.add(withoutTrailingSeparator(paths.GetUserDir(wxStandardPaths::Dir_Downloads)));
+    dirs.add(withoutTrailingSeparator(xdgUserDir("DOCUMENTS", "Documents")));
+    dirs.add(withoutTrailingSeparator(xdgUserDir("DESKTOP", "Desktop")));
+    dirs.add(withoutTrailingSeparator(xdgUserDir("DOWNLOAD", "Downloads")));
     dirs.add("/");
 }
 
 Array<wxString> vnDirList::getBannedDirs()
 {
     std::lock_guard<std::mutex> lock(g_bannedLock);
-    return ownCopy(bannedDirs());
+    return ownCopy(sm_bannedDirs);
 }
 
 bool vnDirList::isValid(const wxString& path)

@@ -74,6 +74,9 @@ private:
     void addFolder();
     void addFiles();
 
+    // The folders no list accepts, shared by all lists and filled by the first one made.
+    static Array<wxString> sm_bannedDirs;
+
     wxListBox* m_list = nullptr;
     Array<wxString> m_dirs;
     bool m_fileMode = false;

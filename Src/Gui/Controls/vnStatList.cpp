@@ -73,6 +73,13 @@ wxTreeCtrlOverride::wxTreeCtrlOverride(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
                  wxDefaultValidator, "treeCtrl")
 {
+    // The generic tree answers item tooltips itself (with texts cut at the edge) and does
+    // not pass the request on: the owner answers first.
+    Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+        wxWindow* parent = GetParent();
+        if (!parent || !parent->GetEventHandler()->ProcessEvent(event))
+            event.Skip();
+    });
 }
 
 void wxTreeCtrlOverride::setSortPrefix(const wxString& prefix)
@@ -212,10 +219,10 @@ bool vnStatList::statPassesFilter(const wxString& name, const wxString& search, 
     }
 }
 
-void vnStatList::appendStat(const wxTreeItemId& parent, const wxString& name)
+void vnStatList::appendStat(const wxTreeItemId& parent, const wxString& name, bool custom)
 {
     const wxTreeItemId item = m_tree->AppendItem(parent, name, -1, -1, new wxTreeItemDataString(name));
-    if (!StatManager::inst()->getStatProtected(m_section, name))
+    if (custom)
         m_tree->SetItemTextColour(item, wxColour(0, 0, 255));
 }
 
@@ -256,11 +263,19 @@ void vnStatList::populate()
     if (names.isEmpty())
         return;
 
-    std::vector<wxString> shown;
+    // What each listed statistic needs, read once: every lookup walks the section.
+    struct Shown
+    {
+        wxString name;
+        bool custom;
+        std::vector<wxTreeItemId> groups;
+    };
+    std::vector<Shown> shown;
+    shown.reserve(static_cast<size_t>(names.getCount()));
     for (const wxString& name : names)
     {
         if (statPassesFilter(name, search, entry))
-            shown.push_back(name);
+            shown.push_back({name, !stats->getStatProtected(m_section, name), {}});
     }
 
     // Categories to their group nodes, for this rebuild only.
@@ -290,34 +305,30 @@ void vnStatList::populate()
         return node;
     };
 
-    std::vector<std::vector<wxTreeItemId>> nodes;
-    nodes.reserve(shown.size());
-    for (const wxString& name : shown)
+    for (Shown& stat : shown)
     {
-        Array<wxString> categories = stats->getStatCategoryList(m_section, name);
-        std::vector<wxTreeItemId> own;
+        Array<wxString> categories = stats->getStatCategoryList(m_section, stat.name);
         if (categories.isEmpty())
-            own.push_back(groupOf(kUncategorized));
+            stat.groups.push_back(groupOf(kUncategorized));
         else
         {
             for (const wxString& category : categories)
-                own.push_back(groupOf(category));
+                stat.groups.push_back(groupOf(category));
         }
-        nodes.push_back(std::move(own));
     }
     m_tree->sortRecursive(root);
-    for (size_t i = 0; i < shown.size(); ++i)
+    for (const Shown& stat : shown)
     {
-        for (const wxTreeItemId& node : nodes[i])
+        for (const wxTreeItemId& node : stat.groups)
         {
             if (node.IsOk())
-                appendStat(node, shown[i]);
+                appendStat(node, stat.name, stat.custom);
         }
     }
 
     m_allStats = m_tree->InsertItem(root, 0, kAllStats);
-    for (const wxString& name : shown)
-        appendStat(m_allStats, name);
+    for (const Shown& stat : shown)
+        appendStat(m_allStats, stat.name, stat.custom);
     m_tree->setSortPrefix(search);
     m_tree->sortRecursive(m_allStats);
     m_tree->setSortPrefix(wxString());
@@ -368,7 +379,10 @@ void vnStatList::treeTooltip(wxTreeEvent& event)
     const wxTreeItemId item = event.GetItem();
     auto* data = item.IsOk() ? dynamic_cast<wxTreeItemDataString*>(m_tree->GetItemData(item)) : nullptr;
     if (!data)
+    {
+        event.Veto();
         return;
+    }
     UnsetToolTip();
     event.SetToolTip(data->getString());
 }

@@ -118,7 +118,7 @@ public:
 
 private:
     bool statPassesFilter(const wxString& name, const wxString& search, int entry) const;
-    void appendStat(const wxTreeItemId& parent, const wxString& name);
+    void appendStat(const wxTreeItemId& parent, const wxString& name, bool custom);
     void restartFilterTimer();
 
     wxString m_section;
