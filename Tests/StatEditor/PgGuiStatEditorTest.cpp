@@ -725,6 +725,19 @@ TEST_F(PgGuiStatEditor, ConversionExportAndImportOfStatisticFiles)
         EXPECT_TRUE(window->isModified());
     }
 
+    // A statistic never saved cannot be converted.
+    statsItem->btnNew(vnStatEditPageContainer::ID_NEW);
+    page->getNameCtrl()->SetValue("Never Saved");
+    {
+        Boxes boxes({wxYES, wxNO});
+        wxCommandEvent event;
+        page->menuConvert(event);
+        EXPECT_EQ(boxes.last(), "This stat needs to be saved before conversion.");
+        EXPECT_EQ(u(boxes.asked.back().caption), "Unable to Convert");
+        EXPECT_TRUE(stats->getStatValue("Tournament Player", "Never Saved").empty());
+        statsItem->selectItem("Conv Stat");
+    }
+
     // Export: the forbidden characters of the name proposed as "_", the extension added.
     TestSupport::TempDir folder;
     FileDialogs dialogs;
