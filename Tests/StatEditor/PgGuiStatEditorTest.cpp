@@ -636,6 +636,23 @@ TEST_F(PgGuiStatEditor, ApplyWritesOnlyChangesAndTheProcessWideDefinitionsFollow
     EXPECT_FALSE(window->isModified());
     EXPECT_EQ(u(StatManager::inst()->getVariableExpr("Cash Player", "applied_variable")), "cnt_hands * 3");
     EXPECT_TRUE(window->IsShown()) << "Apply keeps the window open";
+
+    // An item that does not validate is reported and skipped; the others are saved.
+    vnCustomStatSectionItem* cashHand = item(window, "Cash", "Hand", "Variable");
+    vnCustomStatSectionItem* tourney = item(window, "Tournament", "Player", "Variable");
+    cashHand->btnNew(vnStatEditPageContainer::ID_NEW);
+    auto* cashHandPage = dynamic_cast<vnStatEditPageVariables*>(cashHand->getPage());
+    cashHandPage->getNameCtrl()->SetValue("broken_variable");
+    cashHandPage->getExpressionCtrl()->setExpression("(1");
+    tourney->btnNew(vnStatEditPageContainer::ID_NEW);
+    auto* tourneyPage = dynamic_cast<vnStatEditPageVariables*>(tourney->getPage());
+    tourneyPage->getNameCtrl()->SetValue("fine_variable");
+    tourneyPage->getExpressionCtrl()->setExpression("2");
+    window->processOkay();
+    EXPECT_EQ(boxes.captions(), "Invalid Expression;");
+    EXPECT_TRUE(StatManager::inst()->getVariableExpr("Cash Hand", "broken_variable").empty());
+    EXPECT_EQ(u(StatManager::inst()->getVariableExpr("Tournament Player", "fine_variable")), "2");
+    EXPECT_TRUE(cashHand->hasChanged()) << "the refused item keeps its edits";
 }
 
 TEST_F(PgGuiStatEditor, ClosingWithAChangeSelectsTheItemAndAsks)
