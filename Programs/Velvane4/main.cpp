@@ -7,6 +7,7 @@
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
 #include "Gui/Reports/wpResultsPages.h"
+#include "Gui/StatEditor/StatEditorServices.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
 // program was built against the same toolkit version and options as the library) and
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
     FilterPanelsServices::install();
     // So do the results pages: the main window makes them through its page maker.
     ResultsPages::install();
+    // And the statistic editor: Configure > Statistics and File > Import Statistic.
+    StatEditorServices::install();
     return wxEntry(argc, argv);
 }

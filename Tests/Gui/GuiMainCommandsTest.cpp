@@ -661,7 +661,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
         int id;
         const char* line;
     } cases[] = {
-        {FileImportStat, "Statistic import not available"},
         {FileRestore, "Restore not available"},
         {ToolsEqCalc, "Equity calculator not available"},
         {HudEditProfiles, "HUD profile editor not available"},

@@ -21,6 +21,7 @@
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/StatEditor/StatEditorCommands.h"
+#include "Gui/StatEditor/StatEditorServices.h"
 #include "Gui/StatEditor/wfCustomStats.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
@@ -102,6 +103,8 @@ public:
     {
         GuiFixture::SetUpTestSuite();
         PgFixture::SetUpTestSuite();
+        // The menu's commands, as the program installs them at start.
+        StatEditorServices::install();
     }
     static void TearDownTestSuite() { PgFixture::TearDownTestSuite(); }
 

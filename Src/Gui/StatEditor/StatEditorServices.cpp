@@ -11,9 +11,4 @@ void install()
     StatEditorCommands::hooks().importStat = &wfCustomStats::importStat;
 }
 
-namespace
-{
-// The program links this library whole, so the commands are there from the start.
-const bool installedAtStart = (install(), true);
-} // namespace
 } // namespace StatEditorServices

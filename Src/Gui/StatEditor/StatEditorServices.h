@@ -1,7 +1,7 @@
 #pragma once
 
-// Installs the statistic editor's menu commands (StatEditorCommands::hooks). Runs by
-// itself when the program's image is loaded; tests may call it again.
+// Installs the statistic editor's menu commands (StatEditorCommands::hooks); the program
+// calls it at start, tests that drive the commands call it themselves.
 namespace StatEditorServices
 {
 void install();
