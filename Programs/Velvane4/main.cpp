@@ -6,6 +6,7 @@
 
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
+#include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Reports/wpResultsPages.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
     FilterPanelsServices::install();
     // So do the results pages: the main window makes them through its page maker.
     ResultsPages::install();
+    // The HUD program's hand copies reach the hand views through the HUD manager's hook.
+    HandViewsServices::install();
     return wxEntry(argc, argv);
 }
