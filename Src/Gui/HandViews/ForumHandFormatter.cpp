@@ -342,13 +342,13 @@ void ForumHandFormatter::onWinner(wxString player, double amount, double rake)
     if (hideResults())
         return;
     winningsText += nameOf(player) + " wins " + formatAmount(*this, amount) + "\n";
-    if (rake > 0.001 && includeRake())
+    if (rakeShown(rake) && includeRake())
         winningsText += "Rake paid " + formatAmount(*this, rake) + "\n";
 }
 
 void ForumHandFormatter::onRake(double rake)
 {
-    if (rake > 0.001 && includeRake())
+    if (rakeShown(rake) && includeRake())
         winningsText += "Rake paid " + formatAmount(*this, rake) + "\n";
 }
 

@@ -326,13 +326,13 @@ void HtmlHandFormatter::onWinner(wxString player, double amount, double rake)
     const wxString open = e ? e->open : wxString();
     const wxString close = e ? e->close : wxString();
     body += open + (e ? e->displayName : player) + " wins " + formatAmount(*this, amount) + close + "<br>";
-    if (rake > 0.001 && showRake())
+    if (rakeShown(rake) && showRake())
         body += open + "Rake paid " + formatAmount(*this, rake) + close + "<br>";
 }
 
 void HtmlHandFormatter::onRake(double rake)
 {
-    if (rake > 0.001 && showRake())
+    if (rakeShown(rake) && showRake())
     {
         if (!body.EndsWith("<br><br>"))
             body += "<br>";

@@ -301,13 +301,13 @@ void TextHandFormatter::onWinner(wxString player, double amount, double rake)
     if (hideResults())
         return;
     resultSection += nameOf(player) + " wins " + formatAmount(*this, amount) + "\n";
-    if (rake > 0.001 && includeRake())
+    if (rakeShown(rake) && includeRake())
         resultSection += "Rake paid " + formatAmount(*this, rake) + "\n";
 }
 
 void TextHandFormatter::onRake(double rake)
 {
-    if (rake > 0.001 && includeRake())
+    if (rakeShown(rake) && includeRake())
         resultSection += "Rake paid " + formatAmount(*this, rake) + "\n";
 }
 

@@ -224,7 +224,7 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
             {
                 if (!antesDone)
                 {
-                    const double a = ante > 0.0001 ? ante : amount > 0.0001 ? amount : ante;
+                    const double a = aboveThreshold(ante, 0.0001) ? ante : aboveThreshold(amount, 0.0001) ? amount : ante;
                     f.onAntes(anteCount, a);
                     for (int k = 0; k < allInAntes.getCount(); ++k)
                         f.onPostAnte(allInAntes[k].player, true, allInAntes[k].amount);
@@ -359,7 +359,7 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
     }
 
     // 8. Jackpot.
-    if (jackpot > 0.0001)
+    if (aboveThreshold(jackpot, 0.0001))
         f.onFooter(formatAmount(f, jackpot) + " was deducted from the pot for the jackpot.");
 }
 
@@ -495,6 +495,18 @@ wxString runItWord(int count)
     default:
         return "another time";
     }
+}
+
+bool aboveThreshold(double value, double threshold)
+{
+    // Amounts read from the text are moved 1e-10 away from zero; a stored threshold value
+    // itself stays at the threshold.
+    return value > threshold + 1e-9;
+}
+
+bool rakeShown(double rake)
+{
+    return aboveThreshold(rake, 0.001);
 }
 
 bool displayChipsInBB() { return HandViewsEnvironment::setting("DisplayChipsInBB", true); }

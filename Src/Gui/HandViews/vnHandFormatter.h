@@ -120,6 +120,12 @@ wxString playerStatsText(const vnHandFormatter::HandFormatter& formatter, const 
 // "twice", "three times", ... for the board count of a hand run more than once.
 wxString runItWord(int count);
 
+// Whether an amount lies above a threshold (the jackpot and ante thresholds 0.0001, the
+// rake threshold 0.001); an amount equal to the threshold as stored does not.
+bool aboveThreshold(double value, double threshold);
+// Whether a rake is worth a "Rake paid" line: above 0.001.
+bool rakeShown(double rake);
+
 // The settings of the group "HandFormatting", read afresh on every call.
 bool displayChipsInBB();
 bool displayHidePlayerNames();
