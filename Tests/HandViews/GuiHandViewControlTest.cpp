@@ -11,7 +11,10 @@
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
 #include "Gui/GuiExecutorReceiver.h"
+#include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/HandViews/vnHandFormatterCtrl.h"
+#include "Hud/Channel/HudCommand.h"
+#include "Hud/HudRequests.h"
 #include "HandViewsFixture.h"
 #include "Support/GuiFixture.h"
 
@@ -194,4 +197,30 @@ TEST_F(GuiHandView, DestroyedControlIsNeverReachedByAPendingHandOff)
     ASSERT_TRUE(pumpUntil([&] { return !control->getPage().empty(); }));
     pumpEvents(50);
     EXPECT_TRUE(control->getPage().Contains("Ann (BTN)"));
+}
+
+// The HUD program's copy request (14) as the HUD manager's thread dispatches it, through
+// the hook the program installs at start.
+TEST_F(GuiHandView, HudCopyRequestsReachTheClipboardThroughTheInstalledHook)
+{
+    HandViewsServices::install();
+    const wxString hand = withHistory("PokerStars Hand #7\\nSeat 1: Ann");
+    const struct
+    {
+        int mode;
+        const char* starts;
+    } cases[] = {{0, "[b]ExampleRoom - $0.50/$1.00 NL - Holdem - 2 players[/b]"},
+                 {1, "ExampleRoom - $0.50/$1.00 NL - Holdem - 2 players\n"},
+                 {2, "PokerStars Hand #7\nSeat 1: Ann"}};
+    for (const auto& c : cases)
+    {
+        putOnClipboard("before");
+        HudCommand request(HUD_CMD_COPY_HAND);
+        request.push(static_cast<unsigned char>(c.mode));
+        request.push(hand);
+        std::thread manager([&] { EXPECT_TRUE(dispatchHudRequest(request)); });
+        manager.join();
+        ASSERT_TRUE(pumpUntil([] { return clipboardText() != "before"; })) << c.mode;
+        EXPECT_TRUE(clipboardText().StartsWith(c.starts)) << c.mode << ": " << clipboardText().utf8_str().data();
+    }
 }
