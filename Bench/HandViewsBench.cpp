@@ -46,7 +46,14 @@ void startCore()
     (void)folders;
 }
 
-// The first 1,000 hands of the PokerStars cash corpus as the record builder writes them.
+int& distinctHands()
+{
+    static int count = 0;
+    return count;
+}
+
+// 1,000 hands as the record builder writes them: the PokerStars hands of the corpus (cash
+// and tournament), repeated in order until there are 1,000.
 const std::vector<wxString>& corpusHands(std::string& failure)
 {
     static std::vector<wxString> hands;
@@ -59,7 +66,9 @@ const std::vector<wxString>& corpusHands(std::string& failure)
             return false;
         }
         ProgramSites::registerAll();
-        Array<wxString> files = wxDirFilesRecursive(wxString::FromUTF8(corpus) + "/fpdb/cash/Stars", "*.txt");
+        Array<wxString> files = Array<wxString>::concat(
+            wxDirFilesRecursive(wxString::FromUTF8(corpus) + "/fpdb/cash/Stars", "*.txt"),
+            wxDirFilesRecursive(wxString::FromUTF8(corpus) + "/fpdb/tour/Stars", "*.txt"));
         for (int f = 0; f < files.getCount() && static_cast<int>(hands.size()) < kCorpusHands; ++f)
         {
             const wxString text = wxReadFile(files[f]);
@@ -80,11 +89,17 @@ const std::vector<wxString>& corpusHands(std::string& failure)
             }
             flush();
         }
-        if (static_cast<int>(hands.size()) < kCorpusHands)
-            reason = "the corpus holds fewer than 1,000 PokerStars cash hands";
-        return static_cast<int>(hands.size()) == kCorpusHands;
+        if (hands.empty())
+        {
+            reason = "no PokerStars hands in the corpus";
+            return false;
+        }
+        distinctHands() = static_cast<int>(hands.size());
+        for (size_t i = 0; hands.size() < static_cast<size_t>(kCorpusHands); ++i)
+            hands.push_back(hands[i]);
+        return true;
     }();
-    failure = reason;
+    failure = made ? std::string() : reason;
     return hands;
 }
 
@@ -110,9 +125,9 @@ bool benchDatabase(std::string& failure)
             return false;
         PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
         std::string values;
-        for (size_t i = 0; i < hands.size(); ++i)
+        for (int i = 0; i < distinctHands(); ++i)
         {
-            const std::string number(attribute(hands[i], "hand_no").utf8_str());
+            const std::string number(attribute(hands[static_cast<size_t>(i)], "hand_no").utf8_str());
             values += std::string(i ? "," : "") + "(" + std::to_string(900001 + i) + ", '" + number + "')";
         }
         bool ok = DatabaseBenchServer::run(
@@ -157,6 +172,7 @@ void renderAll(const std::vector<wxString>& hands, benchmark::State& state)
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["hands"] = static_cast<double>(hands.size());
+    state.counters["distinct_hands"] = distinctHands();
 }
 
 // The walk and the HTML formatter alone: no database is active, so the note read of each

@@ -197,7 +197,7 @@ private:
     };
     PlayerEntry* find(const wxString& name);
     void piece(const wxString& player, const wxString& words);
-    void street(const char* heading, const wxString& cards, int players, int board, double pot);
+    void street(const wxChar* heading, const wxString& cards, int players, int board, double pot);
     // The settings this page follows: the display switches, or with copySettings the
     // copy switches.
     bool maskNames() const;

@@ -8,14 +8,14 @@
 
 namespace
 {
-const char* allInText(bool allIn)
+wxString allInText(bool allIn)
 {
-    return allIn ? " and is all-in" : "";
+    return allIn ? wxString(wxS(" and is all-in")) : wxString();
 }
 
 wxString currencyOf(const wxString& tableType, const wxString& limit)
 {
-    if (tableType != "Cash")
+    if (tableType != wxS("Cash"))
         return wxString();
     for (size_t i = 0; i < limit.length(); ++i)
         if (limit[i] >= '0' && limit[i] <= '9')
@@ -57,12 +57,12 @@ HtmlHandFormatter::PlayerEntry* HtmlHandFormatter::find(const wxString& name)
 wxString HtmlHandFormatter::cardImages(const wxString& cards) const
 {
     const bool small = displaySmallCards();
-    wxString text = small ? "" : "<br>";
-    const wxStringArray list = wxTokenize(cards, " ", false);
+    wxString text = small ? wxS("") : wxS("<br>");
+    const wxStringArray list = wxTokenize(cards, wxS(" "), false);
     for (int i = 0; i < list.getCount(); ++i)
     {
-        const wxString path = wxThemeFile((small ? "Deck/mini_" : "Deck/card_") + list[i] + ".png", kDeckTheme);
-        text += " <img src=\"" + path + "\" border=\"0\" class=\"inlineimg\" />";
+        const wxString path = wxThemeFile((small ? wxS("Deck/mini_") : wxS("Deck/card_")) + list[i] + wxS(".png"), kDeckTheme);
+        text += wxS(" <img src=\"") + path + wxS("\" border=\"0\" class=\"inlineimg\" />");
     }
     return text;
 }
@@ -72,33 +72,33 @@ void HtmlHandFormatter::piece(const wxString& player, const wxString& words)
     if (breakPending)
     {
         breakPending = false;
-        body += "<br>";
+        body += wxS("<br>");
     }
     const PlayerEntry* e = find(player);
     if (e)
-        body += e->open + e->displayName + words + e->close + ", ";
+        body += e->open + e->displayName + words + e->close + wxS(", ");
     else
-        body += player + words + ", ";
+        body += player + words + wxS(", ");
 }
 
 wxString HtmlHandFormatter::getResult()
 {
     body.Trim(true).Trim(false);
-    while (body.StartsWith("<br>"))
+    while (body.StartsWith(wxS("<br>")))
         body.Remove(0, 4);
-    body = wxReplace(body, ", <br>", "<br><br>");
-    body = "<html><body>" + body + "</body></html>";
+    body = wxReplace(body, wxS(", <br>"), wxS("<br><br>"));
+    body = wxS("<html><body>") + body + wxS("</body></html>");
     return body;
 }
 
 void HtmlHandFormatter::onSite(wxString siteName)
 {
-    body += "<b>" + siteName;
+    body += wxS("<b>") + siteName;
 }
 
 void HtmlHandFormatter::onGame(wxString type, wxString tableType, wxString limit, int count, double unit)
 {
-    body += " - " + limit + " - " + type + "</b><br><br>";
+    body += wxS(" - ") + limit + wxS(" - ") + type + wxS("</b><br><br>");
     currency = currencyOf(tableType, limit);
     playerCount = count;
     breakPending = true;
@@ -115,30 +115,30 @@ void HtmlHandFormatter::onPlayer(wxString name, int, int position, bool winner, 
     e.finalHand2 = finalHand2;
     if (hero)
     {
-        e.open = "<b>";
-        e.close = "</b>";
+        e.open = wxS("<b>");
+        e.close = wxS("</b>");
     }
     if (winner)
     {
-        e.open += "<font color=\"#00AA00\">";
-        e.close = "</font>" + e.close;
+        e.open += wxS("<font color=\"#00AA00\">");
+        e.close = wxS("</font>") + e.close;
     }
     const wxString label = positionName(playerCount, position, smallBlindSeated);
     if (maskNames())
-        e.displayName = hero ? wxString("Hero") : label;
+        e.displayName = hero ? wxString(wxS("Hero")) : label;
     players.add(e);
     if (!hideSeats())
-        body += e.open + e.displayName + " (" + label + "): " + formatAmount(*this, chips) + e.close + "<br>";
+        body += e.open + e.displayName + wxS(" (") + label + wxS("): ") + formatAmount(*this, chips) + e.close + wxS("<br>");
 }
 
 void HtmlHandFormatter::onStartingPot(double amount)
 {
-    body += "<br>" + formatAmount(*this, amount) + "added to pot<br>";
+    body += wxS("<br>") + formatAmount(*this, amount) + wxS("added to pot<br>");
 }
 
 void HtmlHandFormatter::onPostAnte(wxString player, bool allIn, double amount)
 {
-    piece(player, " posts ante " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" posts ante ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onAntes(int count, double amount)
@@ -146,60 +146,60 @@ void HtmlHandFormatter::onAntes(int count, double amount)
     if (breakPending)
     {
         breakPending = false;
-        body += "<br>";
+        body += wxS("<br>");
     }
-    body += wxString::Format("%d player%s post%s ante of %s, ", count, count >= 2 ? "s" : "", count >= 2 ? "" : "s",
+    body += wxString::Format(wxS("%d player%s post%s ante of %s, "), count, count >= 2 ? wxS("s") : wxS(""), count >= 2 ? wxS("") : wxS("s"),
                              formatAmount(*this, amount));
 }
 
 void HtmlHandFormatter::onPostSmallBlind(wxString player, bool allIn, double amount)
 {
-    piece(player, " posts SB " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" posts SB ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onPostBigBlind(wxString player, bool allIn, double amount)
 {
-    piece(player, " posts BB " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" posts BB ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onPostDeadBlind(wxString player, bool allIn, double amount)
 {
-    piece(player, " posts penalty blind " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" posts penalty blind ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onStraddle(wxString player, bool allIn, double amount)
 {
-    piece(player, " straddles " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" straddles ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onPayout(wxString player, double amount, double fee)
 {
-    piece(player, " cashed out " + formatAmount(*this, amount) + " for a fee of " + formatAmount(*this, fee));
+    piece(player, wxS(" cashed out ") + formatAmount(*this, amount) + wxS(" for a fee of ") + formatAmount(*this, fee));
 }
 
 void HtmlHandFormatter::onJackpotContribution(wxString player, double amount)
 {
-    piece(player, " contributes " + formatAmount(*this, amount) + " to the Bad Beat Jackpot");
+    piece(player, wxS(" contributes ") + formatAmount(*this, amount) + wxS(" to the Bad Beat Jackpot"));
 }
 
 void HtmlHandFormatter::onBlindsPosted()
 {
-    body += "<br>";
+    body += wxS("<br>");
 }
 
 void HtmlHandFormatter::onRaise(wxString player, bool allIn, double amount)
 {
-    piece(player, " raises to " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" raises to ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onCall(wxString player, bool allIn, double amount)
 {
-    piece(player, " calls " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" calls ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onBet(wxString player, bool allIn, double amount)
 {
-    piece(player, " bets " + formatAmount(*this, amount) + allInText(allIn));
+    piece(player, wxS(" bets ") + formatAmount(*this, amount) + allInText(allIn));
 }
 
 void HtmlHandFormatter::onFold(wxString player)
@@ -207,55 +207,55 @@ void HtmlHandFormatter::onFold(wxString player)
     if (breakPending)
     {
         breakPending = false;
-        body += "<br>";
+        body += wxS("<br>");
     }
     const PlayerEntry* e = find(player);
-    body += (e ? e->open : wxString()) + "<i>fold</i>" + (e ? e->close : wxString()) + ", ";
+    body += (e ? e->open : wxString()) + wxS("<i>fold</i>") + (e ? e->close : wxString()) + wxS(", ");
 }
 
 void HtmlHandFormatter::onCheck(wxString player)
 {
-    piece(player, " checks");
+    piece(player, wxS(" checks"));
 }
 
 void HtmlHandFormatter::onPreflop(wxString cards, wxString player, double)
 {
     const PlayerEntry* e = find(player);
-    body += "<br>" + (e ? e->open : wxString()) + "Dealt to " + (e ? e->displayName : player) + ":<br>" +
-            cardImages(cards) + (e ? e->close : wxString()) + "<br>";
+    body += wxS("<br>") + (e ? e->open : wxString()) + wxS("Dealt to ") + (e ? e->displayName : player) + wxS(":<br>") +
+            cardImages(cards) + (e ? e->close : wxString()) + wxS("<br>");
 }
 
-void HtmlHandFormatter::street(const char* heading, const wxString& cards, int count, int board, double pot)
+void HtmlHandFormatter::street(const wxChar* heading, const wxString& cards, int count, int board, double pot)
 {
-    body += wxString(heading) + (board > 0 ? wxString::Format(" #%d", board + 1) : wxString()) + " (" +
-            formatAmount(*this, pot) + ", " + wxString::Format("%d", count) + " players):<br>" + cardImages(cards) +
-            "<br>";
+    body += wxString(heading) + (board > 0 ? wxString::Format(wxS(" #%d"), board + 1) : wxString()) + wxS(" (") +
+            formatAmount(*this, pot) + wxS(", ") + wxString::Format(wxS("%d"), count) + wxS(" players):<br>") + cardImages(cards) +
+            wxS("<br>");
 }
 
 void HtmlHandFormatter::onFlop(wxString cards, int count, int board, double pot)
 {
-    street("<br>Flop", cards, count, board, pot);
+    street(wxS("<br>Flop"), cards, count, board, pot);
 }
 
 void HtmlHandFormatter::onTurn(wxString cards, int count, int board, double pot)
 {
-    street("<br>Turn", cards, count, board, pot);
+    street(wxS("<br>Turn"), cards, count, board, pot);
 }
 
 void HtmlHandFormatter::onRiver(wxString cards, int count, int board, double pot)
 {
-    street("<br>River", cards, count, board, pot);
+    street(wxS("<br>River"), cards, count, board, pot);
 }
 
 wxString HtmlHandFormatter::formatEquity(double equity)
 {
     const wxString text = vnxEquityFormat(equity);
-    return equity < 0 ? "<FONT COLOR=\"#808080\">" + text + "</FONT>" : text;
+    return equity < 0 ? wxS("<FONT COLOR=\"#808080\">") + text + wxS("</FONT>") : text;
 }
 
 void HtmlHandFormatter::onNote(const wxString& text)
 {
-    body += "<br><b><font color=\"#888888\"><i>Note: " + text + "</i></b></font><br><br>";
+    body += wxS("<br><b><font color=\"#888888\"><i>Note: ") + text + wxS("</i></b></font><br><br>");
 }
 
 void HtmlHandFormatter::onShowdown(wxString player, wxString cards, bool mucked, const Array<double>& equities,
@@ -265,11 +265,11 @@ void HtmlHandFormatter::onShowdown(wxString player, wxString cards, bool mucked,
 {
     if (hideOutcome())
         return;
-    if (!body.EndsWith("<br><br>"))
-        body += "<br>";
+    if (!body.EndsWith(wxS("<br><br>")))
+        body += wxS("<br>");
     if (players.isEmpty())
     {
-        body += "<br><font color=\"#FF0000\">SHOWDOWN HISTORY ERROR</font>";
+        body += wxS("<br><font color=\"#FF0000\">SHOWDOWN HISTORY ERROR</font>");
         return;
     }
     PlayerEntry* e = find(player);
@@ -277,21 +277,21 @@ void HtmlHandFormatter::onShowdown(wxString player, wxString cards, bool mucked,
         e = &players[0];
     if (e->shown)
         return;
-    body += e->open + e->displayName + (mucked ? " mucks" : " shows") + e->close + ":<br>" + cardImages(cards);
-    body += e->finalHand.empty() ? wxString("<br>") : "<br><font color=\"#0000AA\">(" + e->finalHand + ")</font>";
+    body += e->open + e->displayName + (mucked ? wxS(" mucks") : wxS(" shows")) + e->close + wxS(":<br>") + cardImages(cards);
+    body += e->finalHand.empty() ? wxString(wxS("<br>")) : wxS("<br><font color=\"#0000AA\">(") + e->finalHand + wxS(")</font>");
     auto eq = [this](const Array<double>& list, int at) {
-        return wxString::Format("(Pre %s, Flop %s, Turn %s)", formatEquity(list[at]), formatEquity(list[at + 1]),
+        return wxString::Format(wxS("(Pre %s, Flop %s, Turn %s)"), formatEquity(list[at]), formatEquity(list[at + 1]),
                                 formatEquity(list[at + 2]));
     };
     auto label = [allInCount](int k) {
         if (k == 0)
-            return wxString("Main Pot");
-        return allInCount >= 3 ? wxString::Format("Side Pot#%d", k) : wxString("Side Pot");
+            return wxString(wxS("Main Pot"));
+        return allInCount >= 3 ? wxString::Format(wxS("Side Pot#%d"), k) : wxString(wxS("Side Pot"));
     };
     if (potSizes.getCount() >= 2)
     {
         for (int k = 0; 3 * k + 2 < potEquities.getCount() && k < potSizes.getCount(); ++k)
-            body += wxString::Format("<br>%s%s [%s]: ", equities2.isEmpty() ? "" : "Board #1 ", label(k),
+            body += wxString::Format(wxS("<br>%s%s [%s]: "), equities2.isEmpty() ? wxS("") : wxS("Board #1 "), label(k),
                                      formatAmount(*this, potSizes[k])) +
                     eq(potEquities, 3 * k);
         if (!potEquities2.isEmpty())
@@ -300,19 +300,19 @@ void HtmlHandFormatter::onShowdown(wxString player, wxString cards, bool mucked,
                  ++k)
             {
                 const wxString size = formatAmount(*this, potSizes[k]);
-                body += "Board #1<br>" + label(k) + " [" + size + "]: " + eq(potEquities, 3 * k);
-                body += "Board #2<br>" + label(k) + " [" + size + "]: " + eq(potEquities2, 3 * k);
+                body += wxS("Board #1<br>") + label(k) + wxS(" [") + size + wxS("]: ") + eq(potEquities, 3 * k);
+                body += wxS("Board #2<br>") + label(k) + wxS(" [") + size + wxS("]: ") + eq(potEquities2, 3 * k);
             }
     }
     else if (equities2.getCount() >= 3 && equities.getCount() >= 3)
     {
-        body += "<br>Board #1 " + eq(equities, 0);
-        body += "<br><font color=\"#0000AA\">(" + e->finalHand2 + ")</font>";
-        body += "<br>Board #2 " + eq(equities2, 0);
+        body += wxS("<br>Board #1 ") + eq(equities, 0);
+        body += wxS("<br><font color=\"#0000AA\">(") + e->finalHand2 + wxS(")</font>");
+        body += wxS("<br>Board #2 ") + eq(equities2, 0);
     }
     else if (equities.getCount() >= 3)
-        body += "<br>" + eq(equities, 0);
-    body += "<br>";
+        body += wxS("<br>") + eq(equities, 0);
+    body += wxS("<br>");
     e->shown = true;
 }
 
@@ -320,39 +320,39 @@ void HtmlHandFormatter::onWinner(wxString player, double amount, double rake)
 {
     if (hideOutcome())
         return;
-    if (!body.EndsWith("<br><br>"))
-        body += "<br>";
+    if (!body.EndsWith(wxS("<br><br>")))
+        body += wxS("<br>");
     const PlayerEntry* e = find(player);
     const wxString open = e ? e->open : wxString();
     const wxString close = e ? e->close : wxString();
-    body += open + (e ? e->displayName : player) + " wins " + formatAmount(*this, amount) + close + "<br>";
+    body += open + (e ? e->displayName : player) + wxS(" wins ") + formatAmount(*this, amount) + close + wxS("<br>");
     if (rakeShown(rake) && showRake())
-        body += open + "Rake paid " + formatAmount(*this, rake) + close + "<br>";
+        body += open + wxS("Rake paid ") + formatAmount(*this, rake) + close + wxS("<br>");
 }
 
 void HtmlHandFormatter::onRake(double rake)
 {
     if (rakeShown(rake) && showRake())
     {
-        if (!body.EndsWith("<br><br>"))
-            body += "<br>";
-        body += "Rake paid " + formatAmount(*this, rake) + "<br>";
+        if (!body.EndsWith(wxS("<br><br>")))
+            body += wxS("<br>");
+        body += wxS("Rake paid ") + formatAmount(*this, rake) + wxS("<br>");
     }
 }
 
 void HtmlHandFormatter::onMessage(const wxString& player, const wxString& text)
 {
     const PlayerEntry* e = find(player);
-    body += "<br><font color=\"#228888\"><b>" + (e ? e->open : wxString()) + (e ? e->displayName : player) + " " +
-            text + (e ? e->close : wxString()) + "</font></b><br>";
+    body += wxS("<br><font color=\"#228888\"><b>") + (e ? e->open : wxString()) + (e ? e->displayName : player) + wxS(" ") +
+            text + (e ? e->close : wxString()) + wxS("</font></b><br>");
 }
 
 void HtmlHandFormatter::onFooter(const wxString& text)
 {
-    body += "<br><b><font color=\"#228888\"><b>" + text + "</font></b><br>";
+    body += wxS("<br><b><font color=\"#228888\"><b>") + text + wxS("</font></b><br>");
 }
 
 void HtmlHandFormatter::onRunItTimes(int count)
 {
-    body += "<br><b>Players agreed to run it " + runItWord(count) + ".</b><br>";
+    body += wxS("<br><b>Players agreed to run it ") + runItWord(count) + wxS(".</b><br>");
 }

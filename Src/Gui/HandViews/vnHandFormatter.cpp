@@ -1,5 +1,7 @@
 #include "Gui/HandViews/vnHandFormatter.h"
 
+#include <string_view>
+
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
 #include "Core/Log.h"
@@ -11,18 +13,29 @@
 namespace
 {
 // The value of an attribute in a line: the text between the first `name="` and the next
-// double quote, as stored; empty when either is missing.
+// double quote, as stored; empty when either is missing. Names are ASCII; the marker is
+// built without a multibyte conversion.
 wxString attr(const wxString& line, const char* name)
 {
-    const wxString marker = wxString(name) + "=\"";
-    const size_t at = line.find(marker);
-    if (at == wxString::npos)
+    wchar_t marker[64];
+    size_t length = 0;
+    while (name[length] && length < 60)
+    {
+        marker[length] = static_cast<wchar_t>(name[length]);
+        ++length;
+    }
+    marker[length++] = L'=';
+    marker[length++] = L'"';
+    marker[length] = 0;
+    const std::wstring_view text(line.wc_str(), line.length());
+    const size_t at = text.find(std::wstring_view(marker, length));
+    if (at == std::wstring_view::npos)
         return wxString();
-    const size_t start = at + marker.length();
-    const size_t end = line.find('"', start);
-    if (end == wxString::npos)
+    const size_t start = at + length;
+    const size_t end = text.find(L'"', start);
+    if (end == std::wstring_view::npos)
         return wxString();
-    return line.substr(start, end - start);
+    return wxString(text.data() + start, end - start);
 }
 
 double number(const wxString& line, const char* name, double defaultValue = 0)
@@ -73,7 +86,11 @@ wxString joinNotes(const Array<wxString>& list)
 
 bool startsWith(const wxString& line, const char* prefix)
 {
-    return line.StartsWith(prefix);
+    size_t i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= line.length() || line[i] != static_cast<wxUniChar>(prefix[i]))
+            return false;
+    return true;
 }
 
 struct AllInAnte
