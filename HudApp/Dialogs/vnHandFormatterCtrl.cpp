@@ -12,6 +12,7 @@
 
 #include "Core/GuiThreadExecutor.h"
 #include "Core/StringFunctions.h"
+#include "Gui/HandViews/HandFormatters.h"
 #include "HudApp/Items/TableItemHudMenu.h"
 #include "HudApp/Settings/Options.h"
 
@@ -49,15 +50,6 @@ namespace
 {
 const char* const kGroup = "HandFormatting";
 const char* const kDisplayHandHistory = "DisplayHandHistory";
-
-wxString escapeHtml(const wxString& text)
-{
-    wxString out = text;
-    out.Replace("&", "&amp;");
-    out.Replace("<", "&lt;");
-    out.Replace(">", "&gt;");
-    return out;
-}
 }
 
 vnHandFormatterCtrl::vnHandFormatterCtrl(wxWindow* parent, wxWindowID id)
@@ -126,7 +118,11 @@ void vnHandFormatterCtrl::setHandHistoryInfo(const wxString& hand, const wxStrin
     if (Options::getBoolean(kGroup, kDisplayHandHistory, false))
         page = rawPage(hand);
     if (page.empty())
-        page = "<html><body><pre>" + escapeHtml(hand) + "</pre></body></html>";
+    {
+        SmartPointer<vnHandFormatter::HandFormatter> formatter(new HtmlHandFormatter(wxString(), 0));
+        vnHandFormatter::parseUsing(hand, formatter);
+        page = formatter->getResult();
+    }
     m_page = page;
     m_html->SetPage(page);
     m_currentHand = hand;

@@ -13,10 +13,9 @@ class CHF_HandHistoryInfoExecutor;
 // the hand to the main program (request 14, modes 0, 1 and 2) rather than copy it here,
 // an options button with the display option "Show Hand History Text"
 // ("HandFormatting"/"DisplayHandHistory"), and an HTML view that shows either the hand
-// text as the site wrote it, one table row per line, or the formatted hand.
-//
-// The formatted hand is a stand-in until the program's hand views are shared with the
-// HUD: the hand record text as given, in a preformatted block.
+// text as the site wrote it, one table row per line, or the hand formatted by the
+// program's HTML hand formatter (following the "Display..." switches of
+// "HandFormatting").
 class vnHandFormatterCtrl : public wxPanel
 {
 public:

@@ -6,6 +6,7 @@
 
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
+#include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
@@ -26,5 +27,7 @@ int main(int argc, char** argv)
     ResultsPages::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
+    // The HUD program's hand copies reach the hand views through the HUD manager's hook.
+    HandViewsServices::install();
     return wxEntry(argc, argv);
 }

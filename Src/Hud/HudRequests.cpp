@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 
 #include "Core/Log.h"
+#include "Database/ConnectionManager.h"
 #include "Hud/Channel/HudCommand.h"
 #include "Hud/HudManager.h"
 #include "Hud/HudTableManager.h"
@@ -40,6 +41,15 @@ enum request_e : uint8_t
     REQ_TABLE_SELECT = 42,
     REQ_SET_FILTER = 43,
 };
+
+std::mutex g_handCopyLock;
+HudHandCopyHook g_handCopy;
+
+HudHandCopyHook handCopyHook()
+{
+    std::lock_guard<std::mutex> guard(g_handCopyLock);
+    return g_handCopy;
+}
 
 void notAvailable(int sub)
 {
@@ -173,6 +183,13 @@ void itemRequest(const HudCommand& command)
 }
 }
 
+HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_handCopyLock);
+    std::swap(g_handCopy, hook);
+    return hook;
+}
+
 bool dispatchHudRequest(const HudCommand& command)
 {
     switch (command.type())
@@ -180,8 +197,8 @@ bool dispatchHudRequest(const HudCommand& command)
     case HUD_CMD_COPY_HAND:
         logMessage("HudManager", wxString::Format("Received HHV Copy (%d) %s", static_cast<int>(command.param_uint8(0)),
                                                   command.param_string(1)));
-        // The hand formatter is not part of this build.
-        notAvailable(HUD_CMD_COPY_HAND);
+        if (const HudHandCopyHook copy = handCopyHook())
+            copy(command.param_uint8(0), command.param_string(1), ConnectionManager::inst()->getActiveDatabase());
         return true;
     case HUD_CMD_NOTE_SAVE:
         TableItemNoteEditor::ipcSaveNotes(command.param_int32(0), command.param_string(1), command.param_int32(2),

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include <wx/string.h>
+
 class HudCommand;
 
 // The requests of the HUD program that reach the table controller: the window-updater
@@ -10,3 +14,10 @@ class HudCommand;
 // An id beyond the end of its table logs "... Out of Bounds", a freed id "Invalid ...";
 // neither does anything else. The buddy mark (27) is logged once as not available.
 bool dispatchHudRequest(const HudCommand& command);
+
+// The copy of a hand the HUD program asks for (request 14: the kind, 0 forum markup, 1
+// plain text, 2 the site's text, and the hand record text), with the active database's
+// name. The hand views install it at start; returns the hook it replaces. It is called on
+// the HUD manager's thread.
+using HudHandCopyHook = std::function<void(int kind, const wxString& hand, const wxString& database)>;
+HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook);
