@@ -5,6 +5,7 @@
 // and an unwritable file.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -400,4 +401,104 @@ TEST_F(GuiQueryReportExport, AWriteThatRunsOutOfRoomLeavesNoPartialFile)
     EXPECT_FALSE(report->exportToFile("/dev/full", error));
     EXPECT_TRUE(error.StartsWith("Unable to write the file:\n\n/dev/full\n\n")) << utf8(error);
     EXPECT_TRUE(wxFileExists("/dev/full") || wxFileName::Exists("/dev/full"));
+}
+
+// The summary row of the player summary over every player of the file: its percentages
+// divide the summed counts, as the statistic's own expression does for one row.
+TEST_F(PgGuiQueryReport, TheSummaryRowOfEveryPlayerDividesTheSummedCounts)
+{
+    // The player summary's statistics, for every player rather than the active one.
+    Array<wxString> names;
+    for (const char* n : {"Player", "Hands", "VPIP", "PFR"})
+        names.add(n);
+    StatManager::inst()->addReport("Cash Player", "Grid Players", "", names, Array<wxString>(), false,
+                                   Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), true, "",
+                                   false, true, 0, 0);
+    vnQueryReport* report = makeReport("Cash Player/Grid Players", "SummaryOfAll");
+    loadNow(report);
+    const int players = std::atoi(scalar("SELECT count(DISTINCT id_player) FROM cash_hand_player_statistics").c_str());
+    ASSERT_GE(players, 2);
+    ASSERT_EQ(report->grid->getRowCount(), players) << utf8(report->getEmptyText());
+    SmartPointer<Query> query = report->getQuery();
+    ASSERT_TRUE(query);
+    ASSERT_TRUE(query->hasSummary());
+
+    const std::string all = " FROM cash_hand_player_statistics s";
+    const double hands = std::atof(scalar("SELECT count(*)" + all).c_str());
+    const double chances =
+        std::atof(scalar("SELECT count(*)" + all + " WHERE NOT (s.flg_blind_b AND s.id_action_p = 0)").c_str());
+    const double vpip = std::atof(scalar("SELECT count(*)" + all + " WHERE s.flg_vpip").c_str());
+    const double pfr = std::atof(scalar("SELECT count(*)" + all + " WHERE s.cnt_p_raise > 0").c_str());
+    ASSERT_GT(chances, 0);
+    auto summary = [&](const char* stat) {
+        const int c = report->getColByStatName(stat);
+        EXPECT_GE(c, 0) << stat;
+        return c < 0 ? wxString() : query->getFormattedSummary(c, -1);
+    };
+    EXPECT_EQ(utf8(summary("Hands")), utf8(wxString::Format("%.0f", hands)));
+    EXPECT_EQ(utf8(summary("VPIP")), utf8(wxString::Format("%.1f", 100.0 * vpip / chances)));
+    // The same rule for every percentage over the hands the player could act in.
+    const wxString pfrText = summary("PFR");
+    EXPECT_NEAR(wxGetAsDouble(pfrText, -1), 100.0 * pfr / chances, 0.051) << utf8(pfrText);
+    // The rows' own percentages do not add up to the summary (they would exceed 100).
+    double rowsTotal = 0;
+    const int vpipColumn = report->grid->findHeader("VPIP");
+    for (int r = 0; r < report->grid->getRowCount(); ++r)
+        rowsTotal += wxGetAsDouble(report->grid->getDataIndex(r, vpipColumn), 0);
+    EXPECT_GT(rowsTotal, 100.0);
+}
+
+// The summaries' hidden key columns are in the grid, without width or title, hold what
+// the report actions read, and are left out of the export.
+TEST_F(PgGuiQueryReport, TheSummariesKeyColumnsAreHiddenAndLeftOutOfTheExport)
+{
+    vnQueryReport* report = makeReport(kPlayerSummary, "KeyColumns");
+    loadNow(report);
+    ASSERT_EQ(report->grid->getRowCount(), 1) << utf8(report->getEmptyText());
+    vnReportCtrl& grid = *report->grid;
+    const int key = report->getColByStatName("_PlayerInfoResults");
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(utf8(grid.getColumnName(key)), "");
+    EXPECT_EQ(grid.getColumnInfo(key).width, 0);
+    const wxStringArray fields = wxTokenize(grid.getDataIndex(0, key), "|", false);
+    ASSERT_EQ(fields.getCount(), 3) << utf8(grid.getDataIndex(0, key));
+    EXPECT_EQ(utf8(fields[1]), std::to_string(PokerStarsHandHistory::SITE_ID));
+    EXPECT_EQ(utf8(fields[2]), utf8(hero));
+    // Every key column (a statistic named with a leading "_") is hidden, every other shown.
+    SmartPointer<Query> query = report->getQuery();
+    ASSERT_TRUE(query);
+    int titled = 0;
+    for (int c = 0; c < grid.getColumnCount(); ++c)
+    {
+        const wxString stat = query->getDisplayColStatName(c);
+        SCOPED_TRACE(utf8(stat));
+        if (stat.StartsWith("_"))
+        {
+            EXPECT_EQ(utf8(grid.getColumnName(c)), "");
+            EXPECT_EQ(grid.getColumnInfo(c).width, 0);
+        }
+        else
+        {
+            ++titled;
+            EXPECT_EQ(utf8(grid.getColumnName(c)), utf8(stat));
+            EXPECT_GT(grid.getColumnInfo(c).width, 0);
+        }
+    }
+    EXPECT_GE(titled, 10);
+    EXPECT_LT(titled, grid.getColumnCount());
+
+    TestSupport::TempDir folder;
+    const wxString path = folder.file("summary.csv");
+    wxString error;
+    ASSERT_TRUE(report->exportToFile(path, error)) << utf8(error);
+    const std::string text = TestSupport::readFile(path);
+    const std::string header = text.substr(0, text.find('\n'));
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), titled - 1) << header;
+    EXPECT_EQ(header.find("_PlayerInfo"), std::string::npos) << header;
+    EXPECT_EQ(text.find(utf8(grid.getDataIndex(0, key))), std::string::npos) << "the key's value is not written";
+
+    vnQueryReport* sites = makeReport("Cash Player/Results-Site-Summary", "KeySites");
+    loadNow(sites);
+    for (const char* column : {"Site", "Site Icon"})
+        EXPECT_GE(sites->getColByStatName(column), 0) << column;
 }
