@@ -34,6 +34,7 @@ protected:
         StatManager& stats = *StatManager::inst();
         for (const char* name : {"Grid Widths", "Grid Players"})
             stats.remReport("Cash Player", name);
+        stats.remReport("Tournament Player", "Grid Tourney Numbers");
         for (const char* name : {"Grid Wide55", "Grid Wide57", "Grid Hidden", "Grid Applicable", "Grid Empty"})
             stats.remStat("Cash Player", name);
         ReportsFixture::TearDown();
@@ -501,4 +502,57 @@ TEST_F(PgGuiQueryReport, TheSummariesKeyColumnsAreHiddenAndLeftOutOfTheExport)
     loadNow(sites);
     for (const char* column : {"Site", "Site Icon"})
         EXPECT_GE(sites->getColByStatName(column), 0) << column;
+}
+
+// "Edit Tournament" on a report that shows the site's tournament number: the rows'
+// numbers are looked up with their rows' sites (from the site icon or the site's name),
+// and the opener gets the ids of those tournaments.
+TEST_F(PgGuiQueryReport, EditTournamentLooksUpTheRowsTournamentNumbersAtTheirSites)
+{
+    exec("INSERT INTO tourney_summary (id_tourney, id_gametype, id_site, id_table_type, id_tourney_type, tourney_no, "
+         "amt_buyin, currency) VALUES (501, 1, 100, 1, 1, '7001', 1, 'USD'), (502, 1, 200, 1, 1, '7001', 1, 'USD'), "
+         "(503, 1, 100, 1, 1, '7002', 1, 'USD'), (504, 1, 100, 1, 1, '7003', 1, 'USD')");
+    Array<wxString> names;
+    for (const char* n : {"Tournament #", "Site", "Hands"})
+        names.add(n);
+    StatManager::inst()->addReport("Tournament Player", "Grid Tourney Numbers", "", names, Array<wxString>(), false,
+                                   Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), true, "",
+                                   false, true, 0, 0);
+    vnQueryReport* report = makeReport("Tournament Player/Grid Tourney Numbers", "GridTourneyNumbers");
+    loadNow(report);
+    const int number = report->getColByStatName("Tournament #");
+    const int site = report->getColByStatName("Site");
+    ASSERT_GE(number, 0);
+    ASSERT_GE(site, 0);
+    ASSERT_EQ(report->getColByStatName("_TourneyID"), -1);
+    vnReportCtrl& grid = *report->grid;
+    const char* const rows[][2] = {{"7001", "{IMG:Icons/site_100.png:55}"}, {"7002", "PokerStars"}, {"7003", "site_200."}};
+    for (int r = 0; r < 3; ++r)
+    {
+        grid.addRow(r);
+        grid.setDataIndex(r, number, rows[r][0]);
+        grid.setDataIndex(r, site, rows[r][1]);
+    }
+    Array<int> chosen;
+    for (int r = 0; r < 3; ++r)
+        chosen.add(r);
+    Array<int> ids = report->selectedTourneyIds(-1, number, chosen);
+    std::vector<int> found(ids.begin(), ids.end());
+    std::sort(found.begin(), found.end());
+    // 7001 at site 100 (its icon), 7002 at PokerStars; 7003 is not stored at site 200.
+    EXPECT_EQ(found, (std::vector<int>{501, 503}));
+
+    // The menu hands the opener what the look-up found.
+    vnQueryReport::Hooks hooks;
+    Array<int> opened;
+    hooks.editTourneys = [&](const Array<int>& given) { opened = given; };
+    const vnQueryReport::Hooks previous = vnQueryReport::setHooks(hooks);
+    grid.setActiveRow(1, false, false, false);
+    std::unique_ptr<wxMenu> menu(report->buildMenu());
+    EXPECT_EQ(items(menu.get()).back(), "Edit Tournament");
+    wxCommandEvent event;
+    report->menuEditTourney(event);
+    vnQueryReport::setHooks(previous);
+    ASSERT_EQ(opened.getCount(), 1);
+    EXPECT_EQ(opened[0], 503);
 }
