@@ -2,7 +2,7 @@
 
 // The generated tracker database the report benchmarks run on: the shipped schema in the
 // benchmark database of the test server with 100,000 hand rows of 500 players over ten
-// cash limits, made once per program.
+// cash limits and the summary row of each hand, made once per program.
 #include <string>
 
 #include <libpq-fe.h>
@@ -57,6 +57,14 @@ inline bool storedHands(std::string& reason)
                 " + 1, g % 169, g % 10 + 1, g / 500, timestamp '2026-01-01' + g * interval '1 minute', g % 6, 6, "
                 "g % 4 = 0, g % 7 = 0, g % 3, (g % 21) - 10, g % 5, g % 3 = 0, g % 5 = 0, g % 8 = 0, g % 9 = 0, "
                 "g % 11 = 0, 0, 0, 0, 0, 0, 0, 0 FROM generate_series(1, " + std::to_string(kHands) + ") g",
+            failure) &&
+        // Every hand has its summary row, as an import stores it: the statistics cache and
+        // the reports by site read the hands' site from it.
+        run(conn,
+            "INSERT INTO cash_hand_summary (id_hand, id_gametype, id_site, id_limit, id_table, hand_no, date_played, "
+            "date_imported, cnt_players, button) SELECT h, 1, 100, h % 10 + 1, h / 50 + 1, 'B' || h, "
+            "timestamp '2026-01-01' + h * 6 * interval '1 minute', timestamp '2026-06-01', 6, h % 6 "
+            "FROM generate_series(0, " + std::to_string(kHands / 6) + ") h",
             failure) &&
         run(conn, "ANALYZE", failure);
     if (PQstatus(conn) != CONNECTION_OK)

@@ -546,4 +546,10 @@ void PlayerSummary(benchmark::State& state)
 }
 BENCHMARK(PlayerSummary)->Name("Reports/PlayerSummary100kHands")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void SiteSummary(benchmark::State& state)
+{
+    ResultsSummary(state, "Cash Player/Results-Site-Summary");
+}
+BENCHMARK(SiteSummary)->Name("Reports/SiteSummary100kHands")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace

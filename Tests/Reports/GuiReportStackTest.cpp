@@ -233,6 +233,11 @@ TEST_F(GuiReportStack, AContainerAnswersForItsShownReportAndRestoresItsChoice)
     pumpEvents(50);
     EXPECT_FALSE(container->allowDateFilter());
     EXPECT_TRUE(container->allowLimitFilter());
+    // A caption that names no report leaves the shown one.
+    container->selectOption("Nowhere");
+    pumpEvents(20);
+    EXPECT_EQ(container->bar->getActivePageTitle(), "ByStake");
+    EXPECT_TRUE(container->allowLimitFilter());
 
     // The shell stores the choice at exit; the next container starts on it.
     container->postProcess();

@@ -32,17 +32,25 @@ public:
     void populate(Array<SmartPointer<Query>> queries) override
     {
         ++populations;
+        if (++running > 1)
+            overlapped = true;
         while (hold.load())
         {
             if (shouldCancelPopulate())
             {
+                // Still ending a moment after the control moved on.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 ++cancelled;
+                --running;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         vnQueryReport::populate(queries);
+        --running;
     }
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
     std::atomic<bool> hold{false};
     std::atomic<int> populations{0};
     std::atomic<int> cancelled{0};
@@ -295,14 +303,16 @@ TEST_F(PgGuiQueryCtrl, ALoadDuringAPopulationCancelsItAndOnlyTheLaterOneEmits)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         report->hold = false;
     });
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(report->load(Array<wxString>(), error, false, true));
-    const auto waited = std::chrono::steady_clock::now() - started;
+    // The GUI thread does not wait for the cancelled population; the next one starts only
+    // after it has ended.
+    EXPECT_FALSE(report->isPopulating());
+    EXPECT_EQ(report->populations.load(), 1);
+    ASSERT_TRUE(tickUntil(report, [&] { return loads == 1; }));
     release.join();
     EXPECT_EQ(report->cancelled.load(), 1);
-    EXPECT_GE(waited, std::chrono::milliseconds(15)) << "the task was stopped and awaited";
-    ASSERT_TRUE(tickUntil(report, [&] { return loads == 1; }));
     EXPECT_EQ(report->populations.load(), 2);
+    EXPECT_FALSE(report->overlapped.load()) << "two populations of one control at once";
     for (int i = 0; i < 5; ++i)
         report->refreshTick();
     EXPECT_EQ(loads, 1) << "the cancelled population never emits";

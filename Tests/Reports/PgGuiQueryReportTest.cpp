@@ -5,6 +5,7 @@
 // and an unwritable file.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -33,6 +34,7 @@ protected:
         StatManager& stats = *StatManager::inst();
         for (const char* name : {"Grid Widths", "Grid Players"})
             stats.remReport("Cash Player", name);
+        stats.remReport("Tournament Player", "Grid Tourney Numbers");
         for (const char* name : {"Grid Wide55", "Grid Wide57", "Grid Hidden", "Grid Applicable", "Grid Empty"})
             stats.remStat("Cash Player", name);
         ReportsFixture::TearDown();
@@ -400,4 +402,157 @@ TEST_F(GuiQueryReportExport, AWriteThatRunsOutOfRoomLeavesNoPartialFile)
     EXPECT_FALSE(report->exportToFile("/dev/full", error));
     EXPECT_TRUE(error.StartsWith("Unable to write the file:\n\n/dev/full\n\n")) << utf8(error);
     EXPECT_TRUE(wxFileExists("/dev/full") || wxFileName::Exists("/dev/full"));
+}
+
+// The summary row of the player summary over every player of the file: its percentages
+// divide the summed counts, as the statistic's own expression does for one row.
+TEST_F(PgGuiQueryReport, TheSummaryRowOfEveryPlayerDividesTheSummedCounts)
+{
+    // The player summary's statistics, for every player rather than the active one.
+    Array<wxString> names;
+    for (const char* n : {"Player", "Hands", "VPIP", "PFR"})
+        names.add(n);
+    StatManager::inst()->addReport("Cash Player", "Grid Players", "", names, Array<wxString>(), false,
+                                   Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), true, "",
+                                   false, true, 0, 0);
+    vnQueryReport* report = makeReport("Cash Player/Grid Players", "SummaryOfAll");
+    loadNow(report);
+    const int players = std::atoi(scalar("SELECT count(DISTINCT id_player) FROM cash_hand_player_statistics").c_str());
+    ASSERT_GE(players, 2);
+    ASSERT_EQ(report->grid->getRowCount(), players) << utf8(report->getEmptyText());
+    SmartPointer<Query> query = report->getQuery();
+    ASSERT_TRUE(query);
+    ASSERT_TRUE(query->hasSummary());
+
+    const std::string all = " FROM cash_hand_player_statistics s";
+    const double hands = std::atof(scalar("SELECT count(*)" + all).c_str());
+    const double chances =
+        std::atof(scalar("SELECT count(*)" + all + " WHERE NOT (s.flg_blind_b AND s.id_action_p = 0)").c_str());
+    const double vpip = std::atof(scalar("SELECT count(*)" + all + " WHERE s.flg_vpip").c_str());
+    const double pfr = std::atof(scalar("SELECT count(*)" + all + " WHERE s.cnt_p_raise > 0").c_str());
+    ASSERT_GT(chances, 0);
+    auto summary = [&](const char* stat) {
+        const int c = report->getColByStatName(stat);
+        EXPECT_GE(c, 0) << stat;
+        return c < 0 ? wxString() : query->getFormattedSummary(c, -1);
+    };
+    EXPECT_EQ(utf8(summary("Hands")), utf8(wxString::Format("%.0f", hands)));
+    EXPECT_EQ(utf8(summary("VPIP")), utf8(wxString::Format("%.1f", 100.0 * vpip / chances)));
+    // The same rule for every percentage over the hands the player could act in.
+    const wxString pfrText = summary("PFR");
+    EXPECT_NEAR(wxGetAsDouble(pfrText, -1), 100.0 * pfr / chances, 0.051) << utf8(pfrText);
+    // The rows' own percentages do not add up to the summary (they would exceed 100).
+    double rowsTotal = 0;
+    const int vpipColumn = report->grid->findHeader("VPIP");
+    for (int r = 0; r < report->grid->getRowCount(); ++r)
+        rowsTotal += wxGetAsDouble(report->grid->getDataIndex(r, vpipColumn), 0);
+    EXPECT_GT(rowsTotal, 100.0);
+}
+
+// The summaries' hidden key columns are in the grid, without width or title, hold what
+// the report actions read, and are left out of the export.
+TEST_F(PgGuiQueryReport, TheSummariesKeyColumnsAreHiddenAndLeftOutOfTheExport)
+{
+    vnQueryReport* report = makeReport(kPlayerSummary, "KeyColumns");
+    loadNow(report);
+    ASSERT_EQ(report->grid->getRowCount(), 1) << utf8(report->getEmptyText());
+    vnReportCtrl& grid = *report->grid;
+    const int key = report->getColByStatName("_PlayerInfoResults");
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(utf8(grid.getColumnName(key)), "");
+    EXPECT_EQ(grid.getColumnInfo(key).width, 0);
+    const wxStringArray fields = wxTokenize(grid.getDataIndex(0, key), "|", false);
+    ASSERT_EQ(fields.getCount(), 3) << utf8(grid.getDataIndex(0, key));
+    EXPECT_EQ(utf8(fields[1]), std::to_string(PokerStarsHandHistory::SITE_ID));
+    EXPECT_EQ(utf8(fields[2]), utf8(hero));
+    // Every key column (a statistic named with a leading "_") is hidden, every other shown.
+    SmartPointer<Query> query = report->getQuery();
+    ASSERT_TRUE(query);
+    int titled = 0;
+    for (int c = 0; c < grid.getColumnCount(); ++c)
+    {
+        const wxString stat = query->getDisplayColStatName(c);
+        SCOPED_TRACE(utf8(stat));
+        if (stat.StartsWith("_"))
+        {
+            EXPECT_EQ(utf8(grid.getColumnName(c)), "");
+            EXPECT_EQ(grid.getColumnInfo(c).width, 0);
+        }
+        else
+        {
+            ++titled;
+            EXPECT_EQ(utf8(grid.getColumnName(c)), utf8(stat));
+            EXPECT_GT(grid.getColumnInfo(c).width, 0);
+        }
+    }
+    EXPECT_GE(titled, 10);
+    EXPECT_LT(titled, grid.getColumnCount());
+
+    TestSupport::TempDir folder;
+    const wxString path = folder.file("summary.csv");
+    wxString error;
+    ASSERT_TRUE(report->exportToFile(path, error)) << utf8(error);
+    const std::string text = TestSupport::readFile(path);
+    const std::string header = text.substr(0, text.find('\n'));
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), titled - 1) << header;
+    EXPECT_EQ(header.find("_PlayerInfo"), std::string::npos) << header;
+    EXPECT_EQ(text.find(utf8(grid.getDataIndex(0, key))), std::string::npos) << "the key's value is not written";
+
+    vnQueryReport* sites = makeReport("Cash Player/Results-Site-Summary", "KeySites");
+    loadNow(sites);
+    for (const char* column : {"Site", "Site Icon"})
+        EXPECT_GE(sites->getColByStatName(column), 0) << column;
+}
+
+// "Edit Tournament" on a report that shows the site's tournament number: the rows'
+// numbers are looked up with their rows' sites (from the site icon or the site's name),
+// and the opener gets the ids of those tournaments.
+TEST_F(PgGuiQueryReport, EditTournamentLooksUpTheRowsTournamentNumbersAtTheirSites)
+{
+    exec("INSERT INTO tourney_summary (id_tourney, id_gametype, id_site, id_table_type, id_tourney_type, tourney_no, "
+         "amt_buyin, currency) VALUES (501, 1, 100, 1, 1, '7001', 1, 'USD'), (502, 1, 200, 1, 1, '7001', 1, 'USD'), "
+         "(503, 1, 100, 1, 1, '7002', 1, 'USD'), (504, 1, 100, 1, 1, '7003', 1, 'USD')");
+    Array<wxString> names;
+    for (const char* n : {"Tournament #", "Site", "Hands"})
+        names.add(n);
+    StatManager::inst()->addReport("Tournament Player", "Grid Tourney Numbers", "", names, Array<wxString>(), false,
+                                   Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), true, "",
+                                   false, true, 0, 0);
+    vnQueryReport* report = makeReport("Tournament Player/Grid Tourney Numbers", "GridTourneyNumbers");
+    loadNow(report);
+    const int number = report->getColByStatName("Tournament #");
+    const int site = report->getColByStatName("Site");
+    ASSERT_GE(number, 0);
+    ASSERT_GE(site, 0);
+    ASSERT_EQ(report->getColByStatName("_TourneyID"), -1);
+    vnReportCtrl& grid = *report->grid;
+    const char* const rows[][2] = {{"7001", "{IMG:Icons/site_100.png:55}"}, {"7002", "PokerStars"}, {"7003", "site_200."}};
+    for (int r = 0; r < 3; ++r)
+    {
+        grid.addRow(r);
+        grid.setDataIndex(r, number, rows[r][0]);
+        grid.setDataIndex(r, site, rows[r][1]);
+    }
+    Array<int> chosen;
+    for (int r = 0; r < 3; ++r)
+        chosen.add(r);
+    Array<int> ids = report->selectedTourneyIds(-1, number, chosen);
+    std::vector<int> found(ids.begin(), ids.end());
+    std::sort(found.begin(), found.end());
+    // 7001 at site 100 (its icon), 7002 at PokerStars; 7003 is not stored at site 200.
+    EXPECT_EQ(found, (std::vector<int>{501, 503}));
+
+    // The menu hands the opener what the look-up found.
+    vnQueryReport::Hooks hooks;
+    Array<int> opened;
+    hooks.editTourneys = [&](const Array<int>& given) { opened = given; };
+    const vnQueryReport::Hooks previous = vnQueryReport::setHooks(hooks);
+    grid.setActiveRow(1, false, false, false);
+    std::unique_ptr<wxMenu> menu(report->buildMenu());
+    EXPECT_EQ(items(menu.get()).back(), "Edit Tournament");
+    wxCommandEvent event;
+    report->menuEditTourney(event);
+    vnQueryReport::setHooks(previous);
+    ASSERT_EQ(opened.getCount(), 1);
+    EXPECT_EQ(opened[0], 503);
 }

@@ -289,8 +289,11 @@ bool header(Reader& r, const wxString& keyword, const wxString& name)
         StatManager::st_stat stat;
         stat.m_section = section;
         stat.m_name = record;
-        stat.m_title = record;
-        stat.m_width = 50;
+        // A statistic named with a leading "_" is a hidden key column: the views read its
+        // value by name, the grid gives it no width and the export no field.
+        const bool hidden = record.StartsWith("_");
+        stat.m_title = hidden ? wxString() : record;
+        stat.m_width = hidden ? 0 : 50;
         stat.m_align = 0x900;
         stat.m_builtIn = true;
         r.target->m_stats.add(stat);

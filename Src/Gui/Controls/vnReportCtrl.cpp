@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -11,6 +13,7 @@
 
 #include "Core/Log.h"
 #include "Core/Settings/GeneralOptions.h"
+#include "Core/ThreadPool.h"
 #include "Core/StringFunctions.h"
 #include "Gui/Controls/vnReportCtrlHeaderWindow.h"
 #include "Gui/Controls/vnReportCtrlScrollWindow.h"
@@ -47,6 +50,53 @@ wxSize g_rowTextExtent(0, 0);
 bool onGuiThread()
 {
     return wxThread::IsMain();
+}
+
+// Rows a grid no longer shows, freed on a pool thread: a large report's texts take longer
+// to free than the GUI thread may be held.
+class RowRelease : public ThreadInterface
+{
+    static constexpr int kSliceRows = 2000;
+
+public:
+    explicit RowRelease(Array<vnReportCtrlData::row_info>&& rows)
+        : m_rows(std::move(rows))
+    {
+    }
+    void entry() override
+    {
+        // In slices with pauses between them: a large release that runs in one go holds up
+        // the allocations of a population that starts meanwhile.
+        while (m_rows.getCount() > 0)
+        {
+            const int keep = std::max(m_rows.getCount() - kSliceRows, 0);
+            while (m_rows.getCount() > keep)
+                m_rows.removeAt(m_rows.getCount() - 1);
+            if (keep > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_rows = Array<vnReportCtrlData::row_info>();
+    }
+
+private:
+    Array<vnReportCtrlData::row_info> m_rows;
+};
+
+// Below this many rows the release costs less than handing it over.
+constexpr int kReleaseAsideRows = 500;
+
+// The model takes the source's content; its old rows are freed elsewhere when there are
+// many of them.
+void replaceModel(vnReportCtrlData& target, const vnReportCtrlData& source)
+{
+    Array<vnReportCtrlData::row_info> old;
+    {
+        Lock lock(target.m_lock);
+        old = target.m_rows;
+    }
+    target = source;
+    if (old.getCount() >= kReleaseAsideRows && onGuiThread())
+        ThreadPool::sm_inst.start(SmartPointer<ThreadInterface>(new RowRelease(std::move(old))));
 }
 }
 
@@ -393,7 +443,7 @@ bool vnReportCtrl::isBookmarked(int row)
 void vnReportCtrl::setReportData(vnReportCtrlData& data)
 {
     Lock lock(m_lock);
-    m_data = data;
+    replaceModel(m_data, data);
     int count = 0;
     {
         Lock dataLock(m_data.m_lock);
@@ -432,7 +482,7 @@ void vnReportCtrl::clearSelectionState()
 void vnReportCtrl::clear()
 {
     Lock lock(m_lock);
-    m_data = vnReportCtrlData(m_columns.getCount());
+    replaceModel(m_data, vnReportCtrlData(m_columns.getCount()));
     m_totalHeight = 0;
     m_scrollX = 0;
     m_scrollY = 0;
@@ -471,7 +521,7 @@ void vnReportCtrl::reset()
     m_stepX = m_stepY = 0;
     m_pageX = m_pageY = 0;
     m_maxScrollX = m_maxScrollY = 0;
-    m_data = vnReportCtrlData(0);
+    replaceModel(m_data, vnReportCtrlData(0));
     m_activeRow = 0;
     m_highlightedRows.release();
     m_highlightedRows.add(0);

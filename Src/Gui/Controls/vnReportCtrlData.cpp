@@ -132,25 +132,36 @@ void vnReportCtrlData::setRowCount(int count, bool keep)
     if (!keep || !m_rows.hasStorage())
     {
         // Made in place: a row appended by value would be copied, and every copy of its
-        // three lists counts a reference up and down again.
+        // three lists counts a reference up and down again. The rows' cells are made by
+        // their first write (cellsOf), so a worker that announces many rows pays for
+        // them row by row, where it can stop.
         Array<row_info> rows;
         rows.allocate(count, std::max(count, 10));
-        const int n = std::max(m_columnCount, 0);
         for (int i = 0; i < count; ++i)
-        {
-            row_info& row = rows[i];
-            row.id = i;
-            row.texts.allocate(n, std::max(n, 10));
-            row.sortTexts.allocate(n, std::max(n, 10));
-            row.tooltips.allocate(n, std::max(n, 10));
-        }
+            rows[i].id = i;
         m_rows = std::move(rows);
         return;
     }
     while (m_rows.getCount() > count)
         m_rows.removeAt(m_rows.getCount() - 1);
     for (int i = m_rows.getCount(); i < count; ++i)
-        m_rows.add(makeRow(i, m_columnCount));
+    {
+        row_info row;
+        row.id = i;
+        m_rows.add(row);
+    }
+}
+
+bool vnReportCtrlData::cellsOf(row_info& row, int column) const
+{
+    if (!row.texts.hasStorage() && m_columnCount > 0)
+    {
+        const int n = m_columnCount;
+        row.texts.allocate(n, std::max(n, 10));
+        row.sortTexts.allocate(n, std::max(n, 10));
+        row.tooltips.allocate(n, std::max(n, 10));
+    }
+    return column < row.texts.getCount();
 }
 
 int vnReportCtrlData::addRow(int id, int columns, int position)
@@ -182,7 +193,7 @@ void vnReportCtrlData::setData(int id, int column, const wxString& text, const w
     {
         if (row.id != id)
             continue;
-        if (column < row.texts.getCount())
+        if (cellsOf(row, column))
         {
             row.texts[column] = text;
             row.sortTexts[column] = sort.empty() ? text : sort;
@@ -199,7 +210,7 @@ void vnReportCtrlData::setDataIndex(int rowIndex, int column, const wxString& te
     if (rowIndex < 0 || rowIndex >= m_rows.getCount() || column < 0 || column >= m_columnCount)
         return;
     row_info& row = m_rows[rowIndex];
-    if (column >= row.texts.getCount())
+    if (!cellsOf(row, column))
         return;
     row.texts[column] = text;
     row.sortTexts[column] = sort.empty() ? text : sort;

@@ -77,7 +77,8 @@ public:
 
     // keep false: count fresh rows with ids 0 .. count - 1. keep true: the first rows keep
     // their content, surplus rows go from the end, missing ones are appended with an id
-    // equal to their index.
+    // equal to their index. New rows read as empty cells; their cells are made by the
+    // first write to them.
     void setRowCount(int count, bool keep);
     // A row with the id and `columns` empty cells, appended (position -1) or inserted
     // before the row at the position. Returns the new row's index.
@@ -124,4 +125,6 @@ public:
 
 private:
     row_info makeRow(int id, int columns) const;
+    // Makes the row's cells when it has none yet; whether the column is one of them.
+    bool cellsOf(row_info& row, int column) const;
 };

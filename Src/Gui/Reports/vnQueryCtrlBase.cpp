@@ -26,6 +26,10 @@ const wxString kRed = "{CLR:FF0000}";
 std::mutex g_aliveLock;
 std::set<const vnQueryCtrlBase*> g_alive;
 
+// The population the calling pool thread runs: its populate asks its own task whether to
+// stop, also once the control holds a newer one.
+thread_local const vnQueryCtrlBase::Populate* t_population = nullptr;
+
 wxString exceptionText(const std::exception& e)
 {
     if (const auto* own = dynamic_cast<const Exception*>(&e))
@@ -92,6 +96,7 @@ void vnQueryCtrlBase::Populate::prvPopulate()
 void vnQueryCtrlBase::Populate::entry()
 {
     _vnThreadInitialize("vnQueryCtrlBase::Populate");
+    t_population = this;
     try
     {
         const int started = vnxGetTime();
@@ -114,8 +119,37 @@ void vnQueryCtrlBase::Populate::entry()
                         "Fatal Error", wxICON_ERROR | wxOK, nullptr, false, wxOK, 0, "&OK", "&Cancel", "&Yes",
                         "&No");
     }
-    m_finished.exchange(true);
+    t_population = nullptr;
+    markFinished();
     _vnThreadShutdown("vnQueryCtrlBase::Populate");
+}
+
+void vnQueryCtrlBase::Populate::markFinished()
+{
+    std::lock_guard<std::mutex> guard(m_finishLock);
+    m_finished.exchange(true);
+    // The rows are shown as soon as they are ready rather than at the next tick. The call
+    // is queued under the lock that every wait for this task takes, so the control still
+    // exists here; a control destroyed later drops its queued calls with it.
+    if (!m_control->m_ticksByCaller)
+    {
+        vnQueryCtrlBase* control = m_control;
+        const Populate* self = this;
+        control->CallAfter([control, self] {
+            if (control->m_task.get() == self && self->isFinished())
+                control->refreshTick();
+        });
+    }
+    m_finishedChanged.notify_all();
+}
+
+void vnQueryCtrlBase::Populate::waitFinished()
+{
+    std::unique_lock<std::mutex> guard(m_finishLock);
+    // The finish wakes the wait at once; the bounded slices only notice a task that the
+    // pool marked finished without running it (no thread could be made for it).
+    while (!m_finished.load() && getState() != ThreadInterface::Finished)
+        m_finishedChanged.wait_for(guard, std::chrono::milliseconds(50));
 }
 
 // ---- vnQueryCtrlBase ----
@@ -311,6 +345,8 @@ void vnQueryCtrlBase::setMainControl(wxPanel* control)
 
 bool vnQueryCtrlBase::shouldCancelPopulate()
 {
+    if (t_population && t_population->control() == this)
+        return t_population->cancelRequested();
     return m_task && m_task->cancelRequested();
 }
 
@@ -322,7 +358,7 @@ void vnQueryCtrlBase::setEmptyTextError(const wxString& text)
 
 void vnQueryCtrlBase::beingDestroyed()
 {
-    cancelPopulate();
+    cancelPopulate(true);
 }
 
 // ---- The cycle ----
@@ -343,17 +379,45 @@ void vnQueryCtrlBase::startTimer()
         m_refreshTimer.Start(kRefreshMs, wxTIMER_CONTINUOUS);
 }
 
-void vnQueryCtrlBase::cancelPopulate()
+void vnQueryCtrlBase::cancelPopulate(bool wait)
 {
     SmartPointer<Populate> task = m_task;
-    if (!task)
-        return;
-    task->requestCancel();
-    task->stop();
-    // A task handed to the pool always ends; populate polls the flag between rows.
-    while (!task->isFinished())
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     m_task = SmartPointer<Populate>();
+    if (task && !task->isFinished())
+    {
+        task->requestCancel();
+        // A query that the next load runs again must be left by the old population first.
+        bool reused = false;
+        for (int i = 0; i < task->queries().getCount() && !reused; ++i)
+            for (int q = 0; q < m_queries.getCount() && !reused; ++q)
+                reused = task->queries()[i].get() == m_queries[q].get();
+        if (wait || reused)
+            // populate polls the flag between rows, so the wait lasts about one row; the
+            // task's finish wakes it without a sleeping poll.
+            task->waitFinished();
+        else
+            m_draining.add(task);
+    }
+    if (wait)
+    {
+        for (int i = 0; i < m_draining.getCount(); ++i)
+            m_draining[i]->waitFinished();
+        m_draining = Array<SmartPointer<Populate>>();
+    }
+}
+
+bool vnQueryCtrlBase::drainingPopulations()
+{
+    bool running = false;
+    Array<SmartPointer<Populate>> still;
+    for (int i = 0; i < m_draining.getCount(); ++i)
+        if (!m_draining[i]->isFinished())
+        {
+            still.add(m_draining[i]);
+            running = true;
+        }
+    m_draining = still;
+    return running;
 }
 
 bool vnQueryCtrlBase::doLoad(bool wait, bool now, wxString& error)
@@ -583,6 +647,12 @@ void vnQueryCtrlBase::refreshTick()
                         error = one;
                 }
             }
+        // The next population waits for a cancelled one that is still ending.
+        if (complete && drainingPopulations())
+        {
+            animate("Loading");
+            return;
+        }
         if (complete)
         {
             m_dots = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include <wx/panel.h>
@@ -44,10 +45,17 @@ public:
         bool isFinished() const { return m_finished.load(); }
         bool cancelRequested() const { return m_cancel.load(); }
         void requestCancel() { m_cancel.exchange(true); }
+        // Returns when the task has finished (or the pool gave it up without running it).
+        void waitFinished();
+        const vnQueryCtrlBase* control() const { return m_control; }
+        const Array<SmartPointer<Query>>& queries() const { return m_queries; }
 
     private:
         void prvPopulate();
+        void markFinished();
 
+        std::mutex m_finishLock;
+        std::condition_variable m_finishedChanged;
         std::atomic<bool> m_finished{false};
         std::atomic<bool> m_cancel{false};
         vnQueryCtrlBase* m_control = nullptr;
@@ -139,7 +147,11 @@ private:
     void doRetrieve();
     void stopCycle();
     void startTimer();
-    void cancelPopulate();
+    // Cancels the held population. Without `wait` the GUI thread does not wait for it: the
+    // task ends on its own and the next population starts only once it has (a task that
+    // reads one of the control's current queries is still awaited).
+    void cancelPopulate(bool wait = false);
+    bool drainingPopulations();
     void animate(const wxString& phase);
 
     void onPaint(wxPaintEvent& event);
@@ -155,7 +167,7 @@ private:
     int m_dots = 0;
     std::atomic<int> m_refreshing{0};
     bool m_timerRunning = false;
-    bool m_ticksByCaller = false;
+    std::atomic<bool> m_ticksByCaller{false};
     wxString m_name;
     Array<wxString> m_names;
     Array<SmartPointer<Query>> m_queries;
@@ -173,6 +185,8 @@ private:
     bool m_activePlayerDisabled = false;
     Array<wxString> m_globalFilters;
     SmartPointer<Populate> m_task;
+    // Cancelled populations that have not ended yet.
+    Array<SmartPointer<Populate>> m_draining;
     std::recursive_mutex m_lock;
     Array<wxString> m_ignoredFilters;
     bool m_shouldRefresh = true;

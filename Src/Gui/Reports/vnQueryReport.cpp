@@ -18,6 +18,8 @@
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Database/Query/Query.h"
 #include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
+#include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/Player.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"
@@ -471,15 +473,47 @@ void vnQueryReport::menuEditTourney(wxCommandEvent&)
     Array<int> rows = grid->getActiveRows();
     if (rows.isEmpty() && grid->getActiveRow() >= 0)
         rows.add(grid->getActiveRow());
+    hooks().editTourneys(selectedTourneyIds(idColumn, numberColumn, rows));
+}
+
+Array<int> vnQueryReport::selectedTourneyIds(int idColumn, int numberColumn, const Array<int>& rows)
+{
     Array<int> ids;
     if (idColumn >= 0)
     {
         for (int i = rows.getCount() - 1; i >= 0; --i)
             ids.add(wxGetAsInt(grid->getData(grid->getRowID(rows[i]), idColumn), 10, 0));
+        return ids;
     }
-    // Tournament numbers need the tournament lookup, which comes with the tournament
-    // results editor: the opener is handed no ids for them.
-    hooks().editTourneys(ids);
+    if (numberColumn < 0)
+        return ids;
+    // The site's number of each tournament, with the site of its row when the report has
+    // one: from its icon ("site_<id>.") or by its name.
+    const int siteColumn = firstColumnOf(kSiteColumns, 3);
+    Array<wxString> numbers;
+    Array<int> sites;
+    for (int i = rows.getCount() - 1; i >= 0; --i)
+    {
+        const int id = grid->getRowID(rows[i]);
+        numbers.add(grid->getData(id, numberColumn));
+        int site = -1;
+        if (siteColumn >= 0)
+        {
+            const wxString text = grid->getData(id, siteColumn);
+            const int at = text.Find("site_");
+            if (at != wxNOT_FOUND)
+                site = wxGetAsInt(text.Mid(static_cast<size_t>(at) + 5).BeforeFirst('.'), 10, 0);
+            else
+                site = LookupManager::sm_inst.getSiteId(text);
+        }
+        sites.add(site);
+    }
+    wxString error;
+    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+        ConnectionManager::inst()->getActiveDatabase(), error, "vnQueryReport", false);
+    if (connection)
+        ids = LookupManager::sm_inst.getTourneyIds(connection, numbers, sites);
+    return ids;
 }
 
 void vnQueryReport::menuEditPlayerNote(wxCommandEvent&)

@@ -100,6 +100,9 @@ public:
     void menuExport(wxCommandEvent& event);
     void menuEditTourney(wxCommandEvent& event);
     void menuEditPlayerNote(wxCommandEvent& event);
+    // The database ids of the tournaments of the rows, last row first: read from the id
+    // column, or looked up by the site's tournament number (and the row's site).
+    Array<int> selectedTourneyIds(int idColumn, int numberColumn, const Array<int>& rows);
 
     vnReportCtrl* grid;
 

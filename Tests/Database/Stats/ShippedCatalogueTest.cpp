@@ -367,3 +367,94 @@ TEST_F(PgShippedCatalogue, EveryReportRunsOnAFreshDatabase)
         }
     EXPECT_GT(run, 60);
 }
+
+// Statistics named with a leading "_" carry values the views read by name: the grid gives
+// them no width and the export, which leaves out untitled columns, no field.
+TEST(ShippedCatalogue, HiddenKeyStatisticsHaveNoTitleAndNoWidth)
+{
+    ShippedLoad load;
+    int hidden = 0;
+    for (const StatManager::st_section& section : load.stats.getBaseSet())
+        for (const StatManager::st_stat& stat : section.m_stats)
+        {
+            SCOPED_TRACE(u(section.m_name) + " / " + u(stat.m_name));
+            if (stat.m_name.StartsWith("_"))
+            {
+                ++hidden;
+                EXPECT_EQ(u(stat.m_title), "");
+                EXPECT_EQ(stat.m_width, 0);
+            }
+            else
+            {
+                EXPECT_FALSE(stat.m_title.empty());
+                EXPECT_GT(stat.m_width, 0);
+            }
+        }
+    EXPECT_GE(hidden, 50);
+
+    // A title or width the source gives still wins.
+    Array<StatManager::st_section> sections;
+    wxString error;
+    ASSERT_TRUE(ShippedCatalogue::readText("section Cash Player\n"
+                                           "column n\n  expr: count(cash_hand_player_statistics.id_hand)\n"
+                                           "  type: int\n"
+                                           "stat _Plain\n  value: n\n"
+                                           "stat _Shown\n  value: n\n  title: Shown\n  width: 40\n",
+                                           "hidden.txt", sections, error))
+        << u(error);
+    const StatManager::st_section* player = nullptr;
+    for (const StatManager::st_section& section : sections)
+        if (section.m_name == "Cash Player")
+            player = &section;
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->m_stats.getCount(), 2);
+    EXPECT_EQ(u(player->m_stats[0].m_title), "");
+    EXPECT_EQ(player->m_stats[0].m_width, 0);
+    EXPECT_EQ(u(player->m_stats[1].m_title), "Shown");
+    EXPECT_EQ(player->m_stats[1].m_width, 40);
+}
+
+// The summaries of the Results pages carry the key columns the grid's actions look up:
+// the player information of "Edit Player Note", the site of the tournament look-up.
+TEST(ShippedCatalogue, TheResultsSummariesCarryTheKeyColumnsTheGridLooksUp)
+{
+    ShippedLoad load;
+    auto stats = [&](const char* section, const char* report) {
+        std::set<std::string> names;
+        for (const StatManager::st_section& s : load.stats.getBaseSet())
+            if (s.m_name == section)
+                for (const StatManager::st_report& r : s.m_reports)
+                    if (r.m_name == report)
+                        for (const wxString& stat : r.m_stats)
+                            names.insert(u(stat));
+        return names;
+    };
+    for (const char* section : {"Cash Player", "Tournament Player"})
+    {
+        SCOPED_TRACE(section);
+        const std::set<std::string> player = stats(section, "Results-Player-Summary");
+        EXPECT_EQ(player.count("_PlayerInfoResults"), 1u);
+        EXPECT_EQ(player.count("Player"), 1u);
+        const std::set<std::string> site = stats(section, "Results-Site-Summary");
+        EXPECT_EQ(site.count("Site"), 1u);
+        EXPECT_EQ(site.count("Site Icon"), 1u);
+    }
+}
+
+// A variable that adds up counts is summed by the summary row, so that a percentage over
+// it divides the summed counts as the statistic's own expression does.
+TEST(ShippedCatalogue, VariablesOverCountsAreSummedInTheSummaryRow)
+{
+    ShippedLoad load;
+    int variables = 0;
+    for (const StatManager::st_section& section : load.stats.getBaseSet())
+        for (const StatManager::st_variable& variable : section.m_variables)
+        {
+            // Sums and differences of columns only.
+            if (variable.m_expr.find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789 +-") != wxString::npos)
+                continue;
+            ++variables;
+            EXPECT_EQ(u(variable.m_summary), "sum") << u(section.m_name) << " / " << u(variable.m_name);
+        }
+    EXPECT_GT(variables, 0);
+}
