@@ -6,6 +6,20 @@ namespace StatEditorGrid
 {
 const char* const kSummaryTypes[8] = {"Count", "Count Unique", "Sum", "Average", "Min", "Max", "Copy", "Append"};
 
+void showSummary(wxComboBox* list, wxString& stored)
+{
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+    {
+        if (!stored.empty() && list->GetString(i).CmpNoCase(stored) == 0)
+        {
+            list->SetSelection(static_cast<int>(i));
+            stored = list->GetString(i);
+            return;
+        }
+    }
+    list->SetSelection(wxNOT_FOUND);
+}
+
 void writeSavedRow(vnReportCtrl* grid, const wxString& name, const wxString& tooltip, bool isProtected,
                    bool overwrite)
 {

@@ -158,10 +158,9 @@ bool vnStatEditPageColumns::loadItem(vnReportCtrl* grid, int row, bool& isProtec
     m_expression->setExpression(m_savedExpression);
     m_groupBy->SetValue(m_savedGroupBy);
     m_cache->SetValue(m_savedCache);
-    // A summary that is not in the list (the shipped definitions store none) shows no
-    // choice, so that the item does not count as changed.
-    if (!m_summary->SetStringSelection(m_savedSummary))
-        m_summary->SetSelection(wxNOT_FOUND);
+    // The shipped definitions store summaries in lower case, or none: either way the item
+    // does not count as changed.
+    StatEditorGrid::showSummary(m_summary, m_savedSummary);
     Layout();
     return true;
 }

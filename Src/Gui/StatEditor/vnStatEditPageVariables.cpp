@@ -139,10 +139,9 @@ bool vnStatEditPageVariables::loadItem(vnReportCtrl* grid, int row, bool& isProt
     nameCtrl->SetForegroundColour(grey());
     m_description->SetValue(savedDescription);
     m_expression->setExpression(savedExpression);
-    // A summary that is not in the list (the shipped definitions store none) shows no
-    // choice, so that the item does not count as changed.
-    if (!m_summary->SetStringSelection(savedSummary))
-        m_summary->SetSelection(wxNOT_FOUND);
+    // The shipped definitions store summaries in lower case, or none: either way the item
+    // does not count as changed.
+    StatEditorGrid::showSummary(m_summary, savedSummary);
     return true;
 }
 
