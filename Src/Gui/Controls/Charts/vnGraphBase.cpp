@@ -640,6 +640,12 @@ bool vnGraphBase::hasImageMap()
     return m_imageMap != nullptr;
 }
 
+ImageMapHandler* vnGraphBase::getImageMap()
+{
+    wxMutexLocker lock(m_mutex);
+    return m_imageMap;
+}
+
 bool vnGraphBase::hasImageMapTask()
 {
     wxMutexLocker lock(m_mutex);

@@ -140,6 +140,8 @@ public:
     std::pair<double, double> getChartAxisRange(int index);
     bool isDirty();
     bool hasImageMap();
+    // The installed hover map, or null (GUI thread; valid until the next build or clear).
+    ImageMapHandler* getImageMap();
     bool hasImageMapTask();
     wxBitmap getChartBitmap();
     // The point size of the panel font and the chart layer's font size of the last draw.
