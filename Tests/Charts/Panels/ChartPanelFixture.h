@@ -22,16 +22,34 @@
 #include "Gui/Controls/Charts/vnGraphBase.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Support/GuiFixture.h"
+#include "Support/PgFixture.h"
 #include "Support/TestSupport.h"
 
-class ChartPanelFixture : public GuiFixture
+template <typename Base>
+class ChartPanelFixtureT : public Base
 {
+public:
+    static void SetUpTestSuite()
+    {
+        Base::SetUpTestSuite();
+        GuiFixture::SetUpTestSuite();
+    }
+
 protected:
+    using GuiFixture_ = GuiFixture;
+    static void pumpEvents(int ms = 50) { GuiFixture::pumpEvents(ms); }
+    static bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        return GuiFixture::pumpUntil(done, timeoutMs);
+    }
+
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
+        if (!GuiFixture::available())
+            GTEST_SKIP() << "no display";
         m_log = std::make_unique<LogCapture>();
         Options::setAppDirectory(VN_SOURCE_DIR);
         wxInitAllImageHandlers();
@@ -50,7 +68,7 @@ protected:
             m_frame = nullptr;
         }
         m_log.reset();
-        GuiFixture::TearDown();
+        Base::TearDown();
     }
 
     // Puts the panel into the frame at a client size of its own and shows it.
@@ -159,3 +177,5 @@ protected:
     std::unique_ptr<GuiExecutorReceiver> m_receiver;
     wxUIActionSimulator m_mouse;
 };
+
+using ChartPanelFixture = ChartPanelFixtureT<GuiFixture>;
