@@ -493,6 +493,7 @@ public:
     virtual ~BaseChart();
     BaseChart(const BaseChart&) = delete;
     BaseChart& operator=(const BaseChart&) = delete;
+    struct Impl;  // the layer's own drawing state
 
     void setBackground(int color, int edgeColor = Chart::Transparent, int raisedEffect = 0);
     // Rounds the chart's corners; outside them the picture shows `extColor`. Radii of -1
@@ -535,7 +536,6 @@ protected:
     friend class Layer;
     friend class ImageMapHandler;
     BaseChart(int width, int height);
-    struct Impl;
     virtual void renderContent(void* cairo) = 0;
     TextBox* keepText(std::unique_ptr<TextBox> box);
     // Text measurement with this chart's pango context.
