@@ -5,6 +5,7 @@
 // through it as in the program), settings and log in a folder of the test's own, and
 // pictures from the source tree. Mouse input is synthesised through the window system.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,32 @@ protected:
                 if (spotTitle(panel, x, y).rfind(prefix, 0) == 0)
                     return wxPoint(x, y);
         return wxPoint(-1, -1);
+    }
+
+    // The centre of the first hot spot whose title begins with `prefix` ((-1, -1): none).
+    static wxPoint spotCentre(vnGraphBase* panel, const std::string& prefix)
+    {
+        const wxPoint at = findSpot(panel, prefix);
+        if (at.x < 0)
+            return at;
+        ImageMapHandler* map = panel->getImageMap();
+        map->getHotSpot(at.x, at.y);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(map->getValue("coords"), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4)
+            return wxPoint(-1, -1);
+        return wxPoint((x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2);
+    }
+    // The width of that hot spot.
+    static int spotWidth(vnGraphBase* panel, const std::string& prefix)
+    {
+        const wxPoint at = findSpot(panel, prefix);
+        if (at.x < 0)
+            return 0;
+        ImageMapHandler* map = panel->getImageMap();
+        map->getHotSpot(at.x, at.y);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::sscanf(map->getValue("coords"), "%d,%d,%d,%d", &x0, &y0, &x1, &y1);
+        return x1 - x0;
     }
 
     static bool isReddish(const wxImage& image, int x, int y)

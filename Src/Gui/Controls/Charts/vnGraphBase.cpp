@@ -28,6 +28,8 @@ wxBEGIN_EVENT_TABLE(vnGraphBase, wxPanel)
     EVT_PAINT(vnGraphBase::winPaint)
     EVT_SIZE(vnGraphBase::winSize)
     EVT_LEFT_DOWN(vnGraphBase::winMouseDown)
+    // GTK turns the second press of a quick pair into a double click only: it is a press.
+    EVT_LEFT_DCLICK(vnGraphBase::winMouseDown)
     EVT_LEFT_UP(vnGraphBase::winMouseUp)
     EVT_MOTION(vnGraphBase::onMotion)
     EVT_RIGHT_UP(vnGraphBase::winMouseRightUp)
