@@ -161,7 +161,9 @@ void vnBellCurveGraph::drawOnGraph(wxDC* dc)
     {
         if (marker.x < 0 || marker.x >= image.GetWidth())
             continue;
-        for (int j = m_plotArea.y + 1; j < height; ++j)
+        // A curve touching the top of the plot is drawn across its edge: look from just
+        // above it.
+        for (int j = std::max(0, m_layerPlotArea.y - 2); j < height; ++j)
         {
             if (image.GetRed(marker.x, j) <= 99 && image.GetGreen(marker.x, j) <= 99 &&
                 image.GetBlue(marker.x, j) <= 99)
