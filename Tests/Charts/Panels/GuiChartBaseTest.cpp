@@ -411,3 +411,36 @@ TEST_F(GuiChartBase, AChartClosedWhileItsMapIsMadeGetsNothing)
         pumpEvents(100);
     }
 }
+
+// ---- Open points decided here ------------------------------------------------------------
+
+TEST_F(GuiChartBase, AnUnknownAxisSideLaysOutAsTheRightSide)
+{
+    TestChart* right = makeChart();
+    paint(right);
+    const wxRect expected = right->getPlotArea();
+    right->Destroy();
+    pumpEvents(20);
+
+    Options::setString("Graphs", "YAxis", "Middle");
+    TestChart* chart = makeChart();
+    paint(chart);
+    EXPECT_EQ(chart->getPlotArea(), expected);
+    EXPECT_EQ(chart->getChartAxisCount(), 1);
+    Options::setString("Graphs", "YAxis", wxString());
+}
+
+TEST_F(GuiChartBase, APlacedInfoBoxKeepsItsPlaceOnAResizeBeforeAnyChartImage)
+{
+    TestChart* chart = new TestChart(m_frame, wxID_ANY);
+    chart->addInfo("Hands", "10");
+    {
+        wxClientDC dc(chart);
+        chart->calculateInfoSize(dc);
+    }
+    // Placed by a drag before the first build: no image to scale from.
+    chart->SetSize(wxSize(400, 300));
+    EXPECT_EQ(chart->getInfoRect().x, -1);
+    ASSERT_FALSE(chart->getChartBitmap().IsOk());
+    chart->Destroy();
+}
