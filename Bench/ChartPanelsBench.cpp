@@ -1,8 +1,9 @@
 // The line chart panel with 3 series x 100,000 points and an info box at 1200 x 700:
 //   FirstPaint    thinning, layout and render of a fresh chart image into a paint context
 //                 (what the first paint after new data costs on the GUI thread);
-//   HoverMap      from the end of that build until the hover map, made on a pool thread,
-//                 is installed on the GUI thread;
+//   HoverMap      from the end of that build until the hover map, made on a pool thread
+//                 (started at the build's hand-off, before the paint's last steps), is
+//                 installed on the GUI thread;
 //   GetHotSpot    one hot-spot lookup under the mouse;
 //   CachedPaint   a paint of the kept image with the info box (also what each step of an
 //                 info-box drag costs: the box moves and the kept bitmaps are drawn again).
@@ -146,7 +147,8 @@ void BM_ChartPanelHoverMap(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ChartPanelHoverMap)->Unit(benchmark::kMillisecond);
+// A fixed count: each iteration also builds a chart outside the timed part.
+BENCHMARK(BM_ChartPanelHoverMap)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_ChartPanelGetHotSpot(benchmark::State& state)
 {
