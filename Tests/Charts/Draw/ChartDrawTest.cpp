@@ -523,3 +523,43 @@ TEST(ChartDraw, ZoneColouredAreaBetweenMarkAndSpline)
     EXPECT_TRUE(dark);
 }
 }  // namespace
+
+namespace
+{
+// A line with far more points than pixel columns still shows a one-point spike and keeps
+// one hot spot per point.
+TEST(ChartDraw, DenseLineKeepsItsExtremesAndEveryHotSpot)
+{
+    auto c = plainChart();
+    std::vector<double> v(20000, 2.0);
+    v[12345] = 9.0;
+    v[777] = Chart::NoValue;
+    LineLayer* l = c->addLineLayer2();
+    l->setLineWidth(1);
+    l->addDataSet(DoubleArray(v.data(), static_cast<int>(v.size())), 0x0000FF, "dense");
+    c->layout();
+    wxImage img = c->makeChart();
+    EXPECT_EQ(c->hotSpots().size(), v.size() - 1);
+    const int x = l->getXCoor(12345);
+    bool top = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            const Rgb p = pixel(img, x + dx, c->yAxis()->getCoor(9.0) + dy);
+            if (p.b > 200 && p.r < 150)
+                top = true;
+        }
+    EXPECT_TRUE(top);
+    // Halfway up the spike's column the line is drawn too (it rises and falls there).
+    bool middle = false;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+        const Rgb p = pixel(img, x + dx, c->yAxis()->getCoor(5.5));
+        if (p.b > 200 && p.r < 200)
+            middle = true;
+    }
+    EXPECT_TRUE(middle);
+    // Elsewhere the line stays at 2.
+    EXPECT_EQ(pixel(img, l->getXCoor(5000), c->yAxis()->getCoor(5.5)), kWhite);
+}
+}  // namespace

@@ -53,6 +53,41 @@ Polyline smooth(const Polyline& pts)
     return out;
 }
 
+// A polyline denser than the pixels, drawn alike with fewer points: per pixel column the
+// first, lowest, highest and last point, in their order along the line.
+Polyline collapseColumns(const Polyline& pts)
+{
+    Polyline out;
+    out.reserve(pts.size() / 4 + 8);
+    size_t i = 0;
+    while (i < pts.size())
+    {
+        const double col = std::floor(pts[i].first);
+        size_t j = i;
+        size_t lo = i;
+        size_t hi = i;
+        while (j < pts.size() && std::floor(pts[j].first) == col)
+        {
+            if (pts[j].second < pts[lo].second)
+                lo = j;
+            if (pts[j].second > pts[hi].second)
+                hi = j;
+            ++j;
+        }
+        const size_t last = j - 1;
+        size_t keep[4] = {i, std::min(lo, hi), std::max(lo, hi), last};
+        size_t prev = static_cast<size_t>(-1);
+        for (size_t k : keep)
+        {
+            if (k != prev)
+                out.push_back(pts[k]);
+            prev = k;
+        }
+        i = j;
+    }
+    return out;
+}
+
 // The y of a polyline (sorted by x) at x, by straight interpolation; clamped at its ends.
 double yAt(const Polyline& line, double x)
 {
@@ -653,6 +688,11 @@ void XYChart::renderContent(void* cairo)
         return p;
     };
 
+    size_t pointCount = 0;
+    for (auto& l : m_layers)
+        for (auto& ds : l->m_dataSets)
+            pointCount += ds->m_values.size();
+    m_hotSpots.reserve(pointCount);
     for (Layer* lp : m_drawOrder)
     {
         Layer& l = *lp;
@@ -677,6 +717,8 @@ void XYChart::renderContent(void* cairo)
                     auto flush = [&]() {
                         if (run.empty())
                             return;
+                        if (l.m_kind == Layer::Kind::Line && run.size() > static_cast<size_t>(2 * pa.m_width + 8))
+                            run = collapseColumns(run);
                         const Polyline& pts = l.m_kind == Layer::Kind::Spline ? smooth(run) : run;
                         cairo_move_to(cr, pts[0].first, pts[0].second);
                         if (pts.size() == 1)

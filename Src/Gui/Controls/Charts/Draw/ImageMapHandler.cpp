@@ -1,6 +1,7 @@
 // Image maps of rendered charts and hot-spot lookups over them.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,9 +12,10 @@ namespace
 {
 std::string numberText(double v)
 {
+    // The shortest text that reads back as the same double.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
 // Text placed into an attribute value: the characters that would end the value or start
@@ -120,6 +122,54 @@ std::string fillTemplate(const std::string& tmpl, const ChartHotSpot& s)
         ++i;
     }
     return out;
+}
+
+// Calls `f`(name, raw value) for the name='value' / name="value" / name=value pairs of an
+// attribute text, in order.
+template <typename F>
+void scanAttributes(const std::string& text, F&& f)
+{
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n)
+    {
+        while (i < n && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '/'))
+            ++i;
+        size_t start = i;
+        while (i < n && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        const size_t nameStart = start;
+        const size_t nameLen = i - start;
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= n || text[i] != '=')
+        {
+            if (nameLen > 0)
+                f(text.data() + nameStart, nameLen, text.data() + i, 0);
+            continue;
+        }
+        ++i;
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        size_t valueStart = i;
+        size_t valueLen = 0;
+        if (i < n && (text[i] == '\'' || text[i] == '"'))
+        {
+            const char q = text[i++];
+            valueStart = i;
+            const size_t end = text.find(q, i);
+            valueLen = (end == std::string::npos ? n : end) - i;
+            i = end == std::string::npos ? n : end + 1;
+        }
+        else
+        {
+            while (i < n && !std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            valueLen = i - valueStart;
+        }
+        if (nameLen > 0)
+            f(text.data() + nameStart, nameLen, text.data() + valueStart, valueLen);
+    }
 }
 
 // name='value' / name="value" / name=value pairs of an attribute text.
@@ -366,11 +416,17 @@ ImageMapHandler::ImageMapHandler(const char* imageMap)
         Impl::Spot s;
         s.attrText = text.substr(open + 5, k - open - 5);
         i = k < text.size() ? k + 1 : text.size();
-        std::map<std::string, std::string> attrs;
-        parseAttributes(s.attrText, attrs);
+        std::string coords;
+        std::string shape;
+        scanAttributes(s.attrText, [&](const char* name, size_t nameLen, const char* value, size_t valueLen) {
+            if (nameLen == 6 && std::strncmp(name, "coords", 6) == 0)
+                coords.assign(value, valueLen);
+            else if (nameLen == 5 && std::strncmp(name, "shape", 5) == 0)
+                shape.assign(value, valueLen);
+        });
         std::vector<int> nums;
         {
-            const std::string& c = attrs["coords"];
+            const std::string& c = coords;
             size_t p = 0;
             while (p < c.size())
             {
@@ -385,7 +441,6 @@ ImageMapHandler::ImageMapHandler(const char* imageMap)
                 p = static_cast<size_t>(end - c.c_str());
             }
         }
-        std::string shape = attrs["shape"];
         std::transform(shape.begin(), shape.end(), shape.begin(), [](unsigned char ch) { return std::tolower(ch); });
         if ((shape == "rect" || shape.empty()) && nums.size() >= 4)
         {
