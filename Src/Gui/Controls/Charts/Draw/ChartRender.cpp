@@ -713,6 +713,7 @@ void XYChart::renderContent(void* cairo)
                 {
                     cairo_set_line_width(cr, std::max(1, l.m_lineWidth));
                     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
                     Polyline run;
                     auto flush = [&]() {
                         if (run.empty())
@@ -723,8 +724,17 @@ void XYChart::renderContent(void* cairo)
                         cairo_move_to(cr, pts[0].first, pts[0].second);
                         if (pts.size() == 1)
                             cairo_line_to(cr, pts[0].first + 0.01, pts[0].second);
+                        // Stroked in pieces: cairo fills one long self-crossing outline far
+                        // slower than many short ones, and the pieces meet at a shared point.
                         for (size_t k = 1; k < pts.size(); ++k)
+                        {
                             cairo_line_to(cr, pts[k].first, pts[k].second);
+                            if (k % 64 == 0 && k + 1 < pts.size())
+                            {
+                                cairo_stroke(cr);
+                                cairo_move_to(cr, pts[k].first, pts[k].second);
+                            }
+                        }
                         run.clear();
                     };
                     for (const Point& q : path)
