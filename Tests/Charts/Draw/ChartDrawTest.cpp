@@ -563,3 +563,26 @@ TEST(ChartDraw, DenseLineKeepsItsExtremesAndEveryHotSpot)
     EXPECT_EQ(pixel(img, l->getXCoor(5000), c->yAxis()->getCoor(5.5)), kWhite);
 }
 }  // namespace
+
+namespace
+{
+// Scales a caller may set by mistake still draw a chart with a sane number of ticks.
+TEST(ChartDraw, UnreasonableScalesStillRender)
+{
+    struct Case
+    {
+        double lo, hi, tick;
+    };
+    for (const Case& k : {Case{0, 1e9, 1e-9}, Case{5, 5, 0}, Case{10, -10, 0}, Case{0, 1e300, 0}})
+    {
+        XYChart c(300, 200);
+        c.setPlotArea(40, 20, 220, 150);
+        const double v[] = {1, 2, 3};
+        c.addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        c.yAxis()->setLinearScale(k.lo, k.hi, k.tick);
+        c.xAxis()->setLinearScale(k.lo, k.hi, k.tick);
+        wxImage img = c.makeChart();
+        EXPECT_EQ(img.GetWidth(), 300) << k.lo << " " << k.hi << " " << k.tick;
+    }
+}
+}  // namespace

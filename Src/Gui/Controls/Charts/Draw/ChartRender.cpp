@@ -361,6 +361,24 @@ void XYChart::layoutAxes()
         a->m_min = lo;
         a->m_max = hi;
     }
+    // A set tick step that would give more ticks than pixels is replaced by a chosen one.
+    auto saneTicks = [](Axis* a, int pixels, int spacing) {
+        const double span = std::fabs(a->m_max - a->m_min);
+        if (!(a->m_tick > 0) || !std::isfinite(a->m_tick) || span / a->m_tick > std::max(2, pixels))
+        {
+            double lo = std::min(a->m_min, a->m_max);
+            double hi = std::max(a->m_min, a->m_max);
+            if (!std::isfinite(lo) || !std::isfinite(hi))
+            {
+                a->m_min = lo = 0;
+                a->m_max = hi = 1;
+            }
+            a->m_tick = niceScale(lo, hi, pixels, spacing);
+        }
+    };
+    saneTicks(&x, pw, 60);
+    for (Axis* a : ys)
+        saneTicks(a, ph, 30);
     // Copies show their source's scale.
     for (Axis* a : ys)
         if (a->m_copyOf)
