@@ -586,3 +586,116 @@ TEST(ChartDraw, UnreasonableScalesStillRender)
     }
 }
 }  // namespace
+
+namespace
+{
+int countColour(const wxImage& img, const wxRect& r, const Rgb& c)
+{
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(img.GetHeight(), r.y + r.height); ++y)
+        for (int x = std::max(0, r.x); x < std::min(img.GetWidth(), r.x + r.width); ++x)
+            if (pixel(img, x, y) == c)
+                ++n;
+    return n;
+}
+
+TEST(ChartDraw, AxisSidesAndOffsets)
+{
+    const Rgb black{0, 0, 0};
+    const double v[] = {1, 2, 3};
+    {
+        auto c = plainChart();
+        c->addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        wxImage img = c->makeChart();
+        EXPECT_EQ(pixel(img, 50, 200), black);    // the primary axis on the left edge
+        EXPECT_EQ(pixel(img, 449, 200), kWhite);  // no secondary axis without a use
+    }
+    {
+        auto c = plainChart();
+        c->setYAxisOnRight(true);
+        Axis* extra = c->addAxis(Chart::Right, 60);
+        Axis* left = c->addAxis(Chart::Left, 40);
+        extra->setLinearScale(0, 1, 0);
+        left->copyAxis(c->yAxis());
+        c->addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        wxImage img = c->makeChart();
+        EXPECT_EQ(pixel(img, 449, 200), black);
+        EXPECT_EQ(pixel(img, 50, 200), kWhite);
+        EXPECT_EQ(pixel(img, 449 + 60, 200), black);
+        EXPECT_EQ(pixel(img, 50 - 40, 200), black);
+        EXPECT_EQ(left->getMinValue(), c->yAxis()->getMinValue());
+        EXPECT_EQ(left->getMaxValue(), c->yAxis()->getMaxValue());
+    }
+}
+
+TEST(ChartDraw, MarksUnderOrOverTheData)
+{
+    for (bool onTop : {false, true})
+    {
+        auto c = plainChart();
+        const double v[] = {5, 5, 5};
+        LineLayer* l = c->addLineLayer2();
+        l->setLineWidth(5);
+        l->addDataSet(DoubleArray(v, 3), 0x0000FF, "s");
+        c->yAxis()->addMark(5, 0x000000, "", nullptr, 8)->setDrawOnTop(onTop);
+        c->layout();
+        wxImage img = c->makeChart();
+        const Rgb p = pixel(img, (l->getXCoor(0) + l->getXCoor(1)) / 2, c->yAxis()->getCoor(5));
+        EXPECT_EQ(p, onTop ? (Rgb{0, 0, 0}) : (Rgb{0, 0, 255})) << onTop;
+    }
+}
+
+TEST(ChartDraw, LegendListsNamedDataSetsOnly)
+{
+    auto c = plainChart(500, 420);
+    const double a[] = {1, 2};
+    const double b[] = {3, 4};
+    LineLayer* l = c->addLineLayer2();
+    l->addDataSet(DoubleArray(a, 2), 0xFF0000, "Named");
+    l->addDataSet(DoubleArray(b, 2), 0x0000FF, "");
+    c->addLegend(50, 390, false, "arial.ttf", 8);
+    wxImage img = c->makeChart();
+    const wxRect band(0, 380, 500, 40);
+    EXPECT_GT(countColour(img, band, Rgb{255, 0, 0}), 50);
+    EXPECT_EQ(countColour(img, band, Rgb{0, 0, 255}), 0);
+}
+
+// The pictures the charts show, as the generator draws them.
+TEST(ChartDraw, ShippedChartPictures)
+{
+    wxImage::AddHandler(new wxPNGHandler);
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool pale;
+    };
+    for (const Case& k : {Case{"Images/logo_vn_watermark.png", 200, 44, true},
+                          Case{"Images/logo_vn_watermark_zoomed.png", 320, 44, true},
+                          Case{"Images/Icons/zoom.png", 16, 16, false}})
+    {
+        wxImage img;
+        ASSERT_TRUE(img.LoadFile(wxString(VN_SOURCE_DIR) + "/Data/" + k.name, wxBITMAP_TYPE_PNG)) << k.name;
+        EXPECT_EQ(img.GetWidth(), k.width) << k.name;
+        EXPECT_EQ(img.GetHeight(), k.height) << k.name;
+        ASSERT_TRUE(img.HasAlpha()) << k.name;
+        int drawn = 0;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+            {
+                if (img.GetAlpha(x, y) == 0)
+                    continue;
+                ++drawn;
+                if (k.pale)
+                {
+                    // Never dark enough to be taken for a curve or a line.
+                    EXPECT_GE(img.GetRed(x, y), 200) << k.name;
+                    EXPECT_GE(img.GetGreen(x, y), 200) << k.name;
+                    EXPECT_GE(img.GetBlue(x, y), 200) << k.name;
+                }
+            }
+        EXPECT_GT(drawn, 20) << k.name;
+        EXPECT_LT(drawn, img.GetWidth() * img.GetHeight()) << k.name;  // a transparent ground
+    }
+}
+}  // namespace
