@@ -724,6 +724,8 @@ void XYChart::renderContent(void* cairo)
         {
             for (size_t d = 0; d < l.m_dataSets.size(); ++d)
             {
+                if (d >= l.m_paths.size())
+                    break;
                 const DataSet& ds = *l.m_dataSets[d];
                 const Polyline& path = l.m_paths[d];
                 const int color = resolveColor(ds.m_color, paletteDataColor(firstPalette[li] + static_cast<int>(d)));
@@ -787,6 +789,8 @@ void XYChart::renderContent(void* cairo)
         {
             for (size_t d = 0; d < l.m_dataSets.size(); ++d)
             {
+                if (d >= l.m_paths.size())
+                    break;
                 const DataSet& ds = *l.m_dataSets[d];
                 const Polyline& path = l.m_paths[d];
                 const int fill = resolveColor(l.m_fillColor, paletteDataColor(firstPalette[li] + static_cast<int>(d)));
