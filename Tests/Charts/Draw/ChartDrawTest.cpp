@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/image.h>
@@ -697,5 +698,45 @@ TEST(ChartDraw, ShippedChartPictures)
         EXPECT_GT(drawn, 20) << k.name;
         EXPECT_LT(drawn, img.GetWidth() * img.GetHeight()) << k.name;  // a transparent ground
     }
+}
+}  // namespace
+
+namespace
+{
+// The hover-map hand-over: a chart rendered here goes to another thread for its image map
+// and its end, while this thread goes on building and rendering the next charts.
+TEST(ChartDraw, RenderedChartsHandedToAnotherThread)
+{
+    std::vector<std::unique_ptr<XYChart>> done;
+    std::vector<int> counts;
+    for (int round = 0; round < 8; ++round)
+    {
+        auto c = std::make_unique<XYChart>(400, 300);
+        c->setPlotArea(40, 20, 320, 240);
+        std::vector<double> v(200);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = std::sin(i * 0.1 + round);
+        c->addLineLayer2()->addDataSet(DoubleArray(v.data(), static_cast<int>(v.size())), 0xFF0000, "s");
+        c->addTitle("Round");
+        c->addLegend(40, 280, false);
+        c->makeChart();
+        XYChart* handed = c.release();
+        int count = 0;
+        std::thread worker([handed, &count] {
+            std::unique_ptr<XYChart> owned(handed);
+            ImageMapHandler h(owned->getHTMLImageMap("", "", kTitleAttr));
+            count = h.getHotSpotCount();
+        });
+        // Meanwhile this thread renders another chart.
+        XYChart other(300, 200);
+        other.addTitle("Meanwhile");
+        const double w[] = {1, 2, 3};
+        other.addLineLayer2()->addDataSet(DoubleArray(w, 3), 0x0000FF, "t");
+        other.makeChart();
+        worker.join();
+        counts.push_back(count);
+    }
+    for (int n : counts)
+        EXPECT_EQ(n, 200);
 }
 }  // namespace

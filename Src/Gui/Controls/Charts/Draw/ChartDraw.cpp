@@ -439,7 +439,7 @@ LegendBox* BaseChart::addLegend(int x, int y, bool vertical, const char* font, d
 
 void BaseChart::measureText(const std::string& text, const std::string& font, double fontSize, int& width, int& height)
 {
-    textExtent(m_impl->layout, text, font, fontSize, Chart::TextColor, width, height);
+    textExtent(m_impl->measureLayout(), text, font, fontSize, Chart::TextColor, width, height);
 }
 
 // ---- XYChart ------------------------------------------------------------------------

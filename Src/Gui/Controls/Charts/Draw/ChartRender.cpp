@@ -980,7 +980,7 @@ void XYChart::renderContent(void* cairo)
                     continue;
                 const std::string text = a->formatValue(std::fabs(v) < a->m_tick * 1e-9 ? 0 : v);
                 int w = 0, h = 0;
-                textExtent(m_impl->layout, text, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
+                textExtent(m_impl->measureLayout(), text, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
                 widest = std::max(widest, w);
                 drawText(cr, text, lb.m_font, lb.m_fontSize, lb.m_fontColor, right ? ax + 6 : ax - 6 - w, py - h / 2.0,
                          0);
@@ -990,7 +990,7 @@ void XYChart::renderContent(void* cairo)
         {
             const TextBox& tb = *a->m_titleBox;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
             const double cy = pa.m_y + pa.m_height / 2.0;
             if (right)
                 drawText(cr, a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, ax + 8 + widest + h, cy - w / 2.0,
@@ -1026,7 +1026,7 @@ void XYChart::renderContent(void* cairo)
             if (!isVisible(lb.m_fontColor) || lab.second.empty())
                 continue;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
             tallest = std::max(tallest, h);
             drawText(cr, lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, px - w / 2.0, ay + 5, lb.m_angle);
         }
@@ -1034,7 +1034,7 @@ void XYChart::renderContent(void* cairo)
         {
             const TextBox& tb = *x.m_titleBox;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
             drawText(cr, x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, pa.m_x + (pa.m_width - w) / 2.0,
                      ay + 6 + tallest, 0);
         }
@@ -1062,7 +1062,7 @@ void XYChart::renderContent(void* cairo)
                 if (ds.m_name.empty())
                     continue;
                 int w = 0, h = 0;
-                textExtent(m_impl->layout, ds.m_name, lg.m_font, lg.m_fontSize, lg.m_fontColor, w, h);
+                textExtent(m_impl->measureLayout(), ds.m_name, lg.m_font, lg.m_fontSize, lg.m_fontColor, w, h);
                 const double entryW = key + 4 + w + 12;
                 if (!lg.m_vertical && cx > lg.m_x && cx + entryW > m_width)
                 {
@@ -1172,5 +1172,8 @@ wxImage BaseChart::makeChart(int)
         }
     }
     cairo_surface_destroy(surface);
+    // The chart may go to another thread now (image map, destruction): it keeps no pango
+    // object of this thread.
+    m_impl->release();
     return image;
 }
