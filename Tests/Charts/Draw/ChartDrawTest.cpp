@@ -740,3 +740,27 @@ TEST(ChartDraw, RenderedChartsHandedToAnotherThread)
         EXPECT_EQ(n, 200);
 }
 }  // namespace
+
+namespace
+{
+// Thousands of named one-point layers (a symbol per point over a line) fill the legend's
+// room and no more; the chart still renders every point with its hot spot.
+TEST(ChartDraw, ManyNamedLayersFillTheLegendAndNoMore)
+{
+    XYChart c(400, 300);
+    c.setPlotArea(40, 20, 320, 200);
+    const int n = 3000;
+    for (int j = 0; j < n; ++j)
+    {
+        const double x = j + 1;
+        const double y = j % 17;
+        c.addScatterLayer(DoubleArray(&x, 1), DoubleArray(&y, 1), "Scatter Overlay", Chart::CircleShape, 13,
+                          0xFF0000, -1)
+            ->moveFront();
+    }
+    c.addLegend(40, 250, false, "arial.ttf", 8);
+    wxImage img = c.makeChart();
+    EXPECT_EQ(img.GetWidth(), 400);
+    EXPECT_EQ(static_cast<int>(c.hotSpots().size()), n);
+}
+}  // namespace

@@ -1051,7 +1051,8 @@ void XYChart::renderContent(void* cairo)
         double cx = lg.m_x;
         double cy = lg.m_y;
         double rowH = 0;
-        for (size_t i = 0; i < m_layers.size(); ++i)
+        bool full = false;
+        for (size_t i = 0; i < m_layers.size() && !full; ++i)
         {
             Layer& l = *m_layers[i];
             if (l.m_kind == Layer::Kind::InterLine)
@@ -1061,6 +1062,12 @@ void XYChart::renderContent(void* cairo)
                 const DataSet& ds = *l.m_dataSets[d];
                 if (ds.m_name.empty())
                     continue;
+                if (cy > m_height)
+                {
+                    // Entries below the picture are not measured at all.
+                    full = true;
+                    break;
+                }
                 int w = 0, h = 0;
                 textExtent(m_impl->measureLayout(), ds.m_name, lg.m_font, lg.m_fontSize, lg.m_fontColor, w, h);
                 const double entryW = key + 4 + w + 12;
@@ -1071,7 +1078,10 @@ void XYChart::renderContent(void* cairo)
                     rowH = 0;
                 }
                 if (cy > m_height)
+                {
+                    full = true;
                     break;
+                }
                 const int color = resolveColor(l.m_kind == Layer::Kind::Scatter ? l.m_fillColor : ds.m_color,
                                                paletteDataColor(firstPalette[i] + static_cast<int>(d)));
                 const double ky = cy + (std::max(h, key) - key) / 2.0;
