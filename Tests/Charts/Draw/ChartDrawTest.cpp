@@ -192,6 +192,21 @@ TEST(ChartDraw, LabelFormats)
         a->setLabelFormat(k.format);
         EXPECT_EQ(a->formatValue(k.value), k.text) << k.format << " " << k.value;
     }
+    // Without a format the labels carry the decimals of the tick step.
+    struct Step
+    {
+        double tick;
+        double value;
+        const char* text;
+    };
+    for (const Step& k : {Step{0.25, 0.5, "0.50"}, Step{10, 1234, "1234"}, Step{0.5, 2, "2.0"}, Step{0.1, -0.3, "-0.3"}})
+    {
+        XYChart chart(200, 100);
+        chart.setPlotArea(10, 10, 180, 80);
+        chart.yAxis()->setLinearScale(-1, 2, k.tick);
+        chart.layoutAxes();
+        EXPECT_EQ(chart.yAxis()->formatValue(k.value), k.text) << k.tick;
+    }
 }
 
 TEST(ChartDraw, LayoutAxesGivesTheAutomaticScale)

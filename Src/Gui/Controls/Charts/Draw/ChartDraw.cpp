@@ -276,9 +276,16 @@ int Axis::getCoor(double value) const
 std::string Axis::formatValue(double value) const
 {
     const Axis* a = m_copyOf ? m_copyOf : this;
+    // Without a format: as many decimals as the tick step needs (0.25 → 2).
     int decimals = 0;
-    if (a->m_tick > 0 && a->m_tick < 1)
-        decimals = std::min(6, static_cast<int>(std::ceil(-std::log10(a->m_tick) - 1e-9)));
+    if (a->m_tick > 0 && std::isfinite(a->m_tick))
+        while (decimals < 6)
+        {
+            const double scaled = a->m_tick * std::pow(10.0, decimals);
+            if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
+                break;
+            ++decimals;
+        }
     return formatLabel(a->m_format.empty() ? m_format : a->m_format, value, decimals);
 }
 
