@@ -132,7 +132,7 @@ void LayoutAndRender(benchmark::State& state)
         }
     }
 }
-BENCHMARK(LayoutAndRender)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutAndRender)->Arg(10)->Arg(1200)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What the hover-map task does with a rendered chart: the map's text, then a handler over it.
 void ImageMapFromText(benchmark::State& state)

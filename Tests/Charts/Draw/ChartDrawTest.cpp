@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/image.h>
@@ -190,6 +191,21 @@ TEST(ChartDraw, LabelFormats)
     {
         a->setLabelFormat(k.format);
         EXPECT_EQ(a->formatValue(k.value), k.text) << k.format << " " << k.value;
+    }
+    // Without a format the labels carry the decimals of the tick step.
+    struct Step
+    {
+        double tick;
+        double value;
+        const char* text;
+    };
+    for (const Step& k : {Step{0.25, 0.5, "0.50"}, Step{10, 1234, "1234"}, Step{0.5, 2, "2.0"}, Step{0.1, -0.3, "-0.3"}})
+    {
+        XYChart chart(200, 100);
+        chart.setPlotArea(10, 10, 180, 80);
+        chart.yAxis()->setLinearScale(-1, 2, k.tick);
+        chart.layoutAxes();
+        EXPECT_EQ(chart.yAxis()->formatValue(k.value), k.text) << k.tick;
     }
 }
 
@@ -521,5 +537,245 @@ TEST(ChartDraw, ZoneColouredAreaBetweenMarkAndSpline)
             dark = true;
     }
     EXPECT_TRUE(dark);
+}
+}  // namespace
+
+namespace
+{
+// A line with far more points than pixel columns still shows a one-point spike and keeps
+// one hot spot per point.
+TEST(ChartDraw, DenseLineKeepsItsExtremesAndEveryHotSpot)
+{
+    auto c = plainChart();
+    std::vector<double> v(20000, 2.0);
+    v[12345] = 9.0;
+    v[777] = Chart::NoValue;
+    LineLayer* l = c->addLineLayer2();
+    l->setLineWidth(1);
+    l->addDataSet(DoubleArray(v.data(), static_cast<int>(v.size())), 0x0000FF, "dense");
+    c->layout();
+    wxImage img = c->makeChart();
+    EXPECT_EQ(c->hotSpots().size(), v.size() - 1);
+    const int x = l->getXCoor(12345);
+    bool top = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            const Rgb p = pixel(img, x + dx, c->yAxis()->getCoor(9.0) + dy);
+            if (p.b > 200 && p.r < 150)
+                top = true;
+        }
+    EXPECT_TRUE(top);
+    // Halfway up the spike's column the line is drawn too (it rises and falls there).
+    bool middle = false;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+        const Rgb p = pixel(img, x + dx, c->yAxis()->getCoor(5.5));
+        if (p.b > 200 && p.r < 200)
+            middle = true;
+    }
+    EXPECT_TRUE(middle);
+    // Elsewhere the line stays at 2.
+    EXPECT_EQ(pixel(img, l->getXCoor(5000), c->yAxis()->getCoor(5.5)), kWhite);
+}
+}  // namespace
+
+namespace
+{
+// Scales a caller may set by mistake still draw a chart with a sane number of ticks.
+TEST(ChartDraw, UnreasonableScalesStillRender)
+{
+    struct Case
+    {
+        double lo, hi, tick;
+    };
+    for (const Case& k : {Case{0, 1e9, 1e-9}, Case{5, 5, 0}, Case{10, -10, 0}, Case{0, 1e300, 0}})
+    {
+        XYChart c(300, 200);
+        c.setPlotArea(40, 20, 220, 150);
+        const double v[] = {1, 2, 3};
+        c.addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        c.yAxis()->setLinearScale(k.lo, k.hi, k.tick);
+        c.xAxis()->setLinearScale(k.lo, k.hi, k.tick);
+        wxImage img = c.makeChart();
+        EXPECT_EQ(img.GetWidth(), 300) << k.lo << " " << k.hi << " " << k.tick;
+    }
+}
+}  // namespace
+
+namespace
+{
+int countColour(const wxImage& img, const wxRect& r, const Rgb& c)
+{
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(img.GetHeight(), r.y + r.height); ++y)
+        for (int x = std::max(0, r.x); x < std::min(img.GetWidth(), r.x + r.width); ++x)
+            if (pixel(img, x, y) == c)
+                ++n;
+    return n;
+}
+
+TEST(ChartDraw, AxisSidesAndOffsets)
+{
+    const Rgb black{0, 0, 0};
+    const double v[] = {1, 2, 3};
+    {
+        auto c = plainChart();
+        c->addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        wxImage img = c->makeChart();
+        EXPECT_EQ(pixel(img, 50, 200), black);    // the primary axis on the left edge
+        EXPECT_EQ(pixel(img, 449, 200), kWhite);  // no secondary axis without a use
+    }
+    {
+        auto c = plainChart();
+        c->setYAxisOnRight(true);
+        Axis* extra = c->addAxis(Chart::Right, 60);
+        Axis* left = c->addAxis(Chart::Left, 40);
+        extra->setLinearScale(0, 1, 0);
+        left->copyAxis(c->yAxis());
+        c->addLineLayer2()->addDataSet(DoubleArray(v, 3), 0xFF0000, "s");
+        wxImage img = c->makeChart();
+        EXPECT_EQ(pixel(img, 449, 200), black);
+        EXPECT_EQ(pixel(img, 50, 200), kWhite);
+        EXPECT_EQ(pixel(img, 449 + 60, 200), black);
+        EXPECT_EQ(pixel(img, 50 - 40, 200), black);
+        EXPECT_EQ(left->getMinValue(), c->yAxis()->getMinValue());
+        EXPECT_EQ(left->getMaxValue(), c->yAxis()->getMaxValue());
+    }
+}
+
+TEST(ChartDraw, MarksUnderOrOverTheData)
+{
+    for (bool onTop : {false, true})
+    {
+        auto c = plainChart();
+        const double v[] = {5, 5, 5};
+        LineLayer* l = c->addLineLayer2();
+        l->setLineWidth(5);
+        l->addDataSet(DoubleArray(v, 3), 0x0000FF, "s");
+        c->yAxis()->addMark(5, 0x000000, "", nullptr, 8)->setDrawOnTop(onTop);
+        c->layout();
+        wxImage img = c->makeChart();
+        const Rgb p = pixel(img, (l->getXCoor(0) + l->getXCoor(1)) / 2, c->yAxis()->getCoor(5));
+        EXPECT_EQ(p, onTop ? (Rgb{0, 0, 0}) : (Rgb{0, 0, 255})) << onTop;
+    }
+}
+
+TEST(ChartDraw, LegendListsNamedDataSetsOnly)
+{
+    auto c = plainChart(500, 420);
+    const double a[] = {1, 2};
+    const double b[] = {3, 4};
+    LineLayer* l = c->addLineLayer2();
+    l->addDataSet(DoubleArray(a, 2), 0xFF0000, "Named");
+    l->addDataSet(DoubleArray(b, 2), 0x0000FF, "");
+    c->addLegend(50, 390, false, "arial.ttf", 8);
+    wxImage img = c->makeChart();
+    const wxRect band(0, 380, 500, 40);
+    EXPECT_GT(countColour(img, band, Rgb{255, 0, 0}), 50);
+    EXPECT_EQ(countColour(img, band, Rgb{0, 0, 255}), 0);
+}
+
+// The pictures the charts show, as the generator draws them.
+TEST(ChartDraw, ShippedChartPictures)
+{
+    wxImage::AddHandler(new wxPNGHandler);
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool pale;
+    };
+    for (const Case& k : {Case{"Images/logo_vn_watermark.png", 200, 44, true},
+                          Case{"Images/logo_vn_watermark_zoomed.png", 320, 44, true},
+                          Case{"Images/Icons/zoom.png", 16, 16, false}})
+    {
+        wxImage img;
+        ASSERT_TRUE(img.LoadFile(wxString(VN_SOURCE_DIR) + "/Data/" + k.name, wxBITMAP_TYPE_PNG)) << k.name;
+        EXPECT_EQ(img.GetWidth(), k.width) << k.name;
+        EXPECT_EQ(img.GetHeight(), k.height) << k.name;
+        ASSERT_TRUE(img.HasAlpha()) << k.name;
+        int drawn = 0;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+            {
+                if (img.GetAlpha(x, y) == 0)
+                    continue;
+                ++drawn;
+                if (k.pale)
+                {
+                    // Never dark enough to be taken for a curve or a line.
+                    EXPECT_GE(img.GetRed(x, y), 200) << k.name;
+                    EXPECT_GE(img.GetGreen(x, y), 200) << k.name;
+                    EXPECT_GE(img.GetBlue(x, y), 200) << k.name;
+                }
+            }
+        EXPECT_GT(drawn, 20) << k.name;
+        EXPECT_LT(drawn, img.GetWidth() * img.GetHeight()) << k.name;  // a transparent ground
+    }
+}
+}  // namespace
+
+namespace
+{
+// The hover-map hand-over: a chart rendered here goes to another thread for its image map
+// and its end, while this thread goes on building and rendering the next charts.
+TEST(ChartDraw, RenderedChartsHandedToAnotherThread)
+{
+    std::vector<std::unique_ptr<XYChart>> done;
+    std::vector<int> counts;
+    for (int round = 0; round < 8; ++round)
+    {
+        auto c = std::make_unique<XYChart>(400, 300);
+        c->setPlotArea(40, 20, 320, 240);
+        std::vector<double> v(200);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = std::sin(i * 0.1 + round);
+        c->addLineLayer2()->addDataSet(DoubleArray(v.data(), static_cast<int>(v.size())), 0xFF0000, "s");
+        c->addTitle("Round");
+        c->addLegend(40, 280, false);
+        c->makeChart();
+        XYChart* handed = c.release();
+        int count = 0;
+        std::thread worker([handed, &count] {
+            std::unique_ptr<XYChart> owned(handed);
+            ImageMapHandler h(owned->getHTMLImageMap("", "", kTitleAttr));
+            count = h.getHotSpotCount();
+        });
+        // Meanwhile this thread renders another chart.
+        XYChart other(300, 200);
+        other.addTitle("Meanwhile");
+        const double w[] = {1, 2, 3};
+        other.addLineLayer2()->addDataSet(DoubleArray(w, 3), 0x0000FF, "t");
+        other.makeChart();
+        worker.join();
+        counts.push_back(count);
+    }
+    for (int n : counts)
+        EXPECT_EQ(n, 200);
+}
+}  // namespace
+
+namespace
+{
+// Thousands of named one-point layers (a symbol per point over a line) fill the legend's
+// room and no more; the chart still renders every point with its hot spot.
+TEST(ChartDraw, ManyNamedLayersFillTheLegendAndNoMore)
+{
+    XYChart c(400, 300);
+    c.setPlotArea(40, 20, 320, 200);
+    const int n = 3000;
+    for (int j = 0; j < n; ++j)
+    {
+        const double x = j + 1;
+        const double y = j % 17;
+        c.addScatterLayer(DoubleArray(&x, 1), DoubleArray(&y, 1), "Scatter Overlay", Chart::CircleShape, 13,
+                          0xFF0000, -1)
+            ->moveFront();
+    }
+    c.addLegend(40, 250, false, "arial.ttf", 8);
+    wxImage img = c.makeChart();
+    EXPECT_EQ(img.GetWidth(), 400);
+    EXPECT_EQ(static_cast<int>(c.hotSpots().size()), n);
 }
 }  // namespace

@@ -208,8 +208,16 @@ void Axis::setLabelFormat(const char* format)
     m_format = format ? format : "";
 }
 
+void Axis::setIndent(bool indent)
+{
+    m_indent = indent;
+    m_indentSet = true;
+    m_chart->m_laidOut = false;
+}
+
 void Axis::setLinearScale(double lowerLimit, double upperLimit, double majorTickInc, double)
 {
+    m_chart->m_laidOut = false;
     m_scaleSet = true;
     m_setMin = lowerLimit;
     m_setMax = upperLimit;
@@ -218,6 +226,7 @@ void Axis::setLinearScale(double lowerLimit, double upperLimit, double majorTick
 
 void Axis::copyAxis(const Axis* axis)
 {
+    m_chart->m_laidOut = false;
     if (axis == this)
         return;
     m_copyOf = axis;
@@ -235,6 +244,7 @@ void Axis::setColors(int axisColor, int labelColor, int titleColor, int tickColo
 TextBox* Axis::addLabel(double pos, const char* label)
 {
     m_extraLabels.emplace_back(pos, label ? label : "");
+    m_chart->m_laidOut = false;
     return m_labelBox.get();
 }
 
@@ -245,6 +255,7 @@ TextBox* Axis::setLabels(StringArray labels)
     for (int i = 0; i < labels.len; ++i)
         m_labels.emplace_back(labels.data && labels.data[i] ? labels.data[i] : "");
     m_hasLabels = true;
+    m_chart->m_laidOut = false;
     return m_labelBox.get();
 }
 
@@ -265,9 +276,16 @@ int Axis::getCoor(double value) const
 std::string Axis::formatValue(double value) const
 {
     const Axis* a = m_copyOf ? m_copyOf : this;
+    // Without a format: as many decimals as the tick step needs (0.25 → 2).
     int decimals = 0;
-    if (a->m_tick > 0 && a->m_tick < 1)
-        decimals = std::min(6, static_cast<int>(std::ceil(-std::log10(a->m_tick) - 1e-9)));
+    if (a->m_tick > 0 && std::isfinite(a->m_tick))
+        while (decimals < 6)
+        {
+            const double scaled = a->m_tick * std::pow(10.0, decimals);
+            if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
+                break;
+            ++decimals;
+        }
     return formatLabel(a->m_format.empty() ? m_format : a->m_format, value, decimals);
 }
 
@@ -428,7 +446,7 @@ LegendBox* BaseChart::addLegend(int x, int y, bool vertical, const char* font, d
 
 void BaseChart::measureText(const std::string& text, const std::string& font, double fontSize, int& width, int& height)
 {
-    textExtent(m_impl->layout, text, font, fontSize, Chart::TextColor, width, height);
+    textExtent(m_impl->measureLayout(), text, font, fontSize, Chart::TextColor, width, height);
 }
 
 // ---- XYChart ------------------------------------------------------------------------
@@ -451,6 +469,7 @@ XYChart::~XYChart() = default;
 PlotArea* XYChart::setPlotArea(int x, int y, int width, int height, int bgColor, int altBgColor, int edgeColor,
                                int hGridColor, int vGridColor)
 {
+    m_laidOut = false;
     m_plotArea.m_x = x;
     m_plotArea.m_y = y;
     m_plotArea.m_width = std::max(1, width);
@@ -471,6 +490,7 @@ Axis* XYChart::addAxis(int side, int offset)
 
 void XYChart::setYAxisOnRight(bool onRight)
 {
+    m_laidOut = false;
     m_yOnRight = onRight;
     m_yAxis->m_side = onRight ? Chart::Right : Chart::Left;
     m_yAxis2->m_side = onRight ? Chart::Left : Chart::Right;
@@ -482,6 +502,7 @@ LineLayer* XYChart::addLineLayer2(int dataCombineMethod, int depth)
     layer->m_combine = dataCombineMethod;
     layer->m_depth = depth;
     m_layers.emplace_back(layer);
+    m_laidOut = false;
     m_drawOrder.push_back(layer);
     return layer;
 }
@@ -492,6 +513,7 @@ BarLayer* XYChart::addBarLayer2(int dataCombineMethod, int depth)
     layer->m_combine = dataCombineMethod;
     layer->m_depth = depth;
     m_layers.emplace_back(layer);
+    m_laidOut = false;
     m_drawOrder.push_back(layer);
     return layer;
 }
@@ -500,6 +522,7 @@ SplineLayer* XYChart::addSplineLayer(DoubleArray data, int color, const char* na
 {
     auto* layer = new SplineLayer(this, Layer::Kind::Spline, static_cast<int>(m_layers.size()));
     m_layers.emplace_back(layer);
+    m_laidOut = false;
     m_drawOrder.push_back(layer);
     if (data.len > 0)
         layer->addDataSet(data, color, name);
@@ -511,6 +534,7 @@ ScatterLayer* XYChart::addScatterLayer(DoubleArray xData, DoubleArray yData, con
 {
     auto* layer = new ScatterLayer(this, Layer::Kind::Scatter, static_cast<int>(m_layers.size()));
     m_layers.emplace_back(layer);
+    m_laidOut = false;
     m_drawOrder.push_back(layer);
     if (xData.data && xData.len > 0)
     {
@@ -533,6 +557,7 @@ InterLineLayer* XYChart::addInterLineLayer(LineObj* line1, LineObj* line2, int c
     layer->m_color12 = color12;
     layer->m_color21 = color21;
     m_layers.emplace_back(layer);
+    m_laidOut = false;
     m_drawOrder.push_back(layer);
     return layer;
 }

@@ -312,7 +312,7 @@ public:
     // One label per x position 0, 1, 2, ...; an empty text shows no label there.
     TextBox* setLabels(StringArray labels);
     // Keeps half a position free at both ends of a labelled x axis (bars always have it).
-    void setIndent(bool indent) { m_indent = indent; m_indentSet = true; }
+    void setIndent(bool indent);
     Mark* addMark(double value, int lineColor, const char* text = nullptr, const char* font = nullptr,
                   double fontSize = 8);
     // The scale's ends; valid after XYChart::layoutAxes or BaseChart::layout.

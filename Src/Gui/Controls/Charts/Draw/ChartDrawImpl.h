@@ -45,6 +45,9 @@ struct BaseChart::Impl
 {
     Impl();
     ~Impl();
+    // The pango layout texts are measured with, made on first use.
+    PangoLayout* measureLayout();
+    void release();
     cairo_surface_t* measureSurface = nullptr;
     cairo_t* measureCairo = nullptr;
     PangoLayout* layout = nullptr;

@@ -53,6 +53,41 @@ Polyline smooth(const Polyline& pts)
     return out;
 }
 
+// A polyline denser than the pixels, drawn alike with fewer points: per pixel column the
+// first, lowest, highest and last point, in their order along the line.
+Polyline collapseColumns(const Polyline& pts)
+{
+    Polyline out;
+    out.reserve(pts.size() / 4 + 8);
+    size_t i = 0;
+    while (i < pts.size())
+    {
+        const double col = std::floor(pts[i].first);
+        size_t j = i;
+        size_t lo = i;
+        size_t hi = i;
+        while (j < pts.size() && std::floor(pts[j].first) == col)
+        {
+            if (pts[j].second < pts[lo].second)
+                lo = j;
+            if (pts[j].second > pts[hi].second)
+                hi = j;
+            ++j;
+        }
+        const size_t last = j - 1;
+        size_t keep[4] = {i, std::min(lo, hi), std::max(lo, hi), last};
+        size_t prev = static_cast<size_t>(-1);
+        for (size_t k : keep)
+        {
+            if (k != prev)
+                out.push_back(pts[k]);
+            prev = k;
+        }
+        i = j;
+    }
+    return out;
+}
+
 // The y of a polyline (sorted by x) at x, by straight interpolation; clamped at its ends.
 double yAt(const Polyline& line, double x)
 {
@@ -326,6 +361,24 @@ void XYChart::layoutAxes()
         a->m_min = lo;
         a->m_max = hi;
     }
+    // A set tick step that would give more ticks than pixels is replaced by a chosen one.
+    auto saneTicks = [](Axis* a, int pixels, int spacing) {
+        const double span = std::fabs(a->m_max - a->m_min);
+        if (!(a->m_tick > 0) || !std::isfinite(a->m_tick) || span / a->m_tick > std::max(2, pixels))
+        {
+            double lo = std::min(a->m_min, a->m_max);
+            double hi = std::max(a->m_min, a->m_max);
+            if (!std::isfinite(lo) || !std::isfinite(hi))
+            {
+                a->m_min = lo = 0;
+                a->m_max = hi = 1;
+            }
+            a->m_tick = niceScale(lo, hi, pixels, spacing);
+        }
+    };
+    saneTicks(&x, pw, 60);
+    for (Axis* a : ys)
+        saneTicks(a, ph, 30);
     // Copies show their source's scale.
     for (Axis* a : ys)
         if (a->m_copyOf)
@@ -653,6 +706,11 @@ void XYChart::renderContent(void* cairo)
         return p;
     };
 
+    size_t pointCount = 0;
+    for (auto& l : m_layers)
+        for (auto& ds : l->m_dataSets)
+            pointCount += ds->m_values.size();
+    m_hotSpots.reserve(pointCount);
     for (Layer* lp : m_drawOrder)
     {
         Layer& l = *lp;
@@ -666,6 +724,8 @@ void XYChart::renderContent(void* cairo)
         {
             for (size_t d = 0; d < l.m_dataSets.size(); ++d)
             {
+                if (d >= l.m_paths.size())
+                    break;
                 const DataSet& ds = *l.m_dataSets[d];
                 const Polyline& path = l.m_paths[d];
                 const int color = resolveColor(ds.m_color, paletteDataColor(firstPalette[li] + static_cast<int>(d)));
@@ -673,16 +733,28 @@ void XYChart::renderContent(void* cairo)
                 {
                     cairo_set_line_width(cr, std::max(1, l.m_lineWidth));
                     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
                     Polyline run;
                     auto flush = [&]() {
                         if (run.empty())
                             return;
+                        if (l.m_kind == Layer::Kind::Line && run.size() > static_cast<size_t>(2 * pa.m_width + 8))
+                            run = collapseColumns(run);
                         const Polyline& pts = l.m_kind == Layer::Kind::Spline ? smooth(run) : run;
                         cairo_move_to(cr, pts[0].first, pts[0].second);
                         if (pts.size() == 1)
                             cairo_line_to(cr, pts[0].first + 0.01, pts[0].second);
+                        // Stroked in pieces: cairo fills one long self-crossing outline far
+                        // slower than many short ones, and the pieces meet at a shared point.
                         for (size_t k = 1; k < pts.size(); ++k)
+                        {
                             cairo_line_to(cr, pts[k].first, pts[k].second);
+                            if (k % 64 == 0 && k + 1 < pts.size())
+                            {
+                                cairo_stroke(cr);
+                                cairo_move_to(cr, pts[k].first, pts[k].second);
+                            }
+                        }
                         run.clear();
                     };
                     for (const Point& q : path)
@@ -717,6 +789,8 @@ void XYChart::renderContent(void* cairo)
         {
             for (size_t d = 0; d < l.m_dataSets.size(); ++d)
             {
+                if (d >= l.m_paths.size())
+                    break;
                 const DataSet& ds = *l.m_dataSets[d];
                 const Polyline& path = l.m_paths[d];
                 const int fill = resolveColor(l.m_fillColor, paletteDataColor(firstPalette[li] + static_cast<int>(d)));
@@ -906,7 +980,7 @@ void XYChart::renderContent(void* cairo)
                     continue;
                 const std::string text = a->formatValue(std::fabs(v) < a->m_tick * 1e-9 ? 0 : v);
                 int w = 0, h = 0;
-                textExtent(m_impl->layout, text, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
+                textExtent(m_impl->measureLayout(), text, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
                 widest = std::max(widest, w);
                 drawText(cr, text, lb.m_font, lb.m_fontSize, lb.m_fontColor, right ? ax + 6 : ax - 6 - w, py - h / 2.0,
                          0);
@@ -916,7 +990,7 @@ void XYChart::renderContent(void* cairo)
         {
             const TextBox& tb = *a->m_titleBox;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
             const double cy = pa.m_y + pa.m_height / 2.0;
             if (right)
                 drawText(cr, a->m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, ax + 8 + widest + h, cy - w / 2.0,
@@ -952,7 +1026,7 @@ void XYChart::renderContent(void* cairo)
             if (!isVisible(lb.m_fontColor) || lab.second.empty())
                 continue;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, w, h);
             tallest = std::max(tallest, h);
             drawText(cr, lab.second, lb.m_font, lb.m_fontSize, lb.m_fontColor, px - w / 2.0, ay + 5, lb.m_angle);
         }
@@ -960,7 +1034,7 @@ void XYChart::renderContent(void* cairo)
         {
             const TextBox& tb = *x.m_titleBox;
             int w = 0, h = 0;
-            textExtent(m_impl->layout, x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
+            textExtent(m_impl->measureLayout(), x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, w, h);
             drawText(cr, x.m_title, tb.m_font, tb.m_fontSize, tb.m_fontColor, pa.m_x + (pa.m_width - w) / 2.0,
                      ay + 6 + tallest, 0);
         }
@@ -977,7 +1051,8 @@ void XYChart::renderContent(void* cairo)
         double cx = lg.m_x;
         double cy = lg.m_y;
         double rowH = 0;
-        for (size_t i = 0; i < m_layers.size(); ++i)
+        bool full = false;
+        for (size_t i = 0; i < m_layers.size() && !full; ++i)
         {
             Layer& l = *m_layers[i];
             if (l.m_kind == Layer::Kind::InterLine)
@@ -987,8 +1062,14 @@ void XYChart::renderContent(void* cairo)
                 const DataSet& ds = *l.m_dataSets[d];
                 if (ds.m_name.empty())
                     continue;
+                if (cy > m_height)
+                {
+                    // Entries below the picture are not measured at all.
+                    full = true;
+                    break;
+                }
                 int w = 0, h = 0;
-                textExtent(m_impl->layout, ds.m_name, lg.m_font, lg.m_fontSize, lg.m_fontColor, w, h);
+                textExtent(m_impl->measureLayout(), ds.m_name, lg.m_font, lg.m_fontSize, lg.m_fontColor, w, h);
                 const double entryW = key + 4 + w + 12;
                 if (!lg.m_vertical && cx > lg.m_x && cx + entryW > m_width)
                 {
@@ -997,7 +1078,10 @@ void XYChart::renderContent(void* cairo)
                     rowH = 0;
                 }
                 if (cy > m_height)
+                {
+                    full = true;
                     break;
+                }
                 const int color = resolveColor(l.m_kind == Layer::Kind::Scatter ? l.m_fillColor : ds.m_color,
                                                paletteDataColor(firstPalette[i] + static_cast<int>(d)));
                 const double ky = cy + (std::max(h, key) - key) / 2.0;
@@ -1098,5 +1182,8 @@ wxImage BaseChart::makeChart(int)
         }
     }
     cairo_surface_destroy(surface);
+    // The chart may go to another thread now (image map, destruction): it keeps no pango
+    // object of this thread.
+    m_impl->release();
     return image;
 }

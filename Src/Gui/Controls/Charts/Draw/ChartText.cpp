@@ -245,17 +245,34 @@ void setSourceColor(cairo_t* cr, int color)
 }
 }  // namespace ChartDrawDetail
 
-BaseChart::Impl::Impl()
-{
-    measureSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    measureCairo = cairo_create(measureSurface);
-    layout = pango_cairo_create_layout(measureCairo);
-    pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96);
-}
+BaseChart::Impl::Impl() = default;
 
 BaseChart::Impl::~Impl()
 {
-    g_object_unref(layout);
-    cairo_destroy(measureCairo);
-    cairo_surface_destroy(measureSurface);
+    release();
+}
+
+PangoLayout* BaseChart::Impl::measureLayout()
+{
+    if (!layout)
+    {
+        measureSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        measureCairo = cairo_create(measureSurface);
+        layout = pango_cairo_create_layout(measureCairo);
+        pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96);
+    }
+    return layout;
+}
+
+void BaseChart::Impl::release()
+{
+    if (layout)
+        g_object_unref(layout);
+    if (measureCairo)
+        cairo_destroy(measureCairo);
+    if (measureSurface)
+        cairo_surface_destroy(measureSurface);
+    layout = nullptr;
+    measureCairo = nullptr;
+    measureSurface = nullptr;
 }

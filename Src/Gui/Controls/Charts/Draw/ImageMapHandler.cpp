@@ -1,6 +1,7 @@
 // Image maps of rendered charts and hot-spot lookups over them.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,11 +10,12 @@
 
 namespace
 {
-std::string numberText(double v)
+// The shortest text that reads back as the same double.
+void appendNumber(std::string& out, double v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
 }
 
 // Text placed into an attribute value: the characters that would end the value or start
@@ -77,11 +79,17 @@ std::string unescape(const std::string& text)
     return out;
 }
 
-// The template with the fields of one spot filled in (values escaped for an attribute).
-std::string fillTemplate(const std::string& tmpl, const ChartHotSpot& s)
+void appendInt(std::string& out, int v)
 {
-    std::string out;
-    out.reserve(tmpl.size() + s.dataSetName.size() + 32);
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+// Appends the template with the fields of one spot filled in (values escaped for an
+// attribute).
+void appendTemplate(std::string& out, const std::string& tmpl, const ChartHotSpot& s)
+{
     size_t i = 0;
     while (i < tmpl.size())
     {
@@ -94,17 +102,17 @@ std::string fillTemplate(const std::string& tmpl, const ChartHotSpot& s)
                 const std::string field = tmpl.substr(i + 1, close - i - 1);
                 bool known = true;
                 if (field == "layerId")
-                    out += std::to_string(s.layerId);
+                    appendInt(out, s.layerId);
                 else if (field == "dataSet")
-                    out += std::to_string(s.dataSet);
+                    appendInt(out, s.dataSet);
                 else if (field == "dataSetName")
                     appendEscaped(out, s.dataSetName);
                 else if (field == "x")
-                    out += std::to_string(s.index);
+                    appendInt(out, s.index);
                 else if (field == "xLabel")
                     appendEscaped(out, s.xLabel);
                 else if (field == "value")
-                    out += numberText(s.value);
+                    appendNumber(out, s.value);
                 else if (field == "sector")
                     out += "0";
                 else
@@ -119,7 +127,63 @@ std::string fillTemplate(const std::string& tmpl, const ChartHotSpot& s)
         out += c;
         ++i;
     }
+}
+
+std::string fillTemplate(const std::string& tmpl, const ChartHotSpot& s)
+{
+    std::string out;
+    appendTemplate(out, tmpl, s);
     return out;
+}
+
+// Calls `f`(name, raw value) for the name='value' / name="value" / name=value pairs of an
+// attribute text, in order.
+template <typename F>
+void scanAttributes(const std::string& text, size_t from, size_t len, F&& f)
+{
+    size_t i = from;
+    const size_t n = std::min(text.size(), from + len);
+    while (i < n)
+    {
+        while (i < n && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '/'))
+            ++i;
+        size_t start = i;
+        while (i < n && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        const size_t nameStart = start;
+        const size_t nameLen = i - start;
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= n || text[i] != '=')
+        {
+            if (nameLen > 0)
+                f(text.data() + nameStart, nameLen, text.data() + i, 0);
+            continue;
+        }
+        ++i;
+        while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        size_t valueStart = i;
+        size_t valueLen = 0;
+        if (i < n && (text[i] == '\'' || text[i] == '"'))
+        {
+            const char q = text[i++];
+            valueStart = i;
+            size_t end = text.find(q, i);
+            if (end >= n)
+                end = std::string::npos;
+            valueLen = (end == std::string::npos ? n : end) - i;
+            i = end == std::string::npos ? n : end + 1;
+        }
+        else
+        {
+            while (i < n && !std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            valueLen = i - valueStart;
+        }
+        if (nameLen > 0)
+            f(text.data() + nameStart, nameLen, text.data() + valueStart, valueLen);
+    }
 }
 
 // name='value' / name="value" / name=value pairs of an attribute text.
@@ -166,10 +230,22 @@ void parseAttributes(const std::string& text, std::map<std::string, std::string>
     }
 }
 
+void appendCoords(std::string& out, const ChartHotSpot& s, int dx, int dy)
+{
+    appendInt(out, s.x0 + dx);
+    out += ',';
+    appendInt(out, s.y0 + dy);
+    out += ',';
+    appendInt(out, s.x1 + dx);
+    out += ',';
+    appendInt(out, s.y1 + dy);
+}
+
 std::string coordsText(const ChartHotSpot& s, int dx, int dy)
 {
-    return std::to_string(s.x0 + dx) + "," + std::to_string(s.y0 + dy) + "," + std::to_string(s.x1 + dx) + "," +
-           std::to_string(s.y1 + dy);
+    std::string out;
+    appendCoords(out, s, dx, dy);
+    return out;
 }
 }  // namespace
 
@@ -184,7 +260,7 @@ const char* BaseChart::getHTMLImageMap(const char* url, const char* queryFormat,
     for (const ChartHotSpot& s : m_hotSpots)
     {
         m_imageMap += "<area shape=\"rect\" coords=\"";
-        m_imageMap += coordsText(s, offsetX, offsetY);
+        appendCoords(m_imageMap, s, offsetX, offsetY);
         m_imageMap += "\"";
         if (!link.empty())
         {
@@ -201,7 +277,7 @@ const char* BaseChart::getHTMLImageMap(const char* url, const char* queryFormat,
         if (!tmpl.empty())
         {
             m_imageMap += " ";
-            m_imageMap += fillTemplate(tmpl, s);
+            appendTemplate(m_imageMap, tmpl, s);
         }
         m_imageMap += ">\n";
     }
@@ -217,11 +293,13 @@ struct ImageMapHandler::Impl
         int x0, y0, x1, y1;
         std::vector<std::pair<int, int>> polygon;  // empty for rectangles
         ChartHotSpot fields;                       // spots of a chart
-        std::string attrText;                      // spots of a text: the <area> attributes
+        size_t attrStart = 0;                      // spots of a text: their <area> attributes
+        size_t attrLen = 0;
         bool fromChart = false;
     };
     std::vector<Spot> spots;
     std::string tmpl;
+    std::string text;  // the image map's text, for the spots built from it
     // A grid of cells over the spots' extent; each lists the spots that touch it, in order.
     static constexpr int kCellW = 8;
     static constexpr int kCellH = 32;
@@ -340,7 +418,8 @@ ImageMapHandler::ImageMapHandler(const BaseChart* chart, const char* extraAttr)
 ImageMapHandler::ImageMapHandler(const char* imageMap)
     : m_impl(new Impl)
 {
-    const std::string text = imageMap ? imageMap : "";
+    m_impl->text = imageMap ? imageMap : "";
+    const std::string& text = m_impl->text;
     size_t i = 0;
     while (true)
     {
@@ -364,13 +443,20 @@ ImageMapHandler::ImageMapHandler(const char* imageMap)
                 break;
         }
         Impl::Spot s;
-        s.attrText = text.substr(open + 5, k - open - 5);
+        s.attrStart = open + 5;
+        s.attrLen = k - open - 5;
         i = k < text.size() ? k + 1 : text.size();
-        std::map<std::string, std::string> attrs;
-        parseAttributes(s.attrText, attrs);
+        std::string coords;
+        std::string shape;
+        scanAttributes(text, s.attrStart, s.attrLen, [&](const char* name, size_t nameLen, const char* value, size_t valueLen) {
+            if (nameLen == 6 && std::strncmp(name, "coords", 6) == 0)
+                coords.assign(value, valueLen);
+            else if (nameLen == 5 && std::strncmp(name, "shape", 5) == 0)
+                shape.assign(value, valueLen);
+        });
         std::vector<int> nums;
         {
-            const std::string& c = attrs["coords"];
+            const std::string& c = coords;
             size_t p = 0;
             while (p < c.size())
             {
@@ -385,7 +471,6 @@ ImageMapHandler::ImageMapHandler(const char* imageMap)
                 p = static_cast<size_t>(end - c.c_str());
             }
         }
-        std::string shape = attrs["shape"];
         std::transform(shape.begin(), shape.end(), shape.begin(), [](unsigned char ch) { return std::tolower(ch); });
         if ((shape == "rect" || shape.empty()) && nums.size() >= 4)
         {
@@ -440,7 +525,7 @@ int ImageMapHandler::getHotSpot(int x, int y)
                 m_impl->values["coords"] = coordsText(s.fields, 0, 0);
             }
             else
-                parseAttributes(s.attrText, m_impl->values);
+                parseAttributes(m_impl->text.substr(s.attrStart, s.attrLen), m_impl->values);
         }
     }
     return i + 1;
