@@ -439,11 +439,11 @@ bool vnGraphBase::exportGraph(wxString fileName, wxString& error)
         wxLogNull quiet;
         if (type == wxBITMAP_TYPE_GIF)
         {
-            // GIF holds a palette of at most 256 colours; the quantiser adds 20 system
-            // colours of its own to the number asked for.
-            wxImage reduced = image;
-            if (reduced.CountColours(256) > 256)
-                wxQuantize::Quantize(image, reduced, 236);
+            // GIF is written from a palette of at most 256 colours, which the quantiser
+            // makes (it adds 20 system colours of its own to the number asked for).
+            wxImage reduced;
+            if (!wxQuantize::Quantize(image, reduced, 236))
+                reduced = image;
             saved = reduced.SaveFile(fileName, type);
         }
         else
