@@ -237,7 +237,7 @@ TEST_F(GuiChartBase, BothSidesGiveEachAxisAMirrorWithTheSameScale)
     {
         data->setDataPointFormat(i, vnGraphCtrlData::FMT_DOUBLE, false);
         for (int j = 0; j < 10; ++j)
-            data->setDataPoint(i, j, wxString(), i == 0 ? j * 100.0 : j * 3.0, i, true);
+            data->setDataPoint(i, j, wxString(), i == 0 ? j * 100.0 : 27 - j * 3.0, i, true);
     }
     chart->setGraphData(data);
     paint(chart);
@@ -246,6 +246,11 @@ TEST_F(GuiChartBase, BothSidesGiveEachAxisAMirrorWithTheSameScale)
     EXPECT_EQ(chart->getChartAxisRange(2), chart->getChartAxisRange(3));
     EXPECT_NE(chart->getChartAxisRange(0), chart->getChartAxisRange(2));
     EXPECT_EQ(chart->getChartAxisRange(2).second, 27);
+    // Series 1 is drawn against its own axis (0 to 27), not against the mirror of axis 0
+    // (0 to 900) that comes second in the list: its first point (27) is near the plot's top.
+    const wxPoint last = spotCentre(chart, "1\t1\t");
+    ASSERT_NE(last.x, -1);
+    EXPECT_LT(last.y, chart->getPlotArea().y + chart->getPlotArea().height / 4);
     Options::setString("Graphs", "YAxis", wxString());
 }
 
