@@ -219,22 +219,13 @@ protected:
 
 TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheCloseEndsEverything)
 {
-    Display* display = vnxOpenOwnDisplay();
+    OwnDisplay own;
+    Display* display = own.get();
     ASSERT_NE(display, nullptr);
-    struct Closer
-    {
-        Display* d;
-        ~Closer() { vnxCloseOwnDisplay(d); }
-    } closer{display};
 
     ProgramRun run(m_user.path(), m_app);
-    Window main = 0;
-    ASSERT_TRUE(TestSupport::eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; },
-                                        std::chrono::milliseconds(60000)))
-        << run.output();
-    // The splash window has handed over.
-    ASSERT_TRUE(TestSupport::eventually([&] { return lineOf(logLines(mainLog()), "Initializing Main Window") >= 0; },
-                                        std::chrono::milliseconds(10000)));
+    const Window main = awaitMainWindow(display, run, mainLog());
+    ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     ASSERT_TRUE(clickGetHandsWhilePlaying(display, main, mainLog(), m_user.path() + "/main.ppm")) << run.output();

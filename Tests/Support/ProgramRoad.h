@@ -39,6 +39,7 @@
 
 #include "Core/Array.h"
 #include "Core/FileFunctions.h"
+#include "Core/Platform/XOwnDisplay.h"
 #include "Core/Platform/vnxProcess.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/GuiOptions.h"
@@ -324,6 +325,33 @@ inline Window windowOf(Display* display, pid_t pid, const std::string& titleStar
     if (children)
         XFree(children);
     return found;
+}
+
+// The test's own connection to the display, closed at the end of the scope.
+class OwnDisplay
+{
+public:
+    OwnDisplay() : m_display(vnxOpenOwnDisplay()) {}
+    ~OwnDisplay() { vnxCloseOwnDisplay(m_display); }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    Display* get() const { return m_display; }
+
+private:
+    Display* m_display;
+};
+
+// The started program's main window once the splash has handed over to it (the main log's
+// "Initializing Main Window"), or 0 when either has not come: a minute for the window, as
+// a cold start on a busy machine takes, and ten seconds more for the line.
+inline Window awaitMainWindow(Display* display, const ProgramRun& run, const wxString& mainLog)
+{
+    Window main = 0;
+    if (!eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; }, 60000))
+        return 0;
+    if (!eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 10000))
+        return 0;
+    return main;
 }
 
 // Every shown top-level window of the process with its title.

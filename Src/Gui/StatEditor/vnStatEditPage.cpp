@@ -18,6 +18,17 @@ vnStatEditPage::vnStatEditPage(wxWindow* parent, const wxString& gameType, const
 {
 }
 
+void vnStatEditPage::showAsCopy(const wxString& suffix, wxTextCtrl* notes)
+{
+    const wxString oldName = nameCtrl->GetValue();
+    currentItemName = oldName + suffix;
+    nameCtrl->SetValue(currentItemName);
+    nameCtrl->SetFocus();
+    nameCtrl->SelectAll();
+    const wxString text = notes->GetValue();
+    notes->SetValue(wxString::Format("%s%s(Copied from %s)", text, text.empty() ? "" : "\n\n", oldName));
+}
+
 bool vnStatEditPage::matchesFilter(vnReportCtrl*, int, const wxString&)
 {
     return false;

@@ -42,6 +42,10 @@ public:
     vnStatEditPageContainer* container = nullptr;
 
 protected:
+    // Shows the loaded item as a new copy of itself: named after it with `suffix`, the
+    // name selected for typing over, and the original's name noted at the end of `notes`.
+    void showAsCopy(const wxString& suffix, wxTextCtrl* notes);
+
     wxString currentItemName;
     wxTextCtrl* nameCtrl = nullptr;
     wxString gameType;

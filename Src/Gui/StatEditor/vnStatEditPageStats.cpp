@@ -384,13 +384,7 @@ bool vnStatEditPageStats::newItem(int)
 bool vnStatEditPageStats::duplicateItem()
 {
     enable(true);
-    const wxString oldName = nameCtrl->GetValue();
-    currentItemName = oldName + " (Copy)";
-    nameCtrl->SetValue(currentItemName);
-    nameCtrl->SetFocus();
-    nameCtrl->SelectAll();
-    const wxString details = m_details->GetValue();
-    m_details->SetValue(wxString::Format("%s%s(Copied from %s)", details, details.empty() ? "" : "\n\n", oldName));
+    showAsCopy(" (Copy)", m_details);
     return true;
 }
 

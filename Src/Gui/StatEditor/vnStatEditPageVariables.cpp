@@ -98,14 +98,7 @@ bool vnStatEditPageVariables::newItem(int)
 bool vnStatEditPageVariables::duplicateItem()
 {
     enable(true);
-    const wxString oldName = nameCtrl->GetValue();
-    currentItemName = oldName + "_copy";
-    nameCtrl->SetFocus();
-    nameCtrl->SetValue(currentItemName);
-    nameCtrl->SelectAll();
-    const wxString description = m_description->GetValue();
-    m_description->SetValue(
-        wxString::Format("%s%s(Copied from %s)", description, description.empty() ? "" : "\n\n", oldName));
+    showAsCopy("_copy", m_description);
     return true;
 }
 
