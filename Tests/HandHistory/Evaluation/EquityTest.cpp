@@ -307,6 +307,43 @@ TEST(EquityPreflop, SeveralSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
     }
 }
 
+// The same for hands that make flushes: suited hands of one suit and of several, four
+// or five cards of a suit dead, so that boards are scored by ranks, by the suits of a
+// few seats or by all of them. The figures are those the walk over every board gives.
+TEST(EquityPreflop, SuitedSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> hands;
+        const char* dead;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Ah Kh", "Qh Jh", "Th 9h"}, "", {0x1.f86a44e3025cap-2, 0x1.1775908ad1a0cp-2, 0x1.e040552458057p-3}},
+        {{"2c 3c", "2d 3d", "2h 3h"}, "", {0x1.555555554f4p-2, 0x1.555555554f4p-2, 0x1.555555554f4p-2}},
+        {{"Ah Kh", "Qs Js", "Tc 9c", "8d 7d"}, "", {0x1.5ed549d3d0c97p-2, 0x1.00d4d6edd5834p-2, 0x1.a05c63af06048p-3, 0x1.a04f5acdad62p-3}},
+        {{"As Ad", "Ks Kd", "Qs Qd"}, "2s 3s 4s 5s", {0x1.4ee0a85f4f137p-1, 0x1.79bcc8d223507p-3, 0x1.4ac095b0a060ap-3}},
+        {{"Ac 2c", "Ad 2d", "Ah 2h", "As 2s", "Kc Kd"}, "", {0x1.4fa9c3bacb9a4p-4, 0x1.4fa9c3bacb9a4p-4, 0x1.867df389c7397p-4, 0x1.867df389c7397p-4, 0x1.4a76122edb49cp-1}},
+        {{"Ac Kc", "Qc Jc", "Ad Kd", "Qd Jd", "2h 2s", "7h 8h"}, "", {0x1.344500182b3abp-3, 0x1.5d3c17f955c37p-4, 0x1.344500182b3abp-3, 0x1.5d3c17f955c37p-4, 0x1.bdadab075bdaep-3, 0x1.3e461e677be46p-2}},
+        {{"9s 8s", "9h 8h", "Ac Kd"}, "Qc Jc Tc", {0x1.ba35445d21596p-3, 0x1.ba35445d21596p-3, 0x1.22e55dd16f503p-1}},
+    };
+    const HandEvaluatorBitMask ev(false);
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        Call c = holdem(cases[n].hands);
+        c.dead = cards(cases[n].dead);
+        c.numTrials = 2000000;
+        const std::vector<double> got = run(ev, c);
+        double sum = 0;
+        for (size_t i = 0; i < cases[n].hands.size(); ++i)
+        {
+            sum += got[i];
+            EXPECT_EQ(got[i], cases[n].expected[i]) << "case " << n << ", seat " << i << ": " << got[i];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-9) << "case " << n;
+    }
+}
+
 TEST(EquityPreflop, UnknownSeatsAreDealtAtRandom)
 {
     const HandEvaluatorBitMask ev(false);
