@@ -35,6 +35,8 @@ uint16_t HandEvaluatorBitMask::m_flushRank[8192];
 uint16_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
 uint16_t HandEvaluatorBitMask::m_rankRank[kRankSlots];
 uint32_t HandEvaluatorBitMask::m_valueOfRank[kHandRanks + 1];
+uint32_t HandEvaluatorBitMask::m_rankValue[kRankSlots];
+uint32_t HandEvaluatorBitMask::m_flushValue[8192];
 
 const char* const HandEvaluatorBitMask::kHeadsUpFileName = "HeadsUpPreflop.bin";
 
@@ -961,7 +963,10 @@ bool HandEvaluatorBitMask::buildRankHash()
         return static_cast<uint16_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin() + 1);
     };
     for (uint32_t m = 0; m < 8192; ++m)
+    {
         m_flushRank[m] = flushValue[m] ? rankOfValue(flushValue[m]) : 0;
+        m_flushValue[m] = flushValue[m];
+    }
 
     constexpr int buckets = 1 << kRankBucketBits;
     std::vector<std::vector<uint32_t>> members(buckets);
@@ -1006,6 +1011,7 @@ bool HandEvaluatorBitMask::buildRankHash()
         {
             used[base[i] + d] = 1;
             m_rankRank[base[i] + d] = rankOfValue(entries[list[i]].value);
+            m_rankValue[base[i] + d] = entries[list[i]].value;
         }
     }
     return true;
@@ -1128,7 +1134,7 @@ uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) c
         mask |= m_cardMask[index];
         key += m_cardKey[index];
     }
-    return m_valueOfRank[keyRank(key, mask)];
+    return keyValue(key, mask);
 }
 
 void HandEvaluatorBitMask::getHoldemEquityValues(const int* const* hands, int numHands, int numRandom,

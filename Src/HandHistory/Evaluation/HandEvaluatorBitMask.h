@@ -104,9 +104,9 @@ public:
         if ((a | b | c | d) & kSuitFlush) [[unlikely]]
         {
             const int suit = (a & kSuitFlush) ? 0 : (b & kSuitFlush) ? 1 : (c & kSuitFlush) ? 2 : 3;
-            return m_valueOfRank[m_flushRank[(mask >> (16 * suit + 3)) & 0x1FFF]];
+            return m_flushValue[(mask >> (16 * suit + 3)) & 0x1FFF];
         }
-        return m_valueOfRank[m_rankRank[rankSlot(a + b + c + d)]];
+        return m_rankValue[rankSlot(a + b + c + d)];
     }
     // The strength rank of a mask of five to seven cards: 1 (the worst high card) to
     // kHandRanks (a royal flush); ranks order and tie exactly as the hand values do.
@@ -134,9 +134,24 @@ public:
 
     // Incremental form for loops that add one card at a time: the sum of the cards' keys
     // together with the OR of their masks gives the value of five to seven cards.
+    // One evaluation is the flush test on the key and at most two table reads (the
+    // hash's displacement and the value, or the flush suit's value).
     uint64_t cardKey(int card) const { return m_cardKey[card - 1]; }
-    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return m_valueOfRank[keyRank(keySum, mask)]; }
+    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return keyValue(keySum, mask); }
     uint16_t getKeyHandRank(uint64_t keySum, uint64_t mask) const { return keyRank(keySum, mask); }
+
+    // A hand built up card by card: the key sum and the mask travel together.
+    struct KeyedMask
+    {
+        uint64_t key = 0;
+        uint64_t mask = 0;
+    };
+    KeyedMask addCard(KeyedMask hand, int card) const
+    {
+        return {hand.key + m_cardKey[card - 1], hand.mask | m_cardMask[card - 1]};
+    }
+    uint32_t getKeyHandValue(const KeyedMask& hand) const { return keyValue(hand.key, hand.mask); }
+    uint16_t getKeyHandRank(const KeyedMask& hand) const { return keyRank(hand.key, hand.mask); }
 
     // Eight-bit low mask (bit 0 ace, bit 1 deuce ... bit 7 eight) of five cards: the mask
     // when it has five bits, else kNoLow. Smaller is better.
@@ -213,6 +228,22 @@ private:
         return m_rankRank[rankSlot(static_cast<uint32_t>(keySum))];
     }
 
+    static uint32_t keyValue(uint64_t keySum, uint64_t mask)
+    {
+        const uint32_t flush = static_cast<uint32_t>((keySum + kSuitBias) >> 32) & 0x8888u;
+        if (flush) [[unlikely]]
+            return m_flushValue[(mask >> (((__builtin_ctz(flush) >> 2) << 4) + 3)) & 0x1FFF];
+        return m_rankValue[rankSlot(static_cast<uint32_t>(keySum))];
+    }
+
+public:
+    // The rank hash's slots: every rank key of five to seven cards (the low half of a key
+    // sum) has a slot of its own below kRankKeySlots. Walks that score many boards by
+    // their ranks keep per-slot tables.
+    static constexpr uint32_t kRankKeySlots = kRankSlots;
+    uint32_t rankKeySlot(uint64_t keySum) const { return rankSlot(static_cast<uint32_t>(keySum)); }
+
+private:
     static void initTables();
     static void buildTables();
     static bool buildRankHash();
@@ -241,6 +272,9 @@ private:
     static uint16_t m_rankBucket[1 << kRankBucketBits];
     static uint16_t m_rankRank[kRankSlots];
     static uint32_t m_valueOfRank[kHandRanks + 1];
+    // The same two tables holding hand values, for the value look-ups: one read fewer.
+    static uint32_t m_rankValue[kRankSlots];
+    static uint32_t m_flushValue[8192];
 
     uint32_t m_lowValue[256];
     bool m_useCache;
