@@ -828,7 +828,53 @@ public:
             count[rank] = 0;
         };
         m_places.assign(kPlaces, Place{0, kNoRow});
+        m_ties.reserve(1820);
+        m_wins.reserve(1820 * m_seats);
+        m_outcome.reserve(1820 * 13);
         fours(fours, 0, 4, 0);
+
+        // Rank patterns of one to three cards, and per pattern and next rank the pattern
+        // (or for three cards the row) it leads to: the walk finds a row by array reads.
+        // Patterns of fewer than four cards get numbers above every row in the same table.
+        uint32_t patterns = static_cast<uint32_t>(m_ties.size());
+        auto number = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                uint32_t place = hashOf(key);
+                while (m_places[place].row != kNoRow)
+                    place = (place + 1) & (kPlaces - 1);
+                m_places[place] = {key, patterns++};
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+        };
+        for (int cards = 0; cards <= 3; ++cards)
+            number(number, 0, cards, 0);
+        m_next.assign(static_cast<size_t>(patterns) * 13, 0);
+        auto link = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                const uint32_t from = findPlace(key);
+                for (int next = 0; next < 13; ++next)
+                    if (count[next] < avail[next])
+                        m_next[13 * from + next] = findPlace(key + rankKey[next]);
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+            {
+                count[rank] = c;
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+            }
+            count[rank] = 0;
+        };
+        for (int cards = 0; cards <= 3; ++cards)
+            link(link, 0, cards, 0);
+        m_empty = findPlace(0);
     }
 
     // The boards whose first two cards are deck positions a < b, in walking order: the
@@ -848,11 +894,12 @@ private:
         uint32_t row;
     };
     static uint32_t hashOf(uint32_t key) { return (key * 0x9E3779B1u) >> 20; }
-    // Every four board cards out of the deck have a row.
-    uint32_t rowOf(uint32_t key) const
+    // The number of a rank pattern of up to four cards the deck allows (for four cards,
+    // its row).
+    uint32_t findPlace(uint32_t key) const
     {
         uint32_t place = hashOf(key);
-        while (m_places[place].key != key)
+        while (m_places[place].key != key || m_places[place].row == kNoRow)
             place = (place + 1) & (kPlaces - 1);
         return m_places[place].row;
     }
@@ -866,19 +913,24 @@ private:
     [[gnu::always_inline]] inline int64_t walk(int a, int b, HoldemTieLog& log) const
     {
         const int r = m_r;
+        const int seats = m_seats;
         const uint64_t deckPositions = r >= 64 ? ~uint64_t{0} : (uint64_t{1} << r) - 1;
+        const uint32_t* next = m_next.data();
+        uint32_t won[kMaxSeats] = {};
         int64_t boards = 0;
         const uint64_t kb = m_key[a] + m_key[b];
         const uint64_t mb = m_mask[a] | m_mask[b];
+        const uint32_t pb = next[13 * next[13 * m_empty + m_rank[a]] + m_rank[b]];
         for (int c = b + 1; c < r; ++c)
         {
             const uint64_t kc = kb + m_key[c];
             const uint64_t mc = mb | m_mask[c];
+            const uint32_t* pc = next + 13 * next[13 * pb + m_rank[c]];
             for (int d = c + 1; d < r; ++d)
             {
                 const uint64_t kd = kc + m_key[d];
                 const uint64_t md = mc | m_mask[d];
-                const uint32_t row = rowOf(static_cast<uint32_t>(kd));
+                const uint32_t row = pc[m_rank[d]];
                 // The suits whose card as the fifth could make a flush (all of them when
                 // the four already can), and the fifth cards of those suits.
                 const uint32_t now = static_cast<uint32_t>((kd + m_flushBias) >> 32);
@@ -889,9 +941,9 @@ private:
                 const uint64_t after = deckPositions & ~((uint64_t{2} << d) - 1);
                 const uint64_t flushing = after & m_suitsPositions[flushSuits];
                 const uint64_t plain = after & ~flushing;
-                const uint64_t* wins = m_wins.data() + m_seats * row;
-                for (int i = 0; i < m_seats; ++i)
-                    log.wins[i] += static_cast<uint32_t>(__builtin_popcountll(wins[i] & plain));
+                const uint64_t* wins = m_wins.data() + seats * row;
+                for (int i = 0; i < seats; ++i)
+                    won[i] += static_cast<uint32_t>(__builtin_popcountll(wins[i] & plain));
                 const uint16_t* outcome = m_outcome.data() + 13 * row;
                 for (uint64_t one = (m_ties[row] & plain) | flushing; one; one &= one - 1)
                 {
@@ -902,6 +954,8 @@ private:
                 boards += r - d - 1;
             }
         }
+        for (int i = 0; i < seats; ++i)
+            log.wins[i] += won[i];
         return boards;
     }
 
@@ -921,6 +975,9 @@ private:
     std::vector<uint64_t> m_ties;
     std::vector<uint16_t> m_outcome;
     std::vector<Place> m_places;
+    // Per rank pattern of up to three cards, by next rank: the pattern it leads to.
+    std::vector<uint32_t> m_next;
+    uint32_t m_empty = 0;
 };
 
 // Boards worth spreading over threads: below this many seat evaluations the threads cost
