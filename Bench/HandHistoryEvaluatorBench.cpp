@@ -173,6 +173,70 @@ void BM_SevenCardRandomKey(benchmark::State& state)
 }
 BENCHMARK(BM_SevenCardRandomKey)->Unit(benchmark::kMillisecond);
 
+// Random hands as the evaluator's own hand form: key and mask side by side, built card by
+// card.
+void BM_SevenCardRandomKeyedMask(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<HandEvaluatorBitMask::KeyedMask> hands(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+            hands[h] = ev.addCard(hands[h], cards[h * 7 + i]);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getKeyHandValue(hands[h]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomKeyedMask)->Unit(benchmark::kMillisecond);
+
+// The same hands to their strength ranks, the form the equity walks compare.
+void BM_SevenCardRandomKeyedMaskRank(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<HandEvaluatorBitMask::KeyedMask> hands(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+            hands[h] = ev.addCard(hands[h], cards[h * 7 + i]);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getKeyHandRank(hands[h]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomKeyedMaskRank)->Unit(benchmark::kMillisecond);
+
+// Random hands as raw card indices 0..51, each hand converted to key and mask first (no
+// checks), as a caller holding plain card numbers would.
+void BM_SevenCardRandomIndices(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<uint8_t> indices(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i)
+        indices[i] = static_cast<uint8_t>(cards[i] - 1);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+        {
+            const uint8_t* c = indices.data() + 7 * h;
+            HandEvaluatorBitMask::KeyedMask hand;
+            for (int i = 0; i < 7; ++i)
+                hand = ev.addCard(hand, c[i] + 1);
+            sum += ev.getKeyHandValue(hand);
+        }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomIndices)->Unit(benchmark::kMillisecond);
+
 // Random hands given as seven card integers through the interface (checked cards).
 void BM_SevenCardRandomCards(benchmark::State& state)
 {

@@ -35,8 +35,6 @@ uint16_t HandEvaluatorBitMask::m_flushRank[8192];
 uint16_t HandEvaluatorBitMask::m_rankBucket[1 << kRankBucketBits];
 uint16_t HandEvaluatorBitMask::m_rankRank[kRankSlots];
 uint32_t HandEvaluatorBitMask::m_valueOfRank[kHandRanks + 1];
-uint32_t HandEvaluatorBitMask::m_rankValue[kRankSlots];
-uint32_t HandEvaluatorBitMask::m_flushValue[8192];
 
 const char* const HandEvaluatorBitMask::kHeadsUpFileName = "HeadsUpPreflop.bin";
 
@@ -1228,10 +1226,7 @@ bool HandEvaluatorBitMask::buildRankHash()
         return static_cast<uint16_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin() + 1);
     };
     for (uint32_t m = 0; m < 8192; ++m)
-    {
         m_flushRank[m] = flushValue[m] ? rankOfValue(flushValue[m]) : 0;
-        m_flushValue[m] = flushValue[m];
-    }
 
     constexpr int buckets = 1 << kRankBucketBits;
     std::vector<std::vector<uint32_t>> members(buckets);
@@ -1276,7 +1271,6 @@ bool HandEvaluatorBitMask::buildRankHash()
         {
             used[base[i] + d] = 1;
             m_rankRank[base[i] + d] = rankOfValue(entries[list[i]].value);
-            m_rankValue[base[i] + d] = entries[list[i]].value;
         }
     }
     return true;
@@ -1381,25 +1375,42 @@ HandEvaluatorBitMask::HandEvaluatorBitMask(bool useCache)
 
 HandEvaluatorBitMask::~HandEvaluatorBitMask() = default;
 
-uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) const
+// The keys and masks add up while the cards are checked, which spares the per-suit
+// look-ups of the mask form; each count has a loop of its own, unrolled.
+template <int count>
+uint32_t HandEvaluatorBitMask::cardsValue(const int* cards) const
 {
-    if (count < 5 || count > 7)
-        return 0;
-    if (!cards)
-        return 0;
-    // The keys add up while the cards are checked, which spares the per-suit look-ups of
-    // the mask form.
     uint64_t mask = 0;
     uint64_t key = 0;
     for (int i = 0; i < count; ++i)
     {
         const unsigned index = static_cast<unsigned>(cards[i] - 1);
-        if (index >= 52 || (mask & m_cardMask[index]))
+        if (index >= 52)
             return 0;
-        mask |= m_cardMask[index];
+        const uint64_t m = m_cardMask[index];
+        if (mask & m)
+            return 0;
+        mask |= m;
         key += m_cardKey[index];
     }
     return keyValue(key, mask);
+}
+
+uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) const
+{
+    if (!cards)
+        return 0;
+    switch (count)
+    {
+    case 5:
+        return cardsValue<5>(cards);
+    case 6:
+        return cardsValue<6>(cards);
+    case 7:
+        return cardsValue<7>(cards);
+    default:
+        return 0;
+    }
 }
 
 void HandEvaluatorBitMask::getHoldemEquityValues(const int* const* hands, int numHands, int numRandom,

@@ -104,9 +104,9 @@ public:
         if ((a | b | c | d) & kSuitFlush) [[unlikely]]
         {
             const int suit = (a & kSuitFlush) ? 0 : (b & kSuitFlush) ? 1 : (c & kSuitFlush) ? 2 : 3;
-            return m_flushValue[(mask >> (16 * suit + 3)) & 0x1FFF];
+            return m_valueOfRank[m_flushRank[(mask >> (16 * suit + 3)) & 0x1FFF]];
         }
-        return m_rankValue[rankSlot(a + b + c + d)];
+        return m_valueOfRank[m_rankRank[rankSlot(a + b + c + d)]];
     }
     // The strength rank of a mask of five to seven cards: 1 (the worst high card) to
     // kHandRanks (a royal flush); ranks order and tie exactly as the hand values do.
@@ -134,8 +134,9 @@ public:
 
     // Incremental form for loops that add one card at a time: the sum of the cards' keys
     // together with the OR of their masks gives the value of five to seven cards.
-    // One evaluation is the flush test on the key and at most two table reads (the
-    // hash's displacement and the value, or the flush suit's value).
+    // The strength rank is the flush test on the key and at most two table reads (the
+    // hash's displacement and the rank, or the flush suit's rank); the value adds the
+    // rank's value.
     uint64_t cardKey(int card) const { return m_cardKey[card - 1]; }
     uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return keyValue(keySum, mask); }
     uint16_t getKeyHandRank(uint64_t keySum, uint64_t mask) const { return keyRank(keySum, mask); }
@@ -208,17 +209,17 @@ private:
     // Perfect hash of the rank key of five to seven cards: a multiplicative hash names a
     // bucket (its top bits) and a place (other bits scaled to kRankPlaces), and the
     // bucket's displacement moves the place to a free slot.
-    static uint32_t rankPlace(uint64_t h)
+    [[gnu::always_inline]] static uint32_t rankPlace(uint64_t h)
     {
         return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(h >> 8)) * kRankPlaces) >> 32);
     }
-    static uint32_t rankSlot(uint32_t rankKey)
+    [[gnu::always_inline]] static uint32_t rankSlot(uint32_t rankKey)
     {
         const uint64_t h = rankKey * kRankHashMul;
         return rankPlace(h) + m_rankBucket[h >> (64 - kRankBucketBits)];
     }
 
-    static uint16_t keyRank(uint64_t keySum, uint64_t mask)
+    [[gnu::always_inline]] static uint16_t keyRank(uint64_t keySum, uint64_t mask)
     {
         // Each suit counts its cards in a nibble above bit 32; starting each nibble at 3
         // makes its top bit the "five or more" flag.
@@ -228,13 +229,11 @@ private:
         return m_rankRank[rankSlot(static_cast<uint32_t>(keySum))];
     }
 
-    static uint32_t keyValue(uint64_t keySum, uint64_t mask)
-    {
-        const uint32_t flush = static_cast<uint32_t>((keySum + kSuitBias) >> 32) & 0x8888u;
-        if (flush) [[unlikely]]
-            return m_flushValue[(mask >> (((__builtin_ctz(flush) >> 2) << 4) + 3)) & 0x1FFF];
-        return m_rankValue[rankSlot(static_cast<uint32_t>(keySum))];
-    }
+    // Ranks are kept in sixteen bits and turned into values by a table of 7,462 entries:
+    // tables of values instead would take twice the room and, measured, evaluate slower.
+    [[gnu::always_inline]] static uint32_t keyValue(uint64_t keySum, uint64_t mask) { return m_valueOfRank[keyRank(keySum, mask)]; }
+    template <int count>
+    uint32_t cardsValue(const int* cards) const;
 
 public:
     // The rank hash's slots: every rank key of five to seven cards (the low half of a key
@@ -272,9 +271,6 @@ private:
     static uint16_t m_rankBucket[1 << kRankBucketBits];
     static uint16_t m_rankRank[kRankSlots];
     static uint32_t m_valueOfRank[kHandRanks + 1];
-    // The same two tables holding hand values, for the value look-ups: one read fewer.
-    static uint32_t m_rankValue[kRankSlots];
-    static uint32_t m_flushValue[8192];
 
     uint32_t m_lowValue[256];
     bool m_useCache;
