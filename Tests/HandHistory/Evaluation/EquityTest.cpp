@@ -344,6 +344,43 @@ TEST(EquityPreflop, SuitedSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
     }
 }
 
+// After the flop and the turn, three to six seats with draws to flushes, straights and
+// split pots: the figures of the walk over every turn and river in deck order, to the
+// last bit.
+TEST(EquityBoard, SeveralSeatsAfterTheFlopKeepTheBitsOfOneWalkInDeckOrder)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> hands;
+        const char* board;
+        const char* dead;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Ah Kh", "Qs Qd", "Jc Tc"}, "9h 8h 2c", "", {0x1.0d5310b9f9c35p-1, 0x1.3d84f613d84f6p-2, 0x1.4fa9d0f06853fp-3}},
+        {{"Ac 5d", "Ad 5c", "As 5h"}, "2c 3d 4s", "", {0x1.555555555555cp-2, 0x1.555555555555cp-2, 0x1.555555555555cp-2}},
+        {{"Kh Qh", "Ks Qs", "Kd Qd", "Kc Qc"}, "Jh Ts 2d", "", {0x1.0e0c7ce0c7ce1p-2, 0x1.0e0c7ce0c7ce1p-2, 0x1.0e0c7ce0c7ce1p-2, 0x1.abb512bb512bbp-3}},
+        {{"7h 6h", "Ac Kc", "9s 9d", "Qh Jd", "2s 2c"}, "Th 8c 2h", "", {0x1.d052ea3c1d053p-3, 0x1.6cd36ee616cd3p-5, 0x1.56b71a9a156b7p-5, 0x1.d052ea3c1d053p-5, 0x1.42ad6e35342adp-1}},
+        {{"Ah 2h", "Ks Kd", "Qc Jc", "5s 4s", "9d 8d", "Tc Th"}, "3h 6h 7c", "4h", {0x1.53b53b53b53b5p-2, 0x1.6c16c16c16c17p-5, 0x1.ba1ba1ba1ba1cp-5, 0x1.a01a01a01a01ap-2, 0x1.075075075075p-3, 0x1.1e11e11e11e12p-5}},
+        {{"Ac Ad", "Kc Kd", "Qh Qs"}, "2c 7c 9d Jc", "", {0x1.db6db6db6db6ep-1, 0x1.8618618618618p-5, 0x1.8618618618618p-6}},
+        {{"Ah Ks", "Ad Kc", "Qs Jd"}, "Th 9c 2s 3d", "", {0x1.6db6db6db6db7p-2, 0x1.6db6db6db6db7p-2, 0x1.2492492492492p-2}},
+    };
+    const HandEvaluatorBitMask ev(false);
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        Call c = holdem(cases[n].hands, cases[n].board);
+        c.dead = cards(cases[n].dead);
+        const std::vector<double> got = run(ev, c);
+        double sum = 0;
+        for (size_t i = 0; i < cases[n].hands.size(); ++i)
+        {
+            sum += got[i];
+            EXPECT_EQ(got[i], cases[n].expected[i]) << "case " << n << ", seat " << i << ": " << got[i];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-9) << "case " << n;
+    }
+}
+
 TEST(EquityPreflop, UnknownSeatsAreDealtAtRandom)
 {
     const HandEvaluatorBitMask ev(false);
