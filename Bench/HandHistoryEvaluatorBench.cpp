@@ -284,6 +284,24 @@ void BM_FlopEquity(benchmark::State& state)
 }
 BENCHMARK(BM_FlopEquity)->Unit(benchmark::kMicrosecond);
 
+// Three known hands on a flop with flush and straight draws: 741 turns and rivers.
+void BM_ThreeHandsFlopEquity(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[2] = {39, 38}; // Ah Kh
+    const int h2[2] = {50, 24}; // Qs Qd
+    const int h3[2] = {10, 9};  // Jc Tc
+    const int* hands[3] = {h1, h2, h3};
+    const int board[3] = {34, 33, 1}; // 9h 8h 2c
+    double results[3];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands, 3, 0, board, 3, nullptr, 0, 100000, results, 3, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_ThreeHandsFlopEquity)->Unit(benchmark::kMicrosecond);
+
 // Three known hands before the flop: 100,000 random boards.
 void BM_ThreeHandsPreflopTrials(benchmark::State& state)
 {

@@ -356,6 +356,15 @@ struct HoldemScorer
     uint32_t wins[kMaxSeats] = {};
     uint32_t tieCount[kMaxSeats] = {};
     double tieShare[kMaxSeats] = {};
+    // After the flop or the turn (see useAddedRanks): boards whose added cards cannot
+    // complete a flush take the outcome of their added ranks, worked out on the first
+    // such board.
+    bool byAddedRanks = false;
+    uint64_t knownKey = 0;
+    uint64_t knownMask = 0;
+    uint64_t addedBias = 0;
+    uint16_t addedOutcome[14 * 14] = {};
+
     void setSeat(int seat, const int* cards)
     {
         holeKey[seat] = ev.cardKey(cards[0]) + ev.cardKey(cards[1]);
@@ -403,7 +412,46 @@ struct HoldemScorer
     }
 
     // A sole winner counts a win; k tied seats add 1/k each to their tie share.
-    void evalHoldemBoard(uint64_t boardKey, uint64_t boardMask) { addBest(bestSeats(boardKey, boardMask)); }
+    void evalHoldemBoard(uint64_t boardKey, uint64_t boardMask)
+    {
+        if (!byAddedRanks || (static_cast<uint32_t>((boardKey - knownKey + addedBias) >> 32) & 0x8888u))
+        {
+            addBest(bestSeats(boardKey, boardMask));
+            return;
+        }
+        // The added cards' ranks (13 for no second card), from their bits in the mask.
+        uint64_t bits = boardMask & ~knownMask;
+        const int first = (__builtin_ctzll(bits) & 15) - 3;
+        bits &= bits - 1;
+        const int second = bits ? (__builtin_ctzll(bits) & 15) - 3 : 13;
+        uint16_t& outcome = addedOutcome[14 * first + second];
+        if (!outcome)
+            outcome = static_cast<uint16_t>(bestSeats(boardKey, boardMask));
+        addBest(outcome);
+    }
+
+    // For a known flop or turn, every seat known: a seat holding h cards of a suit that
+    // the board shows k times makes a flush only with 5 - h - k more of it; below that its
+    // hand is that of its ranks, the same for every board whose added cards have the same
+    // ranks.
+    void useAddedRanks(uint64_t boardKey, uint64_t boardMask)
+    {
+        knownKey = boardKey;
+        knownMask = boardMask;
+        addedBias = 0;
+        for (int s = 0; s < 4; ++s)
+        {
+            const uint64_t field = uint64_t{0xFFFF} << (16 * s);
+            int most = 0;
+            for (int i = 0; i < seats; ++i)
+                most = std::max(most, __builtin_popcountll(holeMask[i] & field));
+            const int needed = 5 - most - __builtin_popcountll(boardMask & field);
+            // A nibble of the added cards' suit counts plus 8 - needed reaches 8 when they
+            // may complete a flush; at once when one may be made already.
+            addedBias += static_cast<uint64_t>(needed <= 0 ? 8 : 8 - needed) << (32 + 4 * s);
+        }
+        byAddedRanks = true;
+    }
     void addBest(uint32_t tied)
     {
         if ((tied & (tied - 1)) == 0)
@@ -1633,7 +1681,11 @@ void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands
             }
         }
         else if (score)
+        {
+            if (!details && unknown == 0 && (missing == 1 || missing == 2))
+                scorer.useAddedRanks(boardKey, boardMask);
             count = enumerateBoards(*this, deck, r, missing, boardKey, boardMask, scorer);
+        }
         for (int i = 0; i < seats; ++i)
         {
             share[i] = details ? scorer.wins[i] : scorer.wins[i] + scorer.tieShare[i];
