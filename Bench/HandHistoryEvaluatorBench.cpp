@@ -320,7 +320,8 @@ void BM_ThreeHandsPreflopTrials(benchmark::State& state)
 BENCHMARK(BM_ThreeHandsPreflopTrials)->Unit(benchmark::kMillisecond);
 
 // Several seats before the flop, every board (the budget of the import's all-in figures):
-// three seats walk 1,370,754 boards, five seats 850,668.
+// three seats walk 1,370,754 boards, five seats 850,668. Threads share the walk unless the
+// program is kept to one processor (taskset -c N gives the one-thread figures).
 void severalSeatsEveryBoard(benchmark::State& state, std::vector<std::vector<int>> seats)
 {
     const HandEvaluatorBitMask ev(false);
@@ -348,6 +349,20 @@ void BM_FiveHandsPreflopEveryBoard(benchmark::State& state)
     severalSeatsEveryBoard(state, {{13, 26}, {12, 25}, {11, 24}, {10, 23}, {9, 22}});
 }
 BENCHMARK(BM_FiveHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FourSuitedHandsPreflopEveryBoard(benchmark::State& state)
+{
+    // Ah Kh, Qs Js, Tc 9c, 8d 7d: every suit can flush, 1,086,008 boards
+    severalSeatsEveryBoard(state, {{39, 38}, {50, 49}, {9, 8}, {20, 19}});
+}
+BENCHMARK(BM_FourSuitedHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SixHandsPreflopEveryBoard(benchmark::State& state)
+{
+    // Ac 5d, Ad 5c, 6h 6s, 3c 3d, Kh Qh, 9s 8s: 658,008 boards, many of them split
+    severalSeatsEveryBoard(state, {{13, 17}, {26, 4}, {31, 44}, {2, 15}, {38, 37}, {47, 46}});
+}
+BENCHMARK(BM_SixHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Heads-up before the flop: one look-up in the shipped tables.
 void BM_HeadsUpPreflopTables(benchmark::State& state)

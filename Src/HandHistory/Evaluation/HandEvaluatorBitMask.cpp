@@ -811,8 +811,9 @@ public:
 
         // The outcome of every rank pattern of five cards the deck allows, by its slot in
         // the rank hash; the hole cards add at most two to a suit, so the rank key alone
-        // (without suit counts) is evaluated without a flush.
-        std::vector<uint16_t> outcome(HandEvaluatorBitMask::kRankKeySlots, 0);
+        // (without suit counts) is evaluated without a flush. Only the slots written here
+        // are read below, so the thread's table is reused as it is.
+        thread_local std::vector<uint16_t> outcome(HandEvaluatorBitMask::kRankKeySlots);
         int count[13] = {};
         auto fives = [&](auto&& self, int rank, int left, uint32_t key) -> void {
             if (left == 0)
