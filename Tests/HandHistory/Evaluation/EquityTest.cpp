@@ -859,3 +859,33 @@ TEST(EquityThreads, SeveralThreadsAtOnce)
         t.join();
     EXPECT_EQ(wrong, 0);
 }
+
+// Every board before the flop on several threads at once, each call spreading its own walk
+// over threads as well: every thread gets the figures of one call alone.
+TEST(EquityThreads, MultiWayWalksAtOnceKeepTheirBits)
+{
+    const HandEvaluatorBitMask ev(false);
+    std::vector<Call> calls = {holdem({"Ah Kh", "Qh Jh", "Th 9h"}), holdem({"Ac Ad", "Kc Kd", "Qc Qd", "Jc Jd"}),
+                               holdem({"7c 2d", "7h 2s", "7d 2c"})};
+    for (Call& c : calls)
+        c.numTrials = 2000000;
+    std::vector<std::vector<double>> expected;
+    for (const Call& c : calls)
+        expected.push_back(run(ev, c));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+            {
+                const size_t which = static_cast<size_t>(t + round) % calls.size();
+                const std::vector<double> r = run(ev, calls[which]);
+                for (size_t i = 0; i < calls[which].hands.size(); ++i)
+                    wrong += r[i] != expected[which][i];
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(expected[0][0], 0x1.f86a44e3025cap-2);
+}
