@@ -79,6 +79,10 @@ public:
     // - Before the flop: every board while their number stays within numTrials, else
     //   numTrials random boards; unknown seats always mean random trials, which deal the
     //   missing board cards and the unknown seats' cards.
+    // - Hold'em without details walks the boards in deck order, adding each tie's share as
+    //   it comes; boards on which no seat can make a flush are scored by their ranks
+    //   (before the flop: per rank pattern of the first four cards, the sole winners of a
+    //   whole run of fifth cards counted at once), which leaves every figure as it is.
     // Results: the seat's share of the pot, ties split. With details, Hold'em results
     // leave the ties out and each seat's tie probability goes to its `hi_ties`; Omaha
     // adds board counts to the per-seat counters. With the cache on, calls without
@@ -231,7 +235,10 @@ private:
 
     // Ranks are kept in sixteen bits and turned into values by a table of 7,462 entries:
     // tables of values instead would take twice the room and, measured, evaluate slower.
-    [[gnu::always_inline]] static uint32_t keyValue(uint64_t keySum, uint64_t mask) { return m_valueOfRank[keyRank(keySum, mask)]; }
+    [[gnu::always_inline]] static uint32_t keyValue(uint64_t keySum, uint64_t mask)
+    {
+        return m_valueOfRank[keyRank(keySum, mask)];
+    }
     template <int count>
     uint32_t cardsValue(const int* cards) const;
 
