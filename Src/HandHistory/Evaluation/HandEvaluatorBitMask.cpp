@@ -790,6 +790,15 @@ public:
         // A suit's nibble of the board's key, plus 3 + h, reaches 8 at 5 - h cards.
         for (int s = 0; s < 4; ++s)
             m_flushBias += static_cast<uint64_t>(3 + held[s]) << (32 + 4 * s);
+        // Per suit and number of board cards of it still missing for a flush, the seats
+        // holding enough of the suit.
+        for (int s = 0; s < 4; ++s)
+            for (int i = 0; i < m_seats; ++i)
+            {
+                const int n = __builtin_popcountll(scorer.holeMask[i] & (uint64_t{0xFFFF} << (16 * s)));
+                for (int needed = 0; needed <= n; ++needed)
+                    m_flushers[s][needed] |= 1u << i;
+            }
         int avail[13] = {};
         uint32_t rankKey[13] = {};
         uint64_t rankPositions[13] = {};
@@ -813,7 +822,8 @@ public:
         // the rank hash; the hole cards add at most two to a suit, so the rank key alone
         // (without suit counts) is evaluated without a flush. Only the slots written here
         // are read below, so the thread's table is reused as it is.
-        thread_local std::vector<uint16_t> outcome(HandEvaluatorBitMask::kRankKeySlots);
+        // An outcome is the best strength rank (upper half) and the seats that hold it.
+        thread_local std::vector<uint32_t> outcome(HandEvaluatorBitMask::kRankKeySlots);
         int count[13] = {};
         auto fives = [&](auto&& self, int rank, int left, uint32_t key) -> void {
             if (left == 0)
@@ -825,11 +835,11 @@ public:
                     v[i] = ev.getKeyHandRank(key + (scorer.holeKey[i] & 0xFFFFFFFFu), 0);
                     best = std::max(best, v[i]);
                 }
-                uint16_t tied = 0;
+                uint32_t tied = 0;
                 for (int i = 0; i < m_seats; ++i)
                     if (v[i] == best)
-                        tied = static_cast<uint16_t>(tied | (1u << i));
-                outcome[ev.rankKeySlot(key)] = tied;
+                        tied |= 1u << i;
+                outcome[ev.rankKeySlot(key)] = best << 16 | tied;
                 return;
             }
             if (rank == 13)
@@ -852,8 +862,9 @@ public:
                 {
                     if (count[fifth] >= avail[fifth])
                         continue;
-                    const uint16_t tied = outcome[ev.rankKeySlot(key + rankKey[fifth])];
-                    m_outcome[13 * row + fifth] = tied;
+                    const uint32_t best = outcome[ev.rankKeySlot(key + rankKey[fifth])];
+                    const uint32_t tied = best & 0xFFFFu;
+                    m_outcome[13 * row + fifth] = best;
                     if (tied & (tied - 1))
                         m_ties[row] |= rankPositions[fifth];
                     else
@@ -951,6 +962,39 @@ private:
         return m_places[place].row;
     }
 
+    // The seats holding the best hand on a board that may give a flush in one suit (two
+    // suits cannot both reach three cards). Only the seats holding enough of the suit are
+    // evaluated: a flush beats whatever else seven cards make, so nobody's hand is below
+    // that of its ranks, and the others' hands are theirs, known from `byRanks`.
+    uint32_t withFlushes(uint64_t boardKey, uint64_t boardMask, uint32_t byRanks) const
+    {
+        const uint32_t at = static_cast<uint32_t>((boardKey + m_flushBias) >> 32) & 0x8888u;
+        const int suit = __builtin_ctz(at) >> 2;
+        const int onBoard = static_cast<int>((boardKey >> (32 + 4 * suit)) & 0xF);
+        const uint32_t flushers = m_flushers[suit][std::max(0, 5 - onBoard)];
+        const uint32_t rankBest = byRanks >> 16;
+        uint32_t best = 0;
+        uint32_t holders = 0;
+        for (uint32_t f = flushers; f; f &= f - 1)
+        {
+            const int i = __builtin_ctz(f);
+            const uint32_t v = m_scorer.ev.getKeyHandRank(boardKey + m_scorer.holeKey[i], boardMask | m_scorer.holeMask[i]);
+            if (v > best)
+            {
+                best = v;
+                holders = 0;
+            }
+            if (v == best)
+                holders |= 1u << i;
+        }
+        uint32_t tied = 0;
+        if (best >= rankBest)
+            tied |= holders;
+        if (best <= rankBest)
+            tied |= byRanks & 0xFFFFu & ~flushers;
+        return tied;
+    }
+
     [[gnu::target("popcnt")]] int64_t boardsFromWithPopcnt(int a, int b, HoldemTieLog& log) const
     {
         return walk(a, b, log);
@@ -991,12 +1035,13 @@ private:
                 const uint64_t* wins = m_wins.data() + seats * row;
                 for (int i = 0; i < seats; ++i)
                     won[i] += static_cast<uint32_t>(__builtin_popcountll(wins[i] & plain));
-                const uint16_t* outcome = m_outcome.data() + 13 * row;
+                const uint32_t* outcome = m_outcome.data() + 13 * row;
                 for (uint64_t one = (m_ties[row] & plain) | flushing; one; one &= one - 1)
                 {
                     const int e = __builtin_ctzll(one);
-                    log.addBest((flushing >> e) & 1 ? m_scorer.bestSeats(kd + m_key[e], md | m_mask[e])
-                                                    : outcome[m_rank[e]]);
+                    const uint32_t byRanks = outcome[m_rank[e]];
+                    log.addBest((flushing >> e) & 1 ? withFlushes(kd + m_key[e], md | m_mask[e], byRanks)
+                                                    : byRanks & 0xFFFFu);
                 }
                 boards += r - d - 1;
             }
@@ -1020,8 +1065,9 @@ private:
     // the seats sharing the best hand.
     std::vector<uint64_t> m_wins;
     std::vector<uint64_t> m_ties;
-    std::vector<uint16_t> m_outcome;
+    std::vector<uint32_t> m_outcome;
     std::vector<Place> m_places;
+    uint32_t m_flushers[4][6] = {};
     // Per rank pattern of up to three cards, by next rank: the pattern it leads to.
     std::vector<uint32_t> m_next;
     uint32_t m_empty = 0;
