@@ -173,6 +173,70 @@ void BM_SevenCardRandomKey(benchmark::State& state)
 }
 BENCHMARK(BM_SevenCardRandomKey)->Unit(benchmark::kMillisecond);
 
+// Random hands as the evaluator's own hand form: key and mask side by side, built card by
+// card.
+void BM_SevenCardRandomKeyedMask(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<HandEvaluatorBitMask::KeyedMask> hands(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+            hands[h] = ev.addCard(hands[h], cards[h * 7 + i]);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getKeyHandValue(hands[h]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomKeyedMask)->Unit(benchmark::kMillisecond);
+
+// The same hands to their strength ranks, the form the equity walks compare.
+void BM_SevenCardRandomKeyedMaskRank(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<HandEvaluatorBitMask::KeyedMask> hands(count);
+    for (int h = 0; h < count; ++h)
+        for (int i = 0; i < 7; ++i)
+            hands[h] = ev.addCard(hands[h], cards[h * 7 + i]);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+            sum += ev.getKeyHandRank(hands[h]);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomKeyedMaskRank)->Unit(benchmark::kMillisecond);
+
+// Random hands as raw card indices 0..51, each hand converted to key and mask first (no
+// checks), as a caller holding plain card numbers would.
+void BM_SevenCardRandomIndices(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int count = 1 << 20;
+    const std::vector<int> cards = randomHands(count);
+    std::vector<uint8_t> indices(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i)
+        indices[i] = static_cast<uint8_t>(cards[i] - 1);
+    uint32_t sum = 0;
+    for (auto _ : state)
+        for (int h = 0; h < count; ++h)
+        {
+            const uint8_t* c = indices.data() + 7 * h;
+            HandEvaluatorBitMask::KeyedMask hand;
+            for (int i = 0; i < 7; ++i)
+                hand = ev.addCard(hand, c[i] + 1);
+            sum += ev.getKeyHandValue(hand);
+        }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SevenCardRandomIndices)->Unit(benchmark::kMillisecond);
+
 // Random hands given as seven card integers through the interface (checked cards).
 void BM_SevenCardRandomCards(benchmark::State& state)
 {
@@ -220,6 +284,24 @@ void BM_FlopEquity(benchmark::State& state)
 }
 BENCHMARK(BM_FlopEquity)->Unit(benchmark::kMicrosecond);
 
+// Three known hands on a flop with flush and straight draws: 741 turns and rivers.
+void BM_ThreeHandsFlopEquity(benchmark::State& state)
+{
+    const HandEvaluatorBitMask& ev = evaluator();
+    const int h1[2] = {39, 38}; // Ah Kh
+    const int h2[2] = {50, 24}; // Qs Qd
+    const int h3[2] = {10, 9};  // Jc Tc
+    const int* hands[3] = {h1, h2, h3};
+    const int board[3] = {34, 33, 1}; // 9h 8h 2c
+    double results[3];
+    for (auto _ : state)
+    {
+        ev.getHoldemEquityValues(hands, 3, 0, board, 3, nullptr, 0, 100000, results, 3, nullptr);
+        benchmark::DoNotOptimize(results);
+    }
+}
+BENCHMARK(BM_ThreeHandsFlopEquity)->Unit(benchmark::kMicrosecond);
+
 // Three known hands before the flop: 100,000 random boards.
 void BM_ThreeHandsPreflopTrials(benchmark::State& state)
 {
@@ -238,7 +320,8 @@ void BM_ThreeHandsPreflopTrials(benchmark::State& state)
 BENCHMARK(BM_ThreeHandsPreflopTrials)->Unit(benchmark::kMillisecond);
 
 // Several seats before the flop, every board (the budget of the import's all-in figures):
-// three seats walk 1,370,754 boards, five seats 850,668.
+// three seats walk 1,370,754 boards, five seats 850,668. Threads share the walk unless the
+// program is kept to one processor (taskset -c N gives the one-thread figures).
 void severalSeatsEveryBoard(benchmark::State& state, std::vector<std::vector<int>> seats)
 {
     const HandEvaluatorBitMask ev(false);
@@ -266,6 +349,20 @@ void BM_FiveHandsPreflopEveryBoard(benchmark::State& state)
     severalSeatsEveryBoard(state, {{13, 26}, {12, 25}, {11, 24}, {10, 23}, {9, 22}});
 }
 BENCHMARK(BM_FiveHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FourSuitedHandsPreflopEveryBoard(benchmark::State& state)
+{
+    // Ah Kh, Qs Js, Tc 9c, 8d 7d: every suit can flush, 1,086,008 boards
+    severalSeatsEveryBoard(state, {{39, 38}, {50, 49}, {9, 8}, {20, 19}});
+}
+BENCHMARK(BM_FourSuitedHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SixHandsPreflopEveryBoard(benchmark::State& state)
+{
+    // Ac 5d, Ad 5c, 6h 6s, 3c 3d, Kh Qh, 9s 8s: 658,008 boards, many of them split
+    severalSeatsEveryBoard(state, {{13, 17}, {26, 4}, {31, 44}, {2, 15}, {38, 37}, {47, 46}});
+}
+BENCHMARK(BM_SixHandsPreflopEveryBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Heads-up before the flop: one look-up in the shipped tables.
 void BM_HeadsUpPreflopTables(benchmark::State& state)

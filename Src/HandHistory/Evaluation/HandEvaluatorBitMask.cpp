@@ -356,6 +356,14 @@ struct HoldemScorer
     uint32_t wins[kMaxSeats] = {};
     uint32_t tieCount[kMaxSeats] = {};
     double tieShare[kMaxSeats] = {};
+    // After the flop or the turn (see useAddedRanks): boards whose added cards cannot
+    // complete a flush take the outcome of their added ranks, worked out on the first
+    // such board.
+    bool byAddedRanks = false;
+    uint64_t knownKey = 0;
+    uint64_t knownMask = 0;
+    uint64_t addedBias = 0;
+    uint16_t addedOutcome[14 * 14] = {};
 
     void setSeat(int seat, const int* cards)
     {
@@ -390,24 +398,73 @@ struct HoldemScorer
         return best;
     }
 
-    // A sole winner counts a win; k tied seats add 1/k each to their tie share.
-    void evalHoldemBoard(uint64_t boardKey, uint64_t boardMask)
+    // The seats holding the best hand on a board of five cards, one bit each.
+    uint32_t bestSeats(uint64_t boardKey, uint64_t boardMask) const
     {
         uint32_t v[kMaxSeats];
         int k;
         const uint32_t best = values(boardKey, boardMask, v, k);
-        if (k == 1)
-        {
-            for (int i = 0; i < seats; ++i)
-                if (v[i] == best)
-                {
-                    ++wins[i];
-                    return;
-                }
-        }
+        uint32_t tied = 0;
         for (int i = 0; i < seats; ++i)
             if (v[i] == best)
-                tieShare[i] += kShare[k];
+                tied |= 1u << i;
+        return tied;
+    }
+
+    // A sole winner counts a win; k tied seats add 1/k each to their tie share.
+    void evalHoldemBoard(uint64_t boardKey, uint64_t boardMask)
+    {
+        if (!byAddedRanks || (static_cast<uint32_t>((boardKey - knownKey + addedBias) >> 32) & 0x8888u))
+        {
+            addBest(bestSeats(boardKey, boardMask));
+            return;
+        }
+        // The added cards' ranks (13 for no second card), from their bits in the mask.
+        uint64_t bits = boardMask & ~knownMask;
+        const int first = (__builtin_ctzll(bits) & 15) - 3;
+        bits &= bits - 1;
+        const int second = bits ? (__builtin_ctzll(bits) & 15) - 3 : 13;
+        uint16_t& outcome = addedOutcome[14 * first + second];
+        if (!outcome)
+            outcome = static_cast<uint16_t>(bestSeats(boardKey, boardMask));
+        addBest(outcome);
+    }
+
+    // For a known flop or turn, every seat known: a seat holding h cards of a suit that
+    // the board shows k times makes a flush only with 5 - h - k more of it; below that its
+    // hand is that of its ranks, the same for every board whose added cards have the same
+    // ranks.
+    void useAddedRanks(uint64_t boardKey, uint64_t boardMask)
+    {
+        knownKey = boardKey;
+        knownMask = boardMask;
+        addedBias = 0;
+        for (int s = 0; s < 4; ++s)
+        {
+            const uint64_t field = uint64_t{0xFFFF} << (16 * s);
+            int most = 0;
+            for (int i = 0; i < seats; ++i)
+                most = std::max(most, __builtin_popcountll(holeMask[i] & field));
+            const int needed = 5 - most - __builtin_popcountll(boardMask & field);
+            // A nibble of the added cards' suit counts plus 8 - needed reaches 8 when they
+            // may complete a flush; at once when one may be made already.
+            addedBias += static_cast<uint64_t>(needed <= 0 ? 8 : 8 - needed) << (32 + 4 * s);
+        }
+        byAddedRanks = true;
+    }
+    void addBest(uint32_t tied)
+    {
+        if ((tied & (tied - 1)) == 0)
+            ++wins[__builtin_ctz(tied)];
+        else
+            addTie(tied);
+    }
+    void addTie(uint32_t tied)
+    {
+        const double share = kShare[__builtin_popcount(tied)];
+        for (int i = 0; i < seats; ++i)
+            if (tied & (1u << i))
+                tieShare[i] += share;
     }
 
     // The same with the ties counted apart and the board's outcome merged into the pot
@@ -699,20 +756,321 @@ struct HoldemTieLog
     // The seats that shared the best value, one entry per tied board.
     std::vector<uint16_t> ties;
 
-    void operator()(uint64_t boardKey, uint64_t boardMask)
+    void operator()(uint64_t boardKey, uint64_t boardMask) { addBest(seatsOf->bestSeats(boardKey, boardMask)); }
+    void addBest(uint32_t tied)
     {
-        uint32_t v[kMaxSeats];
-        int k;
-        const uint32_t best = seatsOf->values(boardKey, boardMask, v, k);
-        uint16_t tied = 0;
-        for (int i = 0; i < seatsOf->seats; ++i)
-            if (v[i] == best)
-                tied = static_cast<uint16_t>(tied | (1u << i));
-        if (k == 1)
+        if ((tied & (tied - 1)) == 0)
             ++wins[__builtin_ctz(tied)];
         else
-            ties.push_back(tied);
+            addTie(tied);
     }
+    void addTie(uint32_t tied) { ties.push_back(static_cast<uint16_t>(tied)); }
+};
+
+// Hold'em before the flop with every seat known walks the boards in the same order, but
+// scores most of them by their ranks. A seat holding h cards of a suit makes a flush only
+// with 5 - h of them on the board; below that its hand is that of its ranks, the same on
+// every board of the same ranks. So for each rank pattern of four board cards the
+// outcome of each fifth card's rank (the seats sharing the best hand) is worked out once,
+// and kept as sets of deck positions: per seat the fifth cards with which it wins alone,
+// and the fifth cards that make a tie. Each four first cards of the walk then count their
+// sole winners with one population count a seat, and only the boards that tie or may
+// make a flush are taken one by one, in walking order: the wins and the sequence of ties
+// are those of the plain walk.
+class PreflopRankWalk
+{
+public:
+    PreflopRankWalk(const HandEvaluatorBitMask& ev, const HoldemScorer& scorer, const int* deck, int r)
+        : m_scorer(scorer), m_r(r), m_seats(scorer.seats)
+    {
+        int held[4] = {};
+        for (int i = 0; i < m_seats; ++i)
+            for (int s = 0; s < 4; ++s)
+                held[s] = std::max(held[s], __builtin_popcountll(scorer.holeMask[i] & (uint64_t{0xFFFF} << (16 * s))));
+        // A suit's nibble of the board's key, plus 3 + h, reaches 8 at 5 - h cards.
+        for (int s = 0; s < 4; ++s)
+            m_flushBias += static_cast<uint64_t>(3 + held[s]) << (32 + 4 * s);
+        // Per suit and number of board cards of it still missing for a flush, the seats
+        // holding enough of the suit.
+        for (int s = 0; s < 4; ++s)
+            for (int i = 0; i < m_seats; ++i)
+            {
+                const int n = __builtin_popcountll(scorer.holeMask[i] & (uint64_t{0xFFFF} << (16 * s)));
+                for (int needed = 0; needed <= n; ++needed)
+                    m_flushers[s][needed] |= 1u << i;
+            }
+        int avail[13] = {};
+        uint32_t rankKey[13] = {};
+        uint64_t rankPositions[13] = {};
+        uint64_t suitPositions[4] = {};
+        for (int i = 0; i < r; ++i)
+        {
+            m_key[i] = ev.cardKey(deck[i]);
+            m_mask[i] = ev.cardMask(deck[i]);
+            m_rank[i] = static_cast<uint8_t>(rankOf(deck[i]));
+            ++avail[m_rank[i]];
+            rankKey[m_rank[i]] = static_cast<uint32_t>(m_key[i]);
+            rankPositions[m_rank[i]] |= uint64_t{1} << i;
+            suitPositions[suitOf(deck[i])] |= uint64_t{1} << i;
+        }
+        for (uint32_t f = 0; f < 16; ++f)
+            for (int s = 0; s < 4; ++s)
+                if (f & (1u << s))
+                    m_suitsPositions[f] |= suitPositions[s];
+
+        // The outcome of every rank pattern of five cards the deck allows, by its slot in
+        // the rank hash; the hole cards add at most two to a suit, so the rank key alone
+        // (without suit counts) is evaluated without a flush. Only the slots written here
+        // are read below, so the thread's table is reused as it is.
+        // An outcome is the best strength rank (upper half) and the seats that hold it.
+        thread_local std::vector<uint32_t> outcome(HandEvaluatorBitMask::kRankKeySlots);
+        int count[13] = {};
+        auto fives = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                uint32_t v[kMaxSeats];
+                uint32_t best = 0;
+                for (int i = 0; i < m_seats; ++i)
+                {
+                    v[i] = ev.getKeyHandRank(key + (scorer.holeKey[i] & 0xFFFFFFFFu), 0);
+                    best = std::max(best, v[i]);
+                }
+                uint32_t tied = 0;
+                for (int i = 0; i < m_seats; ++i)
+                    if (v[i] == best)
+                        tied |= 1u << i;
+                outcome[ev.rankKeySlot(key)] = best << 16 | tied;
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+        };
+        fives(fives, 0, 5, 0);
+
+        // The rows of the rank patterns of four cards, found by their rank key. A fifth
+        // rank the four already use up has no card left after them in the deck.
+        auto fours = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                const uint32_t row = static_cast<uint32_t>(m_ties.size());
+                m_ties.push_back(0);
+                m_wins.resize(m_wins.size() + m_seats, 0);
+                m_outcome.resize(m_outcome.size() + 13, 0);
+                for (int fifth = 0; fifth < 13; ++fifth)
+                {
+                    if (count[fifth] >= avail[fifth])
+                        continue;
+                    const uint32_t best = outcome[ev.rankKeySlot(key + rankKey[fifth])];
+                    const uint32_t tied = best & 0xFFFFu;
+                    m_outcome[13 * row + fifth] = best;
+                    if (tied & (tied - 1))
+                        m_ties[row] |= rankPositions[fifth];
+                    else
+                        m_wins[m_seats * row + __builtin_ctz(tied)] |= rankPositions[fifth];
+                }
+                uint32_t place = hashOf(key);
+                while (m_places[place].row != kNoRow)
+                    place = (place + 1) & (kPlaces - 1);
+                m_places[place] = {key, row};
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+            {
+                count[rank] = c;
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+            }
+            count[rank] = 0;
+        };
+        m_places.assign(kPlaces, Place{0, kNoRow});
+        m_ties.reserve(1820);
+        m_wins.reserve(1820 * m_seats);
+        m_outcome.reserve(1820 * 13);
+        fours(fours, 0, 4, 0);
+
+        // Rank patterns of one to three cards, and per pattern and next rank the pattern
+        // (or for three cards the row) it leads to: the walk finds a row by array reads.
+        // Patterns of fewer than four cards get numbers above every row in the same table.
+        uint32_t patterns = static_cast<uint32_t>(m_ties.size());
+        auto number = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                uint32_t place = hashOf(key);
+                while (m_places[place].row != kNoRow)
+                    place = (place + 1) & (kPlaces - 1);
+                m_places[place] = {key, patterns++};
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+        };
+        for (int cards = 0; cards <= 3; ++cards)
+            number(number, 0, cards, 0);
+        m_next.assign(static_cast<size_t>(patterns) * 13, 0);
+        auto link = [&](auto&& self, int rank, int left, uint32_t key) -> void {
+            if (left == 0)
+            {
+                const uint32_t from = findPlace(key);
+                for (int next = 0; next < 13; ++next)
+                    if (count[next] < avail[next])
+                        m_next[13 * from + next] = findPlace(key + rankKey[next]);
+                return;
+            }
+            if (rank == 13)
+                return;
+            for (int c = std::min(avail[rank], left); c >= 0; --c)
+            {
+                count[rank] = c;
+                self(self, rank + 1, left - c, key + c * rankKey[rank]);
+            }
+            count[rank] = 0;
+        };
+        for (int cards = 0; cards <= 3; ++cards)
+            link(link, 0, cards, 0);
+        m_empty = findPlace(0);
+    }
+
+    // The boards whose first two cards are deck positions a < b, in walking order: the
+    // sole winners counted and the ties logged; the number of boards.
+    int64_t boardsFrom(int a, int b, HoldemTieLog& log) const
+    {
+        static const bool popcnt = __builtin_cpu_supports("popcnt");
+        return popcnt ? boardsFromWithPopcnt(a, b, log) : boardsFromPlain(a, b, log);
+    }
+
+private:
+    static constexpr uint32_t kPlaces = 4096;
+    static constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+    struct Place
+    {
+        uint32_t key;
+        uint32_t row;
+    };
+    static uint32_t hashOf(uint32_t key) { return (key * 0x9E3779B1u) >> 20; }
+    // The number of a rank pattern of up to four cards the deck allows (for four cards,
+    // its row).
+    uint32_t findPlace(uint32_t key) const
+    {
+        uint32_t place = hashOf(key);
+        while (m_places[place].key != key || m_places[place].row == kNoRow)
+            place = (place + 1) & (kPlaces - 1);
+        return m_places[place].row;
+    }
+
+    // The seats holding the best hand on a board that may give a flush in one suit (two
+    // suits cannot both reach three cards). Only the seats holding enough of the suit are
+    // evaluated: a flush beats whatever else seven cards make, so nobody's hand is below
+    // that of its ranks, and the others' hands are theirs, known from `byRanks`.
+    uint32_t withFlushes(uint64_t boardKey, uint64_t boardMask, uint32_t byRanks) const
+    {
+        const uint32_t at = static_cast<uint32_t>((boardKey + m_flushBias) >> 32) & 0x8888u;
+        const int suit = __builtin_ctz(at) >> 2;
+        const int onBoard = static_cast<int>((boardKey >> (32 + 4 * suit)) & 0xF);
+        const uint32_t flushers = m_flushers[suit][std::max(0, 5 - onBoard)];
+        const uint32_t rankBest = byRanks >> 16;
+        uint32_t best = 0;
+        uint32_t holders = 0;
+        for (uint32_t f = flushers; f; f &= f - 1)
+        {
+            const int i = __builtin_ctz(f);
+            const uint32_t v = m_scorer.ev.getKeyHandRank(boardKey + m_scorer.holeKey[i], boardMask | m_scorer.holeMask[i]);
+            if (v > best)
+            {
+                best = v;
+                holders = 0;
+            }
+            if (v == best)
+                holders |= 1u << i;
+        }
+        uint32_t tied = 0;
+        if (best >= rankBest)
+            tied |= holders;
+        if (best <= rankBest)
+            tied |= byRanks & 0xFFFFu & ~flushers;
+        return tied;
+    }
+
+    [[gnu::target("popcnt")]] int64_t boardsFromWithPopcnt(int a, int b, HoldemTieLog& log) const
+    {
+        return walk(a, b, log);
+    }
+    int64_t boardsFromPlain(int a, int b, HoldemTieLog& log) const { return walk(a, b, log); }
+
+    [[gnu::always_inline]] inline int64_t walk(int a, int b, HoldemTieLog& log) const
+    {
+        const int r = m_r;
+        const int seats = m_seats;
+        const uint64_t deckPositions = r >= 64 ? ~uint64_t{0} : (uint64_t{1} << r) - 1;
+        const uint32_t* next = m_next.data();
+        uint32_t won[kMaxSeats] = {};
+        int64_t boards = 0;
+        const uint64_t kb = m_key[a] + m_key[b];
+        const uint64_t mb = m_mask[a] | m_mask[b];
+        const uint32_t pb = next[13 * next[13 * m_empty + m_rank[a]] + m_rank[b]];
+        for (int c = b + 1; c < r; ++c)
+        {
+            const uint64_t kc = kb + m_key[c];
+            const uint64_t mc = mb | m_mask[c];
+            const uint32_t* pc = next + 13 * next[13 * pb + m_rank[c]];
+            for (int d = c + 1; d < r; ++d)
+            {
+                const uint64_t kd = kc + m_key[d];
+                const uint64_t md = mc | m_mask[d];
+                const uint32_t row = pc[m_rank[d]];
+                // The suits whose card as the fifth could make a flush (all of them when
+                // the four already can), and the fifth cards of those suits.
+                const uint32_t now = static_cast<uint32_t>((kd + m_flushBias) >> 32);
+                const uint32_t next = static_cast<uint32_t>((kd + m_flushBias + (uint64_t{0x1111} << 32)) >> 32);
+                const uint32_t flushSuits = (now & 0x8888u) ? 0xFu
+                                                            : ((next >> 3) & 1) | ((next >> 6) & 2) |
+                                                                  ((next >> 9) & 4) | ((next >> 12) & 8);
+                const uint64_t after = deckPositions & ~((uint64_t{2} << d) - 1);
+                const uint64_t flushing = after & m_suitsPositions[flushSuits];
+                const uint64_t plain = after & ~flushing;
+                const uint64_t* wins = m_wins.data() + seats * row;
+                for (int i = 0; i < seats; ++i)
+                    won[i] += static_cast<uint32_t>(__builtin_popcountll(wins[i] & plain));
+                const uint32_t* outcome = m_outcome.data() + 13 * row;
+                for (uint64_t one = (m_ties[row] & plain) | flushing; one; one &= one - 1)
+                {
+                    const int e = __builtin_ctzll(one);
+                    const uint32_t byRanks = outcome[m_rank[e]];
+                    log.addBest((flushing >> e) & 1 ? withFlushes(kd + m_key[e], md | m_mask[e], byRanks)
+                                                    : byRanks & 0xFFFFu);
+                }
+                boards += r - d - 1;
+            }
+        }
+        for (int i = 0; i < seats; ++i)
+            log.wins[i] += won[i];
+        return boards;
+    }
+
+    const HoldemScorer& m_scorer;
+    int m_r;
+    int m_seats;
+    uint64_t m_flushBias = 0;
+    uint64_t m_key[52];
+    uint64_t m_mask[52];
+    uint8_t m_rank[52];
+    // Per set of suits, the deck positions of their cards.
+    uint64_t m_suitsPositions[16] = {};
+    // Per row (rank pattern of four cards): per seat the positions of the fifth cards
+    // with which it wins alone; the positions of those that make a tie; per fifth rank
+    // the seats sharing the best hand.
+    std::vector<uint64_t> m_wins;
+    std::vector<uint64_t> m_ties;
+    std::vector<uint32_t> m_outcome;
+    std::vector<Place> m_places;
+    uint32_t m_flushers[4][6] = {};
+    // Per rank pattern of up to three cards, by next rank: the pattern it leads to.
+    std::vector<uint32_t> m_next;
+    uint32_t m_empty = 0;
 };
 
 // Boards worth spreading over threads: below this many seat evaluations the threads cost
@@ -737,7 +1095,7 @@ int parallelParts()
 // The walk of case 5 of enumerateBoards for `scorer`, on several threads; false when it
 // was not worth it or no thread could be started (nothing is counted then).
 bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, int r, uint64_t key, uint64_t mask,
-                               HoldemScorer& scorer, int64_t& boards)
+                               HoldemScorer& scorer, const PreflopRankWalk* byRanks, int64_t& boards)
 {
     const int parts = parallelParts();
     const double total = static_cast<double>(r) * (r - 1) * (r - 2) * (r - 3) * (r - 4) / 120;
@@ -766,7 +1124,9 @@ bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, 
         for (int u = next++; u < units; u = next++)
         {
             HoldemTieLog log(&scorer);
-            counts[u] = fiveCardBoardsFrom(firstCards[u].first, firstCards[u].second, k, m, r, key, mask, log);
+            const int a = firstCards[u].first;
+            const int b = firstCards[u].second;
+            counts[u] = byRanks ? byRanks->boardsFrom(a, b, log) : fiveCardBoardsFrom(a, b, k, m, r, key, mask, log);
             logs[u] = std::move(log);
         }
     };
@@ -1110,25 +1470,42 @@ HandEvaluatorBitMask::HandEvaluatorBitMask(bool useCache)
 
 HandEvaluatorBitMask::~HandEvaluatorBitMask() = default;
 
-uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) const
+// The keys and masks add up while the cards are checked, which spares the per-suit
+// look-ups of the mask form; each count has a loop of its own, unrolled.
+template <int count>
+uint32_t HandEvaluatorBitMask::cardsValue(const int* cards) const
 {
-    if (count < 5 || count > 7)
-        return 0;
-    if (!cards)
-        return 0;
-    // The keys add up while the cards are checked, which spares the per-suit look-ups of
-    // the mask form.
     uint64_t mask = 0;
     uint64_t key = 0;
     for (int i = 0; i < count; ++i)
     {
         const unsigned index = static_cast<unsigned>(cards[i] - 1);
-        if (index >= 52 || (mask & m_cardMask[index]))
+        if (index >= 52)
             return 0;
-        mask |= m_cardMask[index];
+        const uint64_t m = m_cardMask[index];
+        if (mask & m)
+            return 0;
+        mask |= m;
         key += m_cardKey[index];
     }
-    return m_valueOfRank[keyRank(key, mask)];
+    return keyValue(key, mask);
+}
+
+uint32_t HandEvaluatorBitMask::getHoldemHandValue(const int* cards, int count) const
+{
+    if (!cards)
+        return 0;
+    switch (count)
+    {
+    case 5:
+        return cardsValue<5>(cards);
+    case 6:
+        return cardsValue<6>(cards);
+    case 7:
+        return cardsValue<7>(cards);
+    default:
+        return 0;
+    }
 }
 
 void HandEvaluatorBitMask::getHoldemEquityValues(const int* const* hands, int numHands, int numRandom,
@@ -1332,9 +1709,30 @@ void HandEvaluatorBitMask::getEquityValues(const int* const* hands, int numHands
             scorer.setSeat(i, hands[i]);
         if (score && random)
             randomBoards(*this, deck, r, missing, known, seats, 2, numTrials, boardKey, boardMask, scorer);
-        else if (score && !(missing == 5 && !details && seats >= 3 &&
-                            enumerateHoldemInParallel(*this, deck, r, boardKey, boardMask, scorer, count)))
+        else if (score && missing == 5 && !details && unknown == 0)
+        {
+            // Every board before the flop, most of them scored by their ranks.
+            const PreflopRankWalk walk(*this, scorer, deck, r);
+            if (!(seats >= 3 &&
+                  enumerateHoldemInParallel(*this, deck, r, boardKey, boardMask, scorer, &walk, count)))
+            {
+                HoldemTieLog log(&scorer);
+                count = 0;
+                for (int a = 0; a < r; ++a)
+                    for (int b = a + 1; b < r; ++b)
+                        count += walk.boardsFrom(a, b, log);
+                for (int i = 0; i < seats; ++i)
+                    scorer.wins[i] += log.wins[i];
+                for (const uint16_t tied : log.ties)
+                    scorer.addTie(tied);
+            }
+        }
+        else if (score)
+        {
+            if (!details && unknown == 0 && (missing == 1 || missing == 2))
+                scorer.useAddedRanks(boardKey, boardMask);
             count = enumerateBoards(*this, deck, r, missing, boardKey, boardMask, scorer);
+        }
         for (int i = 0; i < seats; ++i)
         {
             share[i] = details ? scorer.wins[i] : scorer.wins[i] + scorer.tieShare[i];

@@ -79,6 +79,10 @@ public:
     // - Before the flop: every board while their number stays within numTrials, else
     //   numTrials random boards; unknown seats always mean random trials, which deal the
     //   missing board cards and the unknown seats' cards.
+    // - Hold'em without details walks the boards in deck order, adding each tie's share as
+    //   it comes; boards on which no seat can make a flush are scored by their ranks
+    //   (before the flop: per rank pattern of the first four cards, the sole winners of a
+    //   whole run of fifth cards counted at once), which leaves every figure as it is.
     // Results: the seat's share of the pot, ties split. With details, Hold'em results
     // leave the ties out and each seat's tie probability goes to its `hi_ties`; Omaha
     // adds board counts to the per-seat counters. With the cache on, calls without
@@ -134,9 +138,25 @@ public:
 
     // Incremental form for loops that add one card at a time: the sum of the cards' keys
     // together with the OR of their masks gives the value of five to seven cards.
+    // The strength rank is the flush test on the key and at most two table reads (the
+    // hash's displacement and the rank, or the flush suit's rank); the value adds the
+    // rank's value.
     uint64_t cardKey(int card) const { return m_cardKey[card - 1]; }
-    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return m_valueOfRank[keyRank(keySum, mask)]; }
+    uint32_t getKeyHandValue(uint64_t keySum, uint64_t mask) const { return keyValue(keySum, mask); }
     uint16_t getKeyHandRank(uint64_t keySum, uint64_t mask) const { return keyRank(keySum, mask); }
+
+    // A hand built up card by card: the key sum and the mask travel together.
+    struct KeyedMask
+    {
+        uint64_t key = 0;
+        uint64_t mask = 0;
+    };
+    KeyedMask addCard(KeyedMask hand, int card) const
+    {
+        return {hand.key + m_cardKey[card - 1], hand.mask | m_cardMask[card - 1]};
+    }
+    uint32_t getKeyHandValue(const KeyedMask& hand) const { return keyValue(hand.key, hand.mask); }
+    uint16_t getKeyHandRank(const KeyedMask& hand) const { return keyRank(hand.key, hand.mask); }
 
     // Eight-bit low mask (bit 0 ace, bit 1 deuce ... bit 7 eight) of five cards: the mask
     // when it has five bits, else kNoLow. Smaller is better.
@@ -193,17 +213,17 @@ private:
     // Perfect hash of the rank key of five to seven cards: a multiplicative hash names a
     // bucket (its top bits) and a place (other bits scaled to kRankPlaces), and the
     // bucket's displacement moves the place to a free slot.
-    static uint32_t rankPlace(uint64_t h)
+    [[gnu::always_inline]] static uint32_t rankPlace(uint64_t h)
     {
         return static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(h >> 8)) * kRankPlaces) >> 32);
     }
-    static uint32_t rankSlot(uint32_t rankKey)
+    [[gnu::always_inline]] static uint32_t rankSlot(uint32_t rankKey)
     {
         const uint64_t h = rankKey * kRankHashMul;
         return rankPlace(h) + m_rankBucket[h >> (64 - kRankBucketBits)];
     }
 
-    static uint16_t keyRank(uint64_t keySum, uint64_t mask)
+    [[gnu::always_inline]] static uint16_t keyRank(uint64_t keySum, uint64_t mask)
     {
         // Each suit counts its cards in a nibble above bit 32; starting each nibble at 3
         // makes its top bit the "five or more" flag.
@@ -213,6 +233,23 @@ private:
         return m_rankRank[rankSlot(static_cast<uint32_t>(keySum))];
     }
 
+    // Ranks are kept in sixteen bits and turned into values by a table of 7,462 entries:
+    // tables of values instead would take twice the room and, measured, evaluate slower.
+    [[gnu::always_inline]] static uint32_t keyValue(uint64_t keySum, uint64_t mask)
+    {
+        return m_valueOfRank[keyRank(keySum, mask)];
+    }
+    template <int count>
+    uint32_t cardsValue(const int* cards) const;
+
+public:
+    // The rank hash's slots: every rank key of five to seven cards (the low half of a key
+    // sum) has a slot of its own below kRankKeySlots. Walks that score many boards by
+    // their ranks keep per-slot tables.
+    static constexpr uint32_t kRankKeySlots = kRankSlots;
+    uint32_t rankKeySlot(uint64_t keySum) const { return rankSlot(static_cast<uint32_t>(keySum)); }
+
+private:
     static void initTables();
     static void buildTables();
     static bool buildRankHash();

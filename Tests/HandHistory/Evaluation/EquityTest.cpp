@@ -307,6 +307,80 @@ TEST(EquityPreflop, SeveralSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
     }
 }
 
+// The same for hands that make flushes: suited hands of one suit and of several, four
+// or five cards of a suit dead, so that boards are scored by ranks, by the suits of a
+// few seats or by all of them. The figures are those the walk over every board gives.
+TEST(EquityPreflop, SuitedSeatsGiveTheSameBitsAsOneWalkInDeckOrder)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> hands;
+        const char* dead;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Ah Kh", "Qh Jh", "Th 9h"}, "", {0x1.f86a44e3025cap-2, 0x1.1775908ad1a0cp-2, 0x1.e040552458057p-3}},
+        {{"2c 3c", "2d 3d", "2h 3h"}, "", {0x1.555555554f4p-2, 0x1.555555554f4p-2, 0x1.555555554f4p-2}},
+        {{"Ah Kh", "Qs Js", "Tc 9c", "8d 7d"}, "", {0x1.5ed549d3d0c97p-2, 0x1.00d4d6edd5834p-2, 0x1.a05c63af06048p-3, 0x1.a04f5acdad62p-3}},
+        {{"As Ad", "Ks Kd", "Qs Qd"}, "2s 3s 4s 5s", {0x1.4ee0a85f4f137p-1, 0x1.79bcc8d223507p-3, 0x1.4ac095b0a060ap-3}},
+        {{"Ac 2c", "Ad 2d", "Ah 2h", "As 2s", "Kc Kd"}, "", {0x1.4fa9c3bacb9a4p-4, 0x1.4fa9c3bacb9a4p-4, 0x1.867df389c7397p-4, 0x1.867df389c7397p-4, 0x1.4a76122edb49cp-1}},
+        {{"Ac Kc", "Qc Jc", "Ad Kd", "Qd Jd", "2h 2s", "7h 8h"}, "", {0x1.344500182b3abp-3, 0x1.5d3c17f955c37p-4, 0x1.344500182b3abp-3, 0x1.5d3c17f955c37p-4, 0x1.bdadab075bdaep-3, 0x1.3e461e677be46p-2}},
+        {{"9s 8s", "9h 8h", "Ac Kd"}, "Qc Jc Tc", {0x1.ba35445d21596p-3, 0x1.ba35445d21596p-3, 0x1.22e55dd16f503p-1}},
+    };
+    const HandEvaluatorBitMask ev(false);
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        Call c = holdem(cases[n].hands);
+        c.dead = cards(cases[n].dead);
+        c.numTrials = 2000000;
+        const std::vector<double> got = run(ev, c);
+        double sum = 0;
+        for (size_t i = 0; i < cases[n].hands.size(); ++i)
+        {
+            sum += got[i];
+            EXPECT_EQ(got[i], cases[n].expected[i]) << "case " << n << ", seat " << i << ": " << got[i];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-9) << "case " << n;
+    }
+}
+
+// After the flop and the turn, three to six seats with draws to flushes, straights and
+// split pots: the figures of the walk over every turn and river in deck order, to the
+// last bit.
+TEST(EquityBoard, SeveralSeatsAfterTheFlopKeepTheBitsOfOneWalkInDeckOrder)
+{
+    struct Case
+    {
+        std::initializer_list<const char*> hands;
+        const char* board;
+        const char* dead;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Ah Kh", "Qs Qd", "Jc Tc"}, "9h 8h 2c", "", {0x1.0d5310b9f9c35p-1, 0x1.3d84f613d84f6p-2, 0x1.4fa9d0f06853fp-3}},
+        {{"Ac 5d", "Ad 5c", "As 5h"}, "2c 3d 4s", "", {0x1.555555555555cp-2, 0x1.555555555555cp-2, 0x1.555555555555cp-2}},
+        {{"Kh Qh", "Ks Qs", "Kd Qd", "Kc Qc"}, "Jh Ts 2d", "", {0x1.0e0c7ce0c7ce1p-2, 0x1.0e0c7ce0c7ce1p-2, 0x1.0e0c7ce0c7ce1p-2, 0x1.abb512bb512bbp-3}},
+        {{"7h 6h", "Ac Kc", "9s 9d", "Qh Jd", "2s 2c"}, "Th 8c 2h", "", {0x1.d052ea3c1d053p-3, 0x1.6cd36ee616cd3p-5, 0x1.56b71a9a156b7p-5, 0x1.d052ea3c1d053p-5, 0x1.42ad6e35342adp-1}},
+        {{"Ah 2h", "Ks Kd", "Qc Jc", "5s 4s", "9d 8d", "Tc Th"}, "3h 6h 7c", "4h", {0x1.53b53b53b53b5p-2, 0x1.6c16c16c16c17p-5, 0x1.ba1ba1ba1ba1cp-5, 0x1.a01a01a01a01ap-2, 0x1.075075075075p-3, 0x1.1e11e11e11e12p-5}},
+        {{"Ac Ad", "Kc Kd", "Qh Qs"}, "2c 7c 9d Jc", "", {0x1.db6db6db6db6ep-1, 0x1.8618618618618p-5, 0x1.8618618618618p-6}},
+        {{"Ah Ks", "Ad Kc", "Qs Jd"}, "Th 9c 2s 3d", "", {0x1.6db6db6db6db7p-2, 0x1.6db6db6db6db7p-2, 0x1.2492492492492p-2}},
+    };
+    const HandEvaluatorBitMask ev(false);
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        Call c = holdem(cases[n].hands, cases[n].board);
+        c.dead = cards(cases[n].dead);
+        const std::vector<double> got = run(ev, c);
+        double sum = 0;
+        for (size_t i = 0; i < cases[n].hands.size(); ++i)
+        {
+            sum += got[i];
+            EXPECT_EQ(got[i], cases[n].expected[i]) << "case " << n << ", seat " << i << ": " << got[i];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-9) << "case " << n;
+    }
+}
+
 TEST(EquityPreflop, UnknownSeatsAreDealtAtRandom)
 {
     const HandEvaluatorBitMask ev(false);
@@ -784,4 +858,34 @@ TEST(EquityThreads, SeveralThreadsAtOnce)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(wrong, 0);
+}
+
+// Every board before the flop on several threads at once, each call spreading its own walk
+// over threads as well: every thread gets the figures of one call alone.
+TEST(EquityThreads, MultiWayWalksAtOnceKeepTheirBits)
+{
+    const HandEvaluatorBitMask ev(false);
+    std::vector<Call> calls = {holdem({"Ah Kh", "Qh Jh", "Th 9h"}), holdem({"Ac Ad", "Kc Kd", "Qc Qd", "Jc Jd"}),
+                               holdem({"7c 2d", "7h 2s", "7d 2c"})};
+    for (Call& c : calls)
+        c.numTrials = 2000000;
+    std::vector<std::vector<double>> expected;
+    for (const Call& c : calls)
+        expected.push_back(run(ev, c));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+            {
+                const size_t which = static_cast<size_t>(t + round) % calls.size();
+                const std::vector<double> r = run(ev, calls[which]);
+                for (size_t i = 0; i < calls[which].hands.size(); ++i)
+                    wrong += r[i] != expected[which][i];
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(expected[0][0], 0x1.f86a44e3025cap-2);
 }

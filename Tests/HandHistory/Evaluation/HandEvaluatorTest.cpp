@@ -72,6 +72,10 @@ TEST(HandEvaluatorValue, RefusesWhatIsNoHand)
         {{1, 2, 3, 4, 0}, "unknown card"},
         {{1, 2, 3, 4, 53}, "card above 52"},
         {{1, 2, 3, 4, 4}, "card given twice"},
+        {{52, 2, 3, 4, 5, 52}, "six cards, one given twice"},
+        {{52, 2, 3, 4, 5, 6, 52}, "seven cards, one given twice"},
+        {{1, 2, 3, 4, 5, 6, 53}, "seven cards, the last above 52"},
+        {{0, 2, 3, 4, 5, 6}, "six cards, the first unknown"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ev.getHoldemHandValue(c.cards.data(), static_cast<int>(c.cards.size())), 0u) << c.why;
@@ -149,9 +153,13 @@ TEST(HandEvaluatorValue, LookUpsAgreeWithTheRule)
                 key += ev.cardKey(deck[i]);
                 mask |= ev.cardMask(deck[i]);
             }
+            HandEvaluatorBitMask::KeyedMask hand;
+            for (int i = 0; i < n; ++i)
+                hand = ev.addCard(hand, deck[i]);
             const uint32_t rule = ev.getMaskHandValueByRule(mask, n);
             if (ev.getMaskHandValue(mask, n) != rule || ev.getKeyHandValue(key, mask) != rule ||
-                ev.getHoldemHandValue(deck.data(), n) != rule)
+                ev.getHoldemHandValue(deck.data(), n) != rule || ev.getKeyHandValue(hand) != rule ||
+                ev.valueOfRank(ev.getKeyHandRank(hand)) != rule || ev.getMaskHandRank(mask, n) != ev.getKeyHandRank(hand))
                 ++mismatches;
         }
     EXPECT_EQ(mismatches, 0);
