@@ -9,6 +9,7 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
+#include "Gui/Reports/Filters/ReportDialogCommands.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainMenuIds.h"
@@ -134,13 +135,14 @@ bool commandAvailable(int id)
     case FileImportQuickFilter: return static_cast<bool>(mainMenuServices().importQuickFilters);
     case FileBackup: return static_cast<bool>(WindowMain::services().backup);
     case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
+    case ConfigureReportingOptions: return static_cast<bool>(ReportDialogCommands::get().reportingOptions);
+    case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case ToolsSetupAssist: return static_cast<bool>(WindowMain::services().setupAssistant);
     case FileImportStat:
     case FileImportProfile:
     case FileRestore:
     case ConfigureCustomStats:
     case ConfigureTags:
-    case ConfigureReportingOptions:
     case ConfigureReplayerPrefSeat:
     case ConfigureRangeModelEditor:
     case ConfigureICMOppModelEdit:
@@ -203,6 +205,7 @@ void WindowMain::initMenu()
     configure->Append(ConfigureThemes, "Themes");
     configure->Append(ConfigureTags, "Tags");
     configure->Append(ConfigureReportingOptions, "Reporting Options");
+    configure->Append(ConfigureFilters, "Configure Filters");
     configure->AppendSeparator();
     configure->Append(ConfigureReplayerPrefSeat, "Replayer Preferred Seat");
     configure->Append(ConfigureRangeModelEditor, "&Hand Range Models");
