@@ -263,6 +263,37 @@ TEST_F(PgGuiReportFilterBar, TheFirstBarReadsTheActiveFiltersAndTheFirstDestroye
     EXPECT_FALSE(wxFileExists(filterFile("Tournament"))) << "each section its own file";
 }
 
+TEST_F(PgGuiReportFilterBar, AStakeReadFromTheFileSurvivesUntilTheListsAreFilledAndAnUnknownOneGoes)
+{
+    const wxString limit = wxString::FromUTF8(scalar("SELECT limit_name FROM cash_limit ORDER BY id_limit LIMIT 1"));
+    ASSERT_FALSE(limit.IsEmpty());
+    Filter quick;
+    ReportFilterRules::applyStake(quick, "Cash", limit);
+    {
+        wxFFile file(filterFile("Cash"), "wb");
+        file.Write(ReportFilterRules::encodeActiveFilters(Filter(), quick));
+    }
+    // The bar reads the file before its lists are filled: the stake must not be judged
+    // against the empty list.
+    cbiReportFilters* filters = makeBar("Cash");
+    EXPECT_EQ(selected(filters->getStakeList()), limit);
+    EXPECT_TRUE(global("Cash Quick").hasFilter("Limits"));
+    EXPECT_EQ(filters->getStakeLabel()->GetForegroundColour(), cbiReportFilters::activeColour());
+
+    // A stake the database does not hold is dropped from the stored filter, silently.
+    Filter other;
+    ReportFilterRules::applyStake(other, "Cash", "$500/$1000 NL");
+    ReportFilterRules::applyGame(other, 1);
+    Filter::setGlobalFilter("Cash Quick", other);
+    Counter shown(filters->signalFiltersChanged);
+    filters->populateFilters();
+    EXPECT_EQ(filters->getStakeList()->GetSelection(), 0);
+    EXPECT_FALSE(global("Cash Quick").hasFilter("Limits"));
+    EXPECT_TRUE(global("Cash Quick").hasFilter("Game Type"));
+    EXPECT_NE(filters->getStakeLabel()->GetForegroundColour(), cbiReportFilters::activeColour());
+    EXPECT_EQ(shown.count, 0);
+}
+
 TEST_F(PgGuiReportFilterBar, AFileWithoutExactlyTwoLinesOrDamagedChangesNothingAndIsRewritten)
 {
     Filter kept;
