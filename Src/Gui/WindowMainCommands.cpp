@@ -20,6 +20,7 @@
 #include "Database/PostgresService.h"
 #include "Gui/Hud/wdHudConfig.h"
 #include "Gui/Import/wdImportConfig.h"
+#include "Gui/Reports/Filters/ReportDialogCommands.h"
 #include "Gui/WindowDialogAbout.h"
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMain.h"
@@ -262,9 +263,18 @@ void WindowMain::menuConfigureTags(wxCommandEvent&)
     logNotAvailable("Tag editor");
 }
 
+ReportDialogCommands& ReportDialogCommands::get()
+{
+    static ReportDialogCommands commands;
+    return commands;
+}
+
 void WindowMain::menuConfigureReportingOptions(wxCommandEvent&)
 {
-    logNotAvailable("Reporting options dialog");
+    if (ReportDialogCommands::get().reportingOptions)
+        ReportDialogCommands::get().reportingOptions(this);
+    else
+        logNotAvailable("Reporting options dialog");
 }
 
 void WindowMain::menuConfigureFilters(wxCommandEvent&)

@@ -9,6 +9,7 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/Log.h"
+#include "Gui/Reports/Filters/ReportDialogCommands.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainMenuIds.h"
@@ -135,13 +136,14 @@ bool commandAvailable(int id)
     case FileImportQuickFilter: return static_cast<bool>(mainMenuServices().importQuickFilters);
     case FileBackup: return static_cast<bool>(WindowMain::services().backup);
     case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
+    case ConfigureReportingOptions: return static_cast<bool>(ReportDialogCommands::get().reportingOptions);
+    case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case ToolsSetupAssist: return static_cast<bool>(WindowMain::services().setupAssistant);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case FileRestore:
     case ConfigureTags:
-    case ConfigureReportingOptions:
     case ConfigureReplayerPrefSeat:
     case ConfigureRangeModelEditor:
     case ConfigureICMOppModelEdit:
@@ -204,6 +206,7 @@ void WindowMain::initMenu()
     configure->Append(ConfigureThemes, "Themes");
     configure->Append(ConfigureTags, "Tags");
     configure->Append(ConfigureReportingOptions, "Reporting Options");
+    configure->Append(ConfigureFilters, "Configure Filters");
     configure->AppendSeparator();
     configure->Append(ConfigureReplayerPrefSeat, "Replayer Preferred Seat");
     configure->Append(ConfigureRangeModelEditor, "&Hand Range Models");

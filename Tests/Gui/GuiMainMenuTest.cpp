@@ -75,7 +75,7 @@ TEST_F(GuiMainMenu, MenuBarHasTheExactMenusItemsAndIdentifiers)
           "Import Hud &Profile #12358", "Import Quick &Filter #12359", "-", "&Backup #12362", "&Restore #12363", "-", "E&xit #5006"}},
         {"&Configure",
          {"Sites && Import Options #12345", "-", "Statistics #12344", "Themes #12346", "Tags #12347",
-          "Reporting Options #12348", "-", "Replayer Preferred Seat #12352", "&Hand Range Models #12350",
+          "Reporting Options #12348", "Configure Filters #12349", "-", "Replayer Preferred Seat #12352", "&Hand Range Models #12350",
           "ICM &Opponent Models #12351", "-", "Options >", "  Enable Logging #12353 [x]"}},
         {"&Database",
          {"&Database Management #12364", "-", "&Adjust Stakes #12365", "Currency #12366", "&Export Hands #12367",
@@ -107,7 +107,7 @@ TEST_F(GuiMainMenu, MenuBarHasTheExactMenusItemsAndIdentifiers)
     EXPECT_EQ(m_window->getHudMenu(), menuTitled(bar, "&Hud"));
 
     // The commands without an item have none (their handlers are still bound).
-    for (int id : {12349, 12354, 12355, 12370, 12380, 12381, 12402, 12403, 12404, 12405, 12410, 12414, 12415, 12417,
+    for (int id : {12354, 12355, 12370, 12380, 12381, 12402, 12403, 12404, 12405, 12410, 12414, 12415, 12417,
                    12418, 12428, 12433})
         EXPECT_EQ(bar->FindItem(id), nullptr) << id;
 }

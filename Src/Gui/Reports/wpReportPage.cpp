@@ -10,6 +10,7 @@
 #include "Gui/Controls/Player.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnSignalButton.h"
+#include "Gui/Reports/Filters/cbiReportFilters.h"
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptReportBase.h"
 #include "Gui/Reports/vnQueryCtrlBase.h"
@@ -93,8 +94,10 @@ void wpReportPage::loadControlBarItems(vnControlBar* bar)
         &m_options->sigReportChanged, this, &wpReportPage::changeReport)));
     bar->addControl(m_options);
     controlBarAfterReportOptions(bar);
-    // The report filter bar joins here once it exists; until then the filters of the
-    // page's set change only through changeFilters.
+    m_filters = new cbiReportFilters(bar->itemArea, m_filterSet);
+    m_slots.addSlot(m_filters->signalFiltersChanged.connect(new Slot_0_MemFunc<wpReportPage>(
+        &m_filters->signalFiltersChanged, this, &wpReportPage::changeFilters)));
+    bar->addControl(m_filters);
     btnRefresh(0);
     updateFilterNotice();
     reportsFilterChanged();
@@ -192,8 +195,14 @@ void wpReportPage::updateControlsState()
         rptReportBase* report = m_reports[i].report;
         if (!report || !report->IsShown())
             continue;
-        // The filter bar's game, date, stakes, filters and More Filters switches follow
-        // the report's flags once the bar exists.
+        if (m_filters)
+        {
+            m_filters->allowGameFilter(report->allowGameFilter());
+            m_filters->allowDateFilter(report->allowDateFilter());
+            m_filters->allowLimitFilter(report->allowLimitFilter());
+            m_filters->allowFilters(report->allowFilters());
+            m_filters->allowMoreFilters(report->allowMoreFilters());
+        }
         m_options->allowPlayerSelection(report->allowPlayerSelection());
     }
 }

@@ -4,6 +4,7 @@
 #include "Core/Signals.h"
 #include "Gui/WindowPage.h"
 
+class cbiReportFilters;
 class cbiReportOptions;
 class rptReportBase;
 class vnQueryCtrlBase;
@@ -56,6 +57,7 @@ public:
     const Array<report_entry_t>& getReports() const { return m_reports; }
     const Array<vnQueryCtrlBase*>& getQueryControls() const { return m_controls; }
     cbiReportOptions* getReportOptions() const { return m_options; }
+    cbiReportFilters* getReportFilters() const { return m_filters; }
     wxStaticText* getFilterNotice() const { return m_notice; }
     wxWindow* getRefreshButton() const { return m_refresh; }
     // The report shown now, or null.
@@ -67,6 +69,7 @@ private:
 
     SlotContainer m_slots;
     cbiReportOptions* m_options = nullptr;
+    cbiReportFilters* m_filters = nullptr;
     wxString m_filterSet;
     Array<report_entry_t> m_reports;
     wxBoxSizer* m_sizer = nullptr;

@@ -1,5 +1,7 @@
 #include "Gui/Reports/wpResultsPages.h"
 
+#include "Gui/Reports/Filters/ReportDialogCommands.h"
+
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/WindowMain.h"
 
@@ -63,6 +65,8 @@ wpTourneyStatistics::wpTourneyStatistics(wxWindow* parent, int id)
 
 void ResultsPages::install()
 {
+    // The Configure menu's report dialogs come with the report pages.
+    ReportDialogCommands::install();
     WindowMain::Services& services = WindowMain::services();
     auto previous = services.createPage;
     services.createPage = [previous](const wxString& kind, wxWindow* parent) -> WindowPage* {

@@ -1,0 +1,8 @@
+#include "Gui/Reports/Filters/ReportDialogCommands.h"
+#include "Gui/Reports/Filters/wdReportingOptions.h"
+
+void ReportDialogCommands::install()
+{
+    ReportDialogCommands& commands = get();
+    commands.reportingOptions = [](wxWindow* parent) { wdReportingOptions::open(parent); };
+}
