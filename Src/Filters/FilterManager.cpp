@@ -258,6 +258,10 @@ void FilterManager::loadFilters(bool)
         if (!stream.IsOk())
             logMessage(kComponent + wxString(" (Error)"), "Damaged definitions file: " + path + ": " + stream.GetErrMsg());
         m_loaded = true;
+        // A newer program ships definitions this file has not seen: they are added, and the
+        // file's own definitions stay as the user left them.
+        if (wxFileExists(xmlFile()) && addDefinitionsMissingFrom(xmlFile()))
+            saveFilters(true);
     }
     else if (wxFileExists(xmlFile()))
     {
@@ -265,6 +269,27 @@ void FilterManager::loadFilters(bool)
         saveFilters(true);
     }
     logMessage(kComponent, "Filters loaded.");
+}
+
+bool FilterManager::addDefinitionsMissingFrom(const wxString& xmlPath)
+{
+    Array<st_filter> shipped;
+    serializeFilters(xmlPath, shipped);
+    int added = 0;
+    for (const st_filter& filter : shipped)
+    {
+        bool known = false;
+        for (int i = 0; i < m_filters.getCount() && !known; ++i)
+            known = m_filters[i].game == filter.game && m_filters[i].name == filter.name;
+        if (!known)
+        {
+            m_filters.add(filter);
+            ++added;
+        }
+    }
+    if (added > 0)
+        logMessage(kComponent, wxString::Format("Added %d shipped definitions", added));
+    return added > 0;
 }
 
 void FilterManager::saveFilters(bool fromLoading)

@@ -21,7 +21,8 @@ class wxSerialize;
 // Files, in the data folder's "Filters" folder: "FilterDefinitions.vn4" (the program's
 // serialisation container, version 1013) is the store; when it is missing the shipped
 // "FilterDefinitions.xml" is read once (its templates written with the macros that
-// expandTemplate resolves) and the definitions file is written from it. Every save by the
+// expandTemplate resolves) and the definitions file is written from it; later starts add
+// the XML's definitions whose section and name the file lacks (a newer program's). Every save by the
 // user also exports the definitions to the XML file, templates expanded. Both files are
 // written to a temporary file beside them and renamed over the old one.
 //
@@ -202,6 +203,9 @@ public:
 
     // The blocks of the definitions file, read or written in the stream's direction.
     static void serializeFilters(wxSerialize& stream, Array<st_filter>& filters, bool withTypes);
+    // Adds the definitions of the XML file whose section and name the store lacks; true
+    // when any was added.
+    bool addDefinitionsMissingFrom(const wxString& xmlPath);
     static void serializeFilterDisplays(wxSerialize& stream, Array<st_filter_disp>& displays);
     static void serializeFilterDisplay(wxSerialize& stream, st_filter_display& display);
 

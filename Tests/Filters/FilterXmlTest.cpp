@@ -1,7 +1,9 @@
 // The XML definitions file: macros and their expansion, the first start from the XML file,
 // the export on save, and the shipped file.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,43 @@ TEST(FilterXml, FirstStartReadsTheXmlAndWritesTheDefinitionsFile)
     data.write("FilterDefinitions.xml", xmlFile(""));
     FilterManager restarted;
     EXPECT_EQ(2, restarted.getFilters("Cash").getCount());
+}
+
+TEST(FilterXml, DefinitionsShippedLaterJoinAnExistingDefinitionsFile)
+{
+    DataFolder data;
+    data.write("FilterDefinitions.xml",
+               xmlFile("<Filter game=\"Cash\" name=\"Old\" filter=\"a &gt; 1\" type=\"Toggle\"/>\n"));
+    {
+        FilterManager store;
+        store.loadFilters(false);
+        // One of the user's own, stored.
+        store.addFilter("Cash", "Mine", "mine", "true", 1, "", true);
+        store.saveFilters(true);
+    }
+    // A newer program's XML: one definition changed, two new ones.
+    data.write("FilterDefinitions.xml",
+               xmlFile("<Filter game=\"Cash\" name=\"Old\" filter=\"a &gt; 2\" type=\"Toggle\"/>\n"
+                       "<Filter game=\"Cash\" name=\"New\" filter=\"b &gt; 1\" type=\"Toggle\"/>\n"
+                       "<Filter game=\"Tournament\" name=\"Old\" filter=\"c &gt; 1\" type=\"Toggle\"/>\n"));
+    {
+        LogCapture log;
+        FilterManager store;
+        store.loadFilters(false);
+        EXPECT_EQ("a > 1", utf8(store.getFilterExpr("Cash", "Old"))) << "the file's own definition stays";
+        EXPECT_EQ("true", utf8(store.getFilterExpr("Cash", "Mine")));
+        EXPECT_EQ("b > 1", utf8(store.getFilterExpr("Cash", "New")));
+        EXPECT_TRUE(store.getFilterProtected("Cash", "New"));
+        EXPECT_EQ("c > 1", utf8(store.getFilterExpr("Tournament", "Old"))) << "a name is known per section";
+        EXPECT_EQ(3, store.getFilters("Cash").getCount());
+        const std::vector<std::string> texts = log.texts("FilterManager");
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Added 2 shipped definitions"), texts.end());
+    }
+    // They were written into the definitions file, which now stands without the XML.
+    wxRemoveFile(data.file("FilterDefinitions.xml"));
+    FilterManager restarted;
+    EXPECT_EQ("b > 1", utf8(restarted.getFilterExpr("Cash", "New")));
+    EXPECT_EQ(3, restarted.getFilters("Cash").getCount());
 }
 
 TEST(FilterXml, SavingExportsExpandedTemplatesThatReadBackTheSame)
