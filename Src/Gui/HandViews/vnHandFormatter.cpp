@@ -116,10 +116,39 @@ void vnHandFormatter::HandFormatter::onGame(wxString type, wxString tableType, w
         bigBlind = unit;
 }
 
+namespace
+{
+thread_local int t_settingsScopes = 0;
+thread_local bool t_settingsChecked = false;
+}
+
+HandViewsEnvironment::SettingsScope::SettingsScope()
+{
+    if (t_settingsScopes++ == 0)
+        t_settingsChecked = false;
+}
+
+HandViewsEnvironment::SettingsScope::~SettingsScope()
+{
+    if (--t_settingsScopes == 0)
+        t_settingsChecked = false;
+}
+
+bool HandViewsEnvironment::SettingsScope::checked()
+{
+    return t_settingsScopes > 0 && t_settingsChecked;
+}
+
+void HandViewsEnvironment::SettingsScope::markChecked()
+{
+    t_settingsChecked = t_settingsScopes > 0;
+}
+
 void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatter> formatter)
 {
     if (!formatter)
         return;
+    const HandViewsEnvironment::SettingsScope settings;
     HandFormatter& f = *formatter;
 
     // 1. One element a line.
