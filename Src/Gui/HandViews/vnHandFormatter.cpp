@@ -1,5 +1,7 @@
 #include "Gui/HandViews/vnHandFormatter.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "Core/Buffer.h"
@@ -437,7 +439,16 @@ wxString vnHandFormatter::getRaw() const
 
 wxString formatBigBlinds(double bigBlinds)
 {
-    wxString text = wxString::FromCDouble(bigBlinds, 2);
+    wxString text;
+    // Two decimals with a point whatever the locale, written without a multibyte conversion.
+    char digits[64];
+    const std::to_chars_result written =
+        std::isfinite(bigBlinds) ? std::to_chars(digits, digits + sizeof digits, bigBlinds, std::chars_format::fixed, 2)
+                                 : std::to_chars_result{digits, std::errc::value_too_large};
+    if (written.ec == std::errc())
+        text = wxString::FromAscii(digits, static_cast<size_t>(written.ptr - digits));
+    else
+        text = wxString::FromCDouble(bigBlinds, 2);
     if (text.EndsWith(".00"))
         text.RemoveLast(3);
     else if (text.EndsWith("0"))
