@@ -78,7 +78,13 @@ const std::vector<wxString>& corpusHands(std::string& failure)
                 HandHistoryDatabase::hand_info info;
                 if (!hand.empty() && vnHandHistoryParse(hand, info, true) && !info.normalized_text.empty() &&
                     static_cast<int>(hands.size()) < kCorpusHands)
-                    hands.push_back(info.normalized_text);
+                {
+                    // Stored hands name their site; the builder's site lookup needs an
+                    // active database, which the parse here runs without.
+                    wxString text = info.normalized_text;
+                    text.Replace("<Hand site=\"\"", "<Hand site=\"PokerStars\"", false);
+                    hands.push_back(text);
+                }
                 hand.clear();
             };
             for (int i = 0; i < lines.getCount(); ++i)
@@ -164,13 +170,18 @@ bool benchDatabase(std::string& failure)
 void renderAll(const std::vector<wxString>& hands, benchmark::State& state)
 {
     size_t bytes = 0;
+    int noted = 0;
     for (const wxString& hand : hands)
     {
         SmartPointer<vnHandFormatter::HandFormatter> page(new HtmlHandFormatter(wxString(), 0));
         vnHandFormatter::parseUsing(hand, page);
-        bytes += page->getResult().length();
+        const wxString result = page->getResult();
+        bytes += result.length();
+        noted += result.Contains("watch the c-bet") ? 1 : 0;
     }
     benchmark::DoNotOptimize(bytes);
+    // The pages that show their hand's stored flop note.
+    state.counters["noted_pages"] = noted;
     state.counters["hands"] = static_cast<double>(hands.size());
     state.counters["distinct_hands"] = distinctHands();
 }

@@ -2,6 +2,7 @@
 // "HandFormatting" switches. The HUD reads neither notes nor player statistics.
 
 #include "Gui/HandViews/HandViewsEnvironment.h"
+#include "Core/FileFunctions.h"
 #include "HudApp/Settings/Options.h"
 
 namespace HandViewsEnvironment
@@ -15,6 +16,11 @@ wxString webSiteUrl()
 {
     const wxString url = Options::getString("General", "WebSiteUrl", "https://www.velvane.com");
     return url.empty() ? wxString("https://www.velvane.com") : url;
+}
+
+wxString deckFile(const wxString& name)
+{
+    return wxThemeFile(name, 1);
 }
 
 notes_e streetNotes(const wxString&, const wxString&, bool, Array<wxString>&, Array<wxString>&, Array<wxString>&,

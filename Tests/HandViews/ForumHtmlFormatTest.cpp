@@ -1,5 +1,9 @@
 // The forum markup and HTML forms of the same stored hands.
 
+#include <cstdio>
+
+#include <wx/filename.h>
+
 #include "Core/FileFunctions.h"
 #include "HandViewsFixture.h"
 
@@ -173,4 +177,54 @@ TEST_F(ForumHtmlFormat, HtmlShowdownErrorAndPots)
     EXPECT_TRUE(page.Contains("<br>Main Pot [10 BB]: (Pre 10%, Flop 20%, Turn 30%)"));
     EXPECT_TRUE(page.Contains("<br>Side Pot [6 BB]: (Pre 40%, Flop 50%, Turn 60%)"));
     EXPECT_EQ(1, static_cast<int>(page.Freq('M')));
+}
+
+namespace
+{
+// Replaces a settings file as another program does (the HUD program's store): a new file
+// renamed over the old one, without this process's settings store.
+void writeAsAnotherProgram(const wxString& path, const std::string& text)
+{
+    const std::string temporary = std::string(path.utf8_str().data()) + ".other";
+    FILE* out = std::fopen(temporary.c_str(), "wb");
+    ASSERT_TRUE(out);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    ASSERT_EQ(0, std::rename(temporary.c_str(), path.utf8_str().data()));
+}
+} // namespace
+
+// The switches, the web address and the card images the formatters keep between hands
+// follow every change: one made here, one another program writes into the settings file,
+// and a change of the card deck theme.
+TEST_F(ForumHtmlFormat, KeptSettingsFollowChangesHereInOtherProgramsAndOfTheDeckTheme)
+{
+    const wxString defaultDeck = Options::getDataDirectory() + "/Themes/Default/Deck/";
+    EXPECT_TRUE(render<HtmlHandFormatter>(kHand, wxString(), 0).Contains("<img src=\"" + defaultDeck + "mini_Ah.png\""));
+    set("DisplaySmallCards", false);
+    EXPECT_TRUE(render<HtmlHandFormatter>(kHand, wxString(), 0).Contains("<img src=\"" + defaultDeck + "card_Ah.png\""));
+
+    writeAsAnotherProgram(Options::getDefaultConfigFile(), "[HandFormatting]\nDisplaySmallCards=Y\n");
+    EXPECT_TRUE(render<HtmlHandFormatter>(kHand, wxString(), 0).Contains("<img src=\"" + defaultDeck + "mini_Ah.png\""));
+    writeAsAnotherProgram(Options::getDefaultConfigFile(),
+                          "[HandFormatting]\nDisplaySmallCards=Y\nDisplayMaskPlayerNames=Y\n"
+                          "[General]\nWebSiteUrl=https://example.org\n");
+    EXPECT_TRUE(render<HtmlHandFormatter>(kHand, wxString(), 0).Contains("<b>Hero (BTN): 100 BB</b>"));
+    EXPECT_TRUE(render<TextHandFormatter>(kHand, wxString()).Contains("\nHand converted by Velvane 4: https://example.org\n"));
+    Options::setString("General", "WebSiteUrl", "https://example.net");
+    EXPECT_TRUE(render<TextHandFormatter>(kHand, wxString()).Contains("\nHand converted by Velvane 4: https://example.net\n"));
+
+    // A deck theme of the user's own that holds one card: that card from it, the others
+    // from the default theme, until the theme is changed back.
+    const wxString userDeck = m_user.path() + "/Themes/Red/Deck/";
+    ASSERT_TRUE(wxFileName::Mkdir(userDeck, 0755, wxPATH_MKDIR_FULL));
+    writeAsAnotherProgram(userDeck + "mini_Ah.png", "png");
+    const wxString guiSettings = Options::getConfigDirectory() + "/GuiSettings.cfg";
+    Options::setString("Theme", "Deck", "Red", guiSettings);
+    const wxString red = render<HtmlHandFormatter>(kHand, wxString(), 0);
+    EXPECT_TRUE(red.Contains("<img src=\"" + userDeck + "mini_Ah.png\"")) << red;
+    EXPECT_TRUE(red.Contains("<img src=\"" + defaultDeck + "mini_Kd.png\"")) << red;
+    writeAsAnotherProgram(guiSettings, "[Theme]\nDeck=Default\n");
+    const wxString back = render<HtmlHandFormatter>(kHand, wxString(), 0);
+    EXPECT_TRUE(back.Contains("<img src=\"" + defaultDeck + "mini_Ah.png\"")) << back;
 }

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,12 @@ const char* const Options::defaultSettingsKey = "Vn4qT7rLx2Pm9KwZ3sHd";
 const char* const Options::defaultSupportUrl = "https://www.velvane.com/support";
 
 wxString Options::m_appDirectory;
+
+namespace
+{
+// Changes this process made to settings files (and moves of the user folder).
+std::atomic<unsigned long> g_changeCount{0};
+}
 
 namespace
 {
@@ -285,6 +292,7 @@ void Options::setAppDirectory(const wxString& path)
 {
     std::lock_guard<StaticRecursiveMutex> lock(g_folderLock);
     m_appDirectory = path;
+    ++g_changeCount;
 }
 
 wxString Options::getAppDirectory()
@@ -353,6 +361,7 @@ void Options::setUserDirectory(const wxString& path)
     for (wxString& folder : cache.folders)
         folder.clear();
     cache.documents.clear();
+    ++g_changeCount;
 }
 
 wxString Options::getString(const wxString& group, const wxString& key, const wxString& defaultValue,
@@ -461,8 +470,16 @@ void Options::setString(const wxString& group, const wxString& key, const wxStri
             prepared = prepared.Left(maxValueLength);
     }
     const wxString path = configFile(file);
-    if (!storeSetting(path, group + "/" + key, prepared))
+    const bool stored = storeSetting(path, group + "/" + key, prepared);
+    // Counted once the file holds the change, so a reader that saw the old count reads again.
+    ++g_changeCount;
+    if (!stored)
         reportUnwritableFolder(path);
+}
+
+unsigned long Options::changeCount()
+{
+    return g_changeCount.load();
 }
 
 namespace

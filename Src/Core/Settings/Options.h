@@ -54,6 +54,12 @@ public:
     static int getInteger(const wxString& group, const wxString& key, int defaultValue,
                           const wxString& file = wxString());
 
+    // A count that grows after every change this process makes to a settings file, and
+    // when the user folder is pointed elsewhere. A reader that keeps values it read may
+    // keep them while the count and the file's own stamp (for other programs' changes)
+    // stand still.
+    static unsigned long changeCount();
+
     // The raw "key=value" lines of one section of the file, in file order.
     static Array<wxString> getKeys(const wxString& group, const wxString& file);
 

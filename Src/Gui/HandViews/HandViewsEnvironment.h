@@ -15,6 +15,27 @@ namespace HandViewsEnvironment
 bool setting(const char* key, bool defaultValue);
 // The program's web site, named in the converted hand's heading.
 wxString webSiteUrl();
+// The path of a file of the chosen card deck theme ("Deck/mini_Ah.png"), or of the
+// default theme's when the chosen one lacks it.
+wxString deckFile(const wxString& name);
+
+// While one stands on a thread, the settings a program keeps for the hand views are
+// checked against the settings files once, at the first read, not at every read: the
+// walk over one hand reads them as they stood when it began. Outside one every read
+// checks. Scopes nest.
+class SettingsScope
+{
+public:
+    SettingsScope();
+    ~SettingsScope();
+    SettingsScope(const SettingsScope&) = delete;
+    SettingsScope& operator=(const SettingsScope&) = delete;
+
+    // Whether the kept settings were checked in this thread's scope already.
+    static bool checked();
+    // Notes the check (kept only inside a scope).
+    static void markChecked();
+};
 
 enum notes_e
 {

@@ -2,6 +2,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextHelpers.h"
 #include "Gui/HandViews/HandFormatters.h"
+#include "Gui/HandViews/HandViewsEnvironment.h"
 
 // Names and texts are written as the hand record stores them: the record's writer has
 // escaped them for XML, so they stay inert in the page.
@@ -23,7 +24,6 @@ wxString currencyOf(const wxString& tableType, const wxString& limit)
     return limit.Left(1);
 }
 
-const int kDeckTheme = 1;
 } // namespace
 
 bool HtmlHandFormatter::maskNames() const
@@ -61,7 +61,7 @@ wxString HtmlHandFormatter::cardImages(const wxString& cards) const
     const wxStringArray list = wxTokenize(cards, wxS(" "), false);
     for (int i = 0; i < list.getCount(); ++i)
     {
-        const wxString path = wxThemeFile((small ? wxS("Deck/mini_") : wxS("Deck/card_")) + list[i] + wxS(".png"), kDeckTheme);
+        const wxString path = HandViewsEnvironment::deckFile((small ? wxS("Deck/mini_") : wxS("Deck/card_")) + list[i] + wxS(".png"));
         text += wxS(" <img src=\"") + path + wxS("\" border=\"0\" class=\"inlineimg\" />");
     }
     return text;

@@ -1,5 +1,7 @@
 #include "Gui/HandViews/vnHandFormatter.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "Core/Buffer.h"
@@ -50,7 +52,7 @@ int integer(const wxString& line, const char* name)
 
 bool flag(const wxString& line, const char* name)
 {
-    return attr(line, name) == "true";
+    return attr(line, name) == wxS("true");
 }
 
 // The ante of a limit text: the number after "Ante " up to its end, 0 without one.
@@ -106,7 +108,7 @@ vnHandFormatter::HandFormatter::~HandFormatter() = default;
 
 void vnHandFormatter::HandFormatter::onGame(wxString type, wxString tableType, wxString limit, int, double unit)
 {
-    tournament = tableType != "Cash";
+    tournament = tableType != wxS("Cash");
     gameType = type;
     const int slash = limit.Find('/');
     const wxString rest = slash == wxNOT_FOUND ? limit : limit.Mid(static_cast<size_t>(slash) + 1);
@@ -116,15 +118,44 @@ void vnHandFormatter::HandFormatter::onGame(wxString type, wxString tableType, w
         bigBlind = unit;
 }
 
+namespace
+{
+thread_local int t_settingsScopes = 0;
+thread_local bool t_settingsChecked = false;
+}
+
+HandViewsEnvironment::SettingsScope::SettingsScope()
+{
+    if (t_settingsScopes++ == 0)
+        t_settingsChecked = false;
+}
+
+HandViewsEnvironment::SettingsScope::~SettingsScope()
+{
+    if (--t_settingsScopes == 0)
+        t_settingsChecked = false;
+}
+
+bool HandViewsEnvironment::SettingsScope::checked()
+{
+    return t_settingsScopes > 0 && t_settingsChecked;
+}
+
+void HandViewsEnvironment::SettingsScope::markChecked()
+{
+    t_settingsChecked = t_settingsScopes > 0;
+}
+
 void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatter> formatter)
 {
     if (!formatter)
         return;
+    const HandViewsEnvironment::SettingsScope settings;
     HandFormatter& f = *formatter;
 
     // 1. One element a line.
     wxString split = hand;
-    split.Replace("><", ">\n<");
+    split.Replace(wxS("><"), wxS(">\n<"));
     const wxStringArray lines = wxTokenize(split, "\n", false);
 
     // 2. Header scan.
@@ -157,7 +188,7 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
     {
         Array<wxString> lists[4];
         const HandViewsEnvironment::notes_e read = HandViewsEnvironment::streetNotes(
-            siteName, handNo, headerTableType == "Tournament", lists[0], lists[1], lists[2], lists[3]);
+            siteName, handNo, headerTableType == wxS("Tournament"), lists[0], lists[1], lists[2], lists[3]);
         if (read == HandViewsEnvironment::NOTES_FAILED)
             logMessage("vnReplayer", "Unable to get notes for hand: " + handNo);
         if (read != HandViewsEnvironment::NOTES_NONE)
@@ -194,7 +225,7 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
     for (int i = 0; i < lines.getCount(); ++i)
     {
         const wxString& line = lines[i];
-        if (!startsWith(line, "<Action") || attr(line, "type") != "Post Ante")
+        if (!startsWith(line, "<Action") || attr(line, "type") != wxS("Post Ante"))
             continue;
         double stack = 0;
         if (!attr(line, "stackafter").ToCDouble(&stack))
@@ -227,17 +258,17 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
             const double amount = number(line, "amount");
             const bool allIn = flag(line, "allin");
             const wxString type = attr(line, "type");
-            if (type == "Post SB")
+            if (type == wxS("Post SB"))
                 f.onPostSmallBlind(player, allIn, amount);
-            else if (type == "Post BB")
+            else if (type == wxS("Post BB"))
                 f.onPostBigBlind(player, allIn, amount);
-            else if (type == "Post DB")
+            else if (type == wxS("Post DB"))
                 f.onPostDeadBlind(player, allIn, amount);
-            else if (type == "Straddle")
+            else if (type == wxS("Straddle"))
                 f.onStraddle(player, allIn, amount);
-            else if (type == "JackpotContrib")
+            else if (type == wxS("JackpotContrib"))
                 f.onJackpotContribution(player, amount);
-            else if (type == "Post Ante")
+            else if (type == wxS("Post Ante"))
             {
                 if (!antesDone)
                 {
@@ -255,15 +286,15 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
                     f.onBlindsPosted();
                     blindsPending = false;
                 }
-                if (type == "raise")
+                if (type == wxS("raise"))
                     f.onRaise(player, allIn, amount);
-                else if (type == "call")
+                else if (type == wxS("call"))
                     f.onCall(player, allIn, amount);
-                else if (type == "bet")
+                else if (type == wxS("bet"))
                     f.onBet(player, allIn, amount);
-                else if (type == "fold")
+                else if (type == wxS("fold"))
                     f.onFold(player);
-                else if (type == "check")
+                else if (type == wxS("check"))
                     f.onCheck(player);
             }
         }
@@ -286,22 +317,22 @@ void vnHandFormatter::parseUsing(const wxString& hand, SmartPointer<HandFormatte
                 f.onRunItTimes(run2x);
             }
             int street = -1;
-            if (type == "Down")
+            if (type == wxS("Down"))
             {
                 f.onPreflop(cards, attr(line, "player"), pot);
                 street = 0;
             }
-            else if (type == "Flop")
+            else if (type == wxS("Flop"))
             {
                 f.onFlop(cards, players, run2x, pot);
                 street = 1;
             }
-            else if (type == "Turn")
+            else if (type == wxS("Turn"))
             {
                 f.onTurn(cards, players, run2x, pot);
                 street = 2;
             }
-            else if (type == "River")
+            else if (type == wxS("River"))
             {
                 f.onRiver(cards, players, run2x, pot);
                 street = 3;
@@ -408,7 +439,16 @@ wxString vnHandFormatter::getRaw() const
 
 wxString formatBigBlinds(double bigBlinds)
 {
-    wxString text = wxString::FromCDouble(bigBlinds, 2);
+    wxString text;
+    // Two decimals with a point whatever the locale, written without a multibyte conversion.
+    char digits[64];
+    const std::to_chars_result written =
+        std::isfinite(bigBlinds) ? std::to_chars(digits, digits + sizeof digits, bigBlinds, std::chars_format::fixed, 2)
+                                 : std::to_chars_result{digits, std::errc::value_too_large};
+    if (written.ec == std::errc())
+        text = wxString::FromAscii(digits, static_cast<size_t>(written.ptr - digits));
+    else
+        text = wxString::FromCDouble(bigBlinds, 2);
     if (text.EndsWith(".00"))
         text.RemoveLast(3);
     else if (text.EndsWith("0"))
@@ -475,11 +515,11 @@ wxString playerStatsText(const vnHandFormatter::HandFormatter& formatter, const 
     names.add("3Bet Preflop");
     names.add("Hands");
     int kind = 0;
-    if (formatter.gameType == "Holdem")
+    if (formatter.gameType == wxS("Holdem"))
         kind = 1;
-    else if (formatter.gameType == "Omaha Hi")
+    else if (formatter.gameType == wxS("Omaha Hi"))
         kind = 2;
-    else if (formatter.gameType == "Omaha Hi/Lo")
+    else if (formatter.gameType == wxS("Omaha Hi/Lo"))
         kind = 3;
     Array<wxString> values;
     HandViewsEnvironment::playerStats(formatter.database, player, formatter.site,
