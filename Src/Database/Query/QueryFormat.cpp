@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <exception>
@@ -277,11 +278,15 @@ wxString Query::getFormatted(int column, int decimals, int* invalid)
     {
         if (d.percentNumeratorTokens.getCount() > 0)
         {
-            const QE_Token base = evaluate(d.percentDenominatorTokens, decimals);
-            const wxString text = trimValuePrecision(base);
+            const QE_Token base = d.percentDenominatorTokens.getCount() == 0
+                                      ? QE_Token()
+                                      : m_predicate->evaluateHeld(d.percentDenominatorTokens, decimals);
             if (base.type == QE_Token::TYPE_ERROR)
-                return text;
-            if (text == L"0" || text.StartsWith(L"0.00"))
+                return trimValuePrecision(base);
+            // The shown (cut) text keeps the first characters of the whole one: both begin
+            // with "0.00" or are "0" alike, and the whole text is printed once, not twice.
+            const wxString text = base.getText();
+            if (qeTextIs(text, "0") || (text.length() >= 4 && std::wmemcmp(text.wx_str(), L"0.00", 4) == 0))
             {
                 if (invalid)
                     *invalid = 1;
