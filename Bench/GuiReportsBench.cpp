@@ -87,10 +87,12 @@ public:
     {
         started.store(Clock::now().time_since_epoch().count());
         vnQueryReport::populate(queries);
+        finished.store(Clock::now().time_since_epoch().count());
         if (shouldCancelPopulate())
             ++cancelled;
     }
     std::atomic<Clock::rep> started{0};
+    std::atomic<Clock::rep> finished{0};
     std::atomic<int> cancelled{0};
 };
 
@@ -257,6 +259,9 @@ void ReportPopulation(benchmark::State& state)
     report->setQuery(seriesQuery("population", kPopulationRows), error, false);
     double longest = 0;
     double query = 0;
+    double populateMs = 0;
+    double handOverMs = 0;
+    int rounds = 0;
     for (auto _ : state)
     {
         LoadWatch watch(report);
@@ -286,7 +291,15 @@ void ReportPopulation(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(end - populating).count());
         longest = std::max(longest, w->longestGapMs);
+        const Clock::time_point populated{Clock::duration(report->finished.load())};
+        populateMs += std::chrono::duration<double, std::milli>(populated - populating).count();
+        handOverMs += std::chrono::duration<double, std::milli>(end - populated).count();
+        ++rounds;
     }
+    // The pool thread's part (the rows read and their cells made) and the rest: the
+    // tick that notices the end and the hand-over of the rows to the grid.
+    state.counters["populate_ms"] = rounds ? populateMs / rounds : 0;
+    state.counters["hand_over_ms"] = rounds ? handOverMs / rounds : 0;
     state.counters["rows"] = report->grid->getRowCount();
     state.counters["columns"] = report->grid->getColumnCount();
     state.counters["query_ms"] = query;

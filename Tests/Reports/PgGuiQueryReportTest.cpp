@@ -556,3 +556,33 @@ TEST_F(PgGuiQueryReport, EditTournamentLooksUpTheRowsTournamentNumbersAtTheirSit
     ASSERT_EQ(opened.getCount(), 1);
     EXPECT_EQ(opened[0], 503);
 }
+
+TEST_F(PgGuiQueryReport, EveryCellsTooltipNamesItsOwnRowsValue)
+{
+    // An expression format (whose text the query keeps between rows), a percentage with a
+    // number format, a plain count, over rows whose values all differ.
+    vnQueryReport* report = makeReport(
+        "<query id='tips'><sql><raw><![CDATA[SELECT g AS a, g * 2000 AS b FROM generate_series(1, 4) g WHERE 1=1]]>"
+        "</raw><select name='a' type='int'/><select name='b' type='int'/></sql><display>"
+        "<column title='E' detail='Expr' value='a' format=\"format_number(a, 1, false, false)\"/>"
+        "<column title='P' detail='Pct' value='a / b * 100' format='/%.2f'/>"
+        "<column title='V' detail='Count' value='b' format='/%.0f'/>"
+        "</display></query>",
+        "GridTips");
+    loadNow(report);
+    ASSERT_EQ(report->grid->getRowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+    {
+        const int g = r + 1;
+        SCOPED_TRACE(g);
+        const std::string b = std::to_string(g * 2000);
+        const std::string grouped = b.substr(0, b.size() - 3) + "," + b.substr(b.size() - 3);
+        EXPECT_EQ(utf8(report->grid->getDataIndex(r, 0)), std::to_string(g) + ".0");
+        EXPECT_EQ(utf8(report->grid->getTooltipIndex(r, 0)), "Expr\nValue: " + std::to_string(g) + ".0");
+        EXPECT_EQ(utf8(report->grid->getDataIndex(r, 1)), "0.05");
+        EXPECT_EQ(utf8(report->grid->getTooltipIndex(r, 1)),
+                  "Pct\nValue: 0.05 (" + std::to_string(g) + "/" + grouped + ")");
+        EXPECT_EQ(utf8(report->grid->getDataIndex(r, 2)), b);
+        EXPECT_EQ(utf8(report->grid->getTooltipIndex(r, 2)), "Count\nValue: " + b);
+    }
+}

@@ -266,6 +266,9 @@ public:
     wxString getFormatted(int column, int decimals, int* invalid = nullptr);
     wxString getFormattedSummary(int column, int decimals);
     wxString getToolTip(int column);
+    // The same tooltip for a walk that has just asked getFormatted(column, -1) of the
+    // current row and passes its answer: the cell is not formatted a second time.
+    wxString getToolTip(int column, const wxString& formatted);
     wxString getPercentDetails(int column);
     wxString getPercentDetailsExp(int column);
     bool getPercentExpressions(int column, wxString& numerator, wxString& denominator);
@@ -324,6 +327,11 @@ private:
     void computeDataPoints();
     void evaluateVariables(Array<column_info>& variables, QE_Predicate& predicate);
     QE_Token evaluate(const Array<QE_Token>& tokens, int decimals);
+    // The tooltip of the column around the cell text it shows (the lock is held).
+    wxString toolTipAround(int column, const wxString& text);
+    // A percentage column's parts ("1,234/5,678") written to `parts` (room for 32), or
+    // false with the message of the failure.
+    bool percentParts(int column, wxStringCharType* parts, size_t& length, wxString& failure);
     bool validColumn(int column) const;
     // Runs a use of this query from its query thread, unless the run was cancelled.
     bool useFromThread(const QueryThread* thread, const std::function<void()>& use);

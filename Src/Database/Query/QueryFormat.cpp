@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <exception>
@@ -180,6 +181,31 @@ wxString invalidValueText()
     return wxString::Format("{CLR:%02x%02x%02x}", colour.Red(), colour.Green(), colour.Blue()) + text;
 }
 
+// Two whole numbers and the "/" between them.
+constexpr size_t kWholePartsLength = 32;
+
+// A whole number as wxFormatNumber writes it with no decimals and thousands separators
+// ("-1,234,567"), written without a narrow text in between; returns its length (at most
+// 14).
+size_t writeWholeNumber(wxStringCharType* out, int32_t value)
+{
+    const int64_t number = value;
+    const uint64_t magnitude = number < 0 ? static_cast<uint64_t>(-number) : static_cast<uint64_t>(number);
+    char digits[24];
+    const std::to_chars_result done = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const size_t count = static_cast<size_t>(done.ptr - digits);
+    size_t length = 0;
+    if (number < 0)
+        out[length++] = wxS('-');
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (i > 0 && (count - i) % 3 == 0)
+            out[length++] = wxS(',');
+        out[length++] = static_cast<wxStringCharType>(digits[i]);
+    }
+    return length;
+}
+
 wxString withoutLeadingTag(const wxString& text)
 {
     if (!text.StartsWith(L"{"))
@@ -252,11 +278,15 @@ wxString Query::getFormatted(int column, int decimals, int* invalid)
     {
         if (d.percentNumeratorTokens.getCount() > 0)
         {
-            const QE_Token base = evaluate(d.percentDenominatorTokens, decimals);
-            const wxString text = trimValuePrecision(base);
+            const QE_Token base = d.percentDenominatorTokens.getCount() == 0
+                                      ? QE_Token()
+                                      : m_predicate->evaluateHeld(d.percentDenominatorTokens, decimals);
             if (base.type == QE_Token::TYPE_ERROR)
-                return text;
-            if (text == L"0" || text.StartsWith(L"0.00"))
+                return trimValuePrecision(base);
+            // The shown (cut) text keeps the first characters of the whole one: both begin
+            // with "0.00" or are "0" alike, and the whole text is printed once, not twice.
+            const wxString text = base.getText();
+            if (qeTextIs(text, "0") || (text.length() >= 4 && std::wmemcmp(text.wx_str(), L"0.00", 4) == 0))
             {
                 if (invalid)
                     *invalid = 1;
@@ -353,18 +383,88 @@ wxString Query::getToolTip(int column)
     if (!validColumn(column))
         return wxString();
     const display_info& d = m_displayColumns[column];
-    wxString text = d.formattedText.empty() ? getFormatted(column, -1) : d.formattedText;
+    if (!d.formattedText.empty())
+        return toolTipAround(column, d.formattedText);
+    return toolTipAround(column, getFormatted(column, -1));
+}
+
+wxString Query::getToolTip(int column, const wxString& formatted)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!validColumn(column))
+        return wxString();
+    const display_info& d = m_displayColumns[column];
+    return toolTipAround(column, d.formattedText.empty() ? formatted : d.formattedText);
+}
+
+wxString Query::toolTipAround(int column, const wxString& text)
+{
     if (text.empty())
         return wxString();
-    text = withoutLeadingTag(text);
-    if (text.empty())
-        text = withoutLeadingTag(trimValuePrecision(d.current));
-    if (text.empty())
-        return wxString();
-    wxString tip = d.detail + "\nValue: " + text;
-    if (d.percentNumeratorTokens.getCount() > 0)
-        tip += " (" + getPercentDetails(column) + ")";
+    const display_info& d = m_displayColumns[column];
+    // One leading markup tag is not part of the value.
+    size_t start = 0;
+    if (text[0] == wxS('{'))
+    {
+        const size_t close = text.find(wxS('}'));
+        if (close != wxString::npos)
+            start = close + 1;
+    }
+    const wxString* shown = &text;
+    wxString raw;
+    if (start >= text.length())
+    {
+        raw = withoutLeadingTag(trimValuePrecision(d.current));
+        if (raw.empty())
+            return wxString();
+        shown = &raw;
+        start = 0;
+    }
+    // The parts first, so that the tooltip is allocated once at its size (a report keeps
+    // one per cell).
+    wxStringCharType parts[kWholePartsLength];
+    size_t partsLength = 0;
+    wxString failure;
+    const bool percentage = d.percentNumeratorTokens.getCount() > 0;
+    if (percentage && !percentParts(column, parts, partsLength, failure))
+        partsLength = failure.length();
+    const wxStringCharType* const partsText = failure.empty() ? parts : failure.wx_str();
+    wxString tip;
+    tip.reserve(d.detail.length() + 8 + (shown->length() - start) + (percentage ? partsLength + 3 : 0));
+    tip += d.detail;
+    tip += wxS("\nValue: ");
+    tip.append(*shown, start, wxString::npos);
+    if (percentage)
+    {
+        tip += wxS(" (");
+        tip.append(partsText, partsLength);
+        tip += wxS(')');
+    }
     return tip;
+}
+
+bool Query::percentParts(int column, wxStringCharType* parts, size_t& length, wxString& failure)
+{
+    display_info& d = m_displayColumns[column];
+    // Only read as whole numbers: a real result need not be printed first.
+    const auto wholeOf = [this](const Array<QE_Token>& tokens) {
+        return tokens.getCount() == 0 ? QE_Token().getValueNumberInt()
+                                      : m_predicate->evaluateHeld(tokens, -1).getValueNumberInt();
+    };
+    try
+    {
+        const int32_t numerator = wholeOf(d.percentNumeratorTokens);
+        const int32_t denominator = wholeOf(d.percentDenominatorTokens);
+        length = writeWholeNumber(parts, numerator);
+        parts[length++] = wxS('/');
+        length += writeWholeNumber(parts + length, denominator);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        failure = formatFailure(m_logPrefix, column, d.format, e);
+        return false;
+    }
 }
 
 wxString Query::getPercentDetails(int column)
@@ -376,9 +476,10 @@ wxString Query::getPercentDetails(int column)
     {
         if (d.percentNumeratorTokens.getCount() > 0)
         {
-            const int32_t numerator = evaluate(d.percentNumeratorTokens, -1).getValueNumberInt();
-            const int32_t denominator = evaluate(d.percentDenominatorTokens, -1).getValueNumberInt();
-            return wxFormatNumber(numerator, 0, true) + "/" + wxFormatNumber(denominator, 0, true);
+            wxStringCharType parts[kWholePartsLength];
+            size_t length = 0;
+            wxString failure;
+            return percentParts(column, parts, length, failure) ? wxString(parts, length) : failure;
         }
         if (!d.format.StartsWith(L"_remote"))
             return wxString();

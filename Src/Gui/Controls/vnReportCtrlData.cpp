@@ -220,6 +220,23 @@ void vnReportCtrlData::setDataIndex(int rowIndex, int column, const wxString& te
         row.tooltips[column] = tooltip;
 }
 
+void vnReportCtrlData::setDataIndex(int rowIndex, int column, wxString&& text, wxString&& sort, wxString&& tooltip)
+{
+    Lock lock(m_lock);
+    if (rowIndex < 0 || rowIndex >= m_rows.getCount() || column < 0 || column >= m_columnCount)
+        return;
+    row_info& row = m_rows[rowIndex];
+    if (!cellsOf(row, column))
+        return;
+    if (sort.empty())
+        row.sortTexts[column] = text;
+    else
+        row.sortTexts[column].swap(sort);
+    row.texts[column].swap(text);
+    if (tooltip.length() != 1 || tooltip[0] != wxS('.'))
+        row.tooltips[column].swap(tooltip);
+}
+
 wxString vnReportCtrlData::getData(int row, int column)
 {
     Lock lock(m_lock);

@@ -89,6 +89,9 @@ public:
     void setData(int id, int column, const wxString& text, const wxString& sort, const wxString& tooltip);
     // As setData by index; a tooltip of exactly "." leaves the cell's tooltip as it is.
     void setDataIndex(int row, int column, const wxString& text, const wxString& sort, const wxString& tooltip);
+    // The same, taking the texts over (swapped in; the toolkit's strings cannot move): a
+    // worker that fills many cells hands each text once instead of copying it.
+    void setDataIndex(int row, int column, wxString&& text, wxString&& sort, wxString&& tooltip);
     wxString getData(int row, int column);
     wxString getSortData(int row, int column);
     wxString getTooltip(int row, int column);

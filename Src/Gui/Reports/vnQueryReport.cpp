@@ -177,7 +177,13 @@ void vnQueryReport::populate(Array<SmartPointer<Query>> queries)
             data->setRowCount(read + 1, true);
         data->setRowColor(read, query.getDisplayRowColor());
         for (int j = 0; j < columns; ++j)
-            data->setDataIndex(read, j, query.getFormatted(j, -1), query.getString(j), query.getToolTip(j));
+        {
+            // The tooltip is made around the text the cell shows, formatted once.
+            wxString text = query.getFormatted(j, -1);
+            wxString sort = query.getString(j);
+            wxString tooltip = query.getToolTip(j, text);
+            data->setDataIndex(read, j, std::move(text), std::move(sort), std::move(tooltip));
+        }
         ++read;
     }
     if (read < rows)

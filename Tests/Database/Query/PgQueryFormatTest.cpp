@@ -136,6 +136,45 @@ TEST_F(PgQueryFormat, TooltipsNameTheStatisticTheValueAndAPercentagesParts)
     EXPECT_EQ(utf8(query.getPercentDetails(1)), "");
 }
 
+TEST_F(PgQueryFormat, ATooltipAroundTheShownTextEqualsTheOneThatFormatsTheCellItself)
+{
+    // Every kind of cell: a percentage with a number format, one without a base, a
+    // coloured expression, a failing expression, a text, an empty value, counts in the
+    // thousands with a sign.
+    Query query(rawDefinition(
+        "SELECT 1234567 AS a, -2500 AS b, 0 AS z, 'txt' AS t WHERE 1=1", "a:int b:int z:int t:string",
+        "<column title='P' detail='Pct' value='a / b * 100' format='/%.1f'/>"
+        "<column title='I' detail='Invalid' value='a / z * 100' format='/%.1f'/>"
+        "<column title='C' detail='Coloured' value='a' format=\"'{CLR:ff0000}x'\"/>"
+        "<column title='F' detail='Failing' value='a' format=\"sqrt('abc')\"/>"
+        "<column title='T' detail='Text' value='t' format='/%.1f'/>"
+        "<column title='M' detail='Markup only' value='t' format=\"'{B}'\"/>"));
+    runOne(query);
+    const struct
+    {
+        int column;
+        const char* tooltip;
+    } cases[] = {
+        {0, "Pct\nValue: -49382.7 (1,234,567/-2,500)"},
+        {1, "Invalid\nValue: - (1,234,567/0)"},
+        {2, "Coloured\nValue: x"},
+        {4, "Text\nValue: txt"},
+        {5, "Markup only\nValue: txt"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.column);
+        const wxString shown = query.getFormatted(c.column, -1);
+        EXPECT_EQ(utf8(query.getToolTip(c.column, shown)), c.tooltip);
+        EXPECT_EQ(utf8(query.getToolTip(c.column)), c.tooltip);
+    }
+    const wxString failed = query.getFormatted(3, -1);
+    EXPECT_EQ(query.getToolTip(3, failed), query.getToolTip(3));
+    EXPECT_EQ(utf8(query.getToolTip(3, failed)).rfind("Failing\nValue: Error: ", 0), 0u) << utf8(failed);
+    EXPECT_EQ(utf8(query.getPercentDetails(0)), "1,234,567/-2,500");
+    EXPECT_EQ(query.getToolTip(9, "x"), "");
+}
+
 TEST_F(PgQueryFormat, AnAveragedSummaryDividesTheRunningTotalByTheRows)
 {
     Query query(rawDefinition("SELECT n FROM (VALUES (3), (6), (9), (12)) v(n) WHERE 1=1", "n:int",
