@@ -181,6 +181,9 @@ protected:
     static wxString axisFormatName(int axisFormat);
     // The key stem of a series' saved settings.
     wxString configStem(const wxString& stat);
+    void populateFull(Array<SmartPointer<Query>>& queries);
+    // The info-box lines from the second query.
+    void fillInfo(Array<SmartPointer<Query>>& queries);
     void menuUnzoomEvt(wxCommandEvent& event);
     void menuConfigEvt(wxCommandEvent& event);
 
