@@ -260,10 +260,21 @@ void vnQueryGraph::createQuery(const wxString& filterName)
     manageOverrides(overrides);
 
     stats->remReport(section, name);
+    // A statistic the section lacks would make a query without its column (or without any
+    // column at all, which the server accepts): say so and register nothing, so that the
+    // load fails with the query's error instead of drawing an empty graph.
+    bool missing = false;
+    for (int i = 0; i < statList.getCount(); ++i)
+        if (!stats->getStat(section, statList[i]))
+        {
+            logMessage(kComponentError, "Stat missing: [" + section + "] " + statList[i]);
+            missing = true;
+        }
     Array<wxString> filters = privateCopy(createFilters());
     filters.add(filterName);
-    stats->addReport(section, name, "", statList, filters, useActivePlayer(), Array<StatManager::st_orderby>(),
-                     overrides, false, "", false, true, 0, 0);
+    if (!missing)
+        stats->addReport(section, name, "", statList, filters, useActivePlayer(), Array<StatManager::st_orderby>(),
+                         overrides, false, "", false, true, 0, 0);
     m_definitionSection = section;
 
     Array<wxString> queries;

@@ -449,6 +449,7 @@ void vnQueryGraph::populateFull(Array<SmartPointer<Query>>& queries)
                     values[i] = kNoValue;
             }
         }
+        data->initLabels(k);
         for (int i = 0; i < count; ++i)
         {
             if (axis.format == yaxis_int)
