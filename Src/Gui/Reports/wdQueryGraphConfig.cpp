@@ -42,9 +42,10 @@ void wdQueryGraphConfig::setDatapoints(Array<wxString> titles, Array<wxColour> c
         auto* title = new wxStaticText(this, wxID_ANY, titles[i]);
         m_grid->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
         auto* box = new vnColorBox(this, wxID_ANY, colours[i]);
+        // Fixed at 40 x 15: the cell of a row with a width control is taller than that.
         box->SetMinSize(wxSize(40, 15));
         box->SetMaxSize(wxSize(40, 15));
-        m_grid->Add(box, 0, wxEXPAND | wxALL, 3);
+        m_grid->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
         m_rowWindows.add(title);
         m_rowWindows.add(box);
         m_colours.add(box);
