@@ -222,6 +222,8 @@ void Cancel(benchmark::State& state)
     Array<wxString> names;
     names.add(handsDefinition());
     graph->setQueries(names, error, false);
+    double reloadMs = 0;
+    int rounds = 0;
     for (auto _ : state)
     {
         graph->started = false;
@@ -241,6 +243,8 @@ void Cancel(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         graph->started = false;
         graph->reload(error, false, true);
+        reloadMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++rounds;
         if (!turnUntil(graph, [&] { return graph->cancelled.load() > before; }))
         {
             state.SkipWithError("the population was not cancelled");
@@ -252,6 +256,8 @@ void Cancel(benchmark::State& state)
         turnUntil(graph, [&] { return graph->isLoaded(); }, 60000);
         state.ResumeTiming();
     }
+    // The part of the figure that the reload call itself takes on the GUI thread.
+    state.counters["reload_call_ms"] = rounds ? reloadMs / rounds : 0;
     vnQueryGraph::setAltKeyProbe(nullptr);
 }
 BENCHMARK(Cancel)->Name("QueryGraph/ReloadCancelsFullPopulation100kHands")->UseManualTime()
