@@ -160,10 +160,11 @@ void Population(benchmark::State& state)
     const bool full = state.range(0) == 1;
     for (auto _ : state)
     {
-        // The full path walks the query's rows: it starts from the first one each time.
+        // Each population uses up its run (the fast path lets the rows go, the full path
+        // walks them): the query runs again before each round.
         state.PauseTiming();
         wxString error;
-        if (full && !w->query->execute("QueryGraphBench", Array<wxString>(), QueryFilter(), error))
+        if (!w->query->execute("QueryGraphBench", Array<wxString>(), QueryFilter(), error))
         {
             state.SkipWithError("the query failed");
             break;
@@ -192,6 +193,8 @@ void FirstPaint(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
+        wxString error;
+        w->query->execute("QueryGraphBench", Array<wxString>(), QueryFilter(), error);
         w->graph->prePopulate();
         populateOnce(*w, false);
         turn(nullptr);

@@ -107,9 +107,24 @@ static std::vector<SeriesRef> seriesOf(const Array<vnQueryGraph::yaxis_info>& ax
     return out;
 }
 
+// The display columns that a report query puts before the graph's statistics (the hidden
+// hand key of a hand section): those before the column of the first statistic.
+static int leadingColumns(Query& query, const Array<vnQueryGraph::yaxis_info>& axes)
+{
+    for (const vnQueryGraph::yaxis_info& axis : axes)
+        if (!axis.stats.isEmpty())
+        {
+            for (int c = 0; c < query.getDisplayColCount(); ++c)
+                if (query.getDisplayColStatName(c) == axis.stats[0])
+                    return c;
+            return 0;
+        }
+    return 0;
+}
+
 static void setUpSeries(vnGraphCtrlData& store, Query& query, const Array<vnQueryGraph::yaxis_info>& axes,
                         const std::vector<SeriesRef>& series, bool labels, bool fullPath,
-                        vnGraphCtrlData::fmt_e (*formatOf)(int))
+                        vnGraphCtrlData::fmt_e (*formatOf)(int), int lead)
 {
     int visible = 0;
     for (const vnQueryGraph::yaxis_info& axis : axes)
@@ -139,7 +154,7 @@ static void setUpSeries(vnGraphCtrlData& store, Query& query, const Array<vnQuer
         if (fullPath && !colour.IsOk())
             colour = *wxBLACK;
         store.setDataPointColor(index, colour, width);
-        store.setDataPointDesc(index, query.getDisplayColTitle(index) + suffix);
+        store.setDataPointDesc(index, query.getDisplayColTitle(index + lead) + suffix);
     }
 }
 
@@ -194,20 +209,21 @@ void vnQueryGraph::populate(Array<SmartPointer<Query>> queries)
         return;
     }
 
-    const int seriesColumns = displayColumns - extraKeyColumns - (hasXLabels ? 1 : 0);
+    const int lead = leadingColumns(query, yAxes);
+    const int seriesColumns = displayColumns - lead - extraKeyColumns - (hasXLabels ? 1 : 0);
     const std::vector<SeriesRef> series = seriesOf(yAxes, seriesColumns);
     const int n = static_cast<int>(series.size());
     const int rows = rs->getRowCount();
     data = SmartPointer<vnGraphCtrlData>(new vnGraphCtrlData(n, rows));
-    setUpSeries(*data, query, yAxes, series, false, false, &vnQueryGraph::seriesFormat);
+    setUpSeries(*data, query, yAxes, series, false, false, &vnQueryGraph::seriesFormat, lead);
 
     // Series k reads the first column with its title (two series of one statistic share it).
     std::vector<int> column(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
     {
-        column[k] = k;
-        const wxString title = query.getDisplayColTitle(k);
-        for (int c = 0; c < k; ++c)
+        column[k] = k + lead;
+        const wxString title = query.getDisplayColTitle(k + lead);
+        for (int c = lead; c < k + lead; ++c)
             if (query.getDisplayColTitle(c) == title)
             {
                 column[k] = c;
@@ -268,7 +284,9 @@ void vnQueryGraph::populate(Array<SmartPointer<Query>> queries)
             data->setDataPoint(k, r, noLabel, v, series[k].axis, axis.visible);
         }
     }
+    // The rows are in the store now: the query keeps no copy of them.
     rs.release();
+    query.reset();
     fillInfo(queries);
 }
 
@@ -297,14 +315,15 @@ void vnQueryGraph::populateFull(Array<SmartPointer<Query>>& queries)
     }
     Query& query = *queries[0];
     const int displayColumns = query.getDisplayColCount();
-    const int seriesColumns = displayColumns - extraKeyColumns - (hasXLabels ? 1 : 0);
+    const int lead = leadingColumns(query, yAxes);
+    const int seriesColumns = displayColumns - lead - extraKeyColumns - (hasXLabels ? 1 : 0);
     const std::vector<SeriesRef> series = seriesOf(yAxes, seriesColumns);
     const int n = static_cast<int>(series.size());
     const int rows = query.getRowCount();
     const bool labels = hasXLabels && xAxis != xaxis_sessions;
     const int labelColumn = displayColumns - 1 - extraKeyColumns;
     data = SmartPointer<vnGraphCtrlData>(new vnGraphCtrlData(n, rows));
-    setUpSeries(*data, query, yAxes, series, labels, true, &vnQueryGraph::seriesFormat);
+    setUpSeries(*data, query, yAxes, series, labels, true, &vnQueryGraph::seriesFormat, lead);
 
     const int tracked = std::min(n, kHistorySeries);
     std::vector<double> running(static_cast<size_t>(n), 0.0);
@@ -333,18 +352,18 @@ void vnQueryGraph::populateFull(Array<SmartPointer<Query>>& queries)
             const bool total = axis.statRunningTotal[s];
             if (axis.format == yaxis_text)
             {
-                data->setDataPoint(k, r, label, query.getString(k), a, axis.visible);
+                data->setDataPoint(k, r, label, query.getString(k + lead), a, axis.visible);
                 continue;
             }
             if (axis.format == yaxis_datetime)
             {
-                data->setDataPoint(k, r, label, query.getDateTime(k), a, axis.visible);
+                data->setDataPoint(k, r, label, query.getDateTime(k + lead), a, axis.visible);
                 continue;
             }
             if (axis.format == yaxis_int)
-                data->setDataPoint(k, r, label, static_cast<int>(query.getInt(k)), a, axis.visible);
-            double v = query.getDouble(k);
-            const wxString details = query.getPercentDetailsExp(k);
+                data->setDataPoint(k, r, label, static_cast<int>(query.getInt(k + lead)), a, axis.visible);
+            double v = query.getDouble(k + lead);
+            const wxString details = query.getPercentDetailsExp(k + lead);
             const bool ratio =
                 k < kHistorySeries && (window > 0 || (window == 0 && (fromStart || (!details.empty() && total))));
             if (ratio)
