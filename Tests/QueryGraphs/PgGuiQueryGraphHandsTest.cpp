@@ -1,0 +1,63 @@
+// A query graph of winnings over hands loaded through the report framework from the hands
+// of a real cash file stored by the real import: the temporary definition of the shipped
+// statistic, the active player's rows, the running total the chart draws, and the drawn
+// chart saved as an image.
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "Reports/ReportsFixture.h"
+#include "Gui/Reports/vnQueryGraph.h"
+
+using namespace ReportsTest;
+
+class PgGuiQueryGraphHands : public ReportsFixture
+{
+};
+
+TEST_F(PgGuiQueryGraphHands, WinningsOverTheActivePlayersHandsAreARunningTotalOfTheStoredAmounts)
+{
+    auto* graph = place(new vnQueryGraph(frame, wxID_ANY, "HandsWinnings", "Cash", true));
+    graph->driveTicks(true);
+    graph->setTitle("Winnings");
+    graph->setXAxis(vnQueryGraph::xaxis_hands);
+    graph->addYAxis("Won", vnQueryGraph::yaxis_currency, true, -1, -1, true);
+    graph->addYAxisStat(0, "Amount Won", wxColour(0, 120, 0), 0, false, false, false);
+    // The hand dates ride on an invisible axis (the rows are ordered by them).
+    graph->addYAxis("Dates", vnQueryGraph::yaxis_text, false, -1, -1, false);
+    graph->addYAxisStat(1, "Date", wxColour(), 0, false, false, false);
+    graph->createQuery("");
+    wxString error;
+    ASSERT_TRUE(graph->load(Array<wxString>(), error, false, true)) << utf8(error);
+    for (int i = 0; i < 1000 && !graph->isLoaded(); ++i)
+    {
+        graph->refreshTick();
+        GuiFixture::pumpEvents(10);
+    }
+    ASSERT_TRUE(graph->isLoaded());
+    SmartPointer<vnGraphCtrlData> data = graph->getData();
+    ASSERT_TRUE(data) << utf8(graph->getEmptyText());
+    const std::string where = " FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+                              "WHERE p.player_name = '" + utf8(wxReplace(hero, "'", "''")) + "'";
+    const int hands = std::atoi(scalar("SELECT count(*)" + where).c_str());
+    const double total = std::atof(scalar("SELECT sum(s.amt_won)" + where).c_str());
+    ASSERT_GT(hands, 0);
+    EXPECT_EQ(data->getDataPointSize(0), hands);
+    EXPECT_NEAR(data->getDataPointDouble(0, hands - 1), total, 0.005);
+    EXPECT_EQ(graph->getGraph()->getGraphData().get(), data.get());
+
+    // The chart as drawn, written as an image.
+    graph->getGraph()->Refresh();
+    graph->getGraph()->Update();
+    GuiFixture::pumpEvents(50);
+    TestSupport::TempDir dir;
+    const wxString file = dir.path() + "/hand-graph.png";
+    ASSERT_TRUE(graph->getGraph()->exportGraph(file, error)) << utf8(error);
+    wxImage image(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    // The series' green appears somewhere in the picture.
+    bool green = false;
+    for (int y = 0; y < image.GetHeight() && !green; ++y)
+        for (int x = 0; x < image.GetWidth() && !green; ++x)
+            green = image.GetRed(x, y) < 40 && image.GetGreen(x, y) > 90 && image.GetBlue(x, y) < 40;
+    EXPECT_TRUE(green);
+}
