@@ -40,7 +40,10 @@ public:
     wxString getEmptyText() override;
     void prePopulate() override;
     void postPopulate() override;
+    // The control draws its data: its queries are built without the grids' launch and
+    // player-info columns.
     bool isGraphControl() { return true; }
+    bool queryBuildFlag() override { return isGraphControl(); }
 
     vnCalendar* getCalendar() const { return m_calendar; }
     wxString getStatsSection() const { return m_gameType + " Player"; }

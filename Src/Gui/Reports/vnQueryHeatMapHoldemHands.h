@@ -32,7 +32,10 @@ public:
     wxString getEmptyText() override;
     void prePopulate() override;
     void postPopulate() override;
+    // The control draws its data: its queries are built without the grids' launch and
+    // player-info columns.
     bool isGraphControl() { return true; }
+    bool queryBuildFlag() override { return isGraphControl(); }
 
     vnHeatMap* getHeatMap() const { return m_heatMap; }
     const wxString& getSection() const { return m_section; }

@@ -122,6 +122,18 @@ wxFont vnHeatMap::cellFont() const
     return font;
 }
 
+wxSize vnHeatMap::cellTextExtent(wxDC& dc, const wxString& text)
+{
+    const auto found = m_extents.find(text);
+    if (found != m_extents.end())
+        return found->second;
+    if (m_extents.size() > 4096)
+        m_extents.clear();
+    const wxSize extent = dc.GetTextExtent(text);
+    m_extents.emplace(text, extent);
+    return extent;
+}
+
 wxSize vnHeatMap::getRecommendedSize()
 {
     wxClientDC dc(this);
@@ -236,6 +248,12 @@ void vnHeatMap::paint(wxDC& dc, const wxSize& size)
     if (m_emptyText.empty())
     {
         dc.SetFont(font);
+        const wxString fontKey = font.GetNativeFontInfoDesc();
+        if (fontKey != m_extentFont)
+        {
+            m_extents.clear();
+            m_extentFont = fontKey;
+        }
         const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
         for (const heat_cell& cell : m_cells)
         {
@@ -250,8 +268,8 @@ void vnHeatMap::paint(wxDC& dc, const wxSize& size)
                 valueText.clear();
                 dc.SetTextForeground(grey);
             }
-            const wxSize l = dc.GetTextExtent(cell.label);
-            const wxSize v = valueText.empty() ? wxSize(0, 0) : dc.GetTextExtent(valueText);
+            const wxSize l = cellTextExtent(dc, cell.label);
+            const wxSize v = valueText.empty() ? wxSize(0, 0) : cellTextExtent(dc, valueText);
             const int labelTop = cell.rect.y + (cell.rect.height - l.GetHeight() - v.GetHeight() - 1) / 2;
             dc.DrawText(cell.label, cell.rect.x + (cell.rect.width + 1 - l.GetWidth()) / 2, labelTop);
             if (!valueText.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include <wx/panel.h>
 
 #include "Core/Array.h"
@@ -58,6 +60,9 @@ public:
 
 private:
     wxFont cellFont() const;
+    // Text extents in the cell font, kept between paints (labels never change and value
+    // texts repeat); emptied when the font changes.
+    wxSize cellTextExtent(wxDC& dc, const wxString& text);
     int cellIndex(int row, int col) const;
     void winSize(wxSizeEvent& event);
     void winPaint(wxPaintEvent& event);
@@ -71,4 +76,6 @@ private:
     double m_maxValue = 0;
     int m_selectedIndex = 0;
     wxString m_emptyText;
+    std::unordered_map<wxString, wxSize> m_extents;
+    wxString m_extentFont;
 };
