@@ -3,30 +3,12 @@
 #include "Gui/HandViews/HandFormatters.h"
 #include "Gui/HandViews/HandViewsEnvironment.h"
 
-namespace
-{
-const char* allInText(bool allIn)
-{
-    return allIn ? " and is all-in" : "";
-}
-
-wxString currencyOf(const wxString& tableType, const wxString& limit)
-{
-    if (tableType != "Cash")
-        return wxString();
-    for (size_t i = 0; i < limit.length(); ++i)
-        if (limit[i] >= '0' && limit[i] <= '9')
-            return limit.Left(i);
-    return limit.Left(1);
-}
-} // namespace
+using HandFormatterText::allInText;
+using HandFormatterText::currencyOf;
 
 ForumHandFormatter::PlayerEntry* ForumHandFormatter::find(const wxString& name)
 {
-    for (int i = 0; i < players.getCount(); ++i)
-        if (players[i].name == name)
-            return &players[i];
-    return nullptr;
+    return HandFormatterText::findPlayer(players, name);
 }
 
 wxString ForumHandFormatter::nameOf(const wxString& player)

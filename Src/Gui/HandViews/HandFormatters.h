@@ -5,6 +5,38 @@
 // The three output forms of a hand. Each serves one rendering: made empty, fed by one
 // walk (vnHandFormatter::parseUsing), then asked once for getResult.
 
+// What the three forms share.
+namespace HandFormatterText
+{
+// " and is all-in" for an all-in action, else nothing.
+inline wxString allInText(bool allIn)
+{
+    return allIn ? wxString(wxS(" and is all-in")) : wxString();
+}
+
+// The currency of a cash limit text: what stands before its first digit ("$0.25/$0.50"
+// gives "$"); nothing for tournaments.
+inline wxString currencyOf(const wxString& tableType, const wxString& limit)
+{
+    if (tableType != wxS("Cash"))
+        return wxString();
+    for (size_t i = 0; i < limit.length(); ++i)
+        if (limit[i] >= '0' && limit[i] <= '9')
+            return limit.Left(i);
+    return limit.Left(1);
+}
+
+// The entry of a seated player by name, or null.
+template <class Entry>
+Entry* findPlayer(Array<Entry>& players, const wxString& name)
+{
+    for (int i = 0; i < players.getCount(); ++i)
+        if (players[i].name == name)
+            return &players[i];
+    return nullptr;
+}
+} // namespace HandFormatterText
+
 // Plain text, for the clipboard; follows the copy settings of "HandFormatting".
 class TextHandFormatter : public vnHandFormatter::HandFormatter
 {

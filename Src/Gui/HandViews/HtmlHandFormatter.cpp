@@ -4,27 +4,11 @@
 #include "Gui/HandViews/HandFormatters.h"
 #include "Gui/HandViews/HandViewsEnvironment.h"
 
+using HandFormatterText::allInText;
+using HandFormatterText::currencyOf;
+
 // Names and texts are written as the hand record stores them: the record's writer has
 // escaped them for XML, so they stay inert in the page.
-
-namespace
-{
-wxString allInText(bool allIn)
-{
-    return allIn ? wxString(wxS(" and is all-in")) : wxString();
-}
-
-wxString currencyOf(const wxString& tableType, const wxString& limit)
-{
-    if (tableType != wxS("Cash"))
-        return wxString();
-    for (size_t i = 0; i < limit.length(); ++i)
-        if (limit[i] >= '0' && limit[i] <= '9')
-            return limit.Left(i);
-    return limit.Left(1);
-}
-
-} // namespace
 
 bool HtmlHandFormatter::maskNames() const
 {
@@ -48,10 +32,7 @@ bool HtmlHandFormatter::showRake() const
 
 HtmlHandFormatter::PlayerEntry* HtmlHandFormatter::find(const wxString& name)
 {
-    for (int i = 0; i < players.getCount(); ++i)
-        if (players[i].name == name)
-            return &players[i];
-    return nullptr;
+    return HandFormatterText::findPlayer(players, name);
 }
 
 wxString HtmlHandFormatter::cardImages(const wxString& cards) const

@@ -4,31 +4,12 @@
 #include "Gui/HandViews/HandFormatters.h"
 #include "Gui/HandViews/HandViewsEnvironment.h"
 
-namespace
-{
-const char* allInText(bool allIn)
-{
-    return allIn ? " and is all-in" : "";
-}
-
-// The currency of a cash limit text: what stands before its first digit.
-wxString currencyOf(const wxString& tableType, const wxString& limit)
-{
-    if (tableType != "Cash")
-        return wxString();
-    for (size_t i = 0; i < limit.length(); ++i)
-        if (limit[i] >= '0' && limit[i] <= '9')
-            return limit.Left(i);
-    return limit.Left(1);
-}
-} // namespace
+using HandFormatterText::allInText;
+using HandFormatterText::currencyOf;
 
 TextHandFormatter::PlayerEntry* TextHandFormatter::find(const wxString& name)
 {
-    for (int i = 0; i < players.getCount(); ++i)
-        if (players[i].name == name)
-            return &players[i];
-    return nullptr;
+    return HandFormatterText::findPlayer(players, name);
 }
 
 wxString TextHandFormatter::nameOf(const wxString& player)
