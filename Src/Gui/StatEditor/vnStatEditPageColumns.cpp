@@ -251,19 +251,8 @@ bool vnStatEditPageColumns::validateCurrentItem(bool showSuccess, bool& overwrit
         return true;
     }
     if (nameCtrl->IsEditable() && !m_stats->getColumnExpr(section, name).empty())
-    {
-        if (m_stats->getColumnProtected(section, name))
-        {
-            box("A protected column with the same name already exists.\n\nPlease choose another name.",
-                "Column Already Exists", wxOK | wxICON_ERROR, this);
-            return false;
-        }
-        if (box("A column with the same name already exists.\n\nWould you like to overwrite that column with this "
-                "one?",
-                "Overwrite Existing Column?", wxYES_NO | wxICON_EXCLAMATION, this) != wxYES)
-            return false;
-        overwrite = true;
-    }
+        return StatEditorSupport::confirmNameTaken("column", m_stats->getColumnProtected(section, name), overwrite,
+                                                   this);
     return true;
 }
 

@@ -646,18 +646,7 @@ bool vnStatEditPageStats::validateCurrentItem(bool showSuccess, bool& overwrite)
         return true;
     if (m_stats->getStatValue(section, name).empty())
         return true;
-    if (m_stats->getStatProtected(section, name))
-    {
-        box("A protected statistic with the same name already exists.\n\nPlease choose another name.",
-            "Statistic Already Exists", wxOK | wxICON_ERROR, this);
-        return false;
-    }
-    if (box("A statistic with the same name already exists.\n\nWould you like to overwrite that statistic with this "
-            "one?",
-            "Overwrite Existing Statistic?", wxYES_NO | wxICON_WARNING, this) != wxYES)
-        return false;
-    overwrite = true;
-    return true;
+    return StatEditorSupport::confirmNameTaken("statistic", m_stats->getStatProtected(section, name), overwrite, this);
 }
 
 bool vnStatEditPageStats::validate(void* page)

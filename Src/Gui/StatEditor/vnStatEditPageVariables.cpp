@@ -199,19 +199,8 @@ bool vnStatEditPageVariables::validateCurrentItem(bool showSuccess, bool& overwr
         return true;
     }
     if (nameCtrl->IsEditable() && !m_stats->getVariableExpr(section, name).empty())
-    {
-        if (m_stats->getVariableProtected(section, name))
-        {
-            box("A protected variable with the same name already exists.\n\nPlease choose another name.",
-                "Variable Already Exists", wxOK | wxICON_ERROR, this);
-            return false;
-        }
-        if (box("A variable with the same name already exists.\n\nWould you like to overwrite that variable with "
-                "this one?",
-                "Overwrite Existing Variable?", wxYES_NO | wxICON_EXCLAMATION, this) != wxYES)
-            return false;
-        overwrite = true;
-    }
+        return StatEditorSupport::confirmNameTaken("variable", m_stats->getVariableProtected(section, name),
+                                                   overwrite, this);
     return true;
 }
 
