@@ -37,15 +37,18 @@ void error(wxWindow* parent, const wxString& message, const wxString& caption)
     ask(parent, message, caption, wxOK | wxICON_ERROR);
 }
 
-// Line breaks of the file's one-line values: a backslash and the letter n.
+// Line breaks of the file's one-line values are a backslash and the letter n. The settings
+// store writes every line break of a value in that form (and a backslash as two), so the
+// value is handed over with plain line feeds.
 wxString encodeBreaks(const wxString& text)
 {
     wxString out = text;
     out.Replace("\r\n", "\n");
-    out.Replace("\n", "\\n");
     return out;
 }
 
+// The store reads the file's backslash-n back as a line break; one left as text (a file
+// that wrote its backslashes doubled) becomes a line break too.
 wxString decodeBreaks(const wxString& text)
 {
     wxString out = text;
