@@ -279,7 +279,8 @@ void WindowMain::menuConfigureReportingOptions(wxCommandEvent&)
 
 void WindowMain::menuConfigureFilters(wxCommandEvent&)
 {
-    logNotAvailable("Filter layouts dialog");
+    if (ReportDialogCommands::get().configureFilters)
+        ReportDialogCommands::get().configureFilters(this);
 }
 
 void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
