@@ -20,6 +20,7 @@
 #include "HandViewsFixture.h"
 #include "Import/LookupServices.h"
 #include "Sites/ImportStarsRunSupport.h"
+#include "Sites/StoredHandsServices.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 #include "Support/TestSupport.h"
@@ -36,30 +37,10 @@ protected:
         ImportWriterFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        LookupServices::install();
-        PokerStarsServices::ExchangeRates rates = PokerStarsServices::setExchangeRates({});
-        rates.downloadHistoricalRates = nullptr;
-        PokerStarsServices::setExchangeRates(rates);
-        using Variables = HandHistoryDatabaseImport::DatabaseVariables;
-        Variables::SessionRateHooks sessions = Variables::setSessionRateHooks({});
-        sessions.downloadHistoricalRates = nullptr;
-        Variables::setSessionRateHooks(sessions);
-        Variables::TourneyHooks tourneys = Variables::setTourneyHooks({});
-        tourneys.downloadHistoricalRates = nullptr;
-        Variables::setTourneyHooks(tourneys);
-        Query::installHooks();
-        FilterQueryServices::install();
+        // What the program installs at start, without the network.
+        StoredHandsServices::installOffline();
         m_previousApp = Options::getAppDirectory();
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(utf8(m_app.path())) / "Data";
-        fs::create_directories(data);
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VN_SOURCE_DIR) / "Data"))
-        {
-            if (entry.path().filename() == "Filters")
-                fs::copy(entry.path(), data / "Filters", fs::copy_options::recursive);
-            else
-                fs::create_symlink(entry.path(), data / entry.path().filename());
-        }
+        StoredHandsServices::linkShippedData(m_app.path());
         Options::setAppDirectory(m_app.path());
         StatManager::inst()->loadStats();
         wxString error;
