@@ -23,6 +23,7 @@
 #include "Core/Platform/XOwnDisplay.h"
 #include "Database/PostgresConnection.h"
 #include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
 #include "OverlayTestSupport.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
@@ -129,44 +130,25 @@ private:
     PGconn* m_conn;
 };
 
-class GuiOneHandRoad : public GuiFixture
+class GuiOneHandRoad : public ProgramRoadFixture
 {
 protected:
+    GuiOneHandRoad() : ProgramRoadFixture("vn_road") {}
+
     void SetUp() override
     {
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        if (!PgFixture::serverConfigured())
-            GTEST_SKIP() << "no test PostgreSQL server";
-        if (!wxFileExists(VN_BINARY_DIR "/Velvane4") || !wxFileExists(VN_BINARY_DIR "/VelvaneHud4"))
-            GTEST_SKIP() << "the programs are not built";
-        chmod(m_user.path().utf8_str(), 0755);
-        wxString error;
-        Options::setAppDirectory(VN_BINARY_DIR);
-        m_created = PostgresConnection::createDatabase(m_database, PgFixture::host(), PgFixture::port(),
-                                                       PgFixture::user(), PgFixture::password(), error);
-        ASSERT_TRUE(m_created) << utf8(error);
+        setUpRoad(m_stars.path(), true);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(wxFileName::Mkdir(m_stars.path() + "/Ann", 0755, wxPATH_MKDIR_FULL));
-        m_app = makeApplicationFolder(m_user.path(), VN_BINARY_DIR);
-        ASSERT_FALSE(m_app.empty());
-        writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                          PgFixture::password(), m_stars.path()});
     }
-    void TearDown() override
-    {
-        Options::setUserDirectory(wxString());
-        wxString error;
-        if (m_created)
-            PostgresConnection::destroyDatabase(m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                                PgFixture::password(), error);
-    }
-
     wxString historyFile() const
     {
         return m_stars.path() + "/Ann/HH20240115 " + kTable + " - $0.05-$0.10 - USD No Limit Hold'em.txt";
     }
-    wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
 
     wxString hudLog() const { return m_user.path() + "/Logs/VelvaneHud4.log"; }
 
@@ -209,12 +191,7 @@ protected:
         return read;
     }
 
-    TestSupport::TempDir m_user;
-    TestSupport::TempDir m_stars;
-    wxString m_app;
-    wxString m_database = wxString::Format("vn_road_%d", static_cast<int>(getpid()));
-    bool m_created = false;
-};
+    };
 } // namespace
 
 TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheCloseEndsEverything)

@@ -25,46 +25,14 @@
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
 
 using namespace ProgramRoad;
 
 namespace
 {
-// The rows of a CSV file as the report export writes it: every field quoted, quotes
-// doubled, LF line ends.
-std::vector<std::vector<std::string>> csvRows(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (quoted)
-        {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        }
-        else if (c == '"')
-            quoted = true;
-        else if (c == ',')
-            rows.back().push_back(std::exchange(field, std::string()));
-        else if (c == '\n')
-        {
-            rows.back().push_back(std::exchange(field, std::string()));
-            rows.emplace_back();
-        }
-        else
-            field += c;
-    }
-    rows.back().push_back(field);
-    return rows;
-}
+using TestSupport::csvRows;
 
 class Database
 {
@@ -88,21 +56,21 @@ private:
     PGconn* m_conn;
 };
 
-class GuiResultsReportRoad : public GuiFixture
+class GuiResultsReportRoad : public ProgramRoadFixture
 {
 protected:
+    GuiResultsReportRoad() : ProgramRoadFixture("vn_results") {}
+
     void SetUp() override
     {
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        if (!PgFixture::serverConfigured())
-            GTEST_SKIP() << "no test PostgreSQL server";
         if (TestSupport::env("VN_CORPUS_DIR").empty())
             GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        if (!wxFileExists(VN_BINARY_DIR "/Velvane4"))
-            GTEST_SKIP() << "Velvane4 is not built";
-        chmod(m_user.path().utf8_str(), 0755);
+        setUpRoad(m_stars.path() + "/Watched");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // Copies of the site's cash files, in a folder of the test's own.
         const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
         wxArrayString files;
@@ -111,16 +79,6 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
         for (const wxString& file : files)
             ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        wxString error;
-        Options::setAppDirectory(VN_BINARY_DIR);
-        m_created = PostgresConnection::createDatabase(m_database, PgFixture::host(), PgFixture::port(),
-                                                       PgFixture::user(), PgFixture::password(), error);
-        ASSERT_TRUE(m_created) << utf8(error);
-        ASSERT_TRUE(wxFileName::Mkdir(m_stars.path() + "/Watched", 0755, wxPATH_MKDIR_FULL));
-        m_app = makeApplicationFolder(m_user.path(), VN_BINARY_DIR);
-        ASSERT_FALSE(m_app.empty());
-        writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                          PgFixture::password(), m_stars.path() + "/Watched"});
         // No automatic import gets in the way of the manual one.
         Options::setUserDirectory(m_user.path());
         ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
@@ -129,33 +87,8 @@ protected:
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
-    void TearDown() override
-    {
-        Options::setUserDirectory(wxString());
-        wxString error;
-        if (m_created)
-            PostgresConnection::destroyDatabase(m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                                PgFixture::password(), error);
-    }
-
     wxString hands() const { return m_stars.path() + "/Copies"; }
-    wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
-    wxString pictures() const
-    {
-        const std::string keep = TestSupport::env("VN_TEST_SHOTS");
-        return (keep.empty() ? m_user.path() : wxString::FromUTF8(keep)) + "/pictures";
-    }
 
-    // The shown window of the program with the title, once it is there and has the focus.
-    Window await(Display* display, pid_t pid, const std::string& title)
-    {
-        Window found = 0;
-        if (!eventually([&] { return (found = windowOf(display, pid, title)) != 0; }, 20000))
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        xdotool({"windowfocus", "--sync", std::to_string(found)});
-        return found;
-    }
 
     // What the import told the user, and the errors, for a failure's message.
     std::string importLog() const
@@ -167,12 +100,7 @@ protected:
         return text;
     }
 
-    TestSupport::TempDir m_user;
-    TestSupport::TempDir m_stars;
-    wxString m_app;
-    wxString m_database = wxString::Format("vn_results_%d", static_cast<int>(getpid()));
-    bool m_created = false;
-};
+    };
 } // namespace
 
 TEST_F(GuiResultsReportRoad, ImportedHandsShowInThePlayerSummaryItsExportAndTheSiteSummary)

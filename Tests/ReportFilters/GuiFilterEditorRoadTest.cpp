@@ -18,74 +18,41 @@
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
 
 using namespace ProgramRoad;
 
 namespace
 {
-class GuiFilterEditorRoad : public GuiFixture
+class GuiFilterEditorRoad : public ProgramRoadFixture
 {
 protected:
+    GuiFilterEditorRoad() : ProgramRoadFixture("vn_feditor") {}
+
     void SetUp() override
     {
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        if (!PgFixture::serverConfigured())
-            GTEST_SKIP() << "no test PostgreSQL server";
         if (TestSupport::env("VN_CORPUS_DIR").empty())
             GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        if (!wxFileExists(VN_BINARY_DIR "/Velvane4"))
-            GTEST_SKIP() << "Velvane4 is not built";
-        chmod(m_user.path().utf8_str(), 0755);
-        wxString error;
-        Options::setAppDirectory(VN_BINARY_DIR);
-        m_created = PostgresConnection::createDatabase(m_database, PgFixture::host(), PgFixture::port(),
-                                                       PgFixture::user(), PgFixture::password(), error);
-        ASSERT_TRUE(m_created) << utf8(error);
-        ASSERT_TRUE(wxFileName::Mkdir(watched(), 0755, wxPATH_MKDIR_FULL));
-        m_app = makeApplicationFolder(m_user.path(), VN_BINARY_DIR);
-        ASSERT_FALSE(m_app.empty());
-        writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                          PgFixture::password(), watched()});
+        setUpRoad(watched());
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Options::setUserDirectory(m_user.path());
         m_config = Options::getConfigDirectory();
         Options::setUserDirectory(wxString());
     }
-    void TearDown() override
-    {
-        Options::setUserDirectory(wxString());
-        wxString error;
-        if (m_created)
-            PostgresConnection::destroyDatabase(m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                                PgFixture::password(), error);
-    }
-
     wxString watched() const { return m_stars.path() + "/Watched"; }
-    wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
     std::string tail() const
     {
         const std::string log = readFile(mainLog());
         return log.size() > 3000 ? log.substr(log.size() - 3000) : log;
     }
-    Window await(Display* display, pid_t pid, const std::string& title, int timeoutMs = 20000)
-    {
-        Window found = 0;
-        if (!eventually([&] { return (found = windowOf(display, pid, title)) != 0; }, timeoutMs))
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        xdotool({"windowfocus", "--sync", std::to_string(found)});
-        return found;
-    }
 
-    TestSupport::TempDir m_user;
-    TestSupport::TempDir m_stars;
-    wxString m_app;
     wxString m_config;
-    wxString m_database = wxString::Format("vn_feditor_%d", static_cast<int>(getpid()));
-    bool m_created = false;
-};
+    };
 } // namespace
 
 TEST_F(GuiFilterEditorRoad, TheConfigureMenuOpensTheFilterEditor)

@@ -15,35 +15,27 @@
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
 
 using namespace ProgramRoad;
 
 namespace
 {
-class GuiStatEditorProgram : public GuiFixture
+class GuiStatEditorProgram : public ProgramRoadFixture
 {
 protected:
+    GuiStatEditorProgram() : ProgramRoadFixture("vn_stateditor") {}
+
     void SetUp() override
     {
         GuiFixture::SetUp();
         if (IsSkipped())
             return;
-        if (!PgFixture::serverConfigured())
-            GTEST_SKIP() << "no test PostgreSQL server";
-        if (!wxFileExists(VN_BINARY_DIR "/Velvane4"))
-            GTEST_SKIP() << "Velvane4 is not built";
-        chmod(m_user.path().utf8_str(), 0755);
+        setUpRoad(m_stars.path() + "/Watched");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         wxString error;
-        Options::setAppDirectory(VN_BINARY_DIR);
-        m_created = PostgresConnection::createDatabase(m_database, PgFixture::host(), PgFixture::port(),
-                                                       PgFixture::user(), PgFixture::password(), error);
-        ASSERT_TRUE(m_created) << utf8(error);
-        ASSERT_TRUE(wxFileName::Mkdir(m_stars.path() + "/Watched", 0755, wxPATH_MKDIR_FULL));
-        m_app = makeApplicationFolder(m_user.path(), VN_BINARY_DIR);
-        ASSERT_FALSE(m_app.empty());
-        writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                          PgFixture::password(), m_stars.path() + "/Watched"});
 
         // A statistic file made from the shipped definitions with one statistic added.
         Options::setAppDirectory(VN_SOURCE_DIR);
@@ -59,31 +51,7 @@ protected:
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
-    void TearDown() override
-    {
-        Options::setUserDirectory(wxString());
-        wxString error;
-        if (m_created)
-            PostgresConnection::destroyDatabase(m_database, PgFixture::host(), PgFixture::port(), PgFixture::user(),
-                                                PgFixture::password(), error);
-    }
-
     wxString statFile() const { return m_files.path() + "/road.vn4stat"; }
-    wxString mainLog() const { return m_user.path() + "/Logs/Velvane4.log"; }
-    wxString pictures() const
-    {
-        const std::string keep = TestSupport::env("VN_TEST_SHOTS");
-        return (keep.empty() ? m_user.path() : wxString::FromUTF8(keep)) + "/pictures";
-    }
-    Window await(Display* display, pid_t pid, const std::string& title, int timeoutMs = 20000)
-    {
-        Window found = 0;
-        if (!eventually([&] { return (found = windowOf(display, pid, title)) != 0; }, timeoutMs))
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        xdotool({"windowfocus", "--sync", std::to_string(found)});
-        return found;
-    }
     std::string titles(Display* display, pid_t pid)
     {
         std::string out;
@@ -103,13 +71,8 @@ protected:
         return value;
     }
 
-    TestSupport::TempDir m_user;
-    TestSupport::TempDir m_stars;
     TestSupport::TempDir m_files;
-    wxString m_app;
-    wxString m_database = wxString::Format("vn_stateditor_%d", static_cast<int>(getpid()));
-    bool m_created = false;
-};
+    };
 } // namespace
 
 TEST_F(GuiStatEditorProgram, ConfigureStatisticsOpensTheWindowAndFileImportStatisticSavesAtOnce)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <wx/arrstr.h>
 
@@ -109,5 +110,38 @@ std::vector<wxString> logTexts(const wxString& logFile, const wxString& componen
             texts.push_back(line.Mid(static_cast<size_t>(at) + marker.length()));
     }
     return texts;
+}
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quoted)
+        {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        }
+        else if (c == '"')
+            quoted = true;
+        else if (c == ',')
+            rows.back().push_back(std::exchange(field, std::string()));
+        else if (c == '\n')
+        {
+            rows.back().push_back(std::exchange(field, std::string()));
+            rows.emplace_back();
+        }
+        else
+            field += c;
+    }
+    rows.back().push_back(field);
+    return rows;
 }
 }

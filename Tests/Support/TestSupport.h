@@ -61,4 +61,8 @@ private:
 // The texts of the lines of a program log file written under the component: what follows
 // "[<component>] " on each carriage-return-ended line, in file order.
 std::vector<wxString> logTexts(const wxString& logFile, const wxString& component);
+
+// The rows of a CSV file as the report export writes it (every field quoted, quotes
+// doubled, LF line ends): one vector of fields per line.
+std::vector<std::vector<std::string>> csvRows(const std::string& text);
 }
