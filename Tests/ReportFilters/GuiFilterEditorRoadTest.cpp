@@ -57,19 +57,13 @@ protected:
 
 TEST_F(GuiFilterEditorRoad, TheConfigureMenuOpensTheFilterEditor)
 {
-    Display* display = vnxOpenOwnDisplay();
+    OwnDisplay own;
+    Display* display = own.get();
     ASSERT_NE(display, nullptr);
-    struct Closer
-    {
-        Display* d;
-        ~Closer() { vnxCloseOwnDisplay(d); }
-    } closer{display};
 
     ProgramRun run(m_user.path(), m_app);
-    Window main = 0;
-    ASSERT_TRUE(eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; }, 60000))
-        << run.output();
-    ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "Initializing Main Window") >= 0; }, 20000));
+    const Window main = awaitMainWindow(display, run, mainLog());
+    ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     bool opened = false;

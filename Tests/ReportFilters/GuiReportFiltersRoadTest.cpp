@@ -76,20 +76,14 @@ protected:
 
 TEST_F(GuiReportFiltersRoad, ADayChosenInTheCashBarShowsInThePlayerSummaryAndSurvivesTheRun)
 {
-    Display* display = vnxOpenOwnDisplay();
+    OwnDisplay ownDisplay;
+    Display* display = ownDisplay.get();
     ASSERT_NE(display, nullptr);
-    struct Closer
-    {
-        Display* d;
-        ~Closer() { vnxCloseOwnDisplay(d); }
-    } closer{display};
     const std::string database = utf8(m_database);
 
     ProgramRun run(m_user.path(), m_app);
-    Window main = 0;
-    ASSERT_TRUE(eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; }, 60000))
-        << run.output();
-    ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "Initializing Main Window") >= 0; }, 20000));
+    const Window main = awaitMainWindow(display, run, mainLog());
+    ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     // The hands: the file dropped into the watched folder while the hands are watched.

@@ -343,13 +343,13 @@ private:
 
 // The started program's main window once the splash has handed over to it (the main log's
 // "Initializing Main Window"), or 0 when either has not come: a minute for the window, as
-// a cold start on a busy machine takes, and ten seconds more for the line.
+// a cold start on a busy machine takes, and twenty seconds more for the line.
 inline Window awaitMainWindow(Display* display, const ProgramRun& run, const wxString& mainLog)
 {
     Window main = 0;
     if (!eventually([&] { return (main = windowOf(display, run.pid(), kMainTitle)) != 0; }, 60000))
         return 0;
-    if (!eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 10000))
+    if (!eventually([&] { return lineOf(logLines(mainLog), "Initializing Main Window") >= 0; }, 20000))
         return 0;
     return main;
 }
