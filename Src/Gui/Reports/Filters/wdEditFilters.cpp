@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include "Core/MessageBox.h"
@@ -55,6 +56,59 @@ wxString decodeBreaks(const wxString& text)
     out.Replace("\\n", "\n");
     return out;
 }
+Array<wxString> copyNames(const Array<wxString>& names)
+{
+    Array<wxString> out;
+    for (int i = 0; i < names.getCount(); ++i)
+        out.add(names[i]);
+    return out;
+}
+
+// One group of the layout tree; its sub-groups are the item's child items.
+class FilterDisplayTreeItemData : public wxTreeItemData
+{
+public:
+    explicit FilterDisplayTreeItemData(const FilterManager::st_filter_display& node)
+        : name(node.name), type(node.kind), columns(node.columns), filters(copyNames(node.filters))
+    {
+    }
+    wxString name;
+    int32_t type = 0;
+    int32_t columns = 0;
+    Array<wxString> filters;
+};
+
+FilterDisplayTreeItemData* dataOf(const wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    return item.IsOk() ? static_cast<FilterDisplayTreeItemData*>(tree->GetItemData(item)) : nullptr;
+}
+
+// The column count as the user typed it: "3.7" is 3, "1,000" is 1000, anything else 0.
+int readColumns(const wxString& text)
+{
+    wxString plain = text;
+    const int point = plain.Find('.');
+    if (point != wxNOT_FOUND)
+        plain = plain.Left(point);
+    int value = wxGetAsInt(plain, 10, 0);
+    if (value == 0 && plain.Find(',') != wxNOT_FOUND)
+    {
+        plain.Replace(",", "");
+        value = wxGetAsInt(plain, 10, 0);
+    }
+    return value;
+}
+
+bool isWithin(const wxTreeCtrl* tree, wxTreeItemId item, const wxTreeItemId& ancestor)
+{
+    while (item.IsOk())
+    {
+        if (item == ancestor)
+            return true;
+        item = tree->GetItemParent(item);
+    }
+    return false;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(wdEditFilters, WindowDialog)
@@ -67,6 +121,19 @@ wxBEGIN_EVENT_TABLE(wdEditFilters, WindowDialog)
     EVT_BUTTON(wdEditFilters::ID_EXPORT, wdEditFilters::btnExp)
     EVT_BUTTON(wdEditFilters::ID_IMPORT, wdEditFilters::btnImp)
     EVT_CHOICE(wdEditFilters::ID_TYPE, wdEditFilters::cmbType)
+    EVT_CHOICE(wdEditFilters::ID_DISP_SECTION, wdEditFilters::cmbChange)
+    EVT_TREE_SEL_CHANGING(wdEditFilters::ID_TREE, wdEditFilters::treSelChanging)
+    EVT_TREE_SEL_CHANGED(wdEditFilters::ID_TREE, wdEditFilters::treSelChanged)
+    EVT_TREE_BEGIN_DRAG(wdEditFilters::ID_TREE, wdEditFilters::treDragBegin)
+    EVT_TREE_END_DRAG(wdEditFilters::ID_TREE, wdEditFilters::treDragEnd)
+    EVT_BUTTON(wdEditFilters::ID_NEW_GRP, wdEditFilters::btnNewGrp)
+    EVT_BUTTON(wdEditFilters::ID_REM_GRP, wdEditFilters::btnRemGrp)
+    EVT_BUTTON(wdEditFilters::ID_SAV_GRP, wdEditFilters::btnSavGrp)
+    EVT_BUTTON(wdEditFilters::ID_FILTER_ADD, wdEditFilters::btnFilterAdd)
+    EVT_BUTTON(wdEditFilters::ID_FILTER_REM, wdEditFilters::btnFilterRem)
+    EVT_BUTTON(wdEditFilters::ID_FILTER_UP, wdEditFilters::btnFilterMvUp)
+    EVT_BUTTON(wdEditFilters::ID_FILTER_DN, wdEditFilters::btnFilterMvDn)
+    EVT_BUTTON(wdEditFilters::ID_SAV_GRP_EDIT, wdEditFilters::btnSavGrpEdit)
 wxEND_EVENT_TABLE()
 
 std::function<void()>& wdEditFilters::bell()
@@ -91,6 +158,9 @@ wdEditFilters::wdEditFilters(wxWindow* parent)
     auto* filtersPage = new wxPanel(this);
     initFilters(filtersPage);
     m_pages->addPage("Filters", filtersPage);
+    auto* displayPage = new wxPanel(this);
+    initDisplay(displayPage);
+    m_pages->addPage("Display Settings", displayPage);
     m_pages->show();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -188,6 +258,406 @@ void wdEditFilters::initFilters(wxWindow* page)
         &m_list->sigAllowRowChange, this, &wdEditFilters::lstChangeAllow)));
     m_slots.addSlot(m_list->sigRowChanged.connect(
         new Slot_1_MemFunc<wdEditFilters, int>(&m_list->sigRowChanged, this, &wdEditFilters::lstChange)));
+}
+
+void wdEditFilters::initDisplay(wxWindow* page)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* groups = new wxStaticBoxSizer(wxVERTICAL, page, "Filter Groups");
+    wxWindow* groupsBox = groups->GetStaticBox();
+    auto* sectionRow = new wxBoxSizer(wxHORIZONTAL);
+    sectionRow->Add(new wxStaticText(groupsBox, wxID_ANY, "Section:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    wxArrayString sections;
+    const Array<wxString> names = FilterManager::getSections();
+    for (int i = 0; i < names.getCount(); ++i)
+        sections.Add(names[i]);
+    m_dispSection = new wxChoice(groupsBox, ID_DISP_SECTION, wxDefaultPosition, wxDefaultSize, sections);
+    sectionRow->Add(m_dispSection, 1, wxEXPAND | wxALL, 3);
+    groups->Add(sectionRow, 0, wxEXPAND);
+    m_tree = new wxTreeCtrl(groupsBox, ID_TREE, wxDefaultPosition, wxDefaultSize,
+                            wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    groups->Add(m_tree, 1, wxEXPAND | wxALL, 3);
+    auto* groupButtons = new wxGridSizer(1, 3, 0, 0);
+    groupButtons->Add(new wxButton(groupsBox, ID_NEW_GRP, "&New Group"), 0, wxEXPAND | wxALL, 3);
+    groupButtons->Add(new wxButton(groupsBox, ID_REM_GRP, "&Remove Group"), 0, wxEXPAND | wxALL, 3);
+    groupButtons->Add(new wxButton(groupsBox, ID_SAV_GRP, "&Save"), 0, wxEXPAND | wxALL, 3);
+    groups->Add(groupButtons, 0, wxEXPAND);
+    row->Add(groups, 2, wxEXPAND | wxALL, 3);
+
+    auto* details = new wxStaticBoxSizer(wxVERTICAL, page, "Edit Group Details");
+    wxWindow* box = details->GetStaticBox();
+    auto label = [&](const wxString& text) { details->Add(new wxStaticText(box, wxID_ANY, text), 0, wxLEFT | wxTOP, 3); };
+    label("Name:");
+    m_grpName = new wxTextCtrl(box, wxID_ANY);
+    details->Add(m_grpName, 0, wxEXPAND | wxALL, 3);
+    label("Type:");
+    wxArrayString types;
+    types.Add("Drop Down");
+    types.Add("Static Box");
+    types.Add("Horizontal");
+    m_grpType = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, types);
+    details->Add(m_grpType, 0, wxEXPAND | wxALL, 3);
+    label("Columns:");
+    m_grpColumns = new wxTextCtrl(box, wxID_ANY);
+    details->Add(m_grpColumns, 0, wxEXPAND | wxALL, 3);
+
+    auto* filters = new wxStaticBoxSizer(wxHORIZONTAL, box, "Filters");
+    wxWindow* filtersBox = filters->GetStaticBox();
+    m_available = new vnReportCtrl(filtersBox, "DisplayAvailableFilters");
+    m_available->addColumn("Filter", wxString(), 375, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                           vnReportCtrl::ALIGN_LEFT, false);
+    m_available->allowRowHighlight(true);
+    m_available->drawGridLines(false);
+    m_available->sort(0, true, false);
+    filters->Add(m_available, 1, wxEXPAND | wxALL, 3);
+    auto* moves = new wxBoxSizer(wxVERTICAL);
+    auto small = [&](int id, const wxString& text) {
+        moves->Add(new wxButton(filtersBox, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 2);
+    };
+    moves->AddStretchSpacer();
+    small(ID_FILTER_ADD, "-&>");
+    small(ID_FILTER_REM, "&<-");
+    moves->AddStretchSpacer();
+    small(ID_FILTER_UP, "&Up");
+    small(ID_FILTER_DN, "&Dn");
+    moves->AddStretchSpacer();
+    filters->Add(moves, 0, wxEXPAND);
+    m_grpFilters = new vnReportCtrl(filtersBox, "DisplayGroupFilters");
+    m_grpFilters->addColumn("Filter", wxString(), 375, vnReportCtrl::SORT_NONE, vnReportCtrl::ALIGN_LEFT,
+                            vnReportCtrl::ALIGN_LEFT, false);
+    m_grpFilters->allowRowHighlight(true);
+    m_grpFilters->drawGridLines(false);
+    filters->Add(m_grpFilters, 1, wxEXPAND | wxALL, 3);
+    details->Add(filters, 1, wxEXPAND | wxALL, 3);
+    details->Add(new wxButton(box, ID_SAV_GRP_EDIT, "Sa&ve"), 0, wxALIGN_RIGHT | wxALL, 3);
+    row->Add(details, 3, wxEXPAND | wxALL, 3);
+    page->SetSizer(row);
+
+    if (m_dispSection->GetCount() > 0)
+        m_dispSection->SetSelection(0);
+    m_layoutChanged = false;
+    m_groupListChanged = false;
+    resetDisplays();
+}
+
+wxTreeItemId wdEditFilters::insertNode(const wxTreeItemId& parent, const FilterManager::st_filter_display& node)
+{
+    const wxTreeItemId item = m_tree->AppendItem(parent, node.name, -1, -1, new FilterDisplayTreeItemData(node));
+    for (int i = 0; i < node.groups.getCount(); ++i)
+        insertNode(item, node.groups[i]);
+    return item;
+}
+
+FilterManager::st_filter_display wdEditFilters::readItem(const wxTreeItemId& item) const
+{
+    FilterManager::st_filter_display node;
+    const FilterDisplayTreeItemData* data = dataOf(m_tree, item);
+    if (!data)
+        return node;
+    node.name = data->name;
+    node.kind = data->type;
+    node.columns = data->columns;
+    node.filters = copyNames(data->filters);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_tree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_tree->GetNextChild(item, cookie))
+        node.groups.add(readItem(child));
+    return node;
+}
+
+void wdEditFilters::resetDisplays()
+{
+    m_quietTree = true;
+    if (m_tree->GetRootItem().IsOk())
+        m_tree->DeleteAllItems();
+    const wxString section = m_dispSection->GetStringSelection();
+    FilterManager::st_filter_display top;
+    FilterManager::inst()->getFilterDisplay(section, top);
+    if (top.name.empty())
+        top.name = "Root";
+    const wxTreeItemId anchor = m_tree->AddRoot("Root", -1, -1, new FilterDisplayTreeItemData(top));
+    insertNode(anchor, top);
+    m_tree->ExpandAll();
+    // The anchor is where a new group goes until the user picks one.
+    if (!m_tree->GetSelection().IsOk())
+        m_tree->SelectItem(anchor);
+    m_quietTree = false;
+
+    m_available->clear();
+    m_available->Freeze();
+    const Array<wxString> names = FilterManager::inst()->getFilters(section);
+    for (int i = 0; i < names.getCount(); ++i)
+    {
+        m_available->addRow(i);
+        m_available->setData(i, 0, names[i], names[i]);
+    }
+    m_available->Thaw();
+    m_available->sort(0, true, false);
+    m_available->setActiveRow(-1, false);
+    m_available->Refresh();
+}
+
+Array<wxString> wdEditFilters::groupFilterNames()
+{
+    Array<wxString> names;
+    for (int row = 0; row < m_grpFilters->getRowCount(); ++row)
+        names.add(m_grpFilters->getDataIndex(row, 0));
+    return names;
+}
+
+void wdEditFilters::fillGroupFilters(const Array<wxString>& names, int active)
+{
+    m_grpFilters->clear();
+    m_grpFilters->Freeze();
+    for (int i = 0; i < names.getCount(); ++i)
+    {
+        m_grpFilters->addRow(i);
+        m_grpFilters->setData(i, 0, names[i], names[i]);
+    }
+    m_grpFilters->Thaw();
+    m_grpFilters->setActiveRow(active, active >= 0);
+    m_grpFilters->Refresh();
+}
+
+bool wdEditFilters::checkSaveDisplayGrp()
+{
+    const FilterDisplayTreeItemData* data = dataOf(m_tree, m_tree->GetSelection());
+    if (!data)
+        return true;
+    if (m_grpName->GetValue() == data->name && m_grpType->GetSelection() == data->type &&
+        readColumns(m_grpColumns->GetValue()) == data->columns && !m_groupListChanged)
+        return true;
+    const int answer = ask(this, "Save changes to this group item?", "Save Changes?", wxYES_NO | wxCANCEL);
+    if (answer == wxCANCEL)
+        return false;
+    if (answer == wxYES)
+        return saveDisplayGrp();
+    return true;
+}
+
+bool wdEditFilters::saveDisplayGrp()
+{
+    const wxTreeItemId item = m_tree->GetSelection();
+    FilterDisplayTreeItemData* data = dataOf(m_tree, item);
+    if (!data)
+        return true;
+    data->name = m_grpName->GetValue();
+    data->type = m_grpType->GetSelection();
+    data->columns = readColumns(m_grpColumns->GetValue());
+    data->filters = groupFilterNames();
+    m_layoutChanged = true;
+    m_groupListChanged = false;
+    m_tree->SetItemText(item, data->name);
+    m_tree->Refresh();
+    return true;
+}
+
+bool wdEditFilters::saveDisplay()
+{
+    if (!checkSaveDisplayGrp())
+        return false;
+    if (m_layoutChanged)
+    {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId top = m_tree->GetRootItem().IsOk()
+                                     ? m_tree->GetFirstChild(m_tree->GetRootItem(), cookie)
+                                     : wxTreeItemId();
+        if (top.IsOk())
+            FilterManager::inst()->setFilterDisplay(m_dispSection->GetStringSelection(), readItem(top));
+        m_layoutChanged = false;
+    }
+    return true;
+}
+
+bool wdEditFilters::checkSaveDisplay()
+{
+    if (!m_layoutChanged)
+        return true;
+    if (!checkSaveDisplayGrp())
+        return false;
+    const int answer = ask(this, "Save changes to this section?", "Save Changes?", wxYES_NO | wxCANCEL);
+    if (answer == wxCANCEL)
+        return false;
+    if (answer == wxYES)
+        return saveDisplay();
+    return true;
+}
+
+void wdEditFilters::cmbChange(wxCommandEvent&)
+{
+    resetDisplays();
+}
+
+void wdEditFilters::treSelChanging(wxTreeEvent& event)
+{
+    if (m_quietTree)
+        return;
+    if (!checkSaveDisplayGrp())
+        event.Veto();
+}
+
+void wdEditFilters::treSelChanged(wxTreeEvent& event)
+{
+    if (m_quietTree)
+        return;
+    const FilterDisplayTreeItemData* data = dataOf(m_tree, event.GetItem());
+    if (!data)
+        return;
+    m_grpName->SetValue(data->name);
+    m_grpColumns->SetValue(wxString::Format("%d", data->columns));
+    if (data->type >= 0 && data->type <= 2)
+        m_grpType->SetSelection(data->type);
+    fillGroupFilters(data->filters, -1);
+    m_groupListChanged = false;
+}
+
+void wdEditFilters::treDragBegin(wxTreeEvent& event)
+{
+    m_dragged = event.GetItem();
+    event.Allow();
+}
+
+void wdEditFilters::treDragEnd(wxTreeEvent& event)
+{
+    const wxTreeItemId dragged = m_dragged;
+    m_dragged = wxTreeItemId();
+    moveGroup(dragged, event.GetItem());
+}
+
+void wdEditFilters::moveGroup(const wxTreeItemId& dragged, const wxTreeItemId& target)
+{
+    // A group cannot become a sub-group of itself or of one of its own sub-groups, and the
+    // hidden anchor takes no groups beside the top one.
+    if (!dragged.IsOk() || !target.IsOk() || dragged == m_tree->GetRootItem() || target == m_tree->GetRootItem() ||
+        isWithin(m_tree, target, dragged))
+        return;
+    const FilterManager::st_filter_display node = readItem(dragged);
+    const wxTreeItemId moved = insertNode(target, node);
+    // The selection may go with the dragged subtree; the box then stands for nothing.
+    const bool selectionGoes = isWithin(m_tree, m_tree->GetSelection(), dragged);
+    m_quietTree = true;
+    m_tree->Delete(dragged);
+    if (selectionGoes)
+        m_tree->Unselect();
+    m_quietTree = false;
+    m_tree->ExpandAllChildren(moved);
+    m_tree->SelectItem(moved);
+    m_layoutChanged = true;
+}
+
+void wdEditFilters::btnNewGrp(wxCommandEvent&)
+{
+    if (!checkSaveDisplayGrp())
+        return;
+    const wxTreeItemId selected = m_tree->GetSelection();
+    if (!selected.IsOk())
+        return;
+    FilterManager::st_filter_display node;
+    node.name = "New Group";
+    node.kind = 0;
+    node.columns = 1;
+    const wxTreeItemId item = insertNode(selected, node);
+    if (selected != m_tree->GetRootItem())
+        m_tree->Expand(selected);
+    m_layoutChanged = true;
+    m_tree->SelectItem(item);
+}
+
+void wdEditFilters::btnRemGrp(wxCommandEvent&)
+{
+    const wxTreeItemId selected = m_tree->GetSelection();
+    const FilterDisplayTreeItemData* data = dataOf(m_tree, selected);
+    if (!data)
+        return;
+    // The anchor and the section's top group hold the layout together; they stay.
+    const wxTreeItemId parent = m_tree->GetItemParent(selected);
+    if (selected == m_tree->GetRootItem() || parent == m_tree->GetRootItem())
+    {
+        bell()();
+        return;
+    }
+    if (ask(this, "Are you certain you want to remove the group '" + data->name + "'?", "Confirm Removal",
+            wxYES_NO | wxICON_WARNING) != wxYES)
+        return;
+    {
+        // Deleting the selection leaves the tree without one; nothing of the box is asked.
+        m_quietTree = true;
+        m_tree->Delete(selected);
+        m_tree->Unselect();
+        m_quietTree = false;
+    }
+    if (parent.IsOk())
+    {
+        m_tree->SelectItem(parent);
+        m_layoutChanged = true;
+    }
+}
+
+void wdEditFilters::btnSavGrp(wxCommandEvent&)
+{
+    saveDisplay();
+}
+
+void wdEditFilters::btnFilterAdd(wxCommandEvent&)
+{
+    const int active = m_available->getActiveRow();
+    if (active < 0 || active >= m_available->getRowCount())
+    {
+        bell()();
+        return;
+    }
+    Array<wxString> names = groupFilterNames();
+    names.add(m_available->getDataIndex(active, 0));
+    fillGroupFilters(names, names.getCount() - 1);
+    m_groupListChanged = true;
+}
+
+void wdEditFilters::btnFilterRem(wxCommandEvent&)
+{
+    const int active = m_grpFilters->getActiveRow();
+    if (active < 0 || active >= m_grpFilters->getRowCount())
+    {
+        bell()();
+        return;
+    }
+    Array<wxString> names = groupFilterNames();
+    names.removeAt(active);
+    fillGroupFilters(names, -1);
+    m_groupListChanged = true;
+}
+
+void wdEditFilters::btnFilterMvUp(wxCommandEvent&)
+{
+    const int active = m_grpFilters->getActiveRow();
+    if (active <= 0 || active >= m_grpFilters->getRowCount())
+    {
+        bell()();
+        return;
+    }
+    Array<wxString> names = groupFilterNames();
+    std::swap(names[active - 1], names[active]);
+    fillGroupFilters(names, active - 1);
+    m_groupListChanged = true;
+}
+
+void wdEditFilters::btnFilterMvDn(wxCommandEvent&)
+{
+    const int active = m_grpFilters->getActiveRow();
+    if (active < 0 || active + 1 >= m_grpFilters->getRowCount())
+    {
+        bell()();
+        return;
+    }
+    Array<wxString> names = groupFilterNames();
+    std::swap(names[active], names[active + 1]);
+    fillGroupFilters(names, active + 1);
+    m_groupListChanged = true;
+}
+
+void wdEditFilters::btnSavGrpEdit(wxCommandEvent&)
+{
+    saveDisplayGrp();
 }
 
 void wdEditFilters::refreshFilters()
@@ -522,12 +992,18 @@ bool wdEditFilters::canClose(wxString& message, wxString& caption)
                 return false;
             }
             if (!checkSaveDisplay())
+            {
+                m_pages->selectPageByTitle("Display Settings", false);
                 return false;
+            }
             FilterManager::inst()->saveFilters(false);
             return true;
         }
     }
-    return checkSaveDisplay();
+    if (checkSaveDisplay())
+        return true;
+    m_pages->selectPageByTitle("Display Settings", false);
+    return false;
 }
 
 void wdEditFilters::btnOK(wxCommandEvent&)

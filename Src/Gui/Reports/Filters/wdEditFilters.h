@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <wx/treebase.h>
+
 #include "Core/Signals.h"
+#include "Filters/FilterManager.h"
 #include "Gui/WindowDialog.h"
 
 class vnButtonBar;
@@ -12,6 +15,8 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeEvent;
 
 // "Configure Filters": the user's view of the filter manager's definitions. The "Filters"
 // page lists every definition of both sections, shows one in an edit box, checks its
@@ -33,6 +38,16 @@ public:
         ID_IMPORT,
         ID_TYPE,
         ID_LIST,
+        ID_DISP_SECTION,
+        ID_TREE,
+        ID_NEW_GRP,
+        ID_REM_GRP,
+        ID_SAV_GRP,
+        ID_FILTER_ADD,
+        ID_FILTER_REM,
+        ID_FILTER_UP,
+        ID_FILTER_DN,
+        ID_SAV_GRP_EDIT,
     };
     // The list's columns.
     enum
@@ -57,8 +72,36 @@ public:
     bool validate(bool showValid);
     static bool validate(void* dialog);
     bool canClose(wxString& message, wxString& caption) override;
-    // The display layouts' own close check; they keep no pending changes here.
-    bool checkSaveDisplay() { return true; }
+
+    // "Display Settings": the display layout of one section as a tree of groups. A hidden
+    // anchor holds the section's top item; saving reads the top item and its subtree.
+    void resetDisplays();
+    // Settles unsaved layout changes when the dialog closes; false keeps it open.
+    bool checkSaveDisplay();
+    // Settles changes of the details box not yet applied to the selected group.
+    bool checkSaveDisplayGrp();
+    bool saveDisplayGrp();
+    bool saveDisplay();
+    // Moves a group with its subtree to the end of the target's groups; the drop of a drag.
+    void moveGroup(const wxTreeItemId& dragged, const wxTreeItemId& target);
+    // The layout the item and its subtree stand for.
+    FilterManager::st_filter_display readItem(const wxTreeItemId& item) const;
+    bool layoutChanged() const { return m_layoutChanged; }
+    bool groupListChanged() const { return m_groupListChanged; }
+
+    void cmbChange(wxCommandEvent& event);
+    void treSelChanging(wxTreeEvent& event);
+    void treSelChanged(wxTreeEvent& event);
+    void treDragBegin(wxTreeEvent& event);
+    void treDragEnd(wxTreeEvent& event);
+    void btnNewGrp(wxCommandEvent& event);
+    void btnRemGrp(wxCommandEvent& event);
+    void btnSavGrp(wxCommandEvent& event);
+    void btnFilterAdd(wxCommandEvent& event);
+    void btnFilterRem(wxCommandEvent& event);
+    void btnFilterMvUp(wxCommandEvent& event);
+    void btnFilterMvDn(wxCommandEvent& event);
+    void btnSavGrpEdit(wxCommandEvent& event);
 
     // The halves of Export and Import after the file dialog.
     void exportTo(const wxString& path);
@@ -88,9 +131,20 @@ public:
     wxTextCtrl* getTypeData() const { return m_typeData; }
     wxCheckBox* getProtected() const { return m_protected; }
     vnButtonBar* getPages() const { return m_pages; }
+    wxChoice* getDisplaySection() const { return m_dispSection; }
+    wxTreeCtrl* getTree() const { return m_tree; }
+    wxTextCtrl* getGroupName() const { return m_grpName; }
+    wxChoice* getGroupType() const { return m_grpType; }
+    wxTextCtrl* getGroupColumns() const { return m_grpColumns; }
+    vnReportCtrl* getAvailableFilters() const { return m_available; }
+    vnReportCtrl* getGroupFilters() const { return m_grpFilters; }
 
 private:
     void initFilters(wxWindow* page);
+    void initDisplay(wxWindow* page);
+    wxTreeItemId insertNode(const wxTreeItemId& parent, const FilterManager::st_filter_display& node);
+    Array<wxString> groupFilterNames();
+    void fillGroupFilters(const Array<wxString>& names, int active);
     // Asks whether to save a changed edit box; false when the action must stop.
     bool askSave();
     int typeOf() const;
@@ -109,5 +163,18 @@ private:
     wxButton* m_save = nullptr;
     // A type number without an entry of the Type choice: kept while "Check Box" shows it.
     int m_unlistedType = -1;
+
+    wxChoice* m_dispSection = nullptr;
+    wxTreeCtrl* m_tree = nullptr;
+    wxTextCtrl* m_grpName = nullptr;
+    wxChoice* m_grpType = nullptr;
+    wxTextCtrl* m_grpColumns = nullptr;
+    vnReportCtrl* m_available = nullptr;
+    vnReportCtrl* m_grpFilters = nullptr;
+    bool m_layoutChanged = false;
+    bool m_groupListChanged = false;
+    wxTreeItemId m_dragged;
+    // Set while the page itself rebuilds or deletes items: selection events are not the user's.
+    bool m_quietTree = false;
     SlotContainer m_slots;
 };
