@@ -183,7 +183,7 @@ void vnQueryGraph::fillInfo(Array<SmartPointer<Query>>& queries)
 void vnQueryGraph::populate(Array<SmartPointer<Query>> queries)
 {
     m_lastFull = false;
-    if (!fastPopulate || extraKeyColumns != 0 || (hasXLabels && xAxis != xaxis_sessions) || altKeyHeld())
+    if (!fastPopulate || (extraKeyColumns != 0 && xAxis != xaxis_hands) || (hasXLabels && xAxis != xaxis_sessions) || altKeyHeld())
     {
         populateSlow(queries);
         return;
