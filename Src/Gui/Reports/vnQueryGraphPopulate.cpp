@@ -397,6 +397,11 @@ void vnQueryGraph::populateFull(Array<SmartPointer<Query>>& queries)
     }
 
     // Series in ratio mode: running, windowed and averaged ratios.
+    // A cancelled population's store is dropped by the load that cancelled it: the averages
+    // and labels over its rows (a pass over every row the store was sized for) would only
+    // keep that load waiting.
+    if (shouldCancelPopulate())
+        return;
     for (int k = 0; k < tracked; ++k)
     {
         const int a = ratioAxis[k];
