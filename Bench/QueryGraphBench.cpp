@@ -44,7 +44,21 @@ public:
             ++cancelled;
         }
     }
+    // The deferred load starting on the GUI thread, and its reset after the old population
+    // was cancelled (and, for a query the load reuses, waited for).
+    bool showsPopulating() override
+    {
+        loadAt.store(Clock::now().time_since_epoch().count());
+        return vnQueryGraph::showsPopulating();
+    }
+    void resetControl(bool keep) override
+    {
+        resetAt.store(Clock::now().time_since_epoch().count());
+        vnQueryGraph::resetControl(keep);
+    }
     std::atomic<bool> started{false};
+    std::atomic<Clock::rep> loadAt{0};
+    std::atomic<Clock::rep> resetAt{0};
     std::atomic<Clock::rep> cancelledAt{0};
     std::atomic<int> cancelled{0};
 };
@@ -226,6 +240,8 @@ void Cancel(benchmark::State& state)
     names.add(handsDefinition());
     graph->setQueries(names, error, false);
     double reloadMs = 0;
+    double deferredMs = 0;
+    double resetMs = 0;
     int rounds = 0;
     for (auto _ : state)
     {
@@ -254,6 +270,10 @@ void Cancel(benchmark::State& state)
             break;
         }
         const Clock::time_point end(Clock::duration(graph->cancelledAt.load()));
+        const Clock::time_point loaded(Clock::duration(graph->loadAt.load()));
+        const Clock::time_point reset(Clock::duration(graph->resetAt.load()));
+        deferredMs += std::chrono::duration<double, std::milli>(loaded - start).count();
+        resetMs += std::chrono::duration<double, std::milli>(reset - start).count();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         state.PauseTiming();
         turnUntil(graph, [&] { return graph->isLoaded(); }, 60000);
@@ -261,6 +281,10 @@ void Cancel(benchmark::State& state)
     }
     // The part of the figure that the reload call itself takes on the GUI thread.
     state.counters["reload_call_ms"] = rounds ? reloadMs / rounds : 0;
+    // From the reload to the deferred load starting (the next paint or idle turn), and to
+    // the reset that follows the old population's end.
+    state.counters["deferred_load_ms"] = rounds ? deferredMs / rounds : 0;
+    state.counters["reset_after_cancel_ms"] = rounds ? resetMs / rounds : 0;
     vnQueryGraph::setAltKeyProbe(nullptr);
 }
 BENCHMARK(Cancel)->Name("QueryGraph/ReloadCancelsFullPopulation100kHands")->UseManualTime()

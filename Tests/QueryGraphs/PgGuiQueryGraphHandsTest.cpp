@@ -22,9 +22,8 @@ TEST_F(PgGuiQueryGraphHands, WinningsOverTheActivePlayersHandsAreARunningTotalOf
     graph->setXAxis(vnQueryGraph::xaxis_hands);
     graph->addYAxis("Won", vnQueryGraph::yaxis_currency, true, -1, -1, true);
     graph->addYAxisStat(0, "Amount Won", wxColour(0, 120, 0), 0, false, false, false);
-    // The hand dates ride on an invisible axis (the rows are ordered by them).
-    graph->addYAxis("Dates", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(1, "Date", wxColour(), 0, false, false, false);
+    // No date series: the rows are still ordered by the hands' dates, which the query has
+    // to group by on the server.
     graph->createQuery("");
     wxString error;
     ASSERT_TRUE(graph->load(Array<wxString>(), error, false, true)) << utf8(error);
@@ -41,6 +40,8 @@ TEST_F(PgGuiQueryGraphHands, WinningsOverTheActivePlayersHandsAreARunningTotalOf
     const int hands = std::atoi(scalar("SELECT count(*)" + where).c_str());
     const double total = std::atof(scalar("SELECT sum(s.amt_won)" + where).c_str());
     ASSERT_GT(hands, 0);
+    // The date the rows are ordered by is a key column, not a series.
+    EXPECT_EQ(data->getNumDataPointArrays(), 1);
     EXPECT_EQ(data->getDataPointSize(0), hands);
     EXPECT_NEAR(data->getDataPointDouble(0, hands - 1), total, 0.005);
     EXPECT_EQ(graph->getGraph()->getGraphData().get(), data.get());

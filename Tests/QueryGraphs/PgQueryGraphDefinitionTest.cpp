@@ -125,13 +125,14 @@ TEST_F(PgQueryGraphDefinition, HandStatisticsStayInTheHandSectionUntilOnePlayerS
     EXPECT_TRUE(report->m_activePlayer);
     EXPECT_FALSE(report->m_summary);
     EXPECT_EQ(list(stats().getReportStats("Cash Hand", name, false, false)),
-              (std::vector<std::string>{"Amount Won", "BB Won"}));
+              (std::vector<std::string>{"Amount Won", "BB Won", "Date"}));
     EXPECT_EQ(list(stats().getReportFilters("Cash Hand", name)), std::vector<std::string>{"HandsFilter"});
-    // Ordered by the date statistic's value, ascending; no label column.
+    // Ordered by the date statistic's value, ascending; the date it orders by is selected
+    // as a trailing key column (so the query groups by it), and there is no label column.
     EXPECT_EQ(overrideOf(stats().getReportOverride("Cash Hand", name), "orderby"),
               u8(stats().getStatValue("Cash Hand", "Date")) + "=asc;");
     EXPECT_FALSE(graph->getHasXLabels());
-    EXPECT_EQ(graph->getExtraKeyColumns(), 0);
+    EXPECT_EQ(graph->getExtraKeyColumns(), 1);
     EXPECT_EQ(list(graph->getQueryNames()), std::vector<std::string>{"Cash Hand/" + u8(name)});
     EXPECT_EQ(u8(graph->getDefinitionNames()[0]), "Cash Hand/" + u8(name));
     EXPECT_EQ(u8(graph->getGraph()->getTitle()), "");

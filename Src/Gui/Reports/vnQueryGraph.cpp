@@ -222,7 +222,7 @@ void vnQueryGraph::createQuery(const wxString& filterName)
     xColumns.makePrivate();
     cq_prepXAxis(tablePrefix, xTitle, section, orderBy, grouping, xColumns, playerSection);
     graph->setXAxis(xTitle, "", -1, -1);
-    hasXLabels = !xColumns.isEmpty();
+    hasXLabels = xColumns.getCount() > extraKeyColumns;
 
     Array<wxString> statList;
     for (const yaxis_info& axis : yAxes)
@@ -315,6 +315,11 @@ void vnQueryGraph::cq_prepXAxis(wxString prefix, wxString& xTitle, wxString& sec
         section += playerSection ? "Player" : "Hand";
         xTitle = "Hands Played";
         orderBy = "Date";
+        // The rows are ordered by the hand's date, so the query must also select (and so
+        // group by) it, or a query grouped by other columns is refused by the server. It
+        // rides as a trailing key column: not a series, not a label.
+        xColumns.add(orderBy);
+        extraKeyColumns = 1;
         break;
     case xaxis_dates:
         section += "Player";

@@ -183,7 +183,7 @@ void vnQueryGraph::fillInfo(Array<SmartPointer<Query>>& queries)
 void vnQueryGraph::populate(Array<SmartPointer<Query>> queries)
 {
     m_lastFull = false;
-    if (!fastPopulate || extraKeyColumns != 0 || (hasXLabels && xAxis != xaxis_sessions) || altKeyHeld())
+    if (!fastPopulate || (extraKeyColumns != 0 && xAxis != xaxis_hands) || (hasXLabels && xAxis != xaxis_sessions) || altKeyHeld())
     {
         populateSlow(queries);
         return;
@@ -397,6 +397,11 @@ void vnQueryGraph::populateFull(Array<SmartPointer<Query>>& queries)
     }
 
     // Series in ratio mode: running, windowed and averaged ratios.
+    // A cancelled population's store is dropped by the load that cancelled it: the averages
+    // and labels over its rows (a pass over every row the store was sized for) would only
+    // keep that load waiting.
+    if (shouldCancelPopulate())
+        return;
     for (int k = 0; k < tracked; ++k)
     {
         const int a = ratioAxis[k];
