@@ -190,8 +190,7 @@ protected:
         table.warpPointer(0, 0);
         return read;
     }
-
-    };
+};
 } // namespace
 
 TEST_F(GuiOneHandRoad, AHandWrittenByTheClientReachesTheHudOverItsTableAndTheCloseEndsEverything)

@@ -99,8 +99,7 @@ protected:
                 text += line + "\n";
         return text;
     }
-
-    };
+};
 } // namespace
 
 TEST_F(GuiResultsReportRoad, ImportedHandsShowInThePlayerSummaryItsExportAndTheSiteSummary)

@@ -18,6 +18,7 @@
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
+#include "ReportFiltersRoadFixture.h"
 #include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
 
@@ -25,34 +26,11 @@ using namespace ProgramRoad;
 
 namespace
 {
-class GuiFilterEditorRoad : public ProgramRoadFixture
+class GuiFilterEditorRoad : public ReportFiltersRoadFixture
 {
 protected:
-    GuiFilterEditorRoad() : ProgramRoadFixture("vn_feditor") {}
-
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(watched());
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Options::setUserDirectory(m_user.path());
-        m_config = Options::getConfigDirectory();
-        Options::setUserDirectory(wxString());
-    }
-    wxString watched() const { return m_stars.path() + "/Watched"; }
-    std::string tail() const
-    {
-        const std::string log = readFile(mainLog());
-        return log.size() > 3000 ? log.substr(log.size() - 3000) : log;
-    }
-
-    wxString m_config;
-    };
+    GuiFilterEditorRoad() : ReportFiltersRoadFixture("vn_feditor") {}
+};
 } // namespace
 
 TEST_F(GuiFilterEditorRoad, TheConfigureMenuOpensTheFilterEditor)

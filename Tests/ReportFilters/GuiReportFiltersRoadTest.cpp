@@ -21,6 +21,7 @@
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
+#include "ReportFiltersRoadFixture.h"
 #include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
 
@@ -44,34 +45,11 @@ std::string scalar(const std::string& database, const std::string& sql)
     return value;
 }
 
-class GuiReportFiltersRoad : public ProgramRoadFixture
+class GuiReportFiltersRoad : public ReportFiltersRoadFixture
 {
 protected:
-    GuiReportFiltersRoad() : ProgramRoadFixture("vn_rfilters") {}
-
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(watched());
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Options::setUserDirectory(m_user.path());
-        m_config = Options::getConfigDirectory();
-        Options::setUserDirectory(wxString());
-    }
-    wxString watched() const { return m_stars.path() + "/Watched"; }
-    std::string tail() const
-    {
-        const std::string log = readFile(mainLog());
-        return log.size() > 3000 ? log.substr(log.size() - 3000) : log;
-    }
-
-    wxString m_config;
-    };
+    GuiReportFiltersRoad() : ReportFiltersRoadFixture("vn_rfilters") {}
+};
 } // namespace
 
 TEST_F(GuiReportFiltersRoad, ADayChosenInTheCashBarShowsInThePlayerSummaryAndSurvivesTheRun)

@@ -72,7 +72,7 @@ protected:
     }
 
     TestSupport::TempDir m_files;
-    };
+};
 } // namespace
 
 TEST_F(GuiStatEditorProgram, ConfigureStatisticsOpensTheWindowAndFileImportStatisticSavesAtOnce)
