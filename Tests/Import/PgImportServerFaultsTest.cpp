@@ -341,9 +341,11 @@ TEST_F(PgImportServerFaultsTest, FullWriteAheadLogStopsTheImportWithTheServersRe
     if (m_recorder->summary().rfind("Import complete.", 0) == 0)
     {
         // The server may come back from its panic by itself once a checkpoint has freed
-        // log room; the run then goes on, and every hand must still be accounted for.
+        // log room, or its checkpoints may keep the log from filling at all; the run then
+        // goes on, and every hand must still be accounted for.
         EXPECT_EQ(counts.hands + counts.errors, 6000);
-        EXPECT_GT(counts.errors, 0);
+        if (counts.errors == 0)
+            GTEST_SKIP() << "the server's checkpoints kept its write-ahead log from filling, so nothing failed";
         GTEST_SKIP() << "the server recovered from its lack of log room by itself, so the run did not stop";
     }
     EXPECT_EQ(m_recorder->summary().rfind("Import interrupted.", 0), 0u);
