@@ -44,34 +44,14 @@ TEST_F(GuiFilterEditorRoad, TheConfigureMenuOpensTheFilterEditor)
     ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    bool opened = false;
-    for (int downs = 1; downs <= 10 && !opened; ++downs)
+    // "Configure" of the menu bar, at the window's top left beside "File".
+    const Window dialog = openMenuEntry(display, run.pid(), main, 77, "Configure Filters", 10);
+    const bool opened = dialog != 0;
+    if (opened)
     {
-        // "Configure" of the menu bar, at the window's top left beside "File".
-        xdotool({"windowfocus", "--sync", std::to_string(main)});
-        xdotool({"mousemove", "--sync", std::to_string(screenRect(display, main).x + 77),
-                 std::to_string(screenRect(display, main).y + 12)});
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        for (int i = 0; i < downs; ++i)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        Window dialog = await(display, run.pid(), "Configure Filters", 2500);
-        opened = dialog != 0;
-        if (!opened)
-        {
-            // Another entry's dialog, or none: closed, and the next entry tried.
-            for (const auto& [window, title] : shownWindows(display, run.pid()))
-                if (window != main)
-                    closeBox(display, window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        else
-        {
-            // Nothing edited: the close box closes it without a question.
-            closeBox(display, dialog);
-            EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Configure Filters") == 0; }, 5000));
-        }
+        // Nothing edited: the close box closes it without a question.
+        closeBox(display, dialog);
+        EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Configure Filters") == 0; }, 5000));
     }
     EXPECT_TRUE(opened) << tail();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

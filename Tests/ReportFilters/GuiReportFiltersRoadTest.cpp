@@ -165,31 +165,11 @@ TEST_F(GuiReportFiltersRoad, ADayChosenInTheCashBarShowsInThePlayerSummaryAndSur
     EXPECT_EQ((*own)[column["Hands"]], onDay) << "of " << all << " hands in all";
 
     // Configure > "Reporting Options": the entry is live and opens its dialog.
-    bool opened = false;
-    for (int downs = 1; downs <= 8 && !opened; ++downs)
-    {
-        // "Configure" of the menu bar, at the window's top left beside "File".
-        xdotool({"windowfocus", "--sync", std::to_string(main)});
-        xdotool({"mousemove", "--sync", std::to_string(screenRect(display, main).x + 77),
-                 std::to_string(screenRect(display, main).y + 12)});
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        for (int i = 0; i < downs; ++i)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        Window dialog = await(display, run.pid(), "Reporting Options", 2500);
-        opened = dialog != 0;
-        if (!opened)
-        {
-            // Another entry's dialog, or none: closed, and the next entry tried.
-            for (const auto& [window, title] : shownWindows(display, run.pid()))
-                if (window != main)
-                    closeBox(display, window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        else
-            closeBox(display, dialog);
-    }
+    // "Configure" of the menu bar, at the window's top left beside "File".
+    const Window dialog = openMenuEntry(display, run.pid(), main, 77, "Reporting Options", 8);
+    const bool opened = dialog != 0;
+    if (opened)
+        closeBox(display, dialog);
     EXPECT_TRUE(opened) << tail();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LT(lineOf(logLines(mainLog()), "Reporting options dialog not available"), 0);

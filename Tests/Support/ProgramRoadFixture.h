@@ -80,6 +80,57 @@ protected:
         return found;
     }
 
+    // Opens the entry of a menu of the main window's menu bar whose window has the title:
+    // the menu's title sits `menuX` pixels from the window's left edge. Greyed entries are
+    // skipped by the keyboard, so the entry's place is not known in advance: each enabled
+    // entry is tried in turn from the top, and whatever other window it opens is closed at
+    // once. The found window, or 0 when none of the first `entries` opened it.
+    static Window openMenuEntry(Display* display, pid_t pid, Window main, int menuX, const std::string& title,
+                                int entries)
+    {
+        for (int downs = 1; downs <= entries; ++downs)
+        {
+            ProgramRoad::xdotool({"windowfocus", "--sync", std::to_string(main)});
+            const wxRect frame = ProgramRoad::screenRect(display, main);
+            ProgramRoad::xdotool(
+                {"mousemove", "--sync", std::to_string(frame.x + menuX), std::to_string(frame.y + 12)});
+            ProgramRoad::xdotool({"click", "1"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            for (int i = 0; i < downs; ++i)
+                ProgramRoad::xdotool({"key", "Down"});
+            ProgramRoad::xdotool({"key", "Return"});
+            // The first window the entry opens, whatever its title.
+            Window opened = 0;
+            std::string openedTitle;
+            ProgramRoad::eventually(
+                [&] {
+                    for (const auto& [window, shown] : ProgramRoad::shownWindows(display, pid))
+                        if (window != main)
+                        {
+                            opened = window;
+                            openedTitle = shown;
+                            return true;
+                        }
+                    return false;
+                },
+                2500);
+            if (opened && openedTitle.rfind(title, 0) == 0)
+                return await(display, pid, title, 2500);
+            for (const auto& [window, shown] : ProgramRoad::shownWindows(display, pid))
+                if (window != main)
+                    ProgramRoad::closeBox(display, window);
+            ProgramRoad::eventually(
+                [&] {
+                    for (const auto& [window, shown] : ProgramRoad::shownWindows(display, pid))
+                        if (window != main)
+                            return false;
+                    return true;
+                },
+                2500);
+        }
+        return 0;
+    }
+
     TestSupport::TempDir m_user;
     TestSupport::TempDir m_stars;
     wxString m_app;
