@@ -321,17 +321,12 @@ void ForumHandFormatter::onShowdown(wxString player, wxString cards, bool mucked
 
 void ForumHandFormatter::onWinner(wxString player, double amount, double rake)
 {
-    if (hideResults())
-        return;
-    winningsText += nameOf(player) + " wins " + formatAmount(*this, amount) + "\n";
-    if (rakeShown(rake) && includeRake())
-        winningsText += "Rake paid " + formatAmount(*this, rake) + "\n";
+    winningsText += copyWinnerLines(*this, nameOf(player), amount, rake);
 }
 
 void ForumHandFormatter::onRake(double rake)
 {
-    if (rakeShown(rake) && includeRake())
-        winningsText += "Rake paid " + formatAmount(*this, rake) + "\n";
+    winningsText += copyRakeLine(*this, rake);
 }
 
 void ForumHandFormatter::onMessage(const wxString& player, const wxString& text)

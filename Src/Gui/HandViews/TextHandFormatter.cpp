@@ -279,17 +279,12 @@ void TextHandFormatter::onShowdown(wxString player, wxString cards, bool mucked,
 
 void TextHandFormatter::onWinner(wxString player, double amount, double rake)
 {
-    if (hideResults())
-        return;
-    resultSection += nameOf(player) + " wins " + formatAmount(*this, amount) + "\n";
-    if (rakeShown(rake) && includeRake())
-        resultSection += "Rake paid " + formatAmount(*this, rake) + "\n";
+    resultSection += copyWinnerLines(*this, nameOf(player), amount, rake);
 }
 
 void TextHandFormatter::onRake(double rake)
 {
-    if (rakeShown(rake) && includeRake())
-        resultSection += "Rake paid " + formatAmount(*this, rake) + "\n";
+    resultSection += copyRakeLine(*this, rake);
 }
 
 void TextHandFormatter::onMessage(const wxString& player, const wxString& text)

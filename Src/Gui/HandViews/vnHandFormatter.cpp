@@ -578,3 +578,18 @@ bool showResultsInSpoil() { return HandViewsEnvironment::setting("ShowResultsInS
 bool includePlayerStats() { return HandViewsEnvironment::setting("IncludePlayerStats", true); }
 bool includeRake() { return HandViewsEnvironment::setting("IncludeRake", false); }
 bool includeNotes() { return HandViewsEnvironment::setting("IncludeNotes", true); }
+
+wxString copyWinnerLines(const vnHandFormatter::HandFormatter& formatter, const wxString& shownName, double amount,
+                         double rake)
+{
+    if (hideResults())
+        return wxString();
+    return shownName + " wins " + formatAmount(formatter, amount) + "\n" + copyRakeLine(formatter, rake);
+}
+
+wxString copyRakeLine(const vnHandFormatter::HandFormatter& formatter, double rake)
+{
+    if (!rakeShown(rake) || !includeRake())
+        return wxString();
+    return "Rake paid " + formatAmount(formatter, rake) + "\n";
+}

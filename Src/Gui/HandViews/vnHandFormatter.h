@@ -139,3 +139,10 @@ bool showResultsInSpoil();
 bool includePlayerStats();
 bool includeRake();
 bool includeNotes();
+
+// The copies' result lines (text and forum): "<name> wins <amount>" with the winner's rake
+// line, nothing when "HideResults" is on; the rake line alone is "Rake paid <amount>" when
+// the rake is worth a line and "IncludeRake" is on, else empty.
+wxString copyWinnerLines(const vnHandFormatter::HandFormatter& formatter, const wxString& shownName, double amount,
+                         double rake);
+wxString copyRakeLine(const vnHandFormatter::HandFormatter& formatter, double rake);
