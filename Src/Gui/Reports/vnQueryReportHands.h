@@ -182,6 +182,9 @@ public:
 private:
     void buildOptionBar();
     void showCount(int count);
+    void fillTags();
+    // The number an entry of the hands chooser stands for.
+    int entryValue(int entry) const;
     void selectHandsEntry();
     void openForChoice(const vnHandSelection& hands);
 
