@@ -1,6 +1,6 @@
-// The hand list on the test server's generated database of 100,000 hands: the shipped
-// "Cash Hand/Hands" report from load to the grid's rows, with "Max Hands" (every hand
-// row) and with the default 100 most recent hands; and the hand-history export of
+// The hand list on the test server's generated database with 100,000 hands of the active
+// player: the shipped "Cash Hand/Hands" report from load to the grid's rows, with "Max
+// Hands" and with the default 100 most recent hands; and the hand-history export of
 // 10,000 highlighted hands as text and as Open Hand History documents (the stored texts
 // are PokerStars hands of the corpus, repeated).
 //
@@ -10,6 +10,7 @@
 #include "BenchToolkit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -48,6 +49,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr int kExportHands = 10000;
+constexpr int kHero = 501;
+constexpr int kHeroFirst = 200000;
+constexpr int kHeroHands = 100000;
 
 struct Window
 {
@@ -135,6 +139,33 @@ Window* window()
                        literal(texts[static_cast<size_t>(h) % texts.size()]) + ")";
             ok = DatabaseBenchServer::run(conn, sql, made->failure);
         }
+        // The hero's own 100,000 hands, each with its winner, beside the generated ones.
+        const std::string series = " FROM generate_series(" + std::to_string(kHeroFirst) + ", " +
+                                   std::to_string(kHeroFirst + kHeroHands - 1) + ") h";
+        ok = ok &&
+             DatabaseBenchServer::run(conn,
+                                      "INSERT INTO player (id_player, id_site, player_name, player_name_search) "
+                                      "VALUES (" + std::to_string(kHero) + ", 100, 'Hero', 'hero')",
+                                      made->failure) &&
+             DatabaseBenchServer::run(
+                 conn,
+                 "INSERT INTO cash_hand_summary (id_hand, id_gametype, id_site, id_limit, id_table, hand_no, "
+                 "date_played, date_imported, cnt_players, button, id_winner) SELECT h, 1, 100, h % 10 + 1, h / 50 + 1, "
+                 "'H' || h, timestamp '2025-01-01' + h * interval '1 minute', timestamp '2026-06-01', 6, h % 6, " +
+                     std::to_string(kHero) + series,
+                 made->failure) &&
+             DatabaseBenchServer::run(
+                 conn,
+                 "INSERT INTO cash_hand_player_statistics (id_hand, id_gametype, id_player, id_player_real, "
+                 "id_holecard, id_limit, id_session, date_played, \"position\", cnt_players, flg_vpip, "
+                 "flg_p_first_raise, cnt_p_raise, amt_won, amt_bet_p, flg_f_saw, flg_t_saw, flg_r_saw, flg_showdown, "
+                 "flg_won_hand, id_final_hand, id_final_hand_lo, holecard_1, holecard_2, holecard_3, holecard_4, "
+                 "id_suits) SELECT h, 1, " + std::to_string(kHero) + ", " + std::to_string(kHero) +
+                     ", h % 169, h % 10 + 1, h / 500, timestamp '2025-01-01' + h * interval '1 minute', h % 6, 6, "
+                     "h % 4 = 0, h % 7 = 0, h % 3, (h % 21) - 10, h % 5, h % 3 = 0, h % 5 = 0, h % 8 = 0, h % 9 = 0, "
+                     "h % 11 = 0, 0, 0, 0, 0, 0, 0, 0" + series,
+                 made->failure) &&
+             DatabaseBenchServer::run(conn, "ANALYZE", made->failure);
         PQfinish(conn);
         if (!ok)
             return made;
@@ -156,7 +187,7 @@ Window* window()
             return made;
         }
         connection.release();
-        Player::inst()->setActivePlayer("Player 1", 100);
+        Player::inst()->setActivePlayer("Hero", 100);
         CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return static_cast<int>(wxOK); });
         wxEventLoopBase::SetActive(&made->loop);
         made->frame = new wxFrame(nullptr, wxID_ANY, "hand lists", wxPoint(0, 0), wxSize(1000, 600));
@@ -191,9 +222,22 @@ bool turnUntil(vnQueryCtrlBase* control, const std::function<bool()>& done, int 
     return done();
 }
 
-vnQueryReportHands* place(Window& w, bool optionBar)
+// A hand list that notes when its population began.
+class ProbedList : public vnQueryReportHands
 {
-    auto* list = new vnQueryReportHands(w.frame, wxID_ANY, "HandListBench", optionBar, "Hands");
+public:
+    using vnQueryReportHands::vnQueryReportHands;
+    void populate(Array<SmartPointer<Query>> queries) override
+    {
+        started.store(Clock::now().time_since_epoch().count());
+        vnQueryReportHands::populate(queries);
+    }
+    std::atomic<Clock::rep> started{0};
+};
+
+ProbedList* place(Window& w, bool optionBar)
+{
+    auto* list = new ProbedList(w.frame, wxID_ANY, "HandListBench", optionBar, "Hands");
     list->driveTicks(true);
     w.frame->GetSizer()->Add(list, 1, wxEXPAND);
     w.frame->Layout();
@@ -209,8 +253,8 @@ void removeList(Window& w, vnQueryReportHands* list)
 }
 
 // From load to the grid holding its rows; argument 0 is "Max Hands", otherwise the count.
-// Every player's hand rows are listed (no active player), so "Max Hands" gives every one
-// of the 100,000 hand rows.
+// The active player has 100,000 hands of their own among the 116,667 stored, so "Max
+// Hands" lists 100,000 rows.
 void HandListLoad(benchmark::State& state)
 {
     Window* w = window();
@@ -220,8 +264,10 @@ void HandListLoad(benchmark::State& state)
         return;
     }
     GuiOptions::setInteger("QueryReportHands", "ShowHandsCount", static_cast<int>(state.range(0)));
-    vnQueryReportHands* list = place(*w, true);
-    list->disableActivePlayer(true);
+    ProbedList* list = place(*w, true);
+    double queryMs = 0;
+    double populationMs = 0;
+    int iterations = 0;
     wxString error;
     list->setQuery("Cash Hand/Hands", error, false);
     for (auto _ : state)
@@ -249,10 +295,19 @@ void HandListLoad(benchmark::State& state)
             state.SkipWithError(("no rows: " + list->getEmptyText().utf8_string()).c_str());
             break;
         }
+        const Clock::time_point populating{Clock::duration(list->started.load())};
+        queryMs += std::chrono::duration<double, std::milli>(populating - start).count();
+        populationMs += std::chrono::duration<double, std::milli>(end - populating).count();
+        ++iterations;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    if (iterations)
+    {
+        state.counters["query_ms"] = queryMs / iterations;
+        state.counters["population_ms"] = populationMs / iterations;
+    }
     state.counters["rows"] = list->grid->getRowCount();
-    state.counters["hands"] = DatabaseBenchHands::kHands;
+    state.counters["hero_hands"] = kHeroHands;
     removeList(*w, list);
 }
 BENCHMARK(HandListLoad)

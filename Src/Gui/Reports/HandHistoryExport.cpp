@@ -1,7 +1,10 @@
 #include "Gui/Reports/HandHistoryExport.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "Core/StringFunctions.h"
@@ -133,5 +136,28 @@ bool standardized(const wxString& text, wxString& document)
     document = builder->getHistoryStandardized(SiteInterfaceManager::sm_inst.getInterfaceFromID(builder->hand.site_id),
                                                kOhhOptions);
     return !document.empty();
+}
+} // namespace HandHistoryExport
+
+namespace HandHistoryExport
+{
+void standardizedAll(const Array<wxString>& texts, std::vector<wxString>& documents, std::vector<char>& made)
+{
+    const int count = texts.getCount();
+    documents.assign(static_cast<size_t>(count), wxString());
+    made.assign(static_cast<size_t>(count), 0);
+    // Each parse has its own parser and builder; the texts are only read.
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            made[static_cast<size_t>(i)] = standardized(texts[i], documents[static_cast<size_t>(i)]) ? 1 : 0;
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads && t * 16 < count; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
 }
 } // namespace HandHistoryExport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -28,6 +30,10 @@ wxString fileName(const wxString& fileTemplate, int siteId, bool singleSite);
 // The hand's Open Hand History document, made by parsing its stored text; false when no
 // site's parser reads the text into a complete hand.
 bool standardized(const wxString& text, wxString& document);
+
+// standardized for every text, on worker threads (the equity figures of the documents are
+// costly): documents[i] and made[i] for texts[i].
+void standardizedAll(const Array<wxString>& texts, std::vector<wxString>& documents, std::vector<char>& made);
 
 // The option bits of the documents the export writes.
 constexpr unsigned int kOhhOptions = 0x8000003E;

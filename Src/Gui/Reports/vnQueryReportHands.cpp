@@ -1,6 +1,7 @@
 #include "Gui/Reports/vnQueryReportHands.h"
 
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include <wx/app.h>
@@ -788,13 +789,15 @@ void vnQueryReportHands::exportHistories(bool json)
     Array<wxString> texts;
     Array<int> tids;
     wxString error;
+    bool found = false;
     {
         BusyCursor busy;
-        if (!HandHistoryExport::historiesAndTids(hands, texts, tids, error))
-        {
-            showBox(error, "Export Failed", wxICON_ERROR, this);
-            return;
-        }
+        found = HandHistoryExport::historiesAndTids(hands, texts, tids, error);
+    }
+    if (!found)
+    {
+        showBox(error, "Export Failed", wxICON_ERROR, this);
+        return;
     }
 
     // The site buckets in the order of first appearance.
@@ -809,6 +812,10 @@ void vnQueryReportHands::exportHistories(bool json)
     bool anyTourney = false;
     {
         BusyCursor busy;
+        std::vector<wxString> documents;
+        std::vector<char> made;
+        if (json)
+            HandHistoryExport::standardizedAll(texts, documents, made);
         for (int i = 0; i < hands.size(); ++i)
         {
             if (hands.kinds[i] == "tourney")
@@ -824,13 +831,12 @@ void vnQueryReportHands::exportHistories(bool json)
             }
             if (json)
             {
-                wxString document;
-                if (!HandHistoryExport::standardized(texts[i], document))
+                if (!made[static_cast<size_t>(i)])
                 {
                     unreadable.add(hands.handNumbers[i]);
                     continue;
                 }
-                buckets[b].text += document + "\n\n";
+                buckets[b].text += documents[static_cast<size_t>(i)] + "\n\n";
             }
             else
                 buckets[b].text += texts[i] + "\n\n";
@@ -844,14 +850,16 @@ void vnQueryReportHands::exportHistories(bool json)
     for (int b = 0; b < buckets.getCount(); ++b)
     {
         const wxString name = HandHistoryExport::fileName(handTemplate, buckets[b].siteId, single);
-        BusyCursor busy;
-        FILE* file = std::fopen(name.utf8_str(), "wb");
-        bool ok = file != nullptr;
-        if (file)
+        bool ok = false;
         {
-            const wxScopedCharBuffer bytes = buckets[b].text.utf8_str();
-            ok = std::fwrite(bytes.data(), 1, bytes.length(), file) == bytes.length();
-            ok = std::fclose(file) == 0 && ok;
+            BusyCursor busy;
+            FILE* file = std::fopen(name.utf8_str(), "wb");
+            if (file)
+            {
+                const wxScopedCharBuffer bytes = buckets[b].text.utf8_str();
+                ok = std::fwrite(bytes.data(), 1, bytes.length(), file) == bytes.length();
+                ok = std::fclose(file) == 0 && ok;
+            }
         }
         if (!ok)
         {
@@ -890,14 +898,20 @@ void vnQueryReportHands::exportHistories(bool json)
     int summaries = 0;
     std::set<int> seen;
     {
-        BusyCursor busy;
+        // The busy cursor is hidden while a message is up.
+        auto busy = std::make_unique<BusyCursor>();
+        auto say = [&](const wxString& message, const wxString& caption) {
+            busy.reset();
+            showBox(message, caption, wxICON_ERROR, this);
+            busy = std::make_unique<BusyCursor>();
+        };
         for (int b = 0; b < buckets.getCount(); ++b)
         {
             const wxString name = HandHistoryExport::fileName(summaryTemplate, buckets[b].siteId, single);
             FILE* file = std::fopen(name.utf8_str(), "wb");
             if (!file)
             {
-                showBox("Unable to open file: " + name, "Export Failed", wxICON_ERROR, this);
+                say("Unable to open file: " + name, "Export Failed");
                 continue;
             }
             for (int i = 0; i < hands.size(); ++i)
@@ -911,6 +925,7 @@ void vnQueryReportHands::exportHistories(bool json)
                 if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
                 {
                     std::fclose(file);
+                    busy.reset();
                     showBox(connectionError.empty() ? wxString("No connection to the database could be made.")
                                                     : connectionError,
                             "Unable to Export Summaries", wxICON_ERROR, this);
@@ -926,7 +941,7 @@ void vnQueryReportHands::exportHistories(bool json)
                                                summaryError);
             }
             if (std::fclose(file) != 0)
-                showBox("Unable to open file: " + name, "Export Failed", wxICON_ERROR, this);
+                say("Unable to open file: " + name, "Export Failed");
         }
     }
     showBox(handsPart + wxString::Format(" and %d tournament summar", summaries) + plural(summaries, "ies", "y") +
