@@ -208,8 +208,8 @@ TEST_F(PgGuiHandList, MenuFollowsTheSelection)
     for (const char* item : {"Hands to Show", "  Show Most Recent 100 Hands [x]", "  Show Most Recent 500 Hands",
                              "  Show Most Recent 1,000 Hands", "  Show Max Hands"})
         expected.push_back(item);
-    if (list->grid->getActiveRow() == -1)
-        EXPECT_EQ(labels(menu), expected) << "no active row: the standard items only";
+    EXPECT_EQ(list->grid->getActiveRow(), -1);
+    EXPECT_EQ(labels(menu), expected) << "no active row: the standard items only";
     delete menu;
 
     // The program's own state: the windows of later work are not there, their items are left out.
@@ -305,15 +305,13 @@ TEST_F(PgGuiHandList, DoubleClickOpensWhatTheSettingSays)
     // No highlighted row: the selection actions do nothing, replaying all rows still works.
     list->grid->setActiveRow(-1, false, false, true);
     opened.clear();
-    if (list->grid->getActiveRows().isEmpty())
-    {
-        list->menuViewDetails(event);
-        list->menuReplay(event);
-        list->menuRecord(event);
-        list->exportHistories(false);
-        EXPECT_TRUE(opened.empty());
-        EXPECT_TRUE(suggestions.empty()) << "no dialog without a hand";
-    }
+    ASSERT_TRUE(list->grid->getActiveRows().isEmpty());
+    list->menuViewDetails(event);
+    list->menuReplay(event);
+    list->menuRecord(event);
+    list->exportHistories(false);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(suggestions.empty()) << "no dialog without a hand";
     list->menuReplayAll(event);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].hands.size(), list->grid->getRowCount());
@@ -396,6 +394,15 @@ TEST_F(PgGuiHandList, ClosedNoteReloadsQuietlyKeepingTheScroll)
     EXPECT_FALSE(list->restoringScroll());
     EXPECT_TRUE(list->showsPopulating());
     EXPECT_EQ(list->grid->getScrollY(), before);
+
+    // An ordinary reload starts again at the top: what the quiet one keeps is not kept by itself.
+    list->reloadReport();
+    finish(list);
+    GuiFixture::pumpEvents(50);
+    EXPECT_NE(list->grid->getScrollY(), before);
+    list->grid->makeRowVisible(last);
+    GuiFixture::pumpEvents(20);
+    ASSERT_EQ(list->grid->getScrollY(), before);
 
     // A tag set from the menu does the same.
     ASSERT_TRUE(onTagged == nullptr);
