@@ -620,7 +620,8 @@ TEST_F(PgGuiHandList, StoredTextsAreLookedUpInSelectionOrder)
         hands.kinds.add("cash");
         hands.siteIds.add(PokerStarsHandHistory::SITE_ID);
     }
-    hands.handNumbers.add("0000");
+    // A number from outside stays a value: quotes and backslashes change no statement.
+    hands.handNumbers.add("0') OR ('1'='1\\");
     hands.kinds.add("cash");
     hands.siteIds.add(PokerStarsHandHistory::SITE_ID);
     Array<wxString> texts;

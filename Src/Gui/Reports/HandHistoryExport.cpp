@@ -64,7 +64,7 @@ bool historiesAndTids(const vnHandSelection& hands, Array<wxString>& texts, Arra
             {
                 if (!list.empty())
                     list += ",";
-                list += "'" + vnxSqlSafe(numbers[i]) + "'";
+                list += "E'" + vnxSqlSafe(numbers[i]) + "'";
             }
             const wxString sql = wxString::Format("SELECT hs.hand_no, hh.history%s FROM %s_hand_histories hh, "
                                                   "%s_hand_summary hs WHERE hh.id_hand=hs.id_hand AND hs.id_site=%d "
