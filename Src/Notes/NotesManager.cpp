@@ -539,13 +539,17 @@ bool NotesManager::exportNotes(const wxString& database, const wxString& path, b
     }
     m_exportFirst = true;
     bool written = writeText(file, "{ \"VN4.Notes\": {\n");
+    // A section whose query fails would leave a file that looks complete: the export
+    // fails then, so that the user hears of it, and the partial file goes.
     if (players)
-        exportPlayerNotes(connection, file);
+        written = exportPlayerNotes(connection, file) && written;
     if (hands)
-        exportHandNotes(connection, file);
+        written = exportHandNotes(connection, file) && written;
     written = writeText(file, "\n} }\n") && written;
     written = file.Close() && written;
-    return written && !file.Error();
+    if (!written)
+        wxRemoveFile(path);
+    return written;
 }
 
 bool NotesManager::exportPlayerNotes(SmartPointer<Connection> connection, wxFile& file)
