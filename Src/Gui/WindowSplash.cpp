@@ -23,6 +23,7 @@
 #include "Filters/FilterManager.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/LocalServerSetup.h"
+#include "Gui/Notes/NotesServices.h"
 #include "Gui/StatConversionPrompts.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
@@ -168,8 +169,16 @@ std::vector<WindowSplash::Load> defaultLoads()
              layouts->load(false);
              layouts->connectSignals();
          }},
-        {"Note colour and rating tables", [] { onGuiThread([] { Notes::sm_inst.init(); }); }},
-        {"Tags", [] { onGuiThread([] { TagManager::m_inst.init(); }); }},
+        {"Note colour and rating tables",
+         [] {
+             onGuiThread([] { Notes::sm_inst.init(); });
+             NotesServices::installNoteStore();
+         }},
+        {"Tags",
+         [] {
+             onGuiThread([] { TagManager::m_inst.init(); });
+             NotesServices::installHudTags();
+         }},
         {"Notes manager", [] { NotesManager::m_inst.init(); }},
         {"Active player", {}},
     };
