@@ -338,18 +338,20 @@ bool TagManager::chkHandsTag(SmartPointer<Connection>& connection, const Array<t
 {
     if (hands.getCount() == 0)
         return false;
-    wxString disjunction;
+    // The hands go in as one list of (site, number) pairs: the server matches them in one
+    // pass over the hands, where a disjunction of a condition per hand is tested row by row.
+    wxString list;
     for (const tag_hand_info& hand : hands)
     {
-        if (!disjunction.empty())
-            disjunction += " OR ";
-        disjunction += wxString::Format("(id_site=%d AND hand_no=E'%s')", hand.id_site, vnxSqlSafe(hand.hand_no));
+        if (!list.empty())
+            list += ",";
+        list += wxString::Format("(%d,E'%s')", hand.id_site, vnxSqlSafe(hand.hand_no));
     }
     const wxString sql = wxString::Format(
         "SELECT count(*) FROM tags WHERE enum_type='H' AND flg_tournament='%c' AND id_x IN (SELECT id_hand FROM "
-        "%s_hand_summary WHERE %s) AND id_tag=(SELECT id_tag FROM lookup_tags WHERE enum_type='H' AND lower(tag)=E'%s' "
-        "LIMIT 1);",
-        flagLetter(tournament), summaryTable(tournament), disjunction, vnxSqlSafe(tag.Lower()));
+        "%s_hand_summary WHERE (id_site, hand_no) IN (VALUES %s)) AND id_tag=(SELECT id_tag FROM lookup_tags WHERE "
+        "enum_type='H' AND lower(tag)=E'%s' LIMIT 1);",
+        flagLetter(tournament), summaryTable(tournament), list, vnxSqlSafe(tag.Lower()));
     SmartPointer<ResultSet> result = connection->execute(sql, error, nullptr);
     if (result && result->next())
         return result->getInt(0) == hands.getCount();
