@@ -10,6 +10,7 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/CoreHooks.h"
+#include "Core/Exception.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Log.h"
@@ -17,7 +18,10 @@
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "Core/SupportBundle.h"
+#include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
+#include "Gui/Notes/wdDatabaseNotes.h"
+#include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Hud/wdHudConfig.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
@@ -260,7 +264,14 @@ void WindowMain::menuConfigureThemes(wxCommandEvent&)
 
 void WindowMain::menuConfigureTags(wxCommandEvent&)
 {
-    logNotAvailable("Tag editor");
+    try
+    {
+        wdTagEdit::open(this, ConnectionManager::inst()->getActiveDatabase());
+    }
+    catch (const Exception&)
+    {
+        // The editor told the user that the database cannot be reached.
+    }
 }
 
 ReportDialogCommands& ReportDialogCommands::get()
@@ -393,7 +404,7 @@ void WindowMain::menuDatabaseNotes(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Notes import and export dialog");
+    wdDatabaseNotes::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabasePostgresStart(wxCommandEvent& event)

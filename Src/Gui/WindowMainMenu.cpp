@@ -143,7 +143,6 @@ bool commandAvailable(int id)
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case FileRestore:
-    case ConfigureTags:
     case ConfigureReplayerPrefSeat:
     case ConfigureRangeModelEditor:
     case ConfigureICMOppModelEdit:
@@ -151,7 +150,6 @@ bool commandAvailable(int id)
     case ConfigureCurrency:
     case DatabaseExport:
     case DatabasePurge:
-    case DatabaseNotes:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:

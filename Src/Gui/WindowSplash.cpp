@@ -1,7 +1,12 @@
 #include "Gui/WindowSplash.h"
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
 #include <wx/region.h>
@@ -18,11 +23,15 @@
 #include "Filters/FilterManager.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/LocalServerSetup.h"
+#include "Gui/Notes/NotesServices.h"
 #include "Gui/StatConversionPrompts.h"
 #include "Gui/WindowDialogMacPermissions.h"
 #include "Gui/WindowMain.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Hud/LayoutManager.h"
+#include "Notes/Notes.h"
+#include "Notes/NotesManager.h"
+#include "Notes/TagManager.h"
 #include "Sites/ProgramSites.h"
 
 wxDEFINE_EVENT(vnEVT_SPLASH_BEGIN, wxCommandEvent);
@@ -109,6 +118,45 @@ int defaultDatabaseDialog(wxWindow* parent, const wxString& name, const wxString
     return wxID_OK;
 }
 
+// Bitmaps are made on the GUI thread, and during the start the executors that would take
+// work there wait for the main window: a load that makes bitmaps hands its work to the
+// GUI thread's event loop directly and waits for it (the splash keeps that loop running).
+void onGuiThread(const std::function<void()>& work)
+{
+    if (wxThread::IsMain() || !wxTheApp)
+    {
+        work();
+        return;
+    }
+    struct State
+    {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::exception_ptr failure;
+    };
+    auto state = std::make_shared<State>();
+    wxTheApp->CallAfter([state, work] {
+        std::exception_ptr failure;
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> guard(state->lock);
+        state->failure = failure;
+        state->finished = true;
+        state->done.notify_all();
+    });
+    std::unique_lock<std::mutex> wait(state->lock);
+    state->done.wait(wait, [&] { return state->finished; });
+    if (state->failure)
+        std::rethrow_exception(state->failure);
+}
+
 std::vector<WindowSplash::Load> defaultLoads()
 {
     std::vector<WindowSplash::Load> loads = {
@@ -121,9 +169,17 @@ std::vector<WindowSplash::Load> defaultLoads()
              layouts->load(false);
              layouts->connectSignals();
          }},
-        {"Note colour and rating tables", {}},
-        {"Tags", {}},
-        {"Notes manager", {}},
+        {"Note colour and rating tables",
+         [] {
+             onGuiThread([] { Notes::sm_inst.init(); });
+             NotesServices::installNoteStore();
+         }},
+        {"Tags",
+         [] {
+             onGuiThread([] { TagManager::m_inst.init(); });
+             NotesServices::installHudTags();
+         }},
+        {"Notes manager", [] { NotesManager::m_inst.init(); }},
         {"Active player", {}},
     };
     return loads;

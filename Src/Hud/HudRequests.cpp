@@ -38,12 +38,22 @@ enum request_e : uint8_t
     REQ_LIFETIME_STATS = 38,
     REQ_RESET_SESSION = 39,
     REQ_SHOW_CARDS = 40,
+    REQ_TAG_HAND = 41,
     REQ_TABLE_SELECT = 42,
     REQ_SET_FILTER = 43,
 };
 
 std::mutex g_handCopyLock;
 HudHandCopyHook g_handCopy;
+
+std::mutex g_handTagLock;
+HudHandTagHook g_handTag;
+
+HudHandTagHook handTagHook()
+{
+    std::lock_guard<std::mutex> guard(g_handTagLock);
+    return g_handTag;
+}
 
 HudHandCopyHook handCopyHook()
 {
@@ -82,12 +92,64 @@ void* lookupTarget(HudManager* manager, HudManager::type_e type, const HudComman
     return object;
 }
 
+// A hand tagged or untagged from the HUD's tag menu, as the overlay's table names it.
+struct TagRequest
+{
+    bool found = false;
+    int siteId = 0;
+    bool tournament = false;
+    wxString hand;
+    wxString tag;
+    bool on = false;
+};
+
+void tagHand(const TagRequest& request)
+{
+    const HudHandTagHook hook = handTagHook();
+    if (!hook)
+    {
+        notAvailable(REQ_TAG_HAND);
+        return;
+    }
+    wxString error;
+    if (!hook(request.siteId, request.hand, request.tournament, request.tag, request.on, error))
+        logMessage("HudManager (ERROR)", "Unable to " + wxString(request.on ? "tag" : "untag") + " hand #" +
+                                             request.hand + " with " + request.tag + ": " + error);
+}
+
 void windowUpdaterRequest(const HudCommand& command)
 {
     const uint8_t sub = command.param_uint8(0);
     HudTableManager* controller = HudTableManager::inst();
     if (!controller)
         return;
+    if (sub == REQ_TAG_HAND)
+    {
+        // The table is looked up under the lock; the database work runs after it.
+        TagRequest request;
+        controller->withTables([&](auto& tables, auto&) {
+            auto* overlay = static_cast<WindowUpdater*>(
+                lookupTarget(HudManager::inst(), HudManager::WINDOW_UPDATER, command));
+            if (!overlay)
+                return;
+            for (const auto& table : tables)
+            {
+                if (table.m_windowUpdater.get() != overlay)
+                    continue;
+                request.found = true;
+                request.siteId = table.m_siteId;
+                request.tournament = !table.m_hands.isEmpty() && table.m_hands[0].table_type == "Tournament";
+                break;
+            }
+        });
+        if (!request.found)
+            return;
+        request.hand = command.param_string(2);
+        request.tag = command.param_string(3);
+        request.on = command.param_bool(4);
+        tagHand(request);
+        return;
+    }
     // Overlays go only under the tables lock: taken first, it keeps the one looked up
     // alive for the request, and the reference lock is held for the look-up alone.
     controller->withTables([&](auto&, auto&) {
@@ -181,6 +243,13 @@ void itemRequest(const HudCommand& command)
     else
         apply();
 }
+}
+
+HudHandTagHook setHudHandTagHook(HudHandTagHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_handTagLock);
+    std::swap(g_handTag, hook);
+    return hook;
 }
 
 HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook)

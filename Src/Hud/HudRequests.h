@@ -21,3 +21,12 @@ bool dispatchHudRequest(const HudCommand& command);
 // the HUD manager's thread.
 using HudHandCopyHook = std::function<void(int kind, const wxString& hand, const wxString& database)>;
 HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook);
+
+// The tagging of a hand from the HUD program's tag menu (request 41): the table's site,
+// the hand number, whether the table is a tournament's, the tag's name and whether the
+// tag goes on (else off). The tag manager installs it at start; until then the request
+// is logged as not available. Returns the hook it replaces. Called on the HUD manager's
+// thread, outside the tables lock.
+using HudHandTagHook = std::function<bool(int siteId, const wxString& hand, bool tournament, const wxString& tag,
+                                          bool on, wxString& error)>;
+HudHandTagHook setHudHandTagHook(HudHandTagHook hook);

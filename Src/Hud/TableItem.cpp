@@ -385,9 +385,9 @@ void TableItemNoteEditor::setNotes(int siteId, const wxString& player, const wxS
     command.push(autoNotes.getCount());
     for (const AutoNote& note : autoNotes)
     {
-        command.push(static_cast<int>(note.categoryId));
+        command.push(static_cast<int>(note.category));
         command.push(static_cast<int>(note.times));
-        command.push(note.text);
+        command.push(note.note);
     }
     command.push(apiNotes.getCount());
     for (const ApiNote& note : apiNotes)
@@ -396,10 +396,10 @@ void TableItemNoteEditor::setNotes(int siteId, const wxString& player, const wxS
         command.push(note.tabName);
         command.push(note.tabIcon);
         command.push(note.noteId);
-        command.push(note.text);
+        command.push(note.note);
         command.push(note.hasHands);
-        command.push(note.imageToolTip);
-        command.push(note.replayerToolTip);
+        command.push(note.tooltip);
+        command.push(note.replayerTooltip);
         command.push(note.imagePath);
     }
     send(command);

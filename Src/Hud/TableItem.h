@@ -11,6 +11,7 @@
 #include "Core/Array.h"
 #include "Core/SmartPointer.h"
 #include "Hud/Channel/HudCommand.h"
+#include "Notes/Notes.h"
 
 class Connection;
 class HudCommand;
@@ -47,28 +48,6 @@ struct vnFont
     int weight = 0;
     bool underline = false;
     wxString faceName;
-};
-
-// One automatic note of a player, as the notes editor shows it.
-struct AutoNote
-{
-    int32_t categoryId = 0;
-    int32_t times = 0;
-    wxString text;
-};
-
-// One note that an add-on app keeps on a player.
-struct ApiNote
-{
-    wxString app;
-    wxString tabName;
-    wxString tabIcon;
-    wxString noteId;
-    wxString text;
-    bool hasHands = false;
-    wxString imageToolTip;
-    wxString replayerToolTip;
-    wxString imagePath;
 };
 
 class TableItem

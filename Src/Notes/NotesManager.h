@@ -1,25 +1,65 @@
 #pragma once
 
+// The notes of the user's database: one note and one colour rating per player and one
+// note per hand, kept in the `notes` table as documents of the rich-text XML handler
+// (any other text given by a caller is converted on the way in). Player names and hand
+// numbers enter the statements through vnxSqlSafe in E'...' literals.
+//
+// Threads: the storage operations hold no lock of their own and run on the caller's
+// thread with the caller's connection; consistency rests on each write's transaction.
+// `sigNoteChanged` is emitted on the saving thread: slots hand GUI work over themselves.
+#include <functional>
+#include <mutex>
+
+#include <wx/colour.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/Signals.h"
 #include "Core/SmartPointer.h"
+#include "Notes/Notes.h"
 
 class Connection;
+class wxFile;
+class wxJSONValue;
 
-// The notes of the user's database: one note per player and one per hand, kept in the
-// `notes` table as rich-text documents. This part reads hand notes, and splits a hand
-// note into the lines the user tagged with a street ("[p]" or "[preflop]", "[f]" or
-// "[flop]", "[t]" or "[turn]", "[r]" or "[river]").
 class NotesManager
 {
 public:
     static NotesManager m_inst;
 
-    // The note of a stored hand (cash or tournament by the flag); false when the hand has
-    // no note or the statement fails, the note then left as it was.
+    // Start-up (after Notes::init and the tag manager) and exit.
+    void init();
+    void shutdown();
+
+    // Any note text as a rich-text XML document.
+    wxString validateRTF(const wxString& note);
+    // One document holding every note of the list, in list order.
+    wxString mergeNotes(const Array<wxString>& notes);
+    wxString mergeNotes(const wxString& first, const wxString& second);
+
+    // Player notes. getPlayerNote merges several rows of one player (duplicates once) and
+    // takes the first non-zero rating; a player without a row reads as rating 0 and an
+    // empty note. setPlayerNote refuses a player that is not stored; appendPlayerNote
+    // stores the player first, places the new text before the stored one and keeps the
+    // stored rating for a rating of -1.
+    bool getPlayerNote(SmartPointer<Connection> connection, int siteId, const wxString& playerName, int& rating,
+                       wxString& note);
+    bool setPlayerNote(SmartPointer<Connection> connection, int siteId, const wxString& playerName, int rating,
+                       const wxString& note, wxString& error);
+    bool appendPlayerNote(SmartPointer<Connection> connection, int siteId, const wxString& playerName, int rating,
+                          const wxString& note, wxString& error);
+
+    // Hand notes, kept apart for cash and tournament hands of one number.
+    bool hasHandNote(const wxString& database, int siteId, const wxString& handNo, bool tournament);
+    // false when the hand has no note or the statement fails; the note then as it was.
     bool getHandNote(SmartPointer<Connection> connection, int siteId, const wxString& handNo, bool tournament,
                      wxString& note);
+    // false without a word in `error` when the hand is not stored.
+    bool setHandNote(SmartPointer<Connection> connection, int siteId, const wxString& handNo, bool tournament,
+                     const wxString& note, wxString& error);
+    bool appendHandNote(SmartPointer<Connection> connection, int siteId, const wxString& handNo, bool tournament,
+                        const wxString& note, wxString& error);
 
     // The hand's note split into street lists: each tagged line goes, without the text up
     // to its first "]", to its street; other lines to `other` when given, else nowhere.
@@ -32,10 +72,55 @@ public:
                            Array<wxString>& preflop, Array<wxString>& flop, Array<wxString>& turn,
                            Array<wxString>& river, Array<wxString>* other = nullptr);
 
+    // Session and tournament notes of converted databases have no place here: both store
+    // nothing and return false.
+    bool setSessionNote(SmartPointer<Connection> connection, int siteId, const wxString& handNo,
+                        const wxString& playerName, const wxString& note, wxString& error);
+    bool setTourneyNote(SmartPointer<Connection> connection, int siteId, const wxString& tourneyNo,
+                        const wxString& note, wxString& error);
+
+    // Ratings and automatic notes.
+    wxColour getRatingColor(int rating) const { return Notes::getRatingColour(rating); }
+    Array<wxString> convertAutoNotesToString(Array<AutoNote> notes);
+    // gameKind 2 reads the tournament notes, any other the cash ones; a game type below 1
+    // means every game type. Appends to `notes`.
+    bool getPlayerAutoNotes(SmartPointer<Connection> connection, int siteId, int gameKind, int gameType,
+                            const wxString& playerName, Array<AutoNote>& notes);
+    // The notes the running add-on apps give for the player; always true.
+    bool getPlayerApiNotes(int siteId, const wxString& playerName, const wxString& lastHandNo, Array<ApiNote>& notes);
+    // Where the app notes come from: the add-on host installs its source when it starts;
+    // until then no app gives notes.
+    using ApiNotesSource = std::function<void(int siteId, const wxString& playerName, const wxString& lastHandNo,
+                                              Array<ApiNote>& notes)>;
+    ApiNotesSource setApiNotesSource(ApiNotesSource source);
+
+    // Notes files (".vn4notes"). exportNotes is false when no connection comes or the file
+    // cannot be written; importNotes is true when every entry was imported, the reasons
+    // otherwise in `errors`.
+    bool exportNotes(const wxString& database, const wxString& path, bool players, bool hands);
+    bool importNotes(const wxString& database, const wxString& path, Array<wxString>& errors);
+
     // The plain text of a stored note: the paragraphs of a rich-text document one a line,
     // any other text as it stands.
     static wxString noteToText(const wxString& note);
 
+    // (site id, player name as passed in) after a player note was committed.
+    Signal_2<int, wxString> sigNoteChanged;
+
 private:
     NotesManager() = default;
+
+    bool exportPlayerNotes(SmartPointer<Connection> connection, wxFile& file);
+    bool exportHandNotes(SmartPointer<Connection> connection, wxFile& file);
+    bool importPlayerNotes(SmartPointer<Connection> connection, const wxJSONValue& players, Array<wxString>& errors);
+    bool importHandNotes(SmartPointer<Connection> connection, const wxJSONValue& hands, Array<wxString>& errors);
+    // Runs the two writes of a note in one transaction; true when both succeeded.
+    bool runWrite(SmartPointer<Connection> connection, const wxString& first, const wxString& second,
+                  wxString& error);
+    bool createPlayer(SmartPointer<Connection> connection, int siteId, const wxString& playerName, wxString& error);
+
+    bool m_exportFirst = false;
+    std::mutex m_apiLock;
+    ApiNotesSource m_apiNotes;
+    SlotContainer m_slots;
 };

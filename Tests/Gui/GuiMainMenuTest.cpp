@@ -148,15 +148,16 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        FileRestore,         ConfigureCustomStats,
-        ConfigureTags,           ConfigureReportingOptions, ConfigureReplayerPrefSeat, ConfigureRangeModelEditor,
+        ConfigureReportingOptions, ConfigureReplayerPrefSeat, ConfigureRangeModelEditor,
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
-        DatabasePurge,           DatabaseNotes,            HudEditProfiles,     ToolsJotwell,
+        DatabasePurge,           HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup, DatabaseMgmt, ToolsSetupAssist};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
-                                        HelpContactSupport,   HelpViewEULA,       HelpAbout};
+                                        HelpContactSupport,   HelpViewEULA,       HelpAbout,
+                                        ConfigureTags,        DatabaseNotes};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;

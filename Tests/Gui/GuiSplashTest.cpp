@@ -36,6 +36,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "ScreenPixel.h"
 #include "LocalServerTestSupport.h"
+#include "Notes/Notes.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "WindowMainFixture.h"
@@ -222,14 +223,18 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     EXPECT_TRUE(runSplash());
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     // The currency manager and the statistic definitions are part of this build and load first.
-    const std::vector<wxString> expected = {"Note colour and rating tables not available",
-                                            "Tags not available",
-                                            "Notes manager not available",
-                                            "Active player not available",
-                                            "Initializing Main Window"};
+    const std::vector<wxString> expected = {"Active player not available", "Initializing Main Window"};
     ASSERT_GE(logged.size(), expected.size());
     EXPECT_EQ(std::vector<wxString>(logged.end() - expected.size(), logged.end()), expected);
     EXPECT_EQ(m_user.logged("WindowSplash::Worker"), (std::vector<wxString>{"Thread: Begin", "Thread: End"}));
+    // The rating tables, the tags and the notes manager load in the start-up worker.
+    EXPECT_TRUE(Notes::sm_inst.getRatingBitmap(8).IsOk());
+    const std::vector<wxString> tags = m_user.logged("TagManager");
+    ASSERT_FALSE(tags.empty());
+    EXPECT_TRUE(tags.back().StartsWith("Loaded ")) << tags.back();
+    const std::vector<wxString> notes = m_user.logged("NotesManager");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_TRUE(notes.back().StartsWith("Initialized: ")) << notes.back();
     // The first start reads the shipped filter definitions and keeps them in the
     // definitions file.
     EXPECT_TRUE(FilterManager::inst()->hasFilter("Cash", "Stakes"));

@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "Database/Lookups/LookupManager.h"
+#include "Notes/TagManager.h"
 
 namespace
 {
@@ -117,16 +118,16 @@ std::unique_ptr<vnHandRangeServices>& installed()
     return services;
 }
 
-Array<wxString> noHandTags(const wxString&)
+// The hand tags of the database as the tag manager keeps them, by name.
+Array<wxString> databaseHandTags(const wxString& database)
 {
-    static bool logged = false;
-    if (!logged)
-        logMessage("vnFilterItemTagsHand", "Hand tags not available");
-    logged = true;
-    return Array<wxString>();
+    Array<wxString> names;
+    for (const TagManager::tag_info_t& tag : TagManager::m_inst.getHandTags(database))
+        names.add(tag.tag);
+    return names;
 }
 
-vnHandTagSource g_tagSource = &noHandTags;
+vnHandTagSource g_tagSource = &databaseHandTags;
 } // namespace
 
 vnHandRangeServices& vnHandRangeServices::inst()
@@ -144,7 +145,7 @@ void vnHandRangeServices::install(vnHandRangeServices* services)
 vnHandTagSource vnSetHandTagSource(vnHandTagSource source)
 {
     vnHandTagSource previous = g_tagSource;
-    g_tagSource = source ? source : &noHandTags;
+    g_tagSource = source ? source : &databaseHandTags;
     return previous;
 }
 

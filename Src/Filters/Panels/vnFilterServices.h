@@ -43,7 +43,8 @@ public:
     static void install(vnHandRangeServices* services);
 };
 
-// The hand tags (kind 'H') of a database, by name, in the tag manager's order.
+// The hand tags (kind 'H') of a database, by name, in the tag manager's order: the tag manager's own
+// list unless another source is set (tests set theirs).
 using vnHandTagSource = Array<wxString> (*)(const wxString& database);
 vnHandTagSource vnSetHandTagSource(vnHandTagSource source);
 Array<wxString> vnGetHandTags(const wxString& database);

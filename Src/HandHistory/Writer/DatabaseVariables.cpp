@@ -360,6 +360,26 @@ void HandHistoryDatabaseImport::collectQueueFailures()
 
 // ---- Registry ---------------------------------------------------------------------------
 
+bool DatabaseVariables::storeOutsidePlayer(const wxString& database, int siteId, const wxString& lowerName,
+                                           const std::function<int()>& fallback,
+                                           const std::function<bool(int)>& store)
+{
+    std::lock_guard<std::mutex> guard(sm_instances_cs);
+    for (DatabaseVariables* writer : sm_instances)
+    {
+        if (writer->databaseName != database)
+            continue;
+        std::lock_guard<std::recursive_mutex> caches(writer->cachesLock);
+        const int id = writer->nextPlayerId.fetch_add(1);
+        if (!store(id))
+            return false;
+        writer->playerIds[player_key(siteId, lowerName)] = id;
+        return true;
+    }
+    const int id = fallback();
+    return id > 0 && store(id);
+}
+
 DatabaseVariables* DatabaseVariables::get(const wxString& name, SmartPointer<HandHistoryDatabaseImport>& importer,
                                           bool flag)
 {

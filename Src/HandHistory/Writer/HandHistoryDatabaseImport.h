@@ -261,6 +261,13 @@ public:
         static void release(DatabaseVariables* writer, SmartPointer<HandHistoryDatabaseImport>& importer);
         // The number of registered writers (for diagnostics and tests).
         static int instanceCount();
+        // Stores a player made outside the import (a note on an unseen player) under the
+        // registry lock: the id comes from the live writer's counter of that database, which
+        // then also knows the player, or else from `fallback`, and no writer can start and
+        // read the largest id meanwhile. `store` writes the row with the id; its result.
+        static bool storeOutsidePlayer(const wxString& database, int siteId, const wxString& lowerName,
+                                       const std::function<int()>& fallback,
+                                       const std::function<bool(int)>& store);
 
         // Counts one user less; true when that was the last one and the thread has ended.
         bool end(SmartPointer<HandHistoryDatabaseImport>& importer);
