@@ -1,5 +1,7 @@
 // The leak control's rows and clicks, the position pages built from the rules, and the
 // explanation of a clicked statistic, under the test display without a database.
+#include <cmath>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
@@ -13,7 +15,9 @@
 #include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/Controls/vnStatRangeBar.h"
+#include "Gui/Controls/Charts/vnBellCurveGraph.h"
 #include "Gui/Reports/rptCashLeaksAnalysis.h"
+#include "Gui/Reports/vnQueryBellCurveGraph.h"
 #include "Gui/Reports/vnQueryLeaks.h"
 #include "LeakAnalysis/LeakFixture.h"
 
@@ -331,4 +335,64 @@ TEST(LeakAnalysisFilters, TheChoicesGiveTheirFiltersInOrderAndTheHandCountItsLab
     EXPECT_EQ(u8(rptCashLeaksAnalysis::handsLabel(9999)), "9,999 Hands - More Hands Required For Accurate Results");
     EXPECT_EQ(u8(rptCashLeaksAnalysis::handsLabel(10000)), "10,000 Hands");
     EXPECT_EQ(u8(rptCashLeaksAnalysis::handsLabel(1)), "1 Hands - More Hands Required For Accurate Results");
+}
+
+class GuiLuckControl : public LeakFixture
+{
+};
+
+TEST_F(GuiLuckControl, TheDefinitionHoldsTheEnabledKindsInOrderOnTheTablesOfTheGameKind)
+{
+    auto* all = new vnQueryBellCurveGraph(frame, -1, "BellCurveGraph", "Cash");
+    all->showFlushes(true);
+    all->showStraights(true);
+    all->showSets(true);
+    all->createQuery();
+    const Array<wxString> stats = all->getStatList();
+    ASSERT_EQ(stats.getCount(), 16);
+    EXPECT_EQ(u8(stats[0]), "Player");
+    EXPECT_EQ(u8(stats[1]), "Hands");
+    EXPECT_EQ(u8(stats[2]), "__sbcg__cnt_flushdraw_f_saw_turn");
+    EXPECT_EQ(u8(stats[5]), "__sbcg__cnt_flushdraw_t_hit_river");
+    EXPECT_EQ(u8(stats[6]), "__sbcg__cnt_straightdraw_f_saw_turn");
+    EXPECT_EQ(u8(stats[13]), "__sbcg__cnt_gutshotdraw_t_hit_river");
+    EXPECT_EQ(u8(stats[14]), "__sbcg__cnt_pocketpair");
+    EXPECT_EQ(u8(stats[15]), "__sbcg__cnt_floppedset");
+    StatManager* manager = StatManager::inst();
+    EXPECT_EQ(u8(manager->getColumnExpr("Cash Player", "__cbcg__cnt_flushdraw_f_saw_turn")),
+              "(sum((case when(cash_hand_player_combinations.id_gametype=1 AND "
+              "cash_hand_player_combinations.flg_f_flush_draw AND cash_hand_player_statistics.flg_t_saw) then  1 else  "
+              "0 end)))");
+    for (int i = 2; i < stats.getCount(); ++i)
+        EXPECT_TRUE(manager->hasStat("Cash Player", stats[i])) << u8(stats[i]);
+    EXPECT_EQ(u8(all->getDefinitionNames()[0]), "Cash Player/" + u8(all->getReportName()));
+    EXPECT_EQ(u8(all->getChart()->getTitle()), "Bell Curve");
+
+    auto* sets = new vnQueryBellCurveGraph(frame, -1, "BellCurveGraph", "Cash");
+    sets->showSets(true);
+    sets->createQuery();
+    const Array<wxString> setStats = sets->getStatList();
+    ASSERT_EQ(setStats.getCount(), 4);
+    EXPECT_EQ(u8(setStats[2]), "__sbcg__cnt_pocketpair");
+    EXPECT_EQ(u8(setStats[3]), "__sbcg__cnt_floppedset");
+    EXPECT_NE(u8(all->getReportName()), u8(sets->getReportName()));
+
+    auto* tourney = new vnQueryBellCurveGraph(frame, -1, "BellCurveGraph", "Tournament");
+    tourney->showFlushes(true);
+    tourney->showStraights(true);
+    tourney->showSets(true);
+    tourney->createQuery();
+    EXPECT_EQ(u8(tourney->getDefinitionNames()[0]), "Tournament Player/" + u8(tourney->getReportName()));
+    for (const wxString& stat : tourney->getStatList())
+    {
+        if (!stat.StartsWith("__sbcg__"))
+            continue;
+        const wxString expression = manager->getColumnExpr("Tournament Player", "__cbcg__" + stat.Mid(8));
+        EXPECT_TRUE(expression.Contains("tourney_hand_player_")) << u8(expression);
+        EXPECT_FALSE(expression.Contains("cash_")) << u8(expression);
+    }
+    EXPECT_EQ(vnQueryBellCurveGraph::clampScore(-7.5), -3);
+    EXPECT_EQ(vnQueryBellCurveGraph::clampScore(4), 3);
+    EXPECT_TRUE(std::isnan(vnQueryBellCurveGraph::flushScore(0, 0, 0, 0)));
+    EXPECT_TRUE(std::isnan(vnQueryBellCurveGraph::setScore(0, 0)));
 }

@@ -221,6 +221,17 @@ void vnQueryBellCurveGraph::populate(Array<SmartPointer<Query>> queries)
     const int room = (m_showFlushes ? 1 : 0) + (m_showStraights ? 1 : 0) + (m_showSets ? 1 : 0);
     auto data = std::make_shared<vnBellCurveGraphData>(room);
     m_data = data;
+    // The counts follow "Player" and "Hands"; the query may put hidden columns of the
+    // player statistic in front, so the first count is found by its name.
+    int start = 2;
+    const Array<wxString> stats = getStatList();
+    if (stats.getCount() > 2)
+        for (int i = 0; i < query.getDisplayColCount(); ++i)
+            if (query.getDisplayColStatName(i) == stats[2])
+            {
+                start = i;
+                break;
+            }
     int points = 0;
     bool firstRow = true;
     while (query.next())
@@ -236,7 +247,7 @@ void vnQueryBellCurveGraph::populate(Array<SmartPointer<Query>> queries)
         if (!firstRow)
             continue;
         firstRow = false;
-        int column = 2;
+        int column = start;
         if (m_showFlushes)
         {
             const long long nF = query.getInt(column), nT = query.getInt(column + 1);
