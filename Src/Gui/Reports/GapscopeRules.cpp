@@ -345,21 +345,23 @@ bool rptCashLeaksAnalysisRules::readCache(const void* bytes, size_t length, wxSt
     const bool withVideo = stream.GetVersion() >= 1001;
     CacheReader read(stream, problem);
 
+    // Each list gets exactly its count of fresh records, read in place (a count never
+    // exceeds what is left of the file, so a damaged one cannot ask for much).
     const int profiles = read.count("rule set");
-    m_profiles.allocate(0, profiles > 10 ? profiles : 10);
+    m_profiles.allocate(profiles, profiles > 10 ? profiles : 10);
     for (int p = 0; p < profiles && read.ok(); ++p)
     {
-        leak_profile_info profile;
+        leak_profile_info& profile = m_profiles[p];
         read.text(profile.m_game, "game");
         read.text(profile.m_stakes, "stakes");
         read.text(profile.m_tableSize, "table size");
         read.text(profile.m_betType, "bet type");
         read.text(profile.m_position, "position");
         const int values = read.count("statistic");
-        profile.m_values.allocate(0, values > 10 ? values : 10);
+        profile.m_values.allocate(values, values > 10 ? values : 10);
         for (int v = 0; v < values && read.ok(); ++v)
         {
-            leak_value_info value;
+            leak_value_info& value = profile.m_values[v];
             read.text(value.m_name, "statistic name");
             read.text(value.m_display, "statistic display");
             read.number(value.m_idealLow, "ideal range");
@@ -368,41 +370,38 @@ bool rptCashLeaksAnalysisRules::readCache(const void* bytes, size_t length, wxSt
             read.number(value.m_questionableHigh, "questionable range");
             read.number(value.m_rangeLow, "full range");
             read.number(value.m_rangeHigh, "full range");
-            profile.m_values.add(value);
         }
-        m_profiles.add(profile);
     }
     const int groups = read.count("group");
+    m_groupNames.allocate(groups, groups > 10 ? groups : 10);
+    m_groupDescriptions.allocate(groups, groups > 10 ? groups : 10);
     for (int g = 0; g < groups && read.ok(); ++g)
     {
-        wxString name, desc;
-        read.text(name, "group name");
-        read.text(desc, "group description");
-        m_groupNames.add(name);
-        m_groupDescriptions.add(desc);
+        read.text(m_groupNames[g], "group name");
+        read.text(m_groupDescriptions[g], "group description");
     }
     const int stats = read.count("description");
+    m_statInfo.allocate(stats, stats > 10 ? stats : 10);
     for (int s = 0; s < stats && read.ok(); ++s)
     {
-        leak_stat_info info;
+        leak_stat_info& info = m_statInfo[s];
         read.text(info.m_name, "description name");
         read.text(info.m_display, "description display");
         read.text(info.m_group, "description group");
         if (withVideo)
             read.text(info.m_video, "description video");
-        m_statInfo.add(info);
     }
     const int texts = read.count("advice");
+    m_statTexts.allocate(texts, texts > 10 ? texts : 10);
     for (int t = 0; t < texts && read.ok(); ++t)
     {
-        leak_text_info text;
+        leak_text_info& text = m_statTexts[t];
         read.text(text.m_name, "advice name");
         read.text(text.m_position, "advice position");
         read.text(text.m_badHighText, "advice text");
         read.text(text.m_badLowText, "advice text");
         read.text(text.m_quesHighText, "advice text");
         read.text(text.m_quesLowText, "advice text");
-        m_statTexts.add(text);
     }
     if (read.ok() && stream.GetBytesLeft() != 0)
         read.fail(wxString::Format("%lld bytes follow the last record", static_cast<long long>(stream.GetBytesLeft())));
@@ -416,11 +415,14 @@ bool rptCashLeaksAnalysisRules::readCache(const void* bytes, size_t length, wxSt
 
 void rptCashLeaksAnalysisRules::normaliseNames()
 {
+    // Only names with a position suffix change.
     for (leak_profile_info& profile : m_profiles)
         for (leak_value_info& value : profile.m_values)
-            value.m_name = prvFixStatName(value.m_name);
+            if (value.m_name.Find('\t') != wxNOT_FOUND)
+                value.m_name = prvFixStatName(value.m_name);
     for (leak_stat_info& info : m_statInfo)
-        info.m_name = prvFixStatName(info.m_name);
+        if (info.m_name.Find('\t') != wxNOT_FOUND)
+            info.m_name = prvFixStatName(info.m_name);
 }
 
 bool rptCashLeaksAnalysisRules::readLeakInfo(wxWindow* parent)
