@@ -7,6 +7,7 @@
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
 #include "Gui/HandViews/HandViewsServices.h"
+#include "Gui/Reports/wpCashLeaksLuck.h"
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     FilterPanelsServices::install();
     // So do the results pages: the main window makes them through its page maker.
     ResultsPages::install();
+    // And the Gapscope page of cash games.
+    LeaksLuckPage::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.
