@@ -77,6 +77,7 @@ public:
     void setLocalFilter(const Filter& filter, const wxString& name);
     void removeLocalFilter(const wxString& name);
     const Array<wxString>& getLocalFilterNames() const { return m_localFilterNames; }
+    const Array<Filter>& getLocalFilters() const { return m_localFilters; }
     int getColByStatName(const wxString& name);
     void buildStandardMenu(wxMenu* menu);
     // The menu onRightClick shows, for the grid's current state (the caller deletes it).
