@@ -85,8 +85,6 @@ protected:
 
 TEST_F(PgGuiSummaryDefinitions, FirstRowFilterReturnsTheHandsTheRowCounts)
 {
-    for (const char* t : {"(val_position_type in (1))", "(id_session in (4))", "(id_holecard in (165)) AND (id_gametype=1)", "(val_position_abs in (0))"})
-        std::cout << "DEBUG " << t << " => " << utf8(StatManager::inst()->expandColumnExpr("Cash Hand", t, false, true)) << "\n";
     const Array<const SummaryFilters::Spec*> all = SummaryReports::allSpecs();
     std::set<std::string> seen;
     int compared = 0;

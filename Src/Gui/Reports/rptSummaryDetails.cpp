@@ -12,20 +12,7 @@
 #include "Gui/Reports/vnQueryReport.h"
 #include "Gui/Reports/vnQueryReportStack.h"
 
-#if __has_include("Gui/Reports/vnQueryReportHands.h")
 #include "Gui/Reports/vnQueryReportHands.h"
-#else
-// Until the hand list control joins: a plain grid on the hand-list definition.
-class vnQueryReportHands : public vnQueryReport
-{
-public:
-    vnQueryReportHands(wxWindow* parent, int id, const wxString& name, bool, const wxString&)
-        : vnQueryReport(parent, id, name)
-    {
-    }
-    void dblClickEmulate(int) {}
-};
-#endif
 
 // ---- rptSummaryDetails ----
 
