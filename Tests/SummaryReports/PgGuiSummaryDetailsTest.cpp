@@ -8,6 +8,7 @@
 #include "Gui/Reports/rptSummaryDetails.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryReport.h"
+#include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/vnQueryReportStack.h"
 
 using namespace ReportsTest;
@@ -159,4 +160,25 @@ TEST_F(PgGuiSummaryDetails, SessionDrillDownAddsTheFirstLevelRowsSessions)
     rptTableSummary::getQueryStackInfo(report, report->stack, report->secondLevel, nullptr, &none, nullptr);
     rptTableSummary::getQueryStackInfo(report, report->stack, nullptr, nullptr, &none, nullptr);
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(PgGuiSummaryDetails, AGraphClickOpensTheHandOfThePointAsADoubleClickWould)
+{
+    std::vector<std::string> opened;
+    vnQueryReportHands::Hooks hooks;
+    hooks.handDetails = [&](const vnHandSelection& hands) {
+        for (int i = 0; i < hands.handNumbers.getCount(); ++i)
+            opened.push_back(utf8(hands.handNumbers[i]) + "/" + std::to_string(hands.siteIds[i]));
+    };
+    const vnQueryReportHands::Hooks previous = vnQueryReportHands::setHooks(hooks);
+    auto* report = build<rptCashSummaryLimit>();
+    ASSERT_TRUE(loaded(report->summaryReports[0]));
+    const std::string id = scalar("SELECT min(id_hand) FROM cash_hand_summary");
+    const std::string number = scalar("SELECT hand_no FROM cash_hand_summary WHERE id_hand = " + id);
+    vnGraphCtrl::click_info click;
+    click.id = std::atoi(id.c_str());
+    click.idColumn = "_IdHand";
+    report->graphClick(click);
+    vnQueryReportHands::setHooks(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{number + "/" + std::to_string(PokerStarsHandHistory::SITE_ID)}));
 }
