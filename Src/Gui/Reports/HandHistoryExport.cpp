@@ -34,7 +34,7 @@ bool historiesAndTids(const vnHandSelection& hands, Array<wxString>& texts, Arra
     ConnectionManager* manager = ConnectionManager::inst();
     SmartPointer<Connection> connection =
         manager->getConnectionWait(manager->getActiveDatabase(), error, "HandHistoryExport", true);
-    if (!connection)
+    if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
     {
         if (error.empty())
             error = "No connection to the database could be made.";
@@ -71,7 +71,12 @@ bool historiesAndTids(const vnHandSelection& hands, Array<wxString>& texts, Arra
             wxString queryError;
             SmartPointer<ResultSet> rows = connection->execute(sql, queryError, nullptr);
             if (!rows)
-                continue; // those hands count as not found
+            {
+                error = queryError;
+                texts = Array<wxString>();
+                tids = Array<int>();
+                return false;
+            }
             while (rows->next())
             {
                 found& f = results[key{tourney, group.second, rows->getString(0)}];
@@ -121,7 +126,9 @@ bool standardized(const wxString& text, wxString& document)
     if (text.empty())
         return false;
     SmartPointer<HandHistoryDatabase> builder = vnHandHistoryParseReturnHHDB(text, false);
-    if (!builder || builder->failed || !builder->isHandComplete())
+    // The parse has read the complete mark already: a hand record is one with its number
+    // and no recorded error.
+    if (!builder || builder->failed || builder->hasError() || builder->hand.hand_number.empty())
         return false;
     document = builder->getHistoryStandardized(SiteInterfaceManager::sm_inst.getInterfaceFromID(builder->hand.site_id),
                                                kOhhOptions);

@@ -13,8 +13,8 @@ namespace HandHistoryExport
 // One stored history text per hand of the selection, in its order (empty when the hand
 // is not in the active database), and a parallel list of tournament ids: the hand's
 // tournament for a found tournament hand, -1 for a found cash hand, 0 when not found.
-// False with `error` (the connection's error text) when no connection was obtained;
-// then both lists are empty.
+// False with `error` (the connection's error text, or the lookup's) when no connection
+// was obtained or a lookup failed; then both lists are empty.
 bool historiesAndTids(const vnHandSelection& hands, Array<wxString>& texts, Array<int>& tids, wxString& error);
 
 // The chosen path with its extension replaced by "{1}." and the extension ("{1}" alone

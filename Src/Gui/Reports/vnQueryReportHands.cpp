@@ -237,7 +237,7 @@ void vnQueryReportHands::dblClickEmulate(int id)
     wxString error;
     SmartPointer<Connection> connection =
         manager->getConnectionWait(manager->getActiveDatabase(), error, kComponent, true);
-    if (!connection)
+    if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
         return;
     const wxString sql =
         "SELECT hand_no, id_site FROM " + kind + "_hand_summary WHERE id_hand='" + wxString::Format("%d", id) + "';";
@@ -908,7 +908,7 @@ void vnQueryReportHands::exportHistories(bool json)
                 wxString connectionError;
                 SmartPointer<Connection> connection =
                     manager->getConnectionWait(manager->getActiveDatabase(), connectionError, kComponent, true);
-                if (!connection)
+                if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
                 {
                     std::fclose(file);
                     showBox(connectionError.empty() ? wxString("No connection to the database could be made.")

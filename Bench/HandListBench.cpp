@@ -1,0 +1,307 @@
+// The hand list on the test server's generated database of 100,000 hands: the shipped
+// "Cash Hand/Hands" report from load to the grid's rows, with "Max Hands" (every hand
+// row) and with the default 100 most recent hands; and the hand-history export of
+// 10,000 highlighted hands as text and as Open Hand History documents (the stored texts
+// are PokerStars hands of the corpus, repeated).
+//
+// Run (test server started by Tests/Support/test-env.sh, VN_CORPUS_DIR set, a display):
+//   build-release/Bench/HandListBench
+
+#include "BenchToolkit.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "Core/CoreHooks.h"
+#include "Core/FileDialogs.h"
+#include "Core/FileFunctions.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
+#include "Database/ConnectionManager.h"
+#include "Database/Query/Query.h"
+#include "Database/Stats/StatManager.h"
+#include "DatabaseBenchHands.h"
+#include "Filters/FilterQueryServices.h"
+#include "Gui/Controls/Player.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnReportCtrlData.h"
+#include "Gui/GuiExecutorReceiver.h"
+#include "Gui/Reports/vnQueryReportHands.h"
+#include "Import/LookupServices.h"
+#include "Sites/ProgramSites.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int kExportHands = 10000;
+
+struct Window
+{
+    wxEventLoop loop;
+    wxFrame* frame = nullptr;
+    std::unique_ptr<GuiExecutorReceiver> receiver;
+    std::string failure;
+};
+
+// PokerStars hand texts of the corpus's cash folder, as the site wrote them.
+std::vector<std::string> corpusHands(std::string& failure)
+{
+    std::vector<std::string> hands;
+    const char* corpus = std::getenv("VN_CORPUS_DIR");
+    if (!corpus || !*corpus)
+    {
+        failure = "VN_CORPUS_DIR is not set";
+        return hands;
+    }
+    const Array<wxString> files = wxDirFilesRecursive(wxString::FromUTF8(corpus) + "/fpdb/cash/Stars/Flop", "*.txt");
+    for (int f = 0; f < files.getCount() && hands.size() < 2000; ++f)
+    {
+        const wxStringArray lines = wxTokenize(wxReadFile(files[f]), "\n", true);
+        std::string hand;
+        for (int i = 0; i <= lines.getCount(); ++i)
+        {
+            if (i == lines.getCount() || lines[i].StartsWith("PokerStars Hand #"))
+            {
+                if (!hand.empty())
+                    hands.push_back(hand);
+                hand.clear();
+            }
+            if (i < lines.getCount() && (!hand.empty() || lines[i].StartsWith("PokerStars Hand #")))
+                hand += std::string(wxReplace(lines[i], "\r", "").utf8_str()) + "\n";
+        }
+    }
+    if (hands.empty())
+        failure = "no PokerStars hands in the corpus";
+    return hands;
+}
+
+// Escaped for a standard SQL string literal.
+std::string literal(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text)
+    {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+Window* window()
+{
+    static Window* w = [] {
+        auto* made = new Window;
+        if (!startToolkit())
+        {
+            made->failure = "no display";
+            return made;
+        }
+        char folder[] = "/tmp/vnbench-handlist-XXXXXX";
+        if (!mkdtemp(folder))
+        {
+            made->failure = "no temporary folder";
+            return made;
+        }
+        Options::setUserDirectory(folder);
+        Options::setAppDirectory(DatabaseBenchServer::buildFolder());
+        if (!DatabaseBenchHands::storedHands(made->failure))
+            return made;
+        // The stored texts of the first 10,000 generated hands.
+        const std::vector<std::string> texts = corpusHands(made->failure);
+        if (texts.empty())
+            return made;
+        PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
+        bool ok = DatabaseBenchServer::run(conn, "DELETE FROM cash_hand_histories", made->failure);
+        for (int start = 0; ok && start < kExportHands; start += 500)
+        {
+            std::string sql = "INSERT INTO cash_hand_histories (id_hand, history) VALUES ";
+            for (int h = start; h < start + 500; ++h)
+                sql += std::string(h > start ? "," : "") + "(" + std::to_string(h) + "," +
+                       literal(texts[static_cast<size_t>(h) % texts.size()]) + ")";
+            ok = DatabaseBenchServer::run(conn, sql, made->failure);
+        }
+        PQfinish(conn);
+        if (!ok)
+            return made;
+        ProgramSites::registerAll();
+        Query::installHooks();
+        LookupServices::install();
+        FilterQueryServices::install();
+        DatabaseBenchServer::setDatabaseEntry("HandListBench", DatabaseBenchServer::databaseName());
+        ConnectionManager::inst()->setActiveDatabaseName("HandListBench");
+        Query::sm_globalRowLimit = 200000;
+        StatManager::inst()->loadStats();
+        wxString error;
+        SmartPointer<Connection> connection =
+            ConnectionManager::inst()->getConnectionWait("HandListBench", error, "HandListBench", true);
+        if (!connection || !StatManager::inst()->cacheCreate(connection, error, true, false) ||
+            !StatManager::inst()->cacheRebuild(connection, error, false))
+        {
+            made->failure = "the statistics cache was not made: " + error.utf8_string();
+            return made;
+        }
+        connection.release();
+        Player::inst()->setActivePlayer("Player 1", 100);
+        CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return static_cast<int>(wxOK); });
+        wxEventLoopBase::SetActive(&made->loop);
+        made->frame = new wxFrame(nullptr, wxID_ANY, "hand lists", wxPoint(0, 0), wxSize(1000, 600));
+        made->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        made->receiver = std::make_unique<GuiExecutorReceiver>(made->frame);
+        made->receiver->setReady();
+        made->frame->Show();
+        return made;
+    }();
+    return w;
+}
+
+void turn(vnQueryCtrlBase* control)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (loop && loop->Pending())
+        loop->Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    if (control)
+        control->refreshTick();
+}
+
+bool turnUntil(vnQueryCtrlBase* control, const std::function<bool()>& done, int limitMs)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done() && Clock::now() < end)
+    {
+        turn(control);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return done();
+}
+
+vnQueryReportHands* place(Window& w, bool optionBar)
+{
+    auto* list = new vnQueryReportHands(w.frame, wxID_ANY, "HandListBench", optionBar, "Hands");
+    list->driveTicks(true);
+    w.frame->GetSizer()->Add(list, 1, wxEXPAND);
+    w.frame->Layout();
+    turnUntil(nullptr, [] { return false; }, 50);
+    return list;
+}
+
+void removeList(Window& w, vnQueryReportHands* list)
+{
+    w.frame->GetSizer()->Detach(list);
+    list->Destroy();
+    turnUntil(nullptr, [] { return false; }, 20);
+}
+
+// From load to the grid holding its rows; argument 0 is "Max Hands", otherwise the count.
+// Every player's hand rows are listed (no active player), so "Max Hands" gives every one
+// of the 100,000 hand rows.
+void HandListLoad(benchmark::State& state)
+{
+    Window* w = window();
+    if (!w->failure.empty())
+    {
+        state.SkipWithError(w->failure.c_str());
+        return;
+    }
+    GuiOptions::setInteger("QueryReportHands", "ShowHandsCount", static_cast<int>(state.range(0)));
+    vnQueryReportHands* list = place(*w, true);
+    list->disableActivePlayer(true);
+    wxString error;
+    list->setQuery("Cash Hand/Hands", error, false);
+    for (auto _ : state)
+    {
+        bool loaded = false;
+        SlotContainer slots;
+        struct Watch
+        {
+            bool* flag;
+            void on(vnQueryCtrlBase*) { *flag = true; }
+        } watch{&loaded};
+        slots.addSlot(list->sigLoaded.connect(
+            new Slot_1_MemFunc<Watch, vnQueryCtrlBase*>(&list->sigLoaded, &watch, &Watch::on)));
+        const Clock::time_point start = Clock::now();
+        if (!list->load(Array<wxString>(), error, false, true))
+        {
+            state.SkipWithError(error.utf8_string().c_str());
+            break;
+        }
+        const bool done = turnUntil(list, [&] { return loaded; }, 120000);
+        const Clock::time_point end = Clock::now();
+        slots.disconnectAll();
+        if (!done || list->grid->getRowCount() == 0)
+        {
+            state.SkipWithError(("no rows: " + list->getEmptyText().utf8_string()).c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["rows"] = list->grid->getRowCount();
+    state.counters["hands"] = DatabaseBenchHands::kHands;
+    removeList(*w, list);
+}
+BENCHMARK(HandListLoad)
+    ->Name("HandList/Load100kHands")
+    ->ArgName("show_hands")
+    ->Arg(0)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// 10,000 highlighted hands written to one file (one site).
+void HandListExport(benchmark::State& state)
+{
+    Window* w = window();
+    if (!w->failure.empty())
+    {
+        state.SkipWithError(w->failure.c_str());
+        return;
+    }
+    const bool json = state.range(0) != 0;
+    vnQueryReportHands* list = place(*w, false);
+    list->grid->addColumn("Hand", "", 80, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT, vnReportCtrl::ALIGN_LEFT,
+                          false);
+    vnReportCtrlData data(1);
+    data.setRowCount(kExportHands, false);
+    for (int h = 0; h < kExportHands; ++h)
+        data.setDataIndex(h, 0, wxString::Format("%d|100|B%d|C|Player 1", h, h), wxString(), ".");
+    list->grid->setReportData(data);
+    for (int h = 0; h < kExportHands; ++h)
+        list->grid->setActiveRow(h, false, h > 0, true);
+    const wxString path = wxFileName::CreateTempFileName("vnhandlist") + (json ? ".ohh" : ".txt");
+    const FileDialogFactory previous = vnxSetFileDialogFactory([&](const FileDialogRequest&, wxArrayString& paths) {
+        paths.Add(path);
+        return static_cast<int>(wxID_OK);
+    });
+    for (auto _ : state)
+        list->exportHistories(json);
+    vnxSetFileDialogFactory(previous);
+    state.counters["hands"] = list->grid->getActiveRows().getCount();
+    state.counters["bytes"] = static_cast<double>(wxFileName::GetSize(path).GetValue());
+    wxRemoveFile(path);
+    removeList(*w, list);
+}
+BENCHMARK(HandListExport)
+    ->Name("HandList/Export10kHands")
+    ->ArgName("ohh")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+} // namespace
