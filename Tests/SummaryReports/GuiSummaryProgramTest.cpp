@@ -3,7 +3,8 @@
 // View Stats opens the cash Results page on "Summary" (remembered as the user's last
 // choice), "Group By:" on "Stake"; the summary fills and its first row (kept active)
 // fills the hand list below it. The summary's rows, exported from the grid's menu, hold
-// the database's hands of each stake.
+// the database's hands of each stake; "Export Original Hand Histories" on the two hands
+// of the hand list writes their stored texts.
 #include <map>
 #include <regex>
 #include <string>
@@ -179,6 +180,48 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
                                              "p.id_player = s.id_player WHERE p.player_name = '" +
                                                  std::regex_replace(player, std::regex("'"), "''") + "'");
     EXPECT_EQ(std::to_string(total), mine) << readFile(file);
+
+    // The stake's two hands highlighted in the hand list (a click, then a control-click),
+    // "Export Original Hand Histories" from its menu (after the grid's own three items):
+    // the file holds their stored texts, each followed by two line feeds.
+    const int firstHand = pages[2].GetBottom() + 317;
+    const int secondHand = pages[2].GetBottom() + 336;
+    const std::string x = std::to_string(screenRect(display, main).x + 500);
+    xdotool({"mousemove", "--sync", x, std::to_string(firstHand)});
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"mousemove", "--sync", x, std::to_string(secondHand)});
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"click", "3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(picture(display, main, pictures() + "/hand-list-menu.png"));
+    for (int i = 0; i < 4; ++i)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    const wxString histories = m_stars.path() + "/two-hands.txt";
+    ASSERT_NE(await(display, run.pid(), "Choose File to Save"), 0u);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "5", utf8(histories)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(eventually([&] { return !readFile(histories).empty(); }, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    xdotool({"key", "Return"});
+    const std::string where = " FROM cash_hand_histories hh JOIN cash_hand_summary hs ON hs.id_hand = hh.id_hand "
+                              "JOIN cash_hand_player_statistics s ON s.id_hand = hs.id_hand JOIN player p ON "
+                              "p.id_player = s.id_player WHERE p.player_name = '" +
+                              std::regex_replace(player, std::regex("'"), "''") + "'";
+    const std::string first = query(database, "SELECT hh.history" + where + " ORDER BY hs.date_played LIMIT 1");
+    const std::string second =
+        query(database, "SELECT hh.history" + where + " ORDER BY hs.date_played LIMIT 1 OFFSET 1");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    const std::string written = readFile(histories);
+    EXPECT_TRUE(written == first + "\n\n" + second + "\n\n" || written == second + "\n\n" + first + "\n\n")
+        << written;
     closeBox(display, main);
     EXPECT_EQ(run.wait(60000), 0) << run.output();
 }
