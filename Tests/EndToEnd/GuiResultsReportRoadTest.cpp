@@ -84,6 +84,8 @@ protected:
         ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
         // The folder dialog opens on the copies, as when the user chose them before.
         GuiOptions::directory("ManualImportDirectory", hands());
+        // The cash Results page opens on "Player Summary", as after the user chose it.
+        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary");
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }

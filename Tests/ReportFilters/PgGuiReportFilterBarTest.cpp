@@ -12,6 +12,7 @@
 
 #include "Core/Digests.h"
 #include "Core/FileFunctions.h"
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
@@ -144,6 +145,7 @@ void fill(vnQueryReport* grid)
 
 TEST_F(PgGuiReportFilterBar, TwoCashPagesShareTheirFiltersAndTheCashBarHasNoTournamentRows)
 {
+    GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary");
     wpReportPage* results = makePage("wpCashResults", "Results");
     wpReportPage* statistics = makePage("wpCashStatistics", "Statistics");
     ASSERT_NE(results, nullptr);

@@ -4,6 +4,7 @@
 // PokerStars folder and the user's configuration folder, where the bar keeps its choices.
 #include <string>
 
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Support/ProgramRoadFixture.h"
 #include "Support/TestSupport.h"
@@ -24,6 +25,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Options::setUserDirectory(m_user.path());
+        // The cash Results page opens on "Player Summary", as after the user chose it.
+        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary");
         m_config = Options::getConfigDirectory();
         Options::setUserDirectory(wxString());
     }

@@ -1,8 +1,14 @@
 #include "Gui/Reports/wpResultsPages.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
 
+#include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/rptSingleReport.h"
+#include "Gui/Reports/rptSummaryDetails.h"
 #include "Gui/WindowMain.h"
 
 wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
@@ -12,12 +18,18 @@ wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxStr
 
 void wpResultsPage::createReports(wxWindow*)
 {
+    addReport("Final Hands at Showdown", nullptr, "205");
+    addReport("Currency Exchange Rate", nullptr, wxString());
     addReport("Player Summary", nullptr, wxString());
     addReport("Site Summary", nullptr, wxString());
 }
 
 rptReportBase* wpResultsPage::onDemandReport(wxWindow* parent, const wxString& name)
 {
+    if (name == "Final Hands at Showdown")
+        return createFinalHands(parent);
+    if (name == "Currency Exchange Rate")
+        return createCurrencyExchangeRate(parent);
     if (name == "Player Summary")
         return createPlayerSummary(parent);
     if (name == "Site Summary")
@@ -35,6 +47,24 @@ rptReportBase* wpResultsPage::createSiteSummary(wxWindow* parent)
     return singleReport(parent, "Results-Site-Summary");
 }
 
+rptReportBase* wpResultsPage::createFinalHands(wxWindow* parent)
+{
+    rptReportBase* made = new rptResultsFinalHands(parent, getFilterSet());
+    standardReportInit(made);
+    return made;
+}
+
+rptReportBase* wpResultsPage::createCurrencyExchangeRate(wxWindow* parent)
+{
+    rptReportBase* made = nullptr;
+    if (getFilterSet() == "Cash")
+        made = new rptCashCurrencyExchangeRate(parent);
+    else
+        made = new rptTourneyCurrencyExchangeRate(parent);
+    standardReportInit(made);
+    return made;
+}
+
 rptReportBase* wpResultsPage::singleReport(wxWindow* parent, const wxString& report)
 {
     rptSingleReport* made = rptSingleReport::createReport(parent, getFilterSet() + " Player/" + report);
@@ -48,19 +78,156 @@ wpCashResults::wpCashResults(wxWindow* parent, int id)
 {
 }
 
+void wpCashResults::createReports(wxWindow*)
+{
+    addReport("All-In Equity Adjusted", nullptr, wxString());
+    addReport("Summary", nullptr, wxString());
+    addReport("Final Hands at Showdown", nullptr, "205");
+    addReport("Currency Exchange Rate", nullptr, wxString());
+    addReport("Player Summary", nullptr, wxString());
+    addReport("Site Summary", nullptr, wxString());
+}
+
+rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& name)
+{
+    if (name == "All-In Equity Adjusted")
+        return createExpectedValue(parent);
+    if (name == "Summary")
+        return createSummary(parent);
+    return wpResultsPage::onDemandReport(parent, name);
+}
+
+namespace
+{
+// Members are made with the group as their parent, after the group.
+using MemberFn = rptReportBase* (*)(wxWindow*);
+template <typename T>
+rptReportBase* make(wxWindow* parent)
+{
+    return new T(parent);
+}
+
+// A group report of the members in their order, each under its caption, with its
+// "Group By:" choice shown under the page entry `label` while the group is shown.
+rptReportBase* groupOf(wpReportPage* page, wxWindow* parent, const wxString& groupName, const wxString& label,
+                       std::initializer_list<std::pair<MemberFn, const char*>> members)
+{
+    auto* group = new rptReportContainer(parent, wxID_ANY, groupName);
+    Array<rptReportBase*> made;
+    for (const auto& member : members)
+        made.add(member.first(group));
+    int i = 0;
+    for (const auto& member : members)
+    {
+        page->standardReportInit(made[i]);
+        group->addReport(made[i], member.second);
+        ++i;
+    }
+    group->createReports();
+    if (cbiReportOptions* options = page->getReportOptions())
+        options->addControlToBottom(group->createOptionsControl(options, wxString()), label);
+    return group;
+}
+} // namespace
+
+rptReportBase* wpCashResults::createExpectedValue(wxWindow* parent)
+{
+    return groupOf(this, parent, "RPT-CashStatisticsContainer-EV", "All-In Equity Adjusted",
+                   {
+                       {&make<rptCashResultsEVLimit>, "Stake"},
+                       {&make<rptCashResultsEVPosition>, "Position"},
+                       {&make<rptCashResultsEVSession>, "Session"},
+                       {&make<rptCashResultsEVSessionTables>, "Table Session"},
+                       {&make<rptCashResultsEVDate>, "Date"},
+                       {&make<rptCashResultsEVStartingHands>, "Starting Hands (Holdem)"},
+                       {&make<rptCashResultsEVStartingHandsOmaha>, "Starting Hands (Omaha)"},
+                   });
+}
+
+rptReportBase* wpCashResults::createSummary(wxWindow* parent)
+{
+    return groupOf(this, parent, "RPT-CashStatisticsContainer", "Summary",
+                   {
+                       {&make<rptCashSummaryLimit>, "Stake"},
+                       {&make<rptCashSummaryPosition>, "Position"},
+                       {&make<rptCashSummaryPositionFull>, "Position (Full Ring)"},
+                       {&make<rptCashSummarySession>, "Session"},
+                       {&make<rptCashSummarySessionTables>, "Table Session"},
+                       {&make<rptCashSummaryDate>, "Date"},
+                       {&make<rptCashSummaryStartingHands>, "Starting Hands (Holdem)"},
+                       {&make<rptCashSummaryStartingHandsOmaha>, "Starting Hands (Omaha)"},
+                   });
+}
+
 wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
     : wpResultsPage("WP-Tourney-Results", parent, "Tournament", id)
 {
 }
 
-wpCashStatistics::wpCashStatistics(wxWindow* parent, int id)
-    : wpReportPage("WP-Cash-Statistics", parent, "Cash", id, Array<wxString>(), true)
+wpStatisticsPage::wpStatisticsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
+    : wpReportPage(name, parent, filterSet, id, Array<wxString>(), true)
 {
 }
 
-wpTourneyStatistics::wpTourneyStatistics(wxWindow* parent, int id)
-    : wpReportPage("WP-Tourney-Statistics", parent, "Tournament", id, Array<wxString>(), true)
+void wpStatisticsPage::createReports(wxWindow*)
 {
+    addReport("Summary", nullptr, wxString());
+    addReport("Facing Preflop Action", nullptr, "211");
+}
+
+rptReportBase* wpStatisticsPage::onDemandReport(wxWindow* parent, const wxString& name)
+{
+    if (name == "Summary")
+        return createSummary(parent);
+    if (name == "Facing Preflop Action")
+        return createFacingPreflop(parent);
+    return nullptr;
+}
+
+rptReportBase* wpStatisticsPage::createFacingPreflop(wxWindow* parent)
+{
+    rptReportBase* made = new rptStatsFacingPreflop(parent, getFilterSet());
+    standardReportInit(made);
+    return made;
+}
+
+wpCashStatistics::wpCashStatistics(wxWindow* parent, int id)
+    : wpStatisticsPage("WP-Cash-Statistics", parent, "Cash", id)
+{
+}
+
+rptReportBase* wpCashStatistics::createSummary(wxWindow* parent)
+{
+    return groupOf(this, parent, "RPT-CashStatisticsContainer", "Summary",
+                   {
+                       {&make<rptCashStatSummaryLimit>, "Stake"},
+                       {&make<rptCashStatSummaryPosition>, "Position"},
+                       {&make<rptCashStatSummaryPositionFull>, "Position (Full Ring)"},
+                       {&make<rptCashStatSummarySession>, "Session"},
+                       {&make<rptCashStatSummarySessionTables>, "Table Session"},
+                       {&make<rptCashStatSummaryDate>, "Date"},
+                       {&make<rptCashStatSummaryStartingHands>, "Starting Hands (Holdem)"},
+                       {&make<rptCashStatSummaryStartingHandsOmaha>, "Starting Hands (Omaha)"},
+                   });
+}
+
+wpTourneyStatistics::wpTourneyStatistics(wxWindow* parent, int id)
+    : wpStatisticsPage("WP-Tourney-Statistics", parent, "Tournament", id)
+{
+}
+
+rptReportBase* wpTourneyStatistics::createSummary(wxWindow* parent)
+{
+    return groupOf(this, parent, "RPT-TourneyStatisticsContainer", "Summary",
+                   {
+                       {&make<rptTourneyStatSummaryDesc>, "Description"},
+                       {&make<rptTourneyStatSummaryBuyin>, "Buy-In"},
+                       {&make<rptTourneyStatSummaryTournament>, "Tournament"},
+                       {&make<rptTourneyStatSummaryPosition>, "Position"},
+                       {&make<rptTourneyStatSummaryPositionFull>, "Position (Full Ring)"},
+                       {&make<rptTourneyStatSummaryStartingHands>, "Starting Hands (Holdem)"},
+                       {&make<rptTourneyStatSummaryStartingHandsOmaha>, "Starting Hands (Omaha)"},
+                   });
 }
 
 void ResultsPages::install()

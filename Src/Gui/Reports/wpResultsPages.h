@@ -14,6 +14,8 @@ public:
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createPlayerSummary(wxWindow* parent);
     rptReportBase* createSiteSummary(wxWindow* parent);
+    rptReportBase* createFinalHands(wxWindow* parent);
+    rptReportBase* createCurrencyExchangeRate(wxWindow* parent);
 
 private:
     // A one-grid report on the definition of the page's player section; it lists all
@@ -25,6 +27,10 @@ class wpCashResults : public wpResultsPage
 {
 public:
     wpCashResults(wxWindow* parent, int id);
+    void createReports(wxWindow* parent) override;
+    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    rptReportBase* createExpectedValue(wxWindow* parent);
+    rptReportBase* createSummary(wxWindow* parent);
 };
 
 class wpTourneyResults : public wpResultsPage
@@ -33,22 +39,36 @@ public:
     wpTourneyResults(wxWindow* parent, int id);
 };
 
-// The Statistics pages: their reports come with the overview, summary, range and
-// preflop reports.
-class wpCashStatistics : public wpReportPage
+// What the cash and tournament Statistics pages share: the summaries, grouped under one
+// "Group By:" choice, and the preflop actions faced. The list holds the reports this
+// program has; the others join in their order as they come.
+class wpStatisticsPage : public wpReportPage
+{
+public:
+    wpStatisticsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id);
+    void createReports(wxWindow* parent) override;
+    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    virtual rptReportBase* createSummary(wxWindow* parent) = 0;
+    rptReportBase* createFacingPreflop(wxWindow* parent);
+};
+
+class wpCashStatistics : public wpStatisticsPage
 {
 public:
     wpCashStatistics(wxWindow* parent, int id);
+    rptReportBase* createSummary(wxWindow* parent) override;
 };
 
-class wpTourneyStatistics : public wpReportPage
+class wpTourneyStatistics : public wpStatisticsPage
 {
 public:
     wpTourneyStatistics(wxWindow* parent, int id);
+    rptReportBase* createSummary(wxWindow* parent) override;
 };
 
 namespace ResultsPages
 {
+
 // Makes the main window build these pages in place of its empty stand-ins, chaining to
 // the page maker installed before. At start, before the main window exists.
 void install();
