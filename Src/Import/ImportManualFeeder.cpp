@@ -308,6 +308,8 @@ int ImportManual::ImportManualFeeder::Entry()
     const int interfaceCount = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
     SmartPointer<HandHistoryDatabase> builder;
     SmartPointer<HandHistoryDatabaseImport> writer;
+    // The databases to vacuum once the run's result is shown (a run of many hands).
+    std::vector<wxString> maintenance;
 
     try
     {
@@ -345,6 +347,7 @@ int ImportManual::ImportManualFeeder::Entry()
         sm_status = 3;
         builder = SmartPointer<HandHistoryDatabase>(new HandHistoryDatabase());
         writer = SmartPointer<HandHistoryDatabaseImport>(new HandHistoryDatabaseImport(false));
+        writer->setDeferMaintenance(true);
         writer->listenTo(nullptr, nullptr, played, observed);
 
         sm_status = 4;
@@ -686,6 +689,7 @@ int ImportManual::ImportManualFeeder::Entry()
             // The end stores the last batches and may still refuse hands: their outcomes
             // count before the summary line.
             takeRemainingResults(*writer, builder, lastReadKB);
+            maintenance = writer->takeMaintenance();
             sm_status = 19;
         }
         currentFeeder.release();
@@ -719,6 +723,9 @@ endSteps:
     sm_status = 22;
     status(StatusEvent::NOTICE, ending == Ending::complete ? "Import Complete!" : "Import Interrupted!");
     S::flush();
+    // The vacuum runs on a thread and connection of its own: the result is shown, the
+    // buttons are free and a next run may start while it works.
+    HandHistoryDatabaseImport::startMaintenance(maintenance);
     sm_status = 23;
     if (services().startNotes)
         services().startNotes();

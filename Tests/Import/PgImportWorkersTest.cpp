@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -429,5 +430,59 @@ TEST_F(LongPgImportWorkersTest, MemoryStaysFlatOverAHundredThousandHands)
     // Flat: the second half of the run needs no more than the first half did, give or take
     // what the allocator keeps.
     EXPECT_LE(late, early + early / 4 + 32 * 1024);
+}
+} // namespace
+
+namespace
+{
+// The vacuum of a long run comes after the run's result, on a thread and connection of its
+// own: the run has ended (its buttons are free) while it works, and a next run starts and
+// stores its hands at once.
+TEST_F(PgImportWorkersTest, TheVacuumFollowsTheResultAndANextRunDoesNotWaitForIt)
+{
+    std::mutex lock;
+    std::condition_variable released;
+    bool release = false;
+    bool began = false;
+    std::vector<std::string> lines;
+    HandHistoryDatabaseImport::StatusHooks hooks;
+    hooks.post = [&](int, const wxString& text) {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(utf8(text));
+    };
+    hooks.beginMaintenance = [&]() {
+        std::unique_lock<std::mutex> guard(lock);
+        began = true;
+        released.wait(guard, [&]() { return release; });
+    };
+    const HandHistoryDatabaseImport::StatusHooks before = HandHistoryDatabaseImport::setStatusHooks(hooks);
+
+    importFiles({write("long.txt", cashHands(1, 3100))});
+    const std::string summary = m_recorder->summary();
+    EXPECT_NE(summary.find("Import complete. 3,100 hands"), std::string::npos) << summary;
+    EXPECT_EQ(m_recorder->messages(Kind::NOTICE), std::vector<std::string>{"Import Complete!"});
+    // The run is over while its vacuum waits to begin.
+    EXPECT_EQ(ImportManual::m_inst.running.load(), 0);
+    EXPECT_TRUE(HandHistoryDatabaseImport::maintenanceRunning());
+
+    // A second run meanwhile stores its hands and ends.
+    importFiles({write("next.txt", cashHands(100000, 20))});
+    EXPECT_EQ(count("cash_hand_summary"), 3120);
+
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    released.notify_all();
+    HandHistoryDatabaseImport::waitForMaintenance();
+    EXPECT_FALSE(HandHistoryDatabaseImport::maintenanceRunning());
+    HandHistoryDatabaseImport::setStatusHooks(before);
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_TRUE(began);
+    // The log keeps its lines; nothing went wrong.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Performing database maintenance..."), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Maintenance complete."), lines.end());
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("Unable to maintain"), std::string::npos) << line;
 }
 } // namespace

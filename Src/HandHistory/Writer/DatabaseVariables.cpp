@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <exception>
 #include <shared_mutex>
 
@@ -138,6 +142,51 @@ struct HandHistoryDatabaseImport::cache_worker
             thread.join();
     }
 };
+
+bool HandHistoryDatabaseImport::deferCacheUpdate(const SmartPointer<Connection>& current, bool tournament)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (automatic || !current)
+        return false;
+    const wxString database = current->getDatabaseName();
+    auto same = [&](const deferred_cache& kept) {
+        return kept.tournament == tournament && kept.connection && kept.connection->getDatabaseName() == database;
+    };
+    if (storedSinceCacheUpdate >= kCacheUpdateHands)
+    {
+        // A long run: this update goes now, the other game type's when it next commits.
+        storedSinceCacheUpdate = 0;
+        deferredCaches.erase(std::remove_if(deferredCaches.begin(), deferredCaches.end(), same), deferredCaches.end());
+        return false;
+    }
+    if (std::none_of(deferredCaches.begin(), deferredCaches.end(), same))
+        deferredCaches.push_back(deferred_cache{current, tournament});
+    return true;
+}
+
+void HandHistoryDatabaseImport::updateDeferredCaches()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<deferred_cache> waiting;
+    waiting.swap(deferredCaches);
+    storedSinceCacheUpdate = 0;
+    for (deferred_cache& kept : waiting)
+    {
+        if (requestCacheUpdate(kept.connection, kept.tournament))
+            continue;
+        wxString cacheError;
+        if (StatManager::inst()->cacheUpdate(kept.connection, kept.tournament, cacheError))
+            continue;
+        if (!awaitServer(*kept.connection, cacheError))
+            continue;
+        cacheError.clear();
+        if (!StatManager::inst()->cacheUpdate(kept.connection, kept.tournament, cacheError))
+        {
+            errors.add(cacheError);
+            cacheUpdateFailed = true;
+        }
+    }
+}
 
 bool HandHistoryDatabaseImport::requestCacheUpdate(const SmartPointer<Connection>& current, bool tournament)
 {
@@ -317,7 +366,8 @@ void HandHistoryDatabaseImport::processConnections()
         bool othersWriting = false;
         for (int k = 0; k < connections.getCount(); ++k)
             othersWriting = othersWriting || (k != i && connections[k].busy);
-        if (othersWriting || requestCacheUpdate(entry.current, entry.tournament))
+        if (othersWriting || deferCacheUpdate(entry.current, entry.tournament) ||
+            requestCacheUpdate(entry.current, entry.tournament))
             continue;
         wxString cacheError;
         if (StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
@@ -595,6 +645,124 @@ void DatabaseVariables::maintainDatabase()
     }
     if (hooks.endMaintenance)
         hooks.endMaintenance();
+}
+
+// ---- Maintenance after a run -----------------------------------------------------------
+
+namespace
+{
+// The maintenance thread and the runs' databases waiting for it, in the order the runs
+// ended. The thread is joined at the end of the process at the latest.
+struct Maintenance
+{
+    std::mutex lock;
+    std::condition_variable idle;
+    std::deque<std::vector<wxString>> waiting;
+    bool busy = false;
+    std::thread thread;
+    ~Maintenance()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Maintenance& maintenance()
+{
+    static Maintenance state;
+    return state;
+}
+
+void maintainOnOwnConnections()
+{
+    Maintenance& m = maintenance();
+    for (;;)
+    {
+        std::vector<wxString> databases;
+        {
+            std::lock_guard<std::mutex> guard(m.lock);
+            if (m.waiting.empty())
+            {
+                m.busy = false;
+                m.idle.notify_all();
+                return;
+            }
+            databases = std::move(m.waiting.front());
+            m.waiting.pop_front();
+        }
+        const HandHistoryDatabaseImport::StatusHooks hooks = statusHooks();
+        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, "Performing database maintenance...");
+        if (hooks.beginMaintenance)
+            hooks.beginMaintenance();
+        for (const wxString& name : databases)
+        {
+            wxString error;
+            SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+                name, error, "HandHistoryDatabaseImport::maintenance", false);
+            if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
+            {
+                if (error.IsEmpty())
+                    error = "Unable to get connection";
+            }
+            else
+                connection->vacuum(error);
+            if (!error.IsEmpty())
+            {
+                HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_ERROR,
+                                                      "Unable to maintain database.  Reason: " + error);
+                logMessage("DatabaseVariables", "Error: Unable to maintain database.  Reason: " + error);
+            }
+        }
+        if (hooks.endMaintenance)
+            hooks.endMaintenance();
+        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, "Maintenance complete.");
+    }
+}
+} // namespace
+
+void HandHistoryDatabaseImport::startMaintenance(const std::vector<wxString>& databases)
+{
+    if (databases.empty())
+        return;
+    Maintenance& m = maintenance();
+    std::lock_guard<std::mutex> guard(m.lock);
+    if (m.busy)
+    {
+        // Two vacuums of one table wait for each other: this run's follows the one running.
+        HandHistoryDatabaseImport::postStatus(MSG_INFO, "The database optimisation of an earlier import is still "
+                                                        "running: this import's follows it.");
+        m.waiting.push_back(databases);
+        return;
+    }
+    // A thread that ended is joined before the next one starts.
+    if (m.thread.joinable())
+        m.thread.join();
+    m.waiting.push_back(databases);
+    m.busy = true;
+    try
+    {
+        m.thread = std::thread(maintainOnOwnConnections);
+    }
+    catch (const std::exception& e)
+    {
+        m.busy = false;
+        m.waiting.clear();
+        logMessage("DatabaseVariables", wxString("Unable to start the maintenance thread: ") + e.what());
+    }
+}
+
+bool HandHistoryDatabaseImport::maintenanceRunning()
+{
+    Maintenance& m = maintenance();
+    std::lock_guard<std::mutex> guard(m.lock);
+    return m.busy;
+}
+
+void HandHistoryDatabaseImport::waitForMaintenance()
+{
+    Maintenance& m = maintenance();
+    std::unique_lock<std::mutex> guard(m.lock);
+    m.idle.wait(guard, [&m]() { return !m.busy; });
 }
 
 // ---- The writer thread ------------------------------------------------------------------

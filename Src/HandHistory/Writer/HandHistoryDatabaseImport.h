@@ -698,6 +698,24 @@ public:
     static void signalProgress();
     static bool waitForProgress(uint64_t mark, int limitMs);
     bool processEnd(SmartPointer<HandHistoryDatabaseImport>& self, wxString& error);
+
+    // ---- Maintenance after a run -----------------------------------------------------
+    // A run that stored more than a few thousand hands vacuums and analyses its databases
+    // at its end. With deferMaintenance on, processEnd leaves that to the caller, who takes
+    // the databases with takeMaintenance once the run's result is shown and hands them to
+    // startMaintenance: the work then runs on a thread and connections of its own, so
+    // neither the user nor the next run waits for it.
+    void setDeferMaintenance(bool defer) { deferMaintenance = defer; }
+    // The databases the last processEnd left to maintain (empty when none); taken once.
+    std::vector<wxString> takeMaintenance();
+    // Maintains the databases on the maintenance thread ("Performing database
+    // maintenance..." and "Maintenance complete." in the status log, between the
+    // beginMaintenance and endMaintenance hooks). One asked while another runs follows it,
+    // and the status log says so.
+    static void startMaintenance(const std::vector<wxString>& databases);
+    static bool maintenanceRunning();
+    // Waits until no maintenance runs or waits.
+    static void waitForMaintenance();
     void getTournies(Array<tourney_detect_info>& out);
     void registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary);
     static wxString fmt(int value);
@@ -1038,6 +1056,21 @@ private:
     void settleCacheUpdates(bool wait);
     // Ends the workers and lets their connections go.
     void endCacheWorkers();
+    // A manual run brings the statistics cache up to date once its hands are stored, and
+    // on a long run every kCacheUpdateHands stored hands, not after every batch (a file's
+    // end writes a batch of its own). True when the update of this batch waits; it is then
+    // noted for the run's end.
+    bool deferCacheUpdate(const SmartPointer<Connection>& current, bool tournament);
+    // Asks for the updates noted, at the run's end.
+    void updateDeferredCaches();
+    struct deferred_cache
+    {
+        SmartPointer<Connection> connection;
+        bool tournament = false;
+    };
+    std::vector<deferred_cache> deferredCaches;
+    int storedSinceCacheUpdate = 0;
+    static constexpr int kCacheUpdateHands = 1000;
     // Whether a failure during the run said the server's disk is full (its text), so that
     // a stop noticed later (a server restarting after the failed write) still names it.
     wxString diskFullFailure;
@@ -1081,6 +1114,8 @@ private:
     void noteTourneyHand(const HandHistoryDatabase::hand_info& hand);
     void rereadSummaries();
     bool cacheUpdateFailed = false;
+    bool deferMaintenance = false;
+    std::vector<wxString> maintenanceWanted;
     Array<dbconn> connections;
     Array<tourney_detect_info> detectList;
 

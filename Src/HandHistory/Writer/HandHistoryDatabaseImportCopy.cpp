@@ -490,6 +490,7 @@ void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
     batchHands.erase(found);
     importedToReport += stored;
     storedInRun += stored;
+    storedSinceCacheUpdate += stored;
 }
 
 void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)

@@ -164,6 +164,9 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
+    storedSinceCacheUpdate = 0;
+    deferredCaches.clear();
+    maintenanceWanted.clear();
     summaryRereads.clear();
     serverGone.Empty();
     serverGoneReported = false;
@@ -436,6 +439,10 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     rereadSummaries();
 
     // The cache has caught up with every batch before the run counts as ended.
+    if (serverGone.IsEmpty())
+        updateDeferredCaches();
+    else
+        deferredCaches.clear();
     settleCacheUpdates(true);
     endCacheWorkers();
 
@@ -462,7 +469,14 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     // Refusals of the last statements still correct the run's count.
     processConnections();
 
-    if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    maintenanceWanted.clear();
+    if (deferMaintenance && storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    {
+        maintenanceWanted.push_back(playedDatabase);
+        if (writers[1] && observedDatabase != playedDatabase)
+            maintenanceWanted.push_back(observedDatabase);
+    }
+    else if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
     {
         postStatus(MSG_INFO, "Performing database maintenance...");
         writers[0]->maintainDatabase();
@@ -485,6 +499,14 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
 
     begun = false;
     return true;
+}
+
+std::vector<wxString> HandHistoryDatabaseImport::takeMaintenance()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<wxString> out;
+    out.swap(maintenanceWanted);
+    return out;
 }
 
 void HandHistoryDatabaseImport::getTournies(Array<tourney_detect_info>& out)
