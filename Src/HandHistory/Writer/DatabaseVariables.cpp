@@ -143,51 +143,6 @@ struct HandHistoryDatabaseImport::cache_worker
     }
 };
 
-bool HandHistoryDatabaseImport::deferCacheUpdate(const SmartPointer<Connection>& current, bool tournament)
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (automatic || !current)
-        return false;
-    const wxString database = current->getDatabaseName();
-    auto same = [&](const deferred_cache& kept) {
-        return kept.tournament == tournament && kept.connection && kept.connection->getDatabaseName() == database;
-    };
-    if (storedSinceCacheUpdate >= kCacheUpdateHands)
-    {
-        // A long run: this update goes now, the other game type's when it next commits.
-        storedSinceCacheUpdate = 0;
-        deferredCaches.erase(std::remove_if(deferredCaches.begin(), deferredCaches.end(), same), deferredCaches.end());
-        return false;
-    }
-    if (std::none_of(deferredCaches.begin(), deferredCaches.end(), same))
-        deferredCaches.push_back(deferred_cache{current, tournament});
-    return true;
-}
-
-void HandHistoryDatabaseImport::updateDeferredCaches()
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    std::vector<deferred_cache> waiting;
-    waiting.swap(deferredCaches);
-    storedSinceCacheUpdate = 0;
-    for (deferred_cache& kept : waiting)
-    {
-        if (requestCacheUpdate(kept.connection, kept.tournament))
-            continue;
-        wxString cacheError;
-        if (StatManager::inst()->cacheUpdate(kept.connection, kept.tournament, cacheError))
-            continue;
-        if (!awaitServer(*kept.connection, cacheError))
-            continue;
-        cacheError.clear();
-        if (!StatManager::inst()->cacheUpdate(kept.connection, kept.tournament, cacheError))
-        {
-            errors.add(cacheError);
-            cacheUpdateFailed = true;
-        }
-    }
-}
-
 bool HandHistoryDatabaseImport::requestCacheUpdate(const SmartPointer<Connection>& current, bool tournament)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -366,8 +321,7 @@ void HandHistoryDatabaseImport::processConnections()
         bool othersWriting = false;
         for (int k = 0; k < connections.getCount(); ++k)
             othersWriting = othersWriting || (k != i && connections[k].busy);
-        if (othersWriting || deferCacheUpdate(entry.current, entry.tournament) ||
-            requestCacheUpdate(entry.current, entry.tournament))
+        if (othersWriting || requestCacheUpdate(entry.current, entry.tournament))
             continue;
         wxString cacheError;
         if (StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))

@@ -1056,21 +1056,6 @@ private:
     void settleCacheUpdates(bool wait);
     // Ends the workers and lets their connections go.
     void endCacheWorkers();
-    // A manual run brings the statistics cache up to date once its hands are stored, and
-    // on a long run every kCacheUpdateHands stored hands, not after every batch (a file's
-    // end writes a batch of its own). True when the update of this batch waits; it is then
-    // noted for the run's end.
-    bool deferCacheUpdate(const SmartPointer<Connection>& current, bool tournament);
-    // Asks for the updates noted, at the run's end.
-    void updateDeferredCaches();
-    struct deferred_cache
-    {
-        SmartPointer<Connection> connection;
-        bool tournament = false;
-    };
-    std::vector<deferred_cache> deferredCaches;
-    int storedSinceCacheUpdate = 0;
-    static constexpr int kCacheUpdateHands = 1000;
     // Whether a failure during the run said the server's disk is full (its text), so that
     // a stop noticed later (a server restarting after the failed write) still names it.
     wxString diskFullFailure;

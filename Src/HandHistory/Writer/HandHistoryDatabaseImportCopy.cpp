@@ -490,7 +490,6 @@ void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
     batchHands.erase(found);
     importedToReport += stored;
     storedInRun += stored;
-    storedSinceCacheUpdate += stored;
 }
 
 void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)

@@ -164,8 +164,6 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
-    storedSinceCacheUpdate = 0;
-    deferredCaches.clear();
     maintenanceWanted.clear();
     summaryRereads.clear();
     serverGone.Empty();
@@ -439,10 +437,6 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     rereadSummaries();
 
     // The cache has caught up with every batch before the run counts as ended.
-    if (serverGone.IsEmpty())
-        updateDeferredCaches();
-    else
-        deferredCaches.clear();
     settleCacheUpdates(true);
     endCacheWorkers();
 

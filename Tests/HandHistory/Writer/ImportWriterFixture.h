@@ -73,8 +73,6 @@ public:
     // Waits until the cache updates the run asked for have run, and takes their outcome.
     static void settleCacheUpdates(HandHistoryDatabaseImport& run) { run.settleCacheUpdates(true); }
     static void endCacheWorkers(HandHistoryDatabaseImport& run) { run.endCacheWorkers(); }
-    // Asks for the cache updates a manual run leaves to its end.
-    static void updateDeferredCaches(HandHistoryDatabaseImport& run) { run.updateDeferredCaches(); }
     static std::vector<std::string> errors(HandHistoryDatabaseImport& run)
     {
         std::vector<std::string> out;

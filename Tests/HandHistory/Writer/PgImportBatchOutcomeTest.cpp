@@ -91,15 +91,6 @@ TEST_F(PgImportBatchOutcomeTest, TheCacheUpdateAfterABatchRunsAndAFailedOneStops
         HandHistoryDatabaseImportTestAccess::addBusyEntry(*run, connection, {});
 
         EXPECT_EQ(run->findEmptyConnection(true), 0);
-        if (!c.automatic)
-        {
-            // A manual run brings the cache up to date once at its end (and every few
-            // thousand hands), not after each batch.
-            HandHistoryDatabaseImportTestAccess::settleCacheUpdates(*run);
-            EXPECT_EQ(rows("SELECT count(*) FROM cache_calls"), "0");
-            EXPECT_TRUE(HandHistoryDatabaseImportTestAccess::errors(*run).empty());
-            HandHistoryDatabaseImportTestAccess::updateDeferredCaches(*run);
-        }
         HandHistoryDatabaseImportTestAccess::settleCacheUpdates(*run);
         wxString text;
         if (c.fails)
