@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include <wx/filename.h>
 
@@ -237,8 +238,9 @@ void ImportManualJob::parse()
     {
         if (cancelled())
             break;
-        ImportManualStep step;
-        bool produced = false;
+        // Most steps (a line each) make nothing: the record is made only for one that does.
+        std::optional<ImportManualStep> made;
+        auto step = [&made]() -> ImportManualStep& { return made ? *made : made.emplace(); };
         {
             std::lock_guard<std::mutex> guard(m_feederLock);
             if (feeder->isComplete())
@@ -249,54 +251,49 @@ void ImportManualJob::parse()
             }
             catch (const std::exception& e)
             {
-                step.exception = wxString::FromUTF8(e.what()) + " " + progressTextLocked();
-                produced = true;
+                step().exception = wxString::FromUTF8(e.what()) + " " + progressTextLocked();
             }
             catch (...)
             {
-                step.exception = "Unknown exception. " + progressTextLocked();
-                produced = true;
+                step().exception = "Unknown exception. " + progressTextLocked();
             }
-            if (!produced)
+            if (!made)
             {
                 if (builder.isHandComplete())
                 {
-                    step.item = true;
-                    builder.copyHandInfo(step.hand);
-                    builder.copyTourneySummaryInfo(step.summary);
-                    step.summaryReady = builder.isTourneySummary();
+                    step().item = true;
+                    builder.copyHandInfo(step().hand);
+                    builder.copyTourneySummaryInfo(step().summary);
+                    step().summaryReady = builder.isTourneySummary();
                     // The writer takes a finished summary as it stores it.
-                    if (step.summaryReady)
+                    if (step().summaryReady)
                         builder.accessTourneySummaryInfo(true);
-                    step.historyEscaped = builder.history_escaped;
-                    step.historyRaw = builder.history_raw;
-                    produced = true;
-                }
+                    step().historyEscaped = builder.history_escaped;
+                    step().historyRaw = builder.history_raw;
+                    }
                 if (!catcher.lastError.IsEmpty())
                 {
-                    step.errorLine = catcher.lastError + " " + progressTextLocked();
-                    step.errorHand = builder.history_escaped;
+                    step().errorLine = catcher.lastError + " " + progressTextLocked();
+                    step().errorHand = builder.history_escaped;
                     catcher.lastError.Empty();
                     builder.reset(false, false, true, true);
-                    produced = true;
-                }
+                    }
                 if (!catcher.lastWarning.IsEmpty())
                 {
                     wxString text = catcher.lastWarning;
                     catcher.lastWarning.Empty();
-                    step.warning = true;
-                    produced = true;
-                    if (builder.isTourneySummary())
+                    step().warning = true;
+                        if (builder.isTourneySummary())
                     {
                         HandHistoryDatabase::tourney_summary_info summary;
                         builder.copyTourneySummaryInfo(summary);
                         if (!summary.tny_flag_c)
                         {
-                            step.reimport = true;
-                            step.reimportSiteId = summary.site_id;
-                            step.reimportTourneyNo = summary.tourney_number;
-                            step.reimportGame = summary.game;
-                            step.reimportText = builder.history_raw;
+                            step().reimport = true;
+                            step().reimportSiteId = summary.site_id;
+                            step().reimportTourneyNo = summary.tourney_number;
+                            step().reimportGame = summary.game;
+                            step().reimportText = builder.history_raw;
                         }
                     }
                     // A warning about the whole file is given once per file.
@@ -319,16 +316,17 @@ void ImportManualJob::parse()
                         builder.reset(true, false, true, true);
                     if (!text.IsEmpty())
                     {
-                        step.warningLine = text + " " + progressTextLocked();
-                        step.warningHand = builder.history_escaped;
+                        step().warningLine = text + " " + progressTextLocked();
+                        step().warningHand = builder.history_escaped;
                     }
                 }
             }
-            step.bytesRead = feeder->bytesRead();
+            m_bytes = feeder->bytesRead();
+            if (made)
+                made->bytesRead = m_bytes.load();
         }
-        m_bytes = step.bytesRead;
-        if (produced)
-            push(std::move(step));
+        if (made)
+            push(std::move(*made));
     }
     std::lock_guard<std::mutex> guard(m_feederLock);
     m_bytes = feeder->bytesRead();
