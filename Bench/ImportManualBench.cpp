@@ -5,8 +5,10 @@
 // again into the database that holds it. Each file is imported in several copies whose hand
 // numbers differ, so that the runs are long enough to measure. Needs the test server
 // (vn_test_env_start, Tests/Support/test-env.sh) and VN_CORPUS_DIR; skipped without them.
-// Besides hands a second it reports the end-of-run maintenance (the vacuum a run of more
-// than 3,000 stored hands ends with) and the rate without it.
+// Besides hands a second until the run's result is reported it reports the end-of-run
+// maintenance (the vacuum a run of more than 3,000 stored hands ends with, after the
+// result, on a connection of its own). The argument is the number of reading workers
+// (0: the program's default).
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,7 @@
 #include "DatabaseBenchServer.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Import/ImportManual.h"
+#include "Import/ImportManualWorkers.h"
 #include "ImportBenchSupport.h"
 #include "Sites/ProgramSites.h"
 
@@ -201,6 +204,13 @@ long long storedHands(const std::string& database)
 // once holds the set already, and every hand is a duplicate).
 void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
 {
+    // The benchmark's argument is the number of worker threads that read the files (0:
+    // as many as the program takes by default).
+    const int workers = state.range(0) > 0 ? static_cast<int>(state.range(0)) : 0;
+    if (workers > 0)
+        setenv("VN_IMPORT_WORKERS", std::to_string(workers).c_str(), 1);
+    else
+        unsetenv("VN_IMPORT_WORKERS");
     std::string reason;
     if (!setUp(reason))
     {
@@ -244,6 +254,9 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
         }
         state.PauseTiming();
         const auto counting = std::chrono::steady_clock::now();
+        // The vacuum that follows a run of many hands runs after the result is shown, on
+        // its own connection: not part of the run's time, but over before the next run.
+        HandHistoryDatabaseImport::waitForMaintenance();
         const long long stored = storedHands(database);
         hands += again ? held : stored;
         if (again && stored != held)
@@ -256,13 +269,14 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
     }
     // The vacuum at the end of a run of more than 3,000 stored hands is a cost of the run,
     // not of its hands: the rate without it shows what the hands themselves cost.
-    const double importing =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() - paused -
-        g_maintenanceSeconds.load();
+    // (It runs after the result now, outside the timed part.)
+    const double importing = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() - paused;
     state.counters["maintenance s"] = g_maintenanceSeconds.load() / static_cast<double>(state.iterations());
     if (importing > 0)
         state.counters["hands/s w/o maintenance"] = static_cast<double>(hands) / importing;
     state.counters["hands"] = static_cast<double>(hands) / static_cast<double>(state.iterations());
+    state.counters["workers"] = vnImportWorkerCount();
+    unsetenv("VN_IMPORT_WORKERS");
     state.counters["hands/s"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
 }
 
@@ -270,17 +284,17 @@ void BM_ManualImportHoldemCash(benchmark::State& state)
 {
     runImport(state, true, kHoldemCopies, false);
 }
-BENCHMARK(BM_ManualImportHoldemCash)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ManualImportHoldemCash)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ManualImportCorpusMix(benchmark::State& state)
 {
     runImport(state, false, kMixCopies, false);
 }
-BENCHMARK(BM_ManualImportCorpusMix)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ManualImportCorpusMix)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_ManualReimportHoldemCash(benchmark::State& state)
 {
     runImport(state, true, kHoldemCopies, true);
 }
-BENCHMARK(BM_ManualReimportHoldemCash)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ManualReimportHoldemCash)->ArgName("workers")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 } // namespace

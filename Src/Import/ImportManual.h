@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,8 @@ class HandHistory;
 class HandHistoryDatabase;
 class HandHistoryDatabaseImport;
 class HandHistoryFeeder;
+class ImportManualJob;
+class ImportManualWorkers;
 class Mail;
 class MailBox;
 class ZipExtractor;
@@ -216,6 +219,9 @@ public:
     void stopProcess(bool interrupted);
     void updateInfo();
     void warn(wxString text, const SmartPointer<HandHistoryDatabase>& builder);
+    // Whether a warning about the whole current file is new for the file (it is then
+    // remembered); true without a current file.
+    bool fileWarningIsNew(const wxString& text);
     void err(wxString text, const SmartPointer<HandHistoryDatabase>& builder);
     // "\t\t+ Complete (...)" of the current file's counts.
     wxString fileLine() const;
@@ -281,8 +287,21 @@ public:
     wxString currentFileName;
     Array<detect_info> detectQueue;
     bool detectEnabled = true;
+    // The file whose records the writer takes now, read by a worker of the run; the files
+    // after it that the workers read ahead, in the order they come.
+    std::shared_ptr<ImportManualJob> currentJob;
+    std::deque<std::shared_ptr<ImportManualJob>> readAhead;
+    std::unique_ptr<ImportManualWorkers> workers;
+    // The read position, in KB, of the last record of the current file the writer took.
+    int64_t currentKB = 0;
 
 private:
+    // Hands the next disk files to the workers until as many are read ahead as there are
+    // workers.
+    void fillReadAhead();
+    // Ends the workers; the spreadsheets converted for files never reached join the run's
+    // temporary files.
+    void endWorkers(Array<wxString>& temporaryFiles);
     // Acts on one result of the writer (any code but 1) for the current file; false after
     // a statistics cache failure, which ends the run.
     bool takeResult(int code, const wxString& error, const SmartPointer<HandHistoryDatabase>& builder,

@@ -27,7 +27,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Import/ImportManual.h"
 #include "Import/ImportManualInternal.h"
-#include "Import/Xls.h"
+#include "Import/ImportManualWorkers.h"
 #include "Import/ZipExtractor.h"
 #include "Net/MailBox.h"
 
@@ -41,28 +41,6 @@ constexpr int kFlushWaitLimitMs = 50;
 bool endsWith(const wxString& text, const char* suffix)
 {
     return text.EndsWith(suffix);
-}
-
-// A mail saved whole under any name: a header block of mail fields before the first empty
-// line. Its body may be encoded (quoted-printable breaks every long line), so no site
-// parser can read it as it lies, and one that tried would pass it over in silence.
-bool looksLikeMail(const wxString& text)
-{
-    wxString head = text.Left(8192);
-    head.Replace("\r\n", "\n");
-    const int end = head.Find("\n\n");
-    if (end <= 0)
-        return false;
-    head = "\n" + head.Left(static_cast<size_t>(end)) + "\n";
-    const wxString first = head.Mid(1).BeforeFirst('\n');
-    const int colon = first.Find(':');
-    if (colon <= 0 || first.Left(static_cast<size_t>(colon)).Contains(" "))
-        return false;
-    int fields = 0;
-    for (const char* field : {"\nFrom: ", "\nTo: ", "\nSubject: ", "\nDate: ", "\nReceived: ", "\nMIME-Version: ",
-                              "\nMessage-Id: ", "\nMessage-ID: ", "\nDelivered-To: ", "\nReturn-Path: "})
-        fields += head.Contains(field) ? 1 : 0;
-    return head.Contains("\nFrom: ") && fields >= 3;
 }
 
 void status(ImportManual::StatusEvent::Kind kind, const wxString& message = wxString(),
@@ -169,12 +147,38 @@ wxString ImportManual::ImportManualFeeder::parserSite() const
 
 wxString ImportManual::ImportManualFeeder::progressText() const
 {
+    if (currentJob)
+        return currentJob->progressText();
+    // A summary read again at the run's end, on this thread.
     const wxString position = currentFeeder ? currentFeeder->getInfoProgress() : wxString();
     if (currentFileName.IsEmpty())
         return position;
     if (position.EndsWith(")"))
         return position.Left(position.length() - 1) + ", file " + currentFileName + ")";
     return (position.IsEmpty() ? wxString() : position + " ") + "(file " + currentFileName + ")";
+}
+
+void ImportManual::ImportManualFeeder::fillReadAhead()
+{
+    if (!workers)
+        return;
+    while (static_cast<int>(readAhead.size()) < workers->count() &&
+           filesTaken + static_cast<int>(readAhead.size()) < files.getCount())
+        readAhead.push_back(workers->submit(files[filesTaken + static_cast<int>(readAhead.size())], true));
+}
+
+void ImportManual::ImportManualFeeder::endWorkers(Array<wxString>& temporaryFiles)
+{
+    if (workers)
+        workers->shutdown();
+    for (const auto& job : readAhead)
+    {
+        if (!job->temporaryFile.IsEmpty())
+            temporaryFiles.add(job->temporaryFile);
+    }
+    readAhead.clear();
+    currentJob.reset();
+    workers.reset();
 }
 
 bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& error,
@@ -275,7 +279,7 @@ void ImportManual::ImportManualFeeder::takeRemainingResults(HandHistoryDatabaseI
             HandHistoryDatabaseImport::waitForProgress(progress, kFlushWaitLimitMs);
             continue;
         }
-        const int64_t kb = currentFeeder ? static_cast<int64_t>(currentFeeder->bytesRead() / 1024) : lastReadKB;
+        const int64_t kb = currentJob ? currentKB : lastReadKB;
         const bool goOn = takeResult(code, error, builder, kb - lastReadKB);
         lastReadKB = kb;
         if (!goOn)
@@ -302,9 +306,10 @@ int ImportManual::ImportManualFeeder::Entry()
     } ending = Ending::cutShort;
     bool totalsPosted = false;
     const int interfaceCount = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
-    ParseMessageCatcher catcher;
     SmartPointer<HandHistoryDatabase> builder;
     SmartPointer<HandHistoryDatabaseImport> writer;
+    // The databases to vacuum once the run's result is shown (a run of many hands).
+    std::vector<wxString> maintenance;
 
     try
     {
@@ -342,6 +347,7 @@ int ImportManual::ImportManualFeeder::Entry()
         sm_status = 3;
         builder = SmartPointer<HandHistoryDatabase>(new HandHistoryDatabase());
         writer = SmartPointer<HandHistoryDatabaseImport>(new HandHistoryDatabaseImport(false));
+        writer->setDeferMaintenance(true);
         writer->listenTo(nullptr, nullptr, played, observed);
 
         sm_status = 4;
@@ -375,6 +381,8 @@ int ImportManual::ImportManualFeeder::Entry()
 
     {
         runStarted = vnxGetTime();
+        workers = std::make_unique<ImportManualWorkers>(vnImportWorkerCount());
+        logMessage(kComponent, wxString::Format("Reading with %d worker threads.", workers->count()));
         wxString currentPath;
         double lastUpdate = 0.0;
         bool waitingForFlush = false;
@@ -403,13 +411,13 @@ int ImportManual::ImportManualFeeder::Entry()
                 {
                     // What the writer holds is stored by its end: count it before the
                     // summary line.
-                    if (currentFeeder)
+                    if (currentJob)
                         takeRemainingResults(*writer, builder, lastReadKB);
                     ending = Ending::interrupted;
                     break;
                 }
 
-                if (currentFeeder)
+                if (currentJob)
                 {
                     sm_status = 9;
                     bool cacheFailure = false;
@@ -419,10 +427,39 @@ int ImportManual::ImportManualFeeder::Entry()
                     try
                     {
                         wxString error;
+                        ImportManualStep step;
+                        bool stepTaken = false;
+                        bool fileRead = waitingForFlush;
                         if (!waitingForFlush)
                         {
                             sm_status = 10;
-                            currentFeeder->process(currentParser.get());
+                            // The next record of the file as its worker built it; the writer
+                            // takes it from the builder as if the parser had just made it.
+                            const int taken = currentJob->take(step, kFlushWaitLimitMs);
+                            stepTaken = taken == 1;
+                            if (taken < 0)
+                            {
+                                fileRead = true;
+                                currentKB = static_cast<int64_t>(currentJob->bytesRead() / 1024);
+                            }
+                            if (stepTaken)
+                            {
+                                currentKB = static_cast<int64_t>(step.bytesRead / 1024);
+                                if (!step.exception.IsEmpty())
+                                {
+                                    S::error(parserSite(), step.exception, wxString());
+                                    continue;
+                                }
+                                builder->history_escaped = std::move(step.historyEscaped);
+                                builder->history_raw = std::move(step.historyRaw);
+                                if (step.item)
+                                {
+                                    builder->hand = std::move(step.hand);
+                                    builder->summary = std::move(step.summary);
+                                    builder->summary_ready = step.summaryReady;
+                                    builder->complete = 1;
+                                }
+                            }
                             writer->process(error);
                         }
                         sm_status = 11;
@@ -430,32 +467,43 @@ int ImportManual::ImportManualFeeder::Entry()
                         int64_t kb = 0;
                         if (code != 1)
                         {
-                            kb = static_cast<int64_t>(currentFeeder->bytesRead() / 1024);
+                            kb = currentKB;
                             const int64_t growth = kb - lastReadKB;
                             cacheFailure = !takeResult(code, error, builder, growth);
                         }
                         if (cacheFailure)
                             break;
 
-                        if (!catcher.lastError.IsEmpty())
+                        if (stepTaken && !step.errorLine.IsEmpty())
                         {
-                            S::error(parserSite(), catcher.lastError + " " + progressText(), builder->history_escaped);
-                            catcher.lastError.Empty();
+                            S::error(parserSite(), step.errorLine, step.errorHand);
                             ++errorsTotal, ++errorsFile;
                             sm_status = 12;
                             builder->reset(false, false, true, true);
                         }
-                        if (!catcher.lastWarning.IsEmpty())
+                        if (stepTaken && step.warning)
                         {
-                            const wxString text = catcher.lastWarning;
-                            catcher.lastWarning.Empty();
-                            if (builder->isTourneySummary())
-                                registerSummaryForReimport(builder);
-                            warn(text, builder);
+                            if (step.reimport)
+                            {
+                                detect_info info;
+                                info.siteName = parserSite();
+                                info.fileName = currentParser ? currentParser->getFileName() : wxString();
+                                info.siteId = step.reimportSiteId;
+                                info.tourneyNo = step.reimportTourneyNo;
+                                info.game = step.reimportGame;
+                                info.handsStored = false;
+                                info.fromSummary = true;
+                                info.reimportSummary = true;
+                                info.summaryText = step.reimportText;
+                                addTourneyToDetectQueue(info);
+                            }
+                            builder->reset(true, false, true, true);
+                            if (!step.warningLine.IsEmpty())
+                                S::warning(parserSite(), step.warningLine, step.warningHand);
                         }
 
                         sm_status = 13;
-                        if (currentFeeder->isComplete())
+                        if (fileRead)
                         {
                             sm_status = 14;
                             waitingForFlush = !writer->isFlushed();
@@ -480,6 +528,7 @@ int ImportManual::ImportManualFeeder::Entry()
                                 sm_status = 16;
                                 currentFeeder.release();
                                 currentParser.release();
+                                currentJob.reset();
                                 S::whisper(fileLine());
                                 handsFile = summariesFile = errorsFile = duplicatesFile = 0;
                                 if (removeAfterImport)
@@ -522,13 +571,18 @@ int ImportManual::ImportManualFeeder::Entry()
                     }
                 }
                 // Choose the next input: the files from disk, then the sections of the
-                // mailbox's messages.
+                // mailbox's messages. The workers read the disk files ahead of the writer.
                 bool diskFile = true;
                 removeAfterImport = false;
+                std::shared_ptr<ImportManualJob> job;
                 if (filesTaken < files.getCount())
                 {
+                    fillReadAhead();
                     currentPath = files[filesTaken];
                     ++filesTaken;
+                    job = readAhead.front();
+                    readAhead.pop_front();
+                    fillReadAhead();
                 }
                 else if (takeNextArchive(extractor))
                     continue;
@@ -540,6 +594,7 @@ int ImportManual::ImportManualFeeder::Entry()
                     removeAfterImport = true;
                     // Removed after its import; one no site reads goes at the run's end.
                     temporaryFiles.add(currentPath);
+                    job = workers->submit(currentPath, false);
                 }
                 else
                 {
@@ -559,128 +614,55 @@ int ImportManual::ImportManualFeeder::Entry()
                     break;
                 }
 
-                wxString readPath = currentPath;
-                if (wxFileName(currentPath).GetExt() == "xls")
+                // What the worker found before the file's hands comes now, in its order.
+                bool prepared = false;
+                while (!prepared && !deleteRequested() && owner->stopRequested.load() == 0)
+                    prepared = job->waitPrepared(kFlushWaitLimitMs);
+                if (!prepared)
                 {
-                    const wxString converted = Xls::xlsToCsv(currentPath, "^");
-                    if (converted.IsEmpty())
-                    {
-                        S::error(wxString(), "Error reading XLS file " + currentPath, wxString());
-                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                        ++errorsTotal;
-                        continue;
-                    }
-                    temporaryFiles.add(converted);
-                    readPath = converted;
-                }
-
-                wxString text;
-                try
-                {
-                    text = HandHistoryFeeder::readFileDetectData(readPath);
-                }
-                catch (const std::exception& e)
-                {
-                    S::error(wxString(),
-                             "Unable to read file: " + currentPath + " (" + wxString::FromUTF8(e.what()) + ")",
-                             wxString());
-                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                    ++errorsTotal;
-                    continue;
-                }
-                catch (...)
-                {
-                    S::error(wxString(), "Unable to read file: " + currentPath, wxString());
-                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                    ++errorsTotal;
-                    continue;
-                }
-                if (looksLikeMail(text))
-                {
-                    S::error(wxString(),
-                             "\tUnrecognized file format: " + wxFileName(currentPath).GetFullName() +
-                                 " (mail files and RAR archives are not read)",
-                             currentPath);
-                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                    ++unrecognisedTotal;
-                    continue;
-                }
-                if (text.IsEmpty())
-                {
-                    // An empty file holds nothing to import; one that cannot be read is
-                    // an error the user must see, not a file silently passed over.
-                    if (!wxFileName::FileExists(readPath) || !wxFileName::IsFileReadable(readPath))
-                    {
-                        S::error(wxString(), "Unable to read file: " + currentPath, wxString());
-                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                        ++errorsTotal;
-                    }
-                    continue;
-                }
-
-                {
-                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                    fileStarted = vnxGetTime();
-                    currentFileName = diskFile ? wxFileName(currentPath).GetFullName() : wxString();
+                    // Stopped before the file was looked at: it is left as if not started.
+                    job->cancel();
                     if (diskFile)
                     {
-                        S::info("Import file: " + currentPath);
-                        S::flush();
+                        --filesTaken;
+                        readAhead.push_front(job);
                     }
+                    continue;
                 }
-
-                sm_status = 5;
-                const int count = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
-                bool taken = false;
-                for (int i = 0; i < count && !taken; ++i)
+                if (!job->temporaryFile.IsEmpty())
+                    temporaryFiles.add(job->temporaryFile);
+                for (const ImportManualNote& note : job->notes)
                 {
-                    SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
-                    if (!site)
-                        continue;
-                    SmartPointer<HandHistory> parser = site->getHandHistory();
-                    if (!parser)
+                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    if (note.kind == ImportManualNote::ANNOUNCE)
                     {
-                        logMessage("ImportManual", "Unable to get hand history from " + site->getSiteName());
+                        fileStarted = vnxGetTime();
+                        currentFileName = job->fileName;
+                        if (diskFile)
+                        {
+                            S::info("Import file: " + currentPath);
+                            S::flush();
+                        }
                         continue;
                     }
-                    sm_status = 6;
-                    if (!parser->supportsHistory(currentPath, text))
-                        continue;
-                    parser->setFileName(currentPath);
-                    parser->initFile(readPath);
-                    SmartPointer<HandHistoryFeeder> feeder = site->getHandHistoryFeeder();
-                    if (!feeder)
-                    {
-                        logMessage("ImportManual", "Unable to get hand history feeder from " + site->getSiteName());
-                        continue;
-                    }
-                    sm_status = 7;
-                    wxString loadError;
-                    if (!feeder->loadFile(readPath, true, loadError))
-                    {
-                        S::error(parser->getSiteName(), "Unable to load file.  Reason: " + loadError, wxString());
-                        std::lock_guard<std::recursive_mutex> guard(owner->lock);
+                    S::error(note.site, note.message, note.hand);
+                    if (note.count == ImportManualNote::ERRORS)
                         ++errorsTotal;
-                        continue;
-                    }
-                    sm_status = 8;
-                    currentFeeder = feeder;
-                    currentParser = parser;
+                    else if (note.count == ImportManualNote::UNRECOGNISED)
+                        ++unrecognisedTotal;
+                }
+                sm_status = 8;
+                if (job->parser && job->feeder)
+                {
+                    currentJob = job;
+                    currentFeeder = job->feeder;
+                    currentParser = job->parser;
                     // What the builder kept from the previous file (lines outside a hand,
                     // a refused hand's text) must not become this file's hand text.
                     builder->reset(false, true, true, true);
-                    catcher.connect(parser.get());
-                    builder->listenTo(parser.get(), false, true);
-                    writer->listenTo(builder.get(), parser.get(), wxString(), wxString());
-                    taken = true;
+                    writer->listenTo(builder.get(), currentParser.get(), wxString(), wxString());
                 }
-                if (!taken && diskFile)
-                {
-                    S::error(wxString(), "\tUnrecognized file format: " + wxFileName(currentPath).GetFullName(),
-                             currentPath);
-                    std::lock_guard<std::recursive_mutex> guard(owner->lock);
-                    ++unrecognisedTotal;
-                }
+                currentKB = 0;
                 lastReadKB = 0;
                 waitingForFlush = false;
             }
@@ -696,6 +678,8 @@ int ImportManual::ImportManualFeeder::Entry()
             endWriter = false;
         }
 
+        // Records read but not stored are dropped: they were never reported as stored.
+        endWorkers(temporaryFiles);
         if (endWriter)
         {
             sm_status = 18;
@@ -705,6 +689,7 @@ int ImportManual::ImportManualFeeder::Entry()
             // The end stores the last batches and may still refuse hands: their outcomes
             // count before the summary line.
             takeRemainingResults(*writer, builder, lastReadKB);
+            maintenance = writer->takeMaintenance();
             sm_status = 19;
         }
         currentFeeder.release();
@@ -738,6 +723,9 @@ endSteps:
     sm_status = 22;
     status(StatusEvent::NOTICE, ending == Ending::complete ? "Import Complete!" : "Import Interrupted!");
     S::flush();
+    // The vacuum runs on a thread and connection of its own: the result is shown, the
+    // buttons are free and a next run may start while it works.
+    HandHistoryDatabaseImport::startMaintenance(maintenance);
     sm_status = 23;
     if (services().startNotes)
         services().startNotes();

@@ -11,6 +11,7 @@
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Import/ImportManual.h"
 #include "Import/ImportManualInternal.h"
+#include "Import/ImportManualWorkers.h"
 
 wxString ImportManual::ImportManualFeeder::countText(int count, const wxString& one, const wxString& many)
 {
@@ -89,12 +90,21 @@ void ImportManual::ImportManualFeeder::updateInfo()
     ImportManualStatus::notify(StatusEvent::DUPLICATE_COUNT, duplicatesTotal);
 }
 
+bool ImportManual::ImportManualFeeder::fileWarningIsNew(const wxString& text)
+{
+    // The worker reading the current file owns its feeder: the job keeps the reading and
+    // this question apart.
+    if (currentJob)
+        return currentJob->registerFileWarning(text);
+    return !currentFeeder || currentFeeder->registerFileWarning(text);
+}
+
 void ImportManual::ImportManualFeeder::warn(wxString text, const SmartPointer<HandHistoryDatabase>& builder)
 {
     if (text.StartsWith(vnFileWarningMarker))
     {
         text = text.Mid(vnFileWarningMarker.length());
-        if (currentFeeder && !currentFeeder->registerFileWarning(text))
+        if (!fileWarningIsNew(text))
             text.Empty();
         if (builder)
             builder->reset(true, false, true, true);
@@ -102,7 +112,7 @@ void ImportManual::ImportManualFeeder::warn(wxString text, const SmartPointer<Ha
     else if (text.StartsWith(vnFileWarningNonCriticalMarker))
     {
         text = text.Mid(vnFileWarningNonCriticalMarker.length());
-        if (!currentFeeder || currentFeeder->registerFileWarning(text))
+        if (fileWarningIsNew(text))
         {
             if (builder)
                 builder->reset(true, false, true, true);
@@ -123,7 +133,7 @@ void ImportManual::ImportManualFeeder::err(wxString text, const SmartPointer<Han
     if (text.Contains(vnFileWarningMarker))
     {
         text = wxReplace(text, vnFileWarningMarker, wxString());
-        if (currentFeeder && !currentFeeder->registerFileWarning(text))
+        if (!fileWarningIsNew(text))
             text.Empty();
     }
     // The writer's refusals come after the feeder has read on: the file alone says whose.

@@ -186,8 +186,9 @@ TEST_F(PgImportManualTest, MixedFolderFindsTheSitePerFile)
 
 TEST_F(PgImportManualTest, ProgressIsPostedEveryThreeSecondsAndAtTheEnd)
 {
-    const wxString stars = write("stars.txt", starsHands(1, 5));
-    // Each cycle asks the clock once; one second passes per cycle.
+    const wxString stars = write("stars.txt", starsHands(1, 40));
+    // Each cycle asks the clock once; one second passes per cycle (a cycle takes one
+    // finished hand, or waits for the next).
     std::atomic<int> calls{0};
     ImportManual::setClock([&calls]() { return static_cast<double>(++calls); });
     importFiles({stars});
@@ -245,11 +246,11 @@ TEST_F(PgImportManualTest, StopInTheMiddleOfAFileIsReportedAsInterrupted)
 {
     const wxString big = write("big.txt", starsHands(1, 200));
     const wxString next = write("next.txt", starsHands(500, 2));
-    // The stop is asked while the first file is being fed: well after it was opened,
-    // long before its 200 hands (over 4,000 lines) are through.
+    // The stop is asked while the first file is being stored: well after it was opened,
+    // long before its 200 hands are through (a cycle takes one hand at most).
     std::atomic<int> calls{0};
     ImportManual::setClock([&calls]() {
-        if (++calls == 300)
+        if (++calls == 100)
             ImportManual::m_inst.stopImport();
         return 0.0;
     });

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include <wx/stattext.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -201,6 +202,9 @@ wxWindow* wpImport::createRightSide(wxWindow* parent)
     row->Add(m_btnWhilePlaying, 0, wxRIGHT, 10);
     row->Add(m_btnDisk, 0, wxRIGHT, 10);
     row->Add(m_btnEmail, 0, wxRIGHT, 10);
+    m_optimising = new wxStaticText(top, wxID_ANY, "Optimising the database...");
+    m_optimising->Hide();
+    row->Add(m_optimising, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     row->AddStretchSpacer();
     row->Add(video, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
@@ -252,6 +256,10 @@ wxWindow* wpImport::createRightSide(wxWindow* parent)
         &status->signal_error, this, &wpImport::importError)));
     m_slots.addSlot(
         status->signal_end.connect(new Slot_0_MemFunc<wpImport>(&status->signal_end, this, &wpImport::importEnd)));
+    m_slots.addSlot(status->signal_begin_db_maint.connect(
+        new Slot_0_MemFunc<wpImport>(&status->signal_begin_db_maint, this, &wpImport::maintenanceBegins)));
+    m_slots.addSlot(status->signal_end_db_maint.connect(
+        new Slot_0_MemFunc<wpImport>(&status->signal_end_db_maint, this, &wpImport::maintenanceEnds)));
 
     m_outerBar->show();
     m_outerBar->loadSettings();
@@ -670,6 +678,24 @@ void wpImport::importEnd()
     m_btnEmail->SetLabel(kFromEmail);
     Layout();
     validateStatistics();
+}
+
+void wpImport::maintenanceBegins()
+{
+    if (!m_optimising)
+        return;
+    m_optimising->Show();
+    if (m_commands)
+        m_commands->Layout();
+}
+
+void wpImport::maintenanceEnds()
+{
+    if (!m_optimising)
+        return;
+    m_optimising->Hide();
+    if (m_commands)
+        m_commands->Layout();
 }
 
 void wpImport::importError(wxString site, wxString message, wxString hand)

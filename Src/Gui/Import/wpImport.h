@@ -14,6 +14,7 @@ class vnImportStatus;
 class vnReportCtrl;
 class wpImportStatusBarIcon;
 class wxButton;
+class wxStaticText;
 class wxListEvent;
 
 // The main window's import page: the three import commands ("Get Hands While Playing",
@@ -100,6 +101,9 @@ public:
 
     // Slot of the end of any import: the buttons return to their idle state.
     void importEnd();
+    // The database is vacuumed after a run: the page says so while it works.
+    void maintenanceBegins();
+    void maintenanceEnds();
     // Slots of the import status log's error and warning signals (site, message, hand
     // history): one row of the error list each.
     void importError(wxString site, wxString message, wxString hand);
@@ -114,6 +118,8 @@ public:
     wxButton* getWhilePlayingButton() const { return m_btnWhilePlaying; }
     wxButton* getDiskButton() const { return m_btnDisk; }
     wxButton* getEmailButton() const { return m_btnEmail; }
+    // "Optimising the database...", shown while the end of a run vacuums the database.
+    wxStaticText* getOptimisingLine() const { return m_optimising; }
     vnButtonBar* getStatusBar() const { return m_outerBar; }
     vnReportCtrl* getErrorList() const { return m_errors; }
     vnImportStatus* getImportStatus() const { return m_status; }
@@ -143,5 +149,6 @@ private:
     wxButton* m_btnWhilePlaying = nullptr;
     wxButton* m_btnDisk = nullptr;
     wxButton* m_btnEmail = nullptr;
+    wxStaticText* m_optimising = nullptr;
     SlotContainer m_slots;
 };

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <exception>
 #include <shared_mutex>
 
@@ -615,6 +619,124 @@ void DatabaseVariables::maintainDatabase()
     }
     if (hooks.endMaintenance)
         hooks.endMaintenance();
+}
+
+// ---- Maintenance after a run -----------------------------------------------------------
+
+namespace
+{
+// The maintenance thread and the runs' databases waiting for it, in the order the runs
+// ended. The thread is joined at the end of the process at the latest.
+struct Maintenance
+{
+    std::mutex lock;
+    std::condition_variable idle;
+    std::deque<std::vector<wxString>> waiting;
+    bool busy = false;
+    std::thread thread;
+    ~Maintenance()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+Maintenance& maintenance()
+{
+    static Maintenance state;
+    return state;
+}
+
+void maintainOnOwnConnections()
+{
+    Maintenance& m = maintenance();
+    for (;;)
+    {
+        std::vector<wxString> databases;
+        {
+            std::lock_guard<std::mutex> guard(m.lock);
+            if (m.waiting.empty())
+            {
+                m.busy = false;
+                m.idle.notify_all();
+                return;
+            }
+            databases = std::move(m.waiting.front());
+            m.waiting.pop_front();
+        }
+        const HandHistoryDatabaseImport::StatusHooks hooks = statusHooks();
+        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, "Performing database maintenance...");
+        if (hooks.beginMaintenance)
+            hooks.beginMaintenance();
+        for (const wxString& name : databases)
+        {
+            wxString error;
+            SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+                name, error, "HandHistoryDatabaseImport::maintenance", false);
+            if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
+            {
+                if (error.IsEmpty())
+                    error = "Unable to get connection";
+            }
+            else
+                connection->vacuum(error);
+            if (!error.IsEmpty())
+            {
+                HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_ERROR,
+                                                      "Unable to maintain database.  Reason: " + error);
+                logMessage("DatabaseVariables", "Error: Unable to maintain database.  Reason: " + error);
+            }
+        }
+        if (hooks.endMaintenance)
+            hooks.endMaintenance();
+        HandHistoryDatabaseImport::postStatus(HandHistoryDatabaseImport::MSG_INFO, "Maintenance complete.");
+    }
+}
+} // namespace
+
+void HandHistoryDatabaseImport::startMaintenance(const std::vector<wxString>& databases)
+{
+    if (databases.empty())
+        return;
+    Maintenance& m = maintenance();
+    std::lock_guard<std::mutex> guard(m.lock);
+    if (m.busy)
+    {
+        // Two vacuums of one table wait for each other: this run's follows the one running.
+        HandHistoryDatabaseImport::postStatus(MSG_INFO, "The database optimisation of an earlier import is still "
+                                                        "running: this import's follows it.");
+        m.waiting.push_back(databases);
+        return;
+    }
+    // A thread that ended is joined before the next one starts.
+    if (m.thread.joinable())
+        m.thread.join();
+    m.waiting.push_back(databases);
+    m.busy = true;
+    try
+    {
+        m.thread = std::thread(maintainOnOwnConnections);
+    }
+    catch (const std::exception& e)
+    {
+        m.busy = false;
+        m.waiting.clear();
+        logMessage("DatabaseVariables", wxString("Unable to start the maintenance thread: ") + e.what());
+    }
+}
+
+bool HandHistoryDatabaseImport::maintenanceRunning()
+{
+    Maintenance& m = maintenance();
+    std::lock_guard<std::mutex> guard(m.lock);
+    return m.busy;
+}
+
+void HandHistoryDatabaseImport::waitForMaintenance()
+{
+    Maintenance& m = maintenance();
+    std::unique_lock<std::mutex> guard(m.lock);
+    m.idle.wait(guard, [&m]() { return !m.busy; });
 }
 
 // ---- The writer thread ------------------------------------------------------------------

@@ -705,6 +705,24 @@ public:
     static void signalProgress();
     static bool waitForProgress(uint64_t mark, int limitMs);
     bool processEnd(SmartPointer<HandHistoryDatabaseImport>& self, wxString& error);
+
+    // ---- Maintenance after a run -----------------------------------------------------
+    // A run that stored more than a few thousand hands vacuums and analyses its databases
+    // at its end. With deferMaintenance on, processEnd leaves that to the caller, who takes
+    // the databases with takeMaintenance once the run's result is shown and hands them to
+    // startMaintenance: the work then runs on a thread and connections of its own, so
+    // neither the user nor the next run waits for it.
+    void setDeferMaintenance(bool defer) { deferMaintenance = defer; }
+    // The databases the last processEnd left to maintain (empty when none); taken once.
+    std::vector<wxString> takeMaintenance();
+    // Maintains the databases on the maintenance thread ("Performing database
+    // maintenance..." and "Maintenance complete." in the status log, between the
+    // beginMaintenance and endMaintenance hooks). One asked while another runs follows it,
+    // and the status log says so.
+    static void startMaintenance(const std::vector<wxString>& databases);
+    static bool maintenanceRunning();
+    // Waits until no maintenance runs or waits.
+    static void waitForMaintenance();
     void getTournies(Array<tourney_detect_info>& out);
     void registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary);
     static wxString fmt(int value);
@@ -1088,6 +1106,8 @@ private:
     void noteTourneyHand(const HandHistoryDatabase::hand_info& hand);
     void rereadSummaries();
     bool cacheUpdateFailed = false;
+    bool deferMaintenance = false;
+    std::vector<wxString> maintenanceWanted;
     Array<dbconn> connections;
     Array<tourney_detect_info> detectList;
 

@@ -164,6 +164,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
+    maintenanceWanted.clear();
     summaryRereads.clear();
     serverGone.Empty();
     serverGoneReported = false;
@@ -462,7 +463,14 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     // Refusals of the last statements still correct the run's count.
     processConnections();
 
-    if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    maintenanceWanted.clear();
+    if (deferMaintenance && storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    {
+        maintenanceWanted.push_back(playedDatabase);
+        if (writers[1] && observedDatabase != playedDatabase)
+            maintenanceWanted.push_back(observedDatabase);
+    }
+    else if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
     {
         postStatus(MSG_INFO, "Performing database maintenance...");
         writers[0]->maintainDatabase();
@@ -485,6 +493,14 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
 
     begun = false;
     return true;
+}
+
+std::vector<wxString> HandHistoryDatabaseImport::takeMaintenance()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<wxString> out;
+    out.swap(maintenanceWanted);
+    return out;
 }
 
 void HandHistoryDatabaseImport::getTournies(Array<tourney_detect_info>& out)
