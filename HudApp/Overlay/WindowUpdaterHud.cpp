@@ -22,6 +22,7 @@
 #include "HudApp/Settings/HudOptions.h"
 #include "HudApp/Settings/Options.h"
 #include "HudApp/ThreadLog.h"
+#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {
@@ -755,7 +756,10 @@ bool WindowUpdaterHud::gui_update()
                 m_drawList.push_back(item);
         }
         if (!m_drawList.empty())
+        {
             gui_draw(m_drawList);
+            HandTimeline::mark("frame", wxString::Format("%u", m_tableWindowId));
+        }
         m_drawList.clear();
         m_cover->gui_popup_refresh();
         m_dirty = false;

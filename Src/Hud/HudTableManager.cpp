@@ -17,6 +17,7 @@
 #include "Database/Query/Query.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/LiveStatsManager.h"
 #include "Hud/ProfileManager.h"
@@ -411,6 +412,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
 {
     for (HandHistoryDatabase::hand_info& hand : hands)
     {
+        HandTimeline::mark("controller", hand.hand_number);
         mergeSittingOut(hand);
         const match_rule_e rule = ruleOf(hand);
         SiteInterface* site = nullptr;

@@ -344,6 +344,8 @@ private:
     // in the stack range chosen for his stack's bucket; the note line goes to `notes`.
     wxString stackClause(table_info& table, const wxString& name, wxString& notes);
     void processQueries();
+    // The number of the newest hand of the query's table, for the hand's timeline.
+    wxString newestHandOf(const pending_query& query) const;
     void checkQueriesAndPopulate();
     // A result row under a name no seat has: the seat whose player is an alias of it
     // learns it as his second name.

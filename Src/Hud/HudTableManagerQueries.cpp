@@ -13,6 +13,7 @@
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
 #include "Database/Connection.h"
+#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/HudSqlEditors.h"
 #include "Hud/ProfileManager.h"
@@ -562,6 +563,14 @@ wxString HudTableManager::stackClause(table_info& table, const wxString& name, w
            wxString::FromCDouble(range.second, 2) + ")) OR ";
 }
 
+wxString HudTableManager::newestHandOf(const pending_query& query) const
+{
+    if (query.m_tableIndex < 0 || query.m_tableIndex >= m_tables.getCount() ||
+        m_tables[query.m_tableIndex].m_hands.isEmpty())
+        return wxString();
+    return m_tables[query.m_tableIndex].m_hands[0].hand_number;
+}
+
 void HudTableManager::processQueries()
 {
     std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
@@ -590,6 +599,7 @@ void HudTableManager::processQueries()
         query.m_query->setSqlEditor(query.m_sqlEditor);
         query.m_query->setAllowCache(query.m_allowCache);
         query.m_query->executeBackground(connection, Array<wxString>(), query.m_filter, false);
+        HandTimeline::mark("query-start", newestHandOf(query));
         logMessage(kComponent, wxString::Format("Query Begin [%d]: Channel: %s Priority: %d, %s", query.m_id,
                                                 fast ? "FAST" : "SLOW", query.m_priority, query.m_label));
         ++m_queriesStarted;

@@ -14,6 +14,7 @@
 #include "Database/Stats/StatManager.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
@@ -254,6 +255,7 @@ void HudTableManager::checkQueriesAndPopulate()
             continue;
         }
         qi.m_job = SmartPointer<LoadBalancer::Job>();
+        HandTimeline::mark("query-end", newestHandOf(qi));
         if (!qi.m_profileQuery)
         {
             qi.m_query->reset();
@@ -486,6 +488,8 @@ void HudTableManager::checkQueriesAndPopulate()
             if (popupType && hud)
                 hud->ping("POPUP END");
             signalHud();
+            HandTimeline::mark("items-sent",
+                               newestHandOf(qi) + wxString::Format(" %u", table.m_window.window_number));
             line = wxString::Format("Players Updated: %d, Queries Pending: %d, Players: %s", rows,
                                     m_pendingQueries.getCount() - 1, summaryText.Mid(2));
         }

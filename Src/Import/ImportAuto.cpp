@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Core/DateFunctions.h"
+#include "Core/DirectoryMonitor.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Log.h"
 #include "Core/Settings/DatabaseOptions.h"
@@ -15,6 +16,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HandHistory/Input/TableManager.h"
+#include "Hud/Channel/HandTimeline.h"
 #include "Import/ImportAutoCache.h"
 #include "Import/ImportStatus.h"
 
@@ -119,6 +121,7 @@ void ImportAuto::installImporterServices()
     ImportAuto::Services& own = services();
     own.tableManagerStartup = []() { TableManager::startup(); };
     own.tableManagerShutdown = []() { TableManager::autoImportShutdown(); };
+    DirectoryMonitor::setChangeListener([]() { HandTimeline::mark("folder-event"); });
 }
 
 ImportAuto* ImportAuto::inst()

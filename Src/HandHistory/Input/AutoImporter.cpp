@@ -22,6 +22,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {
@@ -619,8 +620,12 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
     if (complete)
         return;
 
+    // The visit's start is the pick-up time of the text it finds.
+    const int64_t visitAt = HandTimeline::nowMicroseconds();
+    bool pickedUp = false;
     try
     {
+        const uint64_t readBefore = memory ? 0 : feeder.bytesRead();
         for (int step = 0; step < kMaxSteps; ++step)
         {
             if (stopRequested || (services().importStopped && services().importStopped()))
@@ -630,6 +635,11 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
             feeder.process(entry.parser.get());
             if (memory)
                 memoryGuard.unlock();
+            if (!pickedUp && !memory && feeder.bytesRead() != readBefore)
+            {
+                pickedUp = true;
+                HandTimeline::markAt("pickup", visitAt, feeder.getFileName());
+            }
 
             const wxString handNo = builder.hand.hand_number;
             if (builder.hasError())
@@ -681,7 +691,13 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
             }
 
             wxString error;
+            // Read without taking the mark, which the writer takes.
+            const bool built = builder.complete != 0 && !builder.hand.hand_number.IsEmpty();
+            if (built)
+                HandTimeline::mark("built", builder.hand.hand_number);
             const int written = entry.writer->process(error);
+            if (built)
+                HandTimeline::mark("copy-sent", builder.hand.hand_number);
             if (written == 9)
             {
                 reportCacheFailure(site);
@@ -756,6 +772,7 @@ bool AutoImporter::takeResult(feeder_info& entry, int code, const wxString& erro
     {
     case 2:
     {
+        HandTimeline::mark("imported", hand.hand_number);
         handEvent(StatusEvent::HAND);
         if (entry.feeder->atLastHand(false) && services().handImported)
             services().handImported(hand, 0);

@@ -14,6 +14,7 @@
 #include "Database/Lookups/LookupManager.h"
 #include "Database/PostgresService.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {
@@ -353,6 +354,7 @@ HandHistoryDatabaseImport::sendBatch(SmartPointer<Connection> connection, std::v
             }
         }
         state->done.store(true);
+        HandTimeline::mark("committed");
         signalProgress();
     });
     return sender;
