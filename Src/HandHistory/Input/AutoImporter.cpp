@@ -219,6 +219,8 @@ void AutoImporter::processSingleHandHistory(const wxString& handText)
     logMessage("AutoImporter", "Using memory importer for " + site);
     wxString unused;
     m_memoryFeeder->loadFile(handText, false, unused);
+    // The worker's pause ends: the hand is there to be read.
+    HandHistoryDatabaseImport::signalProgress();
 }
 
 void AutoImporter::addMessage(const wxString& text, status_type_e kind)
