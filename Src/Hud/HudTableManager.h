@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,7 +37,9 @@ class WindowUpdater;
 // (shutdown), stops it. It installs itself below the HUD (TableManager) at program start,
 // so that the site and import layers reach it without including this header.
 //
-// The thread runs a round every 25 ms (1025 ms while the HUD is off): it takes the
+// The thread runs a round every 25 ms (1025 ms while the HUD is off), and at once when
+// there is work for it: a hand handed over, a running statistics query that may have
+// ended (looked at every 2 ms while one runs), a stop or a switch of the HUD. It takes the
 // waiting hands and matches them to tables, and while the HUD is on and the HUD's
 // databases answer, it searches the windows of tables without one, checks that the
 // windows of the others are still there, and builds the HUD of every table with a new
@@ -216,6 +219,11 @@ public:
     using Clock = std::function<int()>;
     static Clock setClock(Clock clock);
     static int now();
+    // The pause between two rounds when nothing wakes the thread (25 ms); returns the one
+    // it replaces. Tests lengthen it to see that a hand handed over starts a round.
+    static int setRoundPause(int ms);
+    // Starts the thread's next round now instead of at the end of its pause.
+    void wake();
     // Milliseconds from `then` to `later` on that clock, which wraps at 32 bits (and may
     // stand anywhere in its range when the program starts).
     static uint32_t elapsed(int then, int later)
@@ -395,6 +403,12 @@ private:
     Array<wxString> m_changedNotes;
 
     std::atomic<bool> m_running{false};
+    // The thread's pause between rounds, cut short by wake().
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeCondition;
+    bool m_wakeUp = false;
+    // Waits out the pause unless woken; true when woken.
+    bool waitForWork(int ms);
     std::atomic<bool> m_restartTables{false};
     std::atomic<bool> m_optionsChanged{false};
 
