@@ -190,6 +190,7 @@ void HudIpcClient::thread_process_io()
             {
                 HandTimeline::markAt("channel-read", readAt, wxString::Format("%u", static_cast<unsigned>(n)));
                 HandTimeline::mark("applied");
+                m_signal_gui.emit(GUI_SIGNAL_APPLIED);
             }
         }
         m_receive->Wait();

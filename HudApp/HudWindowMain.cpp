@@ -23,12 +23,14 @@ wxDEFINE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_SHUTDOWN, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_EXECUTE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_MENU, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HUD_FRAME, wxCommandEvent);
 
 wxBEGIN_EVENT_TABLE(HudWindowMain, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_HUD_STARTUP, HudWindowMain::onStartup)
     EVT_COMMAND(wxID_ANY, EVT_HUD_SHUTDOWN, HudWindowMain::onShutdown)
     EVT_COMMAND(wxID_ANY, EVT_HUD_EXECUTE, HudWindowMain::onGuiExecute)
     EVT_COMMAND(wxID_ANY, EVT_HUD_MENU, HudWindowMain::onGuiMenu)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_FRAME, HudWindowMain::onAppliedFrame)
     EVT_TIMER(HudWindowMain::monitorTimerId, HudWindowMain::onTimerMonitor)
 wxEND_EVENT_TABLE()
 
@@ -181,6 +183,16 @@ void HudWindowMain::onGuiSignal(gui_signal_e value)
 {
     if (value == GUI_SIGNAL_SHUTDOWN)
         post(GetEventHandler(), EVT_HUD_SHUTDOWN);
+    else if (value == GUI_SIGNAL_APPLIED && !m_framePending.exchange(true))
+        post(GetEventHandler(), EVT_HUD_FRAME);
+}
+
+void HudWindowMain::onAppliedFrame(wxCommandEvent&)
+{
+    m_framePending = false;
+    // Only while the timer drives the overlays: not before the start nor after the end.
+    if (m_timer.IsRunning())
+        WindowUpdaterHud::gui_monitor();
 }
 
 void HudWindowMain::onGuiExecuteSignal(GuiThreadExecutor* executor)
