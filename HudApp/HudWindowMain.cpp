@@ -37,6 +37,7 @@ wxEND_EVENT_TABLE()
 namespace
 {
 const char* const kComponent = "HudWindowMain";
+std::atomic<int> g_monitorIntervalMs{HudWindowMain::monitorIntervalMs};
 
 void post(wxEvtHandler* handler, wxEventType type, wxClientData* data = nullptr, void* object = nullptr)
 {
@@ -137,7 +138,7 @@ void HudWindowMain::onStartup(wxCommandEvent&)
         HudIpcClient* c = m_client.load();
         return c && c->requestWithin(request, noteSaveWaitMs);
     });
-    m_timer.Start(monitorIntervalMs, wxTIMER_CONTINUOUS);
+    m_timer.Start(g_monitorIntervalMs.load(), wxTIMER_CONTINUOUS);
 }
 
 void HudWindowMain::onShutdown(wxCommandEvent&)
@@ -177,6 +178,11 @@ void HudWindowMain::onGuiMenu(wxCommandEvent& event)
 void HudWindowMain::onTimerMonitor(wxTimerEvent&)
 {
     WindowUpdaterHud::gui_monitor();
+}
+
+int HudWindowMain::setMonitorInterval(int ms)
+{
+    return g_monitorIntervalMs.exchange(ms);
 }
 
 void HudWindowMain::onGuiSignal(gui_signal_e value)

@@ -39,6 +39,10 @@ public:
     HudWindowMain();
     ~HudWindowMain() override;
 
+    // The interval of the monitor timer of frames made from now on (monitorIntervalMs);
+    // returns the one it replaces. Tests lengthen it to see what draws without the timer.
+    static int setMonitorInterval(int ms);
+
     void onGuiSignal(gui_signal_e value);
     void onGuiExecuteSignal(GuiThreadExecutor* executor);
     void onMenuSignal(wxMenu* menu);
