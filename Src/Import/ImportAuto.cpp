@@ -478,7 +478,9 @@ wxThread::ExitCode ImportAuto::ImportAutoWorker::Entry()
             int index = 0;
             // Rounds left to run without a pause: after a wake-up every feeder of every
             // importer gets its turn at once, so that the hand that woke the worker does
-            // not wait for the turns of the other tables' files.
+            // not wait for the turns of the other tables' files. A wake-up during a turn
+            // (a batch committed while the worker was at another file) starts the turn
+            // afresh, so the file whose batch it was gets its turn too.
             int sweep = 0;
             uint64_t seen = HandHistoryDatabaseImport::progressMark();
             for (;;)
@@ -489,7 +491,10 @@ wxThread::ExitCode ImportAuto::ImportAutoWorker::Entry()
                     --sweep;
                 else if (HandHistoryDatabaseImport::waitForProgress(seen, g_roundPauseMs.load()))
                     sweep = sweepRounds() - 1;
+                const uint64_t before = seen;
                 seen = HandHistoryDatabaseImport::progressMark();
+                if (seen != before && sweep > 0)
+                    sweep = sweepRounds() - 1;
                 int imported = 0, errors = 0, duplicates = 0;
                 SmartPointer<AutoImporter> importer;
                 bool isRunning = false;

@@ -2,7 +2,8 @@
 // rounds when there is something to read, not when its pause is over. The pause is made an
 // hour long here, so each hand below is only stored because something woke the worker: the
 // client's write in the watched folder, the writer's committed batch (which the worker
-// waits for before it reports the hand), an add-on app's hand, and the stop.
+// waits for before it reports the hand, also while it is busy at other tables' files), an
+// add-on app's hand, and the stop.
 
 #include "Import/ImportAutoTestSupport.h"
 
@@ -63,6 +64,22 @@ TEST_F(PgAutoImportWakeUp, WrittenFilesAndHandedOverHandsEndTheWorkersPause)
         ASSERT_TRUE(waitFor([&] { return m_recorder->hasLine(Kind::INFO, line); })) << line;
         EXPECT_EQ(storedHands(), c.stored);
     }
+    // Several tables at once: each batch committed while the worker is at another file
+    // still has its hand reported.
+    const char* const tables[] = {"Aludra", "Bellatrix", "Deneb", "Electra", "Fomalhaut", "Gemma"};
+    for (int round = 0; round < 3; ++round)
+        for (int t = 0; t < 6; ++t)
+            appendFromProcess(m_stars.file(wxString::Format("HH20240115 %s.txt", tables[t])),
+                              starsHand(911000 + round * 10 + t, tables[t], false, wxString::Format("%02d", 20 + round).ToStdString()),
+                              m_scratch);
+    for (int round = 0; round < 3; ++round)
+        for (int t = 0; t < 6; ++t)
+        {
+            const std::string line = "Hand Imported (#" + std::to_string(911000 + round * 10 + t) + ")";
+            ASSERT_TRUE(waitFor([&] { return m_recorder->hasLine(Kind::INFO, line); })) << line;
+        }
+    EXPECT_EQ(storedHands(), 5 + 18);
+
     // The newest hand of each followed file still reaches the HUD's hand manager.
     bool appended = false;
     for (const Recorder::HandCall& call : m_recorder->hands())
