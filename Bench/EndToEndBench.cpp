@@ -10,9 +10,9 @@
 // program's processor time in cores. Every figure is also split by the stages of the
 // hands' timelines in the two programs' logs (the "Timeline" lines): the counters
 // s01_... to s14_... are the median milliseconds each stage took, from the write to the
-// changed pixels. Needs the test server and display
+// changed pixels, and slowest_s01_... the stages of the slowest hand. Needs the test server and display
 // (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped without
-// them.
+// them. VN_BENCH_KEEP_LOGS names a folder that gets both programs' logs of each run.
 
 #include <benchmark/benchmark.h>
 
@@ -158,18 +158,32 @@ void stageCounters(benchmark::State& state, const std::vector<Timed>& hands, con
     const std::vector<Mark> main = timeline(mainLog);
     const std::vector<Mark> hud = timeline(hudLog);
     std::array<std::vector<double>, kStages.size()> took;
+    // The slowest hand's stages too: where the tail's time goes.
+    std::array<double, kStages.size()> slowest{};
+    long long slowestTook = -1;
     for (const Timed& hand : hands)
     {
         const std::array<long long, kStages.size()> at = stagesOf(hand, main, hud);
+        std::array<double, kStages.size()> own{};
+        own.fill(-1);
         long long before = hand.written;
         for (size_t k = 0; k < kStages.size(); ++k)
         {
             if (at[k] < 0 || at[k] < before)
                 continue;
-            took[k].push_back(static_cast<double>(at[k] - before) / 1000.0);
+            own[k] = static_cast<double>(at[k] - before) / 1000.0;
+            took[k].push_back(own[k]);
             before = at[k];
         }
+        if (hand.shown - hand.written > slowestTook)
+        {
+            slowestTook = hand.shown - hand.written;
+            slowest = own;
+        }
     }
+    for (size_t k = 0; k < kStages.size(); ++k)
+        if (slowestTook >= 0 && slowest[k] >= 0)
+            state.counters[std::string("slowest_") + kStages[k]] = slowest[k];
     for (size_t k = 0; k < kStages.size(); ++k)
     {
         std::vector<double>& values = took[k];
@@ -337,6 +351,15 @@ public:
         if (display)
             vnxCloseOwnDisplay(display);
         std::error_code ignored;
+        // The programs' logs for a closer look, when asked for (a folder).
+        const std::string keep = DatabaseBenchServer::env("VN_BENCH_KEEP_LOGS");
+        if (!keep.empty() && !mainLog.empty())
+        {
+            fs::create_directories(keep, ignored);
+            const std::string prefix = keep + "/" + database + "-";
+            fs::copy_file(utf8(mainLog), prefix + "Velvane4.log", fs::copy_options::overwrite_existing, ignored);
+            fs::copy_file(utf8(hudLog), prefix + "VelvaneHud4.log", fs::copy_options::overwrite_existing, ignored);
+        }
         if (!folder.empty())
             fs::remove_all(folder, ignored);
         std::string reason;
