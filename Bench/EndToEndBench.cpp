@@ -566,6 +566,8 @@ void BM_TenTablesForAMinute(benchmark::State& state)
     std::vector<Pending> pending(kTables);
     std::vector<double> latencies;
     std::vector<Timed> timed;
+    // The changes later than 250 ms, by table.
+    std::vector<int> lateAt(kTables, 0);
     int missed = 0;
     std::atomic<bool> stop{false};
     std::thread watcher([&] {
@@ -591,6 +593,7 @@ void BM_TenTablesForAMinute(benchmark::State& state)
                 {
                     pending[static_cast<size_t>(t)].waiting = false;
                     latencies.push_back(std::chrono::duration<double>(now - written).count());
+                    lateAt[static_cast<size_t>(t)] += latencies.back() > 0.250 ? 1 : 0;
                     timed.push_back({pending[static_cast<size_t>(t)].number, microseconds(written), microseconds(now)});
                 }
             }
@@ -654,6 +657,9 @@ void BM_TenTablesForAMinute(benchmark::State& state)
         state.counters["median_ms"] = 1000 * latencies[latencies.size() / 2];
         state.counters["max_ms"] = 1000 * latencies.back();
     }
+    for (int t = 0; t < kTables; ++t)
+        if (lateAt[static_cast<size_t>(t)] > 0)
+            state.counters["later_than_250ms_at_" + names[static_cast<size_t>(t)]] = lateAt[static_cast<size_t>(t)];
     stageCounters(state, timed, session.mainLog, session.hudLog);
 }
 BENCHMARK(BM_TenTablesForAMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -944,8 +944,9 @@ bool HudTableManager::checkDatabaseConnections()
 {
     if (m_connections.isEmpty())
     {
-        m_connections.add(SmartPointer<Connection>());
-        m_connections.add(SmartPointer<Connection>());
+        // The FAST channel's connection, then the SLOW channel's.
+        for (int slot = 0; slot < 1 + slowConnections; ++slot)
+            m_connections.add(SmartPointer<Connection>());
         m_databases.clear();
         const Array<wxString> names = HudOptions::databases();
         for (const wxString& name : names)

@@ -45,7 +45,10 @@ class WindowUpdater;
 // windows of the others are still there, and builds the HUD of every table with a new
 // hand: the table refresh loads the table's profile and places its items, the profile's
 // statistic queries are queued per table, started on the FAST (cache) and SLOW channels
-// and their results formatted into the HUD items. Every hand of a table is also summed up
+// and their results formatted into the HUD items. The SLOW channel has connections of its
+// own for several tables at once, so that one table's long query (a session's statistics)
+// does not hold up the next table's; a free connection takes the best query of a table
+// with none running, else the best of all. Every hand of a table is also summed up
 // in the live statistics tables (LiveStatsManager), which the live statistics read; the
 // session statistics read the players' running sessions through the statement rewriters
 // of HudSqlEditors.h. The steps not part of this build (notes, hole cards, some HUD
@@ -387,6 +390,8 @@ private:
     Array<table_select_info> m_tableSelects;
     wxString m_databases;
     Array<SmartPointer<Connection>> m_connections;
+    // The SLOW channel's connections.
+    static constexpr int slowConnections = 3;
     int m_connectionQueryLimit = 2;
     int m_queriesStarted = 0;
     int m_queriesPopulated = 0;
