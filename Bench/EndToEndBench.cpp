@@ -3,16 +3,17 @@
 // VelvaneHud4 over the table window of an X client of the benchmark's own; each iteration
 // appends one hand of that table to the watched history file and waits until the HUD's
 // panel over the table shows the change on the screen. The figure is the time from the
-// write to the changed pixels: it holds the HUD program's applied update and the next
-// frame of its 33 ms drawing timer. Reported as the median and the 99th percentile over
-// the hands. Beside it, ten tables at once on an empty database, a hand every two
-// seconds at each for a minute: every hand stored, the slowest panel change, and the main
-// program's processor time in cores. Every figure is also split by the stages of the
-// hands' timelines in the two programs' logs (the "Timeline" lines): the counters
-// s01_... to s14_... are the median milliseconds each stage took, from the write to the
-// changed pixels, and slowest_s01_... the stages of the slowest hand. Needs the test server and display
-// (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped without
-// them. VN_BENCH_KEEP_LOGS names a folder that gets both programs' logs of each run.
+// write to the changed pixels: it holds the HUD program's applied update and its frame.
+// Reported as the median and the 99th percentile over the hands. Beside it, ten tables at
+// once on an empty database, a hand every two seconds at each for a minute: every hand
+// stored, the slowest panel change, and the main program's processor time in cores.
+// Every figure is also split by the stages of the hands' timelines in the two programs'
+// logs (the "Timeline" lines, asked for with VN_LOG_TIMELINE): the counters s01_... to
+// s14_... are the median milliseconds each stage took, from the write to the changed
+// pixels, and slowest_s01_... the stages of the slowest hand. Needs the test server and
+// display (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped
+// without them. VN_BENCH_KEEP_LOGS names a folder that gets both programs' logs of each
+// run.
 
 #include <benchmark/benchmark.h>
 
@@ -320,6 +321,8 @@ public:
                                  std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
+        // The programs write the hands' timelines (a debug part of their logs).
+        setenv("VN_LOG_TIMELINE", "1", 1);
         mainLog = user + "/Logs/Velvane4.log";
         hudLog = user + "/Logs/VelvaneHud4.log";
         display = vnxOpenOwnDisplay();

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "Core/HandTimeline.h"
 #include "Core/Profiler.h"
-#include "Hud/Channel/HandTimeline.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Log.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"

@@ -8,6 +8,7 @@
 
 #include "Core/DateFunctions.h"
 #include "Core/GuiThreadExecutor.h"
+#include "Core/HandTimeline.h"
 #include "Core/Platform/WindowList.h"
 #include "Core/Profiler.h"
 #include "Core/StringFunctions.h"
@@ -22,7 +23,6 @@
 #include "HudApp/Settings/HudOptions.h"
 #include "HudApp/Settings/Options.h"
 #include "HudApp/ThreadLog.h"
-#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {

@@ -11,6 +11,7 @@
 
 #include "Core/CoreHooks.h"
 #include "Core/DateFunctions.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/HudOptions.h"
 #include "Database/Connection.h"
@@ -18,7 +19,6 @@
 #include "Database/Query/Query.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
-#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/LiveStatsManager.h"
 #include "Hud/ProfileManager.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Core/DateFunctions.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/HudOptions.h"
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
 #include "Database/Connection.h"
-#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/HudSqlEditors.h"
 #include "Hud/ProfileManager.h"

@@ -4,6 +4,7 @@
 // finds no statistics at all.
 #include "Hud/HudTableManager.h"
 
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/HudOptions.h"
@@ -14,7 +15,6 @@
 #include "Database/Stats/StatManager.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
-#include "Hud/Channel/HandTimeline.h"
 #include "Hud/HudManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"

@@ -9,6 +9,7 @@
 #include "Core/DateFunctions.h"
 #include "Core/DirectoryMonitor.h"
 #include "Core/GuiThreadExecutor.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/ImportOptions.h"
@@ -19,7 +20,6 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HandHistory/Input/TableManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
-#include "Hud/Channel/HandTimeline.h"
 #include "Import/ImportAutoCache.h"
 #include "Import/ImportStatus.h"
 

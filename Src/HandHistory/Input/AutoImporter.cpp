@@ -8,6 +8,7 @@
 #include <wx/defs.h>
 
 #include "Core/DirectoryMonitor.h"
+#include "Core/HandTimeline.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
@@ -22,7 +23,6 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
-#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "Core/HandTimeline.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Database/PostgresService.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
-#include "Hud/Channel/HandTimeline.h"
 
 namespace
 {
