@@ -544,16 +544,38 @@ void BM_TenTablesForAMinute(benchmark::State& state)
         handAt(t);
     for (int t = 0; t < kTables; ++t)
     {
-        // The small tables' panels may touch: one found is enough, the first is watched.
-        const std::vector<Panel> panels = session.panelsOver(*tables[static_cast<size_t>(t)],
-                                                             rects[static_cast<size_t>(t)], 1, 60000);
-        if (panels.empty())
+        // The small tables' overlays reach over their neighbours: the panel watched is one
+        // of the table's own, inside its window and clear of every other table's overlay.
+        wxRect chosen;
+        eventually(
+            [&] {
+                for (const Panel& panel : session.panelsOver(*tables[static_cast<size_t>(t)],
+                                                             rects[static_cast<size_t>(t)], 1, 2000))
+                {
+                    const wxRect line = countLine(panel);
+                    bool clear = rects[static_cast<size_t>(t)].Contains(line);
+                    for (int other = 0; other < kTables && clear; ++other)
+                    {
+                        wxRect reach = rects[static_cast<size_t>(other)];
+                        reach.Inflate(40, 40);
+                        clear = other == t || !reach.Intersects(line);
+                    }
+                    if (clear)
+                    {
+                        chosen = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            60000);
+        if (chosen.IsEmpty())
         {
             const std::string why = "no HUD panel came over table " + names[static_cast<size_t>(t)];
             state.SkipWithError(why.c_str());
             return;
         }
-        watched.push_back(countLine(panels.front()));
+        watched.push_back(chosen);
     }
     const long long before = ImportBenchSupport::storedCashHands(session.database);
     // The watcher: for each table with a write not yet shown, the picture before the write
