@@ -3,17 +3,22 @@
 // VelvaneHud4 over the table window of an X client of the benchmark's own; each iteration
 // appends one hand of that table to the watched history file and waits until the HUD's
 // panel over the table shows the change on the screen. The figure is the time from the
-// write to the changed pixels: it holds the HUD program's applied update and the next
-// frame of its 33 ms drawing timer. Reported as the median and the 99th percentile over
-// the hands. Beside it, ten tables at once on an empty database, a hand every two
-// seconds at each for a minute: every hand stored, the slowest panel change, and the main
-// program's processor time in cores. Needs the test server and display
-// (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped without
-// them.
+// write to the changed pixels: it holds the HUD program's applied update and its frame.
+// Reported as the median and the 99th percentile over the hands. Beside it, ten tables at
+// once on an empty database, a hand every two seconds at each for a minute: every hand
+// stored, the slowest panel change, and the main program's processor time in cores.
+// Every figure is also split by the stages of the hands' timelines in the two programs'
+// logs (the "Timeline" lines, asked for with VN_LOG_TIMELINE): the counters s01_... to
+// s14_... are the median milliseconds each stage took, from the write to the changed
+// pixels, and slowest_s01_... the stages of the slowest hand. Needs the test server and
+// display (vn_test_env_start, Tests/Support/test-env.sh) and the built programs; skipped
+// without them. VN_BENCH_KEEP_LOGS names a folder that gets both programs' logs of each
+// run.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +48,152 @@ namespace fs = std::filesystem;
 using namespace ProgramRoad;
 
 constexpr long long kStoredHands = 100000;
+
+// ---- the stages of the hands' timelines ----------------------------------------------------
+
+// One "Timeline" line of a program log.
+struct Mark
+{
+    std::string stage;
+    long long us = 0;
+    std::string what;
+};
+
+std::vector<Mark> timeline(const wxString& log)
+{
+    std::vector<Mark> marks;
+    const std::string tag = "][Timeline] ";
+    for (const std::string& line : logLines(log))
+    {
+        const size_t at = line.find(tag);
+        if (at == std::string::npos)
+            continue;
+        Mark mark;
+        const std::string rest = line.substr(at + tag.size());
+        const size_t first = rest.find(' ');
+        if (first == std::string::npos)
+            continue;
+        mark.stage = rest.substr(0, first);
+        const size_t second = rest.find(' ', first + 1);
+        mark.us = std::atoll(rest.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1).c_str());
+        if (second != std::string::npos)
+            mark.what = rest.substr(second + 1);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+long long microseconds(std::chrono::steady_clock::time_point at)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
+}
+
+// One timed hand: its number, the write and the changed pixels.
+struct Timed
+{
+    std::string number;
+    long long written = 0;
+    long long shown = 0;
+};
+
+// The stages in road order; each takes the time from the stage before it that was found.
+constexpr std::array<const char*, 14> kStages = {
+    "s01_folder_event", "s02_pickup",     "s03_built",        "s04_copy_sent",     "s05_committed",
+    "s06_imported",     "s07_controller", "s08_query_start",  "s09_query_end",     "s10_items_sent",
+    "s11_channel_read", "s12_applied",    "s13_frame",        "s14_pixels_changed"};
+
+// The first mark of the stage at or after `from` (with `what` beginning with `number`
+// when given); -1 when none.
+long long firstMark(const std::vector<Mark>& marks, const std::string& stage, long long from,
+                    const std::string& number = std::string())
+{
+    for (const Mark& mark : marks)
+        if (mark.stage == stage && mark.us >= from &&
+            (number.empty() || mark.what == number || mark.what.rfind(number + " ", 0) == 0))
+            return mark.us;
+    return -1;
+}
+
+// The last mark of the stage of the hand at or before `until`; -1 when none.
+long long lastMark(const std::vector<Mark>& marks, const std::string& stage, const std::string& number,
+                   long long until)
+{
+    long long found = -1;
+    for (const Mark& mark : marks)
+        if (mark.stage == stage && mark.what == number && mark.us <= until)
+            found = mark.us;
+    return found;
+}
+
+// The times of a hand's stages (-1 where a stage left no line).
+std::array<long long, kStages.size()> stagesOf(const Timed& hand, const std::vector<Mark>& main,
+                                               const std::vector<Mark>& hud)
+{
+    std::array<long long, kStages.size()> at{};
+    at[0] = firstMark(main, "folder-event", hand.written);
+    at[1] = firstMark(main, "pickup", hand.written);
+    at[2] = firstMark(main, "built", hand.written, hand.number);
+    at[3] = firstMark(main, "copy-sent", hand.written, hand.number);
+    at[4] = firstMark(main, "committed", at[3] >= 0 ? at[3] : hand.written);
+    at[5] = firstMark(main, "imported", hand.written, hand.number);
+    at[6] = firstMark(main, "controller", hand.written, hand.number);
+    at[9] = firstMark(main, "items-sent", hand.written, hand.number);
+    at[7] = firstMark(main, "query-start", hand.written, hand.number);
+    at[8] = at[9] >= 0 ? lastMark(main, "query-end", hand.number, at[9]) : firstMark(main, "query-end", hand.written, hand.number);
+    const long long sent = at[9] >= 0 ? at[9] : hand.written;
+    at[10] = firstMark(hud, "channel-read", sent);
+    at[11] = firstMark(hud, "applied", at[10] >= 0 ? at[10] : sent);
+    at[12] = firstMark(hud, "frame", at[11] >= 0 ? at[11] : sent);
+    at[13] = hand.shown;
+    // A stage past the changed pixels belongs to a later hand.
+    for (long long& t : at)
+        if (t > hand.shown)
+            t = -1;
+    return at;
+}
+
+// The median milliseconds of each stage over the hands, as counters.
+void stageCounters(benchmark::State& state, const std::vector<Timed>& hands, const wxString& mainLog,
+                   const wxString& hudLog)
+{
+    const std::vector<Mark> main = timeline(mainLog);
+    const std::vector<Mark> hud = timeline(hudLog);
+    std::array<std::vector<double>, kStages.size()> took;
+    // The slowest hand's stages too: where the tail's time goes.
+    std::array<double, kStages.size()> slowest{};
+    long long slowestTook = -1;
+    for (const Timed& hand : hands)
+    {
+        const std::array<long long, kStages.size()> at = stagesOf(hand, main, hud);
+        std::array<double, kStages.size()> own{};
+        own.fill(-1);
+        long long before = hand.written;
+        for (size_t k = 0; k < kStages.size(); ++k)
+        {
+            if (at[k] < 0 || at[k] < before)
+                continue;
+            own[k] = static_cast<double>(at[k] - before) / 1000.0;
+            took[k].push_back(own[k]);
+            before = at[k];
+        }
+        if (hand.shown - hand.written > slowestTook)
+        {
+            slowestTook = hand.shown - hand.written;
+            slowest = own;
+        }
+    }
+    for (size_t k = 0; k < kStages.size(); ++k)
+        if (slowestTook >= 0 && slowest[k] >= 0)
+            state.counters[std::string("slowest_") + kStages[k]] = slowest[k];
+    for (size_t k = 0; k < kStages.size(); ++k)
+    {
+        std::vector<double>& values = took[k];
+        if (values.empty())
+            continue;
+        std::sort(values.begin(), values.end());
+        state.counters[kStages[k]] = values[values.size() / 2];
+    }
+}
 constexpr int kTimedHands = 300;
 const char* const kTable = "Aludra";
 
@@ -170,7 +321,10 @@ public:
                                  std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
+        // The programs write the hands' timelines (a debug part of their logs).
+        setenv("VN_LOG_TIMELINE", "1", 1);
         mainLog = user + "/Logs/Velvane4.log";
+        hudLog = user + "/Logs/VelvaneHud4.log";
         display = vnxOpenOwnDisplay();
         run = std::make_unique<ProgramRun>(user, app);
         if (!display || !eventually([&] { return (main = windowOf(display, run->pid(), kMainTitle)) != 0; }, 60000) ||
@@ -200,6 +354,15 @@ public:
         if (display)
             vnxCloseOwnDisplay(display);
         std::error_code ignored;
+        // The programs' logs for a closer look, when asked for (a folder).
+        const std::string keep = DatabaseBenchServer::env("VN_BENCH_KEEP_LOGS");
+        if (!keep.empty() && !mainLog.empty())
+        {
+            fs::create_directories(keep, ignored);
+            const std::string prefix = keep + "/" + database + "-";
+            fs::copy_file(utf8(mainLog), prefix + "Velvane4.log", fs::copy_options::overwrite_existing, ignored);
+            fs::copy_file(utf8(hudLog), prefix + "VelvaneHud4.log", fs::copy_options::overwrite_existing, ignored);
+        }
         if (!folder.empty())
             fs::remove_all(folder, ignored);
         std::string reason;
@@ -263,6 +426,7 @@ public:
     wxString user;
     wxString stars;
     wxString mainLog;
+    wxString hudLog;
     Display* display = nullptr;
     std::unique_ptr<ProgramRun> run;
     Window main = 0;
@@ -297,6 +461,7 @@ void BM_HandToHudPanel(benchmark::State& state)
         append(history, nineSeatHand(300000000000LL + index, index, 2024));
         ++index;
     };
+    std::vector<Timed> timed;
     nextHand();
     // The panels come: the overlay over the table, one panel for each of the nine.
     const std::vector<Panel> panels = session.panelsOver(table, tableRect, 9, 60000);
@@ -330,8 +495,11 @@ void BM_HandToHudPanel(benchmark::State& state)
             break;
         }
         latencies.push_back(seconds);
+        timed.push_back({std::to_string(300000000000LL + index - 1), microseconds(written),
+                         microseconds(written) + static_cast<long long>(seconds * 1e6)});
         state.SetIterationTime(seconds);
     }
+    stageCounters(state, timed, session.mainLog, session.hudLog);
     if (!latencies.empty())
     {
         std::sort(latencies.begin(), latencies.end());
@@ -376,16 +544,38 @@ void BM_TenTablesForAMinute(benchmark::State& state)
         handAt(t);
     for (int t = 0; t < kTables; ++t)
     {
-        // The small tables' panels may touch: one found is enough, the first is watched.
-        const std::vector<Panel> panels = session.panelsOver(*tables[static_cast<size_t>(t)],
-                                                             rects[static_cast<size_t>(t)], 1, 60000);
-        if (panels.empty())
+        // The small tables' overlays reach over their neighbours: the panel watched is one
+        // of the table's own, inside its window and clear of every other table's overlay.
+        wxRect chosen;
+        eventually(
+            [&] {
+                for (const Panel& panel : session.panelsOver(*tables[static_cast<size_t>(t)],
+                                                             rects[static_cast<size_t>(t)], 1, 2000))
+                {
+                    const wxRect line = countLine(panel);
+                    bool clear = rects[static_cast<size_t>(t)].Contains(line);
+                    for (int other = 0; other < kTables && clear; ++other)
+                    {
+                        wxRect reach = rects[static_cast<size_t>(other)];
+                        reach.Inflate(40, 40);
+                        clear = other == t || !reach.Intersects(line);
+                    }
+                    if (clear)
+                    {
+                        chosen = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            60000);
+        if (chosen.IsEmpty())
         {
             const std::string why = "no HUD panel came over table " + names[static_cast<size_t>(t)];
             state.SkipWithError(why.c_str());
             return;
         }
-        watched.push_back(countLine(panels.front()));
+        watched.push_back(chosen);
     }
     const long long before = ImportBenchSupport::storedCashHands(session.database);
     // The watcher: for each table with a write not yet shown, the picture before the write
@@ -395,10 +585,14 @@ void BM_TenTablesForAMinute(benchmark::State& state)
         bool waiting = false;
         Shot before;
         std::chrono::steady_clock::time_point written;
+        std::string number;
     };
     std::mutex lock;
     std::vector<Pending> pending(kTables);
     std::vector<double> latencies;
+    std::vector<Timed> timed;
+    // The changes later than 250 ms, by table.
+    std::vector<int> lateAt(kTables, 0);
     int missed = 0;
     std::atomic<bool> stop{false};
     std::thread watcher([&] {
@@ -424,6 +618,8 @@ void BM_TenTablesForAMinute(benchmark::State& state)
                 {
                     pending[static_cast<size_t>(t)].waiting = false;
                     latencies.push_back(std::chrono::duration<double>(now - written).count());
+                    lateAt[static_cast<size_t>(t)] += latencies.back() > 0.250 ? 1 : 0;
+                    timed.push_back({pending[static_cast<size_t>(t)].number, microseconds(written), microseconds(now)});
                 }
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -447,6 +643,7 @@ void BM_TenTablesForAMinute(benchmark::State& state)
                     // The table's previous hand never showed within the two seconds.
                     missed += pending[static_cast<size_t>(t)].waiting ? 1 : 0;
                     next.written = std::chrono::steady_clock::now();
+                    next.number = std::to_string(310000000000LL + index);
                     pending[static_cast<size_t>(t)] = next;
                 }
                 handAt(t);
@@ -485,6 +682,10 @@ void BM_TenTablesForAMinute(benchmark::State& state)
         state.counters["median_ms"] = 1000 * latencies[latencies.size() / 2];
         state.counters["max_ms"] = 1000 * latencies.back();
     }
+    for (int t = 0; t < kTables; ++t)
+        if (lateAt[static_cast<size_t>(t)] > 0)
+            state.counters["later_than_250ms_at_" + names[static_cast<size_t>(t)]] = lateAt[static_cast<size_t>(t)];
+    stageCounters(state, timed, session.mainLog, session.hudLog);
 }
 BENCHMARK(BM_TenTablesForAMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

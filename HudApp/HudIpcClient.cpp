@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Core/HandTimeline.h"
 #include "Core/Profiler.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Log.h"
@@ -175,6 +176,7 @@ void HudIpcClient::thread_process_io()
         uint8_t* start = nullptr;
         if (uint8_t* end = m_receive->FastReadBegin(&start))
         {
+            const int64_t readAt = HandTimeline::nowMicroseconds();
             const size_t n = static_cast<size_t>(end - start);
             if (m_buffer.GetBufSize() < n)
                 m_buffer.SetBufSize(n + bufferSlack);
@@ -184,6 +186,12 @@ void HudIpcClient::thread_process_io()
             m_receive->FastReadEnd();
             const uint8_t* data = static_cast<const uint8_t*>(m_buffer.GetData());
             dispatchBatch(data, data + n);
+            if (n > 0)
+            {
+                HandTimeline::markAt("channel-read", readAt, wxString::Format("%u", static_cast<unsigned>(n)));
+                HandTimeline::mark("applied");
+                m_signal_gui.emit(GUI_SIGNAL_APPLIED);
+            }
         }
         m_receive->Wait();
     }

@@ -10,10 +10,12 @@
 #include "Hud/Channel/HudCommand.h"
 #include "Hud/Channel/vnxPipe.h"
 
-// What the client's gui signal carries: 0 is the shutdown, the only value sent.
+// What the client's gui signal carries: the shutdown, or that the reader thread applied a
+// batch of commands, which the overlays may show before the next tick of their timer.
 enum gui_signal_e
 {
     GUI_SIGNAL_SHUTDOWN = 0,
+    GUI_SIGNAL_APPLIED = 1,
 };
 
 // A joinable toolkit thread that runs one function with one pointer.

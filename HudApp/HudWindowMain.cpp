@@ -23,18 +23,21 @@ wxDEFINE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_SHUTDOWN, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_EXECUTE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_HUD_MENU, wxCommandEvent);
+wxDEFINE_EVENT(EVT_HUD_FRAME, wxCommandEvent);
 
 wxBEGIN_EVENT_TABLE(HudWindowMain, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_HUD_STARTUP, HudWindowMain::onStartup)
     EVT_COMMAND(wxID_ANY, EVT_HUD_SHUTDOWN, HudWindowMain::onShutdown)
     EVT_COMMAND(wxID_ANY, EVT_HUD_EXECUTE, HudWindowMain::onGuiExecute)
     EVT_COMMAND(wxID_ANY, EVT_HUD_MENU, HudWindowMain::onGuiMenu)
+    EVT_COMMAND(wxID_ANY, EVT_HUD_FRAME, HudWindowMain::onAppliedFrame)
     EVT_TIMER(HudWindowMain::monitorTimerId, HudWindowMain::onTimerMonitor)
 wxEND_EVENT_TABLE()
 
 namespace
 {
 const char* const kComponent = "HudWindowMain";
+std::atomic<int> g_monitorIntervalMs{HudWindowMain::monitorIntervalMs};
 
 void post(wxEvtHandler* handler, wxEventType type, wxClientData* data = nullptr, void* object = nullptr)
 {
@@ -135,7 +138,7 @@ void HudWindowMain::onStartup(wxCommandEvent&)
         HudIpcClient* c = m_client.load();
         return c && c->requestWithin(request, noteSaveWaitMs);
     });
-    m_timer.Start(monitorIntervalMs, wxTIMER_CONTINUOUS);
+    m_timer.Start(g_monitorIntervalMs.load(), wxTIMER_CONTINUOUS);
 }
 
 void HudWindowMain::onShutdown(wxCommandEvent&)
@@ -177,10 +180,25 @@ void HudWindowMain::onTimerMonitor(wxTimerEvent&)
     WindowUpdaterHud::gui_monitor();
 }
 
+int HudWindowMain::setMonitorInterval(int ms)
+{
+    return g_monitorIntervalMs.exchange(ms);
+}
+
 void HudWindowMain::onGuiSignal(gui_signal_e value)
 {
     if (value == GUI_SIGNAL_SHUTDOWN)
         post(GetEventHandler(), EVT_HUD_SHUTDOWN);
+    else if (value == GUI_SIGNAL_APPLIED && !m_framePending.exchange(true))
+        post(GetEventHandler(), EVT_HUD_FRAME);
+}
+
+void HudWindowMain::onAppliedFrame(wxCommandEvent&)
+{
+    m_framePending = false;
+    // Only while the timer drives the overlays: not before the start nor after the end.
+    if (m_timer.IsRunning())
+        WindowUpdaterHud::gui_monitor();
 }
 
 void HudWindowMain::onGuiExecuteSignal(GuiThreadExecutor* executor)

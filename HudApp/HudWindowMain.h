@@ -16,10 +16,13 @@ wxDECLARE_EVENT(EVT_HUD_STARTUP, wxCommandEvent);
 wxDECLARE_EVENT(EVT_HUD_SHUTDOWN, wxCommandEvent);
 wxDECLARE_EVENT(EVT_HUD_EXECUTE, wxCommandEvent);
 wxDECLARE_EVENT(EVT_HUD_MENU, wxCommandEvent);
+wxDECLARE_EVENT(EVT_HUD_FRAME, wxCommandEvent);
 
 // The HUD program's hidden frame, never shown: the application's top window, the owner of
 // the channel client, the home of the 33 ms monitor timer that drives every table
-// overlay, and the GUI thread's receiving end for what other threads hand over (GUI
+// overlay (a batch of commands the reader thread applied gets its frame at once rather
+// than at the timer's next tick: one early pass of the overlays at a time is queued),
+// and the GUI thread's receiving end for what other threads hand over (GUI
 // executors, popup menus, the shutdown). Every hand-over is an event of its own on the
 // toolkit's thread-safe queue, so executors run once each, in the order they were made
 // ready. Requests of items and overlays pass through here to the channel on the thread
@@ -36,6 +39,10 @@ public:
     HudWindowMain();
     ~HudWindowMain() override;
 
+    // The interval of the monitor timer of frames made from now on (monitorIntervalMs);
+    // returns the one it replaces. Tests lengthen it to see what draws without the timer.
+    static int setMonitorInterval(int ms);
+
     void onGuiSignal(gui_signal_e value);
     void onGuiExecuteSignal(GuiThreadExecutor* executor);
     void onMenuSignal(wxMenu* menu);
@@ -50,6 +57,7 @@ private:
     void onShutdown(wxCommandEvent& event);
     void onGuiExecute(wxCommandEvent& event);
     void onGuiMenu(wxCommandEvent& event);
+    void onAppliedFrame(wxCommandEvent& event);
     void onTimerMonitor(wxTimerEvent& event);
     // Stops the reader thread, closes the pipes and frees the client, if one is held.
     void releaseClient();
@@ -58,6 +66,8 @@ private:
     // Read by request on any thread; cleared only after the reader thread is joined.
     std::atomic<HudIpcClient*> m_client{nullptr};
     wxTimer m_timer;
+    // An early pass of the overlays is queued and has not run yet.
+    std::atomic<bool> m_framePending{false};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 
 #include "Core/DateFunctions.h"
 #include "Core/GuiThreadExecutor.h"
+#include "Core/HandTimeline.h"
 #include "Core/Platform/WindowList.h"
 #include "Core/Profiler.h"
 #include "Core/StringFunctions.h"
@@ -755,7 +756,10 @@ bool WindowUpdaterHud::gui_update()
                 m_drawList.push_back(item);
         }
         if (!m_drawList.empty())
+        {
             gui_draw(m_drawList);
+            HandTimeline::mark("frame", wxString::Format("%u", m_tableWindowId));
+        }
         m_drawList.clear();
         m_cover->gui_popup_refresh();
         m_dirty = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string_view>
 #include <cstdint>
 #include <utility>
@@ -330,10 +331,28 @@ int DirectoryMonitor::findInvalidDirs(Array<wxString>& dirs)
     return -1;
 }
 
+namespace
+{
+std::mutex g_listenerLock;
+DirectoryMonitor::ChangeListener g_listener;
+}
+
+DirectoryMonitor::ChangeListener DirectoryMonitor::setChangeListener(ChangeListener listener)
+{
+    std::lock_guard<std::mutex> guard(g_listenerLock);
+    std::swap(g_listener, listener);
+    return listener;
+}
+
 void DirectoryMonitor::event_stream_callback(void* context)
 {
     dir_info* watch = static_cast<dir_info*>(context);
     watch->changed.exchange(1);
+    {
+        std::lock_guard<std::mutex> guard(g_listenerLock);
+        if (g_listener)
+            g_listener();
+    }
     if (watch->debug.load())
         logMessage("DirectoryMontior", wxString::Format("eventStreamCallback: changed: %s", watch->directory));
 }

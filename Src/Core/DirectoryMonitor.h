@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include <wx/string.h>
@@ -94,6 +95,11 @@ public:
     static int findInvalidDirs(Array<wxString>& dirs);
     // The notification callback of every watch; `context` is the watch.
     static void event_stream_callback(void* context);
+    // Told after any watch reported a change, on the notification thread while the file
+    // watcher's lock is held: it must be short (the automatic import wakes its worker).
+    // Returns the listener it replaces; an empty one tells no one.
+    using ChangeListener = std::function<void()>;
+    static ChangeListener setChangeListener(ChangeListener listener);
 
     // The age limit of getAutoImportFiles in hours: Import/IgnoreOlderThan (default 24),
     // read when the monitor is made.

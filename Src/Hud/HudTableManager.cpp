@@ -3,6 +3,7 @@
 // players in HudTableManagerPlayers.cpp.
 #include "Hud/HudTableManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -10,6 +11,7 @@
 
 #include "Core/CoreHooks.h"
 #include "Core/DateFunctions.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/HudOptions.h"
 #include "Database/Connection.h"
@@ -28,6 +30,10 @@ namespace
 const char* const kComponent = "TableManager";
 constexpr int roundSleepMs = 25;
 constexpr int hudOffSleepMs = 1000;
+// While a statistics query runs, the thread looks this often whether it has ended: the
+// query threads tell no one when they are done.
+constexpr int queryLookMs = 2;
+std::atomic<int> g_roundPauseMs{roundSleepMs};
 constexpr int maxHands = 10;
 // Hands of a fresh table that came in a burst settle this long before its HUD is built.
 constexpr uint32_t settleMs = 1000;
@@ -208,6 +214,7 @@ void HudTableManager::doShutdown()
             manager->m_hudState = -1;
         manager->m_running = false;
     }
+    manager->wake();
     logMessage(kComponent, "Waiting for thread to stop...");
     if (manager->m_thread.joinable())
         manager->m_thread.join();
@@ -270,6 +277,7 @@ HudTableManager::HudTableManager()
 HudTableManager::~HudTableManager()
 {
     m_running = false;
+    wake();
     if (m_thread.joinable())
         m_thread.join();
     TableManager::setInstance(m_previousReceiver);
@@ -279,8 +287,11 @@ HudTableManager::~HudTableManager()
 
 void HudTableManager::startHud()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
-    m_hudState = 1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+        m_hudState = 1;
+    }
+    wake();
 }
 
 void HudTableManager::stopHud()
@@ -288,17 +299,43 @@ void HudTableManager::stopHud()
     std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
     if (m_hudState == 1)
         m_hudState = -1;
+    wake();
 }
 
 void HudTableManager::restartHud()
 {
     logMessage(kComponent, "Flagging restart");
     m_restartTables = true;
+    wake();
 }
 
 void HudTableManager::hudOptionsChanged()
 {
     m_optionsChanged = true;
+    wake();
+}
+
+int HudTableManager::setRoundPause(int ms)
+{
+    return g_roundPauseMs.exchange(ms);
+}
+
+void HudTableManager::wake()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        m_wakeUp = true;
+    }
+    m_wakeCondition.notify_one();
+}
+
+bool HudTableManager::waitForWork(int ms)
+{
+    std::unique_lock<std::mutex> guard(m_wakeLock);
+    const bool woken =
+        m_wakeCondition.wait_for(guard, std::chrono::milliseconds(ms), [this] { return m_wakeUp || !m_running; });
+    m_wakeUp = false;
+    return woken;
 }
 
 int HudTableManager::hudState()
@@ -391,6 +428,7 @@ void HudTableManager::processHand(const HandHistoryDatabase::hand_info& hand)
             m_waitingHands.removeAt(0);
         waiting = m_waitingHands.getCount();
     }
+    wake();
     const wxString what = hand.hand_number == "0" ? wxString("Fast Fold Update") : "Hand #" + hand.hand_number;
     logMessage(kComponent, wxString::Format("%s, Queue: %d", what, waiting));
 }
@@ -411,6 +449,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
 {
     for (HandHistoryDatabase::hand_info& hand : hands)
     {
+        HandTimeline::mark("controller", hand.hand_number);
         mergeSittingOut(hand);
         const match_rule_e rule = ruleOf(hand);
         SiteInterface* site = nullptr;
@@ -647,7 +686,18 @@ void HudTableManager::Entry()
 
         while (m_running)
         {
-            sleepMs(roundSleepMs);
+            int pause = g_roundPauseMs.load();
+            {
+                // A query that may end any moment is looked at sooner.
+                std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+                for (const pending_query& query : m_pendingQueries)
+                    if (query.started())
+                    {
+                        pause = std::min(pause, queryLookMs);
+                        break;
+                    }
+            }
+            waitForWork(pause);
             Array<HandHistoryDatabase::hand_info> hands;
             Array<wxString> notes;
             extractWaitingHandsAndNotes(hands, notes);
@@ -665,7 +715,7 @@ void HudTableManager::Entry()
             }
             if (state != 1)
             {
-                sleepMs(hudOffSleepMs);
+                waitForWork(hudOffSleepMs);
                 continue;
             }
             if (HudManager* manager = HudManager::inst())
@@ -794,10 +844,14 @@ bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
                 retrieve(i);
                 m_tables[i].m_newHand = false;
             }
+            else
+                wake(); // the round the hand waits for follows at once
         }
         checkHoleCardsTimeout(m_tables[i]);
         ++i;
     }
+    // The queries the new hands queued start in this round, not the next.
+    processQueries();
     list = buildTableList();
     return true;
 }
@@ -890,8 +944,9 @@ bool HudTableManager::checkDatabaseConnections()
 {
     if (m_connections.isEmpty())
     {
-        m_connections.add(SmartPointer<Connection>());
-        m_connections.add(SmartPointer<Connection>());
+        // The FAST channel's connection, then the SLOW channel's.
+        for (int slot = 0; slot < 1 + slowConnections; ++slot)
+            m_connections.add(SmartPointer<Connection>());
         m_databases.clear();
         const Array<wxString> names = HudOptions::databases();
         for (const wxString& name : names)

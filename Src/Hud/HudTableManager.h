@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,13 +37,18 @@ class WindowUpdater;
 // (shutdown), stops it. It installs itself below the HUD (TableManager) at program start,
 // so that the site and import layers reach it without including this header.
 //
-// The thread runs a round every 25 ms (1025 ms while the HUD is off): it takes the
+// The thread runs a round every 25 ms (1025 ms while the HUD is off), and at once when
+// there is work for it: a hand handed over, a running statistics query that may have
+// ended (looked at every 2 ms while one runs), a stop or a switch of the HUD. It takes the
 // waiting hands and matches them to tables, and while the HUD is on and the HUD's
 // databases answer, it searches the windows of tables without one, checks that the
 // windows of the others are still there, and builds the HUD of every table with a new
 // hand: the table refresh loads the table's profile and places its items, the profile's
 // statistic queries are queued per table, started on the FAST (cache) and SLOW channels
-// and their results formatted into the HUD items. Every hand of a table is also summed up
+// and their results formatted into the HUD items. The SLOW channel has connections of its
+// own for several tables at once, so that one table's long query (a session's statistics)
+// does not hold up the next table's; a free connection takes the best query of a table
+// with none running, else the best of all. Every hand of a table is also summed up
 // in the live statistics tables (LiveStatsManager), which the live statistics read; the
 // session statistics read the players' running sessions through the statement rewriters
 // of HudSqlEditors.h. The steps not part of this build (notes, hole cards, some HUD
@@ -216,6 +222,11 @@ public:
     using Clock = std::function<int()>;
     static Clock setClock(Clock clock);
     static int now();
+    // The pause between two rounds when nothing wakes the thread (25 ms); returns the one
+    // it replaces. Tests lengthen it to see that a hand handed over starts a round.
+    static int setRoundPause(int ms);
+    // Starts the thread's next round now instead of at the end of its pause.
+    void wake();
     // Milliseconds from `then` to `later` on that clock, which wraps at 32 bits (and may
     // stand anywhere in its range when the program starts).
     static uint32_t elapsed(int then, int later)
@@ -344,6 +355,8 @@ private:
     // in the stack range chosen for his stack's bucket; the note line goes to `notes`.
     wxString stackClause(table_info& table, const wxString& name, wxString& notes);
     void processQueries();
+    // The number of the newest hand of the query's table, for the hand's timeline.
+    wxString newestHandOf(const pending_query& query) const;
     void checkQueriesAndPopulate();
     // A result row under a name no seat has: the seat whose player is an alias of it
     // learns it as his second name.
@@ -377,6 +390,8 @@ private:
     Array<table_select_info> m_tableSelects;
     wxString m_databases;
     Array<SmartPointer<Connection>> m_connections;
+    // The SLOW channel's connections.
+    static constexpr int slowConnections = 3;
     int m_connectionQueryLimit = 2;
     int m_queriesStarted = 0;
     int m_queriesPopulated = 0;
@@ -393,6 +408,12 @@ private:
     Array<wxString> m_changedNotes;
 
     std::atomic<bool> m_running{false};
+    // The thread's pause between rounds, cut short by wake().
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeCondition;
+    bool m_wakeUp = false;
+    // Waits out the pause unless woken; true when woken.
+    bool waitForWork(int ms);
     std::atomic<bool> m_restartTables{false};
     std::atomic<bool> m_optionsChanged{false};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/DateFunctions.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/HudOptions.h"
 #include "Core/StringFunctions.h"
@@ -562,25 +563,44 @@ wxString HudTableManager::stackClause(table_info& table, const wxString& name, w
            wxString::FromCDouble(range.second, 2) + ")) OR ";
 }
 
+wxString HudTableManager::newestHandOf(const pending_query& query) const
+{
+    if (query.m_tableIndex < 0 || query.m_tableIndex >= m_tables.getCount() ||
+        m_tables[query.m_tableIndex].m_hands.isEmpty())
+        return wxString();
+    return m_tables[query.m_tableIndex].m_hands[0].hand_number;
+}
+
 void HudTableManager::processQueries()
 {
     std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
-    for (int channel = 0; channel < 2 && channel < m_connections.getCount(); ++channel)
+    for (int channel = 0; channel < m_connections.getCount(); ++channel)
     {
         const bool fast = channel == 0;
         SmartPointer<Connection>& connection = m_connections[channel];
         // The slot holds one reference and every query running on it another.
         if (!connection || connection.useCount() > m_connectionQueryLimit)
             continue;
+        // The tables with a query running.
+        std::set<int> running;
+        for (const pending_query& query : m_pendingQueries)
+            if (query.started())
+                running.insert(query.m_tableIndex);
         int best = -1;
+        bool bestIdle = false;
         for (int i = 0; i < m_pendingQueries.getCount(); ++i)
         {
             const pending_query& candidate = m_pendingQueries[i];
             if (candidate.m_fast != fast || candidate.started() || !candidate.m_query ||
                 candidate.m_query->isExecuting())
                 continue;
-            if (best < 0 || candidate.m_priority > m_pendingQueries[best].m_priority)
+            const bool idle = running.count(candidate.m_tableIndex) == 0;
+            if (best < 0 || (idle && !bestIdle) ||
+                (idle == bestIdle && candidate.m_priority > m_pendingQueries[best].m_priority))
+            {
                 best = i;
+                bestIdle = idle;
+            }
         }
         if (best < 0)
             continue;
@@ -590,6 +610,7 @@ void HudTableManager::processQueries()
         query.m_query->setSqlEditor(query.m_sqlEditor);
         query.m_query->setAllowCache(query.m_allowCache);
         query.m_query->executeBackground(connection, Array<wxString>(), query.m_filter, false);
+        HandTimeline::mark("query-start", newestHandOf(query));
         logMessage(kComponent, wxString::Format("Query Begin [%d]: Channel: %s Priority: %d, %s", query.m_id,
                                                 fast ? "FAST" : "SLOW", query.m_priority, query.m_label));
         ++m_queriesStarted;

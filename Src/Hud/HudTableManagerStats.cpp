@@ -4,6 +4,7 @@
 // finds no statistics at all.
 #include "Hud/HudTableManager.h"
 
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/HudOptions.h"
@@ -254,6 +255,7 @@ void HudTableManager::checkQueriesAndPopulate()
             continue;
         }
         qi.m_job = SmartPointer<LoadBalancer::Job>();
+        HandTimeline::mark("query-end", newestHandOf(qi));
         if (!qi.m_profileQuery)
         {
             qi.m_query->reset();
@@ -486,6 +488,8 @@ void HudTableManager::checkQueriesAndPopulate()
             if (popupType && hud)
                 hud->ping("POPUP END");
             signalHud();
+            HandTimeline::mark("items-sent",
+                               newestHandOf(qi) + wxString::Format(" %u", table.m_window.window_number));
             line = wxString::Format("Players Updated: %d, Queries Pending: %d, Players: %s", rows,
                                     m_pendingQueries.getCount() - 1, summaryText.Mid(2));
         }

@@ -1,11 +1,15 @@
 #include "Import/ImportAuto.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <thread>
 
 #include "Core/DateFunctions.h"
+#include "Core/DirectoryMonitor.h"
 #include "Core/GuiThreadExecutor.h"
+#include "Core/HandTimeline.h"
 #include "Core/Log.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/ImportOptions.h"
@@ -15,6 +19,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "HandHistory/Input/TableManager.h"
+#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Import/ImportAutoCache.h"
 #include "Import/ImportStatus.h"
 
@@ -22,8 +27,9 @@ namespace
 {
 const wxString kComponent = "ImportAuto";
 constexpr int kStandardizedSiteId = 3000;
-// The worker's pause before each round.
+// The worker's pause before each round while nothing wakes it.
 constexpr int kRoundPauseMs = 15;
+std::atomic<int> g_roundPauseMs{kRoundPauseMs};
 // The status log is refreshed once the import has been quiet this long.
 constexpr int kQuietRefreshMs = 2000;
 
@@ -119,6 +125,23 @@ void ImportAuto::installImporterServices()
     ImportAuto::Services& own = services();
     own.tableManagerStartup = []() { TableManager::startup(); };
     own.tableManagerShutdown = []() { TableManager::autoImportShutdown(); };
+    // A written or new file in a watched folder ends the worker's pause.
+    DirectoryMonitor::setChangeListener([]() {
+        HandTimeline::mark("folder-event");
+        wakeWorker();
+    });
+}
+
+void ImportAuto::wakeWorker()
+{
+    // The worker waits on the writers' progress mark, which its other wake-ups (a batch
+    // committed, a hand handed over) move as well.
+    HandHistoryDatabaseImport::signalProgress();
+}
+
+int ImportAuto::setRoundPause(int ms)
+{
+    return g_roundPauseMs.exchange(ms);
 }
 
 ImportAuto* ImportAuto::inst()
@@ -304,6 +327,7 @@ void ImportAuto::stopThread(bool* needsManualImport)
         if (worker->IsRunning() && worker->IsAlive())
         {
             worker->keepRunning = false;
+            wakeWorker();
             logMessage(kComponent, "Wait()");
             if (services().waitForThread)
                 services().waitForThread(worker);
@@ -403,6 +427,17 @@ Array<wxString> ImportAuto::getImportingSites()
 
 // ---- The worker ----------------------------------------------------------------------------
 
+int ImportAuto::ImportAutoWorker::sweepRounds()
+{
+    // A new file's feeder joins at the end of its importer's list when the importer
+    // collects at its first feeder: twice round every list reaches it.
+    std::lock_guard<std::recursive_mutex> guard(owner->importersLock);
+    int rounds = 0;
+    for (const importer_record& record : owner->importers)
+        rounds += record.importer ? 2 * (record.importer->feeders.getCount() + 1) : 1;
+    return std::max(rounds, 1);
+}
+
 ImportAuto::ImportAutoWorker::ImportAutoWorker(ImportAuto* controller)
     : wxThread(wxTHREAD_JOINABLE)
     , owner(controller)
@@ -441,11 +476,25 @@ wxThread::ExitCode ImportAuto::ImportAutoWorker::Entry()
         try
         {
             int index = 0;
+            // Rounds left to run without a pause: after a wake-up every feeder of every
+            // importer gets its turn at once, so that the hand that woke the worker does
+            // not wait for the turns of the other tables' files. A wake-up during a turn
+            // (a batch committed while the worker was at another file) starts the turn
+            // afresh, so the file whose batch it was gets its turn too.
+            int sweep = 0;
+            uint64_t seen = HandHistoryDatabaseImport::progressMark();
             for (;;)
             {
                 if (!keepRunning || TestDestroy())
                     break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(kRoundPauseMs));
+                if (sweep > 0)
+                    --sweep;
+                else if (HandHistoryDatabaseImport::waitForProgress(seen, g_roundPauseMs.load()))
+                    sweep = sweepRounds() - 1;
+                const uint64_t before = seen;
+                seen = HandHistoryDatabaseImport::progressMark();
+                if (seen != before && sweep > 0)
+                    sweep = sweepRounds() - 1;
                 int imported = 0, errors = 0, duplicates = 0;
                 SmartPointer<AutoImporter> importer;
                 bool isRunning = false;

@@ -17,7 +17,9 @@
 // It starts and stops the machinery automatic import needs (the HUD table controller,
 // the automatic-notes thread, the tournament-detection thread, the add-on apps' notice),
 // keeps the list of the sites whose importers run, and owns the worker thread that gives
-// each site's importer one processing round after another, one every 15 ms. It also takes
+// each site's importer one processing round after another, one every 15 ms while nothing
+// happens; a file written in a watched folder, a hand handed over or a batch committed by
+// a writer wakes it at once for a turn of every feeder. It also takes
 // single hands that add-on apps hand over: imported at once through the site's importer,
 // or kept in the import cache until the site imports again.
 //
@@ -103,6 +105,12 @@ public:
 
     void startThread();
     void stopThread(bool* needsManualImport);
+    // Ends the worker's pause now: its next rounds follow without one until every feeder
+    // had its turn.
+    static void wakeWorker();
+    // The worker's pause between rounds when nothing wakes it (15 ms); returns the one it
+    // replaces. Tests lengthen it to see what wakes the worker.
+    static int setRoundPause(int ms);
 
     // Imports or keeps one hand handed over by an add-on app; false when nothing took it.
     bool importHand(const wxString& handText, int siteId);
@@ -138,7 +146,8 @@ private:
 };
 
 // The worker: every 15 ms one processing round of the next running site importer, round
-// robin; at its end it ends every importer and releases the list.
+// robin, and after a wake-up rounds without a pause until every feeder had its turn; at
+// its end it ends every importer and releases the list.
 class ImportAuto::ImportAutoWorker : public wxThread
 {
 public:
@@ -150,4 +159,8 @@ public:
 
 protected:
     ExitCode Entry() override;
+
+private:
+    // The rounds of a turn of every feeder of every importer.
+    int sweepRounds();
 };

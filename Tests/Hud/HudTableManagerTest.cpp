@@ -256,9 +256,11 @@ TEST_F(PgHudTable, HandsMakeAndFeedTables)
 
     // Fast-fold hands go to every table of the pool and make none.
     const wxString zoomA = unique("Zoom") + " A";
+    const wxString zoomB = unique("B");
     TableManager::processHand(hand("Zoom " + zoomA, "200"));
-    TableManager::processHand(hand("Zoom " + unique("B"), "201"));
-    ASSERT_TRUE(until([&] { return hasTable("Zoom " + zoomA); }));
+    TableManager::processHand(hand("Zoom " + zoomB, "201"));
+    // Each hand handed over starts a round: the two tables may come in two rounds.
+    ASSERT_TRUE(until([&] { return hasTable("Zoom " + zoomA) && hasTable("Zoom " + zoomB); }));
     const int before = tableCount();
     HandHistoryDatabase::hand_info fast = hand("Zoom pool", "202");
     fast.fast = true;

@@ -303,6 +303,55 @@ TEST_F(PgHudStats, SeatedPlayersGetTheirVpipWithCountsAndColour)
     EXPECT_TRUE(hasLogged("Query Begin [")) << "queries start on a channel";
 }
 
+// The controller's rounds follow the work, not only the clock: with the pause between
+// rounds an hour long, a table's first hand and its next one both get their statistics.
+// A hand handed over starts a round, the round after the profile's one-round wait follows
+// at once, the queries a hand queues start in the round that queued them, and a running
+// query's end is looked for without the pause.
+TEST_F(PgHudStats, HandsGetTheirStatisticsWithoutWaitingForTheRoundPause)
+{
+    profileWithVpip();
+    if (HasFatalFailure())
+        return;
+    const std::vector<wxString> names = regulars(3, false);
+    start();
+    struct LongPause
+    {
+        int previous = HudTableManager::setRoundPause(3600 * 1000);
+        ~LongPause() { HudTableManager::setRoundPause(previous); }
+    } pause;
+    const wxString name = unique("Paused");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    // The round under way when the pause changed ends; nothing else is due for an hour.
+    const size_t rounds = countLogged("Query End [");
+    ASSERT_EQ(0u, rounds);
+
+    for (const char* number : {"1", "2"})
+    {
+        SCOPED_TRACE(number);
+        const size_t before = countLogged("Query End [");
+        HandHistoryDatabase::hand_info h = seated(name, names);
+        h.hand_number = number;
+        TableManager::processHand(h);
+        ASSERT_TRUE(pump.until([&] { return countLogged("Query End [") > before; }, 30000));
+        std::map<wxString, std::string> items;
+        ASSERT_TRUE(pump.until(
+            [&] {
+                items = vpipItems(name);
+                const auto texts = lastTexts();
+                if (items.size() < 3)
+                    return false;
+                for (const auto& entry : items)
+                    if (!texts.count(entry.second) || texts.at(entry.second).find("{TO:") == std::string::npos)
+                        return false;
+                return true;
+            },
+            30000))
+            << "every seated player's VPIP item got its statistic";
+    }
+}
+
 // The hand in progress is a stored hand: the session, hero and live queries of the
 // default profile run on the server through their rewriters, and the live table of the
 // HUD table holds the hand.

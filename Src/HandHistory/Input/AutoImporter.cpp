@@ -8,6 +8,7 @@
 #include <wx/defs.h>
 
 #include "Core/DirectoryMonitor.h"
+#include "Core/HandTimeline.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
@@ -218,6 +219,8 @@ void AutoImporter::processSingleHandHistory(const wxString& handText)
     logMessage("AutoImporter", "Using memory importer for " + site);
     wxString unused;
     m_memoryFeeder->loadFile(handText, false, unused);
+    // The worker's pause ends: the hand is there to be read.
+    HandHistoryDatabaseImport::signalProgress();
 }
 
 void AutoImporter::addMessage(const wxString& text, status_type_e kind)
@@ -619,8 +622,12 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
     if (complete)
         return;
 
+    // The visit's start is the pick-up time of the text it finds.
+    const int64_t visitAt = HandTimeline::nowMicroseconds();
+    bool pickedUp = false;
     try
     {
+        const uint64_t readBefore = memory ? 0 : feeder.bytesRead();
         for (int step = 0; step < kMaxSteps; ++step)
         {
             if (stopRequested || (services().importStopped && services().importStopped()))
@@ -630,6 +637,11 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
             feeder.process(entry.parser.get());
             if (memory)
                 memoryGuard.unlock();
+            if (!pickedUp && !memory && feeder.bytesRead() != readBefore)
+            {
+                pickedUp = true;
+                HandTimeline::markAt("pickup", visitAt, feeder.getFileName());
+            }
 
             const wxString handNo = builder.hand.hand_number;
             if (builder.hasError())
@@ -681,7 +693,13 @@ void AutoImporter::feedCurrent(bool& stopRequested, int& imported, int& errors, 
             }
 
             wxString error;
+            // Read without taking the mark, which the writer takes.
+            const bool built = builder.complete != 0 && !builder.hand.hand_number.IsEmpty();
+            if (built)
+                HandTimeline::mark("built", builder.hand.hand_number);
             const int written = entry.writer->process(error);
+            if (built)
+                HandTimeline::mark("copy-sent", builder.hand.hand_number);
             if (written == 9)
             {
                 reportCacheFailure(site);
@@ -756,6 +774,7 @@ bool AutoImporter::takeResult(feeder_info& entry, int code, const wxString& erro
     {
     case 2:
     {
+        HandTimeline::mark("imported", hand.hand_number);
         handEvent(StatusEvent::HAND);
         if (entry.feeder->atLastHand(false) && services().handImported)
             services().handImported(hand, 0);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Core/HandTimeline.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
@@ -353,6 +354,7 @@ HandHistoryDatabaseImport::sendBatch(SmartPointer<Connection> connection, std::v
             }
         }
         state->done.store(true);
+        HandTimeline::mark("committed");
         signalProgress();
     });
     return sender;
