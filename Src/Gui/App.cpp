@@ -39,6 +39,8 @@
 #include "Database/PostgresService.h"
 #include "Database/PostgresConnection.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Notes/NotesManager.h"
+#include "Notes/TagManager.h"
 #include "Database/PostgresHooks.h"
 #include "Database/Query/Query.h"
 #include "Database/Query/QueryHooks.h"
@@ -506,8 +508,8 @@ int App::OnExit()
     TableManager::shutdown();
     HudManager::shutdown(true);
     notAvailable("App", "Cloud importer shutdown");
-    notAvailable("App", "Notes manager shutdown");
-    notAvailable("App", "Tag manager shutdown");
+    NotesManager::m_inst.shutdown();
+    TagManager::m_inst.shutdown();
     CurrencyManager::m_inst.shutdown();
     QueryManager::inst()->stopAllQueries();
 
