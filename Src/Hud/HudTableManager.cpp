@@ -1027,6 +1027,9 @@ void HudTableManager::fillNoteIcons(table_info& table)
     if (!table.m_tableItems || !table.m_tableItems->m_profileData.m_hasNoteEditor)
         return;
     LayoutManager::profile_data& profile = table.m_tableItems->m_profileData;
+    // One connection serves every seat of the table.
+    SmartPointer<Connection> connection;
+    bool connected = false;
     for (const seat_info& seat : table.m_seats)
     {
         if (seat.m_seat < 1)
@@ -1036,23 +1039,40 @@ void HudTableManager::fillNoteIcons(table_info& table)
         {
             if (!iconFits(icon, seat.m_seat, hero))
                 continue;
-            setPlayerNotes(table, seat.m_name, icon.m_editor);
+            if (!connected)
+            {
+                connection = notesConnection();
+                connected = true;
+            }
+            setPlayerNotes(table, seat.m_name, icon.m_editor, connection);
             if (seat.m_handsInDatabase > 0 && !icon.m_editor->isShown() && table.m_windowUpdater)
                 table.m_windowUpdater->showTableItem(*icon.m_editor);
         }
     }
 }
 
-void HudTableManager::setPlayerNotes(const table_info& table, const wxString& name,
-                                     SmartPointer<TableItemNoteEditor>& icon)
+SmartPointer<Connection> HudTableManager::notesConnection()
 {
-    if (!icon || m_databases.empty())
-        return;
+    if (m_databases.empty())
+        return SmartPointer<Connection>();
     wxString error;
     SmartPointer<Connection> connection =
         ConnectionManager::inst()->getConnectionWait(m_databases, error, "Hud Notes", false);
+    return error.empty() ? connection : SmartPointer<Connection>();
+}
+
+void HudTableManager::setPlayerNotes(const table_info& table, const wxString& name,
+                                     SmartPointer<TableItemNoteEditor>& icon)
+{
+    SmartPointer<Connection> connection = notesConnection();
+    setPlayerNotes(table, name, icon, connection);
+}
+
+void HudTableManager::setPlayerNotes(const table_info& table, const wxString& name,
+                                     SmartPointer<TableItemNoteEditor>& icon, SmartPointer<Connection>& connection)
+{
     // Without the databases the icon keeps what it shows.
-    if (!connection || !error.empty())
+    if (!icon || !connection)
         return;
     // The coach-mode names come with the players subsystem; until then the icon gets none.
     const wxString coachName;

@@ -374,6 +374,10 @@ private:
     void fillNoteIcons(table_info& table);
     // Reads the player's note, rating, automatic and app notes into one icon.
     void setPlayerNotes(const table_info& table, const wxString& name, SmartPointer<TableItemNoteEditor>& icon);
+    void setPlayerNotes(const table_info& table, const wxString& name, SmartPointer<TableItemNoteEditor>& icon,
+                        SmartPointer<Connection>& connection);
+    // A connection over the HUD's databases for the notes, or null.
+    SmartPointer<Connection> notesConnection();
     // Wakes the HUD program for the commands queued.
     static void signalHud();
 
