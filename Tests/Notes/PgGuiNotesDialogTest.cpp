@@ -4,6 +4,7 @@
 // titles and the remembered size.
 #include <vector>
 
+#include <wx/display.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/tglbtn.h>
 
@@ -242,6 +243,14 @@ TEST_F(PgGuiNotesDialog, TitlesAndTheRememberedSize)
     wdNotes* unknown = wdNotes::openPlayer("Main", 2, 1, 0, "Pat", "Patricia", nullptr, {});
     EXPECT_EQ("Player: Patricia", std::string(unknown->GetTitle().utf8_str()));
     EXPECT_EQ(wxSize(450, 325), unknown->GetSize()) << "the first size";
+    // Without a parent window: on top of other windows, placed within the display.
+    EXPECT_TRUE(unknown->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(nullptr, unknown->GetParent());
+    const wxRect display = wxDisplay(wxDisplay::GetFromWindow(unknown) == wxNOT_FOUND
+                                         ? 0u
+                                         : static_cast<unsigned>(wxDisplay::GetFromWindow(unknown)))
+                               .GetClientArea();
+    EXPECT_TRUE(display.Contains(unknown->GetRect())) << "within the display's client area";
     unknown->SetSize(520, 390);
     close(unknown, wxID_CANCEL);
     ProgramSites::registerAll();
