@@ -24,6 +24,7 @@
 #include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
+#include "Notes/NotesManager.h"
 
 namespace
 {
@@ -662,7 +663,8 @@ void HudTableManager::Entry()
     logMessage("TableManager::Entry", "Beginning thread.");
     m_slots.addSlot(LayoutManager::inst()->sigReloaded.connect(new Slot_0_MemFunc<HudTableManager>(
         &LayoutManager::inst()->sigReloaded, this, &HudTableManager::layoutsReloaded)));
-    notAvailable("Player notes");
+    m_slots.addSlot(NotesManager::m_inst.sigNoteChanged.connect(new Slot_2_MemFunc<HudTableManager, int, wxString>(
+        &NotesManager::m_inst.sigNoteChanged, this, &HudTableManager::noteChanged)));
     try
     {
         bool ready = false;
@@ -786,7 +788,7 @@ bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
     }
     checkQueriesAndPopulate();
     if (!notes.isEmpty())
-        notAvailable("Player notes");
+        updatePlayerNotes(notes);
     processQueries();
 
     for (int i = 0; i < m_tables.getCount() && m_running;)
@@ -840,6 +842,7 @@ bool HudTableManager::tablePass(Array<wxString>& notes, table_list& list)
             if (checkProfile(i))
             {
                 processPlayers(i);
+                fillNoteIcons(m_tables[i]);
                 showHoleCards(m_tables[i]);
                 retrieve(i);
                 m_tables[i].m_newHand = false;
@@ -1006,6 +1009,141 @@ bool HudTableManager::checkDatabaseConnections()
         for (table_info& table : m_tables)
             table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;
     return true;
+}
+
+// ---- player notes on the note icons ---------------------------------------------------------
+
+namespace
+{
+// An icon fits the player when it sits at his seat (or is the hero's wherever he sits)
+// and its show type admits him.
+bool iconFits(const LayoutManager::note_editor_data& icon, int seat, bool hero)
+{
+    if (!icon.m_editor)
+        return false;
+    if (icon.m_seat != seat && !(icon.m_seat == -1 && hero))
+        return false;
+    return icon.m_showType == LayoutManager::SHOW_EVERYONE ||
+           (icon.m_showType == LayoutManager::SHOW_EVERYONE_BUT_HERO && !hero) ||
+           (icon.m_showType == LayoutManager::SHOW_HERO_ONLY && hero);
+}
+} // namespace
+
+void HudTableManager::noteChanged(int siteId, wxString player)
+{
+    logMessage(kComponent, "Refreshing notes for Player: " + player);
+    std::lock_guard<std::recursive_mutex> guard(m_waitingLock);
+    m_changedNotes.add(wxString::Format("%d:%s", siteId, player));
+}
+
+void HudTableManager::updatePlayerNotes(const Array<wxString>& keys)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_tablesLock);
+    Array<WindowUpdater*> updaters;
+    for (const wxString& key : keys)
+    {
+        logMessage(kComponent, "Update Notes: Player Data: " + key);
+        long site = 0;
+        if (!key.BeforeFirst(':').ToLong(&site))
+            site = 0;
+        const wxString name = key.Contains(":") ? key.AfterFirst(':') : wxString();
+        for (table_info& table : m_tables)
+        {
+            if (table.m_siteId != site || !table.m_tableItems)
+                continue;
+            LayoutManager::profile_data& profile = table.m_tableItems->m_profileData;
+            for (const seat_info& seat : table.m_seats)
+            {
+                if (seat.m_name != name || !profile.m_hasNoteEditor)
+                    continue;
+                const bool hero = seat.m_name == table.m_heroName;
+                for (LayoutManager::note_editor_data& icon : profile.m_noteEditors)
+                {
+                    if (!iconFits(icon, seat.m_seat, hero))
+                        continue;
+                    setPlayerNotes(table, seat.m_name, icon.m_editor);
+                    if (profile.m_queries.isEmpty() && seat.m_handsInDatabase > 0 && !icon.m_editor->isShown() &&
+                        table.m_windowUpdater)
+                        table.m_windowUpdater->showTableItem(*icon.m_editor);
+                    if (table.m_windowUpdater)
+                        updaters.add(table.m_windowUpdater.get());
+                }
+            }
+        }
+    }
+    for (WindowUpdater* updater : updaters)
+        updater->refresh();
+    if (!updaters.isEmpty())
+        signalHud();
+}
+
+void HudTableManager::fillNoteIcons(table_info& table)
+{
+    if (!table.m_tableItems || !table.m_tableItems->m_profileData.m_hasNoteEditor)
+        return;
+    LayoutManager::profile_data& profile = table.m_tableItems->m_profileData;
+    // One connection serves every seat of the table.
+    SmartPointer<Connection> connection;
+    bool connected = false;
+    for (const seat_info& seat : table.m_seats)
+    {
+        if (seat.m_seat < 1)
+            continue;
+        const bool hero = seat.m_name == table.m_heroName;
+        for (LayoutManager::note_editor_data& icon : profile.m_noteEditors)
+        {
+            if (!iconFits(icon, seat.m_seat, hero))
+                continue;
+            if (!connected)
+            {
+                connection = notesConnection();
+                connected = true;
+            }
+            setPlayerNotes(table, seat.m_name, icon.m_editor, connection);
+            if (seat.m_handsInDatabase > 0 && !icon.m_editor->isShown() && table.m_windowUpdater)
+                table.m_windowUpdater->showTableItem(*icon.m_editor);
+        }
+    }
+}
+
+SmartPointer<Connection> HudTableManager::notesConnection()
+{
+    if (m_databases.empty())
+        return SmartPointer<Connection>();
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait(m_databases, error, "Hud Notes", false);
+    return error.empty() ? connection : SmartPointer<Connection>();
+}
+
+void HudTableManager::setPlayerNotes(const table_info& table, const wxString& name,
+                                     SmartPointer<TableItemNoteEditor>& icon)
+{
+    SmartPointer<Connection> connection = notesConnection();
+    setPlayerNotes(table, name, icon, connection);
+}
+
+void HudTableManager::setPlayerNotes(const table_info& table, const wxString& name,
+                                     SmartPointer<TableItemNoteEditor>& icon, SmartPointer<Connection>& connection)
+{
+    // Without the databases the icon keeps what it shows.
+    if (!icon || !connection)
+        return;
+    // The coach-mode names come with the players subsystem; until then the icon gets none.
+    const wxString coachName;
+    int rating = 0;
+    wxString note;
+    NotesManager::m_inst.getPlayerNote(connection, table.m_siteId, name, rating, note);
+    Array<AutoNote> autoNotes;
+    NotesManager::m_inst.getPlayerAutoNotes(connection, table.m_siteId, table.m_gameKind, table.m_gameCode, name,
+                                            autoNotes);
+    Array<ApiNote> apiNotes;
+    NotesManager::m_inst.getPlayerApiNotes(table.m_siteId, name,
+                                           table.m_hands.isEmpty() ? wxString() : table.m_hands[0].hand_number,
+                                           apiNotes);
+    // Buddy marks are kept by the players subsystem; this build keeps none.
+    const bool buddy = false;
+    icon->setNotes(table.m_siteId, name, coachName, rating, note, autoNotes, buddy, apiNotes);
 }
 
 // ---- the steps of the HUD statistics --------------------------------------------------------

@@ -376,6 +376,21 @@ private:
     void cancelPendingPopupQueries(int index);
     void resetPendingQueries();
     void notAvailable(const char* step);
+    // ---- player notes on the note icons ----
+    // The notes manager's player-note signal, on the saving thread: only marks the player
+    // ("site:name") for the thread's next round.
+    void noteChanged(int siteId, wxString player);
+    // Under the tables lock: the note icons of every seated player whose key is listed.
+    void updatePlayerNotes(const Array<wxString>& keys);
+    // Fills the icons of every seated player of the table (after its players or
+    // statistics changed); shows those of players with stored hands.
+    void fillNoteIcons(table_info& table);
+    // Reads the player's note, rating, automatic and app notes into one icon.
+    void setPlayerNotes(const table_info& table, const wxString& name, SmartPointer<TableItemNoteEditor>& icon);
+    void setPlayerNotes(const table_info& table, const wxString& name, SmartPointer<TableItemNoteEditor>& icon,
+                        SmartPointer<Connection>& connection);
+    // A connection over the HUD's databases for the notes, or null.
+    SmartPointer<Connection> notesConnection();
     // Wakes the HUD program for the commands queued.
     static void signalHud();
 
