@@ -415,6 +415,10 @@ void HudTableManager::checkQueriesAndPopulate()
             }
         }
 
+        // The rows told which seats have stored hands: their note icons show now.
+        if (qi.m_showType >= 2 && qi.m_showType <= 4)
+            fillNoteIcons(table);
+
         if (qi.m_source == 1 && (qi.m_showType == 2 || qi.m_showType == 3) && !request.m_groups.isEmpty() &&
             qi.m_allowCache && qi.m_mode == 0)
         {
