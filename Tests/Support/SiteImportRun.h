@@ -30,7 +30,7 @@ struct Tally
 {
     int completed = 0;   // hands the builder completed and the run was given
     int notImported = 0; // of those, marked not to be imported
-    int refused = 0;     // hands the builder refused itself
+    int refused = 0;     // hands turned down: by an error, or by a warning no finished hand followed
     int stored = 0;
     int duplicates = 0;
     int errors = 0;
@@ -149,19 +149,22 @@ inline Tally importFile(int siteId, const wxString& path, double rounding = 0.01
     while (opened && !feeder->isComplete() && feeder->canProcessNow())
     {
         feeder->process(parser.get());
+        const wxString where = feeder->getInfoProgress();
+        watch.stamp(where);
         SiteTestKit::Message refusal;
-        if (watch.takeRefusal(builder, feeder->getInfoProgress(), refusal))
+        if (watch.takeRefusal(builder, where, refusal))
         {
             ++tally.refused;
             tally.refusals.push_back(named(refusal));
         }
-        const bool summary = builder.isTourneySummary();
-        // What the run takes is the builder's record as it stands now.
+        // What the run takes is the builder's record as it stands now: a finished hand,
+        // or a summary alone (no hand number).
+        const bool finished = builder.complete != 0 && !builder.hand.hand_number.IsEmpty();
         const HandHistoryDatabase::hand_info& hand = builder.hand;
         const int code = dispatch(*run, tally);
         if (code != 1)
             watch.handTaken();
-        if (!summary && (code == 2 || code == 3 || code == 9))
+        if (finished && code != 1)
         {
             ++tally.judged;
             const std::string problem = SiteTestKit::judgeMoney(hand, rounding);
@@ -169,8 +172,14 @@ inline Tally importFile(int siteId, const wxString& path, double rounding = 0.01
                 tally.moneyFaults.push_back("#" + utf8(hand.hand_number) + ": " + problem);
         }
     }
+    watch.finish();
     for (const SiteTestKit::Message& warning : watch.warnings)
         tally.warnings.push_back(named(warning));
+    for (const SiteTestKit::Message& drop : watch.dropped)
+    {
+        ++tally.refused;
+        tally.refusals.push_back(named(drop));
+    }
     feeder->closeFile();
     finish(run, tally);
     return tally;
