@@ -87,7 +87,11 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
             {
                 feeText = wxGetBetween(text, separator, separator, 0, 0);
                 if (bountyAmount == 0)
-                    bountyAmount = convertCurrencyToDollars(text.AfterLast(separator[0]));
+                {
+                    // The game and level follow the amount in a header.
+                    const wxString bounty = trimmedLeft(text.AfterLast(separator[0]));
+                    bountyAmount = convertCurrencyToDollars(bounty.BeforeFirst(' '));
+                }
             }
             else
             {
