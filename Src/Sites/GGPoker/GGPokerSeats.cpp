@@ -221,8 +221,7 @@ void GGPokerHandHistory::processSeat(const wxString& line)
         }
         if (name.Contains("]") || name.Contains("["))
             seatNameHasBracket = true;
-        const size_t stackFrom = static_cast<size_t>(line.find(name, colon) + name.length() + 2);
-        wxString stackText = line.Mid(stackFrom);
+        wxString stackText = line.Mid(static_cast<size_t>(end + 2));
         const wxString tail = stackText;
         stackText = stackText.BeforeFirst(' ');
         if (tail.Contains("energy") || tail.Contains("Reload") || tail.Contains("X-Ray"))
