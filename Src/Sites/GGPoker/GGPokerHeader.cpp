@@ -1,0 +1,570 @@
+// The two lines that open a GGPoker hand: the header (number, game, stakes, date,
+// tournament and buy-in) and the table line; and the table types of tournaments.
+
+#include "Core/StringFunctions.h"
+#include "Core/Time.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
+#include "Database/Lookups/TourneyDetect.h"
+#include "Sites/GGPoker/GGPokerHandHistory.h"
+#include "Sites/GGPoker/GGPokerText.h"
+
+using namespace GGText;
+
+wxString GGPokerHandHistory::parseHeaderLine(const wxString& line, bool& isHeader)
+{
+    isHeader = line.Lower().Contains("poker hand");
+    return line;
+}
+
+bool GGPokerHandHistory::tourneyHeader(const wxString& line)
+{
+    return line.Lower().StartsWith("tournament #");
+}
+
+bool GGPokerHandHistory::isRealMoney(const wxString& stakes)
+{
+    return stakes.StartsWith("$") || stakes.StartsWith(euroSign) || stakes.StartsWith(rupeeSign) ||
+           stakes.StartsWith(yuanSign);
+}
+
+bool GGPokerHandHistory::getGameType(const wxString& gameText, wxString& suffix)
+{
+    const wxString lower = gameText.Lower();
+    suffix.clear();
+    if (lower.Contains("hold'em") || lower.Contains("nlh no limit"))
+    {
+        gameName = "Holdem";
+        return true;
+    }
+    if (lower.Contains("omaha"))
+    {
+        if (lower.Contains("hi/lo"))
+        {
+            gameName = "Omaha Hi/Lo";
+            suffix = " Hi/Lo";
+        }
+        else
+        {
+            gameName = "Omaha Hi";
+            suffix = " Hi";
+        }
+        return true;
+    }
+    return false;
+}
+
+wxDateTime GGPokerHandHistory::parseDateTime(const wxString& text)
+{
+    // Hands were written in UTC until the client changed to the computer's time.
+    const wxDateTime local = Time::ParseAsLocal(text);
+    // Read in the zone of the moment: a summary read after the zone changed compares with
+    // that zone's midnight.
+    const wxDateTime cutOver = Time::ParseAsLocal("2022/12/16 00:00:00");
+    if (local.IsValid() && cutOver.IsValid() && !local.IsEarlierThan(cutOver))
+        return local;
+    wxString utc = text;
+    if (!utc.EndsWith("UTC"))
+        utc += " UTC";
+    return Time::ParseAsUTC(utc);
+}
+
+void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separator)
+{
+    if (text.Contains(separator))
+    {
+        const wxString buyin = before(text, separator);
+        if (buyin.empty())
+        {
+            const wxString points = before(text, "FPP ");
+            if (!points.empty() && text.Contains("FPP "))
+                buyinText = points;
+        }
+        else
+        {
+            buyinText = buyin;
+            if (countOf(text, '+') == 2)
+            {
+                feeText = wxGetBetween(text, separator, separator, 0, 0);
+                if (bountyAmount == 0)
+                {
+                    // The game and level follow the amount in a header.
+                    const wxString bounty = trimmedLeft(text.AfterLast(separator[0]));
+                    bountyAmount = convertCurrencyToDollars(bounty.BeforeFirst(' '));
+                }
+            }
+            else
+            {
+                feeText = wxGetBetween(text, separator, " ", 0, 0);
+                if (feeText.empty())
+                    feeText = after(text, separator);
+            }
+        }
+    }
+    else if (text.Contains("FPP"))
+    {
+        feeText = "$0";
+        buyinText = "$0";
+    }
+    else if (text.Contains(" SC"))
+    {
+        buyinText = wxString::Format("SC%d", wxGetAsInt(trimmed(before(text, " SC")).AfterLast(' '), 10, 0));
+        feeText = "0";
+    }
+    else
+    {
+        const wxString lower = text.Lower();
+        int cut = -1;
+        for (const char* word : {"hold'em", "omaha", "-"})
+        {
+            const int at = wxFind(lower, wxString(word), 0);
+            if (at > 0)
+            {
+                cut = at;
+                break;
+            }
+        }
+        wxString amount = cut > 0 ? trimmedRight(text.Left(static_cast<size_t>(cut))) : text;
+        if (amount.StartsWith(euroSign))
+            amount = amount.Contains(" ") ? amount.BeforeFirst(' ') : wxString();
+        else if (amount.Contains(yuanSign) && amount.Contains("Zodiac"))
+        {
+            wxString part = amount.Mid(amount.find(yuanSign));
+            if (part.Contains(" "))
+                part = part.BeforeFirst(' ');
+            amount = wxReplace(part, ", ", "");
+        }
+        else
+            amount = amount.Contains(" ") ? amount.AfterLast(' ') : wxString();
+        buyinText = amount;
+        feeText = (amount.empty() ? wxString() : wxString(amount[0])) + "0";
+    }
+    buyinText = trimmed(buyinText);
+    feeText = trimmed(feeText);
+}
+
+bool GGPokerHandHistory::testBuyinRake(double buyin, double fee)
+{
+    return std::abs(convertCurrencyToDollars(buyinText) - buyin) < 0.001 &&
+           std::abs(convertCurrencyToDollars(feeText) - fee) < 0.001;
+}
+
+void GGPokerHandHistory::setTableTypeInfo()
+{
+    const wxString sng = wxString(TourneyDetect::TFLAG_SNG) + tournamentFlags;
+    switch (tnyPlayerCount)
+    {
+    case 2: onTnySumTableTypeInfo(1, 2, "N", sng); return;
+    case 3: onTnySumTableTypeInfo(1, 3, "H", sng); return;
+    case 6: onTnySumTableTypeInfo(1, 6, "N", sng); return;
+    case 9: onTnySumTableTypeInfo(1, 10, "N", sng); return;
+    case 12: onTnySumTableTypeInfo(2, 6, "N", sng); return;
+    case 18: onTnySumTableTypeInfo(2, 9, "N", sng); return;
+    case 27: onTnySumTableTypeInfo(3, 9, "N", sng); return;
+    case 45: onTnySumTableTypeInfo(5, 9, "N", sng); return;
+    case 50:
+        if (tournamentFlags.Contains(TourneyDetect::TFLAG_SATELLITE))
+            onTnySumTableTypeInfo(5, 10, "N", sng);
+        else
+            onTnySumTableTypeInfo(0, 9, "N", tournamentFlags);
+        return;
+    case 63: onTnySumTableTypeInfo(7, 9, "N", sng); return;
+    case 90: onTnySumTableTypeInfo(10, 9, "N", sng); return;
+    case 180: onTnySumTableTypeInfo(20, 9, "N", sng); return;
+    case 10: break;
+    default: onTnySumTableTypeInfo(0, 9, "N", tournamentFlags); return;
+    }
+    static const double turbo[][2] = {{1, 0.08},     {5, 0.24},     {10, 0.48},    {20, 0.96},   {30, 1.44},
+                                      {50, 2.4},     {100, 4.32},   {1.39, 0.11},  {3.3, 0.2},   {6.68, 0.32},
+                                      {14.31, 0.69}, {28.63, 1.37}, {57.25, 2.75}, {95.86, 4.14}, {193.05, 6.95}};
+    static const double normal[][2] = {{1, 0.11},    {5, 0.3},      {10, 0.6},    {20, 1.2},    {30, 1.8},
+                                       {50, 3},      {100, 5.4},    {1.35, 0.15}, {3.26, 0.24}, {6.6, 0.4},
+                                       {14.15, 0.85}, {28.3, 1.7},  {56.6, 3.4},  {94.9, 5.1},  {191.35, 8.65}};
+    const wxString fifty = wxString::Format("%c%c", TourneyDetect::TFLAG_SNG[0], TourneyDetect::TFLAG_FIFTY50[0]);
+    for (const auto& pair : turbo)
+        if (testBuyinRake(pair[0], pair[1]))
+        {
+            onTnySumTableTypeInfo(1, 10, "T", fifty);
+            return;
+        }
+    for (const auto& pair : normal)
+        if (testBuyinRake(pair[0], pair[1]))
+        {
+            onTnySumTableTypeInfo(1, 10, "N", fifty);
+            return;
+        }
+    onTnySumTableTypeInfo(1, 10, "N", sng);
+}
+
+void GGPokerHandHistory::resetHand(const wxString& number)
+{
+    potTotal = rakeTotal = jackpotTotal = 0;
+    for (int i = 0; i < seatNames.getCount(); ++i)
+        seatNames[i].clear();
+    committedByPlayer.clear();
+    cashoutByPlayer.clear();
+    cashoutRiskByPlayer.clear();
+    straddleByPlayer.clear();
+    straddleCountByPlayer.clear();
+    deadBlindPosted.clear();
+    straddlers = {};
+    allInStraddlers = {};
+    bufferedPlaces = {};
+    bufferedWinners = {};
+    playerCount = blindPostCount = summarySeatCount = deadBlindCount = 0;
+    preflopRaiseCount = preflopCallCount = 0;
+    bigBlindPosted = smallBlindPosted = 0;
+    seatNameHasColon = seatNameHasBracket = postAllIn = postEqualsStack = straddleSeen = false;
+    deadBlindAllIn = multipleShowdowns = winnersEmitted = betsExceededChips = flopSeen = false;
+    anteText.clear();
+    tnySumPlaceText.clear();
+    smallBlindPlayer.clear();
+    bigBlindPlayer.clear();
+    deadBlindPlayer.clear();
+    heroPlace = -1;
+    handNumber = number;
+}
+
+void GGPokerHandHistory::processGameInfo(wxString line)
+{
+    rupeeHand = line.Contains(wxString("Rs.") + wxUniChar(0x00A0)) || line.Contains(" Rs. ") ||
+                line.Contains(" (Rs. ") || line.Contains(rupeeSign) || line.Contains("IST [");
+    line = fixCurrency(line);
+    line = wxReplace(line, " PLO ", " Omaha Pot Limit ");
+
+    int close = wxFind(line, "] Hold'em", 0);
+    if (close < 0)
+        close = wxFind(line, "] Omaha", 0);
+    if (close >= 0)
+    {
+        const int open = wxFindReverse(line, " [", close);
+        if (open > 0)
+            line = wxReplace(line, line.Mid(static_cast<size_t>(open), static_cast<size_t>(close - open + 1)), "");
+    }
+
+    if (tourneyHeader(line))
+    {
+        processTnySumInfo(line, false);
+        return;
+    }
+    bool isHeader = false;
+    line = parseHeaderLine(line, isHeader);
+    if (!isHeader)
+        return;
+
+    headerText = line;
+    if (line.Contains("[AAMS ID:"))
+    {
+        const wxString id = wxGetBetween(line, "[AAMS ID:", "]", 0, 0);
+        line = wxReplace(line, "[AAMS ID:" + id + "] ", "");
+    }
+    wxString lower = line.Lower();
+
+    static const struct
+    {
+        const char* text;
+        bool anyCase;
+        const char* warning;
+    } refused[] = {
+        {"5 card omaha", true, "5 Card Omaha hands are not supported."},
+        {"6 card omaha", true, "6 Card Omaha hands are not supported."},
+        {"split hold'em", true, "Split Hold'em hands are not supported."},
+        {"deep water hold'em", true, "Deep Water Hold'em hands are not supported."},
+        {"tempest hold'em", true, "Tempest Hold'em hands are not supported."},
+    };
+    for (const auto& each : refused)
+        if (lower.Contains(each.text))
+        {
+            onWarning(each.warning, false);
+            reset();
+            return;
+        }
+
+    heroPlayed = true;
+    if (line.StartsWith("OBSERVED "))
+    {
+        heroPlayed = false;
+        line = line.Mid(9);
+        lower = line.Lower();
+    }
+    const wxString number = wxReplace(wxGetBetween(line, " #", ":", 0, 0), "ring_", "");
+    const bool tournament = lower.Contains("tournament");
+
+    wxString gameText;
+    wxString dateText;
+    if (tournament)
+    {
+        wxString currentGame;
+        for (const char* label : {" Mixed ", " HORSE ", " HOSE ", " 8-Game "})
+        {
+            if (!line.Contains(label))
+                continue;
+            currentGame = wxGetBetween(line, "(", ")", 0, 0);
+            if (!currentGame.empty())
+                line = wxReplace(line, "(" + currentGame + ") ", "");
+            lower = line.Lower();
+            if (!currentGame.empty())
+            {
+                gameText.clear();
+                dateText = line.Contains(" - ") ? line.Mid(line.rfind(" - ") + 3) : wxString();
+                gameText = wxGetBetween(line, ", ", " - " + dateText, 0, 0);
+                const wxString mixed = wxString(label) + wxGetBetween(gameText, label, " -", 0, 0);
+                gameText = wxReplace(gameText, mixed, currentGame);
+            }
+            break;
+        }
+        const wxString tourneyNo = wxGetBetween(lower, " tournament #", ",", 0, 0);
+        dateText = line.Contains(" - ") ? line.Mid(line.rfind(" - ") + 3) : wxString();
+        if (currentGame.empty())
+            gameText = wxGetBetween(line, ", ", " - " + dateText, 0, 0);
+        bountyAmount = 0;
+        setBuyinFee(after(line, ", "), "+");
+        tournamentNumber = tourneyNo;
+    }
+    else
+    {
+        gameText = wxGetBetween(line, ": ", " -", 0, 0);
+        dateText = after(line, " - ");
+    }
+    for (const char* code : {" USD", " EUR", " GBP", " INR"})
+        gameText = wxReplace(gameText, code, "");
+    stakeBigBlind = stakeSmallBlind = 0;
+
+    if (!tournament)
+    {
+        const int open = gameText.rfind('(') == wxString::npos ? -1 : static_cast<int>(gameText.rfind('('));
+        const int shut = gameText.rfind(')') == wxString::npos ? -1 : static_cast<int>(gameText.rfind(')'));
+        limitText = open >= 0 && shut > open ? gameText.Mid(open + 1, shut - open - 1) : wxString();
+        if (limitText.Contains(", "))
+            limitText = after(limitText, ", ");
+        tournamentNumber.clear();
+    }
+    else
+    {
+        for (const char* game : {"Hold'em", "Omaha"})
+        {
+            const int at = wxFind(gameText, wxString(game), 1);
+            if (at > 0 && gameText[static_cast<size_t>(at - 1)] != ' ')
+                gameText = wxReplace(gameText, game, wxString(" ") + game);
+        }
+        limitText = buyinText + "+" + feeText;
+        if (line.Contains("Freeroll") || line.Contains("FPP"))
+        {
+            buyinText = feeText = "$0";
+            limitText = "$0+$0";
+        }
+        wxString blinds = wxGetBetween(gameText, "(", ")", 0, 0);
+        if (!blinds.Contains("/"))
+        {
+            const size_t first = gameText.find('(');
+            const size_t firstClose = first == wxString::npos ? wxString::npos : gameText.find(')', first);
+            const size_t next = firstClose == wxString::npos ? wxString::npos : gameText.find('(', firstClose);
+            const size_t nextClose = next == wxString::npos ? wxString::npos : gameText.find(')', next);
+            if (next != wxString::npos && nextClose != wxString::npos && next > 0)
+                blinds = gameText.Mid(next + 1, nextClose - next - 1);
+        }
+        limitText += "|" + blinds;
+    }
+
+    gameText = gameText.Lower();
+    wxString suffix;
+    if (!getGameType(gameText, suffix))
+    {
+        onWarning("Unrecognized game type: " + gameText, false);
+        parseState = stateGameInfo;
+        return;
+    }
+
+    if (!tournament)
+    {
+        if (!isRealMoney(limitText))
+        {
+            if (!limitText.StartsWith("/"))
+                limitText = playMoneyMark + limitText;
+            limitText = wxReplace(limitText, "/", "/" + playMoneyMark);
+        }
+    }
+    else if (!gameText.Contains("$") && !gameText.Contains(euroSign) && !gameText.Contains(rupeeSign) &&
+             !gameText.Contains(yuanSign) && !gameText.Contains("fpp") && !gameText.Contains("freeroll"))
+    {
+        wxString b = wxGetBetween(getFileName(), "$", ".txt", 0, 0);
+        if (b.empty())
+        {
+            if (gameText.Contains(" hold'em"))
+                b = before(gameText, " hold'em");
+            else if (gameText.Contains(" omaha"))
+                b = before(gameText, " omaha");
+            b = wxReplace(b, " + ", "+");
+            b = wxReplace(b, "+", "+" + playMoneyMark);
+            b = playMoneyMark + b;
+        }
+        else
+        {
+            b = wxReplace(b, " + ", "+");
+            b = "$" + b;
+        }
+        gameText = b + " " + gameText;
+        limitText = b + "|" + after(limitText, "|");
+    }
+
+    wxString kind;
+    if (gameText.Contains("no limit") || gameText.Contains("(nl "))
+        kind = " NL";
+    else if (gameText.Contains("pot limit"))
+        kind = " PL";
+
+    capAmount = 0;
+    if (!tournament && line.Contains(" Cap -"))
+        capAmount = convertCurrencyToDollars(wxGetBetween(line, " - ", " Cap ", 0, 0));
+
+    if (!kind.empty())
+    {
+        if (tournament)
+            limitText += kind;
+        else
+        {
+            const size_t slash = limitText.find('/');
+            if (slash != wxString::npos)
+            {
+                wxString big = wxReplace(limitText.Mid(slash + 1), ".00", "");
+                if (big.Contains("/"))
+                    big = big.BeforeFirst('/');
+                stakeBigBlind = convertCurrencyToDollars(big);
+                auto recognised = [this](const wxString& c) {
+                    return c == euroSign || c == rupeeSign || c == yuanSign || c == "$";
+                };
+                const wxString c1 = limitText.Left(1);
+                wxString c2 = limitText.Mid(slash + 1, 1);
+                wxString sign;
+                if (recognised(c2))
+                    sign = c2;
+                else if (recognised(c1) && !c2.empty() && isDigit(c2[0]))
+                {
+                    limitText = wxReplace(limitText, "/" + c2, "/" + c1 + c2);
+                    c2 = limitText.Mid(slash + 1, 1);
+                    if (recognised(c2))
+                        sign = c2;
+                }
+                if (!sign.empty())
+                {
+                    const size_t at = limitText.find(sign);
+                    if (at != wxString::npos && at < slash)
+                        stakeSmallBlind =
+                            convertCurrencyToDollars(wxReplace(limitText.Mid(at, slash - at), ".00", ""));
+                }
+                if (sign.empty())
+                    sign = playMoneyMark;
+                limitText =
+                    wxReplace(CurrencyManager::getCurrencyString(stakeBigBlind, 2, sign, true), ".00", "") + kind;
+            }
+            else
+                limitText += kind;
+        }
+    }
+    limitText += suffix;
+    limitText = wxReplace(limitText, ".00", "");
+    limitText = wxReplace(limitText, "$.", "$0.");
+    for (const wxString& sign : {euroSign, rupeeSign, yuanSign})
+        limitText = wxReplace(limitText, sign + ".", sign + "0.");
+    limitText = wxReplace(limitText, ",", "");
+    gameKind = tournament ? "Tournament" : "Cash";
+
+    dateText = wxReplace(trimmed(dateText), "-", "");
+    const wxDateTime when = parseDateTime(dateText);
+    if (!when.IsValid())
+    {
+        onError("Invalid date specified in hand history");
+        parseState = stateGameInfo;
+        return;
+    }
+    handTime = when;
+
+    const int retry = onRetry(number);
+    unsigned long long flags = 0;
+    auto bit = [](int n) { return 1ull << n; };
+    if (retry == 0 || retry == 2)
+        flags = bit(9) | bit(32);
+    else if (retry == 1)
+        flags = bit(4) | bit(9) | bit(32);
+    else if (retry == 3)
+        flags = !tournament && deadBlindCount <= 1 ? bit(3) | bit(36) : bit(3);
+    else
+        flags = !tournament && deadBlindCount <= 1 ? bit(9) | bit(32) | bit(36) : bit(9) | bit(32);
+    if (retry <= 2)
+    {
+        if (bigBlindPlayer != deadBlindPlayer)
+            flags |= bit(37);
+        if (betsExceededChips)
+            flags |= bit(34);
+    }
+    if (number.StartsWith("AF"))
+        flags |= bit(39);
+    handFlags = flags;
+    onHandBegin(number, handTime, handFlags);
+    resetHand(number);
+    parseState = stateTableInfo;
+}
+
+void GGPokerHandHistory::processTableInfo(const wxString& line)
+{
+    if (!verifyLine(line, true))
+        return;
+    if (!line.StartsWith("Table"))
+        return;
+    headerText += "\n" + line;
+    if (line.Contains("'"))
+    {
+        const wxString rest = after(line, "'");
+        tableName = rest.Contains("' ") ? before(rest, "' ") : rest;
+    }
+    else
+        tableName = before(line, "' ");
+    stealthTable = line.Contains(" (Stealth)");
+    if (tableName.StartsWith("RushAndCash"))
+    {
+        tableName = "RushAndCash";
+        fastFold = true;
+        limitText += " FAST";
+    }
+    else if (fastFold)
+        limitText += " FAST";
+    if (tournamentNumber.empty() && handNumber.StartsWith("AF"))
+        limitText += " AOF";
+    maxSeats = 0;
+    const int max = wxFind(line, "-max", 0);
+    if (max >= 0)
+    {
+        const int from = max >= 2 ? max - 2 : 0;
+        maxSeats = wxGetAsInt(trimmed(line.Mid(static_cast<size_t>(from), static_cast<size_t>(max - from))), 10, 0);
+        if (maxSeats >= 1 && maxSeats <= 8)
+            limitText += wxString::Format(" (%d max)", maxSeats);
+    }
+    if (fastFold)
+    {
+        tableName += " " + limitText;
+        tableName = wxReplace(tableName, " FAST", "");
+    }
+    int button = 0;
+    const int is = wxFind(line, " is the ", 0);
+    if (is >= 0)
+    {
+        const int hash = wxFindReverse(line, "#", is);
+        const wxString text = hash >= 0 ? line.Mid(static_cast<size_t>(hash + 1), static_cast<size_t>(is - hash - 1))
+                                        : wxString();
+        button = wxGetAsInt(text, 10, -1);
+        if (button < 0 || button > 10)
+        {
+            onError("Invalid button value: " + line);
+            parseState = stateGameInfo;
+            return;
+        }
+    }
+    onHandInfo(gameName, gameKind, tableName, limitText, tournamentNumber, maxSeats);
+    if (capAmount > 0.001)
+        onSetCap(capAmount);
+    if (button != 0)
+        onSeatButton(button);
+    parseState = statePlayers;
+    if (!heroPlayed)
+        shouldImport(false);
+}
