@@ -494,6 +494,10 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         record = recordFor(name, place, v, ticket);
     if (record.name.Contains(", $"))
         record.name = before(record.name, ", $");
+    // "6th : Eve, still playing" names Eve: what the name reading keeps of the remark is
+    // no part of the name.
+    if (line.EndsWith("still playing") && record.name.Contains(", "))
+        record.name = record.name.BeforeLast(',');
     bufferedPlaces.add(record);
     if (record.place >= 1000 && record.place % 1000 == 0)
         GGPokerServices::statusMessage(kStatusInfo,
