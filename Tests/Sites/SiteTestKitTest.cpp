@@ -56,6 +56,9 @@ const std::string kHand = "PokerStars Hand #200000000001:  Hold'em No Limit ($0.
 const std::string kRefused = "PokerStars Hand #3002: 6+ Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET\n"
                              "Table 'X' 6-max Seat #1 is the button\nSeat 1: Ann ($10 in chips)\n*** HOLE CARDS ***\n\n";
 
+const std::string kFiveCard = "PokerStars Hand #3003: 5 Card Omaha Pot Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET\n"
+                              "Table 'X' 6-max Seat #1 is the button\nSeat 1: Ann ($10 in chips)\n*** HOLE CARDS ***\n\n";
+
 // The hand's text as a UTF-16 little-endian file with its byte-order mark.
 std::string utf16(const std::string& text)
 {
@@ -138,7 +141,17 @@ TEST(SiteTestKit, BuilderGivesHandsRefusalsWithTheirHandAndBalancedMoney)
             EXPECT_EQ(run.errors[0].where.rfind("(Line #", 0), 0u) << run.errors[0].where;
         EXPECT_EQ(run.errors[0].text, "Unsupported game type: 6+ Hold'em.");
         EXPECT_TRUE(run.feedError.empty());
+        EXPECT_TRUE(run.dropped.empty());
     }
+    // A hand the parser turns down with a warning: no finished hand follows the warning
+    // before the next hand begins.
+    const Build warned = build(Source::site(kStars), kHand + "\n" + kFiveCard + "\n" + kHand + "\n" + kFiveCard);
+    EXPECT_EQ(warned.hands.size(), 2u);
+    EXPECT_TRUE(warned.errors.empty());
+    ASSERT_EQ(warned.dropped.size(), 2u) << "the second at the end of the file";
+    EXPECT_EQ(warned.dropped[0].text, "5 Card Omaha hands are not supported.");
+    EXPECT_EQ(warned.dropped[0].where, "(Line #35)");
+    EXPECT_EQ(warned.warnings.size(), 2u);
 }
 
 TEST(SiteTestKit, MoneyJudgementSeesMoneyThatDoesNotAddUp)

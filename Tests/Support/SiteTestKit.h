@@ -276,6 +276,7 @@ struct Build
     std::vector<std::string> money;     // per finished hand: "" or what does not add up
     std::vector<Message> errors;        // each hand the builder turned down, with its message
     std::vector<Message> warnings;      // every warning given
+    std::vector<Message> dropped;       // each hand turned down with a warning (its first)
     int summaries = 0;                  // tournament summaries finished
     std::string feedError;              // the feeder could not open the file
 
@@ -308,9 +309,25 @@ public:
     MessageWatch(const MessageWatch&) = delete;
     MessageWatch& operator=(const MessageWatch&) = delete;
 
-    void begun(const wxString& number, const wxDateTime&, unsigned long long) { hand = number.utf8_string(); }
+    void begun(const wxString& number, const wxDateTime&, unsigned long long)
+    {
+        dropPending();
+        hand = number.utf8_string();
+    }
     void error(const wxString& text) { lastError = text.utf8_string(); }
-    void warning(const wxString& text, bool) { warnings.push_back({hand, text.utf8_string(), std::string()}); }
+    void warning(const wxString& text, bool)
+    {
+        if (pending < 0)
+            pending = static_cast<int>(warnings.size());
+        warnings.push_back({hand, text.utf8_string(), std::string()});
+    }
+
+    // After a feeder step: the warnings of the step learn where the feeder was.
+    void stamp(const wxString& where)
+    {
+        for (auto it = warnings.rbegin(); it != warnings.rend() && it->where.empty(); ++it)
+            it->where = where.utf8_string();
+    }
 
     // Takes the pending refusal (the parser's error, else the builder's own), with the hand
     // it belongs to, and resets the builder; the next hand starts unnamed.
@@ -323,17 +340,35 @@ public:
         out.where = where.utf8_string();
         lastError.clear();
         hand.clear();
+        pending = -1;
         builder.reset(false, true, true, true);
         return true;
     }
     // A hand was taken finished: what comes next is not about it.
-    void handTaken() { hand.clear(); }
+    void handTaken()
+    {
+        hand.clear();
+        pending = -1;
+    }
+    // The source has ended: a warning no finished hand followed turned its hand down.
+    void finish() { dropPending(); }
 
     std::string hand;      // the number of the hand begun and not yet taken or refused
     std::string lastError; // the error not taken yet
     std::vector<Message> warnings;
+    // The hands turned down with a warning: a warning that no finished hand followed
+    // before the next hand began or the source ended (the first warning of each).
+    std::vector<Message> dropped;
 
 private:
+    void dropPending()
+    {
+        if (pending >= 0)
+            dropped.push_back(warnings[static_cast<size_t>(pending)]);
+        pending = -1;
+    }
+
+    int pending = -1; // the first warning since the last hand taken, refused or begun
     SlotContainer m_slots;
 };
 
@@ -342,6 +377,7 @@ private:
 inline void takeStep(HandHistoryDatabase& builder, MessageWatch& watch, Build& build, double rounding,
                      const wxString& where)
 {
+    watch.stamp(where);
     Message refusal;
     if (watch.takeRefusal(builder, where, refusal))
     {
@@ -355,8 +391,10 @@ inline void takeStep(HandHistoryDatabase& builder, MessageWatch& watch, Build& b
         {
             ++build.summaries;
             builder.accessTourneySummaryInfo(true);
-            return;
         }
+        // A summary alone has no hand number; a hand may carry summary data too.
+        if (builder.hand.hand_number.IsEmpty())
+            return;
         HandRecord hand;
         builder.copyHandInfo(hand);
         build.money.push_back(judgeMoney(hand, rounding));
@@ -392,7 +430,9 @@ inline Build build(const Source& source, const std::string& text, const std::str
         if (!feedThroughSite(*site, *parser, path, error, step))
             out.feedError = error.utf8_string();
     }
+    watch.finish();
     out.warnings = watch.warnings;
+    out.dropped = watch.dropped;
     return out;
 }
 } // namespace SiteTestKit
