@@ -33,26 +33,26 @@ void GGPokerHandHistory::processTnySumInfo(wxString line, bool flag)
     tnySumDateText.clear();
     bufferedPlaces = {};
     heroPlace = -1;
-    spinAndGold = line.Contains("Spin & Gold ") || line.Contains("Spin&Gold");
-    line = wxReplace(line, ",\"", ", \"");
-    tournamentNumber = wxGetBetween(line, "#", ", ", 0, 0);
+    spinAndGold = line.Contains(L"Spin & Gold ") || line.Contains(L"Spin&Gold");
+    line = wxReplace(line, L",\"", L", \"");
+    tournamentNumber = wxGetBetween(line, L"#", L", ", 0, 0);
     if (tournamentNumber.empty())
         return;
     onTnySumBegin(tournamentNumber, false, false, flag, true, false);
     wxString suffix;
     if (!getGameType(line, suffix))
     {
-        onWarning("Unrecognized game type: " + line, false);
+        onWarning(L"Unrecognized game type: " + line, false);
         parseState = stateGameInfo;
         return;
     }
     static const struct
     {
-        const char* marker;
-        const char* name;
-    } limits[] = {{", No Limit", "No Limit"}, {", Pot Limit", "Pot Limit"}, {", Limit", "Limit"},
-                  {" No Limit", "No Limit"},  {" Pot Limit", "Pot Limit"},  {" Limit", "Limit"},
-                  {"(NL ", "No Limit"}};
+        const wchar_t* marker;
+        const wchar_t* name;
+    } limits[] = {{L", No Limit", L"No Limit"}, {L", Pot Limit", L"Pot Limit"}, {L", Limit", L"Limit"},
+                  {L" No Limit", L"No Limit"},  {L" Pot Limit", L"Pot Limit"},  {L" Limit", L"Limit"},
+                  {L"(NL ", L"No Limit"}};
     for (const auto& each : limits)
         if (line.Contains(each.marker))
         {
@@ -66,11 +66,11 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.Contains("Rs. ") || line.Contains(rupeeSign) || line.Contains("IST ["))
+    if (line.Contains(L"Rs. ") || line.Contains(rupeeSign) || line.Contains(L"IST ["))
         rupeeHand = true;
 
-    if (line.StartsWith(" ") || line.StartsWith("1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
-        line.StartsWith("There are no personal statistics") || line.Contains(": Hero,"))
+    if (line.StartsWith(L" ") || line.StartsWith(L"1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
+        line.StartsWith(L"There are no personal statistics") || line.Contains(L": Hero,"))
     {
         if (!tnySumDateText.empty())
         {
@@ -87,27 +87,27 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         return;
     }
 
-    if (line.StartsWith("Tournament started"))
+    if (line.StartsWith(L"Tournament started"))
     {
-        tnySumDateText = after(line, "started ");
+        tnySumDateText = after(line, L"started ");
         onTnySumPrizePool(tnySumPrizePool);
     }
-    else if (line.StartsWith("Tournament finished") || line.StartsWith("Tournament is still in progress"))
+    else if (line.StartsWith(L"Tournament finished") || line.StartsWith(L"Tournament is still in progress"))
     {
-        const bool finished = line.StartsWith("Tournament finished");
+        const bool finished = line.StartsWith(L"Tournament finished");
         wxString endText;
         if (finished)
         {
-            if (line.Contains("["))
+            if (line.Contains(L"["))
             {
-                endText = wxGetBetween(line, "[", "]", 0, 0);
+                endText = wxGetBetween(line, L"[", L"]", 0, 0);
                 if (endText.empty())
-                    endText = wxGetBetween(line, "finished", "[", 0, 0);
+                    endText = wxGetBetween(line, L"finished", L"[", 0, 0);
             }
             else
             {
-                endText = line.Contains("finished ") ? after(line, "finished ") : line.Mid(8);
-                endText = wxReplace(endText, " -", "");
+                endText = line.Contains(L"finished ") ? after(line, L"finished ") : line.Mid(8);
+                endText = wxReplace(endText, L" -", L"");
             }
         }
         if (!tnySumDateText.empty())
@@ -122,16 +122,16 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
             if (tnyPlayerCount == 0)
             {
                 onTnySumEnd();
-                onWarning("Truncated summary data", false);
+                onWarning(L"Truncated summary data", false);
                 parseState = stateGameInfo;
                 return;
             }
             tnySumDateText.clear();
         }
     }
-    else if (line == "Super Satellite")
+    else if (line == L"Super Satellite")
         tournamentFlags += TourneyDetect::TFLAG_SATELLITE;
-    else if (line.Lower().EndsWith(" players"))
+    else if (line.Lower().EndsWith(L" players"))
     {
         tnyPlayerCount = wxGetAsInt(line.BeforeFirst(' '), 10, 0);
         onTnySumPlayerCount(tnyPlayerCount);
@@ -141,12 +141,12 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         bufferedPlaces.allocate(0, room);
         setTableTypeInfo();
     }
-    else if (line.StartsWith("Total Prize Pool:"))
+    else if (line.StartsWith(L"Total Prize Pool:"))
     {
-        wxString pool = wxGetBetween(line, "Pool: ", " ", 0, 0);
+        wxString pool = wxGetBetween(line, L"Pool: ", L" ", 0, 0);
         if (pool.empty())
-            pool = after(line, "Pool: ");
-        if (line.Contains("Stadium Series"))
+            pool = after(line, L"Pool: ");
+        if (line.Contains(L"Stadium Series"))
             tournamentFlags += TourneyDetect::TFLAG_SATELLITE;
         if (!pool.empty())
         {
@@ -161,7 +161,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
             {
                 bountyAmount = (t - p) / n;
                 const wxString sign = feeText.empty() ? wxString() : wxString(feeText[0]);
-                buyinText = wxString::Format("%s%.2f", sign, b - bountyAmount);
+                buyinText = wxString::Format(L"%s%.2f", sign, b - bountyAmount);
                 onTnySumBuyin(buyinText, feeText, false);
                 onTnySumBounty(bountyAmount);
                 tournamentFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -172,7 +172,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         }
     }
 
-    if (line.Contains("Target Tournament "))
+    if (line.Contains(L"Target Tournament "))
     {
         wxString buyin;
         wxString fee;
@@ -185,25 +185,25 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         else
             tnySumBuyin = tnySumFee = 0;
     }
-    else if (line.StartsWith("Freeroll") || line.Contains("FPP"))
+    else if (line.StartsWith(L"Freeroll") || line.Contains(L"FPP"))
     {
-        buyinText = feeText = "$0";
-        onTnySumBuyin("$0", "$0", false);
+        buyinText = feeText = L"$0";
+        onTnySumBuyin(L"$0", L"$0", false);
     }
-    else if (line.Lower().StartsWith("buy-in"))
+    else if (line.Lower().StartsWith(L"buy-in"))
     {
-        wxString t = after(line, ":");
-        if (t.Contains("Rs. "))
+        wxString t = after(line, L":");
+        if (t.Contains(L"Rs. "))
         {
             rupeeHand = true;
             t = fixCurrency(t);
         }
         if (previousLine.Contains(euroSign))
-            t = wxReplace(t, "$", euroSign);
-        t = wxReplace(t, "$0.047+$0.003", "$0.05+$0.00");
-        t = wxReplace(t, "$0.125+$0.02+$0.105", "$0.13+$0.02+$0.10");
-        setBuyinFee(t, "+");
-        if (feeText.Contains("/"))
+            t = wxReplace(t, L"$", euroSign);
+        t = wxReplace(t, L"$0.047+$0.003", L"$0.05+$0.00");
+        t = wxReplace(t, L"$0.125+$0.02+$0.105", L"$0.13+$0.02+$0.10");
+        setBuyinFee(t, L"+");
+        if (feeText.Contains(L"/"))
         {
             onTnySumBounty(convertCurrencyToDollars(feeText.BeforeFirst('/')));
             tournamentFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -224,15 +224,15 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
                                               wxString& currency, wxString label)
 {
     (void)label;
-    if (line.EndsWith("FPP"))
+    if (line.EndsWith(L"FPP"))
     {
-        buyin = fee = "$0";
+        buyin = fee = L"$0";
         return true;
     }
     int at = -1;
-    for (const wxString& sign : {wxString("$"), euroSign, rupeeSign, yuanSign})
+    for (const wxString& sign : {wxString(L"$"), euroSign, rupeeSign, yuanSign})
     {
-        at = wxFind(line, "Buy-in: " + sign, 0);
+        at = wxFind(line, L"Buy-in: " + sign, 0);
         if (at >= 0)
         {
             currency = sign;
@@ -246,8 +246,8 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
     const int slashes = countOf(text, '/');
     if (slashes == 2)
     {
-        const wxString bounty = wxGetBetween(text, "/", "/", 0, 0);
-        fee = wxString::Format("$%.2f", convertCurrencyToDollars(text.AfterLast('/')));
+        const wxString bounty = wxGetBetween(text, L"/", L"/", 0, 0);
+        fee = wxString::Format(L"$%.2f", convertCurrencyToDollars(text.AfterLast('/')));
         buyin = text.BeforeFirst('/');
         bountyAmount = convertCurrencyToDollars(bounty);
         onTnySumBounty(bountyAmount);
@@ -276,16 +276,16 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
 
 bool GGPokerHandHistory::summarySuffix(const wxString& line)
 {
-    if (line.StartsWith("You made ") && line.Contains("re-entries"))
+    if (line.StartsWith(L"You made ") && line.Contains(L"re-entries"))
     {
-        const int n = wxGetAsInt(wxGetBetween(line, "You made ", " re-entries", 0, 0), 10, 0);
-        onTnySumRebuys("Hero", n,
+        const int n = wxGetAsInt(wxGetBetween(line, L"You made ", L" re-entries", 0, 0), 10, 0);
+        onTnySumRebuys(L"Hero", n,
                        n * (convertCurrencyToDollars(buyinText) + convertCurrencyToDollars(feeText) + bountyAmount), 0.0,
                        false);
     }
-    if (line.StartsWith("You finished"))
+    if (line.StartsWith(L"You finished"))
     {
-        const wxString placeText = wxGetBetween(line, " in ", " place", 0, 0);
+        const wxString placeText = wxGetBetween(line, L" in ", L" place", 0, 0);
         if (placeText.length() > 2)
         {
             const int place = wxGetAsInt(placeText.Left(placeText.length() - 2), 10, 0);
@@ -294,10 +294,10 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
         }
         return true;
     }
-    if (line.StartsWith("You collected") && line.Contains("bounties"))
+    if (line.StartsWith(L"You collected") && line.Contains(L"bounties"))
     {
         addTournamentFlag(TourneyDetect::TFLAG_BOUNTY);
-        const wxString count = wxGetBetween(line, "collected ", " bounties", 0, 0);
+        const wxString count = wxGetBetween(line, L"collected ", L" bounties", 0, 0);
         // A hero place beyond the results read names nobody: no bounty is reported then.
         if (!count.empty() && heroPlace >= 0 && heroPlace < bufferedPlaces.getCount())
         {
@@ -308,8 +308,8 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
             onTnySumEnd();
         return true;
     }
-    if (previousLine.StartsWith("You finished"))
-        m_lines += "\n";
+    if (previousLine.StartsWith(L"You finished"))
+        m_lines += L"\n";
     return false;
 }
 
@@ -326,12 +326,12 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         return record;
     };
 
-    if (!line.empty() && line.Contains(":") && line.Contains(",") && line.EndsWith("Entry"))
+    if (!line.empty() && line.Contains(L":") && line.Contains(L",") && line.EndsWith(L"Entry"))
     {
-        const wxString name = wxGetBetween(line, ": ", ",", 0, 0);
+        const wxString name = wxGetBetween(line, L": ", L",", 0, 0);
         tnySumPlaceText = name;
-        const double winnings = convertCurrencyToDollars(wxGetBetween(line, ", ", " Entry", 0, 0));
-        const wxString placeText = before(line, " :");
+        const double winnings = convertCurrencyToDollars(wxGetBetween(line, L", ", L" Entry", 0, 0));
+        const wxString placeText = before(line, L" :");
         wxString digits;
         for (wxUniChar c : placeText)
         {
@@ -345,13 +345,13 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
             return;
         }
     }
-    else if (line.Contains(":") && line.Contains(","))
-        tnySumPlaceText = wxGetBetween(line, ": ", ",", 0, 0);
+    else if (line.Contains(L":") && line.Contains(L","))
+        tnySumPlaceText = wxGetBetween(line, L": ", L",", 0, 0);
     else if (heroPlace != -1 && !tnySumPlaceText.empty() &&
-             (line.StartsWith("You received a total") || line.Contains("and received a total of") ||
-              line.Contains("have advanced to")))
+             (line.StartsWith(L"You received a total") || line.Contains(L"and received a total of") ||
+              line.Contains(L"have advanced to")))
     {
-        const size_t of = line.rfind("of ");
+        const size_t of = line.rfind(L"of ");
         const size_t dot = line.rfind('.');
         wxString amountText;
         if (of != wxString::npos && dot != wxString::npos && dot > of + 3)
@@ -359,27 +359,27 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const double winnings = convertCurrencyToDollars(amountText);
         TourneyDetect::registerBountyFromTourneySummary(SITE_ID,
                                                        tournamentNumber, tnySumPlaceText, winnings, 0.0);
-        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, line.Contains("have advanced to")));
+        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, line.Contains(L"have advanced to")));
     }
 
     // General result line.
-    const wxString placeText = trimmed(before(line, ":"));
+    const wxString placeText = trimmed(before(line, L":"));
     wxString w = line;
-    if (w.EndsWith(")") && w.Contains("("))
+    if (w.EndsWith(L")") && w.Contains(L"("))
         w = w.BeforeLast('(');
     w = trimmedRight(fixCurrency(w));
-    const int c = wxFind(w, ": ", 0);
-    const int o = w.Contains("(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
+    const int c = wxFind(w, L": ", 0);
+    const int o = w.Contains(L"(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
     if (c < 0 || o < 0 || o - c - 3 <= 0)
         return;
     wxString name = w.Mid(static_cast<size_t>(c + 2), static_cast<size_t>(o - c - 3));
 
-    if (name.EndsWith("]"))
+    if (name.EndsWith(L"]"))
     {
-        const int k = wxGetAsInt(wxGetBetweenReverse(name, " [", "]", 0, 0), 10, 0);
+        const int k = wxGetAsInt(wxGetBetweenReverse(name, L" [", L"]", 0, 0), 10, 0);
         if (k >= 1 && k <= 50)
         {
-            name = before(name, " [");
+            name = before(name, L" [");
             double price = convertCurrencyToDollars(buyinText) + convertCurrencyToDollars(feeText);
             if (tournamentFlags.Contains(TourneyDetect::TFLAG_BOUNTY))
                 price += bountyAmount;
@@ -398,16 +398,16 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const size_t nameAt = w.find(name, static_cast<size_t>(c));
         const wxString r = nameAt == wxString::npos ? wxString() : w.Mid(nameAt + name.length());
         int extra = countOf(r, ')') - countOf(r, '(');
-        while (extra-- > 0 && name.Contains("("))
+        while (extra-- > 0 && name.Contains(L"("))
             name = trimmedRight(name.BeforeLast('('));
     }
-    if (name.EndsWith(", "))
+    if (name.EndsWith(L", "))
         name = name.Left(name.length() - 2);
 
-    wxString a = wxGetBetweenReverse(w, ", ", " (", 0, 0);
+    wxString a = wxGetBetweenReverse(w, L", ", L" (", 0, 0);
     auto hasMoney = [this](const wxString& text) {
-        return text.Contains("$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
-               text.Contains("SC");
+        return text.Contains(L"$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
+               text.Contains(L"SC");
     };
     if (a.empty())
     {
@@ -415,37 +415,37 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         {
             a = lastWord(w);
             if (a.empty())
-                a = after(w, ", ");
+                a = after(w, L", ");
             if (!hasMoney(a))
                 a.clear();
         }
-        else if (w.EndsWith("FPP") && buyinText.StartsWith("SC"))
-            a = "SC" + wxGetBetween(w, ", ", " FPP", 0, 0);
+        else if (w.EndsWith(L"FPP") && buyinText.StartsWith(L"SC"))
+            a = L"SC" + wxGetBetween(w, L", ", L" FPP", 0, 0);
         else
         {
-            const wxString word = wxReplace(lastWord(w), ",", "");
+            const wxString word = wxReplace(lastWord(w), L",", L"");
             if (word.IsNumber())
                 a = word;
         }
     }
 
     bool ticket = false;
-    if (line.Contains("qualified for the target tournament"))
+    if (line.Contains(L"qualified for the target tournament"))
     {
         const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(a));
-        a = wxString::Format("%s%f", symbol, convertCurrencyToDollars(a) + tnySumBuyin + tnySumFee);
+        a = wxString::Format(L"%s%f", symbol, convertCurrencyToDollars(a) + tnySumBuyin + tnySumFee);
         ticket = true;
     }
-    else if (line.Contains("Tournament Ticket"))
+    else if (line.Contains(L"Tournament Ticket"))
     {
-        if ((line.Contains("Fast Track Step") || line.Contains(" Satellite)")) && line.Contains("- $"))
+        if ((line.Contains(L"Fast Track Step") || line.Contains(L" Satellite)")) && line.Contains(L"- $"))
         {
-            a = wxReplace(wxGetBetween(line, "- $", ")", 0, 0), "Satellite", "");
+            a = wxReplace(wxGetBetween(line, L"- $", L")", 0, 0), L"Satellite", L"");
             ticket = false;
         }
         else
         {
-            ticket = after(line, ",").Contains("Step ");
+            ticket = after(line, L",").Contains(L"Step ");
             if (ticket && !tournamentFlags.Contains(TourneyDetect::TFLAG_STEPS))
             {
                 tournamentFlags += TourneyDetect::TFLAG_STEPS;
@@ -455,10 +455,10 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     }
     else
     {
-        if (line.Contains("Series Ticket") && line.Contains("), $"))
-            a = wxGetBetween(line, "), $", " ", 0, 0);
-        else if (line.Contains("still playing"))
-            a = wxReplace(a, "playing", "");
+        if (line.Contains(L"Series Ticket") && line.Contains(L"), $"))
+            a = wxGetBetween(line, L"), $", L" ", 0, 0);
+        else if (line.Contains(L"still playing"))
+            a = wxReplace(a, L"playing", L"");
         else
             tnySumPrizeTotal -= convertCurrencyToDollars(a);
         ticket = false;
@@ -470,38 +470,38 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     const int place = wxGetAsInt(digits, 10, 0);
     a = trimmed(a);
     const double v = convertCurrencyToDollars(a);
-    if (!isRealMoney(a) && !a.StartsWith("SC"))
+    if (!isRealMoney(a) && !a.StartsWith(L"SC"))
     {
         if (isRealMoney(buyinText))
             a = wxString(buyinText[0]) + a;
-        else if (buyinText.StartsWith("SC"))
-            a = "SC" + a;
+        else if (buyinText.StartsWith(L"SC"))
+            a = L"SC" + a;
         else
             a.clear();
     }
-    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !buyinText.Contains("SC"))
+    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !buyinText.Contains(L"SC"))
         fixBuyinCurrency(a, true);
-    if (v == 0 && line.Contains(","))
+    if (v == 0 && line.Contains(L","))
     {
         const size_t comma = line.rfind(',');
         if (line.length() - comma - 1 >= 4)
-            ticket = !line.EndsWith("FPP");
+            ticket = !line.EndsWith(L"FPP");
     }
     tourney_place_info record;
-    if (line.EndsWith("still playing"))
+    if (line.EndsWith(L"still playing"))
         record = recordFor(name, 0, 0, ticket);
     else
         record = recordFor(name, place, v, ticket);
-    if (record.name.Contains(", $"))
-        record.name = before(record.name, ", $");
+    if (record.name.Contains(L", $"))
+        record.name = before(record.name, L", $");
     // "6th : Eve, still playing" names Eve: what the name reading keeps of the remark is
     // no part of the name.
-    if (line.EndsWith("still playing") && record.name.Contains(", "))
+    if (line.EndsWith(L"still playing") && record.name.Contains(L", "))
         record.name = record.name.BeforeLast(',');
     bufferedPlaces.add(record);
     if (record.place >= 1000 && record.place % 1000 == 0)
         GGPokerServices::statusMessage(kStatusInfo,
-                                       wxString::Format("\t\t\t%d players read - initial pass", record.place));
+                                       wxString::Format(L"\t\t\t%d players read - initial pass", record.place));
 }
 
 void GGPokerHandHistory::processBufferedTournamentSummaryPlaces()
@@ -568,7 +568,7 @@ void GGPokerHandHistory::processBufferedTournamentSummaryPlaces()
     for (int i = 0; i < count; ++i)
     {
         if (i >= 1000 && i % 1000 == 0)
-            GGPokerServices::statusMessage(kStatusInfo, wxString::Format("\t\t\t%d players read - updating finishes", i));
+            GGPokerServices::statusMessage(kStatusInfo, wxString::Format(L"\t\t\t%d players read - updating finishes", i));
         tourney_place_info& record = bufferedPlaces[i];
         if (record.place == 0 && std::abs(record.winnings - bufferedPlaces[0].winnings) < 0.001)
         {
@@ -599,11 +599,11 @@ void GGPokerHandHistory::flushBufferedTournamentSummaryPlaces()
             }
         if (first >= 0 && !bufferedPlaces[first].line.empty())
         {
-            const wxString prize = after(bufferedPlaces[first].line, "wins a ");
+            const wxString prize = after(bufferedPlaces[first].line, L"wins a ");
             if (!prize.empty())
                 for (int i = 0; i < count; ++i)
-                    if (i != first && bufferedPlaces[i].line.Contains("wins a") &&
-                        after(bufferedPlaces[i].line, "wins a ") == prize)
+                    if (i != first && bufferedPlaces[i].line.Contains(L"wins a") &&
+                        after(bufferedPlaces[i].line, L"wins a ") == prize)
                         bufferedPlaces[i].place = 1;
         }
     }
@@ -630,7 +630,7 @@ void GGPokerHandHistory::fixBuyinCurrency(const wxString& amount, bool summary)
         onTnySumBuyin(buyinText, feeText, true);
     else
     {
-        limitText = buyinText + "+" + feeText + "|" + after(limitText, "|");
+        limitText = buyinText + L"+" + feeText + L"|" + after(limitText, L"|");
         onHandLimit(limitText);
     }
 }
