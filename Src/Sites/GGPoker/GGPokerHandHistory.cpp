@@ -5,8 +5,12 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Core/Time.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -177,13 +181,13 @@ bool GGPokerHandHistory::supportsHistory(const wxString& fileName, const wxStrin
     const int lineEnd = text.find_first_of(L"\r\n", static_cast<size_t>(started));
     if (lineEnd != static_cast<int>(wxString::npos))
         head = text.Left(static_cast<size_t>(lineEnd));
-    return fileName.empty() && !head.Contains(L"PokerStars") && head.Contains(L"Buy-in: ") &&
-           head.StartsWith(L"Tournament #") && head.Contains(L"Total Prize Pool: ");
+    return fileName.empty() && !has(head, "PokerStars") && has(head, "Buy-in: ") &&
+           startsWith(head, "Tournament #") && has(head, "Total Prize Pool: ");
 }
 
 wxString GGPokerHandHistory::fixCurrency(const wxString& line)
 {
-    if (line.Contains(L", T$") && !buyinText.empty())
+    if (has(line, ", T$") && !buyinText.empty())
         return wxReplace(line, L"T$", wxString(buyinText[0]));
     if (dollarIsEuro)
         return wxReplace(line, L"$", euroSign);
@@ -202,9 +206,9 @@ wxString GGPokerHandHistory::fixCurrency(const wxString& line)
 
 bool GGPokerHandHistory::processRebuys(const wxString& line)
 {
-    if (!line.Contains(L" re-buys "))
+    if (!has(line, " re-buys "))
     {
-        if (line.Contains(L" adds ") && line.EndsWith(L"stack(s) remaining."))
+        if (has(line, " adds ") && endsWith(line, "stack(s) remaining."))
         {
             onTnySumRebuy(0.00001);
             onTnySumAddon(0.00001);
@@ -297,7 +301,7 @@ bool GGPokerHandHistory::verifyLine(const wxString& line, bool strict)
         }
         return false;
     }
-    if (getSiteId() == CLUBGG_SITE_ID && line.StartsWith(L"*** FIRST "))
+    if (getSiteId() == CLUBGG_SITE_ID && startsWith(line, "*** FIRST "))
     {
         onWarning(L"Run-it-twice hands are not currently supported.", false);
         parseState = stateGameInfo;

@@ -8,23 +8,27 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 wxString GGPokerHandHistory::parseHeaderLine(const wxString& line, bool& isHeader)
 {
-    isHeader = line.Lower().Contains(L"poker hand");
+    isHeader = PokerStarsText::hasIgnoreCase(line, "poker hand");
     return line;
 }
 
 bool GGPokerHandHistory::tourneyHeader(const wxString& line)
 {
-    return line.Lower().StartsWith(L"tournament #");
+    return PokerStarsText::startsWithIgnoreCase(line, "tournament #");
 }
 
 bool GGPokerHandHistory::isRealMoney(const wxString& stakes)
 {
-    return stakes.StartsWith(L"$") || stakes.StartsWith(euroSign) || stakes.StartsWith(rupeeSign) ||
+    return startsWith(stakes, "$") || stakes.StartsWith(euroSign) || stakes.StartsWith(rupeeSign) ||
            stakes.StartsWith(yuanSign);
 }
 
@@ -32,14 +36,14 @@ bool GGPokerHandHistory::getGameType(const wxString& gameText, wxString& suffix)
 {
     const wxString lower = gameText.Lower();
     suffix.clear();
-    if (lower.Contains(L"hold'em") || lower.Contains(L"nlh no limit"))
+    if (has(lower, "hold'em") || has(lower, "nlh no limit"))
     {
         gameName = L"Holdem";
         return true;
     }
-    if (lower.Contains(L"omaha"))
+    if (has(lower, "omaha"))
     {
-        if (lower.Contains(L"hi/lo"))
+        if (has(lower, "hi/lo"))
         {
             gameName = L"Omaha Hi/Lo";
             suffix = L" Hi/Lo";
@@ -64,7 +68,7 @@ wxDateTime GGPokerHandHistory::parseDateTime(const wxString& text)
     if (local.IsValid() && cutOver.IsValid() && !local.IsEarlierThan(cutOver))
         return local;
     wxString utc = text;
-    if (!utc.EndsWith(L"UTC"))
+    if (!endsWith(utc, "UTC"))
         utc += L" UTC";
     return Time::ParseAsUTC(utc);
 }
@@ -77,7 +81,7 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
         if (buyin.empty())
         {
             const wxString points = before(text, L"FPP ");
-            if (!points.empty() && text.Contains(L"FPP "))
+            if (!points.empty() && has(text, "FPP "))
                 buyinText = points;
         }
         else
@@ -101,12 +105,12 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
             }
         }
     }
-    else if (text.Contains(L"FPP"))
+    else if (has(text, "FPP"))
     {
         feeText = L"$0";
         buyinText = L"$0";
     }
-    else if (text.Contains(L" SC"))
+    else if (has(text, " SC"))
     {
         buyinText = wxString::Format(L"SC%d", wxGetAsInt(trimmed(before(text, L" SC")).AfterLast(' '), 10, 0));
         feeText = L"0";
@@ -126,16 +130,16 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
         }
         wxString amount = cut > 0 ? trimmedRight(text.Left(static_cast<size_t>(cut))) : text;
         if (amount.StartsWith(euroSign))
-            amount = amount.Contains(L" ") ? amount.BeforeFirst(' ') : wxString();
-        else if (amount.Contains(yuanSign) && amount.Contains(L"Zodiac"))
+            amount = has(amount, " ") ? amount.BeforeFirst(' ') : wxString();
+        else if (amount.Contains(yuanSign) && has(amount, "Zodiac"))
         {
             wxString part = amount.Mid(amount.find(yuanSign));
-            if (part.Contains(L" "))
+            if (has(part, " "))
                 part = part.BeforeFirst(' ');
             amount = wxReplace(part, L", ", L"");
         }
         else
-            amount = amount.Contains(L" ") ? amount.AfterLast(' ') : wxString();
+            amount = has(amount, " ") ? amount.AfterLast(' ') : wxString();
         buyinText = amount;
         feeText = (amount.empty() ? wxString() : wxString(amount[0])) + L"0";
     }
@@ -227,8 +231,12 @@ void GGPokerHandHistory::resetHand(const wxString& number)
 
 void GGPokerHandHistory::processGameInfo(wxString line)
 {
-    rupeeHand = line.Contains(wxString(L"Rs.") + wxUniChar(0x00A0)) || line.Contains(L" Rs. ") ||
-                line.Contains(L" (Rs. ") || line.Contains(rupeeSign) || line.Contains(L"IST [");
+    rupeeHand = line.Contains(wxString(L"Rs.") + wxUniChar(0x00A0)) || has(line, " Rs. ") ||
+                has(line, " (Rs. ") || line.Contains(rupeeSign) || has(line, "IST [");
+    // Lines between hands and the rest of a refused hand: neither header can be made of
+    // them by the repairs below.
+    if (!PokerStarsText::hasIgnoreCase(line, "poker hand") && !PokerStarsText::hasIgnoreCase(line, "tournament #"))
+        return;
     line = fixCurrency(line);
     line = wxReplace(line, L" PLO ", L" Omaha Pot Limit ");
 
@@ -253,7 +261,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         return;
 
     headerText = line;
-    if (line.Contains(L"[AAMS ID:"))
+    if (has(line, "[AAMS ID:"))
     {
         const wxString id = wxGetBetween(line, L"[AAMS ID:", L"]", 0, 0);
         line = wxReplace(line, L"[AAMS ID:" + id + L"] ", L"");
@@ -281,14 +289,14 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         }
 
     heroPlayed = true;
-    if (line.StartsWith(L"OBSERVED "))
+    if (startsWith(line, "OBSERVED "))
     {
         heroPlayed = false;
         line = line.Mid(9);
         lower = line.Lower();
     }
     const wxString number = wxReplace(wxGetBetween(line, L" #", L":", 0, 0), L"ring_", L"");
-    const bool tournament = lower.Contains(L"tournament");
+    const bool tournament = has(lower, "tournament");
 
     wxString gameText;
     wxString dateText;
@@ -306,7 +314,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
             if (!currentGame.empty())
             {
                 gameText.clear();
-                dateText = line.Contains(L" - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
+                dateText = has(line, " - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
                 gameText = wxGetBetween(line, L", ", L" - " + dateText, 0, 0);
                 const wxString mixed = wxString(label) + wxGetBetween(gameText, label, L" -", 0, 0);
                 gameText = wxReplace(gameText, mixed, currentGame);
@@ -314,7 +322,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
             break;
         }
         const wxString tourneyNo = wxGetBetween(lower, L" tournament #", L",", 0, 0);
-        dateText = line.Contains(L" - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
+        dateText = has(line, " - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
         if (currentGame.empty())
             gameText = wxGetBetween(line, L", ", L" - " + dateText, 0, 0);
         bountyAmount = 0;
@@ -335,7 +343,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         const int open = gameText.rfind('(') == wxString::npos ? -1 : static_cast<int>(gameText.rfind('('));
         const int shut = gameText.rfind(')') == wxString::npos ? -1 : static_cast<int>(gameText.rfind(')'));
         limitText = open >= 0 && shut > open ? gameText.Mid(open + 1, shut - open - 1) : wxString();
-        if (limitText.Contains(L", "))
+        if (has(limitText, ", "))
             limitText = after(limitText, L", ");
         tournamentNumber.clear();
     }
@@ -348,13 +356,13 @@ void GGPokerHandHistory::processGameInfo(wxString line)
                 gameText = wxReplace(gameText, game, wxString(L" ") + game);
         }
         limitText = buyinText + L"+" + feeText;
-        if (line.Contains(L"Freeroll") || line.Contains(L"FPP"))
+        if (has(line, "Freeroll") || has(line, "FPP"))
         {
             buyinText = feeText = L"$0";
             limitText = L"$0+$0";
         }
         wxString blinds = wxGetBetween(gameText, L"(", L")", 0, 0);
-        if (!blinds.Contains(L"/"))
+        if (!has(blinds, "/"))
         {
             const size_t first = gameText.find('(');
             const size_t firstClose = first == wxString::npos ? wxString::npos : gameText.find(')', first);
@@ -379,20 +387,20 @@ void GGPokerHandHistory::processGameInfo(wxString line)
     {
         if (!isRealMoney(limitText))
         {
-            if (!limitText.StartsWith(L"/"))
+            if (!startsWith(limitText, "/"))
                 limitText = playMoneyMark + limitText;
             limitText = wxReplace(limitText, L"/", L"/" + playMoneyMark);
         }
     }
-    else if (!gameText.Contains(L"$") && !gameText.Contains(euroSign) && !gameText.Contains(rupeeSign) &&
-             !gameText.Contains(yuanSign) && !gameText.Contains(L"fpp") && !gameText.Contains(L"freeroll"))
+    else if (!has(gameText, "$") && !gameText.Contains(euroSign) && !gameText.Contains(rupeeSign) &&
+             !gameText.Contains(yuanSign) && !has(gameText, "fpp") && !has(gameText, "freeroll"))
     {
         wxString b = wxGetBetween(getFileName(), L"$", L".txt", 0, 0);
         if (b.empty())
         {
-            if (gameText.Contains(L" hold'em"))
+            if (has(gameText, " hold'em"))
                 b = before(gameText, L" hold'em");
-            else if (gameText.Contains(L" omaha"))
+            else if (has(gameText, " omaha"))
                 b = before(gameText, L" omaha");
             b = wxReplace(b, L" + ", L"+");
             b = wxReplace(b, L"+", L"+" + playMoneyMark);
@@ -408,13 +416,13 @@ void GGPokerHandHistory::processGameInfo(wxString line)
     }
 
     wxString kind;
-    if (gameText.Contains(L"no limit") || gameText.Contains(L"(nl "))
+    if (has(gameText, "no limit") || has(gameText, "(nl "))
         kind = L" NL";
-    else if (gameText.Contains(L"pot limit"))
+    else if (has(gameText, "pot limit"))
         kind = L" PL";
 
     capAmount = 0;
-    if (!tournament && line.Contains(L" Cap -"))
+    if (!tournament && has(line, " Cap -"))
         capAmount = convertCurrencyToDollars(wxGetBetween(line, L" - ", L" Cap ", 0, 0));
 
     if (!kind.empty())
@@ -427,7 +435,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
             if (slash != wxString::npos)
             {
                 wxString big = wxReplace(limitText.Mid(slash + 1), L".00", L"");
-                if (big.Contains(L"/"))
+                if (has(big, "/"))
                     big = big.BeforeFirst('/');
                 stakeBigBlind = convertCurrencyToDollars(big);
                 auto recognised = [this](const wxString& c) {
@@ -497,7 +505,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         if (betsExceededChips)
             flags |= bit(34);
     }
-    if (number.StartsWith(L"AF"))
+    if (startsWith(number, "AF"))
         flags |= bit(39);
     handFlags = flags;
     onHandBegin(number, handTime, handFlags);
@@ -509,18 +517,18 @@ void GGPokerHandHistory::processTableInfo(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (!line.StartsWith(L"Table"))
+    if (!startsWith(line, "Table"))
         return;
     headerText += L"\n" + line;
-    if (line.Contains(L"'"))
+    if (has(line, "'"))
     {
         const wxString rest = after(line, L"'");
-        tableName = rest.Contains(L"' ") ? before(rest, L"' ") : rest;
+        tableName = has(rest, "' ") ? before(rest, L"' ") : rest;
     }
     else
         tableName = before(line, L"' ");
-    stealthTable = line.Contains(L" (Stealth)");
-    if (tableName.StartsWith(L"RushAndCash"))
+    stealthTable = has(line, " (Stealth)");
+    if (startsWith(tableName, "RushAndCash"))
     {
         tableName = L"RushAndCash";
         fastFold = true;
@@ -528,7 +536,7 @@ void GGPokerHandHistory::processTableInfo(const wxString& line)
     }
     else if (fastFold)
         limitText += L" FAST";
-    if (tournamentNumber.empty() && handNumber.StartsWith(L"AF"))
+    if (tournamentNumber.empty() && startsWith(handNumber, "AF"))
         limitText += L" AOF";
     maxSeats = 0;
     const int max = wxFind(line, L"-max", 0);

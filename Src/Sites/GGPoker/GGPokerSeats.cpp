@@ -8,36 +8,40 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 void GGPokerHandHistory::processPlayers(const wxString& received)
 {
     if (!verifyLine(received, true))
         return;
     const wxString line = fixCurrency(received);
-    if (line.Contains(L": posts "))
+    if (has(line, ": posts "))
     {
         processPost(line, received);
         return;
     }
-    if (line.Contains(L": straddle "))
+    if (has(line, ": straddle "))
     {
         const wxString name = trimmedLeft(before(line, L": straddle"));
         wxString rest = line;
-        if (rest.EndsWith(L" and is all-in"))
+        if (endsWith(rest, " and is all-in"))
             rest = trimmedRight(rest.Left(rest.length() - 14));
         straddleSeen = true;
-        addStraddle(name, convertCurrencyToDollars(lastWord(rest)), received.Contains(L"is all-in"));
+        addStraddle(name, convertCurrencyToDollars(lastWord(rest)), has(received, "is all-in"));
         return;
     }
-    if (line.Contains(L"takes the add-on and receives"))
+    if (has(line, "takes the add-on and receives"))
     {
         const wxString name = trimmed(before(line, L"takes the add-on and receives"));
         onTnySumAddons(name, 1, convertCurrencyToDollars(after(line, L"chips for ")), 0);
         return;
     }
-    if (line.Contains(L": unknown ") && !line.Contains(L" in chips)"))
+    if (has(line, ": unknown ") && !has(line, " in chips)"))
     {
         const wxString name = trimmedLeft(before(line, L": unknown "));
         const double amount = convertCurrencyToDollars(lastWord(line));
@@ -59,15 +63,15 @@ void GGPokerHandHistory::processPlayers(const wxString& received)
         processSeat(line);
         return;
     }
-    if (line.StartsWith(L"Cash Drop to Pot : total "))
+    if (startsWith(line, "Cash Drop to Pot : total "))
     {
         onStartingPot(convertCurrencyToDollars(trimmed(line.Mid(25))));
         return;
     }
-    if (!line.StartsWith(L"*** "))
+    if (!startsWith(line, "*** "))
         return;
 
-    if (!anteText.empty() && limitText.Contains(L" "))
+    if (!anteText.empty() && has(limitText, " "))
     {
         wxString limit = limitText.BeforeFirst(' ') + L" Ante " + anteText + L" " + limitText.AfterFirst(' ');
         limit = wxReplace(limit, L"  ", L" ");
@@ -88,7 +92,7 @@ void GGPokerHandHistory::processPlayers(const wxString& received)
 void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& received)
 {
     wxString line = postLine;
-    if (line.EndsWith(L" and is all-in"))
+    if (endsWith(line, " and is all-in"))
     {
         line = line.Left(line.length() - 14);
         postAllIn = true;
@@ -100,9 +104,9 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
     if (stack != stackByPlayer.end() && std::abs(stack->second - amount) < 0.001)
         postEqualsStack = true;
     const wxString kindWord = after(line, L": posts ").BeforeFirst(' ');
-    const bool allIn = received.Contains(L"is all-in");
+    const bool allIn = has(received, "is all-in");
 
-    if (line.Contains(L" ante "))
+    if (has(line, " ante "))
     {
         if (convertCurrencyToDollars(anteText) < amount)
             anteText = amountText;
@@ -159,7 +163,7 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
         bigBlindPosted = amount;
         if (tournamentNumber.empty())
         {
-            if (limitText.StartsWith(L"P"))
+            if (startsWith(limitText, "P"))
             {
                 // The currency of the post names the play-money mark's real currency.
                 const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(amountText));
@@ -192,9 +196,9 @@ void GGPokerHandHistory::processSeat(const wxString& line)
     const int colon = wxFind(line, L":", 0);
     const int seat = wxGetAsInt(wxGetBetween(line, L" ", L":", 0, 0), 10, 0);
     double bounty = 0;
-    if (line.Contains(L" bounty)"))
+    if (has(line, " bounty)"))
     {
-        if (limitText.StartsWith(L"P|"))
+        if (startsWith(limitText, "P|"))
         {
             const int end = wxFind(line, L" bounty)", 0);
             const int blank = wxFindReverse(line, L" ", end);
@@ -206,13 +210,13 @@ void GGPokerHandHistory::processSeat(const wxString& line)
         bounty = convertCurrencyToDollars(trimmedRight(wxGetBetweenReverse(line, L", ", L" bounty)", 0, 0)));
     }
     int end = line.rfind(L" (") == wxString::npos ? -1 : static_cast<int>(line.rfind(L" ("));
-    if (line.Contains(L"moved from another table") && end > 0)
+    if (has(line, "moved from another table") && end > 0)
         end = wxFindReverse(line, L" (", end);
-    if (!line.Contains(L"out of hand ") && colon >= 0 && end > colon + 2)
+    if (!has(line, "out of hand ") && colon >= 0 && end > colon + 2)
     {
         wxString name = line.Mid(colon + 2, end - colon - 2);
         bool replaced = false;
-        if (stealthTable && countOf(name, ' ') >= 2 && line.EndsWith(L")"))
+        if (stealthTable && countOf(name, ' ') >= 2 && endsWith(line, ")"))
         {
             const size_t open = name.rfind('(');
             if (open != wxString::npos)
@@ -222,12 +226,12 @@ void GGPokerHandHistory::processSeat(const wxString& line)
                 replaced = true;
             }
         }
-        if (name.Contains(L"]") || name.Contains(L"["))
+        if (has(name, "]") || has(name, "["))
             seatNameHasBracket = true;
         wxString stackText = line.Mid(static_cast<size_t>(end + 2));
         const wxString tail = stackText;
         stackText = stackText.BeforeFirst(' ');
-        if (tail.Contains(L"energy") || tail.Contains(L"Reload") || tail.Contains(L"X-Ray"))
+        if (has(tail, "energy") || has(tail, "Reload") || has(tail, "X-Ray"))
         {
             addTournamentFlag(TourneyDetect::TFLAG_POWERUP);
             if (!tournamentFlags.Contains(TourneyDetect::TFLAG_SNG))
@@ -246,10 +250,10 @@ void GGPokerHandHistory::processSeat(const wxString& line)
         committedByPlayer[name] = 0;
         stackByPlayer[name] = stack;
         ++playerCount;
-        if (name.Contains(L": "))
+        if (has(name, ": "))
             seatNameHasColon = true;
     }
-    if (line.Contains(L"bounty)") && !tournamentFlags.Contains(TourneyDetect::TFLAG_PROGBOUNT))
+    if (has(line, "bounty)") && !tournamentFlags.Contains(TourneyDetect::TFLAG_PROGBOUNT))
     {
         tournamentFlags += TourneyDetect::TFLAG_PROGBOUNT;
         setTableTypeInfo();

@@ -8,8 +8,12 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -21,7 +25,7 @@ void GGPokerHandHistory::processPreflop(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.StartsWith(L"Dealt to "))
+    if (startsWith(line, "Dealt to "))
     {
         const wxString rest = line.Mid(9);
         const size_t bracket = rest.rfind(L" [");
@@ -47,7 +51,7 @@ void GGPokerHandHistory::processFlop(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(L" FLOP ***"))
+    if (has(line, " FLOP ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 3)
@@ -74,7 +78,7 @@ void GGPokerHandHistory::processTurn(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(L" TURN ***"))
+    if (has(line, " TURN ***"))
     {
         if (!flopSeen)
             processAbsentFlop(line);
@@ -105,7 +109,7 @@ void GGPokerHandHistory::processRiver(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(L" RIVER ***"))
+    if (has(line, " RIVER ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 1)
@@ -117,7 +121,7 @@ void GGPokerHandHistory::processRiver(const wxString& line)
         }
         return;
     }
-    if (isActionLine(line) && !line.Contains(L": shows"))
+    if (isActionLine(line) && !has(line, ": shows"))
     {
         wxString player;
         e_action kind = e_none;
@@ -139,7 +143,7 @@ bool GGPokerHandHistory::isActionLine(const wxString& line)
                 onReplayerMessage(line);
                 return true;
             }
-    return line.Contains(L": ");
+    return has(line, ": ");
 }
 
 void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_action& kind, double& amount,
@@ -149,7 +153,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     kind = e_none;
     amount = 0;
     allIn = false;
-    if (input.Contains(L"Receives Cashout"))
+    if (has(input, "Receives Cashout"))
     {
         const wxString name = before(input, L":");
         const double paid = convertCurrencyToDollars(wxGetBetween(input, L"Receives Cashout (", L")", 0, 0));
@@ -157,21 +161,21 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
         onPayout(name, paid, 0);
         return;
     }
-    if (input.Contains(L"Pays Cashout Risk"))
+    if (has(input, "Pays Cashout Risk"))
     {
         cashoutRiskByPlayer[before(input, L":")] =
             convertCurrencyToDollars(wxGetBetween(input, L"Cashout Risk (", L")", 0, 0));
         return;
     }
     wxString line = fixCurrency(input);
-    if (line.Contains(L"Bet & Muck folds"))
+    if (has(line, "Bet & Muck folds"))
         line = wxReplace(line, L"Bet & Muck folds", L"folds");
     else
         line = wxReplace(line, L"Bet & Muck", L"bets");
 
     wxString name = trimmedLeft(before(line, L": "));
     bool capReached = false;
-    if (line.Contains(L" and has reached the "))
+    if (has(line, " and has reached the "))
     {
         line = before(line, L" and has reached the ");
         capReached = true;
@@ -213,7 +217,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
         if (showCards(line, name, false))
             return;
     }
-    else if (line.Contains(L" to ") && !line.EndsWith(L"EV Cashout"))
+    else if (has(line, " to ") && !endsWith(line, "EV Cashout"))
     {
         found = e_raise;
         raises = true;
@@ -224,7 +228,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     if (parseState == statePreflop)
     {
         wxString check = line;
-        if (check.EndsWith(L" and is all-in"))
+        if (endsWith(check, " and is all-in"))
             check = wxReplace(check, L" and is all-in", L"");
         if (found == e_call && preflopCallCount == 0)
         {
@@ -258,7 +262,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
             ++preflopRaiseCount;
     }
 
-    bool isAllIn = line.Contains(L" and is all-in");
+    bool isAllIn = has(line, " and is all-in");
     if (isAllIn && tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP))
     {
         line = wxReplace(line, L" (and freezes the current board cards)", L"");
@@ -271,7 +275,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     if (found == e_call || found == e_bet || found == e_raise)
     {
         wxString words = line;
-        if (!tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP) && words.EndsWith(L" and is all-in"))
+        if (!tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP) && endsWith(words, " and is all-in"))
             words = words.Left(words.length() - 14);
         value = convertCurrencyToDollars(lastWord(words));
     }
@@ -322,18 +326,18 @@ bool GGPokerHandHistory::showCards(const wxString& line, const wxString& player,
 
 int GGPokerHandHistory::boardIndex(const wxString& line)
 {
-    if (line.StartsWith(L"*** SECOND "))
+    if (startsWith(line, "*** SECOND "))
         return 1;
-    if (line.StartsWith(L"*** THIRD "))
+    if (startsWith(line, "*** THIRD "))
         return 2;
-    if (line.StartsWith(L"*** FOURTH "))
+    if (startsWith(line, "*** FOURTH "))
         return 3;
     return 0;
 }
 
 void GGPokerHandHistory::processAbsentFlop(const wxString& line)
 {
-    if (flopSeen || !line.StartsWith(L"*** TURN *** [") || countOf(line, '[') <= 1)
+    if (flopSeen || !startsWith(line, "*** TURN *** [") || countOf(line, '[') <= 1)
         return;
     const wxStringArray words = wxTokenize(wxGetBetween(line, L"[", L"]", 0, 0), L" ", false);
     if (words.getCount() != 3)
@@ -345,46 +349,46 @@ void GGPokerHandHistory::processAbsentFlop(const wxString& line)
 
 void GGPokerHandHistory::checkNextSection(const wxString& line)
 {
-    if (line.Contains(L"said, \""))
+    if (has(line, "said, \""))
         return;
-    if (line.StartsWith(L"*** "))
+    if (startsWith(line, "*** "))
     {
-        if (line.StartsWith(L"*** HOLE "))
+        if (startsWith(line, "*** HOLE "))
         {
             preflopRaiseCount = 0;
             flopSeen = false;
             parseState = statePreflop;
         }
-        else if (line.Contains(L" FLOP ***"))
+        else if (has(line, " FLOP ***"))
         {
-            if (line.EndsWith(L" FLOP ***") && (handFlags & ALL_IN_OR_FOLD))
+            if (endsWith(line, " FLOP ***") && (handFlags & ALL_IN_OR_FOLD))
                 return;
-            if (!line.StartsWith(L"*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateFlop;
             processFlop(line);
         }
-        else if (line.Contains(L" TURN ***"))
+        else if (has(line, " TURN ***"))
         {
-            if (!line.StartsWith(L"*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateTurn;
             processTurn(line);
         }
-        else if (line.Contains(L" RIVER ***"))
+        else if (has(line, " RIVER ***"))
         {
-            if (!line.StartsWith(L"*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateRiver;
             processRiver(line);
         }
-        else if (line.Contains(L" FIRST SHOW DOWN ***") || line.Contains(L" SECOND SHOW DOWN ***") ||
-                 line.Contains(L" FIRST SHOWDOWN ***") || line.Contains(L" SECOND SHOWDOWN ***"))
+        else if (has(line, " FIRST SHOW DOWN ***") || has(line, " SECOND SHOW DOWN ***") ||
+                 has(line, " FIRST SHOWDOWN ***") || has(line, " SECOND SHOWDOWN ***"))
             multipleShowdowns = true;
-        else if (parseState != stateSummary && line.StartsWith(L"*** SUMMARY"))
+        else if (parseState != stateSummary && startsWith(line, "*** SUMMARY"))
         {
             parseState = stateSummary;
             onActionEnd();
         }
     }
-    if (line.Contains(L": shows") || line.Contains(L": mucks") || line.Contains(L" collected "))
+    if (has(line, ": shows") || has(line, ": mucks") || has(line, " collected "))
     {
         parseState = stateSummary;
         onActionEnd();
@@ -394,7 +398,7 @@ void GGPokerHandHistory::checkNextSection(const wxString& line)
 
 bool GGPokerHandHistory::processUncalled(const wxString& line)
 {
-    if (!line.StartsWith(L"Uncalled bet "))
+    if (!startsWith(line, "Uncalled bet "))
         return false;
     const double amount = convertCurrencyToDollars(fixCurrency(wxGetBetween(line, L"(", L")", 0, 0)));
     const wxString name = after(line, L" returned to ");

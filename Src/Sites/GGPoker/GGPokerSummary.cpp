@@ -11,8 +11,12 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -58,7 +62,7 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         return;
     const wxString line = fixCurrency(input);
 
-    if (line.Contains(L"cashed out the hand"))
+    if (has(line, "cashed out the hand"))
     {
         const wxString name = before(line, L" cashed out");
         const wxStringArray parts = wxTokenize(after(line, L"the hand for "), L"|", true);
@@ -67,7 +71,7 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         cashoutByPlayer[name] = paid;
         onPayout(name, paid, fee);
     }
-    else if (line.Contains(L"EV Cashout"))
+    else if (has(line, "EV Cashout"))
     {
         const wxString name = wxGetBetween(line, L": ", L" ", 0, 0);
         const auto paid = cashoutByPlayer.find(name);
@@ -87,11 +91,11 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         }
     }
 
-    if (line.Contains(L"collected"))
+    if (has(line, "collected"))
     {
         const wxString name = before(line, L" collected");
         const wxString rest = after(line, L"collected ");
-        const double amount = rest.Contains(L" ") ? convertCurrencyToDollars(rest.BeforeFirst(' ')) : 0;
+        const double amount = has(rest, " ") ? convertCurrencyToDollars(rest.BeforeFirst(' ')) : 0;
         bool found = false;
         for (winner_info& winner : bufferedWinners)
             if (winner.name == name)
@@ -109,10 +113,10 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         }
     }
 
-    const bool seatLine = !line.Contains(L": shows [") && isSeatLine(line);
+    const bool seatLine = !has(line, ": shows [") && isSeatLine(line);
     if (seatLine)
         processSummarySeat(line);
-    else if (line.StartsWith(L"Total "))
+    else if (startsWith(line, "Total "))
         processPotLine(line);
     else if (!(!endedHandNumber.empty() && line.Contains(endedHandNumber)) && isHandHeader(line))
     {
@@ -120,7 +124,7 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         pushLine(line, false, false);
     }
 
-    if (line.Contains(L": shows"))
+    if (has(line, ": shows"))
     {
         wxString player;
         e_action kind = e_none;
@@ -128,7 +132,7 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         bool allIn = false;
         parseAction(line, player, kind, amount, allIn);
     }
-    if (line.Contains(L": doesn't show hand"))
+    if (has(line, ": doesn't show hand"))
         onShowdown(before(line, L":"), Array<wxString>(), true);
     else
         processTournamentFinish(line);
@@ -139,10 +143,10 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
     flushBufferedTournamentSummaryPlaces();
     const wxString asStood = line;
 
-    if (line.Contains(L" showed ") && line.Contains(L" and lost ") && !line.Contains(L" and won "))
+    if (has(line, " showed ") && has(line, " and lost ") && !has(line, " and won "))
     {
         wxString name = wxGetBetween(line, L": ", L" showed ", 0, 0);
-        if (name.Contains(L"("))
+        if (has(name, "("))
         {
             const wxString remark = L" (" + wxGetBetween(name, L"(", L")", 0, 0) + L")";
             name = wxReplace(name, remark, L"");
@@ -186,9 +190,9 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
 
     if (!anteText.empty() && blindPostCount <= 1)
     {
-        if (bigBlindPosted < 0.001 && asStood.Contains(L"(big blind)"))
+        if (bigBlindPosted < 0.001 && has(asStood, "(big blind)"))
             onBlindPostBig(player, 0, 0);
-        else if (smallBlindPosted < 0.001 && asStood.Contains(L"(small blind)"))
+        else if (smallBlindPosted < 0.001 && has(asStood, "(small blind)"))
             onBlindPostSmall(player, 0, 0);
     }
 
@@ -196,13 +200,13 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
     if (cards != wxString::npos)
     {
         bool show = true;
-        if (player.Contains(L"["))
+        if (has(player, "["))
         {
             const size_t name = line.find(player);
             show = name != wxString::npos && line.find(L" [", name + player.length()) != wxString::npos;
         }
         if (show)
-            onShowdown(player, extractCards(line), asStood.Contains(L"mucked ["));
+            onShowdown(player, extractCards(line), has(asStood, "mucked ["));
     }
 
     for (size_t i = 0; i < outcomes.size(); ++i)
@@ -231,7 +235,7 @@ void GGPokerHandHistory::processPotLine(const wxString& line)
     potTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Total pot", '|'));
     jackpotTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Jackpot", '|')) +
                    convertCurrencyToDollars(getDelimitedTokens(line, L"Bingo", '|'));
-    if (line.Contains(L" Rake"))
+    if (has(line, " Rake"))
     {
         rakeTotal = convertCurrencyToDollars(after(line, L" Rake"));
         if (rakeTotal <= 0.001)
@@ -258,11 +262,11 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
 {
     if (tournamentNumber.empty())
         return;
-    const bool stepWin = line.Contains(L" wins a 'Step ") || wildcardStepWin(line);
-    const bool moneyWin = line.Contains(L" wins a '$");
-    if (!line.Contains(L" the tournament ") && !line.Contains(L" wins an entry ") && !stepWin && !moneyWin)
+    const bool stepWin = has(line, " wins a 'Step ") || wildcardStepWin(line);
+    const bool moneyWin = has(line, " wins a '$");
+    if (!has(line, " the tournament ") && !has(line, " wins an entry ") && !stepWin && !moneyWin)
         return;
-    if (line.Contains(L" finished the tournament in "))
+    if (has(line, " finished the tournament in "))
     {
         wxString place = wxGetBetween(line, L" in ", L" place", 0, 0);
         place = place.length() >= 2 ? place.Left(place.length() - 2) : wxString();
@@ -271,7 +275,7 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
             winnings = winnings.Left(winnings.length() - 1);
         appendPlace(before(line, L" finished"), place, fixCurrency(trimmed(winnings)), line);
     }
-    else if (line.Contains(L" wins the tournament"))
+    else if (has(line, " wins the tournament"))
     {
         const wxString winnings = fixCurrency(trimmed(wxGetBetween(line, L"and receives ", L" - ", 0, 0)));
         const wxString name = before(line, L" wins");
@@ -280,7 +284,7 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
             onTnySumBounties(name, 1, true);
         appendPlace(name, L"1", winnings, line);
     }
-    else if (line.Contains(L" wins an entry ") || stepWin || moneyWin)
+    else if (has(line, " wins an entry ") || stepWin || moneyWin)
     {
         const wxString name = before(line, L" wins ");
         double winnings = moneyWin ? convertCurrencyToDollars(fixCurrency(trimmed(wxGetBetween(line, L" wins a '$", L" ", 0, 0))))
@@ -296,7 +300,7 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
                     winnings = record.winnings;
                 found = true;
             }
-        if (line.Contains(L"Step "))
+        if (has(line, "Step "))
         {
             addTournamentFlag(TourneyDetect::TFLAG_STEPS);
             addTournamentFlag(TourneyDetect::TFLAG_SNG);
@@ -318,6 +322,6 @@ void GGPokerHandHistory::appendPlace(const wxString& name, const wxString& place
     record.winnings = convertCurrencyToDollars(winningsText);
     record.line = line;
     bufferedPlaces.add(record);
-    if (!buyinText.empty() && !winningsText.empty() && buyinText[0] != winningsText[0] && !buyinText.StartsWith(L"SC"))
+    if (!buyinText.empty() && !winningsText.empty() && buyinText[0] != winningsText[0] && !startsWith(buyinText, "SC"))
         fixBuyinCurrency(winningsText, false);
 }

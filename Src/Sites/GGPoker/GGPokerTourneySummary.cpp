@@ -13,8 +13,12 @@
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerServices.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -33,7 +37,7 @@ void GGPokerHandHistory::processTnySumInfo(wxString line, bool flag)
     tnySumDateText.clear();
     bufferedPlaces = {};
     heroPlace = -1;
-    spinAndGold = line.Contains(L"Spin & Gold ") || line.Contains(L"Spin&Gold");
+    spinAndGold = has(line, "Spin & Gold ") || has(line, "Spin&Gold");
     line = wxReplace(line, L",\"", L", \"");
     tournamentNumber = wxGetBetween(line, L"#", L", ", 0, 0);
     if (tournamentNumber.empty())
@@ -66,11 +70,11 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.Contains(L"Rs. ") || line.Contains(rupeeSign) || line.Contains(L"IST ["))
+    if (has(line, "Rs. ") || line.Contains(rupeeSign) || has(line, "IST ["))
         rupeeHand = true;
 
-    if (line.StartsWith(L" ") || line.StartsWith(L"1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
-        line.StartsWith(L"There are no personal statistics") || line.Contains(L": Hero,"))
+    if (startsWith(line, " ") || startsWith(line, "1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
+        startsWith(line, "There are no personal statistics") || has(line, ": Hero,"))
     {
         if (!tnySumDateText.empty())
         {
@@ -87,18 +91,18 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         return;
     }
 
-    if (line.StartsWith(L"Tournament started"))
+    if (startsWith(line, "Tournament started"))
     {
         tnySumDateText = after(line, L"started ");
         onTnySumPrizePool(tnySumPrizePool);
     }
-    else if (line.StartsWith(L"Tournament finished") || line.StartsWith(L"Tournament is still in progress"))
+    else if (startsWith(line, "Tournament finished") || startsWith(line, "Tournament is still in progress"))
     {
-        const bool finished = line.StartsWith(L"Tournament finished");
+        const bool finished = startsWith(line, "Tournament finished");
         wxString endText;
         if (finished)
         {
-            if (line.Contains(L"["))
+            if (has(line, "["))
             {
                 endText = wxGetBetween(line, L"[", L"]", 0, 0);
                 if (endText.empty())
@@ -106,7 +110,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
             }
             else
             {
-                endText = line.Contains(L"finished ") ? after(line, L"finished ") : line.Mid(8);
+                endText = has(line, "finished ") ? after(line, L"finished ") : line.Mid(8);
                 endText = wxReplace(endText, L" -", L"");
             }
         }
@@ -141,12 +145,12 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         bufferedPlaces.allocate(0, room);
         setTableTypeInfo();
     }
-    else if (line.StartsWith(L"Total Prize Pool:"))
+    else if (startsWith(line, "Total Prize Pool:"))
     {
         wxString pool = wxGetBetween(line, L"Pool: ", L" ", 0, 0);
         if (pool.empty())
             pool = after(line, L"Pool: ");
-        if (line.Contains(L"Stadium Series"))
+        if (has(line, "Stadium Series"))
             tournamentFlags += TourneyDetect::TFLAG_SATELLITE;
         if (!pool.empty())
         {
@@ -172,7 +176,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         }
     }
 
-    if (line.Contains(L"Target Tournament "))
+    if (has(line, "Target Tournament "))
     {
         wxString buyin;
         wxString fee;
@@ -185,7 +189,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         else
             tnySumBuyin = tnySumFee = 0;
     }
-    else if (line.StartsWith(L"Freeroll") || line.Contains(L"FPP"))
+    else if (startsWith(line, "Freeroll") || has(line, "FPP"))
     {
         buyinText = feeText = L"$0";
         onTnySumBuyin(L"$0", L"$0", false);
@@ -193,7 +197,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
     else if (line.Lower().StartsWith(L"buy-in"))
     {
         wxString t = after(line, L":");
-        if (t.Contains(L"Rs. "))
+        if (has(t, "Rs. "))
         {
             rupeeHand = true;
             t = fixCurrency(t);
@@ -203,7 +207,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         t = wxReplace(t, L"$0.047+$0.003", L"$0.05+$0.00");
         t = wxReplace(t, L"$0.125+$0.02+$0.105", L"$0.13+$0.02+$0.10");
         setBuyinFee(t, L"+");
-        if (feeText.Contains(L"/"))
+        if (has(feeText, "/"))
         {
             onTnySumBounty(convertCurrencyToDollars(feeText.BeforeFirst('/')));
             tournamentFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -224,7 +228,7 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
                                               wxString& currency, wxString label)
 {
     (void)label;
-    if (line.EndsWith(L"FPP"))
+    if (endsWith(line, "FPP"))
     {
         buyin = fee = L"$0";
         return true;
@@ -276,14 +280,14 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
 
 bool GGPokerHandHistory::summarySuffix(const wxString& line)
 {
-    if (line.StartsWith(L"You made ") && line.Contains(L"re-entries"))
+    if (startsWith(line, "You made ") && has(line, "re-entries"))
     {
         const int n = wxGetAsInt(wxGetBetween(line, L"You made ", L" re-entries", 0, 0), 10, 0);
         onTnySumRebuys(L"Hero", n,
                        n * (convertCurrencyToDollars(buyinText) + convertCurrencyToDollars(feeText) + bountyAmount), 0.0,
                        false);
     }
-    if (line.StartsWith(L"You finished"))
+    if (startsWith(line, "You finished"))
     {
         const wxString placeText = wxGetBetween(line, L" in ", L" place", 0, 0);
         if (placeText.length() > 2)
@@ -294,7 +298,7 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
         }
         return true;
     }
-    if (line.StartsWith(L"You collected") && line.Contains(L"bounties"))
+    if (startsWith(line, "You collected") && has(line, "bounties"))
     {
         addTournamentFlag(TourneyDetect::TFLAG_BOUNTY);
         const wxString count = wxGetBetween(line, L"collected ", L" bounties", 0, 0);
@@ -308,7 +312,7 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
             onTnySumEnd();
         return true;
     }
-    if (previousLine.StartsWith(L"You finished"))
+    if (startsWith(previousLine, "You finished"))
         m_lines += L"\n";
     return false;
 }
@@ -326,7 +330,7 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         return record;
     };
 
-    if (!line.empty() && line.Contains(L":") && line.Contains(L",") && line.EndsWith(L"Entry"))
+    if (!line.empty() && has(line, ":") && has(line, ",") && endsWith(line, "Entry"))
     {
         const wxString name = wxGetBetween(line, L": ", L",", 0, 0);
         tnySumPlaceText = name;
@@ -345,11 +349,11 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
             return;
         }
     }
-    else if (line.Contains(L":") && line.Contains(L","))
+    else if (has(line, ":") && has(line, ","))
         tnySumPlaceText = wxGetBetween(line, L": ", L",", 0, 0);
     else if (heroPlace != -1 && !tnySumPlaceText.empty() &&
-             (line.StartsWith(L"You received a total") || line.Contains(L"and received a total of") ||
-              line.Contains(L"have advanced to")))
+             (startsWith(line, "You received a total") || has(line, "and received a total of") ||
+              has(line, "have advanced to")))
     {
         const size_t of = line.rfind(L"of ");
         const size_t dot = line.rfind('.');
@@ -359,22 +363,22 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const double winnings = convertCurrencyToDollars(amountText);
         TourneyDetect::registerBountyFromTourneySummary(SITE_ID,
                                                        tournamentNumber, tnySumPlaceText, winnings, 0.0);
-        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, line.Contains(L"have advanced to")));
+        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, has(line, "have advanced to")));
     }
 
     // General result line.
     const wxString placeText = trimmed(before(line, L":"));
     wxString w = line;
-    if (w.EndsWith(L")") && w.Contains(L"("))
+    if (endsWith(w, ")") && has(w, "("))
         w = w.BeforeLast('(');
     w = trimmedRight(fixCurrency(w));
     const int c = wxFind(w, L": ", 0);
-    const int o = w.Contains(L"(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
+    const int o = has(w, "(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
     if (c < 0 || o < 0 || o - c - 3 <= 0)
         return;
     wxString name = w.Mid(static_cast<size_t>(c + 2), static_cast<size_t>(o - c - 3));
 
-    if (name.EndsWith(L"]"))
+    if (endsWith(name, "]"))
     {
         const int k = wxGetAsInt(wxGetBetweenReverse(name, L" [", L"]", 0, 0), 10, 0);
         if (k >= 1 && k <= 50)
@@ -398,16 +402,16 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const size_t nameAt = w.find(name, static_cast<size_t>(c));
         const wxString r = nameAt == wxString::npos ? wxString() : w.Mid(nameAt + name.length());
         int extra = countOf(r, ')') - countOf(r, '(');
-        while (extra-- > 0 && name.Contains(L"("))
+        while (extra-- > 0 && has(name, "("))
             name = trimmedRight(name.BeforeLast('('));
     }
-    if (name.EndsWith(L", "))
+    if (endsWith(name, ", "))
         name = name.Left(name.length() - 2);
 
     wxString a = wxGetBetweenReverse(w, L", ", L" (", 0, 0);
     auto hasMoney = [this](const wxString& text) {
-        return text.Contains(L"$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
-               text.Contains(L"SC");
+        return has(text, "$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
+               has(text, "SC");
     };
     if (a.empty())
     {
@@ -419,7 +423,7 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
             if (!hasMoney(a))
                 a.clear();
         }
-        else if (w.EndsWith(L"FPP") && buyinText.StartsWith(L"SC"))
+        else if (endsWith(w, "FPP") && startsWith(buyinText, "SC"))
             a = L"SC" + wxGetBetween(w, L", ", L" FPP", 0, 0);
         else
         {
@@ -430,15 +434,15 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     }
 
     bool ticket = false;
-    if (line.Contains(L"qualified for the target tournament"))
+    if (has(line, "qualified for the target tournament"))
     {
         const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(a));
         a = wxString::Format(L"%s%f", symbol, convertCurrencyToDollars(a) + tnySumBuyin + tnySumFee);
         ticket = true;
     }
-    else if (line.Contains(L"Tournament Ticket"))
+    else if (has(line, "Tournament Ticket"))
     {
-        if ((line.Contains(L"Fast Track Step") || line.Contains(L" Satellite)")) && line.Contains(L"- $"))
+        if ((has(line, "Fast Track Step") || has(line, " Satellite)")) && has(line, "- $"))
         {
             a = wxReplace(wxGetBetween(line, L"- $", L")", 0, 0), L"Satellite", L"");
             ticket = false;
@@ -455,9 +459,9 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     }
     else
     {
-        if (line.Contains(L"Series Ticket") && line.Contains(L"), $"))
+        if (has(line, "Series Ticket") && has(line, "), $"))
             a = wxGetBetween(line, L"), $", L" ", 0, 0);
-        else if (line.Contains(L"still playing"))
+        else if (has(line, "still playing"))
             a = wxReplace(a, L"playing", L"");
         else
             tnySumPrizeTotal -= convertCurrencyToDollars(a);
@@ -470,33 +474,33 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     const int place = wxGetAsInt(digits, 10, 0);
     a = trimmed(a);
     const double v = convertCurrencyToDollars(a);
-    if (!isRealMoney(a) && !a.StartsWith(L"SC"))
+    if (!isRealMoney(a) && !startsWith(a, "SC"))
     {
         if (isRealMoney(buyinText))
             a = wxString(buyinText[0]) + a;
-        else if (buyinText.StartsWith(L"SC"))
+        else if (startsWith(buyinText, "SC"))
             a = L"SC" + a;
         else
             a.clear();
     }
-    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !buyinText.Contains(L"SC"))
+    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !has(buyinText, "SC"))
         fixBuyinCurrency(a, true);
-    if (v == 0 && line.Contains(L","))
+    if (v == 0 && has(line, ","))
     {
         const size_t comma = line.rfind(',');
         if (line.length() - comma - 1 >= 4)
-            ticket = !line.EndsWith(L"FPP");
+            ticket = !endsWith(line, "FPP");
     }
     tourney_place_info record;
-    if (line.EndsWith(L"still playing"))
+    if (endsWith(line, "still playing"))
         record = recordFor(name, 0, 0, ticket);
     else
         record = recordFor(name, place, v, ticket);
-    if (record.name.Contains(L", $"))
+    if (has(record.name, ", $"))
         record.name = before(record.name, L", $");
     // "6th : Eve, still playing" names Eve: what the name reading keeps of the remark is
     // no part of the name.
-    if (line.EndsWith(L"still playing") && record.name.Contains(L", "))
+    if (endsWith(line, "still playing") && has(record.name, ", "))
         record.name = record.name.BeforeLast(',');
     bufferedPlaces.add(record);
     if (record.place >= 1000 && record.place % 1000 == 0)
@@ -602,7 +606,7 @@ void GGPokerHandHistory::flushBufferedTournamentSummaryPlaces()
             const wxString prize = after(bufferedPlaces[first].line, L"wins a ");
             if (!prize.empty())
                 for (int i = 0; i < count; ++i)
-                    if (i != first && bufferedPlaces[i].line.Contains(L"wins a") &&
+                    if (i != first && has(bufferedPlaces[i].line, "wins a") &&
                         after(bufferedPlaces[i].line, L"wins a ") == prize)
                         bufferedPlaces[i].place = 1;
         }
