@@ -136,11 +136,17 @@ std::vector<EventCase> handRows()
         {"a rebuy of $18 after 1 March 2016 is one buy-in and fee",
          tourneyHand() + "A re-buys and receives 1000 chips for $18\n" + showdownEnd(""),
          {"onTnySumPlace('A', 0, 0, false, 0, false)", "onTnySumRebuys('A', 1, 18, 0, false)"},
-         {"onTnySumPlace", "onTnySumRebuys", "onError"}},
+         {"onTnySumPlace", "onTnySumRebuys", "onError"}, "America/New_York"},
         {"before 1 March 2016 the fee is not part of the price",
          tourneyHand("2016/02/20 12:00:00") + "A re-buys and receives 1000 chips for $18\n" + showdownEnd(""),
          {"onTnySumPlace('A', 0, 0, false, 0, false)", "onTnySumRebuys('A', 2, 18, 0, false)"},
-         {"onTnySumPlace", "onTnySumRebuys", "onError"}},
+         {"onTnySumPlace", "onTnySumRebuys", "onError"}, "America/New_York"},
+        {"the fee counts from midnight of the computer's zone",
+         tourneyHand("2016/03/01 03:00:00") + "A re-buys and receives 1000 chips for $18\n" + showdownEnd(""),
+         {"onTnySumRebuys('A', 2, 18, 0, false)"}, {"onTnySumRebuys"}, "America/New_York"},
+        {"the same hand read in a zone east of UTC",
+         tourneyHand("2016/03/01 03:00:00") + "A re-buys and receives 1000 chips for $18\n" + showdownEnd(""),
+         {"onTnySumRebuys('A', 1, 18, 0, false)"}, {"onTnySumRebuys"}, "Asia/Tokyo"},
     };
 }
 }

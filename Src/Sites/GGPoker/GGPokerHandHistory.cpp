@@ -33,6 +33,10 @@ GGPokerHandHistory::GGPokerHandHistory(int siteId, const wxString& siteName, con
     rupeeSign = signOr(CurrencyManager::sm_inr, L"\u20B9");
     yuanSign = signOr(CurrencyManager::sm_cny, L"\u00A5");
     playMoneyMark = L"P";
+    // Both changes of the site happened at midnight of the computer's zone, as the parser
+    // finds it when it is made.
+    localTimeFrom = Time::ParseAsLocal(L"2022/12/16 00:00:00");
+    feeFrom = Time::ParseAsLocal(L"2016/03/01 00:00:00");
     GGPokerHandHistory::reset();
 }
 
@@ -250,8 +254,7 @@ bool GGPokerHandHistory::processRebuys(const wxString& line)
         onError(L"Date error - possible invalid file.");
         return false;
     }
-    static const wxDateTime feeCutOver = Time::ParseAsLocal(L"2016/03/01 00:00:00");
-    if (handTime.IsLaterThan(feeCutOver))
+    if (handTime.IsLaterThan(feeFrom))
         buyin += convertCurrencyToDollars(feeText);
     tourney_place_info& record = bufferedPlaces[index];
     if (buyin < 0.01)

@@ -62,10 +62,7 @@ wxDateTime GGPokerHandHistory::parseDateTime(const wxString& text)
 {
     // Hands were written in UTC until the client changed to the computer's time.
     const wxDateTime local = Time::ParseAsLocal(text);
-    // Read in the zone of the moment: a summary read after the zone changed compares with
-    // that zone's midnight.
-    const wxDateTime cutOver = Time::ParseAsLocal(L"2022/12/16 00:00:00");
-    if (local.IsValid() && cutOver.IsValid() && !local.IsEarlierThan(cutOver))
+    if (local.IsValid() && localTimeFrom.IsValid() && !local.IsEarlierThan(localTimeFrom))
         return local;
     wxString utc = text;
     if (!endsWith(utc, "UTC"))
