@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
@@ -51,7 +52,7 @@ const std::vector<SiteRow>& siteTable()
         {"EverleafInterface", nullptr},
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
-        {"GGPokerInterface", nullptr},
+        {"GGPokerInterface", &GGPokerInterface::create},
         {"BossInterface", nullptr},
         {"PokerMasterInterface", nullptr},
         {"CakeInterface", nullptr},

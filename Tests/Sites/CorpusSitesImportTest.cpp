@@ -4,6 +4,7 @@
 // site is one instantiation below.
 #include <gtest/gtest.h>
 
+#include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/SiteCorpusImport.h"
 
@@ -49,3 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"MPLO-6max-MTT-", "5 Card Omaha hands are not supported.", false}},
                                {{"concatenated.partial", "two cut-off hands have the next hand's header glued on"}}}),
     SiteCorpus::testName);
+
+// GGPoker cash and tournament hands: hold'em and Omaha stored, short-deck and five-card
+// Omaha refused as games the site's parser does not know; the empty file reads nothing.
+INSTANTIATE_TEST_SUITE_P(CorpusGGPoker, CorpusSiteImport,
+                         testing::Values(SiteCorpus{"GGPoker",
+                                                    GGPokerInterface::SITE_ID,
+                                                    {"fpdb/cash/GGPoker/Flop", "fpdb/tour/GGPoker/Flop"},
+                                                    {"Poker Hand #"},
+                                                    {{"NL-ShortDeck-", "Unrecognized game type: "},
+                                                     {"/PLO5-", "Unrecognized game type: "}},
+                                                    {}}),
+                         SiteCorpus::testName);

@@ -11,6 +11,7 @@
 
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Support/SiteCorpusImport.h"
 #include "Support/SiteTestKit.h"
 
 namespace
@@ -180,4 +181,34 @@ TEST(SiteTestKit, MoneyJudgementSeesMoneyThatDoesNotAddUp)
     EXPECT_NE(judgeMoney(hand(4, 2, 0, 2, 0.15, 0)), "") << "rake paid out to the winner";
     EXPECT_NE(judgeMoney(hand(3.85, 2, 0, 1, 0.15, 0)).find("B won 0.0000 put in 1.0000"), std::string::npos);
     EXPECT_EQ(judgeMoney(hand(29.6, 20, 0, 20, 10, 0), 0.5), "") << "a site rounding whole chips";
+}
+
+// The corpus test counts hands by their header lines alone and names a hand refused at its
+// header by the number on that line.
+TEST(SiteCorpusCount, CountsHeaderLinesAndNamesTheHandOfARefusedHeader)
+{
+    const std::vector<std::string> headers = {"Poker Hand #"};
+    const wxString text = "Poker Hand #SD1: ShortDeck\r\nSeat 1: A\r\n\r\nRun It Once Poker Hand #2: x\n"
+                          "Poker Hand #TM3: Tournament\n  Poker Hand #4 indented\nPoker Hand #OM5 - no colon";
+    EXPECT_EQ(SiteCorpusImport::countHands(text, headers), 3);
+    EXPECT_EQ(SiteCorpusImport::countHands("", headers), 0);
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 1, headers), "SD1");
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 5, headers), "TM3");
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 7, headers), "OM5");
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 2, headers), "") << "not a header";
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 0, headers), "");
+    EXPECT_EQ(SiteCorpusImport::handAtLine(text, 99, headers), "");
+
+    EXPECT_EQ(SiteCorpusImport::nameHand("/c/f.txt: (Line #5): Unrecognized game type: x", "/c/f.txt", text, headers),
+              "/c/f.txt: #TM3 (Line #5): Unrecognized game type: x");
+    EXPECT_EQ(SiteCorpusImport::nameHand("/c/f.txt: #9 (Line #5): why", "/c/f.txt", text, headers),
+              "/c/f.txt: #9 (Line #5): why") << "named by the parser already";
+    EXPECT_EQ(SiteCorpusImport::nameHand("/c/f.txt: (Line #2): why", "/c/f.txt", text, headers),
+              "/c/f.txt: (Line #2): why") << "no header on that line: left unnamed";
+
+    // UTF-16 with its mark, UTF-8 with its mark, and Windows-1252.
+    const std::string wide = std::string("\xFF\xFE", 2) + std::string("P\0o\0k\0", 6);
+    EXPECT_EQ(SiteCorpusImport::decodeFile(wide), "Pok");
+    EXPECT_EQ(SiteCorpusImport::decodeFile("\xEF\xBB\xBFPoker \xE2\x82\xAC"), wxString::FromUTF8("Poker \xE2\x82\xAC"));
+    EXPECT_EQ(SiteCorpusImport::decodeFile("Poker \x80"), wxString::FromUTF8("Poker \xE2\x82\xAC"));
 }

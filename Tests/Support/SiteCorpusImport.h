@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -104,6 +105,49 @@ inline int countHands(const wxString& text, const std::vector<std::string>& head
     return count;
 }
 
+// The hand whose header is the text's line (counted from 1): what follows the header up to
+// the first colon or blank ("SD27208848" of "Poker Hand #SD27208848: ..."); empty when the
+// line is no header.
+inline std::string handAtLine(const wxString& text, long line, const std::vector<std::string>& headers)
+{
+    size_t at = 0;
+    for (long n = 1; n < line && at != wxString::npos; ++n)
+    {
+        at = text.find('\n', at);
+        if (at != wxString::npos)
+            ++at;
+    }
+    if (at == wxString::npos || line < 1)
+        return std::string();
+    const size_t end = text.find('\n', at);
+    const wxString found = text.Mid(at, end == wxString::npos ? wxString::npos : end - at);
+    for (const std::string& header : headers)
+    {
+        const wxString start = wxString::FromUTF8(header);
+        if (!found.StartsWith(start))
+            continue;
+        const wxString rest = found.Mid(start.length());
+        const size_t stop = rest.find_first_of(": \t");
+        return rest.Mid(0, stop == wxString::npos ? rest.length() : stop).utf8_string();
+    }
+    return std::string();
+}
+
+// The refusal named by its hand: "<file>: (Line #n): why" of a header refused before its
+// hand began gains the hand of that header line ("<file>: #hand (Line #n): why").
+inline std::string nameHand(const std::string& refusal, const std::string& file, const wxString& text,
+                            const std::vector<std::string>& headers)
+{
+    const std::string prefix = file + ": (Line #";
+    if (refusal.rfind(prefix, 0) != 0)
+        return refusal;
+    const long line = std::atol(refusal.c_str() + prefix.size());
+    const std::string hand = handAtLine(text, line, headers);
+    if (hand.empty())
+        return refusal;
+    return file + ": #" + hand + " " + refusal.substr(file.size() + 2);
+}
+
 // Every file of the folders (and their subfolders) with the extension, by path relative
 // to the corpus folder, sorted.
 inline std::vector<std::string> corpusFiles(const wxString& corpus, const SiteCorpus& site)
@@ -177,20 +221,23 @@ protected:
             if (!check)
                 continue;
 
-            const int hands = SiteCorpusImport::countHands(SiteCorpusImport::decodeFile(TestSupport::readFile(path)),
-                                                           site.headers);
+            const wxString text = SiteCorpusImport::decodeFile(TestSupport::readFile(path));
+            const int hands = SiteCorpusImport::countHands(text, site.headers);
+            std::vector<std::string> refusals;
+            for (const std::string& refusal : t.refusals)
+                refusals.push_back(SiteCorpusImport::nameHand(refusal, path.utf8_string(), text, site.headers));
             std::printf("%-72s %5d %6d %5d %6d %5d %5d\n", file.substr(0, 72).c_str(), hands, t.stored, t.duplicates,
                         t.refused, t.notImported, t.errors);
             if (hands == 0)
                 std::printf("      no hand in the file%s%s\n", t.openError.empty() ? "" : ": ", t.openError.c_str());
-            for (const std::string& text : t.refusals)
-                std::printf("      refused %s\n", text.substr(0, 240).c_str());
-            for (const std::string& text : t.errorTexts)
-                std::printf("      error %s\n", text.substr(0, 240).c_str());
-            for (const std::string& text : t.warnings)
-                std::printf("      warning %s\n", text.substr(0, 240).c_str());
-            for (const std::string& text : t.moneyFaults)
-                std::printf("      money %s\n", text.substr(0, 240).c_str());
+            for (const std::string& refusal : refusals)
+                std::printf("      refused %s\n", refusal.substr(0, 240).c_str());
+            for (const std::string& line : t.errorTexts)
+                std::printf("      error %s\n", line.substr(0, 240).c_str());
+            for (const std::string& line : t.warnings)
+                std::printf("      warning %s\n", line.substr(0, 240).c_str());
+            for (const std::string& line : t.moneyFaults)
+                std::printf("      money %s\n", line.substr(0, 240).c_str());
 
             // Every hand counted is accounted for; nothing is read that was not counted.
             const SiteCorpus::Refused* uncounted = SiteCorpusImport::ruleOf(site.uncounted, file);
@@ -199,14 +246,12 @@ protected:
             else
                 EXPECT_EQ(t.stored + t.duplicates + t.refused + t.notImported + t.errors, hands);
             EXPECT_EQ(t.errors, 0) << "the writer turned hands down";
-            // Each refusal names the file and the hand (its number, or the line of a header
-            // refused before the hand began) and says why.
-            for (const std::string& text : t.refusals)
+            // Each refusal names the file and the hand (the number the parser began, or the
+            // one of the header line it refused) and says why.
+            for (const std::string& refusal : refusals)
             {
-                EXPECT_EQ(text.rfind(path.utf8_string() + ": ", 0), 0u) << text;
-                const std::string rest = text.substr(path.utf8_string().size() + 2);
-                EXPECT_TRUE(rest.rfind("#", 0) == 0 || rest.rfind("(Line #", 0) == 0) << text;
-                EXPECT_NE(rest.find(": "), std::string::npos) << text;
+                EXPECT_EQ(refusal.rfind(path.utf8_string() + ": #", 0), 0u) << refusal;
+                EXPECT_NE(refusal.find(": ", path.utf8_string().size() + 2), std::string::npos) << refusal;
             }
             if (const SiteCorpus::Refused* rule = SiteCorpusImport::ruleOf(site.refused, file))
             {
@@ -214,8 +259,8 @@ protected:
                     EXPECT_EQ(t.refused, hands) << "every hand of the file is refused";
                 else
                     EXPECT_GT(t.refused, 0) << "a hand of the file is refused";
-                for (const std::string& text : t.refusals)
-                    EXPECT_NE(text.find(": " + rule->messageStart), std::string::npos) << text;
+                for (const std::string& refusal : refusals)
+                    EXPECT_NE(refusal.find(": " + rule->messageStart), std::string::npos) << refusal;
             }
             else if (!uncounted)
             {

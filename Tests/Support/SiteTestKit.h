@@ -317,7 +317,11 @@ public:
     void error(const wxString& text) { lastError = text.utf8_string(); }
     void warning(const wxString& text, bool)
     {
-        if (pending < 0)
+        // Before any hand began, the warning turned a hand's header down; within a hand it
+        // waits to see whether the hand still finishes.
+        if (hand.empty())
+            m_dropped.push_back(warnings.size());
+        else if (pending < 0)
             pending = static_cast<int>(warnings.size());
         warnings.push_back({hand, text.utf8_string(), std::string()});
     }
@@ -351,22 +355,31 @@ public:
         pending = -1;
     }
     // The source has ended: a warning no finished hand followed turned its hand down.
-    void finish() { dropPending(); }
+    void finish()
+    {
+        dropPending();
+        dropped.clear();
+        for (size_t at : m_dropped)
+            dropped.push_back(warnings[at]);
+    }
 
     std::string hand;      // the number of the hand begun and not yet taken or refused
     std::string lastError; // the error not taken yet
     std::vector<Message> warnings;
-    // The hands turned down with a warning: a warning that no finished hand followed
-    // before the next hand began or the source ended (the first warning of each).
+    // The hands turned down with a warning, known once finish has run: a warning before
+    // any hand began (a header refused), or one within a hand that no finished hand
+    // followed before the next hand began or the source ended (the first of each).
     std::vector<Message> dropped;
 
 private:
     void dropPending()
     {
         if (pending >= 0)
-            dropped.push_back(warnings[static_cast<size_t>(pending)]);
+            m_dropped.push_back(static_cast<size_t>(pending));
         pending = -1;
     }
+
+    std::vector<size_t> m_dropped; // indices into warnings
 
     int pending = -1; // the first warning since the last hand taken, refused or begun
     SlotContainer m_slots;
