@@ -256,6 +256,32 @@ std::vector<EventCase> summaryRows()
     };
 }
 
+std::vector<EventCase> lineRows()
+{
+    return {
+        {"a cancelled hand is warned and left",
+         cashStart() + "Hand cancelled\nAlice: raises $0.04 to $0.06\n\n",
+         {"onWarning('Encountered cancelled hand history.', false)"}, {"onWarning", "onPreflopAction", "onError"}},
+        {"a header in the middle of a hand ends it and is read as the next",
+         cashStart() + cashHand("RC2002"),
+         {"onHandBegin('RC2001', 2023-05-01 16:00:00, 0x100000200)",
+          "onError('Encountered unexpected end of hand history. (Hand #RC2001)')",
+          "onHandBegin('RC2002', 2023-05-01 16:00:00, 0x100000200)", "onHandEnd(0.13, 0.01, false, 0)"},
+         {"onHandBegin", "onError", "onHandEnd"}},
+        {"the replacement characters of a euro sign read as the euro",
+         "Poker Hand #RC2003: Hold'em No Limit (\xC3\xAF\xC2\xBF\xC2\xBD" "0.01/\xC3\xAF\xC2\xBF\xC2\xBD" "0.02) - 2023/05/01 12:00:00\n"
+         "Table 'NLHWhite2' 6-max Seat #1 is the button\n",
+         {"onHandInfo('Holdem', 'Cash', 'NLHWhite2', '\xE2\x82\xAC" "0.02 NL (6 max)', '\xE2\x82\xAC" "0.02 NL (6 max)', '', 6)"}},
+        {"a rebuy before any date cannot be priced",
+         "A re-buys and receives 1000 chips for $10\n",
+         {"onError('Date error - possible invalid file.')"}, {"onError", "onTnySumRebuys"}},
+        {"an add-on line in a hand is an add-on and a rebuy of the summary",
+         "Poker Hand #TM3003: Tournament #600, $9+$1 Hold'em No Limit - Level1 (10/20) - 2023/05/01 12:00:00\n"
+         "Table '5' 6-max Seat #1 is the button\nSeat 1: A (2000 in chips)\nA adds 1 stack(s) and has 2 stack(s) remaining.\n",
+         {"onTnySumRebuy(0.00001)", "onTnySumAddon(0.00001)"}},
+    };
+}
+
 std::vector<EventCase> clubRows()
 {
     return {
@@ -280,6 +306,11 @@ TEST(GGPokerHand, StreetsActionsAndBoards)
 TEST(GGPokerHand, SummaryWinnersPotsAndEnd)
 {
     expectEvents(ggSource(), summaryRows());
+}
+
+TEST(GGPokerHand, LineChecksAndCurrencyRepairs)
+{
+    expectEvents(ggSource(), lineRows());
 }
 
 TEST(GGPokerHand, ClubGGRulesUnderItsSiteId)

@@ -5,6 +5,12 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Core/Time.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
+
+using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -14,7 +20,7 @@ wxString signOr(const wxString& sign, const wchar_t* fallback)
 }
 }
 
-GGPokerHandHistory::GGPokerHandHistory() : GGPokerHandHistory(SITE_ID, "GG Poker", "GG Poker")
+GGPokerHandHistory::GGPokerHandHistory() : GGPokerHandHistory(SITE_ID, L"GG Poker", L"GG Poker")
 {
 }
 
@@ -26,7 +32,11 @@ GGPokerHandHistory::GGPokerHandHistory(int siteId, const wxString& siteName, con
     euroSign = signOr(CurrencyManager::sm_eur, L"\u20AC");
     rupeeSign = signOr(CurrencyManager::sm_inr, L"\u20B9");
     yuanSign = signOr(CurrencyManager::sm_cny, L"\u00A5");
-    playMoneyMark = "P";
+    playMoneyMark = L"P";
+    // Both changes of the site happened at midnight of the computer's zone, as the parser
+    // finds it when it is made.
+    localTimeFrom = Time::ParseAsLocal(L"2022/12/16 00:00:00");
+    feeFrom = Time::ParseAsLocal(L"2016/03/01 00:00:00");
     GGPokerHandHistory::reset();
 }
 
@@ -131,7 +141,7 @@ bool GGPokerHandHistory::nextLine(wxString line)
         case stateTurn:
         case stateRiver:
             if (endedHandNumber != handNumber)
-                onError("Encountered unexpected end of hand history.");
+                onError(L"Encountered unexpected end of hand history.");
             endedHandNumber = handNumber;
             parseState = stateGameInfo;
             break;
@@ -154,68 +164,68 @@ void GGPokerHandHistory::endHand()
 
 bool GGPokerHandHistory::supportsHistory(const wxString& fileName, const wxString& text)
 {
-    if (wxFindIgnoreCase(text, "Run It Once Poker Hand #", 0) >= 0)
+    if (wxFindIgnoreCase(text, L"Run It Once Poker Hand #", 0) >= 0)
         return false;
-    if (wxFind(text, "Poker Hand #ring_", 0) >= 0)
+    if (wxFind(text, L"Poker Hand #ring_", 0) >= 0)
         return false;
-    const int hand = wxFindIgnoreCase(text, "Poker Hand #", 0);
+    const int hand = wxFindIgnoreCase(text, L"Poker Hand #", 0);
     if (hand >= 0)
     {
         const size_t next = static_cast<size_t>(hand) + 12;
         return next < text.length() && wxIsalpha(text[next]);
     }
-    if (wxFindIgnoreCase(text, "Tournament #", 0) < 0)
+    if (wxFindIgnoreCase(text, L"Tournament #", 0) < 0)
         return false;
-    if (wxFindIgnoreCase(fileName, "- Tournament #", 0) >= 0 && wxFindIgnoreCase(fileName, "GG", 0) >= 0)
+    if (wxFindIgnoreCase(fileName, L"- Tournament #", 0) >= 0 && wxFindIgnoreCase(fileName, L"GG", 0) >= 0)
         return true;
-    const int started = wxFindIgnoreCase(text, "Tournament started", 0);
+    const int started = wxFindIgnoreCase(text, L"Tournament started", 0);
     if (started < 0)
         return false;
     wxString head = text;
-    const int lineEnd = text.find_first_of("\r\n", static_cast<size_t>(started));
+    const int lineEnd = text.find_first_of(L"\r\n", static_cast<size_t>(started));
     if (lineEnd != static_cast<int>(wxString::npos))
         head = text.Left(static_cast<size_t>(lineEnd));
-    return fileName.empty() && !head.Contains("PokerStars") && head.Contains("Buy-in: ") &&
-           head.StartsWith("Tournament #") && head.Contains("Total Prize Pool: ");
+    return fileName.empty() && !has(head, "PokerStars") && has(head, "Buy-in: ") &&
+           startsWith(head, "Tournament #") && has(head, "Total Prize Pool: ");
 }
 
 wxString GGPokerHandHistory::fixCurrency(const wxString& line)
 {
-    if (line.Contains(", T$") && !buyinText.empty())
-        return wxReplace(line, "T$", wxString(buyinText[0]));
+    if (has(line, ", T$") && !buyinText.empty())
+        return wxReplace(line, L"T$", wxString(buyinText[0]));
     if (dollarIsEuro)
-        return wxReplace(line, "$", euroSign);
+        return wxReplace(line, L"$", euroSign);
     static const wxString replacement = wxString::FromUTF8("\xC3\xAF\xC2\xBF\xC2\xBD");
     if (line.Contains(replacement))
         return wxReplace(line, replacement, euroSign);
     if (!rupeeHand)
         return line;
-    wxString result = wxReplace(line, rupeeSign + " ", rupeeSign);
-    result = wxReplace(result, wxString("Rs.") + wxUniChar(0x00A0), rupeeSign);
-    result = wxReplace(result, " Rs. ", " " + rupeeSign);
-    result = wxReplace(result, " (Rs. ", " (" + rupeeSign);
-    result = wxReplace(result, "/Rs. ", "/" + rupeeSign);
+    wxString result = wxReplace(line, rupeeSign + L" ", rupeeSign);
+    result = wxReplace(result, wxString(L"Rs.") + wxUniChar(0x00A0), rupeeSign);
+    result = wxReplace(result, L" Rs. ", L" " + rupeeSign);
+    result = wxReplace(result, L" (Rs. ", L" (" + rupeeSign);
+    result = wxReplace(result, L"/Rs. ", L"/" + rupeeSign);
     return result;
 }
 
 bool GGPokerHandHistory::processRebuys(const wxString& line)
 {
-    if (!line.Contains(" re-buys "))
+    if (!has(line, " re-buys "))
     {
-        if (line.Contains(" adds ") && line.EndsWith("stack(s) remaining."))
+        if (has(line, " adds ") && endsWith(line, "stack(s) remaining."))
         {
             onTnySumRebuy(0.00001);
             onTnySumAddon(0.00001);
         }
         return false;
     }
-    const wxString player = line.Left(line.find(" re-buys "));
+    const wxString player = line.Left(line.find(L" re-buys "));
     const wxString word = GGText::lastWord(line);
     double amount = 0;
     bool points = false;
-    if (word == "FPPs")
+    if (word == L"FPPs")
     {
-        amount = convertCurrencyToDollars(wxGetBetween(line, " for ", " FPPs", 0, 0));
+        amount = convertCurrencyToDollars(wxGetBetween(line, L" for ", L" FPPs", 0, 0));
         points = true;
     }
     else
@@ -241,11 +251,10 @@ bool GGPokerHandHistory::processRebuys(const wxString& line)
     double buyin = convertCurrencyToDollars(buyinText);
     if (!handTime.IsValid())
     {
-        onError("Date error - possible invalid file.");
+        onError(L"Date error - possible invalid file.");
         return false;
     }
-    static const wxDateTime feeCutOver = Time::ParseAsLocal("2016/03/01 00:00:00");
-    if (handTime.IsLaterThan(feeCutOver))
+    if (handTime.IsLaterThan(feeFrom))
         buyin += convertCurrencyToDollars(feeText);
     tourney_place_info& record = bufferedPlaces[index];
     if (buyin < 0.01)
@@ -262,27 +271,27 @@ bool GGPokerHandHistory::processRebuys(const wxString& line)
 
 bool GGPokerHandHistory::verifyLine(const wxString& line, bool strict)
 {
-    if (line == "Hand cancelled")
+    if (line == L"Hand cancelled")
     {
         if (strict)
         {
-            onWarning("Encountered cancelled hand history.", false);
+            onWarning(L"Encountered cancelled hand history.", false);
             parseState = stateGameInfo;
         }
         else
         {
-            pushLine("\n", false, false);
+            pushLine(L"\n", false, false);
             pushLine(line, false, false);
         }
         return false;
     }
-    if (line.Lower().StartsWith("poker hand"))
+    if (isHandHeader(line))
     {
         if (strict)
         {
             if (endedHandNumber != handNumber)
             {
-                onError("Encountered unexpected end of hand history.");
+                onError(L"Encountered unexpected end of hand history.");
                 pushLine(line, false, false);
             }
             endedHandNumber = handNumber;
@@ -290,14 +299,14 @@ bool GGPokerHandHistory::verifyLine(const wxString& line, bool strict)
         }
         else
         {
-            pushLine("\n", false, false);
+            pushLine(L"\n", false, false);
             pushLine(line, false, false);
         }
         return false;
     }
-    if (getSiteId() == CLUBGG_SITE_ID && line.StartsWith("*** FIRST "))
+    if (getSiteId() == CLUBGG_SITE_ID && startsWith(line, "*** FIRST "))
     {
-        onWarning("Run-it-twice hands are not currently supported.", false);
+        onWarning(L"Run-it-twice hands are not currently supported.", false);
         parseState = stateGameInfo;
         return false;
     }

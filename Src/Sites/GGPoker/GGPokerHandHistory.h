@@ -188,6 +188,10 @@ protected:
     wxString rupeeSign;
     wxString yuanSign;
     wxString playMoneyMark;
+    // Hands dated from this instant are written in local time, earlier ones in UTC.
+    wxDateTime localTimeFrom;
+    // Rebuys of tournaments from this instant are priced with the fee.
+    wxDateTime feeFrom;
 
     wxString previousLine;
     wxString handNumber;

@@ -8,23 +8,27 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 wxString GGPokerHandHistory::parseHeaderLine(const wxString& line, bool& isHeader)
 {
-    isHeader = line.Lower().Contains("poker hand");
+    isHeader = PokerStarsText::hasIgnoreCase(line, "poker hand");
     return line;
 }
 
 bool GGPokerHandHistory::tourneyHeader(const wxString& line)
 {
-    return line.Lower().StartsWith("tournament #");
+    return PokerStarsText::startsWithIgnoreCase(line, "tournament #");
 }
 
 bool GGPokerHandHistory::isRealMoney(const wxString& stakes)
 {
-    return stakes.StartsWith("$") || stakes.StartsWith(euroSign) || stakes.StartsWith(rupeeSign) ||
+    return startsWith(stakes, "$") || stakes.StartsWith(euroSign) || stakes.StartsWith(rupeeSign) ||
            stakes.StartsWith(yuanSign);
 }
 
@@ -32,22 +36,22 @@ bool GGPokerHandHistory::getGameType(const wxString& gameText, wxString& suffix)
 {
     const wxString lower = gameText.Lower();
     suffix.clear();
-    if (lower.Contains("hold'em") || lower.Contains("nlh no limit"))
+    if (has(lower, "hold'em") || has(lower, "nlh no limit"))
     {
-        gameName = "Holdem";
+        gameName = L"Holdem";
         return true;
     }
-    if (lower.Contains("omaha"))
+    if (has(lower, "omaha"))
     {
-        if (lower.Contains("hi/lo"))
+        if (has(lower, "hi/lo"))
         {
-            gameName = "Omaha Hi/Lo";
-            suffix = " Hi/Lo";
+            gameName = L"Omaha Hi/Lo";
+            suffix = L" Hi/Lo";
         }
         else
         {
-            gameName = "Omaha Hi";
-            suffix = " Hi";
+            gameName = L"Omaha Hi";
+            suffix = L" Hi";
         }
         return true;
     }
@@ -58,14 +62,11 @@ wxDateTime GGPokerHandHistory::parseDateTime(const wxString& text)
 {
     // Hands were written in UTC until the client changed to the computer's time.
     const wxDateTime local = Time::ParseAsLocal(text);
-    // Read in the zone of the moment: a summary read after the zone changed compares with
-    // that zone's midnight.
-    const wxDateTime cutOver = Time::ParseAsLocal("2022/12/16 00:00:00");
-    if (local.IsValid() && cutOver.IsValid() && !local.IsEarlierThan(cutOver))
+    if (local.IsValid() && localTimeFrom.IsValid() && !local.IsEarlierThan(localTimeFrom))
         return local;
     wxString utc = text;
-    if (!utc.EndsWith("UTC"))
-        utc += " UTC";
+    if (!endsWith(utc, "UTC"))
+        utc += L" UTC";
     return Time::ParseAsUTC(utc);
 }
 
@@ -76,8 +77,8 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
         const wxString buyin = before(text, separator);
         if (buyin.empty())
         {
-            const wxString points = before(text, "FPP ");
-            if (!points.empty() && text.Contains("FPP "))
+            const wxString points = before(text, L"FPP ");
+            if (!points.empty() && has(text, "FPP "))
                 buyinText = points;
         }
         else
@@ -95,27 +96,27 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
             }
             else
             {
-                feeText = wxGetBetween(text, separator, " ", 0, 0);
+                feeText = wxGetBetween(text, separator, L" ", 0, 0);
                 if (feeText.empty())
                     feeText = after(text, separator);
             }
         }
     }
-    else if (text.Contains("FPP"))
+    else if (has(text, "FPP"))
     {
-        feeText = "$0";
-        buyinText = "$0";
+        feeText = L"$0";
+        buyinText = L"$0";
     }
-    else if (text.Contains(" SC"))
+    else if (has(text, " SC"))
     {
-        buyinText = wxString::Format("SC%d", wxGetAsInt(trimmed(before(text, " SC")).AfterLast(' '), 10, 0));
-        feeText = "0";
+        buyinText = wxString::Format(L"SC%d", wxGetAsInt(trimmed(before(text, L" SC")).AfterLast(' '), 10, 0));
+        feeText = L"0";
     }
     else
     {
         const wxString lower = text.Lower();
         int cut = -1;
-        for (const char* word : {"hold'em", "omaha", "-"})
+        for (const wchar_t* word : {L"hold'em", L"omaha", L"-"})
         {
             const int at = wxFind(lower, wxString(word), 0);
             if (at > 0)
@@ -126,18 +127,18 @@ void GGPokerHandHistory::setBuyinFee(const wxString& text, const wxString& separ
         }
         wxString amount = cut > 0 ? trimmedRight(text.Left(static_cast<size_t>(cut))) : text;
         if (amount.StartsWith(euroSign))
-            amount = amount.Contains(" ") ? amount.BeforeFirst(' ') : wxString();
-        else if (amount.Contains(yuanSign) && amount.Contains("Zodiac"))
+            amount = has(amount, " ") ? amount.BeforeFirst(' ') : wxString();
+        else if (amount.Contains(yuanSign) && has(amount, "Zodiac"))
         {
             wxString part = amount.Mid(amount.find(yuanSign));
-            if (part.Contains(" "))
+            if (has(part, " "))
                 part = part.BeforeFirst(' ');
-            amount = wxReplace(part, ", ", "");
+            amount = wxReplace(part, L", ", L"");
         }
         else
-            amount = amount.Contains(" ") ? amount.AfterLast(' ') : wxString();
+            amount = has(amount, " ") ? amount.AfterLast(' ') : wxString();
         buyinText = amount;
-        feeText = (amount.empty() ? wxString() : wxString(amount[0])) + "0";
+        feeText = (amount.empty() ? wxString() : wxString(amount[0])) + L"0";
     }
     buyinText = trimmed(buyinText);
     feeText = trimmed(feeText);
@@ -154,25 +155,25 @@ void GGPokerHandHistory::setTableTypeInfo()
     const wxString sng = wxString(TourneyDetect::TFLAG_SNG) + tournamentFlags;
     switch (tnyPlayerCount)
     {
-    case 2: onTnySumTableTypeInfo(1, 2, "N", sng); return;
-    case 3: onTnySumTableTypeInfo(1, 3, "H", sng); return;
-    case 6: onTnySumTableTypeInfo(1, 6, "N", sng); return;
-    case 9: onTnySumTableTypeInfo(1, 10, "N", sng); return;
-    case 12: onTnySumTableTypeInfo(2, 6, "N", sng); return;
-    case 18: onTnySumTableTypeInfo(2, 9, "N", sng); return;
-    case 27: onTnySumTableTypeInfo(3, 9, "N", sng); return;
-    case 45: onTnySumTableTypeInfo(5, 9, "N", sng); return;
+    case 2: onTnySumTableTypeInfo(1, 2, L"N", sng); return;
+    case 3: onTnySumTableTypeInfo(1, 3, L"H", sng); return;
+    case 6: onTnySumTableTypeInfo(1, 6, L"N", sng); return;
+    case 9: onTnySumTableTypeInfo(1, 10, L"N", sng); return;
+    case 12: onTnySumTableTypeInfo(2, 6, L"N", sng); return;
+    case 18: onTnySumTableTypeInfo(2, 9, L"N", sng); return;
+    case 27: onTnySumTableTypeInfo(3, 9, L"N", sng); return;
+    case 45: onTnySumTableTypeInfo(5, 9, L"N", sng); return;
     case 50:
         if (tournamentFlags.Contains(TourneyDetect::TFLAG_SATELLITE))
-            onTnySumTableTypeInfo(5, 10, "N", sng);
+            onTnySumTableTypeInfo(5, 10, L"N", sng);
         else
-            onTnySumTableTypeInfo(0, 9, "N", tournamentFlags);
+            onTnySumTableTypeInfo(0, 9, L"N", tournamentFlags);
         return;
-    case 63: onTnySumTableTypeInfo(7, 9, "N", sng); return;
-    case 90: onTnySumTableTypeInfo(10, 9, "N", sng); return;
-    case 180: onTnySumTableTypeInfo(20, 9, "N", sng); return;
+    case 63: onTnySumTableTypeInfo(7, 9, L"N", sng); return;
+    case 90: onTnySumTableTypeInfo(10, 9, L"N", sng); return;
+    case 180: onTnySumTableTypeInfo(20, 9, L"N", sng); return;
     case 10: break;
-    default: onTnySumTableTypeInfo(0, 9, "N", tournamentFlags); return;
+    default: onTnySumTableTypeInfo(0, 9, L"N", tournamentFlags); return;
     }
     static const double turbo[][2] = {{1, 0.08},     {5, 0.24},     {10, 0.48},    {20, 0.96},   {30, 1.44},
                                       {50, 2.4},     {100, 4.32},   {1.39, 0.11},  {3.3, 0.2},   {6.68, 0.32},
@@ -180,20 +181,20 @@ void GGPokerHandHistory::setTableTypeInfo()
     static const double normal[][2] = {{1, 0.11},    {5, 0.3},      {10, 0.6},    {20, 1.2},    {30, 1.8},
                                        {50, 3},      {100, 5.4},    {1.35, 0.15}, {3.26, 0.24}, {6.6, 0.4},
                                        {14.15, 0.85}, {28.3, 1.7},  {56.6, 3.4},  {94.9, 5.1},  {191.35, 8.65}};
-    const wxString fifty = wxString::Format("%c%c", TourneyDetect::TFLAG_SNG[0], TourneyDetect::TFLAG_FIFTY50[0]);
+    const wxString fifty = wxString::Format(L"%c%c", TourneyDetect::TFLAG_SNG[0], TourneyDetect::TFLAG_FIFTY50[0]);
     for (const auto& pair : turbo)
         if (testBuyinRake(pair[0], pair[1]))
         {
-            onTnySumTableTypeInfo(1, 10, "T", fifty);
+            onTnySumTableTypeInfo(1, 10, L"T", fifty);
             return;
         }
     for (const auto& pair : normal)
         if (testBuyinRake(pair[0], pair[1]))
         {
-            onTnySumTableTypeInfo(1, 10, "N", fifty);
+            onTnySumTableTypeInfo(1, 10, L"N", fifty);
             return;
         }
-    onTnySumTableTypeInfo(1, 10, "N", sng);
+    onTnySumTableTypeInfo(1, 10, L"N", sng);
 }
 
 void GGPokerHandHistory::resetHand(const wxString& number)
@@ -227,19 +228,23 @@ void GGPokerHandHistory::resetHand(const wxString& number)
 
 void GGPokerHandHistory::processGameInfo(wxString line)
 {
-    rupeeHand = line.Contains(wxString("Rs.") + wxUniChar(0x00A0)) || line.Contains(" Rs. ") ||
-                line.Contains(" (Rs. ") || line.Contains(rupeeSign) || line.Contains("IST [");
+    rupeeHand = line.Contains(wxString(L"Rs.") + wxUniChar(0x00A0)) || has(line, " Rs. ") ||
+                has(line, " (Rs. ") || line.Contains(rupeeSign) || has(line, "IST [");
+    // Lines between hands and the rest of a refused hand: neither header can be made of
+    // them by the repairs below.
+    if (!PokerStarsText::hasIgnoreCase(line, "poker hand") && !PokerStarsText::hasIgnoreCase(line, "tournament #"))
+        return;
     line = fixCurrency(line);
-    line = wxReplace(line, " PLO ", " Omaha Pot Limit ");
+    line = wxReplace(line, L" PLO ", L" Omaha Pot Limit ");
 
-    int close = wxFind(line, "] Hold'em", 0);
+    int close = wxFind(line, L"] Hold'em", 0);
     if (close < 0)
-        close = wxFind(line, "] Omaha", 0);
+        close = wxFind(line, L"] Omaha", 0);
     if (close >= 0)
     {
-        const int open = wxFindReverse(line, " [", close);
+        const int open = wxFindReverse(line, L" [", close);
         if (open > 0)
-            line = wxReplace(line, line.Mid(static_cast<size_t>(open), static_cast<size_t>(close - open + 1)), "");
+            line = wxReplace(line, line.Mid(static_cast<size_t>(open), static_cast<size_t>(close - open + 1)), L"");
     }
 
     if (tourneyHeader(line))
@@ -253,24 +258,24 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         return;
 
     headerText = line;
-    if (line.Contains("[AAMS ID:"))
+    if (has(line, "[AAMS ID:"))
     {
-        const wxString id = wxGetBetween(line, "[AAMS ID:", "]", 0, 0);
-        line = wxReplace(line, "[AAMS ID:" + id + "] ", "");
+        const wxString id = wxGetBetween(line, L"[AAMS ID:", L"]", 0, 0);
+        line = wxReplace(line, L"[AAMS ID:" + id + L"] ", L"");
     }
     wxString lower = line.Lower();
 
     static const struct
     {
-        const char* text;
+        const wchar_t* text;
         bool anyCase;
-        const char* warning;
+        const wchar_t* warning;
     } refused[] = {
-        {"5 card omaha", true, "5 Card Omaha hands are not supported."},
-        {"6 card omaha", true, "6 Card Omaha hands are not supported."},
-        {"split hold'em", true, "Split Hold'em hands are not supported."},
-        {"deep water hold'em", true, "Deep Water Hold'em hands are not supported."},
-        {"tempest hold'em", true, "Tempest Hold'em hands are not supported."},
+        {L"5 card omaha", true, L"5 Card Omaha hands are not supported."},
+        {L"6 card omaha", true, L"6 Card Omaha hands are not supported."},
+        {L"split hold'em", true, L"Split Hold'em hands are not supported."},
+        {L"deep water hold'em", true, L"Deep Water Hold'em hands are not supported."},
+        {L"tempest hold'em", true, L"Tempest Hold'em hands are not supported."},
     };
     for (const auto& each : refused)
         if (lower.Contains(each.text))
@@ -281,53 +286,53 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         }
 
     heroPlayed = true;
-    if (line.StartsWith("OBSERVED "))
+    if (startsWith(line, "OBSERVED "))
     {
         heroPlayed = false;
         line = line.Mid(9);
         lower = line.Lower();
     }
-    const wxString number = wxReplace(wxGetBetween(line, " #", ":", 0, 0), "ring_", "");
-    const bool tournament = lower.Contains("tournament");
+    const wxString number = wxReplace(wxGetBetween(line, L" #", L":", 0, 0), L"ring_", L"");
+    const bool tournament = has(lower, "tournament");
 
     wxString gameText;
     wxString dateText;
     if (tournament)
     {
         wxString currentGame;
-        for (const char* label : {" Mixed ", " HORSE ", " HOSE ", " 8-Game "})
+        for (const wchar_t* label : {L" Mixed ", L" HORSE ", L" HOSE ", L" 8-Game "})
         {
             if (!line.Contains(label))
                 continue;
-            currentGame = wxGetBetween(line, "(", ")", 0, 0);
+            currentGame = wxGetBetween(line, L"(", L")", 0, 0);
             if (!currentGame.empty())
-                line = wxReplace(line, "(" + currentGame + ") ", "");
+                line = wxReplace(line, L"(" + currentGame + L") ", L"");
             lower = line.Lower();
             if (!currentGame.empty())
             {
                 gameText.clear();
-                dateText = line.Contains(" - ") ? line.Mid(line.rfind(" - ") + 3) : wxString();
-                gameText = wxGetBetween(line, ", ", " - " + dateText, 0, 0);
-                const wxString mixed = wxString(label) + wxGetBetween(gameText, label, " -", 0, 0);
+                dateText = has(line, " - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
+                gameText = wxGetBetween(line, L", ", L" - " + dateText, 0, 0);
+                const wxString mixed = wxString(label) + wxGetBetween(gameText, label, L" -", 0, 0);
                 gameText = wxReplace(gameText, mixed, currentGame);
             }
             break;
         }
-        const wxString tourneyNo = wxGetBetween(lower, " tournament #", ",", 0, 0);
-        dateText = line.Contains(" - ") ? line.Mid(line.rfind(" - ") + 3) : wxString();
+        const wxString tourneyNo = wxGetBetween(lower, L" tournament #", L",", 0, 0);
+        dateText = has(line, " - ") ? line.Mid(line.rfind(L" - ") + 3) : wxString();
         if (currentGame.empty())
-            gameText = wxGetBetween(line, ", ", " - " + dateText, 0, 0);
+            gameText = wxGetBetween(line, L", ", L" - " + dateText, 0, 0);
         bountyAmount = 0;
-        setBuyinFee(after(line, ", "), "+");
+        setBuyinFee(after(line, L", "), L"+");
         tournamentNumber = tourneyNo;
     }
     else
     {
-        gameText = wxGetBetween(line, ": ", " -", 0, 0);
-        dateText = after(line, " - ");
+        gameText = wxGetBetween(line, L": ", L" -", 0, 0);
+        dateText = after(line, L" - ");
     }
-    for (const char* code : {" USD", " EUR", " GBP", " INR"})
-        gameText = wxReplace(gameText, code, "");
+    for (const wchar_t* code : {L" USD", L" EUR", L" GBP", L" INR"})
+        gameText = wxReplace(gameText, code, L"");
     stakeBigBlind = stakeSmallBlind = 0;
 
     if (!tournament)
@@ -335,26 +340,26 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         const int open = gameText.rfind('(') == wxString::npos ? -1 : static_cast<int>(gameText.rfind('('));
         const int shut = gameText.rfind(')') == wxString::npos ? -1 : static_cast<int>(gameText.rfind(')'));
         limitText = open >= 0 && shut > open ? gameText.Mid(open + 1, shut - open - 1) : wxString();
-        if (limitText.Contains(", "))
-            limitText = after(limitText, ", ");
+        if (has(limitText, ", "))
+            limitText = after(limitText, L", ");
         tournamentNumber.clear();
     }
     else
     {
-        for (const char* game : {"Hold'em", "Omaha"})
+        for (const wchar_t* game : {L"Hold'em", L"Omaha"})
         {
             const int at = wxFind(gameText, wxString(game), 1);
             if (at > 0 && gameText[static_cast<size_t>(at - 1)] != ' ')
-                gameText = wxReplace(gameText, game, wxString(" ") + game);
+                gameText = wxReplace(gameText, game, wxString(L" ") + game);
         }
-        limitText = buyinText + "+" + feeText;
-        if (line.Contains("Freeroll") || line.Contains("FPP"))
+        limitText = buyinText + L"+" + feeText;
+        if (has(line, "Freeroll") || has(line, "FPP"))
         {
-            buyinText = feeText = "$0";
-            limitText = "$0+$0";
+            buyinText = feeText = L"$0";
+            limitText = L"$0+$0";
         }
-        wxString blinds = wxGetBetween(gameText, "(", ")", 0, 0);
-        if (!blinds.Contains("/"))
+        wxString blinds = wxGetBetween(gameText, L"(", L")", 0, 0);
+        if (!has(blinds, "/"))
         {
             const size_t first = gameText.find('(');
             const size_t firstClose = first == wxString::npos ? wxString::npos : gameText.find(')', first);
@@ -363,14 +368,14 @@ void GGPokerHandHistory::processGameInfo(wxString line)
             if (next != wxString::npos && nextClose != wxString::npos && next > 0)
                 blinds = gameText.Mid(next + 1, nextClose - next - 1);
         }
-        limitText += "|" + blinds;
+        limitText += L"|" + blinds;
     }
 
     gameText = gameText.Lower();
     wxString suffix;
     if (!getGameType(gameText, suffix))
     {
-        onWarning("Unrecognized game type: " + gameText, false);
+        onWarning(L"Unrecognized game type: " + gameText, false);
         parseState = stateGameInfo;
         return;
     }
@@ -379,43 +384,43 @@ void GGPokerHandHistory::processGameInfo(wxString line)
     {
         if (!isRealMoney(limitText))
         {
-            if (!limitText.StartsWith("/"))
+            if (!startsWith(limitText, "/"))
                 limitText = playMoneyMark + limitText;
-            limitText = wxReplace(limitText, "/", "/" + playMoneyMark);
+            limitText = wxReplace(limitText, L"/", L"/" + playMoneyMark);
         }
     }
-    else if (!gameText.Contains("$") && !gameText.Contains(euroSign) && !gameText.Contains(rupeeSign) &&
-             !gameText.Contains(yuanSign) && !gameText.Contains("fpp") && !gameText.Contains("freeroll"))
+    else if (!has(gameText, "$") && !gameText.Contains(euroSign) && !gameText.Contains(rupeeSign) &&
+             !gameText.Contains(yuanSign) && !has(gameText, "fpp") && !has(gameText, "freeroll"))
     {
-        wxString b = wxGetBetween(getFileName(), "$", ".txt", 0, 0);
+        wxString b = wxGetBetween(getFileName(), L"$", L".txt", 0, 0);
         if (b.empty())
         {
-            if (gameText.Contains(" hold'em"))
-                b = before(gameText, " hold'em");
-            else if (gameText.Contains(" omaha"))
-                b = before(gameText, " omaha");
-            b = wxReplace(b, " + ", "+");
-            b = wxReplace(b, "+", "+" + playMoneyMark);
+            if (has(gameText, " hold'em"))
+                b = before(gameText, L" hold'em");
+            else if (has(gameText, " omaha"))
+                b = before(gameText, L" omaha");
+            b = wxReplace(b, L" + ", L"+");
+            b = wxReplace(b, L"+", L"+" + playMoneyMark);
             b = playMoneyMark + b;
         }
         else
         {
-            b = wxReplace(b, " + ", "+");
-            b = "$" + b;
+            b = wxReplace(b, L" + ", L"+");
+            b = L"$" + b;
         }
-        gameText = b + " " + gameText;
-        limitText = b + "|" + after(limitText, "|");
+        gameText = b + L" " + gameText;
+        limitText = b + L"|" + after(limitText, L"|");
     }
 
     wxString kind;
-    if (gameText.Contains("no limit") || gameText.Contains("(nl "))
-        kind = " NL";
-    else if (gameText.Contains("pot limit"))
-        kind = " PL";
+    if (has(gameText, "no limit") || has(gameText, "(nl "))
+        kind = L" NL";
+    else if (has(gameText, "pot limit"))
+        kind = L" PL";
 
     capAmount = 0;
-    if (!tournament && line.Contains(" Cap -"))
-        capAmount = convertCurrencyToDollars(wxGetBetween(line, " - ", " Cap ", 0, 0));
+    if (!tournament && has(line, " Cap -"))
+        capAmount = convertCurrencyToDollars(wxGetBetween(line, L" - ", L" Cap ", 0, 0));
 
     if (!kind.empty())
     {
@@ -426,12 +431,12 @@ void GGPokerHandHistory::processGameInfo(wxString line)
             const size_t slash = limitText.find('/');
             if (slash != wxString::npos)
             {
-                wxString big = wxReplace(limitText.Mid(slash + 1), ".00", "");
-                if (big.Contains("/"))
+                wxString big = wxReplace(limitText.Mid(slash + 1), L".00", L"");
+                if (has(big, "/"))
                     big = big.BeforeFirst('/');
                 stakeBigBlind = convertCurrencyToDollars(big);
                 auto recognised = [this](const wxString& c) {
-                    return c == euroSign || c == rupeeSign || c == yuanSign || c == "$";
+                    return c == euroSign || c == rupeeSign || c == yuanSign || c == L"$";
                 };
                 const wxString c1 = limitText.Left(1);
                 wxString c2 = limitText.Mid(slash + 1, 1);
@@ -440,7 +445,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
                     sign = c2;
                 else if (recognised(c1) && !c2.empty() && isDigit(c2[0]))
                 {
-                    limitText = wxReplace(limitText, "/" + c2, "/" + c1 + c2);
+                    limitText = wxReplace(limitText, L"/" + c2, L"/" + c1 + c2);
                     c2 = limitText.Mid(slash + 1, 1);
                     if (recognised(c2))
                         sign = c2;
@@ -450,30 +455,30 @@ void GGPokerHandHistory::processGameInfo(wxString line)
                     const size_t at = limitText.find(sign);
                     if (at != wxString::npos && at < slash)
                         stakeSmallBlind =
-                            convertCurrencyToDollars(wxReplace(limitText.Mid(at, slash - at), ".00", ""));
+                            convertCurrencyToDollars(wxReplace(limitText.Mid(at, slash - at), L".00", L""));
                 }
                 if (sign.empty())
                     sign = playMoneyMark;
                 limitText =
-                    wxReplace(CurrencyManager::getCurrencyString(stakeBigBlind, 2, sign, true), ".00", "") + kind;
+                    wxReplace(CurrencyManager::getCurrencyString(stakeBigBlind, 2, sign, true), L".00", L"") + kind;
             }
             else
                 limitText += kind;
         }
     }
     limitText += suffix;
-    limitText = wxReplace(limitText, ".00", "");
-    limitText = wxReplace(limitText, "$.", "$0.");
+    limitText = wxReplace(limitText, L".00", L"");
+    limitText = wxReplace(limitText, L"$.", L"$0.");
     for (const wxString& sign : {euroSign, rupeeSign, yuanSign})
-        limitText = wxReplace(limitText, sign + ".", sign + "0.");
-    limitText = wxReplace(limitText, ",", "");
-    gameKind = tournament ? "Tournament" : "Cash";
+        limitText = wxReplace(limitText, sign + L".", sign + L"0.");
+    limitText = wxReplace(limitText, L",", L"");
+    gameKind = tournament ? L"Tournament" : L"Cash";
 
-    dateText = wxReplace(trimmed(dateText), "-", "");
+    dateText = wxReplace(trimmed(dateText), L"-", L"");
     const wxDateTime when = parseDateTime(dateText);
     if (!when.IsValid())
     {
-        onError("Invalid date specified in hand history");
+        onError(L"Invalid date specified in hand history");
         parseState = stateGameInfo;
         return;
     }
@@ -497,7 +502,7 @@ void GGPokerHandHistory::processGameInfo(wxString line)
         if (betsExceededChips)
             flags |= bit(34);
     }
-    if (number.StartsWith("AF"))
+    if (startsWith(number, "AF"))
         flags |= bit(39);
     handFlags = flags;
     onHandBegin(number, handTime, handFlags);
@@ -509,52 +514,52 @@ void GGPokerHandHistory::processTableInfo(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (!line.StartsWith("Table"))
+    if (!startsWith(line, "Table"))
         return;
-    headerText += "\n" + line;
-    if (line.Contains("'"))
+    headerText += L"\n" + line;
+    if (has(line, "'"))
     {
-        const wxString rest = after(line, "'");
-        tableName = rest.Contains("' ") ? before(rest, "' ") : rest;
+        const wxString rest = after(line, L"'");
+        tableName = has(rest, "' ") ? before(rest, L"' ") : rest;
     }
     else
-        tableName = before(line, "' ");
-    stealthTable = line.Contains(" (Stealth)");
-    if (tableName.StartsWith("RushAndCash"))
+        tableName = before(line, L"' ");
+    stealthTable = has(line, " (Stealth)");
+    if (startsWith(tableName, "RushAndCash"))
     {
-        tableName = "RushAndCash";
+        tableName = L"RushAndCash";
         fastFold = true;
-        limitText += " FAST";
+        limitText += L" FAST";
     }
     else if (fastFold)
-        limitText += " FAST";
-    if (tournamentNumber.empty() && handNumber.StartsWith("AF"))
-        limitText += " AOF";
+        limitText += L" FAST";
+    if (tournamentNumber.empty() && startsWith(handNumber, "AF"))
+        limitText += L" AOF";
     maxSeats = 0;
-    const int max = wxFind(line, "-max", 0);
+    const int max = wxFind(line, L"-max", 0);
     if (max >= 0)
     {
         const int from = max >= 2 ? max - 2 : 0;
         maxSeats = wxGetAsInt(trimmed(line.Mid(static_cast<size_t>(from), static_cast<size_t>(max - from))), 10, 0);
         if (maxSeats >= 1 && maxSeats <= 8)
-            limitText += wxString::Format(" (%d max)", maxSeats);
+            limitText += wxString::Format(L" (%d max)", maxSeats);
     }
     if (fastFold)
     {
-        tableName += " " + limitText;
-        tableName = wxReplace(tableName, " FAST", "");
+        tableName += L" " + limitText;
+        tableName = wxReplace(tableName, L" FAST", L"");
     }
     int button = 0;
-    const int is = wxFind(line, " is the ", 0);
+    const int is = wxFind(line, L" is the ", 0);
     if (is >= 0)
     {
-        const int hash = wxFindReverse(line, "#", is);
+        const int hash = wxFindReverse(line, L"#", is);
         const wxString text = hash >= 0 ? line.Mid(static_cast<size_t>(hash + 1), static_cast<size_t>(is - hash - 1))
                                         : wxString();
         button = wxGetAsInt(text, 10, -1);
         if (button < 0 || button > 10)
         {
-            onError("Invalid button value: " + line);
+            onError(L"Invalid button value: " + line);
             parseState = stateGameInfo;
             return;
         }

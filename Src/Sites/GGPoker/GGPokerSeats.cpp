@@ -8,38 +8,42 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 void GGPokerHandHistory::processPlayers(const wxString& received)
 {
     if (!verifyLine(received, true))
         return;
     const wxString line = fixCurrency(received);
-    if (line.Contains(": posts "))
+    if (has(line, ": posts "))
     {
         processPost(line, received);
         return;
     }
-    if (line.Contains(": straddle "))
+    if (has(line, ": straddle "))
     {
-        const wxString name = trimmedLeft(before(line, ": straddle"));
+        const wxString name = trimmedLeft(before(line, L": straddle"));
         wxString rest = line;
-        if (rest.EndsWith(" and is all-in"))
+        if (endsWith(rest, " and is all-in"))
             rest = trimmedRight(rest.Left(rest.length() - 14));
         straddleSeen = true;
-        addStraddle(name, convertCurrencyToDollars(lastWord(rest)), received.Contains("is all-in"));
+        addStraddle(name, convertCurrencyToDollars(lastWord(rest)), has(received, "is all-in"));
         return;
     }
-    if (line.Contains("takes the add-on and receives"))
+    if (has(line, "takes the add-on and receives"))
     {
-        const wxString name = trimmed(before(line, "takes the add-on and receives"));
-        onTnySumAddons(name, 1, convertCurrencyToDollars(after(line, "chips for ")), 0);
+        const wxString name = trimmed(before(line, L"takes the add-on and receives"));
+        onTnySumAddons(name, 1, convertCurrencyToDollars(after(line, L"chips for ")), 0);
         return;
     }
-    if (line.Contains(": unknown ") && !line.Contains(" in chips)"))
+    if (has(line, ": unknown ") && !has(line, " in chips)"))
     {
-        const wxString name = trimmedLeft(before(line, ": unknown "));
+        const wxString name = trimmedLeft(before(line, L": unknown "));
         const double amount = convertCurrencyToDollars(lastWord(line));
         if (amount > 0.001)
         {
@@ -54,25 +58,24 @@ void GGPokerHandHistory::processPlayers(const wxString& received)
         }
         return;
     }
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-        {
-            processSeat(line);
-            return;
-        }
-    if (line.StartsWith("Cash Drop to Pot : total "))
+    if (isSeatLine(line))
+    {
+        processSeat(line);
+        return;
+    }
+    if (startsWith(line, "Cash Drop to Pot : total "))
     {
         onStartingPot(convertCurrencyToDollars(trimmed(line.Mid(25))));
         return;
     }
-    if (!line.StartsWith("*** "))
+    if (!startsWith(line, "*** "))
         return;
 
-    if (!anteText.empty() && limitText.Contains(" "))
+    if (!anteText.empty() && has(limitText, " "))
     {
-        wxString limit = limitText.BeforeFirst(' ') + " Ante " + anteText + " " + limitText.AfterFirst(' ');
-        limit = wxReplace(limit, "  ", " ");
-        limitText = wxReplace(limit, ",", "");
+        wxString limit = limitText.BeforeFirst(' ') + L" Ante " + anteText + L" " + limitText.AfterFirst(' ');
+        limit = wxReplace(limit, L"  ", L" ");
+        limitText = wxReplace(limit, L",", L"");
         onHandLimit(limitText);
     }
     for (const wxString& name : straddlers)
@@ -89,22 +92,21 @@ void GGPokerHandHistory::processPlayers(const wxString& received)
 void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& received)
 {
     wxString line = postLine;
-    if (line.EndsWith(" and is all-in"))
+    if (endsWith(line, " and is all-in"))
     {
         line = line.Left(line.length() - 14);
         postAllIn = true;
     }
-    const wxString name = trimmedLeft(before(line, ": posts"));
+    const wxString name = trimmedLeft(before(line, L": posts"));
     const wxString amountText = lastWord(line);
     double amount = convertCurrencyToDollars(amountText);
-    const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(amountText));
     const auto stack = stackByPlayer.find(name);
     if (stack != stackByPlayer.end() && std::abs(stack->second - amount) < 0.001)
         postEqualsStack = true;
-    const wxString kindWord = after(line, ": posts ").BeforeFirst(' ');
-    const bool allIn = received.Contains("is all-in");
+    const wxString kindWord = after(line, L": posts ").BeforeFirst(' ');
+    const bool allIn = has(received, "is all-in");
 
-    if (line.Contains(" ante "))
+    if (has(line, " ante "))
     {
         if (convertCurrencyToDollars(anteText) < amount)
             anteText = amountText;
@@ -115,7 +117,7 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
     const int before = blindPostCount++;
     if (before >= 2)
     {
-        if (kindWord == "straddle" || kindWord == "third")
+        if (kindWord == L"straddle" || kindWord == L"third")
         {
             straddleSeen = true;
             addStraddle(name, amount, allIn);
@@ -131,11 +133,11 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
         }
         return;
     }
-    if (kindWord == "small")
+    if (kindWord == L"small")
     {
-        if (gameKind == "Cash" && std::abs(stakeSmallBlind - amount) > 0.001)
+        if (gameKind == L"Cash" && std::abs(stakeSmallBlind - amount) > 0.001)
         {
-            onError(wxString::Format("Invalid blind amounts (stake:%.2f vs small:%.2f) - Hand#%s", stakeSmallBlind,
+            onError(wxString::Format(L"Invalid blind amounts (stake:%.2f vs small:%.2f) - Hand#%s", stakeSmallBlind,
                                      amount, handNumber));
             reset();
             return;
@@ -147,11 +149,11 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
         committedByPlayer[name] += amount;
         smallBlindPlayer = name;
     }
-    else if (kindWord == "big")
+    else if (kindWord == L"big")
     {
-        if (gameKind == "Cash" && std::abs(stakeBigBlind - amount) > 0.001)
+        if (gameKind == L"Cash" && std::abs(stakeBigBlind - amount) > 0.001)
         {
-            onError(wxString::Format("Invalid blind amounts (stake:%.2f vs big:%.2f) - Hand#%s", stakeBigBlind, amount,
+            onError(wxString::Format(L"Invalid blind amounts (stake:%.2f vs big:%.2f) - Hand#%s", stakeBigBlind, amount,
                                      handNumber));
             reset();
             return;
@@ -161,15 +163,20 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
         bigBlindPosted = amount;
         if (tournamentNumber.empty())
         {
-            if (limitText.StartsWith("P") && !symbol.empty())
-                limitText = symbol + limitText.Mid(1);
+            if (startsWith(limitText, "P"))
+            {
+                // The currency of the post names the play-money mark's real currency.
+                const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(amountText));
+                if (!symbol.empty())
+                    limitText = symbol + limitText.Mid(1);
+            }
             checkLimitAfterBb();
         }
         onBlindPostBig(name, amount, 0);
         committedByPlayer[name] += amount;
         bigBlindPlayer = name;
     }
-    else if (kindWord == "straddle")
+    else if (kindWord == L"straddle")
     {
         straddleSeen = true;
         addStraddle(name, amount, allIn);
@@ -186,30 +193,30 @@ void GGPokerHandHistory::processPost(const wxString& postLine, const wxString& r
 
 void GGPokerHandHistory::processSeat(const wxString& line)
 {
-    const int colon = wxFind(line, ":", 0);
-    const int seat = wxGetAsInt(wxGetBetween(line, " ", ":", 0, 0), 10, 0);
+    const int colon = wxFind(line, L":", 0);
+    const int seat = wxGetAsInt(wxGetBetween(line, L" ", L":", 0, 0), 10, 0);
     double bounty = 0;
-    if (line.Contains(" bounty)"))
+    if (has(line, " bounty)"))
     {
-        if (limitText.StartsWith("P|"))
+        if (startsWith(limitText, "P|"))
         {
-            const int end = wxFind(line, " bounty)", 0);
-            const int blank = wxFindReverse(line, " ", end);
+            const int end = wxFind(line, L" bounty)", 0);
+            const int blank = wxFindReverse(line, L" ", end);
             const wxString word = blank >= 0 ? line.Mid(blank + 1, end - blank - 1) : wxString();
             const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(word));
-            limitText = wxReplace(limitText, "P|", wxString::Format("%s0+%s|", symbol, word));
+            limitText = wxReplace(limitText, L"P|", wxString::Format(L"%s0+%s|", symbol, word));
             onHandLimit(limitText);
         }
-        bounty = convertCurrencyToDollars(trimmedRight(wxGetBetweenReverse(line, ", ", " bounty)", 0, 0)));
+        bounty = convertCurrencyToDollars(trimmedRight(wxGetBetweenReverse(line, L", ", L" bounty)", 0, 0)));
     }
-    int end = line.rfind(" (") == wxString::npos ? -1 : static_cast<int>(line.rfind(" ("));
-    if (line.Contains("moved from another table") && end > 0)
-        end = wxFindReverse(line, " (", end);
-    if (!line.Contains("out of hand ") && colon >= 0 && end > colon + 2)
+    int end = line.rfind(L" (") == wxString::npos ? -1 : static_cast<int>(line.rfind(L" ("));
+    if (has(line, "moved from another table") && end > 0)
+        end = wxFindReverse(line, L" (", end);
+    if (!has(line, "out of hand ") && colon >= 0 && end > colon + 2)
     {
         wxString name = line.Mid(colon + 2, end - colon - 2);
         bool replaced = false;
-        if (stealthTable && countOf(name, ' ') >= 2 && line.EndsWith(")"))
+        if (stealthTable && countOf(name, ' ') >= 2 && endsWith(line, ")"))
         {
             const size_t open = name.rfind('(');
             if (open != wxString::npos)
@@ -219,12 +226,12 @@ void GGPokerHandHistory::processSeat(const wxString& line)
                 replaced = true;
             }
         }
-        if (name.Contains("]") || name.Contains("["))
+        if (has(name, "]") || has(name, "["))
             seatNameHasBracket = true;
         wxString stackText = line.Mid(static_cast<size_t>(end + 2));
         const wxString tail = stackText;
         stackText = stackText.BeforeFirst(' ');
-        if (tail.Contains("energy") || tail.Contains("Reload") || tail.Contains("X-Ray"))
+        if (has(tail, "energy") || has(tail, "Reload") || has(tail, "X-Ray"))
         {
             addTournamentFlag(TourneyDetect::TFLAG_POWERUP);
             if (!tournamentFlags.Contains(TourneyDetect::TFLAG_SNG))
@@ -235,7 +242,7 @@ void GGPokerHandHistory::processSeat(const wxString& line)
         }
         const double stack = convertCurrencyToDollars(stackText);
         bool flag = true;
-        if (name.Lower() == "hero")
+        if (name.Lower() == L"hero")
             flag = stealthTable && !replaced;
         onPlayerInfo(seat, name, stack, 0, flag, wxString(), bounty);
         if (seat >= 1 && seat <= 10)
@@ -243,10 +250,10 @@ void GGPokerHandHistory::processSeat(const wxString& line)
         committedByPlayer[name] = 0;
         stackByPlayer[name] = stack;
         ++playerCount;
-        if (name.Contains(": "))
+        if (has(name, ": "))
             seatNameHasColon = true;
     }
-    if (line.Contains("bounty)") && !tournamentFlags.Contains(TourneyDetect::TFLAG_PROGBOUNT))
+    if (has(line, "bounty)") && !tournamentFlags.Contains(TourneyDetect::TFLAG_PROGBOUNT))
     {
         tournamentFlags += TourneyDetect::TFLAG_PROGBOUNT;
         setTableTypeInfo();

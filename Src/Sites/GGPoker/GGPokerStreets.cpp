@@ -8,8 +8,12 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -21,10 +25,10 @@ void GGPokerHandHistory::processPreflop(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.StartsWith("Dealt to "))
+    if (startsWith(line, "Dealt to "))
     {
         const wxString rest = line.Mid(9);
-        const size_t bracket = rest.rfind(" [");
+        const size_t bracket = rest.rfind(L" [");
         const wxString name = bracket == wxString::npos ? rest : rest.Left(bracket);
         onDownCards(name, extractCards(line), true);
         return;
@@ -47,7 +51,7 @@ void GGPokerHandHistory::processFlop(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(" FLOP ***"))
+    if (has(line, " FLOP ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 3)
@@ -74,7 +78,7 @@ void GGPokerHandHistory::processTurn(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(" TURN ***"))
+    if (has(line, " TURN ***"))
     {
         if (!flopSeen)
             processAbsentFlop(line);
@@ -83,7 +87,7 @@ void GGPokerHandHistory::processTurn(const wxString& line)
             onTurn(cards[0], boardIndex(line));
         else
         {
-            onError("Invalid turn line encountered: " + line);
+            onError(L"Invalid turn line encountered: " + line);
             parseState = stateGameInfo;
         }
         return;
@@ -105,19 +109,19 @@ void GGPokerHandHistory::processRiver(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.Contains(" RIVER ***"))
+    if (has(line, " RIVER ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 1)
             onRiver(cards[0], boardIndex(line));
         else
         {
-            onError("Invalid river line encountered: " + line);
+            onError(L"Invalid river line encountered: " + line);
             parseState = stateGameInfo;
         }
         return;
     }
-    if (isActionLine(line) && !line.Contains(": shows"))
+    if (isActionLine(line) && !has(line, ": shows"))
     {
         wxString player;
         e_action kind = e_none;
@@ -133,13 +137,13 @@ void GGPokerHandHistory::processRiver(const wxString& line)
 bool GGPokerHandHistory::isActionLine(const wxString& line)
 {
     if (tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP))
-        for (const char* word : {" plays ", " discards ", " receives ", " destroys ", "NEW BOARD", " peeks "})
+        for (const wchar_t* word : {L" plays ", L" discards ", L" receives ", L" destroys ", L"NEW BOARD", L" peeks "})
             if (line.Contains(word))
             {
                 onReplayerMessage(line);
                 return true;
             }
-    return line.Contains(": ");
+    return has(line, ": ");
 }
 
 void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_action& kind, double& amount,
@@ -149,40 +153,40 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     kind = e_none;
     amount = 0;
     allIn = false;
-    if (input.Contains("Receives Cashout"))
+    if (has(input, "Receives Cashout"))
     {
-        const wxString name = before(input, ":");
-        const double paid = convertCurrencyToDollars(wxGetBetween(input, "Receives Cashout (", ")", 0, 0));
+        const wxString name = before(input, L":");
+        const double paid = convertCurrencyToDollars(wxGetBetween(input, L"Receives Cashout (", L")", 0, 0));
         cashoutByPlayer[name] = paid;
         onPayout(name, paid, 0);
         return;
     }
-    if (input.Contains("Pays Cashout Risk"))
+    if (has(input, "Pays Cashout Risk"))
     {
-        cashoutRiskByPlayer[before(input, ":")] =
-            convertCurrencyToDollars(wxGetBetween(input, "Cashout Risk (", ")", 0, 0));
+        cashoutRiskByPlayer[before(input, L":")] =
+            convertCurrencyToDollars(wxGetBetween(input, L"Cashout Risk (", L")", 0, 0));
         return;
     }
     wxString line = fixCurrency(input);
-    if (line.Contains("Bet & Muck folds"))
-        line = wxReplace(line, "Bet & Muck folds", "folds");
+    if (has(line, "Bet & Muck folds"))
+        line = wxReplace(line, L"Bet & Muck folds", L"folds");
     else
-        line = wxReplace(line, "Bet & Muck", "bets");
+        line = wxReplace(line, L"Bet & Muck", L"bets");
 
-    wxString name = trimmedLeft(before(line, ": "));
+    wxString name = trimmedLeft(before(line, L": "));
     bool capReached = false;
-    if (line.Contains(" and has reached the "))
+    if (has(line, " and has reached the "))
     {
-        line = before(line, " and has reached the ");
+        line = before(line, L" and has reached the ");
         capReached = true;
     }
-    size_t verbFrom = line.find(": ");
+    size_t verbFrom = line.find(L": ");
     if (seatNameHasColon)
         for (const wxString& seated : seatNames)
-            if (!seated.empty() && line.StartsWith(seated + ": "))
+            if (!seated.empty() && line.StartsWith(seated + L": "))
             {
                 name = seated;
-                verbFrom = line.find(": ", seated.length());
+                verbFrom = line.find(L": ", seated.length());
                 break;
             }
     if (verbFrom == wxString::npos)
@@ -190,30 +194,30 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     const wxString verb = line.Mid(verbFrom + 2).BeforeFirst(' ');
     bool raises = false;
     e_action found = e_none;
-    if (verb == "folds")
+    if (verb == L"folds")
     {
         found = e_fold;
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 0)
             onShowdown(name, cards, true);
     }
-    else if (verb == "checks")
+    else if (verb == L"checks")
         found = e_check;
-    else if (verb == "calls")
+    else if (verb == L"calls")
         found = e_call;
-    else if (verb == "bets")
+    else if (verb == L"bets")
         found = e_bet;
-    else if (verb == "raises")
+    else if (verb == L"raises")
     {
         found = e_raise;
         raises = true;
     }
-    else if (verb == "shows")
+    else if (verb == L"shows")
     {
         if (showCards(line, name, false))
             return;
     }
-    else if (line.Contains(" to ") && !line.EndsWith("EV Cashout"))
+    else if (has(line, " to ") && !endsWith(line, "EV Cashout"))
     {
         found = e_raise;
         raises = true;
@@ -224,16 +228,16 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     if (parseState == statePreflop)
     {
         wxString check = line;
-        if (check.EndsWith(" and is all-in"))
-            check = wxReplace(check, " and is all-in", "");
+        if (endsWith(check, " and is all-in"))
+            check = wxReplace(check, L" and is all-in", L"");
         if (found == e_call && preflopCallCount == 0)
         {
-            double called = convertCurrencyToDollars(after(check, ": calls "));
+            double called = convertCurrencyToDollars(after(check, L": calls "));
             if (name == smallBlindPlayer)
                 called *= 2;
             if (stakeBigBlind > called + 0.001)
             {
-                onError(wxString::Format("Invalid blind amounts (stake:%.2f vs called:%.2f) - Hand#%s", stakeBigBlind,
+                onError(wxString::Format(L"Invalid blind amounts (stake:%.2f vs called:%.2f) - Hand#%s", stakeBigBlind,
                                          called, handNumber));
                 reset();
                 return;
@@ -241,12 +245,12 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
         }
         if (raises && preflopRaiseCount == 0)
         {
-            const double to = convertCurrencyToDollars(after(check, " to "));
-            const double by = convertCurrencyToDollars(wxGetBetween(check, ": raises ", " to ", 0, 0));
+            const double to = convertCurrencyToDollars(after(check, L" to "));
+            const double by = convertCurrencyToDollars(wxGetBetween(check, L": raises ", L" to ", 0, 0));
             const double difference = to - by;
             if (difference > 0.001 && stakeBigBlind > difference + 0.001)
             {
-                onError(wxString::Format("Invalid blind amounts (stake:%.2f vs raised:%.2f) - Hand#%s", stakeBigBlind,
+                onError(wxString::Format(L"Invalid blind amounts (stake:%.2f vs raised:%.2f) - Hand#%s", stakeBigBlind,
                                          difference, handNumber));
                 reset();
                 return;
@@ -258,10 +262,10 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
             ++preflopRaiseCount;
     }
 
-    bool isAllIn = line.Contains(" and is all-in");
+    bool isAllIn = has(line, " and is all-in");
     if (isAllIn && tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP))
     {
-        line = wxReplace(line, " (and freezes the current board cards)", "");
+        line = wxReplace(line, L" (and freezes the current board cards)", L"");
         if (line.length() >= 14)
             line = line.Left(line.length() - 14);
     }
@@ -271,7 +275,7 @@ void GGPokerHandHistory::parseAction(const wxString& input, wxString& player, e_
     if (found == e_call || found == e_bet || found == e_raise)
     {
         wxString words = line;
-        if (!tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP) && words.EndsWith(" and is all-in"))
+        if (!tournamentFlags.Contains(TourneyDetect::TFLAG_POWERUP) && endsWith(words, " and is all-in"))
             words = words.Left(words.length() - 14);
         value = convertCurrencyToDollars(lastWord(words));
     }
@@ -306,7 +310,7 @@ Array<wxString> GGPokerHandHistory::extractCards(const wxString& input)
         return cards;
     const size_t shut = line.find(']', open);
     const wxString inside = line.Mid(open + 1, shut == wxString::npos ? wxString::npos : shut - open - 1);
-    for (const wxString& card : wxTokenize(inside, " ", false))
+    for (const wxString& card : wxTokenize(inside, L" ", false))
         cards.add(card);
     return cards;
 }
@@ -322,69 +326,69 @@ bool GGPokerHandHistory::showCards(const wxString& line, const wxString& player,
 
 int GGPokerHandHistory::boardIndex(const wxString& line)
 {
-    if (line.StartsWith("*** SECOND "))
+    if (startsWith(line, "*** SECOND "))
         return 1;
-    if (line.StartsWith("*** THIRD "))
+    if (startsWith(line, "*** THIRD "))
         return 2;
-    if (line.StartsWith("*** FOURTH "))
+    if (startsWith(line, "*** FOURTH "))
         return 3;
     return 0;
 }
 
 void GGPokerHandHistory::processAbsentFlop(const wxString& line)
 {
-    if (flopSeen || !line.StartsWith("*** TURN *** [") || countOf(line, '[') <= 1)
+    if (flopSeen || !startsWith(line, "*** TURN *** [") || countOf(line, '[') <= 1)
         return;
-    const wxStringArray words = wxTokenize(wxGetBetween(line, "[", "]", 0, 0), " ", false);
+    const wxStringArray words = wxTokenize(wxGetBetween(line, L"[", L"]", 0, 0), L" ", false);
     if (words.getCount() != 3)
         return;
     flopSeen = true;
     onFlop(words[0], words[1], words[2], 0);
-    onLine(wxString::Format("*** FLOP *** [%s %s %s]", words[0], words[1], words[2]));
+    onLine(wxString::Format(L"*** FLOP *** [%s %s %s]", words[0], words[1], words[2]));
 }
 
 void GGPokerHandHistory::checkNextSection(const wxString& line)
 {
-    if (line.Contains("said, \""))
+    if (has(line, "said, \""))
         return;
-    if (line.StartsWith("*** "))
+    if (startsWith(line, "*** "))
     {
-        if (line.StartsWith("*** HOLE "))
+        if (startsWith(line, "*** HOLE "))
         {
             preflopRaiseCount = 0;
             flopSeen = false;
             parseState = statePreflop;
         }
-        else if (line.Contains(" FLOP ***"))
+        else if (has(line, " FLOP ***"))
         {
-            if (line.EndsWith(" FLOP ***") && (handFlags & ALL_IN_OR_FOLD))
+            if (endsWith(line, " FLOP ***") && (handFlags & ALL_IN_OR_FOLD))
                 return;
-            if (!line.StartsWith("*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateFlop;
             processFlop(line);
         }
-        else if (line.Contains(" TURN ***"))
+        else if (has(line, " TURN ***"))
         {
-            if (!line.StartsWith("*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateTurn;
             processTurn(line);
         }
-        else if (line.Contains(" RIVER ***"))
+        else if (has(line, " RIVER ***"))
         {
-            if (!line.StartsWith("*** SECOND "))
+            if (!startsWith(line, "*** SECOND "))
                 parseState = stateRiver;
             processRiver(line);
         }
-        else if (line.Contains(" FIRST SHOW DOWN ***") || line.Contains(" SECOND SHOW DOWN ***") ||
-                 line.Contains(" FIRST SHOWDOWN ***") || line.Contains(" SECOND SHOWDOWN ***"))
+        else if (has(line, " FIRST SHOW DOWN ***") || has(line, " SECOND SHOW DOWN ***") ||
+                 has(line, " FIRST SHOWDOWN ***") || has(line, " SECOND SHOWDOWN ***"))
             multipleShowdowns = true;
-        else if (parseState != stateSummary && line.StartsWith("*** SUMMARY"))
+        else if (parseState != stateSummary && startsWith(line, "*** SUMMARY"))
         {
             parseState = stateSummary;
             onActionEnd();
         }
     }
-    if (line.Contains(": shows") || line.Contains(": mucks") || line.Contains(" collected "))
+    if (has(line, ": shows") || has(line, ": mucks") || has(line, " collected "))
     {
         parseState = stateSummary;
         onActionEnd();
@@ -394,10 +398,10 @@ void GGPokerHandHistory::checkNextSection(const wxString& line)
 
 bool GGPokerHandHistory::processUncalled(const wxString& line)
 {
-    if (!line.StartsWith("Uncalled bet "))
+    if (!startsWith(line, "Uncalled bet "))
         return false;
-    const double amount = convertCurrencyToDollars(fixCurrency(wxGetBetween(line, "(", ")", 0, 0)));
-    const wxString name = after(line, " returned to ");
+    const double amount = convertCurrencyToDollars(fixCurrency(wxGetBetween(line, L"(", L")", 0, 0)));
+    const wxString name = after(line, L" returned to ");
     bool flag = false;
     const auto straddles = straddleCountByPlayer.find(name);
     const bool manyStraddles = straddles != straddleCountByPlayer.end() && straddles->second > 1;

@@ -11,19 +11,23 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
 bool wildcardStepWin(const wxString& line)
 {
     // The whole line matches "* wins a '??? Step" (each "?" one character).
-    const wxString tail = " Step";
+    const wxString tail = L" Step";
     if (!line.EndsWith(tail) || line.length() < tail.length() + 3 + 8)
         return false;
     const size_t mark = line.length() - tail.length() - 3 - 8;
-    return line.Mid(mark, 8) == " wins a '";
+    return line.Mid(mark, 8) == L" wins a '";
 }
 }
 
@@ -54,26 +58,26 @@ wxString GGPokerHandHistory::getDelimitedTokens(const wxString& text, const wxSt
 
 void GGPokerHandHistory::processSummary(const wxString& input)
 {
-    if (input == "Hand was run twice" || input == "Hand was run two times" || input == "Hand was run three times")
+    if (input == L"Hand was run twice" || input == L"Hand was run two times" || input == L"Hand was run three times")
         return;
     const wxString line = fixCurrency(input);
 
-    if (line.Contains("cashed out the hand"))
+    if (has(line, "cashed out the hand"))
     {
-        const wxString name = before(line, " cashed out");
-        const wxStringArray parts = wxTokenize(after(line, "the hand for "), "|", true);
+        const wxString name = before(line, L" cashed out");
+        const wxStringArray parts = wxTokenize(after(line, L"the hand for "), L"|", true);
         const double paid = parts.getCount() > 0 ? convertCurrencyToDollars(trimmedRight(parts[0])) : 0;
-        const double fee = parts.getCount() > 1 ? convertCurrencyToDollars(trimmed(after(parts[1], "Cash Out Fee "))) : 0;
+        const double fee = parts.getCount() > 1 ? convertCurrencyToDollars(trimmed(after(parts[1], L"Cash Out Fee "))) : 0;
         cashoutByPlayer[name] = paid;
         onPayout(name, paid, fee);
     }
-    else if (line.Contains("EV Cashout"))
+    else if (has(line, "EV Cashout"))
     {
-        const wxString name = wxGetBetween(line, ": ", " ", 0, 0);
+        const wxString name = wxGetBetween(line, L": ", L" ", 0, 0);
         const auto paid = cashoutByPlayer.find(name);
         if (paid != cashoutByPlayer.end())
         {
-            const double ev = convertCurrencyToDollars(wxGetBetween(line, "EV Cashout (", ")", 0, 0));
+            const double ev = convertCurrencyToDollars(wxGetBetween(line, L"EV Cashout (", L")", 0, 0));
             if (ev > paid->second + 0.001)
             {
                 onPayout(name, ev, 0);
@@ -87,11 +91,11 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         }
     }
 
-    if (line.Contains("collected"))
+    if (has(line, "collected"))
     {
-        const wxString name = before(line, " collected");
-        const wxString rest = after(line, "collected ");
-        const double amount = rest.Contains(" ") ? convertCurrencyToDollars(rest.BeforeFirst(' ')) : 0;
+        const wxString name = before(line, L" collected");
+        const wxString rest = after(line, L"collected ");
+        const double amount = has(rest, " ") ? convertCurrencyToDollars(rest.BeforeFirst(' ')) : 0;
         bool found = false;
         for (winner_info& winner : bufferedWinners)
             if (winner.name == name)
@@ -109,25 +113,18 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         }
     }
 
-    bool seatLine = false;
-    if (!line.Contains(": shows ["))
-        for (int seat = 1; seat <= 10; ++seat)
-            if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            {
-                seatLine = true;
-                break;
-            }
+    const bool seatLine = !has(line, ": shows [") && isSeatLine(line);
     if (seatLine)
         processSummarySeat(line);
-    else if (line.StartsWith("Total "))
+    else if (startsWith(line, "Total "))
         processPotLine(line);
-    else if (!(!endedHandNumber.empty() && line.Contains(endedHandNumber)) && line.Lower().StartsWith("poker hand"))
+    else if (!(!endedHandNumber.empty() && line.Contains(endedHandNumber)) && isHandHeader(line))
     {
-        pushLine("\n", false, false);
+        pushLine(L"\n", false, false);
         pushLine(line, false, false);
     }
 
-    if (line.Contains(": shows"))
+    if (has(line, ": shows"))
     {
         wxString player;
         e_action kind = e_none;
@@ -135,8 +132,8 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         bool allIn = false;
         parseAction(line, player, kind, amount, allIn);
     }
-    if (line.Contains(": doesn't show hand"))
-        onShowdown(before(line, ":"), Array<wxString>(), true);
+    if (has(line, ": doesn't show hand"))
+        onShowdown(before(line, L":"), Array<wxString>(), true);
     else
         processTournamentFinish(line);
 }
@@ -146,19 +143,19 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
     flushBufferedTournamentSummaryPlaces();
     const wxString asStood = line;
 
-    if (line.Contains(" showed ") && line.Contains(" and lost ") && !line.Contains(" and won "))
+    if (has(line, " showed ") && has(line, " and lost ") && !has(line, " and won "))
     {
-        wxString name = wxGetBetween(line, ": ", " showed ", 0, 0);
-        if (name.Contains("("))
+        wxString name = wxGetBetween(line, L": ", L" showed ", 0, 0);
+        if (has(name, "("))
         {
-            const wxString remark = " (" + wxGetBetween(name, "(", ")", 0, 0) + ")";
-            name = wxReplace(name, remark, "");
+            const wxString remark = L" (" + wxGetBetween(name, L"(", L")", 0, 0) + L")";
+            name = wxReplace(name, remark, L"");
         }
         for (const winner_info& winner : bufferedWinners)
             if (winner.name == name)
             {
                 const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(limitText));
-                line = wxReplace(line, "lost", "won (" + wxFormatMoney(winner.amount, 2, false, symbol) + ")");
+                line = wxReplace(line, L"lost", L"won (" + wxFormatMoney(winner.amount, 2, false, symbol) + L")");
                 break;
             }
     }
@@ -181,35 +178,35 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
             from = start;
         }
     };
-    collect(" and won (");
+    collect(L" and won (");
     if (outcomes.empty())
-        collect(" collected (");
-    for (size_t from = 0; (from = line.find(" and lost", from)) != wxString::npos; from += 9)
+        collect(L" collected (");
+    for (size_t from = 0; (from = line.find(L" and lost", from)) != wxString::npos; from += 9)
         outcomes.push_back({from, 0});
     std::sort(outcomes.begin(), outcomes.end(), [](const outcome& a, const outcome& b) { return a.at < b.at; });
 
-    const int seat = wxGetAsInt(wxGetBetween(line.Mid(5), "", ":", 0, 0), 10, 0);
+    const int seat = wxGetAsInt(wxGetBetween(line.Mid(5), L"", L":", 0, 0), 10, 0);
     const wxString player = seat >= 1 && seat <= 10 ? seatNames[seat - 1] : wxString();
 
     if (!anteText.empty() && blindPostCount <= 1)
     {
-        if (bigBlindPosted < 0.001 && asStood.Contains("(big blind)"))
+        if (bigBlindPosted < 0.001 && has(asStood, "(big blind)"))
             onBlindPostBig(player, 0, 0);
-        else if (smallBlindPosted < 0.001 && asStood.Contains("(small blind)"))
+        else if (smallBlindPosted < 0.001 && has(asStood, "(small blind)"))
             onBlindPostSmall(player, 0, 0);
     }
 
-    const size_t cards = line.find(" [");
+    const size_t cards = line.find(L" [");
     if (cards != wxString::npos)
     {
         bool show = true;
-        if (player.Contains("["))
+        if (has(player, "["))
         {
             const size_t name = line.find(player);
-            show = name != wxString::npos && line.find(" [", name + player.length()) != wxString::npos;
+            show = name != wxString::npos && line.find(L" [", name + player.length()) != wxString::npos;
         }
         if (show)
-            onShowdown(player, extractCards(line), asStood.Contains("mucked ["));
+            onShowdown(player, extractCards(line), has(asStood, "mucked ["));
     }
 
     for (size_t i = 0; i < outcomes.size(); ++i)
@@ -229,22 +226,22 @@ void GGPokerHandHistory::processSummarySeat(wxString line)
 
     ++summarySeatCount;
     if (summarySeatCount >= playerCount)
-        pushLine("\n", false, false);
+        pushLine(L"\n", false, false);
 }
 
 void GGPokerHandHistory::processPotLine(const wxString& line)
 {
-    rakeTotal = convertCurrencyToDollars(getDelimitedTokens(line, "Rake", '|'));
-    potTotal = convertCurrencyToDollars(getDelimitedTokens(line, "Total pot", '|'));
-    jackpotTotal = convertCurrencyToDollars(getDelimitedTokens(line, "Jackpot", '|')) +
-                   convertCurrencyToDollars(getDelimitedTokens(line, "Bingo", '|'));
-    if (line.Contains(" Rake"))
+    rakeTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Rake", '|'));
+    potTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Total pot", '|'));
+    jackpotTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Jackpot", '|')) +
+                   convertCurrencyToDollars(getDelimitedTokens(line, L"Bingo", '|'));
+    if (has(line, " Rake"))
     {
-        rakeTotal = convertCurrencyToDollars(after(line, " Rake"));
+        rakeTotal = convertCurrencyToDollars(after(line, L" Rake"));
         if (rakeTotal <= 0.001)
-            rakeTotal = convertCurrencyToDollars(getDelimitedTokens(line, "Rake", '|'));
+            rakeTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Rake", '|'));
         if (jackpotTotal <= 0.001)
-            jackpotTotal = convertCurrencyToDollars(getDelimitedTokens(line, "Jackpot", '|'));
+            jackpotTotal = convertCurrencyToDollars(getDelimitedTokens(line, L"Jackpot", '|'));
     }
     else
     {
@@ -265,32 +262,32 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
 {
     if (tournamentNumber.empty())
         return;
-    const bool stepWin = line.Contains(" wins a 'Step ") || wildcardStepWin(line);
-    const bool moneyWin = line.Contains(" wins a '$");
-    if (!line.Contains(" the tournament ") && !line.Contains(" wins an entry ") && !stepWin && !moneyWin)
+    const bool stepWin = has(line, " wins a 'Step ") || wildcardStepWin(line);
+    const bool moneyWin = has(line, " wins a '$");
+    if (!has(line, " the tournament ") && !has(line, " wins an entry ") && !stepWin && !moneyWin)
         return;
-    if (line.Contains(" finished the tournament in "))
+    if (has(line, " finished the tournament in "))
     {
-        wxString place = wxGetBetween(line, " in ", " place", 0, 0);
+        wxString place = wxGetBetween(line, L" in ", L" place", 0, 0);
         place = place.length() >= 2 ? place.Left(place.length() - 2) : wxString();
-        wxString winnings = after(line, "and received ");
+        wxString winnings = after(line, L"and received ");
         if (!winnings.empty())
             winnings = winnings.Left(winnings.length() - 1);
-        appendPlace(before(line, " finished"), place, fixCurrency(trimmed(winnings)), line);
+        appendPlace(before(line, L" finished"), place, fixCurrency(trimmed(winnings)), line);
     }
-    else if (line.Contains(" wins the tournament"))
+    else if (has(line, " wins the tournament"))
     {
-        const wxString winnings = fixCurrency(trimmed(wxGetBetween(line, "and receives ", " - ", 0, 0)));
-        const wxString name = before(line, " wins");
+        const wxString winnings = fixCurrency(trimmed(wxGetBetween(line, L"and receives ", L" - ", 0, 0)));
+        const wxString name = before(line, L" wins");
         if (tournamentFlags.Contains(TourneyDetect::TFLAG_BOUNTY) && bountyAmount > 0.001 &&
             bufferedPlaces.getCount() >= 1)
             onTnySumBounties(name, 1, true);
-        appendPlace(name, "1", winnings, line);
+        appendPlace(name, L"1", winnings, line);
     }
-    else if (line.Contains(" wins an entry ") || stepWin || moneyWin)
+    else if (has(line, " wins an entry ") || stepWin || moneyWin)
     {
-        const wxString name = before(line, " wins ");
-        double winnings = moneyWin ? convertCurrencyToDollars(fixCurrency(trimmed(wxGetBetween(line, " wins a '$", " ", 0, 0))))
+        const wxString name = before(line, L" wins ");
+        double winnings = moneyWin ? convertCurrencyToDollars(fixCurrency(trimmed(wxGetBetween(line, L" wins a '$", L" ", 0, 0))))
                                    : 0;
         int place = 0;
         bool found = false;
@@ -303,17 +300,17 @@ void GGPokerHandHistory::processTournamentFinish(const wxString& line)
                     winnings = record.winnings;
                 found = true;
             }
-        if (line.Contains("Step "))
+        if (has(line, "Step "))
         {
             addTournamentFlag(TourneyDetect::TFLAG_STEPS);
             addTournamentFlag(TourneyDetect::TFLAG_SNG);
-            onTnySumTableTypeInfo(1, 9, "N", tournamentFlags);
+            onTnySumTableTypeInfo(1, 9, L"N", tournamentFlags);
         }
         if (found)
             onTnySumPlace(name, place, winnings, true, 0, false);
     }
     else
-        appendPlace(wxString(), "0", wxString(), line);
+        appendPlace(wxString(), L"0", wxString(), line);
 }
 
 void GGPokerHandHistory::appendPlace(const wxString& name, const wxString& placeText, const wxString& winningsText,
@@ -325,6 +322,6 @@ void GGPokerHandHistory::appendPlace(const wxString& name, const wxString& place
     record.winnings = convertCurrencyToDollars(winningsText);
     record.line = line;
     bufferedPlaces.add(record);
-    if (!buyinText.empty() && !winningsText.empty() && buyinText[0] != winningsText[0] && !buyinText.StartsWith("SC"))
+    if (!buyinText.empty() && !winningsText.empty() && buyinText[0] != winningsText[0] && !startsWith(buyinText, "SC"))
         fixBuyinCurrency(winningsText, false);
 }

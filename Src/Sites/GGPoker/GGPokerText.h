@@ -54,6 +54,24 @@ inline bool isDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the line begins "Seat 1: " to "Seat 10: ".
+inline bool isSeatLine(const wxString& line)
+{
+    if (line.length() < 8 || !line.StartsWith(L"Seat "))
+        return false;
+    size_t at = 5;
+    int seat = 0;
+    while (at < line.length() && at < 7 && isDigit(line[at]))
+        seat = seat * 10 + static_cast<int>(line[at++].GetValue() - '0');
+    return at > 5 && seat >= 1 && seat <= 10 && line.Mid(at, 2) == L": ";
+}
+
+// Whether the line begins "poker hand" in any letter case.
+inline bool isHandHeader(const wxString& line)
+{
+    return line.length() >= 10 && line.Left(10).IsSameAs(L"poker hand", false);
+}
+
 inline int countOf(const wxString& text, wxUniChar c)
 {
     int n = 0;

@@ -13,8 +13,12 @@
 #include "Sites/GGPoker/GGPokerHandHistory.h"
 #include "Sites/GGPoker/GGPokerServices.h"
 #include "Sites/GGPoker/GGPokerText.h"
+#include "Sites/PokerStars/PokerStarsText.h"
 
 using namespace GGText;
+using PokerStarsText::endsWith;
+using PokerStarsText::has;
+using PokerStarsText::startsWith;
 
 namespace
 {
@@ -33,26 +37,26 @@ void GGPokerHandHistory::processTnySumInfo(wxString line, bool flag)
     tnySumDateText.clear();
     bufferedPlaces = {};
     heroPlace = -1;
-    spinAndGold = line.Contains("Spin & Gold ") || line.Contains("Spin&Gold");
-    line = wxReplace(line, ",\"", ", \"");
-    tournamentNumber = wxGetBetween(line, "#", ", ", 0, 0);
+    spinAndGold = has(line, "Spin & Gold ") || has(line, "Spin&Gold");
+    line = wxReplace(line, L",\"", L", \"");
+    tournamentNumber = wxGetBetween(line, L"#", L", ", 0, 0);
     if (tournamentNumber.empty())
         return;
     onTnySumBegin(tournamentNumber, false, false, flag, true, false);
     wxString suffix;
     if (!getGameType(line, suffix))
     {
-        onWarning("Unrecognized game type: " + line, false);
+        onWarning(L"Unrecognized game type: " + line, false);
         parseState = stateGameInfo;
         return;
     }
     static const struct
     {
-        const char* marker;
-        const char* name;
-    } limits[] = {{", No Limit", "No Limit"}, {", Pot Limit", "Pot Limit"}, {", Limit", "Limit"},
-                  {" No Limit", "No Limit"},  {" Pot Limit", "Pot Limit"},  {" Limit", "Limit"},
-                  {"(NL ", "No Limit"}};
+        const wchar_t* marker;
+        const wchar_t* name;
+    } limits[] = {{L", No Limit", L"No Limit"}, {L", Pot Limit", L"Pot Limit"}, {L", Limit", L"Limit"},
+                  {L" No Limit", L"No Limit"},  {L" Pot Limit", L"Pot Limit"},  {L" Limit", L"Limit"},
+                  {L"(NL ", L"No Limit"}};
     for (const auto& each : limits)
         if (line.Contains(each.marker))
         {
@@ -66,11 +70,11 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.Contains("Rs. ") || line.Contains(rupeeSign) || line.Contains("IST ["))
+    if (has(line, "Rs. ") || line.Contains(rupeeSign) || has(line, "IST ["))
         rupeeHand = true;
 
-    if (line.StartsWith(" ") || line.StartsWith("1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
-        line.StartsWith("There are no personal statistics") || line.Contains(": Hero,"))
+    if (startsWith(line, " ") || startsWith(line, "1:") || (!line.empty() && line[0] == wxUniChar(0x00A0)) ||
+        startsWith(line, "There are no personal statistics") || has(line, ": Hero,"))
     {
         if (!tnySumDateText.empty())
         {
@@ -87,27 +91,27 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         return;
     }
 
-    if (line.StartsWith("Tournament started"))
+    if (startsWith(line, "Tournament started"))
     {
-        tnySumDateText = after(line, "started ");
+        tnySumDateText = after(line, L"started ");
         onTnySumPrizePool(tnySumPrizePool);
     }
-    else if (line.StartsWith("Tournament finished") || line.StartsWith("Tournament is still in progress"))
+    else if (startsWith(line, "Tournament finished") || startsWith(line, "Tournament is still in progress"))
     {
-        const bool finished = line.StartsWith("Tournament finished");
+        const bool finished = startsWith(line, "Tournament finished");
         wxString endText;
         if (finished)
         {
-            if (line.Contains("["))
+            if (has(line, "["))
             {
-                endText = wxGetBetween(line, "[", "]", 0, 0);
+                endText = wxGetBetween(line, L"[", L"]", 0, 0);
                 if (endText.empty())
-                    endText = wxGetBetween(line, "finished", "[", 0, 0);
+                    endText = wxGetBetween(line, L"finished", L"[", 0, 0);
             }
             else
             {
-                endText = line.Contains("finished ") ? after(line, "finished ") : line.Mid(8);
-                endText = wxReplace(endText, " -", "");
+                endText = has(line, "finished ") ? after(line, L"finished ") : line.Mid(8);
+                endText = wxReplace(endText, L" -", L"");
             }
         }
         if (!tnySumDateText.empty())
@@ -122,16 +126,16 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
             if (tnyPlayerCount == 0)
             {
                 onTnySumEnd();
-                onWarning("Truncated summary data", false);
+                onWarning(L"Truncated summary data", false);
                 parseState = stateGameInfo;
                 return;
             }
             tnySumDateText.clear();
         }
     }
-    else if (line == "Super Satellite")
+    else if (line == L"Super Satellite")
         tournamentFlags += TourneyDetect::TFLAG_SATELLITE;
-    else if (line.Lower().EndsWith(" players"))
+    else if (line.Lower().EndsWith(L" players"))
     {
         tnyPlayerCount = wxGetAsInt(line.BeforeFirst(' '), 10, 0);
         onTnySumPlayerCount(tnyPlayerCount);
@@ -141,12 +145,12 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         bufferedPlaces.allocate(0, room);
         setTableTypeInfo();
     }
-    else if (line.StartsWith("Total Prize Pool:"))
+    else if (startsWith(line, "Total Prize Pool:"))
     {
-        wxString pool = wxGetBetween(line, "Pool: ", " ", 0, 0);
+        wxString pool = wxGetBetween(line, L"Pool: ", L" ", 0, 0);
         if (pool.empty())
-            pool = after(line, "Pool: ");
-        if (line.Contains("Stadium Series"))
+            pool = after(line, L"Pool: ");
+        if (has(line, "Stadium Series"))
             tournamentFlags += TourneyDetect::TFLAG_SATELLITE;
         if (!pool.empty())
         {
@@ -161,7 +165,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
             {
                 bountyAmount = (t - p) / n;
                 const wxString sign = feeText.empty() ? wxString() : wxString(feeText[0]);
-                buyinText = wxString::Format("%s%.2f", sign, b - bountyAmount);
+                buyinText = wxString::Format(L"%s%.2f", sign, b - bountyAmount);
                 onTnySumBuyin(buyinText, feeText, false);
                 onTnySumBounty(bountyAmount);
                 tournamentFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -172,7 +176,7 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         }
     }
 
-    if (line.Contains("Target Tournament "))
+    if (has(line, "Target Tournament "))
     {
         wxString buyin;
         wxString fee;
@@ -185,25 +189,25 @@ void GGPokerHandHistory::processTnySumBuyin(const wxString& line)
         else
             tnySumBuyin = tnySumFee = 0;
     }
-    else if (line.StartsWith("Freeroll") || line.Contains("FPP"))
+    else if (startsWith(line, "Freeroll") || has(line, "FPP"))
     {
-        buyinText = feeText = "$0";
-        onTnySumBuyin("$0", "$0", false);
+        buyinText = feeText = L"$0";
+        onTnySumBuyin(L"$0", L"$0", false);
     }
-    else if (line.Lower().StartsWith("buy-in"))
+    else if (line.Lower().StartsWith(L"buy-in"))
     {
-        wxString t = after(line, ":");
-        if (t.Contains("Rs. "))
+        wxString t = after(line, L":");
+        if (has(t, "Rs. "))
         {
             rupeeHand = true;
             t = fixCurrency(t);
         }
         if (previousLine.Contains(euroSign))
-            t = wxReplace(t, "$", euroSign);
-        t = wxReplace(t, "$0.047+$0.003", "$0.05+$0.00");
-        t = wxReplace(t, "$0.125+$0.02+$0.105", "$0.13+$0.02+$0.10");
-        setBuyinFee(t, "+");
-        if (feeText.Contains("/"))
+            t = wxReplace(t, L"$", euroSign);
+        t = wxReplace(t, L"$0.047+$0.003", L"$0.05+$0.00");
+        t = wxReplace(t, L"$0.125+$0.02+$0.105", L"$0.13+$0.02+$0.10");
+        setBuyinFee(t, L"+");
+        if (has(feeText, "/"))
         {
             onTnySumBounty(convertCurrencyToDollars(feeText.BeforeFirst('/')));
             tournamentFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -224,15 +228,15 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
                                               wxString& currency, wxString label)
 {
     (void)label;
-    if (line.EndsWith("FPP"))
+    if (endsWith(line, "FPP"))
     {
-        buyin = fee = "$0";
+        buyin = fee = L"$0";
         return true;
     }
     int at = -1;
-    for (const wxString& sign : {wxString("$"), euroSign, rupeeSign, yuanSign})
+    for (const wxString& sign : {wxString(L"$"), euroSign, rupeeSign, yuanSign})
     {
-        at = wxFind(line, "Buy-in: " + sign, 0);
+        at = wxFind(line, L"Buy-in: " + sign, 0);
         if (at >= 0)
         {
             currency = sign;
@@ -246,8 +250,8 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
     const int slashes = countOf(text, '/');
     if (slashes == 2)
     {
-        const wxString bounty = wxGetBetween(text, "/", "/", 0, 0);
-        fee = wxString::Format("$%.2f", convertCurrencyToDollars(text.AfterLast('/')));
+        const wxString bounty = wxGetBetween(text, L"/", L"/", 0, 0);
+        fee = wxString::Format(L"$%.2f", convertCurrencyToDollars(text.AfterLast('/')));
         buyin = text.BeforeFirst('/');
         bountyAmount = convertCurrencyToDollars(bounty);
         onTnySumBounty(bountyAmount);
@@ -276,16 +280,16 @@ bool GGPokerHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
 
 bool GGPokerHandHistory::summarySuffix(const wxString& line)
 {
-    if (line.StartsWith("You made ") && line.Contains("re-entries"))
+    if (startsWith(line, "You made ") && has(line, "re-entries"))
     {
-        const int n = wxGetAsInt(wxGetBetween(line, "You made ", " re-entries", 0, 0), 10, 0);
-        onTnySumRebuys("Hero", n,
+        const int n = wxGetAsInt(wxGetBetween(line, L"You made ", L" re-entries", 0, 0), 10, 0);
+        onTnySumRebuys(L"Hero", n,
                        n * (convertCurrencyToDollars(buyinText) + convertCurrencyToDollars(feeText) + bountyAmount), 0.0,
                        false);
     }
-    if (line.StartsWith("You finished"))
+    if (startsWith(line, "You finished"))
     {
-        const wxString placeText = wxGetBetween(line, " in ", " place", 0, 0);
+        const wxString placeText = wxGetBetween(line, L" in ", L" place", 0, 0);
         if (placeText.length() > 2)
         {
             const int place = wxGetAsInt(placeText.Left(placeText.length() - 2), 10, 0);
@@ -294,10 +298,10 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
         }
         return true;
     }
-    if (line.StartsWith("You collected") && line.Contains("bounties"))
+    if (startsWith(line, "You collected") && has(line, "bounties"))
     {
         addTournamentFlag(TourneyDetect::TFLAG_BOUNTY);
-        const wxString count = wxGetBetween(line, "collected ", " bounties", 0, 0);
+        const wxString count = wxGetBetween(line, L"collected ", L" bounties", 0, 0);
         // A hero place beyond the results read names nobody: no bounty is reported then.
         if (!count.empty() && heroPlace >= 0 && heroPlace < bufferedPlaces.getCount())
         {
@@ -308,8 +312,8 @@ bool GGPokerHandHistory::summarySuffix(const wxString& line)
             onTnySumEnd();
         return true;
     }
-    if (previousLine.StartsWith("You finished"))
-        m_lines += "\n";
+    if (startsWith(previousLine, "You finished"))
+        m_lines += L"\n";
     return false;
 }
 
@@ -326,12 +330,12 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         return record;
     };
 
-    if (!line.empty() && line.Contains(":") && line.Contains(",") && line.EndsWith("Entry"))
+    if (!line.empty() && has(line, ":") && has(line, ",") && endsWith(line, "Entry"))
     {
-        const wxString name = wxGetBetween(line, ": ", ",", 0, 0);
+        const wxString name = wxGetBetween(line, L": ", L",", 0, 0);
         tnySumPlaceText = name;
-        const double winnings = convertCurrencyToDollars(wxGetBetween(line, ", ", " Entry", 0, 0));
-        const wxString placeText = before(line, " :");
+        const double winnings = convertCurrencyToDollars(wxGetBetween(line, L", ", L" Entry", 0, 0));
+        const wxString placeText = before(line, L" :");
         wxString digits;
         for (wxUniChar c : placeText)
         {
@@ -345,13 +349,13 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
             return;
         }
     }
-    else if (line.Contains(":") && line.Contains(","))
-        tnySumPlaceText = wxGetBetween(line, ": ", ",", 0, 0);
+    else if (has(line, ":") && has(line, ","))
+        tnySumPlaceText = wxGetBetween(line, L": ", L",", 0, 0);
     else if (heroPlace != -1 && !tnySumPlaceText.empty() &&
-             (line.StartsWith("You received a total") || line.Contains("and received a total of") ||
-              line.Contains("have advanced to")))
+             (startsWith(line, "You received a total") || has(line, "and received a total of") ||
+              has(line, "have advanced to")))
     {
-        const size_t of = line.rfind("of ");
+        const size_t of = line.rfind(L"of ");
         const size_t dot = line.rfind('.');
         wxString amountText;
         if (of != wxString::npos && dot != wxString::npos && dot > of + 3)
@@ -359,27 +363,27 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const double winnings = convertCurrencyToDollars(amountText);
         TourneyDetect::registerBountyFromTourneySummary(SITE_ID,
                                                        tournamentNumber, tnySumPlaceText, winnings, 0.0);
-        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, line.Contains("have advanced to")));
+        bufferedPlaces.add(recordFor(tnySumPlaceText, heroPlace + 1, winnings, has(line, "have advanced to")));
     }
 
     // General result line.
-    const wxString placeText = trimmed(before(line, ":"));
+    const wxString placeText = trimmed(before(line, L":"));
     wxString w = line;
-    if (w.EndsWith(")") && w.Contains("("))
+    if (endsWith(w, ")") && has(w, "("))
         w = w.BeforeLast('(');
     w = trimmedRight(fixCurrency(w));
-    const int c = wxFind(w, ": ", 0);
-    const int o = w.Contains("(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
+    const int c = wxFind(w, L": ", 0);
+    const int o = has(w, "(") ? static_cast<int>(w.rfind('(')) : static_cast<int>(w.length()) - 1;
     if (c < 0 || o < 0 || o - c - 3 <= 0)
         return;
     wxString name = w.Mid(static_cast<size_t>(c + 2), static_cast<size_t>(o - c - 3));
 
-    if (name.EndsWith("]"))
+    if (endsWith(name, "]"))
     {
-        const int k = wxGetAsInt(wxGetBetweenReverse(name, " [", "]", 0, 0), 10, 0);
+        const int k = wxGetAsInt(wxGetBetweenReverse(name, L" [", L"]", 0, 0), 10, 0);
         if (k >= 1 && k <= 50)
         {
-            name = before(name, " [");
+            name = before(name, L" [");
             double price = convertCurrencyToDollars(buyinText) + convertCurrencyToDollars(feeText);
             if (tournamentFlags.Contains(TourneyDetect::TFLAG_BOUNTY))
                 price += bountyAmount;
@@ -398,16 +402,16 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         const size_t nameAt = w.find(name, static_cast<size_t>(c));
         const wxString r = nameAt == wxString::npos ? wxString() : w.Mid(nameAt + name.length());
         int extra = countOf(r, ')') - countOf(r, '(');
-        while (extra-- > 0 && name.Contains("("))
+        while (extra-- > 0 && has(name, "("))
             name = trimmedRight(name.BeforeLast('('));
     }
-    if (name.EndsWith(", "))
+    if (endsWith(name, ", "))
         name = name.Left(name.length() - 2);
 
-    wxString a = wxGetBetweenReverse(w, ", ", " (", 0, 0);
+    wxString a = wxGetBetweenReverse(w, L", ", L" (", 0, 0);
     auto hasMoney = [this](const wxString& text) {
-        return text.Contains("$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
-               text.Contains("SC");
+        return has(text, "$") || text.Contains(euroSign) || text.Contains(rupeeSign) || text.Contains(yuanSign) ||
+               has(text, "SC");
     };
     if (a.empty())
     {
@@ -415,37 +419,37 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
         {
             a = lastWord(w);
             if (a.empty())
-                a = after(w, ", ");
+                a = after(w, L", ");
             if (!hasMoney(a))
                 a.clear();
         }
-        else if (w.EndsWith("FPP") && buyinText.StartsWith("SC"))
-            a = "SC" + wxGetBetween(w, ", ", " FPP", 0, 0);
+        else if (endsWith(w, "FPP") && startsWith(buyinText, "SC"))
+            a = L"SC" + wxGetBetween(w, L", ", L" FPP", 0, 0);
         else
         {
-            const wxString word = wxReplace(lastWord(w), ",", "");
+            const wxString word = wxReplace(lastWord(w), L",", L"");
             if (word.IsNumber())
                 a = word;
         }
     }
 
     bool ticket = false;
-    if (line.Contains("qualified for the target tournament"))
+    if (has(line, "qualified for the target tournament"))
     {
         const wxString symbol = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(a));
-        a = wxString::Format("%s%f", symbol, convertCurrencyToDollars(a) + tnySumBuyin + tnySumFee);
+        a = wxString::Format(L"%s%f", symbol, convertCurrencyToDollars(a) + tnySumBuyin + tnySumFee);
         ticket = true;
     }
-    else if (line.Contains("Tournament Ticket"))
+    else if (has(line, "Tournament Ticket"))
     {
-        if ((line.Contains("Fast Track Step") || line.Contains(" Satellite)")) && line.Contains("- $"))
+        if ((has(line, "Fast Track Step") || has(line, " Satellite)")) && has(line, "- $"))
         {
-            a = wxReplace(wxGetBetween(line, "- $", ")", 0, 0), "Satellite", "");
+            a = wxReplace(wxGetBetween(line, L"- $", L")", 0, 0), L"Satellite", L"");
             ticket = false;
         }
         else
         {
-            ticket = after(line, ",").Contains("Step ");
+            ticket = after(line, L",").Contains(L"Step ");
             if (ticket && !tournamentFlags.Contains(TourneyDetect::TFLAG_STEPS))
             {
                 tournamentFlags += TourneyDetect::TFLAG_STEPS;
@@ -455,10 +459,10 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     }
     else
     {
-        if (line.Contains("Series Ticket") && line.Contains("), $"))
-            a = wxGetBetween(line, "), $", " ", 0, 0);
-        else if (line.Contains("still playing"))
-            a = wxReplace(a, "playing", "");
+        if (has(line, "Series Ticket") && has(line, "), $"))
+            a = wxGetBetween(line, L"), $", L" ", 0, 0);
+        else if (has(line, "still playing"))
+            a = wxReplace(a, L"playing", L"");
         else
             tnySumPrizeTotal -= convertCurrencyToDollars(a);
         ticket = false;
@@ -470,34 +474,38 @@ void GGPokerHandHistory::processTnySumPlace(const wxString& line)
     const int place = wxGetAsInt(digits, 10, 0);
     a = trimmed(a);
     const double v = convertCurrencyToDollars(a);
-    if (!isRealMoney(a) && !a.StartsWith("SC"))
+    if (!isRealMoney(a) && !startsWith(a, "SC"))
     {
         if (isRealMoney(buyinText))
             a = wxString(buyinText[0]) + a;
-        else if (buyinText.StartsWith("SC"))
-            a = "SC" + a;
+        else if (startsWith(buyinText, "SC"))
+            a = L"SC" + a;
         else
             a.clear();
     }
-    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !buyinText.Contains("SC"))
+    if (!buyinText.empty() && !a.empty() && buyinText[0] != a[0] && !has(buyinText, "SC"))
         fixBuyinCurrency(a, true);
-    if (v == 0 && line.Contains(","))
+    if (v == 0 && has(line, ","))
     {
         const size_t comma = line.rfind(',');
         if (line.length() - comma - 1 >= 4)
-            ticket = !line.EndsWith("FPP");
+            ticket = !endsWith(line, "FPP");
     }
     tourney_place_info record;
-    if (line.EndsWith("still playing"))
+    if (endsWith(line, "still playing"))
         record = recordFor(name, 0, 0, ticket);
     else
         record = recordFor(name, place, v, ticket);
-    if (record.name.Contains(", $"))
-        record.name = before(record.name, ", $");
+    if (has(record.name, ", $"))
+        record.name = before(record.name, L", $");
+    // "6th : Eve, still playing" names Eve: what the name reading keeps of the remark is
+    // no part of the name.
+    if (endsWith(line, "still playing") && has(record.name, ", "))
+        record.name = record.name.BeforeLast(',');
     bufferedPlaces.add(record);
     if (record.place >= 1000 && record.place % 1000 == 0)
         GGPokerServices::statusMessage(kStatusInfo,
-                                       wxString::Format("\t\t\t%d players read - initial pass", record.place));
+                                       wxString::Format(L"\t\t\t%d players read - initial pass", record.place));
 }
 
 void GGPokerHandHistory::processBufferedTournamentSummaryPlaces()
@@ -564,7 +572,7 @@ void GGPokerHandHistory::processBufferedTournamentSummaryPlaces()
     for (int i = 0; i < count; ++i)
     {
         if (i >= 1000 && i % 1000 == 0)
-            GGPokerServices::statusMessage(kStatusInfo, wxString::Format("\t\t\t%d players read - updating finishes", i));
+            GGPokerServices::statusMessage(kStatusInfo, wxString::Format(L"\t\t\t%d players read - updating finishes", i));
         tourney_place_info& record = bufferedPlaces[i];
         if (record.place == 0 && std::abs(record.winnings - bufferedPlaces[0].winnings) < 0.001)
         {
@@ -595,11 +603,11 @@ void GGPokerHandHistory::flushBufferedTournamentSummaryPlaces()
             }
         if (first >= 0 && !bufferedPlaces[first].line.empty())
         {
-            const wxString prize = after(bufferedPlaces[first].line, "wins a ");
+            const wxString prize = after(bufferedPlaces[first].line, L"wins a ");
             if (!prize.empty())
                 for (int i = 0; i < count; ++i)
-                    if (i != first && bufferedPlaces[i].line.Contains("wins a") &&
-                        after(bufferedPlaces[i].line, "wins a ") == prize)
+                    if (i != first && has(bufferedPlaces[i].line, "wins a") &&
+                        after(bufferedPlaces[i].line, L"wins a ") == prize)
                         bufferedPlaces[i].place = 1;
         }
     }
@@ -626,7 +634,7 @@ void GGPokerHandHistory::fixBuyinCurrency(const wxString& amount, bool summary)
         onTnySumBuyin(buyinText, feeText, true);
     else
     {
-        limitText = buyinText + "+" + feeText + "|" + after(limitText, "|");
+        limitText = buyinText + L"+" + feeText + L"|" + after(limitText, L"|");
         onHandLimit(limitText);
     }
 }
