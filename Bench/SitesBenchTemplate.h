@@ -128,8 +128,8 @@ inline wxString renumbered(const wxString& hand, const Site& s, long long number
     return hand;
 }
 
-// The hands of the site's corpus that its parser reads to the end without a message, each
-// with its blank lines after it. Empty with the reason when there are none.
+// The hands of the site's corpus that its parser reads to the end without a message and
+// that are to be stored (observed hands are not), each with its blank lines after it. Empty with the reason when there are none.
 inline std::vector<wxString> corpusHands(const Site& s, std::string& reason)
 {
     std::vector<wxString> hands;
@@ -179,7 +179,7 @@ inline std::vector<wxString> corpusHands(const Site& s, std::string& reason)
             builder.listenTo(parser.get(), false, false);
             parser->setFileName(wxString::FromUTF8(file));
             feedLines(*parser, wxSplit(hand, '\n', '\0'));
-            if (builder.isHandComplete() && !builder.hasError() && !builder.hasWarning())
+            if (builder.isHandComplete() && !builder.hasError() && !builder.hasWarning() && builder.hand.should_import)
                 hands.push_back(hand);
         }
     }
@@ -299,8 +299,9 @@ inline std::string prepareDatabase()
 }
 
 // One file imported in manual mode through the registered site's feeder and parser, the
-// builder and the writer; the hands stored.
-inline long long importFile(SiteInterface& registered, const wxString& path)
+// builder and the writer; the hands stored (-1 when the run failed), with those the
+// writer found stored already added to duplicates.
+inline long long importFile(SiteInterface& registered, const wxString& path, long long& duplicates)
 {
     SmartPointer<HandHistory> parser = registered.getHandHistory();
     SmartPointer<HandHistoryFeeder> feeder = registered.getHandHistoryFeeder();
@@ -323,6 +324,7 @@ inline long long importFile(SiteInterface& registered, const wxString& path)
             if (code == 1)
                 return;
             stored += code == 2 ? 1 : 0;
+            duplicates += code == 6 ? 1 : 0;
             if (code != 2 && code != 6 && code != 7 && errors++ < 3)
                 std::fprintf(stderr, "import: %d %s\n", code, text.utf8_string().c_str());
         }
@@ -371,6 +373,7 @@ inline void importRate(benchmark::State& state, const Site& s)
     const std::string folder = Options::getUserDirectory().utf8_string();
     long long total = 0;
     long long stored = 0;
+    long long duplicates = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -387,11 +390,16 @@ inline void importRate(benchmark::State& state, const Site& s)
         total += static_cast<long long>(repeated.size());
         state.ResumeTiming();
         for (const wxString& path : paths)
-            stored += importFile(*registered, path);
+            stored += importFile(*registered, path, duplicates);
     }
-    if (stored != total)
-        state.SkipWithError(("stored " + std::to_string(stored) + " of " + std::to_string(total)).c_str());
+    // Every hand handed over is stored or, where the site's records of two copies still
+    // match, found stored already (counted apart).
+    if (stored + duplicates != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) +
+                             " duplicates of " + std::to_string(total))
+                                .c_str());
     state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.counters["duplicates"] = static_cast<double>(duplicates);
     state.SetItemsProcessed(total);
     state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
