@@ -6,32 +6,114 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 
+namespace
+{
+// Every site interface in registry order with the factory of the interface this build has
+// (null for the sites it lacks). A site that arrives fills in its row.
+struct SiteRow
+{
+    const char* name;
+    SiteInterface* (*make)();
+};
+
+template <typename Site>
+SiteInterface* make()
+{
+    return new Site;
+}
+
+const std::vector<SiteRow>& siteTable()
+{
+    static const std::vector<SiteRow> rows = {
+        {"PacificInterface", nullptr},
+        {"NineStacksInterface", nullptr},
+        {"OldAPInterface", nullptr},
+        {"Adda52Interface", nullptr},
+        {"AllinInterface", nullptr},
+        {"BarriereInterface", nullptr},
+        {"BetclicInterface", nullptr},
+        {"BetfairInterface", nullptr},
+        {"BetRiversInterface", nullptr},
+        {"BingoInterface", nullptr},
+        {"BodogInterface", nullptr},
+        {"CereusInterface", nullptr},
+        {"ChicoInterface", nullptr},
+        {"ClubGGInterface", nullptr},
+        {"CoinPokerInterface", nullptr},
+        {"CopInterface", nullptr},
+        {"CryptologicInterface", nullptr},
+        {"EnetInterface", nullptr},
+        {"EverestInterface", nullptr},
+        {"EverleafInterface", nullptr},
+        {"FishPokerInterface", nullptr},
+        {"FullTiltInterface", nullptr},
+        {"GGPokerInterface", &GGPokerInterface::create},
+        {"BossInterface", nullptr},
+        {"PokerMasterInterface", nullptr},
+        {"CakeInterface", nullptr},
+        {"IDNInterface", nullptr},
+        {"BovadaInterface", nullptr},
+        {"EntractionInterface", nullptr},
+        {"iPokerInterface", nullptr},
+        {"LatAmPokerInterface", nullptr},
+        {"MergeInterface", nullptr},
+        {"MicroGamingInterface", nullptr},
+        {"OnGameInterface", nullptr},
+        {"PartyInterface", nullptr},
+        {"MGInterface", nullptr},
+        {"PKRInterface", nullptr},
+        {"PokerNowClubInterface", nullptr},
+        {"Poker2UInterface", nullptr},
+        {"PokerBaaziInterface", nullptr},
+        {"PokerBrosInterface", nullptr},
+        {"PokerCommunityInterface", nullptr},
+        {"PokerHighPokerInterface", nullptr},
+        {"PokerKingAsiaInterface", nullptr},
+        {"PokerPlanetsInterface", nullptr},
+        {"Pokerrr2Interface", nullptr},
+        {"PokerSaintPokerInterface", nullptr},
+        {"PokerStarsInterface", &make<PokerStarsInterface>},
+        {"PokerStarsIndiaInterface", &make<PokerStarsIndiaInterface>},
+        {"PokertimeInterface", nullptr},
+        {"PokerWorldInterface", nullptr},
+        {"PokioInterface", nullptr},
+        {"PPPokerInterface", nullptr},
+        {"RAPokerInterface", nullptr},
+        {"RealPokerInterface", nullptr},
+        {"RedDragonInterface", nullptr},
+        {"RunItOnceInterface", nullptr},
+        {"SpartanInterface", nullptr},
+        {"SupremaPokerInterface", nullptr},
+        {"SvenskaSpelInterface", nullptr},
+        {"SwCPokerInterface", nullptr},
+        {"TribecaInterface", nullptr},
+        {"OldUBInterface", nullptr},
+        {"UPokerInterface", nullptr},
+        {"VbetInterface", nullptr},
+        {"WePokerInterface", nullptr},
+        {"WePokerPlusInterface", nullptr},
+        {"WinamaxInterface", nullptr},
+        {"TruePokerInterface", nullptr},
+        {"XPokerInterface", nullptr},
+        {"StandardizedInterface", &make<StandardizedInterface>},
+    };
+    return rows;
+}
+}
+
 const std::vector<const char*>& ProgramSites::interfaceNames()
 {
-    static const std::vector<const char*> names = {
-        "PacificInterface",        "NineStacksInterface",     "OldAPInterface",         "Adda52Interface",
-        "AllinInterface",          "BarriereInterface",       "BetclicInterface",       "BetfairInterface",
-        "BetRiversInterface",      "BingoInterface",          "BodogInterface",         "CereusInterface",
-        "ChicoInterface",          "ClubGGInterface",         "CoinPokerInterface",     "CopInterface",
-        "CryptologicInterface",    "EnetInterface",           "EverestInterface",       "EverleafInterface",
-        "FishPokerInterface",      "FullTiltInterface",       "GGPokerInterface",       "BossInterface",
-        "PokerMasterInterface",    "CakeInterface",           "IDNInterface",           "BovadaInterface",
-        "EntractionInterface",     "iPokerInterface",         "LatAmPokerInterface",    "MergeInterface",
-        "MicroGamingInterface",    "OnGameInterface",         "PartyInterface",         "MGInterface",
-        "PKRInterface",            "PokerNowClubInterface",   "Poker2UInterface",       "PokerBaaziInterface",
-        "PokerBrosInterface",      "PokerCommunityInterface", "PokerHighPokerInterface", "PokerKingAsiaInterface",
-        "PokerPlanetsInterface",   "Pokerrr2Interface",       "PokerSaintPokerInterface", "PokerStarsInterface",
-        "PokerStarsIndiaInterface", "PokertimeInterface",     "PokerWorldInterface",    "PokioInterface",
-        "PPPokerInterface",        "RAPokerInterface",        "RealPokerInterface",     "RedDragonInterface",
-        "RunItOnceInterface",      "SpartanInterface",        "SupremaPokerInterface",  "SvenskaSpelInterface",
-        "SwCPokerInterface",       "TribecaInterface",        "OldUBInterface",         "UPokerInterface",
-        "VbetInterface",           "WePokerInterface",        "WePokerPlusInterface",   "WinamaxInterface",
-        "TruePokerInterface",      "XPokerInterface",         "StandardizedInterface",
-    };
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> out;
+        for (const SiteRow& row : siteTable())
+            out.push_back(row.name);
+        return out;
+    }();
     return names;
 }
 
@@ -39,17 +121,12 @@ void ProgramSites::registerAll()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* name : interfaceNames())
+        for (const SiteRow& row : siteTable())
         {
-            const wxString each(name);
-            if (each == "PokerStarsInterface")
-                SiteInterfaceManager::sm_inst.addInterface(new PokerStarsInterface);
-            else if (each == "PokerStarsIndiaInterface")
-                SiteInterfaceManager::sm_inst.addInterface(new PokerStarsIndiaInterface);
-            else if (each == "StandardizedInterface")
-                SiteInterfaceManager::sm_inst.addInterface(new StandardizedInterface);
+            if (row.make)
+                SiteInterfaceManager::sm_inst.addInterface(row.make());
             else
-                logMessage("WindowSplash", each + " not available");
+                logMessage("WindowSplash", wxString(row.name) + " not available");
         }
     });
 }

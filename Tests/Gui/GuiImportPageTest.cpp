@@ -598,7 +598,13 @@ TEST_F(GuiImportPage, SitesAndImportOptionsOpensTheDialogOnTheFirstRegisteredSit
     });
     wxCommandEvent command(wxEVT_MENU, MainMenuId::ConfigureSiteImport);
     WindowMain::get()->GetEventHandler()->ProcessEvent(command);
-    EXPECT_EQ(shown, SiteInterfaceManager::sm_inst.getInterface(0)->getSiteID());
+    // The first registered site that imports while playing: sites read from disk only
+    // (GGPoker) have no page there.
+    int first = 0;
+    for (int i = 0; i < SiteInterfaceManager::sm_inst.getInterfaceCount(false) && !first; ++i)
+        if (SiteInterfaceManager::sm_inst.getInterface(i)->supportsAutoImport())
+            first = SiteInterfaceManager::sm_inst.getInterface(i)->getSiteID();
+    EXPECT_EQ(shown, first);
     EXPECT_EQ(page, "Site Configuration");
 }
 

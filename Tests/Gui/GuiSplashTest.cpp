@@ -142,15 +142,17 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    ASSERT_EQ(sites.getInterfaceCount(false), 3);
-    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 100);
-    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 110);
-    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 3000);
+    ASSERT_EQ(sites.getInterfaceCount(false), 4);
+    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 3200);
+    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 100);
+    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 110);
+    EXPECT_EQ(sites.getInterface(3)->getSiteID(), 3000);
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    ASSERT_GE(logged.size(), 68u);
+    ASSERT_GE(logged.size(), 67u);
     EXPECT_EQ(logged.front(), "PacificInterface not available");
-    EXPECT_EQ(logged[67], "XPokerInterface not available");
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString("PokerStarsInterface not available")), 0);
+    EXPECT_EQ(logged[66], "XPokerInterface not available");
+    for (const char* site : {"GGPokerInterface", "PokerStarsInterface", "PokerStarsIndiaInterface", "StandardizedInterface"})
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
     pumpEvents(300);

@@ -2,7 +2,9 @@
 // stores a PokerStars file and its buttons follow the run to its end; a stop while the
 // run goes; the statistics-validation question before a start; "Get Hands While
 // Playing" starts the sites the user chose (and the Open Hand History site always),
-// takes a hand written into the watched folder and stops again.
+// takes a hand written into the watched folder and stops again; a corpus file of each
+// site read from disk lands under the site's id; sites read from disk only are left out
+// of the import configuration and the site list.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -22,7 +24,11 @@
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnSiteList.h"
 #include "Gui/GuiExecutorReceiver.h"
+#include "Gui/Import/cbiImportSites.h"
+#include "Gui/Import/wdImportConfig.h"
 #include "Gui/ImportServices.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/WindowMain.h"
@@ -35,7 +41,10 @@
 #include "Net/FakePop3.h"
 #include "Net/MailBox.h"
 #include "Net/NetOptions.h"
+#include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
+#include "Support/SiteCorpusImport.h"
 #include "Gui/wdImportEmail.h"
 
 using namespace ImportPageDriver;
@@ -83,6 +92,85 @@ TEST_F(PgGuiImportPage, DiskImportStoresTheFileAndTheButtonsFollowTheRunToItsEnd
     EXPECT_TRUE(buttonStates(page) == running || ImportManual::m_inst.running.load() == 0);
     ASSERT_TRUE(idleAgain()) << "the end of the import returns the buttons to idle";
     EXPECT_EQ(count("tourney_hand_summary"), 2);
+}
+
+// One corpus file of each site through "Get Hands From Disk": every hand its headers count
+// is stored under the site's id.
+TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
+{
+    if (TestSupport::corpusDir().empty())
+        GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+    struct Row
+    {
+        const char* site;
+        int siteId;
+        const char* file;   // relative to the corpus folder
+        const char* header; // how a hand's first line begins
+        const char* table;  // where its hands are stored
+    };
+    const Row rows[] = {
+        {"PokerStars", PokerStarsHandHistory::SITE_ID, "fpdb/tour/Stars/Flop/NLHE-FPP-MTT-1r-201005.AllinLotsRebuy.txt",
+         "PokerStars Game #", "tourney_hand_summary"},
+        {"GGPoker", GGPokerInterface::SITE_ID, "fpdb/tour/GGPoker/Flop/PLO-6max-MTT-USD-1k-202006.txt", "Poker Hand #",
+         "tourney_hand_summary"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.site);
+        // A copy in the test's folder: the import may archive what it read.
+        const std::string bytes = TestSupport::readFile(TestSupport::corpusDir() + "/" + row.file);
+        ASSERT_FALSE(bytes.empty()) << row.file;
+        const int hands = SiteCorpusImport::countHands(SiteCorpusImport::decodeFile(bytes), {row.header});
+        ASSERT_GT(hands, 0);
+        files = {write(wxString(row.site) + ".txt", bytes)};
+        const std::string where = std::string(" FROM ") + row.table + " WHERE id_site = " + std::to_string(row.siteId);
+        const int before = std::stoi(scalar("SELECT count(*)" + where));
+        click(page->getDiskButton());
+        ASSERT_TRUE(idleAgain());
+        EXPECT_EQ(std::stoi(scalar("SELECT count(*)" + where)) - before, hands);
+    }
+}
+
+// A site read from disk only (GGPoker) is registered, yet neither the import configuration
+// nor the site list of the import page offers it.
+TEST_F(PgGuiImportPage, SitesReadFromDiskOnlyAreLeftOutOfTheConfigurationAndTheSiteList)
+{
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    SiteInterface* gg = sites.getInterfaceFromID(GGPokerInterface::SITE_ID);
+    ASSERT_NE(gg, nullptr) << "GGPoker is registered";
+    EXPECT_FALSE(gg->supportsAutoImport());
+    int row = -1;
+    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
+        if (sites.getInterface(i) == gg)
+            row = i;
+    ASSERT_GE(row, 0);
+
+    bool checked = false;
+    {
+        wdImportConfig dialog(m_frame);
+        wxTheApp->CallAfter([&] {
+            EXPECT_FALSE(dialog.lstSites->getGrid()->isShownRowID(row)) << "not in the configuration's site list";
+            EXPECT_TRUE(dialog.lstSites->getGrid()->isShownRowID(row + 1)) << "the next site is";
+            for (const wdImportConfig::site_page& entry : dialog.sitePages)
+            {
+                if (entry.siteId == GGPokerInterface::SITE_ID)
+                {
+                    EXPECT_EQ(entry.page, nullptr) << "no configuration page";
+                }
+            }
+            EXPECT_NE(dialog.lstSites->getActiveSiteId(), GGPokerInterface::SITE_ID);
+            checked = true;
+            dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_TRUE(checked);
+
+    auto* item = new cbiImportSites(m_frame, wxID_ANY);
+    EXPECT_EQ(item->getName(), "Poker Sites & Networks");
+    EXPECT_FALSE(item->getSiteList()->getGrid()->isShownRowID(row));
+    EXPECT_NE(item->getSiteList()->getActiveSiteId(), GGPokerInterface::SITE_ID);
+    item->Destroy();
 }
 
 TEST_F(PgGuiImportPage, StopWhileTheRunGoesThenIdleAtItsEnd)

@@ -11,12 +11,18 @@
 
 #include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
-#include "Sites/ImportStarsRunSupport.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Support/SiteImportRun.h"
 #include "Support/TestSupport.h"
 
 namespace
 {
-using namespace ImportStarsRun;
+using namespace SiteImportRun;
+
+Tally importFile(const wxString& path)
+{
+    return SiteImportRun::importFile(PokerStarsHandHistory::SITE_ID, path);
+}
 
 // The hand files, then the summary files.
 std::vector<std::string> handFiles(const wxString& folder)

@@ -1,183 +1,26 @@
 #pragma once
 
-// What the storing tests share: an import run into the fixture's database "Main", fed
-// either whole PokerStars files (the registered site's feeder and parser, builder, writer,
-// as an import reads them) or hand records placed in the builder one at a time, and a tally of every outcome
-// the run gives back.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <map>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "HandHistory/Builder/HandHistoryDatabase.h"
-#include "HandHistory/Writer/HandHistoryDatabaseImport.h"
-#include "HandHistory/Input/HandHistoryFeeder.h"
-#include "HandHistory/Input/SiteInterface.h"
-#include "HandHistory/Input/SiteInterfaceManager.h"
+// The import run of the storing tests (Support/SiteImportRun.h) for PokerStars files: the
+// registered PokerStars site's feeder and parser, builder, writer, as an import reads them.
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
-#include "Sites/ProgramSites.h"
+#include "Support/SiteImportRun.h"
 
 namespace ImportStarsRun
 {
-using ImportRun = SmartPointer<HandHistoryDatabaseImport>;
+using SiteImportRun::begin;
+using SiteImportRun::changedTables;
+using SiteImportRun::dispatch;
+using SiteImportRun::drain;
+using SiteImportRun::dumpTables;
+using SiteImportRun::finish;
+using SiteImportRun::ImportRun;
+using SiteImportRun::offer;
+using SiteImportRun::Tally;
+using SiteImportRun::utf8;
 
-struct Tally
-{
-    int completed = 0;   // hands the builder completed and the run was given
-    int notImported = 0; // of those, marked not to be imported
-    int refused = 0;     // hands the builder refused itself
-    int stored = 0;
-    int duplicates = 0;
-    int errors = 0;
-    int summaries = 0;
-    std::vector<std::string> errorTexts;
-};
-
-inline std::string utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
-
-// Takes every outcome the run has ready.
-inline void drain(HandHistoryDatabaseImport& run, Tally& tally)
-{
-    for (;;)
-    {
-        wxString text;
-        const int code = run.checkResults(text);
-        if (code == 1)
-            return;
-        if (code == 2)
-            ++tally.stored;
-        else if (code == 6)
-            ++tally.duplicates;
-        else if (code == 7)
-            ++tally.summaries;
-        else
-        {
-            ++tally.errors;
-            tally.errorTexts.push_back(std::to_string(code) + ":" + utf8(text));
-        }
-    }
-}
-
-// Hands the run the builder's completed item, as the import's reading loop does.
-inline void dispatch(HandHistoryDatabaseImport& run, Tally& tally)
-{
-    wxString error;
-    const int code = run.process(error);
-    if (code == 2 || code == 3 || code == 9)
-        ++tally.completed;
-    else if (code == 8)
-    {
-        ++tally.completed;
-        ++tally.notImported;
-    }
-    drain(run, tally);
-}
-
-// Waits until the run has written and reported everything, then ends it.
-inline void finish(ImportRun& run, Tally& tally)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!run->isFlushed() && std::chrono::steady_clock::now() < until)
-    {
-        drain(*run, tally);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    drain(*run, tally);
-    wxString error;
-    EXPECT_TRUE(run->processEnd(run, error)) << utf8(error);
-    drain(*run, tally);
-}
-
-inline ImportRun begin(bool automatic, HandHistoryDatabase& builder, HandHistory* parser)
-{
-    ImportRun run(new HandHistoryDatabaseImport(automatic));
-    run->listenTo(&builder, parser, "Main", "Main");
-    wxString error;
-    EXPECT_TRUE(run->processBegin(run, 1, error)) << utf8(error);
-    return run;
-}
-
-// One PokerStars file imported end to end in manual mode, through the parser and feeder
-// of the site the program registers at start.
+// One PokerStars file imported end to end in manual mode.
 inline Tally importFile(const wxString& path)
 {
-    Tally tally;
-    ProgramSites::registerAll();
-    SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(PokerStarsHandHistory::SITE_ID);
-    EXPECT_NE(site, nullptr) << "PokerStars is not registered";
-    if (!site)
-        return tally;
-    SmartPointer<HandHistory> parser = site->getHandHistory();
-    SmartPointer<HandHistoryFeeder> feeder = site->getHandHistoryFeeder();
-    // The corpus is read where it lies: nothing may move it.
-    if (auto* text = dynamic_cast<HandHistoryFeederText*>(feeder.get()))
-        text->moveProcessed(false);
-    HandHistoryDatabase builder;
-    builder.listenTo(parser.get(), false, false);
-    ImportRun run = begin(false, builder, parser.get());
-    parser->setFileName(path);
-    parser->initFile(path);
-    wxString error;
-    EXPECT_TRUE(feeder->loadFile(path, true, error)) << utf8(error);
-    while (!feeder->isComplete() && feeder->canProcessNow())
-    {
-        feeder->process(parser.get());
-        if (builder.hasError())
-        {
-            ++tally.refused;
-            builder.reset(false, true, true, true);
-        }
-        dispatch(*run, tally);
-    }
-    feeder->closeFile();
-    finish(run, tally);
-    return tally;
+    return SiteImportRun::importFile(PokerStarsHandHistory::SITE_ID, path);
 }
-
-// Every table of the database as a row count and a digest of all its rows, by name: two
-// dumps are equal only when no row of any table was added, removed or changed.
-template <typename Query>
-std::map<std::string, std::string> dumpTables(Query&& scalar)
-{
-    std::map<std::string, std::string> dump;
-    const std::string names = scalar("SELECT string_agg(table_name, ',' ORDER BY table_name) FROM "
-                                     "information_schema.tables WHERE table_schema = 'public' AND "
-                                     "table_type = 'BASE TABLE'");
-    std::string name;
-    std::istringstream list(names);
-    while (std::getline(list, name, ','))
-        dump[name] = scalar("SELECT count(*) || ' ' || coalesce(md5(string_agg(t::text, E'\\n' ORDER BY t::text)), '') "
-                            "FROM \"" + name + "\" t");
-    return dump;
-}
-
-// The tables whose rows differ between two dumps, with both digests.
-inline std::string changedTables(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after)
-{
-    std::string out;
-    for (const auto& [table, digest] : after)
-    {
-        const auto found = before.find(table);
-        if (found == before.end() || found->second != digest)
-            out += table + " (" + (found == before.end() ? "new" : found->second) + " -> " + digest + ") ";
-    }
-    return out;
-}
-
-// A hand record handed to the run as if the builder had just completed it.
-inline void offer(HandHistoryDatabaseImport& run, HandHistoryDatabase& builder, const HandHistoryDatabase::hand_info& hand,
-                  Tally& tally)
-{
-    HandHistoryDatabase::copyHandInfo(hand, builder.hand);
-    builder.complete = 1;
-    dispatch(run, tally);
-}
-}
+} // namespace ImportStarsRun

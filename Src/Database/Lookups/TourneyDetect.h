@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 // The words of tournament detection that other layers read and write: one letter per
 // tournament property in a table type's flag string, the tag word users see for each
 // letter, and the one-letter speed codes. They are stored in every database's
@@ -12,6 +14,12 @@ class TourneyDetect
 {
 public:
     TourneyDetect() = delete;
+
+    // A result read from a tournament summary (the amount won and the bounties) for the
+    // later detection of bounty tournaments. Until that detection exists the result is
+    // only written to the log.
+    static void registerBountyFromTourneySummary(int siteId, const wxString& tournamentNumber,
+                                                 const wxString& player, double amountWon, double bounties);
 
     static constexpr const char* TFLAG_SNG = "S";
     static constexpr const char* TFLAG_DOUBLE_OR_NOTHING = "D";
