@@ -9,6 +9,7 @@
 #include "Hud/HandManager.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
+#include "Sites/GGPoker/GGPokerServices.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 
 namespace
@@ -40,8 +41,10 @@ void ImportServices::install()
     services.equityPreflopEnumeration = []() { return static_cast<int>(ImportOptions::equityPreflopEnumeration()); };
     HandHistoryDatabase::setServices(services);
 
-    PokerStarsServices::setStatusMessage(
-        [](int type, const wxString& text) { vnImportStatusMessage(lineType(type), text); });
+    // The sites' readers write their status lines to the import-status log.
+    const auto siteStatus = [](int type, const wxString& text) { vnImportStatusMessage(lineType(type), text); };
+    PokerStarsServices::setStatusMessage(siteStatus);
+    GGPokerServices::setStatusMessage(siteStatus);
 
     ImportAuto::installImporterServices();
     AutoImporter::Services& importers = AutoImporter::services();

@@ -434,7 +434,15 @@ TEST_F(GuiFilterControls, SystemGroupsGiveLiteralConditions)
     EXPECT_EQ("Site: All Sites", utf8(all.filters[0].description));
     const Array<vnFilterItem*> siteItems = sites->getFilterItems();
     ASSERT_GE(siteItems.getCount(), 4);
-    EXPECT_EQ("Game Details - Sites - PokerStars", utf8(siteItems[2]->getFilter()));
+    // Each site's item carries its site's filter, whatever its place.
+    bool starsFound = false;
+    for (vnFilterItem* site : siteItems)
+        if (site->getLabel() == "PokerStars")
+        {
+            starsFound = true;
+            EXPECT_EQ("Game Details - Sites - PokerStars", utf8(site->getFilter()));
+        }
+    EXPECT_TRUE(starsFound);
     for (vnFilterItem* site : siteItems)
         if (site->getLabel() == "Standardized" || site->getLabel() == "PokerStars")
             click(site);

@@ -501,8 +501,12 @@ TEST_F(GuiMainCommands, HudCommandsSwitchTheHudOnlyWhileItsControllerRuns)
     command(HudRestart);
     const std::vector<wxString> lines = m_user->logged("TableManager");
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Flagging restart"));
-    pumpEvents(50);
 
+    // Stopped as the program stops it: the shell closes first, so a box the controller's
+    // next round would ask is cancelled at once, and one it asked before is answered
+    // while the events are pumped; the stop then never waits behind a box.
+    CoreHooks::setShellClosing([] { return true; });
+    pumpEvents(200);
     TableManager::shutdown();
     EXPECT_EQ(nullptr, HudTableManager::inst());
     EXPECT_EQ(TableManager::STATE_STOPPED, TableManager::sm_runState.load());
