@@ -284,20 +284,18 @@ void vnQueryReportHands::menuViewDetails(wxCommandEvent&)
 
 void vnQueryReportHands::menuReplay(wxCommandEvent&)
 {
-    vnHandSelection hands;
-    prvGetHandInfos(grid, hands, false);
-    if (hands.size() == 0)
-        return;
-    if (hookStore().replayer)
-        hookStore().replayer(hands, isTourney(), Array<wxString>());
-    else
-        logMessage(kComponent, "Hand replayer not available");
+    replayHands(false);
 }
 
 void vnQueryReportHands::menuReplayAll(wxCommandEvent&)
 {
+    replayHands(true);
+}
+
+void vnQueryReportHands::replayHands(bool allRows)
+{
     vnHandSelection hands;
-    prvGetHandInfos(grid, hands, true);
+    prvGetHandInfos(grid, hands, allRows);
     if (hands.size() == 0)
         return;
     if (hookStore().replayer)

@@ -147,6 +147,8 @@ public:
     void menuViewDetails(wxCommandEvent& event);
     void menuReplay(wxCommandEvent& event);
     void menuReplayAll(wxCommandEvent& event);
+    // The selected rows (or all of them) to the replayer.
+    void replayHands(bool allRows);
     void menuRecord(wxCommandEvent& event);
     void menuExportHistories(wxCommandEvent& event);
     void menuExportHistoriesJSON(wxCommandEvent& event);

@@ -152,6 +152,20 @@ protected:
     void processRiver(const wxString& line);
     bool isActionLine(const wxString& line);
     void parseAction(const wxString& line, wxString& player, e_action& kind, double& amount, bool& allIn);
+    // One action line read whole, for the street handlers.
+    struct action_line
+    {
+        wxString player;
+        e_action kind = e_none;
+        double amount = 0;
+        bool allIn = false;
+    };
+    action_line readAction(const wxString& line)
+    {
+        action_line action;
+        parseAction(line, action.player, action.kind, action.amount, action.allIn);
+        return action;
+    }
     Array<wxString> extractCards(const wxString& line);
     bool showCards(const wxString& line, const wxString& player, bool mucked);
     int boardIndex(const wxString& line);

@@ -35,13 +35,9 @@ void GGPokerHandHistory::processPreflop(const wxString& line)
     }
     if (isActionLine(line))
     {
-        wxString player;
-        e_action kind = e_none;
-        double amount = 0;
-        bool allIn = false;
-        parseAction(line, player, kind, amount, allIn);
+        const action_line action = readAction(line);
         if (parseState == statePreflop)
-            onPreflopAction(player, kind, amount, allIn, ALL_BITS);
+            onPreflopAction(action.player, action.kind, action.amount, action.allIn, ALL_BITS);
         return;
     }
     checkNextSection(line);
@@ -63,12 +59,8 @@ void GGPokerHandHistory::processFlop(const wxString& line)
     }
     if (isActionLine(line))
     {
-        wxString player;
-        e_action kind = e_none;
-        double amount = 0;
-        bool allIn = false;
-        parseAction(line, player, kind, amount, allIn);
-        onFlopAction(player, kind, amount, allIn, ALL_BITS);
+        const action_line action = readAction(line);
+        onFlopAction(action.player, action.kind, action.amount, action.allIn, ALL_BITS);
         return;
     }
     checkNextSection(line);
@@ -94,12 +86,8 @@ void GGPokerHandHistory::processTurn(const wxString& line)
     }
     if (isActionLine(line))
     {
-        wxString player;
-        e_action kind = e_none;
-        double amount = 0;
-        bool allIn = false;
-        parseAction(line, player, kind, amount, allIn);
-        onTurnAction(player, kind, amount, allIn, ALL_BITS);
+        const action_line action = readAction(line);
+        onTurnAction(action.player, action.kind, action.amount, action.allIn, ALL_BITS);
         return;
     }
     checkNextSection(line);
@@ -123,12 +111,8 @@ void GGPokerHandHistory::processRiver(const wxString& line)
     }
     if (isActionLine(line) && !has(line, ": shows"))
     {
-        wxString player;
-        e_action kind = e_none;
-        double amount = 0;
-        bool allIn = false;
-        parseAction(line, player, kind, amount, allIn);
-        onRiverAction(player, kind, amount, allIn, ALL_BITS);
+        const action_line action = readAction(line);
+        onRiverAction(action.player, action.kind, action.amount, action.allIn, ALL_BITS);
         return;
     }
     checkNextSection(line);

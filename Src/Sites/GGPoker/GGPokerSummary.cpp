@@ -124,14 +124,9 @@ void GGPokerHandHistory::processSummary(const wxString& input)
         pushLine(line, false, false);
     }
 
+    // A shown hand's cards are read as its action line reads them.
     if (has(line, ": shows"))
-    {
-        wxString player;
-        e_action kind = e_none;
-        double amount = 0;
-        bool allIn = false;
-        parseAction(line, player, kind, amount, allIn);
-    }
+        readAction(line);
     if (has(line, ": doesn't show hand"))
         onShowdown(before(line, L":"), Array<wxString>(), true);
     else
