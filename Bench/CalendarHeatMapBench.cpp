@@ -72,20 +72,7 @@ ServerWindow* serverWindow()
 {
     static ServerWindow* window = []() -> ServerWindow* {
         auto* w = new ServerWindow;
-        if (!startToolkit())
-        {
-            w->failure = "no display";
-            return w;
-        }
-        char folder[] = "/tmp/vnbench-calendar-XXXXXX";
-        if (!mkdtemp(folder))
-        {
-            w->failure = "no temporary folder";
-            return w;
-        }
-        Options::setUserDirectory(folder);
-        Options::setAppDirectory(DatabaseBenchServer::buildFolder());
-        if (!DatabaseBenchHands::storedHands(w->failure))
+        if (!DatabaseBenchHands::startReportBench("calendar", w->failure))
             return w;
         Query::installHooks();
         DatabaseBenchServer::setDatabaseEntry("CalendarBench", DatabaseBenchServer::databaseName());

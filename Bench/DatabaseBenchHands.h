@@ -3,11 +3,14 @@
 // The generated tracker database the report benchmarks run on: the shipped schema in the
 // benchmark database of the test server with 100,000 hand rows of 500 players over ten
 // cash limits and the summary row of each hand, made once per program.
+#include <cstdlib>
 #include <string>
 
 #include <libpq-fe.h>
 
+#include "BenchToolkit.h"
 #include "Core/FileFunctions.h"
+#include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "DatabaseBenchServer.h"
 
@@ -73,5 +76,26 @@ inline bool storedHands(std::string& reason)
     state = ok ? 1 : 2;
     reason = failure;
     return ok;
+}
+
+// What a report benchmark needs before its first window: the toolkit, a user folder of its
+// own (a fresh temporary folder named after the benchmark), the build's data folder and the
+// generated hands. False with the reason when any of it is missing.
+inline bool startReportBench(const char* name, std::string& reason)
+{
+    if (!startToolkit())
+    {
+        reason = "no display";
+        return false;
+    }
+    std::string folder = std::string("/tmp/vnbench-") + name + "-XXXXXX";
+    if (!mkdtemp(folder.data()))
+    {
+        reason = "no temporary folder";
+        return false;
+    }
+    Options::setUserDirectory(wxString::FromUTF8(folder));
+    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
+    return storedHands(reason);
 }
 } // namespace DatabaseBenchHands

@@ -116,20 +116,7 @@ Window* window()
 {
     static Window* w = []() {
         auto* w = new Window;
-        if (!startToolkit())
-        {
-            w->failure = "no display";
-            return w;
-        }
-        char folder[] = "/tmp/vnbench-leaks-XXXXXX";
-        if (!mkdtemp(folder))
-        {
-            w->failure = "no temporary folder";
-            return w;
-        }
-        Options::setUserDirectory(folder);
-        Options::setAppDirectory(DatabaseBenchServer::buildFolder());
-        if (!DatabaseBenchHands::storedHands(w->failure) || !storeHeroHands(w->failure))
+        if (!DatabaseBenchHands::startReportBench("leaks", w->failure) || !storeHeroHands(w->failure))
             return w;
         Query::installHooks();
         StatManager::inst()->loadStats();

@@ -109,20 +109,7 @@ Window* window()
 {
     static Window* w = []() {
         auto* w = new Window;
-        if (!startToolkit())
-        {
-            w->failure = "no display";
-            return w;
-        }
-        char folder[] = "/tmp/vnbench-querygraph-XXXXXX";
-        if (!mkdtemp(folder))
-        {
-            w->failure = "no temporary folder";
-            return w;
-        }
-        Options::setUserDirectory(folder);
-        Options::setAppDirectory(DatabaseBenchServer::buildFolder());
-        if (!DatabaseBenchHands::storedHands(w->failure))
+        if (!DatabaseBenchHands::startReportBench("querygraph", w->failure))
             return w;
         Query::installHooks();
         DatabaseBenchServer::setDatabaseEntry("QueryGraphBench", DatabaseBenchServer::databaseName());

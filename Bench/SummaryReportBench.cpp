@@ -69,20 +69,7 @@ Window* window()
 {
     static Window* window = []() -> Window* {
         auto* w = new Window;
-        if (!startToolkit())
-        {
-            w->failure = "no display";
-            return w;
-        }
-        char folder[] = "/tmp/vnbench-summary-XXXXXX";
-        if (!mkdtemp(folder))
-        {
-            w->failure = "no temporary folder";
-            return w;
-        }
-        Options::setUserDirectory(folder);
-        Options::setAppDirectory(DatabaseBenchServer::buildFolder());
-        if (!DatabaseBenchHands::storedHands(w->failure))
+        if (!DatabaseBenchHands::startReportBench("summary", w->failure))
             return w;
         // The generated rows, made consistent as an import stores them, so that the hand
         // list's joins hold: each player's row at the stake of its hand, a winner, the
