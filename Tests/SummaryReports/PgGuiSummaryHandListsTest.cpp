@@ -63,8 +63,9 @@ TEST_F(PgGuiSummaryHandLists, EachSummarysFirstRowListsExactlyItsHands)
             const SummaryFilters::Spec& spec = *all[i];
             SCOPED_TRACE(std::string(spec.section) + " " + spec.summaryReport + " count " + std::to_string(count));
             const bool cash = wxString(spec.section) == "Cash";
-            // Open: a tournament list's hand limit is left out when the row's filter reads
-            // tournament tables, so only the cash lists are held to the default limit here.
+            // The hand limit gives way to filters on tables other than the hand statistics
+            // (the tournament's id, buy-in and description), so the tournament lists are
+            // held to the limit by the hand list tests, not here.
             if (count > 0 && !cash)
                 continue;
             Player::inst()->setActivePlayer(cash ? hero : tourneyHero, PokerStarsHandHistory::SITE_ID);

@@ -386,6 +386,8 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
             Array<wxString> withLimit = Array<wxString>::concat(ignored, Array<wxString>());
             withLimit.add(limitName);
             const wxString b = build(withLimit, root, wxString(), table, wxString());
+            if (!b.empty())
+                logMessage("Query", "Hand limit gives way to the filters on other tables: " + limitName);
             const wxString clause = lastHandsClause(terms, table, count, a, b, shaped);
             if (!clause.empty())
                 clauses.add(clause);

@@ -299,6 +299,7 @@ TEST_F(PgQueryFilters, TheLastHandsAndTheLastTournamentsShapeTheStatement)
     };
     for (const Case& c : cases)
         check(c);
+    EXPECT_TRUE(logged("Query", "Hand limit gives way to the filters on other tables: @limit_results_to[100]"));
 }
 
 TEST(QueryFilterClauses, TablesReadAndTheirFromItems)
