@@ -114,6 +114,29 @@ TEST_F(PgGuiSummaryDetails, TheHandListHoldsTheHandsOfTheSelectedStake)
     EXPECT_EQ(report->graph->getData()->getDataPointSize(0), hands);
 }
 
+// A filter on the player's statistics (here the position) applies to the hand list, so a
+// position row lists only its own hands.
+TEST_F(PgGuiSummaryDetails, APositionRowListsOnlyTheHandsOfThatPosition)
+{
+    auto* report = build<rptCashSummaryPosition>();
+    vnQueryReport* summary = report->summaryReports[0];
+    ASSERT_TRUE(loaded(summary));
+    ASSERT_GT(summary->grid->getRowCount(), 1) << "the imported hands hold several positions";
+    int all = 0;
+    for (int row = 0; row < summary->grid->getRowCount(); ++row)
+        all += wxAtoi(vnReportCtrl::removeFmt(summary->grid->getDataIndex(row, summary->grid->findHeader("Hands"))));
+    for (int row = 0; row < 2; ++row)
+    {
+        summary->grid->setActiveRow(row, true, false, true);
+        GuiFixture::pumpEvents(20);
+        ASSERT_TRUE(loaded(report->handList()));
+        const int hands =
+            wxAtoi(vnReportCtrl::removeFmt(summary->grid->getDataIndex(row, summary->grid->findHeader("Hands"))));
+        ASSERT_LT(hands, all);
+        EXPECT_EQ(report->handList()->grid->getRowCount(), std::min(hands, 100)) << "row " << row;
+    }
+}
+
 TEST_F(PgGuiSummaryDetails, NamesAxesAndSeriesBySection)
 {
     auto* cash = build<rptCashSummaryLimit>();

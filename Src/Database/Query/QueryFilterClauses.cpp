@@ -349,6 +349,14 @@ bool startsWithFilterReq(const wxString& item)
     return true;
 }
 
+wxString joinedNames(const Array<wxString>& names)
+{
+    wxString out;
+    for (const wxString& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 void appendByType(wxString& out, int32_t type, const wxString& text)
 {
     if (type == QueryFilter::GROUP_OR)
@@ -443,6 +451,7 @@ void prvBuildFilter(const Array<wxString>& ignored, const QueryFilter::group& gr
         }
 
         bool handled = false;
+        wxString lastRead;
         for (int pass = 0; pass < 2 && !handled; ++pass)
         {
             const bool strict = pass == 0;
@@ -461,6 +470,8 @@ void prvBuildFilter(const Array<wxString>& ignored, const QueryFilter::group& gr
                 findTablesRead(text, tables, read, columns);
                 Array<wxString> markers;
                 const Array<wxString> fitted = prvProcess(fromItems, read, columns, markers);
+                if (fitted.getCount() == 0 && read.getCount() > 0)
+                    lastRead = joinedNames(read);
 
                 const bool readsOne = read.getCount() == 1;
                 if (!onlyTable.empty() && !(readsOne && read[0] == onlyTable))
@@ -498,6 +509,12 @@ void prvBuildFilter(const Array<wxString>& ignored, const QueryFilter::group& gr
                     }
                 }
                 break;
+            }
+            if (!handled && pass == 1 && onlyTable.empty() && !lastRead.empty())
+            {
+                // No alternative fits the statement: the filter is left out of it, which
+                // changes what the statement returns, so it is said.
+                logMessage("Query", "Filter dropped, the statement has no " + lastRead + ": " + entry.name);
             }
         }
     }

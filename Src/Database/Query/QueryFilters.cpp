@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Database/Query/Query.h"
@@ -106,31 +108,49 @@ Array<wxString> fromItemsOf(wxString from)
             items[i] = "{FILTERREQ:" + t + "}" + t + "{FILTERREQ: " + t + "}";
             continue;
         }
+        // Each join, the last first, becomes an item of its own, an optional one with its
+        // markers around it; what is left is the item the joins hang on.
         while (item.Contains(L" JOIN "))
         {
-            wxString cut;
-            const int optional = wxFind(item, "{FILTERREQ", 0);
-            if (optional != wxNOT_FOUND)
+            const int join = wxFindReverse(item, " JOIN ", -1);
+            const wxString tail = item.Mid(static_cast<size_t>(join + 6));
+            int end = tail.Find(" ON ");
+            const int usingAt = tail.Find(" USING ");
+            if (end == wxNOT_FOUND || (usingAt != wxNOT_FOUND && usingAt < end))
+                end = usingAt;
+            wxString joined = end == wxNOT_FOUND ? tail : tail.Left(static_cast<size_t>(end));
+            joined = trimmed(joined);
+
+            // The join's keywords before it ("LEFT OUTER", "INNER", ...) go with it.
+            int start = join;
+            for (;;)
             {
-                const wxString rest = item.Mid(static_cast<size_t>(optional));
-                wxString t = wxGetBetween(rest, " JOIN ", " ON ", 0, 0);
-                if (t.empty())
-                    t = wxGetBetween(item, " JOIN ", " USING ", 0, 0);
-                items.add("{FILTERREQ:" + t + "}" + t + "{FILTERREQ:" + t + "},");
-                cut = item.Left(static_cast<size_t>(optional));
+                wxString before = item.Left(static_cast<size_t>(start));
+                before.Trim(true);
+                const int blank = std::max(before.Find(' ', true), before.Find('}', true));
+                const wxString word = before.Mid(static_cast<size_t>(blank + 1)).Upper();
+                if (word == L"LEFT" || word == L"RIGHT" || word == L"FULL" || word == L"OUTER" || word == L"INNER" ||
+                    word == L"CROSS" || word == L"NATURAL")
+                    start = blank + 1;
+                else
+                {
+                    start = static_cast<int>(before.length());
+                    break;
+                }
+            }
+            wxString cut = item.Left(static_cast<size_t>(start));
+            const int opening = wxFindReverse(cut, "{FILTERREQ", -1);
+            if (opening != wxNOT_FOUND && cut.Mid(static_cast<size_t>(opening)).Find('}') ==
+                                              static_cast<int>(cut.length()) - 1 - opening)
+            {
+                // "{FILTERREQ:t}LEFT OUTER JOIN t ON ...{FILTERREQ:t}": an optional join.
+                const wxString marker = cut.Mid(static_cast<size_t>(opening));
+                items.add(marker + joined + marker + ",");
+                cut = cut.Left(static_cast<size_t>(opening));
             }
             else
-            {
-                wxString t = wxGetBetween(item, " JOIN ", " ON ", 0, 0);
-                if (t.empty())
-                    t = wxGetBetween(item, " JOIN ", " USING ", 0, 0);
-                items.add(t);
-                const int left = wxFind(item, " LEFT ", 0);
-                cut = left == wxNOT_FOUND ? item : item.Left(static_cast<size_t>(left));
-            }
-            // A join that no cut shortens is taken off at its keyword, so the walk ends.
-            if (cut.length() >= item.length() || cut.Find(" JOIN ") == item.Find(" JOIN "))
-                cut = item.Left(static_cast<size_t>(item.Find(" JOIN ")));
+                items.add(joined);
+            cut.Trim(true);
             item = cut;
         }
         items[i] = item;
@@ -366,6 +386,8 @@ wxString Query::applyFilters(const wxString& sql, const wxString& cacheSql, bool
             Array<wxString> withLimit = Array<wxString>::concat(ignored, Array<wxString>());
             withLimit.add(limitName);
             const wxString b = build(withLimit, root, wxString(), table, wxString());
+            if (!b.empty())
+                logMessage("Query", "Hand limit gives way to the filters on other tables: " + limitName);
             const wxString clause = lastHandsClause(terms, table, count, a, b, shaped);
             if (!clause.empty())
                 clauses.add(clause);

@@ -299,6 +299,7 @@ TEST_F(PgQueryFilters, TheLastHandsAndTheLastTournamentsShapeTheStatement)
     };
     for (const Case& c : cases)
         check(c);
+    EXPECT_TRUE(logged("Query", "Hand limit gives way to the filters on other tables: @limit_results_to[100]"));
 }
 
 TEST(QueryFilterClauses, TablesReadAndTheirFromItems)
@@ -365,4 +366,47 @@ TEST_F(PgQueryFilters, AssembledStatementsEndTheirWhereClauseAtTheFirstClosingBr
                          "cash_hand_summary WHERE cash_hand_summary.id_site >= 0 AND ((cash_limit.amt_bb <= 2)) ) AND "
                          "cash_limit.id_limit >= 0");
     runs(out);
+}
+
+// The hand lists' FROM item: a plain join followed by an optional one. Every joined table
+// and the table they hang on stay known, so a filter on the base table fits; a filter on
+// a table the statement lacks is left out and said in the log.
+TEST_F(PgQueryFilters, JoinedItemsKeepTheirTablesAndADroppedFilterIsLogged)
+{
+    const wxString sql =
+        "SELECT count(*) AS n FROM cash_hand_player_statistics LEFT OUTER JOIN lookup_hole_cards ON "
+        "cash_hand_player_statistics.id_holecard=lookup_hole_cards.id_holecard AND "
+        "cash_hand_player_statistics.id_gametype=lookup_hole_cards.id_gametype "
+        "{FILTERREQ:cash_hand_player_combinations}LEFT OUTER JOIN cash_hand_player_combinations ON "
+        "cash_hand_player_statistics.id_hand = cash_hand_player_combinations.id_hand AND "
+        "cash_hand_player_statistics.id_player = cash_hand_player_combinations.id_player"
+        "{FILTERREQ:cash_hand_player_combinations}, cash_hand_summary WHERE cash_hand_summary.id_hand = "
+        "cash_hand_player_statistics.id_hand";
+    struct JoinCase
+    {
+        const char* filter;
+        const char* contains;
+        bool dropped;
+    } cases[] = {
+        {"VPIP", "AND ((cash_hand_player_statistics.flg_vpip))", false},
+        {"Won=3", "AND ((cash_hand_player_statistics.amt_won > 3))", false},
+        {"Limit=4", "AND ((cash_hand_summary.id_limit = 4))", false},
+        {"Stakes=2", "", true},
+    };
+    for (const JoinCase& c : cases)
+    {
+        SCOPED_TRACE(c.filter);
+        bool useCache = false;
+        const wxString out = Query::applyFilters(sql, wxString(), useCache, filterOf(c.filter), false, false,
+                                                 Array<wxString>(), "Cash Player", wxString());
+        EXPECT_TRUE(out.Contains(" LEFT OUTER JOIN lookup_hole_cards ON ")) << utf8(out);
+        EXPECT_FALSE(out.Contains("cash_hand_player_combinations")) << utf8(out);
+        if (*c.contains)
+        {
+            EXPECT_TRUE(out.Contains(c.contains)) << utf8(out);
+        }
+        const std::string name = std::string(c.filter).substr(0, std::string(c.filter).find('='));
+        EXPECT_EQ(logged("Query", "Filter dropped, the statement has no cash_limit: " + name), c.dropped);
+        runs(out);
+    }
 }
