@@ -534,9 +534,7 @@ void vnReportCtrl::setEmptyText(const wxString& text)
 {
     Lock lock(m_lock);
     m_emptyText = text;
-    // The text shows only in place of rows: a grid showing rows (the first rows of a
-    // population that is still running) is not repainted for it.
-    if (onGuiThread() && (m_populating || m_data.getRowCount() == 0))
+    if (onGuiThread())
         m_bodyWindow->Refresh();
 }
 
