@@ -267,6 +267,7 @@ void HandListLoad(benchmark::State& state)
     ProbedList* list = place(*w, true);
     double queryMs = 0;
     double populationMs = 0;
+    double firstRowsMs = 0;
     int iterations = 0;
     wxString error;
     list->setQuery("Cash Hand/Hands", error, false);
@@ -287,8 +288,19 @@ void HandListLoad(benchmark::State& state)
             state.SkipWithError(error.utf8_string().c_str());
             break;
         }
-        const bool done = turnUntil(list, [&] { return loaded; }, 120000);
+        // When the grid first holds rows: early, or with the whole result.
+        Clock::time_point shown{};
+        const bool done = turnUntil(
+            list,
+            [&] {
+                if (shown == Clock::time_point{} && list->grid->getRowCount() > 0)
+                    shown = Clock::now();
+                return loaded;
+            },
+            120000);
         const Clock::time_point end = Clock::now();
+        if (shown == Clock::time_point{})
+            shown = end;
         slots.disconnectAll();
         if (!done || list->grid->getRowCount() == 0)
         {
@@ -298,6 +310,7 @@ void HandListLoad(benchmark::State& state)
         const Clock::time_point populating{Clock::duration(list->started.load())};
         queryMs += std::chrono::duration<double, std::milli>(populating - start).count();
         populationMs += std::chrono::duration<double, std::milli>(end - populating).count();
+        firstRowsMs += std::chrono::duration<double, std::milli>(shown - start).count();
         ++iterations;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -305,6 +318,8 @@ void HandListLoad(benchmark::State& state)
     {
         state.counters["query_ms"] = queryMs / iterations;
         state.counters["population_ms"] = populationMs / iterations;
+        // From the load to the first rows on the screen.
+        state.counters["first_rows_ms"] = firstRowsMs / iterations;
     }
     state.counters["rows"] = list->grid->getRowCount();
     state.counters["hero_hands"] = kHeroHands;

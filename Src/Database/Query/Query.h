@@ -277,7 +277,7 @@ public:
     wxString getSummaryFormat(int column);
 
     // One summary kind ("sum", "count", "min" ...) applied to the accumulator.
-    static void calculateSummary(wxString kind, int32_t type, QE_Token& accumulator, QE_Token& value,
+    static void calculateSummary(const wxString& kind, int32_t type, QE_Token& accumulator, QE_Token& value,
                                  wxString& state);
 
     // Ends the current run and drops its results.
@@ -300,6 +300,19 @@ public:
 
     // Every new query's row limit.
     static int32_t sm_globalRowLimit;
+
+    // The local hour a server time stamp fell in, as last checked: whether every wall-clock
+    // time of it names exactly one instant (no clock change inside or at it).
+    struct timestamp_hour
+    {
+        int64_t key = -1;
+        bool plain = false;
+    };
+    // A server time stamp ("YYYY-MM-DD HH:MM:SS", a two-digit zone offset ignored) as the
+    // "datetimes" style shows it in local time ("YYYY/MM/DD HH:MM:SS"), read without the
+    // toolkit's parser. False for any other text (and null), for a year outside 1971 to
+    // 2036 and for an hour with a clock change: those are read the long way.
+    static bool formatServerTimestamp(const char* raw, timestamp_hour& hour, wxString& text);
 
     void setLogQuery(bool on);
     void setWaitForConnection(bool on);
@@ -399,6 +412,8 @@ private:
     SmartPointer<Connection> m_connection;
     SmartPointer<ResultSet> m_resultSet;
     int32_t m_currentRow = 0;
+    // The hour of the last time stamp read, so that the rows of one hour check it once.
+    timestamp_hour m_timestampHour;
     double m_summaryWeightTotal = 0.0;
     double m_rowWeight = 0.0;
     bool m_rowPending = false;

@@ -1,3 +1,5 @@
+#include <cstring>
+#include <ctime>
 #include <exception>
 
 #include "Core/DateFunctions.h"
@@ -60,7 +62,8 @@ void emptyRecords(Array<Query::column_info>& records)
 
 // ---- summary kinds -------------------------------------------------------------------------
 
-void Query::calculateSummary(wxString kind, int32_t type, QE_Token& accumulator, QE_Token& value, wxString& state)
+void Query::calculateSummary(const wxString& kind, int32_t type, QE_Token& accumulator, QE_Token& value,
+                             wxString& state)
 {
     if (kind.empty())
         return;
@@ -162,8 +165,15 @@ void Query::extractValue(ResultSet& rs, int column, int32_t type, QE_Token& valu
         value = QE_Token::fromBool(rs.getBool(column));
         break;
     case VALTYPE_DATE:
-        value = QE_Token(wxFormatDateTime(rs.getDateTime(column), "datetimes"), QE_Token::TYPE_STRING);
+    {
+        // Nearly every row of a hand list has a time stamp: the server's text is turned
+        // into the shown one directly, the toolkit's parser only reads what that refuses.
+        wxString text;
+        if (!formatServerTimestamp(rs.getRawString(column), m_timestampHour, text))
+            text = wxFormatDateTime(rs.getDateTime(column), "datetimes");
+        value = QE_Token(text, QE_Token::TYPE_STRING);
         break;
+    }
     case VALTYPE_OTHER:
     case VALTYPE_STRING:
         value = QE_Token(rs.getString(column), QE_Token::TYPE_STRING);
@@ -173,6 +183,101 @@ void Query::extractValue(ResultSet& rs, int column, int32_t type, QE_Token& valu
     }
     if (variable)
         variable->setValue(value);
+}
+
+namespace
+{
+// The digits at raw[at .. at + count) as a number; -1 when one is no digit.
+int digitsAt(const char* raw, int at, int count)
+{
+    int value = 0;
+    for (int i = at; i < at + count; ++i)
+    {
+        if (raw[i] < '0' || raw[i] > '9')
+            return -1;
+        value = value * 10 + (raw[i] - '0');
+    }
+    return value;
+}
+
+// Whether the local wall-clock time names one instant that reads back as itself.
+bool readsBack(int year, int month, int day, int hour, int minute, int second, std::time_t& instant)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    instant = std::mktime(&tm);
+    if (instant == static_cast<std::time_t>(-1))
+        return false;
+    std::tm back{};
+    if (!localtime_r(&instant, &back))
+        return false;
+    return back.tm_year == year - 1900 && back.tm_mon == month - 1 && back.tm_mday == day && back.tm_hour == hour &&
+           back.tm_min == minute && back.tm_sec == second;
+}
+
+// Whether no clock change touches the local hour: its first and last second read back as
+// themselves, one hour less a second apart, and so do the seconds an hour either side of
+// them (a clock set back repeats the hour before or after the change).
+bool plainHour(int year, int month, int day, int hour)
+{
+    std::time_t first = 0;
+    std::time_t last = 0;
+    if (!readsBack(year, month, day, hour, 0, 0, first) || !readsBack(year, month, day, hour, 59, 59, last) ||
+        last - first != 3599)
+        return false;
+    // The instants an hour before and after must show other wall-clock hours: when they
+    // show this one, the hour is repeated and a wall-clock time of it names two instants.
+    for (const std::time_t other : {first - 3600, last + 3600})
+    {
+        std::tm tm{};
+        if (!localtime_r(&other, &tm))
+            return false;
+        if (tm.tm_year == year - 1900 && tm.tm_mon == month - 1 && tm.tm_mday == day && tm.tm_hour == hour)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool Query::formatServerTimestamp(const char* raw, timestamp_hour& hour, wxString& text)
+{
+    if (!raw)
+        return false;
+    const size_t length = std::strlen(raw);
+    // Plain, or with a two-digit zone offset ("+01"), which the server result set drops too.
+    if (length != 19 && !(length == 22 && (raw[19] == '+' || raw[19] == '-') && digitsAt(raw, 20, 2) >= 0))
+        return false;
+    if (raw[4] != '-' || raw[7] != '-' || raw[10] != ' ' || raw[13] != ':' || raw[16] != ':')
+        return false;
+    const int year = digitsAt(raw, 0, 4);
+    const int month = digitsAt(raw, 5, 2);
+    const int day = digitsAt(raw, 8, 2);
+    const int hours = digitsAt(raw, 11, 2);
+    const int minute = digitsAt(raw, 14, 2);
+    const int second = digitsAt(raw, 17, 2);
+    if (year < 1971 || year > 2036 || month < 1 || month > 12 || day < 1 || day > 31 || hours < 0 || hours > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    const int64_t key = ((static_cast<int64_t>(year) * 100 + month) * 100 + day) * 100 + hours;
+    if (hour.key != key)
+    {
+        // An impossible day (31 April) does not read back, so it goes the long way too.
+        hour.plain = plainHour(year, month, day, hours);
+        hour.key = key;
+    }
+    if (!hour.plain)
+        return false;
+    wxStringCharType shown[19];
+    for (size_t i = 0; i < 19; ++i)
+        shown[i] = static_cast<wxStringCharType>(raw[i] == '-' ? '/' : raw[i]);
+    text.assign(shown, 19);
+    return true;
 }
 
 QE_Token Query::evaluate(const Array<QE_Token>& tokens, int decimals)

@@ -57,6 +57,48 @@ void appendQuoted(wxString& line, const wxString& text)
     }
     line += wxUniChar('"');
 }
+
+// A population's first rows, handed to the GUI thread.
+class FirstRows : public GuiThreadExecutor
+{
+public:
+    FirstRows(vnQueryReport* report, SmartPointer<vnReportCtrlData> rows, uint64_t population,
+              const Array<int>& sortColumns, const Array<bool>& sortAscending)
+        : m_report(report)
+        , m_rows(std::move(rows))
+        , m_population(population)
+        , m_sortColumns(sortColumns)
+        , m_sortAscending(sortAscending)
+    {
+    }
+    void execute() override
+    {
+        if (vnQueryCtrlBase::isAlive(m_report))
+            m_report->showFirstRows(*m_rows, m_population, m_sortColumns, m_sortAscending);
+    }
+
+private:
+    vnQueryReport* m_report;
+    SmartPointer<vnReportCtrlData> m_rows;
+    uint64_t m_population;
+    Array<int> m_sortColumns;
+    Array<bool> m_sortAscending;
+};
+
+// The rows read so far, as a model of their own: the grid shows it while the worker goes
+// on filling the other.
+SmartPointer<vnReportCtrlData> copyRows(vnReportCtrlData& data, int rows, int columns)
+{
+    SmartPointer<vnReportCtrlData> copy(new vnReportCtrlData(columns));
+    copy->setRowCount(rows, false);
+    for (int r = 0; r < rows; ++r)
+    {
+        copy->setRowColor(r, data.m_rows[r].rowColour);
+        for (int c = 0; c < columns; ++c)
+            copy->setDataIndex(r, c, data.getData(r, c), data.getSortData(r, c), data.getTooltip(r, c));
+    }
+    return copy;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(vnQueryReport, vnQueryCtrlBase)
@@ -147,8 +189,41 @@ void vnQueryReport::settingQueries()
 
 void vnQueryReport::prePopulate()
 {
-    if (grid->getRowCount() == 0)
+    const bool empty = grid->getRowCount() == 0;
+    if (empty)
         grid->setPopulating(true);
+    // A quiet refresh keeps the rows it replaces until the whole result is there.
+    m_firstRowsEarly = empty && showsPopulating();
+}
+
+void vnQueryReport::showFirstRows(vnReportCtrlData& rows, uint64_t population, const Array<int>& columns,
+                                  const Array<bool>& directions)
+{
+    if (population != m_population.load() || !isPopulating() || !grid->isPopulating() || grid->getRowCount() != 0)
+        return;
+    int sortColumn = -1;
+    bool ascending = true;
+    grid->getSort(sortColumn, ascending);
+    if (sortColumn < 0)
+    {
+        // The definition's order, without making it the grid's own sort: the whole result
+        // gets it as before.
+        Array<int> keys;
+        Array<bool_ref> ways;
+        for (int j = 0; j < columns.getCount(); ++j)
+            if (columns[j] >= 0 && columns[j] < grid->getColumnCount() &&
+                grid->getColumnInfo(columns[j]).sortType != vnReportCtrl::SORT_NONE)
+            {
+                keys.add(columns[j]);
+                ways.add(bool_ref(j < directions.getCount() ? directions[j] : true));
+            }
+        if (!keys.isEmpty())
+            rows.sort(keys, ways);
+    }
+    grid->setPopulating(false);
+    grid->setReportData(rows);
+    if (sortColumn >= 0)
+        grid->sort();
 }
 
 void vnQueryReport::populate(Array<SmartPointer<Query>> queries)
@@ -165,9 +240,16 @@ void vnQueryReport::populate(Array<SmartPointer<Query>> queries)
     SmartPointer<vnReportCtrlData> data(new vnReportCtrlData(columns));
     m_pending = data;
     data->setRowCount(rows, false);
+    const uint64_t population = ++m_population;
+    const bool early = m_firstRowsEarly.load() && rows > kFirstRows;
+    // Read here: the GUI thread would wait for the query's lock, which each row holds.
+    const Array<int> sortColumns = early ? query.getDisplayColSort() : Array<int>();
+    const Array<bool> sortAscending = early ? query.getDisplayColSortAsc() : Array<bool>();
     int read = 0;
     while (query.next())
     {
+        if (early && read == kFirstRows)
+            (new FirstRows(this, copyRows(*data, read, columns), population, sortColumns, sortAscending))->ready();
         if (shouldCancelPopulate())
         {
             query.reset();

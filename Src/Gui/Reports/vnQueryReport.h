@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -13,7 +15,8 @@ class wxMenu;
 
 // The query control that shows its first query's result in a report grid: the display
 // definition becomes the columns (widths stored per report and title), rows are built
-// on the population thread and handed to the grid in one step, show-when-applicable
+// on the population thread and handed to the grid in one step (an empty grid that shows
+// its population is given the first rows beforehand), show-when-applicable
 // columns follow their summaries, the definition's sort applies until the user picks
 // one, the selected row can be kept across refreshes, and a context menu refreshes,
 // changes the active player, exports the rows and opens the tournament and player-note
@@ -85,6 +88,15 @@ public:
     bool configure();
     void reportColumnResized(int column, const wxString& title, int width);
 
+    // A population's first rows, on the GUI thread: shown, in the order the grid or the
+    // definition sorts by, while the grid is still empty and that population still runs.
+    // The rows are left for the whole result to replace; selection and signals wait.
+    // The definition's sort comes with the rows (the query is busy with the population).
+    void showFirstRows(vnReportCtrlData& rows, uint64_t population, const Array<int>& sortColumns,
+                       const Array<bool>& sortAscending);
+    // How many rows a population reads before the grid gets them early.
+    static constexpr int kFirstRows = 250;
+
     // Writes the grid's rows to the file as quoted, comma-separated UTF-8 lines; on any
     // failure `error` says why and no partial file is left.
     bool exportToFile(const wxString& path, wxString& error);
@@ -117,6 +129,10 @@ private:
     int firstColumnOf(const char* const* statNames, int count);
 
     SmartPointer<vnReportCtrlData> m_pending;
+    // The number of the latest population, and whether the grid may get its first rows
+    // early (set before each population, on the GUI thread).
+    std::atomic<uint64_t> m_population{0};
+    std::atomic<bool> m_firstRowsEarly{false};
     std::recursive_mutex m_rowLock;
     bool m_keepRowActive = false;
     int m_keepColumn = 0;
