@@ -498,15 +498,15 @@ TEST_F(GuiMainCommands, HudCommandsSwitchTheHudOnlyWhileItsControllerRuns)
     command(HudStart);
     EXPECT_EQ(1, controller->hudState());
     EXPECT_EQ(items(), (std::vector<int>{HudEditProfiles, HudEditOptions, sep, HudStop, HudRestart}));
+    // The restarted controller's round finds no database again and would ask its box from
+    // its own thread, which here no main window answers: the test goes on as a closing
+    // shell does, where such a box is cancelled at once, so the stop below never waits
+    // behind it.
+    CoreHooks::setShellClosing([] { return true; });
     command(HudRestart);
     const std::vector<wxString> lines = m_user->logged("TableManager");
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Flagging restart"));
-
-    // Stopped as the program stops it: the shell closes first, so a box the controller's
-    // next round would ask is cancelled at once, and one it asked before is answered
-    // while the events are pumped; the stop then never waits behind a box.
-    CoreHooks::setShellClosing([] { return true; });
-    pumpEvents(200);
+    pumpEvents(50);
     TableManager::shutdown();
     EXPECT_EQ(nullptr, HudTableManager::inst());
     EXPECT_EQ(TableManager::STATE_STOPPED, TableManager::sm_runState.load());
