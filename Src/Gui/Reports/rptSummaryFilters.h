@@ -111,7 +111,7 @@ wxString tourneyDescription(SummaryRows& rows);
 // "+"; an amount starting with a currency mark is written in dollars with two decimals.
 wxString tourneyBuyin(SummaryRows& rows, const ToDollarsFn& toDollars);
 
-// The filter of the spec for the highlighted rows; `secondLevel` when the grid is the
+// The filter a summary description (`Spec`) gives for the highlighted rows; `secondLevel` when the grid is the
 // second level of a two-level summary. Without functions the statistic catalogue and
 // the currency reader of the program answer.
 wxString forRows(const Spec& spec, SummaryRows& rows, bool secondLevel, const ColumnExprFn& columnExpr = {},
