@@ -34,27 +34,7 @@ namespace
 {
 using TestSupport::csvRows;
 
-class Database
-{
-public:
-    explicit Database(const std::string& name)
-        : m_conn(PQconnectdb(PgFixture::conninfo(name).c_str()))
-    {
-    }
-    ~Database() { PQfinish(m_conn); }
-    std::string scalar(const std::string& sql)
-    {
-        PGresult* result = PQexec(m_conn, sql.c_str());
-        std::string value;
-        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
-            value = PQgetvalue(result, 0, 0);
-        PQclear(result);
-        return value;
-    }
-
-private:
-    PGconn* m_conn;
-};
+using Database = ProgramDatabase;
 
 class GuiResultsReportRoad : public ProgramRoadFixture
 {

@@ -22,6 +22,29 @@
 #include "Support/ProgramRoad.h"
 #include "Support/TestSupport.h"
 
+// One connection to the program's database, for the tests' own counts.
+class ProgramDatabase
+{
+public:
+    explicit ProgramDatabase(const std::string& name) : m_conn(PQconnectdb(PgFixture::conninfo(name).c_str())) {}
+    ~ProgramDatabase() { PQfinish(m_conn); }
+    ProgramDatabase(const ProgramDatabase&) = delete;
+    ProgramDatabase& operator=(const ProgramDatabase&) = delete;
+    // The first column of the first row; empty when the query gives none or fails.
+    std::string scalar(const std::string& sql)
+    {
+        PGresult* result = PQexec(m_conn, sql.c_str());
+        std::string value;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
+            value = PQgetvalue(result, 0, 0);
+        PQclear(result);
+        return value;
+    }
+
+private:
+    PGconn* m_conn;
+};
+
 class ProgramRoadFixture : public GuiFixture
 {
 protected:
