@@ -13,6 +13,7 @@
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/SiteCorpusImport.h"
 #include "Support/SiteTestKit.h"
+#include "PokerStarsCashHand.h"
 
 namespace
 {
@@ -20,39 +21,7 @@ using namespace SiteTestKit;
 
 constexpr int kStars = PokerStarsHandHistory::SITE_ID;
 
-const std::string kHand = "PokerStars Hand #200000000001:  Hold'em No Limit ($0.01/$0.02 USD) - 2020/01/15 12:00:00 ET\n"
-                          "Table 'Alpha II' 6-max Seat #1 is the button\n"
-                          "Seat 1: Alice ($2 in chips)\n"
-                          "Seat 2: Bob ($1.50 in chips)\n"
-                          "Seat 3: Carol ($3.10 in chips)\n"
-                          "Bob: posts small blind $0.01\n"
-                          "Carol: posts big blind $0.02\n"
-                          "*** HOLE CARDS ***\n"
-                          "Dealt to Alice [Ah Kd]\n"
-                          "Alice: raises $0.04 to $0.06\n"
-                          "Bob: folds\n"
-                          "Carol: calls $0.04\n"
-                          "*** FLOP *** [2c 7d Ts]\n"
-                          "Carol: checks\n"
-                          "Alice: bets $0.10\n"
-                          "Carol: calls $0.10\n"
-                          "*** TURN *** [2c 7d Ts] [Jh]\n"
-                          "Carol: checks\n"
-                          "Alice: checks\n"
-                          "*** RIVER *** [2c 7d Ts Jh] [3s]\n"
-                          "Carol: bets $0.20\n"
-                          "Alice: calls $0.20\n"
-                          "*** SHOW DOWN ***\n"
-                          "Carol: shows [Tc Td] (three of a kind, Tens)\n"
-                          "Alice: mucks hand\n"
-                          "Carol collected $0.70 from pot\n"
-                          "*** SUMMARY ***\n"
-                          "Total pot $0.73 | Rake $0.03\n"
-                          "Board [2c 7d Ts Jh 3s]\n"
-                          "Seat 1: Alice (button) mucked [Ah Kd]\n"
-                          "Seat 2: Bob (small blind) folded before Flop\n"
-                          "Seat 3: Carol (big blind) showed [Tc Td] and won ($0.70) with three of a kind, Tens\n"
-                          "\n";
+const std::string kHand = kStarsCashHand;
 
 const std::string kRefused = "PokerStars Hand #3002: 6+ Hold'em No Limit ($0.05/$0.10) - 2024/01/15 12:00:00 ET\n"
                              "Table 'X' 6-max Seat #1 is the button\nSeat 1: Ann ($10 in chips)\n*** HOLE CARDS ***\n\n";
