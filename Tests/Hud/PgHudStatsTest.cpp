@@ -2,7 +2,7 @@
 // imported into the HUD's database through the import writer, a table of the test site
 // seating three of their players, the profile's statistic queries queued, run on the
 // query channels and their results formatted into the items the HUD program shows.
-#include "HudTableFixture.h"
+#include "HudStoredHandsFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,47 +51,15 @@ StatsSite& statsSite()
     return *site;
 }
 
-class PgHudStats : public Fixture
+class PgHudStats : public StoredHandsFixture
 {
 protected:
     void SetUp() override
     {
-        if (TestSupport::corpusDir().empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        Fixture::SetUp();
+        setUpStoredHands(kCorpusFile, StatsSite::kSiteId);
         if (IsSkipped() || HasFatalFailure())
             return;
-        loadShippedSchema();
-        if (HasFatalFailure())
-            return;
-        exec(TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/live.schema.postgres.sql"));
-        // The statistic statements learn the database's tables from the installed schema
-        // script; the stand-in's application folder gets it as an installation has it.
-        const std::filesystem::path schemas = std::filesystem::path(utf8(Options::getDataDirectory())) / "Schemas";
-        std::filesystem::create_directories(schemas);
-        if (!std::filesystem::exists(schemas / "schema.postgres.sql"))
-            std::filesystem::create_symlink(std::filesystem::path(VN_SOURCE_DIR) / "Data/Schemas/schema.postgres.sql",
-                                            schemas / "schema.postgres.sql");
-        // The import's run names its database "Main"; the HUD reads the same one.
-        DatabaseOptions::name(0, "Main");
-        Array<wxString> databases;
-        databases.add("Main");
-        HudOptions::databases(databases);
-        ConnectionManager::inst()->setActiveDatabaseName("Main");
-        ASSERT_EQ("", makeProgramCache("Main"));
-        CurrencyManager::m_inst.init();
-        const ImportStarsRun::Tally tally = ImportStarsRun::importFile(TestSupport::corpusDir() + kCorpusFile);
-        ASSERT_GT(std::atoi(scalar("SELECT count(*) FROM cash_hand_summary").c_str()), 50);
-        // The hands' players sit at the test site's table.
-        scalar("WITH moved AS (UPDATE player SET id_site = " + std::to_string(StatsSite::kSiteId) +
-               " RETURNING 1) SELECT count(*) FROM moved");
         statsSite().setLayout(SiteLayout{sixCentres(), 0, false});
-    }
-    void TearDown() override
-    {
-        ConnectionManager::inst()->clearConnections(true);
-        ConnectionManager::inst()->setActiveDatabaseName(wxString());
-        Fixture::TearDown();
     }
 
     // Calls fn(table, profile query, row) for every statistic row of the named table's

@@ -2,7 +2,7 @@
 // PokerStars hands imported into the HUD's database, a table of the test site seating
 // three of their players under the default profile (whose player panel has a note icon),
 // and the notes the icon is sent as the HUD program's stand-in records them.
-#include "Hud/HudTableFixture.h"
+#include "Hud/HudStoredHandsFixture.h"
 
 #include <regex>
 
@@ -38,37 +38,15 @@ NotesSite& notesSite()
     return *site;
 }
 
-class PgHudPlayerNotes : public Fixture
+class PgHudPlayerNotes : public StoredHandsFixture
 {
 protected:
     void SetUp() override
     {
-        if (TestSupport::corpusDir().empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        Fixture::SetUp();
+        Notes::registerXmlHandler();
+        setUpStoredHands(kCorpusFile, NotesSite::kSiteId);
         if (IsSkipped() || HasFatalFailure())
             return;
-        loadShippedSchema();
-        if (HasFatalFailure())
-            return;
-        exec(TestSupport::readFile(VN_SOURCE_DIR "/Data/Schemas/live.schema.postgres.sql"));
-        const std::filesystem::path schemas = std::filesystem::path(utf8(Options::getDataDirectory())) / "Schemas";
-        std::filesystem::create_directories(schemas);
-        if (!std::filesystem::exists(schemas / "schema.postgres.sql"))
-            std::filesystem::create_symlink(std::filesystem::path(VN_SOURCE_DIR) / "Data/Schemas/schema.postgres.sql",
-                                            schemas / "schema.postgres.sql");
-        DatabaseOptions::name(0, "Main");
-        Array<wxString> databases;
-        databases.add("Main");
-        HudOptions::databases(databases);
-        ConnectionManager::inst()->setActiveDatabaseName("Main");
-        ASSERT_EQ("", makeProgramCache("Main"));
-        CurrencyManager::m_inst.init();
-        Notes::registerXmlHandler();
-        ImportStarsRun::importFile(TestSupport::corpusDir() + kCorpusFile);
-        ASSERT_GT(std::atoi(scalar("SELECT count(*) FROM cash_hand_summary").c_str()), 50);
-        scalar("WITH moved AS (UPDATE player SET id_site = " + std::to_string(NotesSite::kSiteId) +
-               " RETURNING 1) SELECT count(*) FROM moved");
         notesSite().setLayout(SiteLayout{sixCentres(), 0, false});
         wxString error;
         m_connection = ConnectionManager::inst()->getConnectionWait("Main", error, "PgHudPlayerNotes", false);
@@ -77,9 +55,7 @@ protected:
     void TearDown() override
     {
         m_connection.release();
-        ConnectionManager::inst()->clearConnections(true);
-        ConnectionManager::inst()->setActiveDatabaseName(wxString());
-        Fixture::TearDown();
+        StoredHandsFixture::TearDown();
     }
 
     std::vector<wxString> regulars(int count)
