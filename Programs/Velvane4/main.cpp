@@ -7,6 +7,9 @@
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
 #include "Gui/HandViews/HandViewsServices.h"
+#include "Gui/Notes/NotesServices.h"
+#include "Gui/Notes/wdNotes.h"
+#include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/wpCashLeaksLuck.h"
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/StatEditor/StatEditorServices.h"
@@ -32,5 +35,13 @@ int main(int argc, char** argv)
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.
     HandViewsServices::install();
+    // The hand lists open a hand's note in the notes dialog and tag hands through the tag menu.
+    vnQueryReportHands::Hooks handLists = vnQueryReportHands::hooks();
+    handLists.editNote = [](const wxString& database, int siteId, const wxString& handNumber, bool tourney,
+                            wxWindow* parent, SmartPointer<Signal_1<bool>> closed) {
+        wdNotes::openHand(database, siteId, handNumber, tourney, parent, closed);
+    };
+    handLists.tagMenu = &NotesServices::handTagMenu;
+    vnQueryReportHands::setHooks(handLists);
     return wxEntry(argc, argv);
 }

@@ -1,3 +1,6 @@
+#include <memory>
+
+#include "Gui/Notes/NotesServices.h"
 #include "Gui/Notes/vnTagMenu.h"
 #include "PgNotesFixture.h"
 
@@ -129,4 +132,30 @@ TEST_F(PgGuiTagMenu, OtherKindsOnlyReportTheChoice)
     // No tags of the kind: only the separator and Remove All Tags.
     vnTagMenu empty('S', items({}));
     EXPECT_EQ(2u, empty.GetMenuItemCount());
+}
+
+// The hand lists' tag submenu, as the program installs it: a choice tags or untags the
+// selected hands and tells the list the tag and whether it is now set.
+TEST_F(PgGuiTagMenu, TheHandListsMenuTagsAndTellsTheList)
+{
+    tag("200", false, "A");
+    std::vector<std::string> told;
+    wxMenu popup;
+    std::unique_ptr<wxMenu> menu(NotesServices::handTagMenu(
+        items({"2\t100\tCash"}), &popup,
+        [&](const wxString& name, bool on) { told.push_back(utf8(name) + (on ? ":on" : ":off")); }));
+    ASSERT_NE(nullptr, menu);
+    wxCommandEvent event(wxEVT_MENU, vnTagMenu::ID_TAG_FIRST);
+    menu->ProcessEvent(event);
+    EXPECT_EQ(std::vector<std::string>{"A:on"}, told);
+    EXPECT_EQ("1", scalar("SELECT count(*) FROM tags WHERE id_x=1 AND flg_tournament='f'"));
+    EXPECT_EQ("t", scalar("SELECT flg_tag FROM cash_hand_summary WHERE id_hand=1"));
+
+    std::unique_ptr<wxMenu> again(NotesServices::handTagMenu(
+        items({"2\t100\tCash"}), &popup,
+        [&](const wxString& name, bool on) { told.push_back(utf8(name) + (on ? ":on" : ":off")); }));
+    wxCommandEvent untag(wxEVT_MENU, vnTagMenu::ID_TAG_FIRST);
+    again->ProcessEvent(untag);
+    EXPECT_EQ((std::vector<std::string>{"A:on", "A:off"}), told);
+    EXPECT_EQ("0", scalar("SELECT count(*) FROM tags WHERE id_x=1 AND flg_tournament='f'"));
 }

@@ -7,6 +7,7 @@
 #include "Hud/TableItem.h"
 #include "Notes/NotesManager.h"
 #include "Notes/TagManager.h"
+#include "Gui/Notes/vnTagMenu.h"
 
 // The notes the HUD program's note editor saves go to the notes manager.
 void NotesServices::installNoteStore()
@@ -37,3 +38,35 @@ void NotesServices::installHudTags()
     });
 }
 
+namespace
+{
+// The tag menu of a hand list, telling the list of each choice.
+class HandListTagMenu : public vnTagMenu
+{
+public:
+    HandListTagMenu(const Array<wxString>& entries, std::function<void(const wxString&, bool)> tagged)
+        : vnTagMenu('H', entries), m_tagged(std::move(tagged))
+    {
+        m_slot = sigTagChanged.connect(new Slot_2_MemFunc<HandListTagMenu, wxString const&, bool>(
+            &sigTagChanged, this, &HandListTagMenu::changed));
+    }
+
+private:
+    void changed(const wxString& tag, bool wasSet)
+    {
+        if (m_tagged)
+            m_tagged(tag, !tag.empty() && !wasSet);
+    }
+
+    std::function<void(const wxString&, bool)> m_tagged;
+    Slot m_slot;
+};
+} // namespace
+
+wxMenu* NotesServices::handTagMenu(const Array<wxString>& entries, wxMenu* popup,
+                                   std::function<void(const wxString& tag, bool on)> tagged)
+{
+    auto* menu = new HandListTagMenu(entries, std::move(tagged));
+    menu->setMainMenu(popup);
+    return menu;
+}
