@@ -21,6 +21,8 @@
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Database/PostgresConnection.h"
+#include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
@@ -36,20 +38,10 @@ using ImportRun = SmartPointer<HandHistoryDatabaseImport>;
 
 std::string g_folder;
 
-// The schema script shipped beside the programs (<build>/Data), found from this program.
-std::string schemaScript()
-{
-    std::error_code ignored;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    const std::filesystem::path script = self.parent_path().parent_path() / "Data" / "Schemas" / "schema.postgres.sql";
-    std::ifstream in(script);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The benchmark database loaded from the schema and configured as the active database.
-// Empty when ready, else the reason.
+// The benchmark database made as the program makes one (its functions, schema, live
+// statistics and the statistics cache of the shipped catalogue, which a manual run updates
+// after every batch) and configured as the active database. Empty when ready, else the
+// reason.
 std::string prepare()
 {
     static std::string state = "not tried";
@@ -58,22 +50,6 @@ std::string prepare()
     std::string reason;
     if (!DatabaseBenchServer::ensureDatabase(reason))
         return state = reason;
-    std::string script = schemaScript();
-    if (script.empty())
-        return state = "the schema script is missing beside the program";
-    const std::string user = DatabaseBenchServer::env("VN_TEST_PGUSER");
-    for (size_t at = script.find("{postgresuser}"); at != std::string::npos; at = script.find("{postgresuser}"))
-        script.replace(at, 14, user);
-    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
-    PGresult* result = PQexec(db, ("SET client_min_messages = warning;" + script).c_str());
-    const bool loaded = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-    if (!loaded)
-        reason = PQresultErrorMessage(result);
-    PQclear(result);
-    PQfinish(db);
-    if (!loaded)
-        return state = "schema: " + reason;
-
     char folder[] = "/tmp/vn-import-bench.XXXXXX";
     if (!::mkdtemp(folder))
         return state = "cannot make a settings folder";
@@ -83,6 +59,22 @@ std::string prepare()
         std::filesystem::remove_all(g_folder, ignored);
     });
     Options::setUserDirectory(folder);
+    // The shipped scripts and statistic catalogue beside the programs, as the program loads
+    // them at start.
+    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
+    StatManager::inst()->loadStats();
+    DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + DatabaseBenchServer::databaseName() +
+                                            " WITH (FORCE)",
+                                        reason);
+    const std::string host =
+        DatabaseBenchServer::env("VN_TEST_PGHOST").empty() ? "/tmp" : DatabaseBenchServer::env("VN_TEST_PGHOST");
+    wxString error;
+    if (!PostgresConnection::createDatabase(wxString::FromUTF8(DatabaseBenchServer::databaseName()),
+                                            wxString::FromUTF8(host),
+                                            std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
+                                            wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
+                                            wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), error))
+        return state = "the database: " + error.utf8_string();
     DatabaseBenchServer::setDatabaseEntry(kDatabase, DatabaseBenchServer::databaseName());
     ConnectionManager::inst()->setActiveDatabaseName(kDatabase);
     return state = std::string();
