@@ -281,3 +281,27 @@ TEST_F(PgGuiReportPages, TheOptionsItemShowsBottomPanelsPerReport)
     EXPECT_TRUE(options->getVideoButton()->IsShown());
     EXPECT_EQ(options->getSelectedVideoID(), "204");
 }
+
+TEST_F(PgGuiReportPages, ABottomPanelShownFirstGrowsTheItemAndLiesBelowTheReportChoice)
+{
+    auto* page = makePage<TestPage>(wxString(), "Test");
+    ASSERT_NE(page, nullptr);
+    cbiReportOptions* options = page->getReportOptions();
+    auto* groupBy = new wxPanel(options);
+    groupBy->SetMinSize(wxSize(120, 60));
+    options->addControlToBottom(groupBy, "Still");
+    const int before = options->GetSize().y;
+    // The first report shown with its panel, as a page opens on it.
+    options->selectReport("Still", false);
+    wxYield();
+    ASSERT_TRUE(groupBy->IsShown());
+    EXPECT_GE(options->GetSize().y, before + 60) << "the item grows by the panel it shows";
+    EXPECT_GE(options->GetMinSize().y, before + 60) << "and its bar keeps it that tall";
+    const wxRect choice = options->getReportChoice()->GetRect();
+    EXPECT_GE(groupBy->GetRect().y, choice.GetBottom()) << "the panel does not cover the report choice";
+    // Back to a report without it: the item shrinks again.
+    options->selectReport("Quiet", false);
+    wxYield();
+    EXPECT_FALSE(groupBy->IsShown());
+    EXPECT_LT(options->GetMinSize().y, before + 60);
+}

@@ -99,11 +99,7 @@ void cbiReportOptions::selectReport(const wxString& name, bool)
         m_bottom[i].panel->Show(show);
     }
     if (wasShown != m_video->IsShown() || !m_bottom.isEmpty())
-    {
-        m_sizer->Fit(this);
-        Layout();
-        resized();
-    }
+        refit();
 }
 
 void cbiReportOptions::cmbReport(wxCommandEvent&)
@@ -131,7 +127,17 @@ void cbiReportOptions::hideReportNames(bool hide)
     m_reportLabel->Show(!hide);
     m_reports->Show(!hide);
     m_video->Show(!hide);
-    m_sizer->Fit(this);
+    refit();
+}
+
+// The item's least size follows what it shows now (its bar sizes it by that), so a panel
+// shown below never squeezes the choices above it.
+void cbiReportOptions::refit()
+{
+    SetMinSize(wxDefaultSize);
+    m_sizer->SetSizeHints(this);
+    Layout();
+    resized();
 }
 
 void cbiReportOptions::addControlToBottom(wxPanel* panel, const wxString& reportName)

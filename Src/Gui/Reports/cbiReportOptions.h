@@ -48,6 +48,7 @@ public:
     Signal_1<const wxString&> sigReportChanged;
 
 private:
+    void refit();
     struct bottom_control
     {
         wxPanel* panel = nullptr;
