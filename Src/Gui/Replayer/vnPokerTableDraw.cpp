@@ -369,7 +369,7 @@ void vnPokerTable::drawSeats(wxGraphicsContext* gc, double& runningSum)
             {
                 nameFont.SetPointSize(nameFont.GetPointSize() - 1);
                 gc->SetFont(nameFont, nameColour);
-                --nameY;
+                ++nameY;
             }
         }
         drawAlignedText(gc, name, seat.nameAlign, seat.namePosition.x, nameY);
