@@ -154,6 +154,29 @@ TEST_F(GuiReplayerDrawing, AmountTextsBesideOrBelowTheStackByTheAlignment)
     EXPECT_TRUE(lightIn(shot, wxRect(480, 406, 40, 16)));
 }
 
+TEST_F(GuiReplayerDrawing, TinyAmountsDrawNothingAndAThemeWithoutChipsShowsTheAmountAlone)
+{
+    vnPokerTable* table = makeTable(true);
+    table->setPlayer(1, "A", 10);
+    table->setPlayerBet(1, 0.009);
+    EXPECT_FALSE(lightIn(screenshot(table), wxRect(480, 80, 150, 80)));
+    m_frame->Destroy();
+    m_frame = nullptr;
+
+    layout("<background>bg.png</background><table img=\"table.png\"/>"
+           "<seats><font which=\"names\" face=\"DejaVu Sans\" size=\"10\"/>"
+           "<font which=\"stacks\" face=\"DejaVu Sans\" size=\"8\"/><layout count=\"1\">" +
+           seat(0, 0, {500, 100}) + "</layout></seats><watermark position=\"680,560\" scale=\"0.5\"/>");
+    table = makeTable(true);
+    ASSERT_EQ(table->chips.getCount(), 0);
+    table->setPlayer(1, "A", 10);
+    table->setPlayerBet(1, 138);
+    const wxImage shot = screenshot(table);
+    // The text where it would follow an empty stack: 5 pixels right of the anchor, at its y.
+    EXPECT_TRUE(lightIn(shot, wxRect(505, 100, 60, 16)));
+    EXPECT_FALSE(lightIn(shot, wxRect(480, 60, 24, 40)));
+}
+
 TEST_F(GuiReplayerDrawing, HoleCardsStackedSideBySideAndFaceDown)
 {
     vnPokerTable* table = makeTable(true);

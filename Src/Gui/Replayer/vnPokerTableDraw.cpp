@@ -134,7 +134,8 @@ void vnPokerTable::drawAlignedText(wxGraphicsContext* gc, const wxString& text, 
 
 void vnPokerTable::drawChipAmount(wxGraphicsContext* gc, double amount, const wxPoint& anchor, int alignFlags)
 {
-    if (amount <= static_cast<double>(0.009f))
+    // Compared in single precision, so that 0.009 itself draws nothing.
+    if (static_cast<float>(amount) <= 0.009f)
         return;
     double rest = amount + 1e-9;
     const wxString text = formatChips(rest);
