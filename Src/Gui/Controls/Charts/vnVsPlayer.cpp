@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/quantize.h>
 #include <wx/utils.h>
 
 #include "Core/BitmapManager.h"
@@ -309,6 +310,10 @@ void vnVsPlayer::generate()
 void vnVsPlayer::drawTo(wxDC& dc)
 {
     const wxSize size = GetSize();
+    // The rectangle's outline leaves the last column partly drawn: the whole context is
+    // cleared to white first.
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
     dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
@@ -373,8 +378,17 @@ bool vnVsPlayer::exportGraph(wxString path, wxString& error)
         type = wxBITMAP_TYPE_GIF;
     else if (!lower.EndsWith(".bmp"))
         path += ".bmp";
-    wxInitAllImageHandlers();
-    if (!bitmap.ConvertToImage().SaveFile(path, type))
+    wxImage image = bitmap.ConvertToImage();
+    // A GIF holds at most 256 colours: the picture is reduced to a palette first.
+    if (type == wxBITMAP_TYPE_GIF)
+    {
+        wxImage reduced;
+        if (wxQuantize::Quantize(image, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            image = reduced;
+    }
+    if (!wxImage::FindHandler(type))
+        wxInitAllImageHandlers();
+    if (!image.SaveFile(path, type))
     {
         error = "Unable to export bmp to file";
         return false;
