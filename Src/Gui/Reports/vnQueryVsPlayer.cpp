@@ -176,11 +176,13 @@ wxString vnQueryVsPlayer::subConnectionStatement(Connection& connection, const F
 wxString vnQueryVsPlayer::winrateStatement(const wxString& section, const wxString& name, int siteId)
 {
     const bool cash = section == "Cash";
+    // The tables of tournaments are named "tourney_", not after the section's word.
+    const wxString prefix = section == "Tournament" ? wxString("tourney") : section.Lower();
     const wxString text =
         "SELECT sum({1}.amt_won / {2}.amt_bb) / count({1}.id_hand) * 100.0 FROM {1}, {2} WHERE {1}.{3} = {2}.{3} AND "
         "{1}.id_player = (SELECT id_player FROM player WHERE player_name=E'{4}' AND id_site='{5}')";
     return fillPlaceholders(text, listOf({"{1}", "{2}", "{3}", "{4}", "{5}"}),
-                            listOf({section.Lower() + "_hand_player_statistics", cash ? "cash_limit" : "tourney_blinds",
+                            listOf({prefix + "_hand_player_statistics", cash ? "cash_limit" : "tourney_blinds",
                                     cash ? "id_limit" : "id_blinds", vnxSqlSafe(name),
                                     wxString::Format("%d", siteId)}));
 }
