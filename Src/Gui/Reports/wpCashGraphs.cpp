@@ -99,11 +99,8 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
 {
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
-    // ---- MERGE: the two global graph reports are created here ----------------------------
-    // "Global Player Statistics": rptGraphPlayerStats(parent, -1, "Cash"), standardReportInit,
-    // its createOptionsControl placed under the name, setAllowMoreFilters(false).
-    // "Global Post Flop Ranges": rptGraphPostFlopRanges(parent, -1, "Cash"), the same steps.
-    // ---- end MERGE -------------------------------------------------------------------------
+    // MERGE: if (name == "Global Player Statistics") return createPlayerStats(parent);
+    // MERGE: if (name == "Global Post Flop Ranges") return createPostFlopRanges(parent);
     return nullptr;
 }
 

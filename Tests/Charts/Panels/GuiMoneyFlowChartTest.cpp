@@ -48,11 +48,12 @@ private:
     bool m_had = false;
 };
 
-// A program of the name in the folder that only exits with the status.
+// A program of the name in the folder that only exits with the status (-2: never ends).
 void fakeProgram(const wxString& folder, const wxString& name, int status)
 {
     const wxString path = folder + "/" + name;
-    TestSupport::writeFile(path, "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+    TestSupport::writeFile(path, status == -2 ? std::string("#!/bin/sh\nexec /bin/sleep 600\n")
+                                              : "#!/bin/sh\nexit " + std::to_string(status) + "\n");
     wxFileName(path).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
 }
 
@@ -231,12 +232,14 @@ TEST_F(GuiMoneyFlowChart, AMissingOrFailingGraphvizIsShownInRedAndLogged)
         {"neato", -1, "The Graphviz program \"neato\" was not found (install the graphviz package)."},
         {"neato", 3, "The Graphviz program \"neato\" failed (exit status 3)."},
         {"neato", 0, "Graphviz produced no readable image of the money-flow chart."},
+        {"neato", -2, "The Graphviz program \"neato\" did not finish within 1 seconds and was stopped."},
     };
+    const int previousLimit = vnVsPlayer::setGraphvizTimeLimit(1);
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.status);
         TestSupport::TempDir bin;
-        if (row.status >= 0)
+        if (row.status != -1)
             fakeProgram(bin.path(), row.program, row.status);
         ScopedEnv path("PATH", bin.path());
         chart->clear();
@@ -255,6 +258,7 @@ TEST_F(GuiMoneyFlowChart, AMissingOrFailingGraphvizIsShownInRedAndLogged)
         ASSERT_TRUE(chart->exportGraph(bitmap, error));
         EXPECT_GT(countRed(bitmap.ConvertToImage()), 20) << "the reason is painted in red";
     }
+    vnVsPlayer::setGraphvizTimeLimit(previousLimit);
 }
 
 TEST_F(GuiMoneyFlowChart, EmptyTextsPaintTheirTextInTheirColourAtTenTen)

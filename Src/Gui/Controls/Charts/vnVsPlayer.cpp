@@ -1,5 +1,6 @@
 #include "Gui/Controls/Charts/vnVsPlayer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -59,6 +60,8 @@ public:
 private:
     wxString m_path;
 };
+
+std::atomic<int> s_timeLimit{vnVsPlayer::kGraphvizSeconds};
 
 bool hasValue(double value)
 {
@@ -195,6 +198,11 @@ wxString vnVsPlayer::dotText() const
     return dot;
 }
 
+int vnVsPlayer::setGraphvizTimeLimit(int seconds)
+{
+    return s_timeLimit.exchange(seconds);
+}
+
 bool vnVsPlayer::runGraphviz(const wxString& program, const wxString& dotPath, const wxString& imagePath,
                              wxString& error)
 {
@@ -227,7 +235,8 @@ bool vnVsPlayer::runGraphviz(const wxString& program, const wxString& dotPath, c
     }
     logMessage(kComponent, "Executing: " + path + " -Tpng -o" + imagePath + " " + dotPath);
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kGraphvizSeconds);
+    const int limit = s_timeLimit.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     int status = 0;
     for (;;)
     {
@@ -246,7 +255,7 @@ bool vnVsPlayer::runGraphviz(const wxString& program, const wxString& dotPath, c
             {
             }
             error = wxString::Format("The Graphviz program \"%s\" did not finish within %d seconds and was stopped.",
-                                     program, kGraphvizSeconds);
+                                     program, limit);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

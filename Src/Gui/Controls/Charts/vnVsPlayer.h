@@ -9,7 +9,7 @@
 // It knows nothing of the database: its owner adds players and results and calls generate.
 //
 // Graphviz runs as a child process with an argument vector (no shell), limited to
-// kGraphvizSeconds and killed after that; both temporary files (DOT text and image) are
+// kGraphvizSeconds (30 s) and killed after that; both temporary files (DOT text and image) are
 // deleted in every case. When the program is missing or fails, the reason is logged and
 // shown in red in place of the graph.
 //
@@ -29,6 +29,9 @@ public:
     static constexpr int ID_MENU_REFRESH = 11263;
     static constexpr int ID_MENU_EXPORT = 11264;
     static constexpr int kGraphvizSeconds = 30;
+    // The time Graphviz gets before it is stopped; returns the one it replaces (tests
+    // shorten it).
+    static int setGraphvizTimeLimit(int seconds);
     static constexpr const char* kExportDirectory = "MoneyFlowChartDirectory";
     static constexpr const char* kExportWildcard =
         "PNG Files (*.png)|*.png|BMP Files (*.bmp)|*.bmp|JPEG Files(*.jpg;*.jpeg)|*.jpg;*.jpeg";
