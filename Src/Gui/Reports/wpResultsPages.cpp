@@ -9,6 +9,7 @@
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/Reports/rptSummaryDetails.h"
+#include "Gui/Reports/rptVsPlayerChart.h"
 #include "Gui/WindowMain.h"
 
 wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
@@ -83,6 +84,7 @@ void wpCashResults::createReports(wxWindow*)
     addReport("All-In Equity Adjusted", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
     addReport("Final Hands at Showdown", nullptr, "205");
+    addReport("Money Flow Chart", nullptr, wxString());
     addReport("Currency Exchange Rate", nullptr, wxString());
     addReport("Player Summary", nullptr, wxString());
     addReport("Site Summary", nullptr, wxString());
@@ -94,6 +96,8 @@ rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& n
         return createExpectedValue(parent);
     if (name == "Summary")
         return createSummary(parent);
+    if (name == "Money Flow Chart")
+        return createMoneyFlowChart(parent);
     return wpResultsPage::onDemandReport(parent, name);
 }
 
@@ -157,6 +161,13 @@ rptReportBase* wpCashResults::createSummary(wxWindow* parent)
                        {&make<rptCashSummaryStartingHands>, "Starting Hands (Holdem)"},
                        {&make<rptCashSummaryStartingHandsOmaha>, "Starting Hands (Omaha)"},
                    });
+}
+
+rptReportBase* wpCashResults::createMoneyFlowChart(wxWindow* parent)
+{
+    rptReportBase* made = new rptVsPlayerChart(parent, "Cash", -1, wxString());
+    standardReportInit(made);
+    return made;
 }
 
 wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)

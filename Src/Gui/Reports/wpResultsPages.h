@@ -31,6 +31,7 @@ public:
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createExpectedValue(wxWindow* parent);
     rptReportBase* createSummary(wxWindow* parent);
+    rptReportBase* createMoneyFlowChart(wxWindow* parent);
 };
 
 class wpTourneyResults : public wpResultsPage
