@@ -250,7 +250,7 @@ void HudTableManager::replayerShutdown(void* replayer)
         std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
         for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
         {
-            if (manager->m_tables[i].m_replayer && manager->m_tables[i].m_replayerWindow == replayer)
+            if (manager->m_tables[i].m_replayer && (!replayer || manager->m_tables[i].m_replayerWindow == replayer))
             {
                 manager->closeTable(manager->m_tables[i]);
                 manager->removeTable(i);
@@ -432,6 +432,51 @@ void HudTableManager::processHand(const HandHistoryDatabase::hand_info& hand)
     wake();
     const wxString what = hand.hand_number == "0" ? wxString("Fast Fold Update") : "Hand #" + hand.hand_number;
     logMessage(kComponent, wxString::Format("%s, Queue: %d", what, waiting));
+}
+
+void HudTableManager::processReplayerHand(void* window, const HandHistoryDatabase::hand_info& hand,
+                                          const replayer_view& view)
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    HudTableManager* manager = sm_inst;
+    if (!manager || !window)
+        return;
+    {
+        std::lock_guard<std::mutex> views(manager->m_replayerViewLock);
+        replayer_view copy;
+        copy.windowId = view.windowId;
+        for (const wxPoint& point : view.centerPoints)
+            copy.centerPoints.add(point);
+        copy.windowSize = view.windowSize;
+        manager->m_replayerViews[window] = copy;
+    }
+    HandHistoryDatabase::hand_info copy;
+    HandHistoryDatabase::copyHandInfo(hand, copy);
+    copy.replayer = window;
+    TableManager::processHand(copy);
+}
+
+void HudTableManager::resetReplayer()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    HudTableManager* manager = sm_inst;
+    if (!manager)
+        return;
+    std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
+    for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
+    {
+        if (!manager->m_tables[i].m_replayer)
+            continue;
+        manager->closeTable(manager->m_tables[i]);
+        manager->removeTable(i);
+    }
+}
+
+HudTableManager::replayer_view HudTableManager::replayerViewOf(void* window)
+{
+    std::lock_guard<std::mutex> views(m_replayerViewLock);
+    auto found = m_replayerViews.find(window);
+    return found == m_replayerViews.end() ? replayer_view() : found->second;
 }
 
 void HudTableManager::extractWaitingHandsAndNotes(Array<HandHistoryDatabase::hand_info>& hands,

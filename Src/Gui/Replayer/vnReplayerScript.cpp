@@ -73,8 +73,6 @@ vnReplayer::vnReplayer(const wxString& name, wxWindow* parent, int id, int theme
 vnReplayer::~vnReplayer()
 {
     playTimer.Stop();
-    m_sigCardsShownChanged.disconnectAll();
-    m_sigPlayEnded.disconnectAll();
 }
 
 wxString vnReplayer::attribute(const wxString& line, const wxString& name)
