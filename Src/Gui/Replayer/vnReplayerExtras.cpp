@@ -197,12 +197,22 @@ void vnReplayer::calculateEquities()
                 board.add(LookupManager::getCardIndex(card));
         }
     }
+    // The cards of the earlier runs are dead; those the last run shares with the first
+    // are on its board already, and a card may not be both.
     Array<int> dead;
     if (boards.getCount() > 1)
         for (int b = 0; b + 1 < boards.getCount(); ++b)
             for (const wxString& card : boards[b])
-                if (!card.empty())
-                    dead.add(LookupManager::getCardIndex(card));
+            {
+                if (card.empty())
+                    continue;
+                const int index = LookupManager::getCardIndex(card);
+                bool onBoard = false;
+                for (int c : board)
+                    onBoard = onBoard || c == index;
+                if (!onBoard)
+                    dead.add(index);
+            }
     if (known.getCount() + randoms < 2)
     {
         clearAll();
