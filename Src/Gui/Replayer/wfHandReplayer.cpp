@@ -174,6 +174,7 @@ void wfHandReplayer::init(const Array<int>& siteIdsIn, const Array<wxString>& ha
     }
     replayOptions = options;
     m_requested = count;
+    m_tourney = tourney;
 
     outerPanel = new wxPanel(this, ID_PANEL);
     controlBar = new wxPanel(outerPanel, wxID_ANY);

@@ -181,6 +181,8 @@ public:
     int getCurrentHand() const { return currentHand; }
     vnReportComboBoxHands* getHandCombo() const { return handCombo; }
     int requestedCount() const { return m_requested; }
+    bool isTournamentWindow() const { return m_tourney; }
+    bool hasHandButtons() const { return firstButton != nullptr; }
     bool isLoadComplete() const { return loadComplete; }
     const Array<ReplayOptions>& getReplayOptions() const { return replayOptions; }
     wxSize correctedSize(const wxSize& proposed) const;
@@ -218,4 +220,5 @@ private:
     SlotContainer slots;
     bool loadComplete = false;
     int m_requested = 0;
+    bool m_tourney = false;
 };
