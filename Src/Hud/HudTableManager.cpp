@@ -245,8 +245,8 @@ void HudTableManager::replayerShutdown(void* replayer)
     std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
     if (HudTableManager* manager = sm_inst)
     {
-        // The replayer's own HUD belongs to the replayer HUD, which this build lacks;
-        // only its tables go.
+        // The replayer window's tables go with their overlays (all replayer tables when
+        // no window is named).
         std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
         for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
         {
@@ -531,6 +531,13 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
                 continue;
             matched = true;
             updateTable(table, hand, rule);
+            if (rule == MATCH_REPLAYER)
+            {
+                // The seats of the replayer's new hand, as its window read them.
+                const replayer_view view = replayerViewOf(hand.replayer);
+                table.m_detail.center_points = view.centerPoints;
+                table.m_detail.reference_size = view.windowSize;
+            }
             if (rule != MATCH_FAST_FOLD)
                 break;
         }

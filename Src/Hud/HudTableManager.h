@@ -443,6 +443,10 @@ private:
     // The views that came with the replayer windows' newest hands, by window. A lock of
     // its own, taken last and held for a copy only.
     replayer_view replayerViewOf(void* window);
+    // The replayer table's window and seats from the view its window sent.
+    bool placeReplayerTable(int index);
+    // Gives the table the window: its overlay, its players' HUD.
+    bool attachWindow(int index, const window_detail& window, bool recheck);
     std::mutex m_replayerViewLock;
     std::map<void*, replayer_view> m_replayerViews;
     std::recursive_mutex m_waitingLock;
