@@ -139,7 +139,8 @@ note "$icons/note_lo.png" '#EEEEEE' '#9E9E9E'
 # ---- The layout file ------------------------------------------------------------------------
 # Seats sit on an ellipse round the table centre (640, 330), seat 1 at the bottom, the
 # others clockwise. Each seat's texts, cards, bet and dealer button are placed from its
-# centre point: cards towards the table centre, bet and dealer button further in. The
+# centre point: the cards towards the table centre, the bet further in and the dealer button
+# beside the cards. The
 # empty plate is drawn first at every seat, the player's plate over it.
 layout() { # count
     awk -v n="$1" 'BEGIN {
@@ -152,9 +153,14 @@ layout() { # count
             if (y > 640) y = 640
             if (y < 62) y = 62
             dx = cx - x; dy = cy - y; d = sqrt(dx * dx + dy * dy); ux = dx / d; uy = dy / d
-            hx = int(x + ux * 150 + 0.5); hy = int(y + uy * 100 + 0.5)
-            bx = int(x + dx * 0.45 + 0.5); by = int(y + dy * 0.45 + 0.5)
-            ox = int(bx - uy * 34 + 0.5); oy = int(by + ux * 34 + 0.5)
+            hx = int(x + ux * 150 + 0.5); hy = int(y + uy * 82 + 0.5)
+            px = -uy; py = ux
+            # Bets of the lower half stand on their place, those of the upper half hang from it.
+            lower = y > cy
+            f = lower ? 0.52 : 0.42
+            bx = int(x + dx * f + 0.5); by = int(y + dy * f + 0.5)
+            betalign = lower ? "center|bottom" : "center"
+            ox = int(hx - px * 62 + 0.5); oy = int(hy - py * 62 + 0.5)
             printf "      <seat>\n"
             printf "        <img normal=\"seat_empty.png\" active=\"seat_empty.png\" position=\"%d,%d\" showempty=\"true\"/>\n", x - 82, y - 28
             printf "        <img normal=\"seat.png\" active=\"seat_active.png\" position=\"%d,%d\"/>\n", x - 82, y - 28
@@ -165,7 +171,7 @@ layout() { # count
             printf "        <downcards img2=\"downcards2.png\" position2=\"%d,%d\" scale2=\"1\" img4=\"downcards4.png\" position4=\"%d,%d\" scale4=\"1\"/>\n", hx - 32, hy - 30, hx - 50, hy - 30
             printf "        <cardsholdem type=\"sidebyside\" typeval=\"0\" position=\"%d,%d\" scale=\"0.8\"/>\n", hx, hy
             printf "        <cardsomaha type=\"layered\" typeval=\"22\" position=\"%d,%d\" scale=\"0.8\"/>\n", hx, hy
-            printf "        <bet position=\"%d,%d\" align=\"center\" color=\"FFFFFF\"/>\n", bx, by
+            printf "        <bet position=\"%d,%d\" align=\"%s\" color=\"FFFFFF\"/>\n", bx, by, betalign
             printf "      </seat>\n"
         }
         printf "    </layout>\n"
@@ -182,10 +188,10 @@ layout() { # count
     done
     echo '  </chips>'
     echo '  <board position="507,285" scale="1"/>'
-    echo '  <pot position="640,400" align="center" color="FFFFFF"/>'
-    echo '  <rake position="880,400" align="center"/>'
-    echo '  <odds position="640,250" align="center" fontface="DejaVu Sans" fontsize="11" fontbold="false" color="E0E0E0"/>'
-    echo '  <totalpot position="640,226" align="center" fontface="DejaVu Sans" fontsize="12" fontbold="true" color="FFFFFF"/>'
+    echo '  <pot position="560,392" align="center" color="FFFFFF"/>'
+    echo '  <rake position="720,392" align="center"/>'
+    echo '  <odds position="640,674" align="center" fontface="DejaVu Sans" fontsize="11" fontbold="false" color="E0E0E0"/>'
+    echo '  <totalpot position="640,648" align="center" fontface="DejaVu Sans" fontsize="12" fontbold="true" color="FFFFFF"/>'
     echo '  <actiontxt position="8,600" size="330,112"/>'
     echo '  <watermark position="1150,8" color="white" scale="0.5"/>'
     echo '  <seats>'

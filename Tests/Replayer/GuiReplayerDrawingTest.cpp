@@ -17,18 +17,36 @@ const wxColour kKing(255, 128, 0);
 const wxColour kQueen(128, 0, 255);
 const wxColour kTwo(0, 255, 255);
 const wxColour kThree(255, 0, 255);
+const wxColour kDown(10, 10, 200);
 
 // The seats of the test layout: a plate of 300 x 40 per seat down the left side, the name
 // at its top left; seat 4's bet place lies 300 pixels right of the board's centre.
-std::string seat(int k, int maxWidth, const wxPoint& bet)
+// Seat 1 shows its cards stacked round (450, 500), seat 2 side by side round (650, 500),
+// seat 3 its face-down cards at (700, 100).
+std::string seat(int k, int maxWidth, const wxPoint& bet, const char* betAlign = "")
 {
     const int y = 20 + 60 * k;
+    static const char* const cards[] = {"<cardsholdem type=\"stacked\" position=\"450,500\"/>",
+                                        "<cardsholdem type=\"sidebyside\" typeval=\"9\" position=\"650,500\"/>",
+                                        "<downcards img2=\"down.png\" position2=\"700,100\"/>", ""};
     return wxString::Format("<seat><img normal=\"plate.png\" active=\"plate.png\" position=\"20,%d\"/>"
                             "<name position=\"22,%d\" color=\"FFFFFF\" maxwidth=\"%d\"/>"
                             "<stack position=\"200,%d\" color=\"3C3C3C\"/>"
-                            "<bet position=\"%d,%d\" color=\"006000\"/></seat>",
-                            y, y + 2, maxWidth, y + 2, bet.x, bet.y)
+                            "<bet position=\"%d,%d\" color=\"FFFFFF\" align=\"%s\"/>%s</seat>",
+                            y, y + 2, maxWidth, y + 2, bet.x, bet.y, betAlign, cards[k])
         .ToStdString();
+}
+
+// Whether any light (text) pixel lies inside the rectangle.
+bool lightIn(const wxImage& shot, const wxRect& area)
+{
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+        {
+            if (shot.GetRed(x, y) > 150 && shot.GetGreen(x, y) > 150 && shot.GetBlue(x, y) > 150)
+                return true;
+        }
+    return false;
 }
 
 Array<wxString> texts(std::initializer_list<const char*> values)
@@ -68,6 +86,7 @@ protected:
         image("c25.png", 20, 20, kChip25);
         image("c5.png", 20, 20, kChip5);
         image("c1.png", 20, 20, kChip1);
+        image("down.png", 30, 40, kDown);
         card("As", 60, 80, kAce);
         card("Kh", 60, 80, kKing);
         card("Qd", 60, 80, kQueen);
@@ -81,7 +100,8 @@ protected:
                "<seats><font which=\"names\" face=\"DejaVu Sans\" size=\"10\"/>"
                "<font which=\"stacks\" face=\"DejaVu Sans\" size=\"8\"/>"
                "<layout count=\"4\">" +
-               seat(0, 0, {500, 100}) + seat(1, 0, {0, 0}) + seat(2, 80, {0, 0}) + seat(3, 0, {750, 300}) +
+               seat(0, 0, {500, 100}) + seat(1, 0, {700, 200}, "right|bottom") + seat(2, 80, {500, 380}, "center") +
+               seat(3, 0, {750, 300}) +
                "</layout></seats>");
     }
 };
@@ -105,8 +125,93 @@ TEST_F(GuiReplayerDrawing, AStackOf138InTwoColumnsLargestChipFirst)
     EXPECT_EQ(at(shot, x, y0 - 22), rgb(kTable));
     EXPECT_EQ(at(shot, x + 20, y0 + 10), rgb(kChip1));
     EXPECT_EQ(at(shot, x + 20, y0 - 6), rgb(kTable));
-    // The amount text starts 5 pixels right of the stack (1 + 7/6 chip widths).
-    EXPECT_EQ(at(shot, 545, y0 + 10), rgb(kTable));
+    // The amount text starts 5 pixels right of the stack (1 + 7/6 chip widths = 43.3).
+    EXPECT_FALSE(lightIn(shot, wxRect(500, 90, 48, 60)));
+    EXPECT_TRUE(lightIn(shot, wxRect(549, y0, 60, 16)));
+}
+
+TEST_F(GuiReplayerDrawing, AmountTextsBesideOrBelowTheStackByTheAlignment)
+{
+    vnPokerTable* table = makeTable(true);
+    table->setPlayer(2, "B", 10);
+    table->setPlayer(3, "C", 10);
+    table->setPlayerBet(2, 1); // right|bottom at (700, 200)
+    table->setPlayerBet(3, 1); // center at (500, 380)
+    const wxImage shot = screenshot(table);
+
+    // Right and bottom: one chip (stack 23.3 wide) ending at the anchor, lifted 4, standing on
+    // it (top 180); the text ends 5 pixels left of the stack, level with the chip's top.
+    EXPECT_EQ(at(shot, 686, 190), rgb(kChip1));
+    EXPECT_EQ(at(shot, 686, 175), rgb(kTable));
+    EXPECT_TRUE(lightIn(shot, wxRect(640, 180, 31, 16)));
+    EXPECT_FALSE(lightIn(shot, wxRect(673, 170, 40, 40)));
+    EXPECT_FALSE(lightIn(shot, wxRect(640, 165, 31, 14)));
+
+    // Centre: the stack centred on the anchor's x and hanging from it; the text centred 2
+    // pixels below the stack (from y 406).
+    EXPECT_EQ(at(shot, 500, 394), rgb(kChip1));
+    EXPECT_FALSE(lightIn(shot, wxRect(470, 370, 60, 35)));
+    EXPECT_TRUE(lightIn(shot, wxRect(480, 406, 40, 16)));
+}
+
+TEST_F(GuiReplayerDrawing, HoleCardsStackedSideBySideAndFaceDown)
+{
+    vnPokerTable* table = makeTable(true);
+    for (int seat = 1; seat <= 3; ++seat)
+        table->setPlayer(seat, "P", 10);
+    table->setPlayerHoleCards(1, texts({"As", "Kh"}));
+    table->setPlayerHoleCards(2, texts({"As", "Kh"}));
+    table->setPlayerDownCards(3, true);
+    const wxImage shot = screenshot(table);
+
+    // Stacked with spacing 0: the second card a third of a card (20) right and 4 lower; the
+    // group of 80 x 84 centred on (450, 500).
+    EXPECT_EQ(at(shot, 420, 500), rgb(kAce));
+    EXPECT_EQ(at(shot, 420, 458), rgb(kAce));
+    EXPECT_EQ(at(shot, 440, 460), rgb(kAce));
+    EXPECT_EQ(at(shot, 440, 500), rgb(kKing));
+    EXPECT_EQ(at(shot, 485, 500), rgb(kKing));
+    EXPECT_EQ(at(shot, 495, 500), rgb(kTable));
+    EXPECT_EQ(at(shot, 420, 456), rgb(kTable));
+    // Side by side: a card width apart whatever the spacing.
+    EXPECT_EQ(at(shot, 595, 500), rgb(kAce));
+    EXPECT_EQ(at(shot, 649, 500), rgb(kAce));
+    EXPECT_EQ(at(shot, 651, 500), rgb(kKing));
+    EXPECT_EQ(at(shot, 705, 500), rgb(kKing));
+    // Face down.
+    EXPECT_EQ(at(shot, 715, 120), rgb(kDown));
+
+    // The first paint records where each player's cards are.
+    ASSERT_EQ(table->downCardRegions.getCount(), 5);
+    EXPECT_EQ(table->downCardRegions[0].rect, wxRect(410, 458, 60, 80));
+    EXPECT_EQ(table->downCardRegions[1].rect, wxRect(430, 462, 60, 80));
+    EXPECT_EQ(table->downCardRegions[1].playerIndex, 0);
+    EXPECT_EQ(table->downCardRegions[3].rect, wxRect(650, 460, 60, 80));
+    EXPECT_EQ(table->downCardRegions[4].rect, wxRect(700, 100, 30, 40));
+    EXPECT_EQ(table->downCardRegions[4].playerIndex, 2);
+    EXPECT_FALSE(table->downCardRegions[4].flag);
+
+    // Hidden known cards show the backs of the seat (none in seat 1: nothing there), and
+    // the regions are not recorded again while the list is full.
+    table->setPlayerHideCards(1, true);
+    const wxImage hidden = screenshot(table);
+    EXPECT_EQ(at(hidden, 420, 500), rgb(kTable));
+    EXPECT_EQ(table->downCardRegions.getCount(), 5);
+}
+
+TEST_F(GuiReplayerDrawing, AnEquityWithoutItsOwnPlaceFollowsTheName)
+{
+    vnPokerTable* table = makeTable(true);
+    table->setPlayer(1, "Ann", 10);
+    table->setPlayer(2, "Ann", 10);
+    table->setPlayer(4, "Ann - 45%", 10);
+    table->setPlayerExtra(1, "45%");
+    const wxImage shot = screenshot(table);
+    const int withExtra = textRight(shot, 22, 20, 60);
+    const int plain = textRight(shot, 22, 80, 120);
+    const int written = textRight(shot, 22, 200, 240);
+    EXPECT_GT(withExtra, plain + 20);
+    EXPECT_EQ(withExtra, written);
 }
 
 TEST_F(GuiReplayerDrawing, LongNamesAreCutAndMaxWidthShrinksTheFont)

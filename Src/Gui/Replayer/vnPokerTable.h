@@ -1,9 +1,13 @@
 #pragma once
 
+#include <unordered_map>
+#include <utility>
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
@@ -13,7 +17,6 @@
 class XPathExpression;
 class vnTextCtrl;
 class vnHtmlToolTip;
-class wxGraphicsContext;
 
 // The poker table on which stored hands are replayed. Three layers live in this class:
 //
@@ -285,6 +288,20 @@ public:
     int seatRotation = 0;
 
 private:
+    // Drawing caches, for speed only (what is drawn does not depend on them): every image
+    // converted once into the graphics renderer's form, and the background and table
+    // image composed once per target size, so that a frame does not scale them again.
+    void drawImage(wxGraphicsContext* gc, const wxBitmap& image, double x, double y, double width, double height);
+    void drawImage(wxGraphicsContext* gc, const wxBitmap& image, const wxPoint& at);
+    void drawStaticLayer(wxGraphicsContext* gc, const wxSize& size);
+    std::unordered_map<const void*, std::pair<wxBitmap, wxGraphicsBitmap>> m_graphicsBitmaps;
+    wxGraphicsRenderer* m_graphicsRenderer = nullptr;
+    wxGraphicsBitmap m_staticLayer;
+    wxSize m_staticLayerSize;
+    wxBitmap m_staticLayerBackground;
+    wxBitmap m_staticLayerTable;
+    wxPoint m_staticLayerTablePosition;
+
     table_player* findPlayer(int seat);
     int ordinalOf(int position) const;
     seat_info readSeat(XPathExpression& xml, const wxString& themeDir, int layout, int seat);

@@ -2,6 +2,9 @@
 // coordinates, scaled and centred into the target.
 
 #include <cmath>
+#include <memory>
+
+#include <wx/dcmemory.h>
 
 #include <wx/graphics.h>
 
@@ -13,18 +16,6 @@
 
 namespace
 {
-void drawImage(wxGraphicsContext* gc, const wxBitmap& image, double x, double y, double width, double height)
-{
-    if (image.IsOk())
-        gc->DrawBitmap(image, x, y, width, height);
-}
-
-void drawImage(wxGraphicsContext* gc, const wxBitmap& image, const wxPoint& at)
-{
-    if (image.IsOk())
-        gc->DrawBitmap(image, at.x, at.y, image.GetWidth(), image.GetHeight());
-}
-
 double textWidth(wxGraphicsContext* gc, const wxString& text)
 {
     double width = 0, height = 0;
@@ -38,6 +29,72 @@ wxFont sizedCopy(const wxFont& font, int points)
     copy.SetPointSize(points);
     return copy;
 }
+}
+
+void vnPokerTable::drawImage(wxGraphicsContext* gc, const wxBitmap& image, double x, double y, double width,
+                             double height)
+{
+    if (!image.IsOk())
+        return;
+    if (gc->GetRenderer() != m_graphicsRenderer)
+    {
+        m_graphicsBitmaps.clear();
+        m_staticLayer = wxGraphicsBitmap();
+        m_graphicsRenderer = gc->GetRenderer();
+    }
+    // Keyed by the image's shared data; the entry keeps a copy of the image, so the key
+    // cannot be reused by another image while the entry lives.
+    const void* key = image.GetRefData();
+    auto found = m_graphicsBitmaps.find(key);
+    if (found == m_graphicsBitmaps.end())
+        found = m_graphicsBitmaps.emplace(key, std::make_pair(image, gc->CreateBitmap(image))).first;
+    gc->DrawBitmap(found->second.second, x, y, width, height);
+}
+
+void vnPokerTable::drawImage(wxGraphicsContext* gc, const wxBitmap& image, const wxPoint& at)
+{
+    if (image.IsOk())
+        drawImage(gc, image, at.x, at.y, image.GetWidth(), image.GetHeight());
+}
+
+// The black ground with the background and the table image scaled and centred, as one
+// picture of the target's size. Scaling the two largest images is most of a frame's work,
+// and they only change with the theme or the size.
+void vnPokerTable::drawStaticLayer(wxGraphicsContext* gc, const wxSize& size)
+{
+    if (gc->GetRenderer() != m_graphicsRenderer)
+    {
+        m_graphicsBitmaps.clear();
+        m_staticLayer = wxGraphicsBitmap();
+        m_graphicsRenderer = gc->GetRenderer();
+    }
+    const bool current = !m_staticLayer.IsNull() && m_staticLayerSize == size &&
+                         m_staticLayerBackground.IsSameAs(backgroundImage) && m_staticLayerTable.IsSameAs(tableImage) &&
+                         m_staticLayerTablePosition == tablePosition;
+    if (!current)
+    {
+        wxBitmap layer(size.GetWidth(), size.GetHeight(), 24);
+        {
+            wxMemoryDC dc(layer);
+            std::unique_ptr<wxGraphicsContext> lgc(m_graphicsRenderer->CreateContext(dc));
+            lgc->SetPen(*wxBLACK_PEN);
+            lgc->SetBrush(*wxBLACK_BRUSH);
+            lgc->DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+            const double bw = backgroundImage.GetWidth();
+            const double bh = backgroundImage.GetHeight();
+            const double s = std::min(size.GetWidth() / bw, size.GetHeight() / bh);
+            lgc->Translate((size.GetWidth() - bw * s) / 2, (size.GetHeight() - bh * s) / 2);
+            lgc->Scale(s, s);
+            lgc->DrawBitmap(backgroundImage, 0, 0, bw, bh);
+            lgc->DrawBitmap(tableImage, tablePosition.x, tablePosition.y, tableImage.GetWidth(), tableImage.GetHeight());
+        }
+        m_staticLayer = gc->CreateBitmap(layer);
+        m_staticLayerSize = size;
+        m_staticLayerBackground = backgroundImage;
+        m_staticLayerTable = tableImage;
+        m_staticLayerTablePosition = tablePosition;
+    }
+    gc->DrawBitmap(m_staticLayer, 0, 0, size.GetWidth(), size.GetHeight());
 }
 
 wxBitmap vnPokerTable::getCardImage(Array<wxBitmap>& cache, const wxString& card)
@@ -396,14 +453,14 @@ void vnPokerTable::drawTable(wxGraphicsContext* gc, const wxSize& size)
         !stacksFont.IsOk() || !oddsFont.IsOk())
         return;
 
+    // The background and the table image, each in its own size in theme coordinates.
+    drawStaticLayer(gc, size);
+
     const double bw = backgroundImage.GetWidth();
     const double bh = backgroundImage.GetHeight();
     const double s = std::min(size.GetWidth() / bw, size.GetHeight() / bh);
     gc->Translate((size.GetWidth() - bw * s) / 2, (size.GetHeight() - bh * s) / 2);
     gc->Scale(s, s);
-
-    drawImage(gc, backgroundImage, wxPoint(0, 0));
-    drawImage(gc, tableImage, tablePosition);
 
     bool stop = false;
     drawBoards(gc, stop);
