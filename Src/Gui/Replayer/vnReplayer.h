@@ -162,4 +162,10 @@ private:
     void executeLine(int i, bool& skipTail);
     void commonTail(int i);
     void redraw();
+    // An action message: gathered while executeLines runs and given to the log at once
+    // at its end (one change of the log's text per move), else added at once.
+    void postMessage(const wxString& text);
+    void flushMessages();
+    bool m_gathering = false;
+    wxString m_gathered;
 };

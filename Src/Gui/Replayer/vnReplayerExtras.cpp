@@ -124,7 +124,7 @@ void vnReplayer::displayNotes(const Array<wxString>& lines)
         trimmed.Trim(true).Trim(false);
         popup += trimmed + "\n";
         if (i > 0)
-            addActionMessage("NOTE: " + escaped);
+            postMessage("NOTE: " + escaped);
     }
     popup.Trim(true).Trim(false);
     if (popup.empty())
@@ -139,9 +139,9 @@ void vnReplayer::jackpotMessage()
     wxString amount = wxString::Format("%.2f", handInfo.jackpot);
     convertAmt(amount);
     if (handInfo.normalized_text.Contains("bbj="))
-        addActionMessage(amount + " was contributed by the hero for the jackpot.");
+        postMessage(amount + " was contributed by the hero for the jackpot.");
     else
-        addActionMessage(amount + " was deducted from the pot for the jackpot.");
+        postMessage(amount + " was deducted from the pot for the jackpot.");
 }
 
 void vnReplayer::calculateEquities()

@@ -49,6 +49,28 @@ void vnReplayer::redraw()
     Refresh(false);
 }
 
+void vnReplayer::postMessage(const wxString& text)
+{
+    if (!m_gathering)
+    {
+        addActionMessage(text);
+        return;
+    }
+    if (!m_gathered.empty())
+        m_gathered += "\n";
+    m_gathered += text;
+}
+
+void vnReplayer::flushMessages()
+{
+    m_gathering = false;
+    if (m_gathered.empty())
+        return;
+    const wxString text = m_gathered;
+    m_gathered.clear();
+    addActionMessage(text);
+}
+
 wxString vnReplayer::peekLineStartsWith(const wxString& prefix)
 {
     for (int i = lineIndex + 1; i < actionLines.getCount(); ++i)
@@ -61,6 +83,8 @@ void vnReplayer::executeLines(int from, int to)
 {
     Freeze();
     notesSuppressed = true;
+    m_gathering = true;
+    m_gathered.clear();
     if (from == 0)
     {
         boards = Array<Array<wxString>>();
@@ -95,7 +119,7 @@ void vnReplayer::executeLines(int from, int to)
             local.MakeFromTimezone(wxDateTime::UTC);
             when = wxFormatDateTime(local, local.GetYear() == 0 ? "time ampm" : "datetime ampm");
         }
-        addActionMessage(header + "begins at " + when);
+        postMessage(header + "begins at " + when);
 
         for (int seat = 1; seat <= 10; ++seat)
             removePlayer(seat);
@@ -118,7 +142,7 @@ void vnReplayer::executeLines(int from, int to)
             if (player.pocket_cards[0].empty())
                 setPlayerDownCards(player.seat, true);
             if (player.seat == handInfo.dealer_seat)
-                addActionMessage(wxString::Format("Seat %d (%s) is the dealer", player.seat, shown));
+                postMessage(wxString::Format("Seat %d (%s) is the dealer", player.seat, shown));
         }
         setHero(getHeroSeat());
         setPlayerDealer(handInfo.dealer_seat);
@@ -137,6 +161,7 @@ void vnReplayer::executeLines(int from, int to)
     notesSuppressed = false;
     setNumHoleCards(handInfo.game.Contains("Omaha") ? 4 : 2);
     calculateEquities();
+    flushMessages();
     Thaw();
 }
 
@@ -161,7 +186,7 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         if (type == "fold")
         {
             setPlayerAction(seat, "FOLD");
-            addActionMessage(shown + " folds");
+            postMessage(shown + " folds");
             setPlayerHoleCards(seat, Array<wxString>());
             setPlayerDownCards(seat, false);
             setPlayerEquity(seat, -1);
@@ -169,31 +194,31 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         else if (type == "check")
         {
             setPlayerAction(seat, "CHECK");
-            addActionMessage(shown + " checks");
+            postMessage(shown + " checks");
         }
         else if (type == "call")
         {
             setPlayerAction(seat, "CALL");
-            addActionMessage(shown + " calls " + amount);
+            postMessage(shown + " calls " + amount);
         }
         else if (type == "bet")
         {
             setPlayerAction(seat, "BET");
-            addActionMessage(shown + " bets " + amount);
+            postMessage(shown + " bets " + amount);
         }
         else if (type == "straddle")
         {
             setPlayerAction(seat, "STRADDLE");
-            addActionMessage(shown + " straddles " + amount);
+            postMessage(shown + " straddles " + amount);
         }
         else if (type == "raise")
         {
             setPlayerAction(seat, "RAISE");
-            addActionMessage(shown + " raises to " + amount);
+            postMessage(shown + " raises to " + amount);
         }
         else if (type == "returned")
         {
-            addActionMessage(amount + " returned to " + shown);
+            postMessage(amount + " returned to " + shown);
             setPlayerBet(seat, amountOf(attribute(line, "streetbet")));
             setPlayerStack(seat, amountOf(attribute(line, "stackafter")));
             const wxString pot = attribute(line, "pot");
@@ -212,18 +237,18 @@ void vnReplayer::executeLine(int i, bool& skipTail)
             if (type == "Post SB")
             {
                 setPlayerAction(seat, "POST SB");
-                addActionMessage(shown + " posts the small blind " + amount);
+                postMessage(shown + " posts the small blind " + amount);
             }
             else if (type == "Post BB")
             {
                 setPlayerAction(seat, "POST BB");
-                addActionMessage(shown + " posts the big blind " + amount);
+                postMessage(shown + " posts the big blind " + amount);
             }
             else
             {
                 const bool live = attribute(line, "inplay") == "1";
                 setPlayerAction(seat, wxString());
-                addActionMessage(shown + wxString::Format(" posts a %s blind ", live ? "live" : "penalty") + amount);
+                postMessage(shown + wxString::Format(" posts a %s blind ", live ? "live" : "penalty") + amount);
                 const double bb = handInfo.big_blind;
                 if (money > bb)
                     setPot(potAmounts[potCount] + money - bb, potCount, potTips[potCount]);
@@ -233,12 +258,12 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         }
         else if (type == "Post Ante")
         {
-            addActionMessage(shown + " posts ante " + amount);
+            postMessage(shown + " posts ante " + amount);
             setPlayerBet(seat, money);
             anteTotal += money;
         }
         else if (type == "JackpotContrib")
-            addActionMessage(shown + " contributes " + amount + " to the Bad Beat Jackpot.");
+            postMessage(shown + " contributes " + amount + " to the Bad Beat Jackpot.");
         return;
     }
     if (line == "<HandAction>")
@@ -307,7 +332,7 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         setSidePots(attribute(line, "sidepots"), attribute(line, "pot"), type);
         for (int p = 0; p < handInfo.players.getCount(); ++p)
             setPlayerBet(handInfo.players[p].seat, 0.0);
-        addActionMessage(type + (run >= 1 ? wxString::Format(" #%d", static_cast<int>(run) + 1) : wxString()) +
+        postMessage(type + (run >= 1 ? wxString::Format(" #%d", static_cast<int>(run) + 1) : wxString()) +
                          ": [" + cards + "]");
         clearPlayerActions();
         if (type == "Flop")
@@ -323,7 +348,7 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         setSidePots(attribute(line, "sidepots"), attribute(line, "pot"), "Showdown");
         for (int p = 0; p < handInfo.players.getCount(); ++p)
             setPlayerBet(handInfo.players[p].seat, 0.0);
-        addActionMessage("Action has ended");
+        postMessage("Action has ended");
         return;
     }
     if (line.StartsWith("<Payout"))
@@ -343,7 +368,7 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         table_player* record = seatRecord(seat);
         wxString shownAmount = attribute(line, "amount");
         convertAmt(shownAmount);
-        addActionMessage((record ? record->name : wxString("UNKNOWN")) + " collects " + shownAmount);
+        postMessage((record ? record->name : wxString("UNKNOWN")) + " collects " + shownAmount);
         setPlayerBet(seat, amount);
         return;
     }
@@ -407,7 +432,7 @@ void vnReplayer::executeLine(int i, bool& skipTail)
             setRake(rakeAmount);
         convertAmt(shownAmount);
         record = seatRecord(seat);
-        addActionMessage((record ? record->name : wxString("UNKNOWN")) + " wins " + shownAmount);
+        postMessage((record ? record->name : wxString("UNKNOWN")) + " wins " + shownAmount);
         clearPlayerActions();
         return;
     }
@@ -423,13 +448,13 @@ void vnReplayer::executeLine(int i, bool& skipTail)
         setPlayerHoleCards(seat, splitBlanks(cards));
         setPlayerDownCards(seat, false);
         const bool mucked = attribute(line, "mucked") == "true";
-        addActionMessage(record->name + (mucked ? " mucks [" : " shows [") + cards + "] " +
+        postMessage(record->name + (mucked ? " mucks [" : " shows [") + cards + "] " +
                          handInfo.players[p].final_hand.text);
         clearPlayerActions();
         return;
     }
     if (line.StartsWith("<Message"))
-        addActionMessage(attribute(line, "text"));
+        postMessage(attribute(line, "text"));
 }
 
 void vnReplayer::commonTail(int i)

@@ -180,7 +180,8 @@ void wfHandReplayer::init(const Array<int>& siteIdsIn, const Array<wxString>& ha
     controlBar = new wxPanel(outerPanel, wxID_ANY);
     wxBoxSizer* bar = new wxBoxSizer(wxHORIZONTAL);
     handCombo = new vnReportComboBoxHands(controlBar, ID_HAND_COMBO, wxCB_READONLY | wxCB_DROPDOWN);
-    handCombo->setHideCards(!ReplayerOptions::showHeroHoleCards() && !ReplayerOptions::showKnownHands());
+    m_comboHidesCards = !ReplayerOptions::showHeroHoleCards() && !ReplayerOptions::showKnownHands();
+    handCombo->setHideCards(m_comboHidesCards);
     bar->Add(handCombo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     if (count >= 2)
     {
@@ -242,6 +243,7 @@ void wfHandReplayer::init(const Array<int>& siteIdsIn, const Array<wxString>& ha
     const wxSize best = outerPanel->GetBestSize();
     SetMinClientSize(wxSize(static_cast<int>(std::lround(best.x * 0.75)), static_cast<int>(std::lround(best.y * 0.75))));
     SetClientSize(best);
+    m_lastClient = GetClientSize();
     Centre(wxBOTH);
 
     populator = new wfHandDetailsPopulator(siteIds, handNumbers, gameTypes, true);
@@ -456,7 +458,10 @@ void wfHandReplayer::handDisplayChanged(int seat)
     if (seat != replayer->getHeroSeat())
         return;
     const bool hidden = replayer->getPlayerHideCards(seat);
-    (void)hidden;
+    if (hidden == m_comboHidesCards)
+        return;
+    m_comboHidesCards = hidden;
+    handCombo->setHideCards(hidden);
     rebuildCombo();
 }
 
@@ -479,7 +484,11 @@ void wfHandReplayer::rebuildCombo()
 
 wxSize wfHandReplayer::correctedSize(const wxSize& proposed) const
 {
-    const wxSize current = GetClientSize();
+    return correctedSize(proposed, m_lastClient.x > 0 ? m_lastClient : GetClientSize());
+}
+
+wxSize wfHandReplayer::correctedSize(const wxSize& proposed, const wxSize& current) const
+{
     wxSize client = proposed;
     if (std::abs(proposed.x - current.x) >= 2)
         client.y = controlBarHeight + static_cast<int>(client.x * heightPerWidth);
@@ -491,6 +500,23 @@ wxSize wfHandReplayer::correctedSize(const wxSize& proposed) const
 void wfHandReplayer::winSizing(wxSizeEvent& event)
 {
     event.Skip();
+    // The toolkit has no sizing hook on this platform: the size the user dragged to is
+    // corrected afterwards, once, so that the table keeps its proportions.
+    const wxSize now = GetClientSize();
+    if (controlBarHeight <= 0 || m_correcting || m_lastClient.x <= 0)
+    {
+        m_lastClient = now;
+        return;
+    }
+    const wxSize wanted = correctedSize(now, m_lastClient);
+    m_lastClient = wanted;
+    if (std::abs(wanted.x - now.x) < 2 && std::abs(wanted.y - now.y) < 2)
+        return;
+    m_correcting = true;
+    CallAfter([this, wanted] {
+        SetClientSize(wanted);
+        m_correcting = false;
+    });
 }
 
 // ---- Buttons and menus ---------------------------------------------------------------------

@@ -185,7 +185,9 @@ public:
     bool hasHandButtons() const { return firstButton != nullptr; }
     bool isLoadComplete() const { return loadComplete; }
     const Array<ReplayOptions>& getReplayOptions() const { return replayOptions; }
+    // The client size a drag to `proposed` is corrected to (from the size before it).
     wxSize correctedSize(const wxSize& proposed) const;
+    wxSize correctedSize(const wxSize& proposed, const wxSize& current) const;
 
 private:
     void init(const Array<int>& siteIds, const Array<wxString>& handNumbers, const Array<wxString>& gameTypes,
@@ -221,4 +223,7 @@ private:
     bool loadComplete = false;
     int m_requested = 0;
     bool m_tourney = false;
+    bool m_comboHidesCards = false;
+    bool m_correcting = false;
+    wxSize m_lastClient;
 };
