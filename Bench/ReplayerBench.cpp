@@ -201,7 +201,10 @@ void stepWithEquities(benchmark::State& state, int cardsEach, const char* game, 
         state.ResumeTiming();
         r->moveForward();
     }
-    if (r->equityPlayers.getCount() != 3 || r->equityPlayers[0].equity <= 0)
+    double sum = 0;
+    for (const vnReplayer::equity_player& p : r->equityPlayers)
+        sum += p.equity;
+    if (r->equityPlayers.getCount() != 3 || sum < 0.5)
         state.SkipWithError("the step computed no equities");
 }
 

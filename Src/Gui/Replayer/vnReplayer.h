@@ -118,6 +118,7 @@ public:
     static wxString escapeNoteLine(const wxString& line);
     // The value of an attribute of a script line (empty when absent).
     static wxString attribute(const wxString& line, const wxString& name);
+    static wxString attribute(const wxString& line, const char* name);
     // The coach-mode name: "Hero" for the hero, else "Villain %d" numbered by first use.
     static wxString coachModeName(const wxString& name, bool hero);
     // The timer period of the current speed.
@@ -167,5 +168,7 @@ private:
     void postMessage(const wxString& text);
     void flushMessages();
     bool m_gathering = false;
+    // The chips-in-big-blinds setting, read once per executeLines (-1: read it each time).
+    int m_chipsInBB = -1;
     wxString m_gathered;
 };

@@ -282,7 +282,8 @@ void vnReplayer::convertAmt(wxString& amount)
     if (amount.empty())
         return;
     // The video options are read by the recorder, which sets showChipsInBB on its table.
-    const bool inBB = ReplayerOptions::showChipsInBB() || (videoMode && showChipsInBB);
+    const bool setting = m_chipsInBB >= 0 ? m_chipsInBB == 1 : ReplayerOptions::showChipsInBB();
+    const bool inBB = setting || (videoMode && showChipsInBB);
     if (!inBB)
         return;
     const double bb = getBBValue() > 0 ? getBBValue() : 1.0;

@@ -85,6 +85,7 @@ void vnReplayer::executeLines(int from, int to)
     notesSuppressed = true;
     m_gathering = true;
     m_gathered.clear();
+    m_chipsInBB = ReplayerOptions::showChipsInBB() ? 1 : 0;
     if (from == 0)
     {
         boards = Array<Array<wxString>>();
@@ -162,6 +163,7 @@ void vnReplayer::executeLines(int from, int to)
     setNumHoleCards(handInfo.game.Contains("Omaha") ? 4 : 2);
     calculateEquities();
     flushMessages();
+    m_chipsInBB = -1;
     Thaw();
 }
 

@@ -79,21 +79,25 @@ wxString vnReplayer::attribute(const wxString& line, const wxString& name)
 {
     const wxString marker = name + "=\"";
     // The attribute's name must begin a word: "pot=" is not found inside "startpot=".
-    int from = 0;
+    size_t from = 0;
     while (true)
     {
-        const int at = line.Mid(from).Find(marker);
-        if (at == wxNOT_FOUND)
+        const size_t pos = line.find(marker, from);
+        if (pos == wxString::npos)
             return wxString();
-        const int pos = from + at;
         if (pos == 0 || line[pos - 1] == ' ' || line[pos - 1] == '<')
         {
-            const wxString rest = line.Mid(pos + marker.length());
-            const int end = rest.Find('"');
-            return end == wxNOT_FOUND ? rest : rest.Left(end);
+            const size_t start = pos + marker.length();
+            const size_t end = line.find('"', start);
+            return end == wxString::npos ? line.substr(start) : line.substr(start, end - start);
         }
         from = pos + 1;
     }
+}
+
+wxString vnReplayer::attribute(const wxString& line, const char* name)
+{
+    return attribute(line, wxString::FromAscii(name));
 }
 
 void vnReplayer::replay(const HandHistoryDatabase::hand_info& hand, int street, int steps)
