@@ -11,6 +11,7 @@
 #include "Gui/Controls/vnKeyStats.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnResizer.h"
+#include "Gui/Reports/rptSummaryFilters.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryKeyStats.h"
 #include "Gui/Reports/vnQueryReport.h"
@@ -215,52 +216,41 @@ vnQueryGraph* rptCashOverview::processQueryStackInfo(vnQueryReportStack*, vnQuer
     int role = -1;
     if (findRole(previous, &bar, &role) && previous->grid)
     {
-        vnReportCtrl* grid = previous->grid;
-        const int row = grid->getActiveRow();
-        const wxString s = row >= 0 ? grid->getSortDataIndex(row, 0) : wxString();
-        const wxString d = OverviewFilters::escapeHtml(row >= 0 ? grid->getDataIndex(row, 0) : wxString());
+        GridSummaryRows rows(previous->grid);
+        const int row = previous->grid->getActiveRow();
+        using OverviewFilters::Level;
+        auto apply = [&](Level level, int group, bool stackFiltered) {
+            const OverviewFilters::DrillText drill = OverviewFilters::drillText(level, rows, row);
+            if (drill.text.empty())
+                return false;
+            m_groupTexts[group] = drill.text;
+            setStackFiltered(graph, stackFiltered);
+            return true;
+        };
         if (row >= 0)
             switch (role)
             {
             case STAKE_GRID:
-                m_groupTexts[STAKE] = "@id_limit=" + s + "|<a href=\"Filter Limit\">Stake: " + d + "</a>";
-                setStackFiltered(graph, true);
+                apply(Level::Stake, STAKE, true);
                 break;
             case POSITION_GRID:
-                m_groupTexts[POSITION] = OverviewFilters::positionFilter(OverviewFilters::positionIndexFromKey(s)) +
-                                         "|<a href=\"Filter Position\">Position: " + d + "</a>";
-                setStackFiltered(graph, true);
+                apply(Level::Position, POSITION, true);
                 break;
             case SESSION_TIME_GRID:
-            {
-                const wxString expression = "@cash_hand_player_statistics.id_session in(" + s + ")";
-                m_groupTexts[SESSION] = expression + "|<a href=\"Filter Session\">Session: " + d + "</a>";
-                localFilter->appendFilter(expression, Array<wxString>(), wxString());
-                setStackFiltered(graph, true);
+                if (apply(Level::SessionTime, SESSION, true))
+                    localFilter->appendFilter(m_groupTexts[SESSION].BeforeFirst('|'), Array<wxString>(), wxString());
                 break;
-            }
             case SESSION_GRID:
-                m_groupTexts[SESSION] =
-                    "@cash_hand_player_statistics.id_session=" + s + "|<a href=\"Filter Session\">Session: " + d + "</a>";
+                apply(Level::Session, SESSION, true);
                 if (next)
                     next->removeLocalFilter("CHART ZOOM");
-                setStackFiltered(graph, true);
                 break;
             case MONTH_GRID:
-                m_groupTexts[DATE] = buildDateFilterMonth(s, "date_played_adjusted") +
-                                     "|<a href=\"Filter Date\">Month: " + d + "</a>";
-                setStackFiltered(graph, false);
+                apply(Level::Month, DATE, false);
                 break;
             case DATE_GRID:
-            {
-                const wxString expression = OverviewFilters::dayFilter(s, "date_played_adjusted");
-                if (!expression.empty())
-                {
-                    m_groupTexts[DATE] = expression + "|<a href=\"Filter Date\">Date: " + d + "</a>";
-                    setStackFiltered(graph, true);
-                }
+                apply(Level::Date, DATE, true);
                 break;
-            }
             default:
                 break;
             }

@@ -2,8 +2,10 @@
 
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
+#include "Core/Time.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Filters/Filter.h"
+#include "Gui/Reports/rptReportBase.h"
 #include "Gui/Reports/rptSummaryFilters.h"
 
 namespace OverviewFilters
@@ -157,6 +159,89 @@ wxString activePlayerCondition(const wxString& name, int siteId)
     wxString quoted = name;
     quoted.Replace("'", "''");
     return wxString::Format("(SELECT id_player FROM player WHERE player_name='%s' AND id_site=%d)", quoted, siteId);
+}
+
+wxString tourneyDayCaption(const wxString& day)
+{
+    const wxDateTime date = Time::LegacyParseDate(day + " 00:00:00", false);
+    if (!date.IsValid())
+        return day;
+    return wxString::Format("Tournaments Played on %s, %s %d, %d", wxDateTime::GetWeekDayName(date.GetWeekDay()),
+                            wxDateTime::GetMonthName(date.GetMonth()), date.GetDay(), date.GetYear());
+}
+
+DrillText drillText(Level level, SummaryRows& rows, int row, const TableTypeFn& tableType, const ToDollarsFn& toDollars)
+{
+    DrillText out;
+    if (row < 0)
+        return out;
+    const wxString s = rows.sortValue(row, 0);
+    const wxString shownRaw = rows.displayText(row, 0);
+    const wxString d = escapeHtml(shownRaw);
+    const bool tourney = level >= Level::TourneyDesc;
+    const wxString g = tourney ? gameTypeCondition(rows, row) : wxString();
+    switch (level)
+    {
+    case Level::Stake:
+        out.text = "@id_limit=" + s + "|<a href=\"Filter Limit\">Stake: " + d + "</a>";
+        break;
+    case Level::Position:
+    case Level::TourneyPosition:
+        out.text = positionFilter(positionIndexFromKey(s)) + g + "|<a href=\"Filter Position\">Position: " + d + "</a>";
+        break;
+    case Level::SessionTime:
+        out.text = "@cash_hand_player_statistics.id_session in(" + s + ")|<a href=\"Filter Session\">Session: " + d +
+                   "</a>";
+        break;
+    case Level::Session:
+        out.text =
+            "@cash_hand_player_statistics.id_session=" + s + "|<a href=\"Filter Session\">Session: " + d + "</a>";
+        break;
+    case Level::Month:
+        out.text = rptReportBase::buildDateFilterMonth(s, "date_played_adjusted") + "|<a href=\"Filter Date\">Month: " +
+                   d + "</a>";
+        break;
+    case Level::Date:
+    {
+        const wxString expression = dayFilter(s, "date_played_adjusted");
+        if (!expression.empty())
+            out.text = expression + "|<a href=\"Filter Date\">Date: " + d + "</a>";
+        break;
+    }
+    case Level::TourneyDesc:
+        out.text = wxString::Format("@tourney_summary.id_table_type=%d", tableType ? tableType(shownRaw) : -1) + g +
+                   "|<a href=\"Filter Desc\">Desc: " + d + "</a>";
+        break;
+    case Level::TourneyBuyin:
+    {
+        int column = -1;
+        for (int c = rows.columnCount() - 1; c >= 0 && column < 0; --c)
+            if (rows.columnName(c) == "Buy-In")
+                column = c;
+        if (column < 0)
+        {
+            out.missingBuyin = true;
+            break;
+        }
+        const wxString buyin = rows.displayText(row, column);
+        out.text = parseBuyinFilter(buyin, toDollars) + g + "|<a href=\"Filter Buyin\">Buy-in: " + escapeHtml(buyin) +
+                   "</a>";
+        break;
+    }
+    case Level::TourneyMonth:
+        out.text = rptReportBase::buildDateFilterMonth(s, "date_played_summary_adjusted") + g +
+                   "|<a href=\"Filter Date\">Month: " + d + "</a>";
+        break;
+    case Level::TourneyDate:
+    {
+        const wxString day = dayOfKey(s);
+        if (!day.empty())
+            out.text = dayFilter(s, "date_played_summary_adjusted") + g + "|<a href=\"Filter Date\">" +
+                       tourneyDayCaption(day) + "</a>";
+        break;
+    }
+    }
+    return out;
 }
 
 bool finishLabel(int place, int count, int total, wxString* text, int* percent)

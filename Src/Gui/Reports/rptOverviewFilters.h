@@ -63,6 +63,40 @@ wxString lastTournamentsFilter(const wxString& readable, const wxString& playerC
 // name doubled.
 wxString activePlayerCondition(const wxString& name, int siteId);
 
+// The levels of the overviews whose rows become group filters.
+enum class Level
+{
+    Stake,
+    Position,
+    SessionTime,
+    Session,
+    Month,
+    Date,
+    // tournament lists
+    TourneyDesc,
+    TourneyBuyin,
+    TourneyMonth,
+    TourneyDate,
+    TourneyPosition,
+};
+
+// What a drilled row of a level gives: the group text "expression|link" (empty: the row
+// changes nothing) and, for the buy-in level, whether the list lacks its "Buy-In" column.
+struct DrillText
+{
+    wxString text;
+    bool missingBuyin = false;
+};
+// The table type id of a tournament description (-1 for none).
+using TableTypeFn = std::function<int(const wxString& description)>;
+// The drilled row's group text: the key S is the sort value and D the shown text of the
+// row's first column; texts shown in the link are HTML-escaped. Tournament levels add
+// the row's game condition to the expression.
+DrillText drillText(Level level, SummaryRows& rows, int row, const TableTypeFn& tableType = {},
+                    const ToDollarsFn& toDollars = {});
+// The caption of a tournament day link: "Tournaments Played on Weekday, Month D, YYYY".
+wxString tourneyDayCaption(const wxString& day);
+
 // The label of one bar of the places graph: "place\tcount finish(es)\nq%", and its
 // percentage q of the total, truncated; false (no label) for a count of 0 or less or a
 // total of 0.

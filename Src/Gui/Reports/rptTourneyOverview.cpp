@@ -528,31 +528,36 @@ vnQueryGraph* rptTourneyOverview::processQueryStackInfo(vnQueryReportStack*, vnQ
     {
         vnReportCtrl* grid = previous->grid;
         const int row = grid->getActiveRow();
-        const wxString d = row >= 0 ? grid->getDataIndex(row, 0) : wxString();
-        const wxString s = row >= 0 ? grid->getSortDataIndex(row, 0) : wxString();
-        const wxString g = row >= 0 ? getRowFilter(previous, row) : wxString();
-        const wxString shown = OverviewFilters::escapeHtml(d);
+        GridSummaryRows rows(grid);
+        using OverviewFilters::Level;
+        auto tableType = [](const wxString& description) {
+            int id = -1;
+            wxString error;
+            SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
+                ConnectionManager::inst()->getActiveDatabase(), error, "rptTourneyOverview", true);
+            if (connection)
+                id = LookupManager::sm_inst.getTableType(connection, description);
+            return id;
+        };
+        auto apply = [&](Level level, int text) {
+            const OverviewFilters::DrillText drill = OverviewFilters::drillText(level, rows, row, tableType);
+            if (drill.text.empty())
+                return false;
+            m_texts[text] = drill.text;
+            return true;
+        };
         if (row >= 0)
             switch (role)
             {
             case DESC_GRID:
                 if (m_texts[TEXT_DESC].empty())
-                {
-                    int tableType = -1;
-                    wxString error;
-                    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
-                        ConnectionManager::inst()->getActiveDatabase(), error, "rptTourneyOverview", true);
-                    if (connection)
-                        tableType = LookupManager::sm_inst.getTableType(connection, d);
-                    m_texts[TEXT_DESC] = wxString::Format("@tourney_summary.id_table_type=%d", tableType) + g +
-                                         "|<a href=\"Filter Desc\">Desc: " + shown + "</a>";
-                }
+                    apply(Level::TourneyDesc, TEXT_DESC);
                 break;
             case BUYIN_GRID:
                 if (m_texts[TEXT_BUYIN].empty())
                 {
-                    const int column = grid->findHeader("Buy-In");
-                    if (column < 0)
+                    const OverviewFilters::DrillText drill = OverviewFilters::drillText(Level::TourneyBuyin, rows, row);
+                    if (drill.missingBuyin)
                     {
                         wxMessageBoxVN3("This functionality requires the stat 'Game Currency Buy-In' to be present in "
                                         "the report. Use 'Configure Report' via report right-click menu.",
@@ -561,10 +566,7 @@ vnQueryGraph* rptTourneyOverview::processQueryStackInfo(vnQueryReportStack*, vnQ
                         processRefresh();
                         return nullptr;
                     }
-                    const wxString buyin = grid->getDataIndex(row, column);
-                    m_texts[TEXT_BUYIN] = OverviewFilters::parseBuyinFilter(buyin) + g +
-                                          "|<a href=\"Filter Buyin\">Buy-in: " + OverviewFilters::escapeHtml(buyin) +
-                                          "</a>";
+                    m_texts[TEXT_BUYIN] = drill.text;
                 }
                 break;
             case DESC_SEL_GRID:
@@ -572,18 +574,16 @@ vnQueryGraph* rptTourneyOverview::processQueryStackInfo(vnQueryReportStack*, vnQ
             case TOURNEY_GRID:
             case DATE_TOURNEY_GRID:
             {
-                const wxString label = grid->getDataIndex(grid->getActiveRow(), 2);
-                const wxString icon = wxGetBetween(grid->getDataIndex(grid->getActiveRow(), 1), "{IMG:", ":", 0, 0);
+                const wxString label = grid->getDataIndex(row, 2);
+                const wxString icon = wxGetBetween(grid->getDataIndex(row, 1), "{IMG:", ":", 0, 0);
                 if (current)
                     current->removeLocalFilter("CHART ZOOM");
                 createHandsGraph(previous, -1, stackFilter);
-                {
-                    Filter::group root;
-                    stackFilter->getFilters(root);
-                    for (const Filter::info& entry : root.filters)
-                        if (entry.name.Find("id_tourney=") != wxNOT_FOUND)
-                            applyLocal = false;
-                }
+                Filter::group root;
+                stackFilter->getFilters(root);
+                for (int i = 0; i < root.filters.getCount(); ++i)
+                    if (root.filters[i].name.Find("id_tourney=") != wxNOT_FOUND)
+                        applyLocal = false;
                 m_selectedTourney = OverviewFilters::escapeHtml(label) + "<img src=\"" + Options::getDataDirectory() +
                                     "/Images/" + icon + "\" >";
                 hideDisplayFilterMsg();
@@ -591,40 +591,24 @@ vnQueryGraph* rptTourneyOverview::processQueryStackInfo(vnQueryReportStack*, vnQ
                 break;
             }
             case MONTH_GRID:
-                if (m_texts[TEXT_DATE].empty())
+                if (m_texts[TEXT_DATE].empty() && apply(Level::TourneyMonth, TEXT_DATE))
                 {
-                    m_texts[TEXT_DATE] = buildDateFilterMonth(s, "date_played_summary_adjusted") + g +
-                                         "|<a href=\"Filter Date\">Month: " + shown + "</a>";
                     setStackFiltered(graph, false);
                     setStackFiltered(m_finishes, false);
                 }
                 break;
             case DATE_GRID:
-                if (m_texts[TEXT_DATE].empty() || m_texts[TEXT_DATE].StartsWith("@date_played_year_month_summary=") ||
-                    m_texts[TEXT_DATE].StartsWith("@(date_played_summary_adjusted"))
+                if ((m_texts[TEXT_DATE].empty() || m_texts[TEXT_DATE].StartsWith("@date_played_year_month_summary=") ||
+                     m_texts[TEXT_DATE].StartsWith("@(date_played_summary_adjusted")) &&
+                    apply(Level::TourneyDate, TEXT_DATE))
                 {
-                    const wxString day = OverviewFilters::dayOfKey(s);
-                    if (!day.empty())
-                    {
-                        const wxDateTime date = Time::LegacyParseDate(day + " 00:00:00", false);
-                        wxString caption = day;
-                        if (date.IsValid())
-                            caption = wxString::Format("Tournaments Played on %s, %s %d, %d",
-                                                       wxDateTime::GetWeekDayName(date.GetWeekDay()),
-                                                       wxDateTime::GetMonthName(date.GetMonth()), date.GetDay(),
-                                                       date.GetYear());
-                        m_texts[TEXT_DATE] = OverviewFilters::dayFilter(s, "date_played_summary_adjusted") + g +
-                                             "|<a href=\"Filter Date\">" + caption + "</a>";
-                        setStackFiltered(graph, true);
-                        setStackFiltered(m_finishes, true);
-                    }
+                    setStackFiltered(graph, true);
+                    setStackFiltered(m_finishes, true);
                 }
                 break;
             case POSITION_GRID:
-                if (m_texts[TEXT_POSITION].empty())
+                if (m_texts[TEXT_POSITION].empty() && apply(Level::TourneyPosition, TEXT_POSITION))
                 {
-                    m_texts[TEXT_POSITION] = OverviewFilters::positionFilter(OverviewFilters::positionIndexFromKey(s)) +
-                                             g + "|<a href=\"Filter Position\">Position: " + shown + "</a>";
                     setStackFiltered(graph, true);
                     setStackFiltered(m_finishes, true);
                 }
