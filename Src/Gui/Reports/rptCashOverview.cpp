@@ -61,6 +61,10 @@ void rptCashOverview::createGraph(wxWindow* parent, vnQueryGraph** out)
     made->addYAxisStat(axis, m_currency ? "My Currency Won" : "BB Won", blue, 0, false, false, false);
     axis = made->addYAxis("_IdHand", vnQueryGraph::yaxis_int, false, -1, -1, false);
     made->addYAxisStat(axis, "_IdHand", blue, 0, false, false, false);
+    // The hidden hand id has no title for the chart to find it by: the dates of the hands
+    // give the chart its zoom range.
+    axis = made->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
+    made->addYAxisStat(axis, "Date", blue, 0, false, false, false);
     made->createQuery(wxString());
     wxString error;
     made->load(Array<wxString>(), error, false, false);
@@ -301,8 +305,9 @@ vnQueryGraph* rptCashOverview::processQueryStackInfo(vnQueryReportStack*, vnQuer
         return nullptr;
     if (result->getGraph()->isZoomed())
     {
-        result->appendZoomFilterDateRange(stackFilter, kDateColumn, kDateColumn, result->getGraph()->getZoomInfo(),
-                                          false);
+        // The chart's dates are UTC: the range is read back as the hands' stored times.
+        result->appendZoomFilterWithinDateRange(stackFilter, kDateColumn, kDateColumn,
+                                                result->getGraph()->getZoomInfo(), true);
         result->unzoom(false);
     }
     return result;
@@ -383,6 +388,7 @@ void rptCashOverview::removeAllFilters()
     rptBaseOverview::queryStackBackToRoot();
 }
 
+// The chart's dates are UTC: every range filter reads them back as the hands' stored times.
 void rptCashOverview::graphZoom(vnGraphCtrl::zoom_info& zoom)
 {
     wxBusyCursor busy;
@@ -390,14 +396,14 @@ void rptCashOverview::graphZoom(vnGraphCtrl::zoom_info& zoom)
     {
         vnQueryReport* const* r = m_reports[b];
         auto hands = [&](int role) { return static_cast<vnQueryReportHands*>(r[role]); };
-        zoomReportByDates(graph, r[STAKE_GRID], nullptr, kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, nullptr, hands(STAKE_HANDS), kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, r[POSITION_GRID], hands(POSITION_HANDS), kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, r[SESSION_TIME_GRID], nullptr, kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, r[SESSION_GRID], nullptr, kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, nullptr, hands(SESSION_HANDS), "date_played", "date_played", zoom, false);
-        zoomReportByDates(graph, r[MONTH_GRID], nullptr, kDateColumn, kDateColumn, zoom, false);
-        zoomReportByDates(graph, r[DATE_GRID], hands(DATE_HANDS), kDateColumn, kDateColumn, zoom, false);
+        zoomReportByDates(graph, r[STAKE_GRID], nullptr, kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, nullptr, hands(STAKE_HANDS), kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, r[POSITION_GRID], hands(POSITION_HANDS), kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, r[SESSION_TIME_GRID], nullptr, kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, r[SESSION_GRID], nullptr, kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, nullptr, hands(SESSION_HANDS), "date_played", "date_played", zoom, true);
+        zoomReportByDates(graph, r[MONTH_GRID], nullptr, kDateColumn, kDateColumn, zoom, true);
+        zoomReportByDates(graph, r[DATE_GRID], hands(DATE_HANDS), kDateColumn, kDateColumn, zoom, true);
     }
     zoomKeyStats(graph, zoom, kDateColumn);
     if (getLowerPanel())
@@ -417,7 +423,7 @@ void rptCashOverview::zoomKeyStats(vnQueryGraph* source, const vnGraphCtrl::zoom
         return;
     }
     if (source)
-        source->appendZoomFilterWithinDateRange(&filter, column, column, zoom, false);
+        source->appendZoomFilterWithinDateRange(&filter, column, column, zoom, true);
     loadWith(keyStats, filter);
     if (zoom.dateBegin.IsValid() && zoom.dateEnd.IsValid())
         zoomMessage = wxString::Format(" Graph Zoom Filter %s - %s <a href=\"Unzoom\">Unzoom</a><br>",

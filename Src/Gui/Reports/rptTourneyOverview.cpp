@@ -341,6 +341,9 @@ bool rptTourneyOverview::createHandsGraph(vnQueryReport* control, int row, Filte
     m_hands->addYAxisStat(axis, won, blue, 0, false, false, false);
     axis = m_hands->addYAxis("_IdHand", vnQueryGraph::yaxis_int, false, -1, -1, false);
     m_hands->addYAxisStat(axis, "_IdHand", blue, 0, false, false, false);
+    // The dates of the hands give the chart its zoom range.
+    axis = m_hands->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
+    m_hands->addYAxisStat(axis, "Date", blue, 0, false, false, false);
     m_hands->setGraphClickSignal("_IdHand");
     m_hands->createQuery(wxString());
     return true;
