@@ -35,6 +35,8 @@ const char* const kSettings = "TournamentOverview";
 const char* const kChecks[4] = {"ROI", "ITM", "ADJ", "BUY"};
 const char* const kCheckKeys[4] = {"ShowROI", "ShowITM", "ShowADJ", "ShowBUY"};
 const bool kCheckDefaults[4] = {true, true, false, false};
+const char* const kTourneyStat = "__obunexp_gph__tourney";
+const char* const kTourneyDateStat = "__obunexp_gph__tourney_date";
 
 void loadWith(vnQueryCtrlBase* control, Filter* filter)
 {
@@ -178,7 +180,7 @@ void rptTourneyOverview::createGraph(wxWindow* parent, vnQueryGraph** out)
 {
     auto* made = new vnQueryGraph(parent, wxID_ANY, "GRP-" + getReportName(), "Tournament", true);
     *out = made;
-    if (!graph && !m_creatingHands)
+    if (!m_creatingHands)
     {
         Signal_1<vnGraphCtrl::click_info&>& click = made->setGraphClickSignal("id_tourney");
         m_slots.addSlot(click.connect(new Slot_1_MemFunc<rptTourneyOverview, vnGraphCtrl::click_info&>(
@@ -225,6 +227,17 @@ void rptTourneyOverview::createGraphArea(wxPanel* panel)
         m_checks[i] = new wxCheckBox(side, wxID_ANY, kChecks[i]);
         m_checks[i]->SetValue(GuiOptions::getBoolean(kSettings, kCheckKeys[i], kCheckDefaults[i]));
         m_graphBar->addControlToEnd(m_checks[i]);
+        // The bar shows its controls whenever it lays its row out: keep them hidden while a
+        // page without series choices is shown.
+        wxCheckBox* box = m_checks[i];
+        box->Bind(wxEVT_SHOW, [this, box](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown() && m_hideChecks)
+                box->CallAfter([this, box] {
+                    if (m_hideChecks)
+                        box->Hide();
+                });
+        });
     }
     m_graphBar->rightAlignControls(true);
 
@@ -269,12 +282,15 @@ bool rptTourneyOverview::createTourneyGraph()
         axis = graph->addYAxis("#", vnQueryGraph::yaxis_number, false, -1, -1, true);
         graph->addYAxisStat(axis, "Buy-Ins Won", wxColour(91, 90, 195, 255), 0, false, true, false);
     }
+    // The tournaments and their dates, under the names the graph gives them when it reads
+    // the tournament results.
     axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(axis, "__gph__tourney_date", blue, 0, false, false, false);
+    graph->addYAxisStat(axis, kTourneyDateStat, blue, 0, false, false, false);
     axis = graph->addYAxis("id_tourney", vnQueryGraph::yaxis_int, false, -1, -1, false);
-    graph->addYAxisStat(axis, "__gph__tourney", blue, 0, false, false, false);
-    graph->getGraph()->showLegend(buy || roi || itm || adj);
-    tourneyIdColumn = StatManager::inst()->getStatTitle("Tournament Player", "__gph__tourney");
+    graph->addYAxisStat(axis, kTourneyStat, blue, 0, false, false, false);
+    m_legend = buy || roi || itm || adj;
+    graph->getGraph()->showLegend(m_legend);
+    tourneyIdColumn = StatManager::inst()->getStatTitle("Tournament Player", kTourneyStat);
     graph->setGraphClickSignal(tourneyIdColumn);
     graph->createQuery(wxString());
     graph->addGlobalFilter("Tournament");
@@ -817,6 +833,12 @@ void rptTourneyOverview::rptTourneyGraphLoaded(vnQueryCtrlBase*)
 
 void rptTourneyOverview::bbarGraphPageSwitch(int, const wxString&)
 {
+    // The bar lays its controls out after it has told the page: show or hide them after that.
+    CallAfter([this] { graphPageShown(); });
+}
+
+void rptTourneyOverview::graphPageShown()
+{
     const wxString name = m_graphBar->getActiveButtonName();
     vnQueryGraph* shown = graph;
     if (name == "Places")
@@ -824,17 +846,20 @@ void rptTourneyOverview::bbarGraphPageSwitch(int, const wxString&)
         m_finishes->getGraph()->SetSize(graph->getGraph()->GetSize());
         m_finishes->getGraph()->Refresh();
         m_finishes->getGraph()->Update();
+        m_hideChecks = true;
         for (wxCheckBox* box : m_checks)
             box->Hide();
         shown = m_finishes;
     }
     else if (name == "Tournament")
     {
+        m_hideChecks = false;
         for (wxCheckBox* box : m_checks)
             box->Show();
     }
     else if (name == "Hands")
     {
+        m_hideChecks = true;
         for (wxCheckBox* box : m_checks)
             box->Hide();
         shown = m_hands;

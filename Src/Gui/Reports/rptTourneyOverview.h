@@ -101,6 +101,7 @@ public:
     void graphZoomHands(vnGraphCtrl::zoom_info& zoom);
     void rptTourneyGraphLoaded(vnQueryCtrlBase* control);
     void bbarGraphPageSwitch(int index, const wxString& name);
+    void graphPageShown();
     void tnySelected(int row);
     void createBottomReports(vnButtonBar* grouping, vnButtonBar* bar, const wxString& kind, int index);
     void graphZoomMsg(const vnGraphCtrl::zoom_info& zoom);
@@ -125,6 +126,8 @@ public:
     bool statistics() const { return m_statistics; }
     // How many times the hands graph was rebuilt (for tests).
     int getHandsGraphBuilds() const { return m_handsBuilds; }
+    // Whether the tournament graph shows its legend.
+    bool tourneyLegendShown() const { return m_legend; }
 
     wxString tourneyIdColumn;
     wxString lastHandsTourney;
@@ -135,6 +138,8 @@ private:
     bool m_inTwinDrill = false;
     bool m_creatingHands = false;
     int m_handsBuilds = 0;
+    bool m_legend = false;
+    bool m_hideChecks = false;
     vnQueryReport* m_reports[2][ROLES] = {};
     vnQueryReportStack* m_stacks[2][GROUPS] = {};
     wxString m_texts[TEXTS];
