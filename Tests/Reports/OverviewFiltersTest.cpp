@@ -104,6 +104,10 @@ TEST(OverviewDrillTexts, CashRowsGiveTheirGroupConditionAndLink)
         FakeRows rows({"Key"}, {c.key});
         EXPECT_EQ(u(drillText(c.level, rows, 0).text), c.expected);
     }
+    // A hidden key column (no title): the link names the row by its first titled column.
+    FakeRows hidden({"", "Stake"}, {{"14", "14"}, {"$0.05/$0.10 NL", "$0.05/$0.10 NL"}});
+    EXPECT_EQ(u(drillText(Level::Stake, hidden, 0).text),
+              "@id_limit=14|<a href=\"Filter Limit\">Stake: $0.05/$0.10 NL</a>");
     FakeRows month({"Key"}, {{"2009-11", "200911"}});
     const std::string text = u(drillText(Level::Month, month, 0).text);
     EXPECT_EQ(text.substr(0, 2), "@(");

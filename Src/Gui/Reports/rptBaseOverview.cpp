@@ -7,6 +7,7 @@
 #include "Filters/Filter.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnHtmlWindow.h"
+#include "Gui/Controls/vnKeyStats.h"
 #include "Gui/Controls/vnResizer.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryKeyStats.h"
@@ -115,7 +116,20 @@ void rptBaseOverview::createKeyStats(wxWindow* parent, vnQueryKeyStats** out)
     made->setQuery(definition, error, false);
     made->load(Array<wxString>(), error, false, false);
     m_slots.addSlot(made->sigLoaded.connect(
-        new Slot_1_MemFunc<rptBaseOverview, vnQueryCtrlBase*>(&made->sigLoaded, this, &rptBaseOverview::keyStatLoaded)));
+        new Slot_1_MemFunc<rptBaseOverview, vnQueryCtrlBase*>(&made->sigLoaded, this, &rptBaseOverview::keyStatsShown)));
+}
+
+void rptBaseOverview::keyStatsShown(vnQueryCtrlBase* control)
+{
+    // The figures shown, for the log.
+    if (keyStats && keyStats->getKeyStats())
+    {
+        wxString line;
+        for (vnKeyStatDisplay* row : keyStats->getKeyStats()->getRows())
+            line += (line.empty() ? "" : ", ") + row->getTitle() + "=" + row->getValueText();
+        logMessage("rptBaseOverview", "[" + getReportName() + "] Key statistics: " + line);
+    }
+    keyStatLoaded(control);
 }
 
 void rptBaseOverview::createHandListReport(wxWindow* parent, vnQueryReportHandsGraphLink** out, const wxString& title)

@@ -100,5 +100,6 @@ protected:
 
 private:
     void linkClicked(const wxString& link);
+    void keyStatsShown(vnQueryCtrlBase* control);
     wxPanel* m_lower = nullptr;
 };

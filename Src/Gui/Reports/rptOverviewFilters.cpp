@@ -176,7 +176,15 @@ DrillText drillText(Level level, SummaryRows& rows, int row, const TableTypeFn& 
     if (row < 0)
         return out;
     const wxString s = rows.sortValue(row, 0);
-    const wxString shownRaw = rows.displayText(row, 0);
+    // The row's label: its first titled column (a hidden key column has no title).
+    int labelColumn = 0;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        if (!rows.columnName(c).empty())
+        {
+            labelColumn = c;
+            break;
+        }
+    const wxString shownRaw = rows.displayText(row, labelColumn);
     const wxString d = escapeHtml(shownRaw);
     const bool tourney = level >= Level::TourneyDesc;
     const wxString g = tourney ? gameTypeCondition(rows, row) : wxString();

@@ -89,8 +89,8 @@ struct DrillText
 };
 // The table type id of a tournament description (-1 for none).
 using TableTypeFn = std::function<int(const wxString& description)>;
-// The drilled row's group text: the key S is the sort value and D the shown text of the
-// row's first column; texts shown in the link are HTML-escaped. Tournament levels add
+// The drilled row's group text: the key S is the sort value of the row's first column
+// and D the shown text of its first titled column (the key column may be a hidden one); texts shown in the link are HTML-escaped. Tournament levels add
 // the row's game condition to the expression.
 DrillText drillText(Level level, SummaryRows& rows, int row, const TableTypeFn& tableType = {},
                     const ToDollarsFn& toDollars = {});
