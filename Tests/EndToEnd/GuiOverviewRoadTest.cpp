@@ -3,7 +3,8 @@
 // with "Get Hands From Disk"; then View Stats opens the cash Results page on "Overview":
 // its key statistics show the active player's hands as the database counts them, the
 // results graph is drawn (a picture is kept) over the stake grid, and a double click on
-// a stake row shows that stake's hands and the "Filter Limit" link.
+// a stake row shows that stake's hands and the "Filter Limit" link; "T" opens the
+// tournament Results on their overview with one graph point per tournament.
 
 #include <map>
 #include <regex>
@@ -61,8 +62,13 @@ protected:
         for (const wxString& file : tourneys)
             files.Add(file);
         ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
+        // The files of a player of both kinds are named to come first, so that the hero the
+        // import meets first (the active player) has cash hands and tournaments.
         for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
+        {
+            const bool hero = TestSupport::readFile(file).find("Dealt to Hero ") != std::string::npos;
+            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + (hero ? "0-" : "1-") + wxFileName(file).GetFullName()));
+        }
         // No automatic import gets in the way of the manual one.
         Options::setUserDirectory(m_user.path());
         ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
@@ -217,6 +223,37 @@ TEST_F(GuiOverviewRoad, TheCashResultsOpenOnTheOverviewAndAStakeRowDrillsIntoIts
                                         where + " ORDER BY s.id_limit LIMIT 1)");
     EXPECT_NE(after[message].find(">Stake: "), std::string::npos) << after[message];
     EXPECT_EQ(after[message].find(">Stake: 1<"), std::string::npos) << "not the stake's id: " << after[message] << stake;
+
+    // "T" (the second of the game tabs beside View Stats): the tournament Results open on
+    // their overview, whose graph has one point per tournament of the player.
+    const wxRect games(pages[2].GetRight() + 4, window.y, 160, pages[2].GetBottom() - window.y + 8);
+    std::vector<wxRect> kinds;
+    ASSERT_TRUE(eventually([&] { return (kinds = findTabs(screenshot(display, games), 60)).size() == 2; }, 5000))
+        << "the $ and T tabs";
+    const wxPoint tourneys = kinds[1].GetPosition() + kinds[1].GetSize() / 2;
+    xdotool({"mousemove", "--sync", std::to_string(tourneys.x), std::to_string(tourneys.y)});
+    xdotool({"click", "1"});
+    static const std::regex pointsText("\\[BaseOverview-Tourney-Results-Overview\\] Tournament graph: ([0-9]+) tournaments");
+    std::string points;
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (const std::string& line : logLines(mainLog()))
+            {
+                std::smatch found;
+                if (std::regex_search(line, found, pointsText))
+                    points = found[1];
+            }
+            return !points.empty();
+        },
+        30000))
+        << "the tournament graph loads";
+    const std::string tourneyCount =
+        db.scalar("SELECT count(*) FROM tourney_results r JOIN player p ON p.id_player = r.id_player WHERE "
+                  "p.player_name = '" + std::regex_replace(player, std::regex("'"), "''") + "' AND p.id_site = " + site);
+    EXPECT_GT(std::atoi(tourneyCount.c_str()), 0) << player << " plays tournaments";
+    EXPECT_EQ(points, tourneyCount);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(picture(display, main, pictures() + "/tourney-overview.png"));
     closeBox(display, main);
     EXPECT_EQ(run.wait(60000), 0) << run.output();
 }

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
@@ -822,6 +823,8 @@ void rptTourneyOverview::rptTourneyGraphLoaded(vnQueryCtrlBase*)
 {
     if (!graph || graph->getXAxis() == vnQueryGraph::xaxis_hands)
         return;
+    logMessage("rptTourneyOverview", wxString::Format("[%s] Tournament graph: %d tournaments", getReportName(),
+                                                      graph->getGraph()->getDataPointSize(0)));
     Filter filter;
     wxString message;
     applyLocalFilters(&filter, &message);
