@@ -1,7 +1,9 @@
 // The cash overview over the 100,000 generated hands of the benchmark database: opened
 // until its key statistics, results graph and the shown stake grid have loaded (with a
 // count of the controls that loaded: the hidden ones must not), and a stake drill-down
-// until the next level, the refiltered graph and key statistics have loaded.
+// until the next level, the refiltered graph and key statistics have loaded. The
+// tournament overview over 5,000 generated tournaments of one player (20 hands each):
+// opened until its tournament graph and the shown description grid have loaded.
 #include "BenchToolkit.h"
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/rptCashOverview.h"
+#include "Gui/Reports/rptTourneyOverview.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryKeyStats.h"
 #include "Gui/Reports/vnQueryReport.h"
@@ -92,6 +95,39 @@ Setup* setup()
                                          "INSERT INTO lookup_actions (id_action, action) SELECT 0, '' WHERE NOT "
                                          "EXISTS (SELECT 1 FROM lookup_actions WHERE id_action = 0)",
                                          w->failure) &&
+                // 5,000 tournaments of player 1, 20 hands each, with their results.
+                DatabaseBenchServer::run(conn,
+                                         "INSERT INTO tourney_table_type (id_table_type, description) SELECT g, "
+                                         "'Type ' || g FROM generate_series(1, 5) g",
+                                         w->failure) &&
+                DatabaseBenchServer::run(conn,
+                                         "INSERT INTO tourney_blinds (id_blinds, blinds_name, id_gametype, amt_sb, "
+                                         "amt_bb) VALUES (1, '10/20', 1, 10, 20)",
+                                         w->failure) &&
+                DatabaseBenchServer::run(
+                    conn,
+                    "INSERT INTO tourney_summary (id_tourney, id_gametype, id_site, id_table_type, id_tourney_type, "
+                    "tourney_no, amt_buyin, amt_fee, currency, date_start, date_end) SELECT g, 1, 100, g % 5 + 1, 1, "
+                    "'T' || g, (g % 3 + 1) * 10, 1, 'USD', timestamp '2025-01-01' + g * interval '2 hours', "
+                    "timestamp '2025-01-01' + g * interval '2 hours' + interval '1 hour' FROM generate_series(1, 5000) g",
+                    w->failure) &&
+                DatabaseBenchServer::run(
+                    conn,
+                    "INSERT INTO tourney_results (id_tourney, id_gametype, id_site, id_player, id_player_real, "
+                    "date_start, date_end, val_finish, amt_won) SELECT g, 1, 100, 1, 1, timestamp '2025-01-01' + g * "
+                    "interval '2 hours', timestamp '2025-01-01' + g * interval '2 hours' + interval '1 hour', g % 9 + 1, "
+                    "case when g % 9 = 0 then 50 else 0 end FROM generate_series(1, 5000) g",
+                    w->failure) &&
+                DatabaseBenchServer::run(
+                    conn,
+                    "INSERT INTO tourney_hand_player_statistics (id_hand, id_gametype, id_player, id_player_real, "
+                    "id_holecard, id_blinds, id_tourney, date_played, \"position\", cnt_players, flg_vpip, cnt_p_raise, "
+                    "amt_won, flg_f_saw, flg_showdown, flg_won_hand, id_final_hand, id_final_hand_lo, holecard_1, "
+                    "holecard_2, holecard_3, holecard_4, id_suits) SELECT g, 1, 1, 1, g % 169, 1, g / 20 + 1, "
+                    "timestamp '2025-01-01' + (g / 20 + 1) * interval '2 hours' + (g % 20) * interval '1 minute', g % 6, "
+                    "6, g % 4 = 0, g % 3, (g % 21) - 10, g % 3 = 0, g % 8 = 0, g % 9 = 0, 0, 0, 0, 0, 0, 0, 0 FROM "
+                    "generate_series(0, 99999) g",
+                    w->failure) &&
                 DatabaseBenchServer::run(conn, "ANALYZE", w->failure);
             PQfinish(conn);
             if (!ok)
@@ -223,4 +259,40 @@ void CashStakeDrillDown(benchmark::State& state)
 }
 BENCHMARK(CashStakeDrillDown)->Name("Overview/CashStakeDrillDown100kHands")->Unit(benchmark::kMillisecond)
     ->Iterations(5)->UseRealTime();
+void OpenTourneyOverview(benchmark::State& state)
+{
+    Setup* w = setup();
+    if (!w->ready)
+    {
+        state.SkipWithError(w->failure.c_str());
+        return;
+    }
+    int points = 0;
+    int rows = 0;
+    for (auto _ : state)
+    {
+        auto* overview = new rptTourneyResultsOverview(w->frame);
+        overview->createReports();
+        w->frame->GetSizer()->Add(overview, 1, wxEXPAND);
+        w->frame->Layout();
+        vnQueryReport* desc = overview->report(0, rptTourneyOverview::DESC_GRID);
+        const Array<vnQueryCtrlBase*> all = overview->getQueryControls();
+        if (!turnUntil(all, [&] { return filled(overview->tourneyGraph()) && filled(desc); }))
+        {
+            state.SkipWithError("the tournament overview did not load");
+            break;
+        }
+        state.PauseTiming();
+        points = overview->tourneyGraph()->getGraph()->getDataPointSize(0);
+        rows = desc->grid->getRowCount();
+        w->frame->GetSizer()->Detach(overview);
+        overview->Destroy();
+        turn(Array<vnQueryCtrlBase*>());
+        state.ResumeTiming();
+    }
+    state.counters["graph_points"] = points;
+    state.counters["grid_rows"] = rows;
+}
+BENCHMARK(OpenTourneyOverview)->Name("Overview/OpenTourneyOverview5000Tournaments")->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->UseRealTime();
 } // namespace
