@@ -4,6 +4,7 @@
 // session link goes back in both session stacks; month and date drill-downs switch the
 // graph's stack filter; a stack callback over one report reloads nothing; a drill-down
 // while zoomed folds the zoom into the next level; unknown links change nothing.
+#include <wx/statbox.h>
 #include <wx/uiaction.h>
 
 #include "Gui/Controls/Charts/vnGraphCtrl.h"
@@ -237,4 +238,68 @@ TEST_F(PgGuiCashOverview, ADrillDownWhileZoomedFiltersTheNextLevelToTheZoomedDat
     EXPECT_NE(filter.find("cash_hand_player_statistics.date_played"), std::string::npos) << filter;
     const std::string next = utf8(overview->report(0, R::STAKE_HANDS)->getFilter().getFilterNames());
     EXPECT_NE(next.find("cash_hand_player_statistics.date_played"), std::string::npos) << next;
+}
+
+namespace
+{
+// An overview whose key statistics ask for no title.
+class UntitledOverview : public rptCashOverview
+{
+public:
+    explicit UntitledOverview(wxWindow* parent)
+        : rptCashOverview(parent, wxID_ANY, "Untitled-Overview", "Results", true)
+    {
+    }
+    void getKeyStatsInfo(wxString* name, wxString* definition, wxString* title) override
+    {
+        rptCashOverview::getKeyStatsInfo(name, definition, title);
+        title->clear();
+    }
+};
+} // namespace
+
+TEST_F(PgGuiCashOverview, TheFrameTitlesItsKeyStatisticsAndKeepsTheGroupingPageAcrossARestart)
+{
+    EXPECT_EQ(utf8(overview->keyStats->getKeyStats()->getStatsBox()->GetLabel()), "Overview");
+    auto* untitled = new UntitledOverview(frame);
+    untitled->createReports();
+    EXPECT_EQ(utf8(untitled->keyStats->getKeyStats()->getStatsBox()->GetLabel()), "Key Stats");
+    EXPECT_EQ(utf8(untitled->groupingBar->GetName()), "BBAR-BaseOverview-Untitled-Overview-Reports-Grouping-Parent");
+    EXPECT_EQ(utf8(untitled->groupingBar->getActiveButtonName()), "Basic");
+    untitled->groupingBar->selectPageByTitle("Advanced", true);
+    untitled->postProcess();
+    untitled->Destroy();
+    GuiFixture::pumpEvents(50);
+
+    // The next one, as after a restart, opens on the page chosen last.
+    auto* again = new UntitledOverview(frame);
+    again->createReports();
+    EXPECT_EQ(utf8(again->groupingBar->getActiveButtonName()), "Advanced");
+    again->Destroy();
+    GuiFixture::pumpEvents(50);
+}
+
+TEST_F(PgGuiCashOverview, TheFilterMessageIsFramedOnceAndItsLinksReachTheOverview)
+{
+    overview->hideDisplayFilterMsg("<a href=\"Filter Limit\">Stake: NL10</a> | ");
+    ASSERT_TRUE(overview->messageWindow->IsShown());
+    EXPECT_EQ(utf8(overview->shownMessage),
+              "Some of the data on this page is filtered by <a href=\"Filter Limit\">Stake: NL10</a> |  "
+              "<a href=\"Remove All\">Remove all filters and return to root</a>");
+    EXPECT_NE(utf8(overview->messageWindow->ToText()).find("Some of the data on this page is filtered by Stake: NL10"),
+              std::string::npos)
+        << utf8(overview->messageWindow->ToText());
+    overview->hideDisplayFilterMsg(wxString(FILTER_STR) + " already framed");
+    EXPECT_EQ(utf8(overview->shownMessage), std::string(FILTER_STR) + " already framed");
+    overview->hideDisplayFilterMsg(wxString());
+    EXPECT_FALSE(overview->messageWindow->IsShown());
+    EXPECT_TRUE(overview->lastMessage.empty());
+
+    // The links of the box: "Remove All" undoes the drill-down, "Unzoom" the graph's zoom.
+    doubleClick(overview->report(0, R::STAKE_GRID), 0);
+    ASSERT_FALSE(overview->groupText(R::STAKE).empty());
+    overview->messageWindow->signalLinkClicked.emit("Remove All");
+    GuiFixture::pumpEvents(50);
+    EXPECT_TRUE(overview->groupText(R::STAKE).empty());
+    EXPECT_EQ(overview->stack(0, R::STAKE)->getActiveReport(), nullptr);
 }
