@@ -4,6 +4,7 @@
 // tournament, the places page, a drill-down by buy-in and its twin, the buy-in error of a
 // list without its "Buy-In" column, and the last-tournaments filter of the page.
 #include <wx/checkbox.h>
+#include <wx/uiaction.h>
 
 #include "Gui/Controls/Charts/vnGraphCtrl.h"
 #include "Gui/Reports/rptTourneyOverview.h"
@@ -107,7 +108,7 @@ TEST_F(PgGuiTourneyOverview, TheBoxesChooseTheSeriesAndAreKeptAcrossARestart)
     std::vector<std::string> drawn = series(overview->tourneyGraph());
     ASSERT_GE(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].substr(drawn[0].find(':')), ":My Currency Net Won");
-    EXPECT_EQ(drawn[1].substr(0, 5), "Date:") << "nothing else is drawn";
+    EXPECT_EQ(drawn[1].substr(0, 11), "id_tourney:") << "nothing else is drawn";
     EXPECT_FALSE(overview->tourneyLegendShown());
     ASSERT_TRUE(filled(overview->tourneyGraph()));
 
@@ -267,4 +268,68 @@ TEST_F(PgGuiTourneyOverview, TheLastTournamentsFilterOfThePageJoinsOnlyWithAPosi
             EXPECT_EQ(names, "");
         EXPECT_TRUE(message.empty());
     }
+}
+
+namespace
+{
+// A left drag across the middle of a chart's plot.
+void dragAcross(vnGraphCtrl* chart)
+{
+    chart->Refresh();
+    chart->Update();
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return chart->hasImageMap(); }, 10000));
+    const wxRect plot = chart->getPlotArea();
+    wxUIActionSimulator mouse;
+    const int y = plot.y + plot.height / 2;
+    auto at = [&](int x) { return chart->ClientToScreen(wxPoint(x, y)); };
+    mouse.MouseMove(at(plot.x + plot.width / 5));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseDown();
+    GuiFixture::pumpEvents(30);
+    mouse.MouseMove(at(plot.x + plot.width / 3));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseMove(at(plot.x + plot.width * 3 / 5));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseUp();
+    GuiFixture::pumpEvents(50);
+}
+} // namespace
+
+TEST_F(PgGuiTourneyOverview, AZoomOnTheTournamentGraphFiltersTheGridsButNoHandList)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(filled(overview->tourneyGraph()));
+    ASSERT_GE(overview->tourneyGraph()->getGraph()->getDataPointSize(0), 3);
+    EXPECT_EQ(utf8(overview->tourneyIdColumn), "Session");
+    dragAcross(overview->tourneyGraph()->getGraph());
+    ASSERT_TRUE(overview->tourneyGraph()->getGraph()->isZoomed());
+    for (int bar = 0; bar < 2; ++bar)
+    {
+        for (int role : {T::DESC_GRID, T::DESC_SEL_GRID, T::BUYIN_GRID, T::BUYIN_SEL_GRID, T::TOURNEY_GRID, T::MONTH_GRID,
+                         T::DATE_GRID, T::DATE_TOURNEY_GRID})
+        {
+            const std::string zoom = localFilter(overview->report(bar, role), "CHART ZOOM");
+            EXPECT_NE(zoom.find("id_tourney_summary"), std::string::npos) << bar << "/" << role << ": " << zoom;
+        }
+        for (int role : {T::DESC_HANDS, T::BUYIN_HANDS, T::TOURNEY_HANDS, T::DATE_HANDS})
+            EXPECT_FALSE(hasLocalFilter(overview->report(bar, role), "CHART ZOOM")) << bar << "/" << role;
+    }
+    EXPECT_FALSE(overview->zoomMessage.empty());
+    // The grids keep only the zoomed tournaments.
+    vnQueryReport* desc = overview->report(0, T::DESC_GRID);
+    ASSERT_TRUE(filled(desc));
+    int tournaments = 0;
+    const int column = desc->grid->findHeader("Tournaments");
+    ASSERT_GE(column, 0);
+    for (int row = 0; row < desc->grid->getRowCount(); ++row)
+        tournaments += wxAtoi(vnReportCtrl::removeFmt(desc->grid->getDataIndex(row, column)));
+    EXPECT_GT(tournaments, 0) << localFilter(desc, "CHART ZOOM");
+    EXPECT_LT(tournaments, heroTourneys);
+
+    // Unzoomed, the filter goes again.
+    overview->linkLabel("Unzoom");
+    GuiFixture::pumpEvents(100);
+    EXPECT_FALSE(overview->tourneyGraph()->getGraph()->isZoomed());
+    EXPECT_FALSE(hasLocalFilter(overview->report(0, T::DESC_GRID), "CHART ZOOM"));
 }

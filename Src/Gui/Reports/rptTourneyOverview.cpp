@@ -284,16 +284,18 @@ bool rptTourneyOverview::createTourneyGraph()
         graph->addYAxisStat(axis, "Buy-Ins Won", wxColour(91, 90, 195, 255), 0, false, true, false);
     }
     // The tournaments and their dates, under the names the graph gives them when it reads
-    // the tournament results.
-    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(axis, kTourneyDateStat, blue, 0, false, false, false);
+    // the tournament results. The chart finds the id series by the first title holding its
+    // key ("Session", also part of "Session Date"): the ids come first.
     axis = graph->addYAxis("id_tourney", vnQueryGraph::yaxis_int, false, -1, -1, false);
     graph->addYAxisStat(axis, kTourneyStat, blue, 0, false, false, false);
+    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
+    graph->addYAxisStat(axis, kTourneyDateStat, blue, 0, false, false, false);
     m_legend = buy || roi || itm || adj;
     graph->getGraph()->showLegend(m_legend);
+    // The graph registers its tournament statistic while it builds its query.
+    graph->createQuery(wxString());
     tourneyIdColumn = StatManager::inst()->getStatTitle("Tournament Player", kTourneyStat);
     graph->setGraphClickSignal(tourneyIdColumn);
-    graph->createQuery(wxString());
     graph->addGlobalFilter("Tournament");
     graph->addGlobalFilter("Tournament Quick");
     const Array<vnQueryCtrlBase*> registered = getQueryControls();
