@@ -394,9 +394,11 @@ void vnQueryGraph::cq_prepXAxis(wxString prefix, wxString& xTitle, wxString& sec
                 dateStat = "__gph__tourney_date";
             }
         }
-        stats->addColumn(section, idColumn, wxArg(idExpr, prefix), false, "count", "", Query::VALTYPE_INT, kFlags);
+        // Read from the tournament results, one row per tournament: the rows group by them.
+        const bool grouped = tournament && tourneySource == 2;
+        stats->addColumn(section, idColumn, wxArg(idExpr, prefix), grouped, "count", "", Query::VALTYPE_INT, kFlags);
         stats->addStat(section, idStat, "", "", "Session", idColumn, "", "", 0, 0, kFlags);
-        stats->addColumn(section, dateColumn, wxArg(dateExpr, prefix), false, "count", "", Query::VALTYPE_DATE,
+        stats->addColumn(section, dateColumn, wxArg(dateExpr, prefix), grouped, "count", "", Query::VALTYPE_DATE,
                          kFlags);
         stats->addStat(section, dateStat, "", "", "Session Date", dateColumn, "", "", 0, 0, kFlags);
         orderBy = dateStat + "," + idStat;

@@ -6,6 +6,8 @@
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptCashOverview.h"
+#include "Gui/Reports/rptTourneyOverview.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/Reports/rptSummaryDetails.h"
@@ -81,6 +83,7 @@ wpCashResults::wpCashResults(wxWindow* parent, int id)
 
 void wpCashResults::createReports(wxWindow*)
 {
+    addReport("Overview", nullptr, wxString());
     addReport("All-In Equity Adjusted", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
     addReport("Final Hands at Showdown", nullptr, "205");
@@ -92,6 +95,8 @@ void wpCashResults::createReports(wxWindow*)
 
 rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& name)
 {
+    if (name == "Overview")
+        return createOverview(parent);
     if (name == "All-In Equity Adjusted")
         return createExpectedValue(parent);
     if (name == "Summary")
@@ -175,6 +180,33 @@ wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
 {
 }
 
+void wpTourneyResults::createReports(wxWindow* parent)
+{
+    addReport("Overview", nullptr, wxString());
+    wpResultsPage::createReports(parent);
+}
+
+rptReportBase* wpTourneyResults::onDemandReport(wxWindow* parent, const wxString& name)
+{
+    if (name == "Overview")
+        return createOverview(parent);
+    return wpResultsPage::onDemandReport(parent, name);
+}
+
+rptReportBase* wpCashResults::createOverview(wxWindow* parent)
+{
+    rptReportBase* made = new rptCashResultsOverview(parent);
+    standardReportInit(made);
+    return made;
+}
+
+rptReportBase* wpTourneyResults::createOverview(wxWindow* parent)
+{
+    rptReportBase* made = new rptTourneyResultsOverview(parent);
+    standardReportInit(made);
+    return made;
+}
+
 wpStatisticsPage::wpStatisticsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
     : wpReportPage(name, parent, filterSet, id, Array<wxString>(), true)
 {
@@ -182,12 +214,23 @@ wpStatisticsPage::wpStatisticsPage(const wxString& name, wxWindow* parent, const
 
 void wpStatisticsPage::createReports(wxWindow*)
 {
+    addReport("Overview", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
     addReport("Facing Preflop Action", nullptr, "211");
 }
 
 rptReportBase* wpStatisticsPage::onDemandReport(wxWindow* parent, const wxString& name)
 {
+    if (name == "Overview")
+    {
+        rptReportBase* made = nullptr;
+        if (getFilterSet() == "Cash")
+            made = new rptCashStatisticsOverview(parent);
+        else
+            made = new rptTourneyStatisticsOverview(parent);
+        standardReportInit(made);
+        return made;
+    }
     if (name == "Summary")
         return createSummary(parent);
     if (name == "Facing Preflop Action")

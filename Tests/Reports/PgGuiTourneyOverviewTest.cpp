@@ -1,0 +1,335 @@
+// The tournament overview over imported PokerStars tournament hands, made by the
+// tournament pages: the series the ROI, ITM, ADJ and BUY boxes choose and their settings,
+// the groups of both flavours, the hands graph of a selected tournament built once per
+// tournament, the places page, a drill-down by buy-in and its twin, the buy-in error of a
+// list without its "Buy-In" column, and the last-tournaments filter of the page.
+#include <wx/checkbox.h>
+#include <wx/uiaction.h>
+
+#include "Gui/Controls/Charts/vnGraphCtrl.h"
+#include "Gui/Reports/rptTourneyOverview.h"
+#include "Gui/Reports/vnQueryKeyStats.h"
+#include "Gui/Reports/vnQueryReportStack.h"
+#include "OverviewFixture.h"
+
+using namespace ReportsTest;
+using ImportStarsRun::utf8;
+using T = rptTourneyOverview;
+
+namespace
+{
+const char* const kTourneyFiles[] = {
+    "/fpdb/tour/Stars/Flop/NLHE-USD-HUSNG-20-201003.Hero.Wins.txt",
+    "/fpdb/tour/Stars/Flop/NLHE-2max-USD-STT-20-201209.txt",
+    "/fpdb/tour/Stars/Flop/NLHE-9max-MTT-USD-2.50-201305.KO.txt",
+};
+
+class PgGuiTourneyOverview : public OverviewFixture
+{
+protected:
+    void SetUp() override
+    {
+        OverviewFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* file : kTourneyFiles)
+        {
+            const ImportStarsRun::Tally tally = ImportStarsRun::importFile(TestSupport::corpusDir() + file);
+            ASSERT_GT(tally.stored, 0) << file;
+        }
+        hero = wxString::FromUTF8(scalar(
+            "SELECT p.player_name FROM tourney_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+            "GROUP BY p.player_name ORDER BY count(distinct s.id_tourney) DESC, count(*) DESC, p.player_name LIMIT 1"));
+        Player::inst()->setActivePlayer(hero, PokerStarsHandHistory::SITE_ID);
+        heroTourneys = std::atoi(scalar("SELECT count(distinct s.id_tourney) FROM tourney_hand_player_statistics s "
+                                        "JOIN player p ON p.id_player = s.id_player WHERE p.player_name = '" +
+                                        utf8(hero) + "'")
+                                     .c_str());
+    }
+    T* open(const wxString& kind, const wxString& pageName)
+    {
+        GuiOptions::setString(pageName, "ActiveReport", "Overview");
+        wpReportPage* page = makePage(kind, "Page");
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        EXPECT_EQ(page->getReports()[0].name, "Overview");
+        return dynamic_cast<T*>(entry(page, "Overview"));
+    }
+    static std::vector<std::string> series(vnQueryGraph* graph)
+    {
+        std::vector<std::string> out;
+        for (int a = 0; a < graph->getYAxisCount(); ++a)
+            for (const wxString& stat : graph->getYAxes()[a].stats)
+                out.push_back(utf8(graph->getYAxes()[a].title) + ":" + utf8(stat));
+        return out;
+    }
+    void setChecks(bool roi, bool itm, bool adj, bool buy)
+    {
+        GuiOptions::setBoolean("TournamentOverview", "ShowROI", roi);
+        GuiOptions::setBoolean("TournamentOverview", "ShowITM", itm);
+        GuiOptions::setBoolean("TournamentOverview", "ShowADJ", adj);
+        GuiOptions::setBoolean("TournamentOverview", "ShowBUY", buy);
+    }
+
+    int heroTourneys = 0;
+};
+} // namespace
+
+TEST_F(PgGuiTourneyOverview, DefaultsDrawNetWonRoiAndItmWithALegendAndOnePointPerTournament)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    vnQueryGraph* graph = overview->tourneyGraph();
+    const std::vector<std::string> drawn = series(graph);
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], utf8(CurrencyManager::m_inst.getGlobalCurrencySymbol()) + ":My Currency Net Won");
+    EXPECT_EQ(drawn[1], "%:ROI");
+    EXPECT_EQ(drawn[2], "%:ITM");
+    EXPECT_TRUE(overview->tourneyLegendShown());
+    EXPECT_TRUE(overview->checkBox(0)->GetValue());
+    EXPECT_TRUE(overview->checkBox(1)->GetValue());
+    EXPECT_FALSE(overview->checkBox(2)->GetValue());
+    EXPECT_FALSE(overview->checkBox(3)->GetValue());
+    ASSERT_TRUE(filled(graph)) << utf8(graph->getEmptyText());
+    EXPECT_EQ(graph->getGraph()->getDataPointSize(0), heroTourneys) << "one point per tournament";
+    ASSERT_TRUE(filled(overview->keyStats));
+    // Four groups in the results flavour; the hands graph counts chips.
+    EXPECT_EQ(overview->stack(0, T::POSITION), nullptr);
+    EXPECT_NE(overview->stack(0, T::DATE), nullptr);
+    EXPECT_EQ(overview->basicBar->getPageCount(), 4);
+}
+
+TEST_F(PgGuiTourneyOverview, TheBoxesChooseTheSeriesAndAreKeptAcrossARestart)
+{
+    setChecks(false, false, false, false);
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    std::vector<std::string> drawn = series(overview->tourneyGraph());
+    ASSERT_GE(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].substr(drawn[0].find(':')), ":My Currency Net Won");
+    EXPECT_EQ(drawn[1].substr(0, 11), "id_tourney:") << "nothing else is drawn";
+    EXPECT_FALSE(overview->tourneyLegendShown());
+    ASSERT_TRUE(filled(overview->tourneyGraph()));
+
+    // ADJ alone: the adjusted winnings on the currency axis and a legend; the boxes wait
+    // for the reload.
+    overview->checkBox(2)->SetValue(true);
+    wxCommandEvent event(wxEVT_CHECKBOX, overview->checkBox(2)->GetId());
+    event.SetEventObject(overview->checkBox(2));
+    overview->checkBox(2)->GetEventHandler()->ProcessEvent(event);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(overview->checkBox(i)->IsEnabled()) << i;
+    drawn = series(overview->tourneyGraph());
+    EXPECT_EQ(drawn[1].substr(drawn[1].find(':')), ":My Currency Net Adjusted");
+    EXPECT_EQ(drawn[0].substr(0, drawn[0].find(':')), drawn[1].substr(0, drawn[1].find(':')));
+    EXPECT_TRUE(overview->tourneyLegendShown());
+    EXPECT_TRUE(GuiOptions::getBoolean("TournamentOverview", "ShowADJ", false));
+    EXPECT_FALSE(GuiOptions::getBoolean("TournamentOverview", "ShowROI", true));
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return overview->checkBox(0)->IsEnabled(); }, 30000))
+        << "enabled again once the graph has loaded";
+}
+
+TEST_F(PgGuiTourneyOverview, TheStatisticsFlavourHasFiveGroupsAndCountsBigBlinds)
+{
+    T* overview = open("wpTourneyStatistics", "WP-Tourney-Statistics");
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->statistics());
+    EXPECT_EQ(overview->basicBar->getPageCount(), 5);
+    ASSERT_NE(overview->stack(1, T::POSITION), nullptr);
+    // Select a tournament of the tournament list: its hands graph counts big blinds.
+    overview->basicBar->selectPageByTitle("By Tournament", true);
+    GuiFixture::pumpEvents(100);
+    vnQueryReport* list = overview->report(0, T::TOURNEY_GRID);
+    ASSERT_TRUE(filled(list));
+    ASSERT_GT(list->grid->getRowCount(), 0);
+    list->grid->setActiveRow(0, true, false, true);
+    GuiFixture::pumpEvents(50);
+    ASSERT_EQ(overview->getHandsGraphBuilds(), 1);
+    EXPECT_EQ(series(overview->handsGraph())[0], "BB Won:BB Won");
+    EXPECT_TRUE(overview->handsGraph()->getGraph()->getTitle().StartsWith("Tournament PokerStars "))
+        << utf8(overview->handsGraph()->getGraph()->getTitle());
+}
+
+TEST_F(PgGuiTourneyOverview, ATournamentRowBuildsItsHandsGraphOnceAndDrillsIntoItsHands)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    overview->basicBar->selectPageByTitle("By Tournament", true);
+    GuiFixture::pumpEvents(100);
+    vnQueryReport* list = overview->report(0, T::TOURNEY_GRID);
+    ASSERT_TRUE(filled(list));
+    ASSERT_GT(list->grid->getRowCount(), 0);
+    EXPECT_TRUE(list->grid->getDataIndex(0, 1).StartsWith("{IMG:Icons/site_"));
+    list->grid->setActiveRow(0, true, false, true);
+    GuiFixture::pumpEvents(50);
+    EXPECT_EQ(overview->getHandsGraphBuilds(), 1);
+    EXPECT_EQ(series(overview->handsGraph())[0], "Chips Won:Chips Won");
+    list->grid->setActiveRow(-1, false, false, true);
+    list->grid->setActiveRow(0, true, false, true);
+    GuiFixture::pumpEvents(50);
+    EXPECT_EQ(overview->getHandsGraphBuilds(), 1) << "the same tournament again";
+
+    doubleClick(list, 0);
+    EXPECT_EQ(overview->stack(0, T::TOURNEY)->getActiveReport(), overview->report(0, T::TOURNEY_HANDS));
+    EXPECT_FALSE(overview->selectedTourney().empty());
+    EXPECT_NE(overview->shownMessage.Find("<a href=\"Hands\">Hands: "), wxNOT_FOUND);
+    vnQueryReport* hands = overview->report(0, T::TOURNEY_HANDS);
+    const std::string filter = utf8(hands->getFilter().getFilterNames());
+    EXPECT_NE(filter.find("@id_tourney=" + utf8(list->grid->getSortDataIndex(0, 0))), std::string::npos) << filter;
+    ASSERT_TRUE(filled(hands));
+    EXPECT_EQ(std::to_string(hands->grid->getRowCount()),
+              scalar("SELECT count(*) FROM tourney_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+                     "WHERE p.player_name = '" + utf8(hero) +
+                     "' AND s.id_tourney = " + utf8(list->grid->getSortDataIndex(0, 0))));
+
+    // "Places" takes the tournament graph's size and hides the boxes.
+    // A chosen page reaches the report through the bar's signal, as a click on its button does.
+    overview->graphBar()->selectPageByTitle("Places", true);
+    overview->graphBar()->sigPageSelected.emit(overview->graphBar()->GetId(), "Places");
+    GuiFixture::pumpEvents(200);
+    EXPECT_EQ(overview->finishesGraph()->getGraph()->GetSize(), overview->tourneyGraph()->getGraph()->GetSize());
+    EXPECT_FALSE(overview->checkBox(0)->IsShown());
+    overview->graphBar()->selectPageByTitle("Tournament", true);
+    overview->graphBar()->sigPageSelected.emit(overview->graphBar()->GetId(), "Tournament");
+    GuiFixture::pumpEvents(200);
+    EXPECT_TRUE(overview->checkBox(0)->IsShown());
+}
+
+TEST_F(PgGuiTourneyOverview, ABuyinDrillDownFiltersByItsAmountsAndTheTwinFollows)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    overview->groupingBar->selectPageByTitle("Advanced", true);
+    overview->advancedBar->selectPageByTitle("By Buy-in", true);
+    GuiFixture::pumpEvents(100);
+    ASSERT_TRUE(filled(overview->report(1, T::BUYIN_GRID)));
+    overview->groupingBar->selectPageByTitle("Basic", true);
+    overview->basicBar->selectPageByTitle("By Buy-in", true);
+    GuiFixture::pumpEvents(100);
+    vnQueryReport* buyins = overview->report(0, T::BUYIN_GRID);
+    ASSERT_TRUE(filled(buyins));
+    ASSERT_GT(buyins->grid->getRowCount(), 0);
+    const int column = buyins->grid->findHeader("Buy-In");
+    ASSERT_GE(column, 0);
+    doubleClick(buyins, 0);
+    EXPECT_EQ(overview->stack(0, T::BUYIN)->getActiveReport(), overview->report(0, T::BUYIN_SEL_GRID));
+    EXPECT_EQ(overview->stack(1, T::BUYIN)->getActiveReport(), overview->report(1, T::BUYIN_SEL_GRID));
+    EXPECT_TRUE(overview->groupText(T::TEXT_BUYIN).StartsWith("@tourney_summary.amt_buyin='"))
+        << utf8(overview->groupText(T::TEXT_BUYIN));
+    vnQueryReport* selected = overview->report(0, T::BUYIN_SEL_GRID);
+    ASSERT_TRUE(settled(selected));
+    EXPECT_GT(selected->grid->getRowCount(), 0) << "the buy-in condition keeps that buy-in's tournaments: "
+                                                << utf8(selected->getEmptyText());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PgGuiTourneyOverview, ABuyinListWithoutItsBuyinColumnShowsTheErrorAndFiltersNothing)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    vnQueryReport* buyins = overview->report(0, T::BUYIN_GRID);
+    wxString error;
+    buyins->setQuery("Tournament Player/Results-By-Tournament-Desc-Basic", error, false);
+    buyins->load(Array<wxString>(), error, false, false);
+    overview->basicBar->selectPageByTitle("By Buy-in", true);
+    GuiFixture::pumpEvents(100);
+    ASSERT_TRUE(filled(buyins));
+    ASSERT_GT(buyins->grid->getRowCount(), 0);
+    doubleClick(buyins, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Overview Error: This functionality requires the stat 'Game Currency Buy-In' to be present "
+                        "in the report. Use 'Configure Report' via report right-click menu.");
+    EXPECT_TRUE(overview->groupText(T::TEXT_BUYIN).empty());
+    EXPECT_FALSE(hasLocalFilter(overview->report(0, T::DESC_GRID), "STACK FILTER"));
+}
+
+TEST_F(PgGuiTourneyOverview, TheLastTournamentsFilterOfThePageJoinsOnlyWithAPositiveNumber)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    for (const auto& c : std::vector<std::pair<const char*, bool>>{
+             {"Last Date / Hands Filter Last 20 Tournaments", true},
+             {"Last Date / Hands Filter Last 20) OR (1=1 Tournaments", false},
+             {"Hero's favourite tournaments", false}})
+    {
+        SCOPED_TRACE(c.first);
+        Filter global;
+        global.appendFilter("Last Date / Hands Filter", Array<wxString>(), c.first);
+        Filter::setGlobalFilter("Tournament", global);
+        ASSERT_EQ(utf8(global.getFilterList(false)), c.first);
+        Filter filter;
+        wxString message;
+        overview->applyLocalFilters(&filter, &message);
+        const std::string names = utf8(filter.getFilterNames());
+        if (c.second)
+            EXPECT_NE(names.find("DESC LIMIT 20)"), std::string::npos) << names;
+        else
+            EXPECT_EQ(names, "");
+        EXPECT_TRUE(message.empty());
+    }
+}
+
+namespace
+{
+// A left drag across the middle of a chart's plot.
+void dragAcross(vnGraphCtrl* chart)
+{
+    chart->Refresh();
+    chart->Update();
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return chart->hasImageMap(); }, 10000));
+    const wxRect plot = chart->getPlotArea();
+    wxUIActionSimulator mouse;
+    const int y = plot.y + plot.height / 2;
+    auto at = [&](int x) { return chart->ClientToScreen(wxPoint(x, y)); };
+    mouse.MouseMove(at(plot.x + plot.width / 5));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseDown();
+    GuiFixture::pumpEvents(30);
+    mouse.MouseMove(at(plot.x + plot.width / 3));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseMove(at(plot.x + plot.width * 3 / 5));
+    GuiFixture::pumpEvents(30);
+    mouse.MouseUp();
+    GuiFixture::pumpEvents(50);
+}
+} // namespace
+
+TEST_F(PgGuiTourneyOverview, AZoomOnTheTournamentGraphFiltersTheGridsButNoHandList)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(filled(overview->tourneyGraph()));
+    ASSERT_GE(overview->tourneyGraph()->getGraph()->getDataPointSize(0), 3);
+    EXPECT_EQ(utf8(overview->tourneyIdColumn), "Session");
+    dragAcross(overview->tourneyGraph()->getGraph());
+    ASSERT_TRUE(overview->tourneyGraph()->getGraph()->isZoomed());
+    for (int bar = 0; bar < 2; ++bar)
+    {
+        for (int role : {T::DESC_GRID, T::DESC_SEL_GRID, T::BUYIN_GRID, T::BUYIN_SEL_GRID, T::TOURNEY_GRID, T::MONTH_GRID,
+                         T::DATE_GRID, T::DATE_TOURNEY_GRID})
+        {
+            const std::string zoom = localFilter(overview->report(bar, role), "CHART ZOOM");
+            EXPECT_NE(zoom.find("id_tourney_summary"), std::string::npos) << bar << "/" << role << ": " << zoom;
+        }
+        for (int role : {T::DESC_HANDS, T::BUYIN_HANDS, T::TOURNEY_HANDS, T::DATE_HANDS})
+            EXPECT_FALSE(hasLocalFilter(overview->report(bar, role), "CHART ZOOM")) << bar << "/" << role;
+    }
+    EXPECT_FALSE(overview->zoomMessage.empty());
+    // The grids keep only the zoomed tournaments.
+    vnQueryReport* desc = overview->report(0, T::DESC_GRID);
+    ASSERT_TRUE(filled(desc));
+    int tournaments = 0;
+    const int column = desc->grid->findHeader("Tournaments");
+    ASSERT_GE(column, 0);
+    for (int row = 0; row < desc->grid->getRowCount(); ++row)
+        tournaments += wxAtoi(vnReportCtrl::removeFmt(desc->grid->getDataIndex(row, column)));
+    EXPECT_GT(tournaments, 0) << localFilter(desc, "CHART ZOOM");
+    EXPECT_LT(tournaments, heroTourneys);
+
+    // Unzoomed, the filter goes again.
+    overview->linkLabel("Unzoom");
+    GuiFixture::pumpEvents(100);
+    EXPECT_FALSE(overview->tourneyGraph()->getGraph()->isZoomed());
+    EXPECT_FALSE(hasLocalFilter(overview->report(0, T::DESC_GRID), "CHART ZOOM"));
+}
