@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/valtext.h>
 
+#include "Core/Log.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/StringFunctions.h"
 #include "Database/Query/Query.h"
@@ -21,6 +22,49 @@ namespace
 {
 const int kTemporary = StatManager::FLAG_TEMPORARY;
 std::atomic<bool> s_registered{false};
+
+// The statement computes the bucket itself, so a variable of the value (the hands with a
+// choice, say) is written as its own expression of columns, nested ones too.
+wxString inlineVariables(const wxString& section, const wxString& expression)
+{
+    StatManager* stats = StatManager::inst();
+    wxString text = expression;
+    for (int pass = 0; pass < 16; ++pass)
+    {
+        wxString out;
+        bool changed = false;
+        size_t i = 0;
+        while (i < text.length())
+        {
+            const wxUniChar c = text[i];
+            if (wxIsalpha(c) || c == '_')
+            {
+                size_t end = i;
+                while (end < text.length() && (wxIsalnum(text[end]) || text[end] == '_'))
+                    ++end;
+                const wxString word = text.Mid(i, end - i);
+                const wxString variable = stats->getVariableExpr(section, word);
+                if (!variable.empty())
+                {
+                    out += "(" + variable + ")";
+                    changed = true;
+                }
+                else
+                    out += word;
+                i = end;
+            }
+            else
+            {
+                out += c;
+                ++i;
+            }
+        }
+        text = out;
+        if (!changed)
+            break;
+    }
+    return text;
+}
 
 wxString optionsGroup(const wxString& report)
 {
@@ -108,12 +152,16 @@ void vnQueryGraphStat::customXAxis(wxString, wxString& xTitle, wxString& section
     section += "Player";
     StatManager* stats = StatManager::inst();
     const wxString value = stats->getStatValue(section, statName);
-    const wxString expanded = stats->expandColumnExpr(section, value, false, true);
+    const wxString expanded = stats->expandColumnExpr(section, inlineVariables(section, value), false, true);
     const wxString name = getStatName();
     const wxString width = wxString::Format("%d", bucketWidth);
     const wxString expression = "(floor(" + expanded + " / " + width + ") * " + width + ")::int";
-    if (!stats->addColumnCaculateValueType(section, name, expression, true, "count", wxString(), kTemporary))
+    wxString error;
+    if (!stats->addColumnCaculateValueType(section, name, expression, true, "count", wxString(), kTemporary, &error))
+    {
+        logMessage("vnQueryGraphStat (Error)", "Unable to add the column " + name + ": " + error);
         return;
+    }
     wxString format = wxString::Format("if( {stat} = 100, '%d-100%%', format('{1}-{2}%%', {stat}, {stat} + %d))",
                                        100 - bucketWidth, bucketWidth);
     format = wxReplace(format, "{stat}", name);

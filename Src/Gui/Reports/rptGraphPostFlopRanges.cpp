@@ -252,7 +252,10 @@ vnQueryGraphPotPct* registerAndCreate(rptGraphPostFlopRanges* report, wxWindow* 
     const wxString section = report->gameWord + " Player";
     const wxString table = report->gameWord.Lower() + "_hand_player_statistics";
     const wxString widthText = wxString::Format("%d", width);
-    auto fill = [&](const wxString& text) { return wxArg(wxArg(wxArg(text, table), table), widthText); };
+    // Each placeholder at every occurrence; a text lacking one stays as it is.
+    auto fill = [&](const wxString& text) {
+        return wxReplace(wxReplace(wxReplace(text, "{1}", table), "{2}", table), "{3}", widthText);
+    };
     wxString names[3];
     wxString filters[3];
     StatManager* stats = StatManager::inst();

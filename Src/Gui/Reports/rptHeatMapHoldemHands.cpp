@@ -122,7 +122,7 @@ rptHeatMapOptions::rptHeatMapOptions(wxWindow* parent, rptHeatMapHoldemHands* re
     sizer->Add(grid, 0, wxEXPAND, 0);
     auto range = [&](wxCheckBox* box, wxComboBox* low, wxComboBox* high) {
         sizer->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 3);
-        sizer->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+        sizer->Add(box, 0, wxALL, 3);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(low, 1, wxEXPAND | wxALL, 3);
         row->Add(new wxStaticText(this, wxID_ANY, "to"), 0, wxALIGN_CENTER_VERTICAL, 0);
@@ -211,7 +211,7 @@ void rptHeatMapHoldemHands::createReports()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(overallCaption, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     row->AddStretchSpacer(1);
-    row->Add(overallValue, 0, wxALL | wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT, 3);
+    row->Add(overallValue, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     info->SetSizer(column);
@@ -320,7 +320,7 @@ wxPanel* rptHeatMapHoldemHands::createOptionsControl(cbiReportOptions* options)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticLine(panel, wxID_ANY), 0, wxEXPAND | wxALL, 3);
     sizer->Add(chooser, 1, wxEXPAND | wxALL, 3);
-    sizer->Add(rangeSwitch, 0, wxALIGN_CENTER | wxALL, 3);
+    sizer->Add(rangeSwitch, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     sizer->Add(new wxStaticLine(panel, wxID_ANY), 0, wxEXPAND | wxALL, 3);
     sizer->Add(optionsPanel, 0, wxEXPAND, 0);
     sizer->AddSpacer(5);

@@ -20,6 +20,29 @@ wxString vnSqlEditGraphStat::findOppStat(const wxString& expression)
     if (t.EndsWith(") ELSE 0 END) )"))
         t = t.Left(wxFind(t, ") ELSE 0 END) )", 0));
     t = wxReplace(t, "sum(", "(");
+    // The generator writes a hand count as count(column): per hand that is whether the
+    // column is there, which a WHERE clause may ask (an aggregate it may not).
+    for (int at = wxFind(t, "count(", 0); at >= 0; at = wxFind(t, "count(", at))
+    {
+        int depth = 0;
+        int end = -1;
+        for (size_t i = at + 5; i < t.length(); ++i)
+        {
+            if (t[i] == '(')
+                ++depth;
+            else if (t[i] == ')' && --depth == 0)
+            {
+                end = static_cast<int>(i);
+                break;
+            }
+        }
+        if (end < 0)
+            break;
+        const wxString inner = t.Mid(at + 6, end - at - 6);
+        const wxString row = "(CASE WHEN (" + inner + ") IS NULL THEN 0 ELSE 1 END)";
+        t = t.Left(at) + row + t.Mid(end + 1);
+        at += static_cast<int>(row.length());
+    }
     return t + " <> 0";
 }
 
