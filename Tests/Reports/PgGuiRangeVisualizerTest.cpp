@@ -2,6 +2,9 @@
 // options panel (defaults for a new user, saved choices, the option filters it gives), the
 // hand index of a clicked cell, and the overall line of the active player's statistic, also
 // for a name with a quote and a backslash.
+#include <set>
+#include <sstream>
+
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
@@ -219,4 +222,39 @@ TEST_F(PgGuiRangeVisualizer, TheOverallLineGivesTheActivePlayersValueAlsoForANam
     // The statistic's base leaves out hands without a voluntary choice (walks).
     EXPECT_GE(shown, 100.0 * counted.second / counted.first - 0.06) << utf8(line);
     EXPECT_LE(shown, 100.0) << utf8(line);
+}
+
+TEST_F(PgGuiRangeVisualizer, TheHeatMapColoursTheHandsTheHeroPlayedVoluntarilyAndTheDrillDownFollows)
+{
+    rptHeatMapHoldemHands* report = open();
+    ASSERT_NE(report, nullptr);
+    vnQueryHeatMapHoldemHands* control = report->heatMap;
+    GuiFixture::pumpUntil([&] { return !control->isLoadPending() && !control->isRetrievePending(); });
+    GuiFixture::pumpUntil([&] { return control->isLoaded() && !control->isLoadPending(); }, 20000);
+    GuiFixture::pumpEvents(50);
+
+    // The hole cards of the hero's voluntary hands, by their index in the 169-hand order.
+    std::set<int> played;
+    const std::string list = rows(
+        "SELECT DISTINCT s.id_holecard FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+        "WHERE p.player_name = '" +
+        utf8(wxReplace(hero, "'", "''")) + "' AND s.flg_vpip AND s.id_gametype = 1 ORDER BY 1");
+    std::stringstream split(list);
+    for (std::string item; std::getline(split, item, '|');)
+        played.insert(std::atoi(item.c_str()));
+    ASSERT_FALSE(played.empty());
+
+    vnHeatMap* map = control->getHeatMap();
+    std::set<int> coloured;
+    for (int row = 0; row < 13; ++row)
+        for (int column = 0; column < 13; ++column)
+            if (const vnHeatMap::heat_cell* cell = map->getCell(row, column))
+                if (cell->value > 0)
+                    coloured.insert(LookupManager::getCardPairIndex(map->getLabel(row, column)));
+    EXPECT_EQ(coloured, played);
+
+    // The selected cell (AA until another is clicked) is drilled into after the load.
+    EXPECT_EQ(utf8(report->overallCaption->GetLabel()), "Overall VPIP:");
+    EXPECT_NE(report->overallValue->GetLabel().Trim(), wxString());
+    EXPECT_NE(report->overallValue->GetLabel(), "Error");
 }
