@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 
 #include "Core/Settings/GuiOptions.h"
+#include "Core/TextEscapes.h"
+#include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/Charts/vnHeatMap.h"
 #include "Gui/Controls/vnBoolSwitch.h"
@@ -257,4 +259,41 @@ TEST_F(PgGuiRangeVisualizer, TheHeatMapColoursTheHandsTheHeroPlayedVoluntarilyAn
     EXPECT_EQ(utf8(report->overallCaption->GetLabel()), "Overall VPIP:");
     EXPECT_NE(report->overallValue->GetLabel().Trim(), wxString());
     EXPECT_NE(report->overallValue->GetLabel(), "Error");
+}
+
+TEST_F(PgGuiRangeVisualizer, TheOverallLineShowsTheNumberWithoutTheColourMarkup)
+{
+    // A colour rule that always holds: the formatted value starts with its colour markup.
+    StatManager* stats = StatManager::inst();
+    const Array<StatManager::st_color> before = stats->getStatColors("Cash Player", "VPIP");
+    Array<StatManager::st_color> rules;
+    StatManager::st_color red;
+    red.m_condition = "#VPIP# >= 0";
+    red.m_tracker = true;
+    red.m_hud = true;
+    red.m_color = wxColour(255, 0, 0);
+    rules.add(red);
+    stats->setStatColors("Cash Player", "VPIP", rules);
+    rptHeatMapHoldemHands* report = open();
+    ASSERT_NE(report, nullptr);
+    report->loadOverall("VPIP");
+    // The statistic's own formatted value does carry the markup.
+    wxString error;
+    SmartPointer<Query> query =
+        QueryManager::inst()->getQuery("Cash Player/__rptHeatMapHoldemHands-Cash", error, false, false, 0);
+    ASSERT_TRUE(query) << utf8(error);
+    Array<wxString> parms;
+    parms.add(vnxSqlSafe(hero.Lower()));
+    parms.add(wxString::Format("%d", PokerStarsHandHistory::SITE_ID));
+    ASSERT_TRUE(query->execute(ConnectionManager::inst()->getActiveDatabase(), parms, Filter(), error)) << utf8(error);
+    ASSERT_TRUE(query->next());
+    EXPECT_TRUE(query->getFormatted(0, -1).StartsWith("{CLR:")) << utf8(query->getFormatted(0, -1));
+    query->reset();
+    stats->setStatColors("Cash Player", "VPIP", before);
+    const wxString line = report->overallValue->GetLabel();
+    for (const wxString& logged : logged("rptHeatMapHoldemHands (Error)"))
+        ADD_FAILURE() << utf8(logged);
+    EXPECT_FALSE(line.Contains("{")) << utf8(line);
+    EXPECT_FALSE(line.Contains("CLR")) << utf8(line);
+    EXPECT_GT(wxGetAsDouble(line.BeforeFirst(' '), -1), 0) << utf8(line);
 }

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
+#include "Core/Log.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
@@ -446,6 +447,7 @@ void rptHeatMapHoldemHands::loadOverall(const wxString& stat)
     SmartPointer<Query> query = QueryManager::inst()->getQuery(statSection + "/" + definition, error, false, false, 0);
     if (!query)
     {
+        logMessage("rptHeatMapHoldemHands (Error)", "Unable to load query.  Reason: " + error);
         overallValue->SetLabel("Error");
         return;
     }
@@ -462,6 +464,7 @@ void rptHeatMapHoldemHands::loadOverall(const wxString& stat)
     filter.appendFilter("@id_gametype=1", Array<wxString>(), wxString());
     if (!query->execute(ConnectionManager::inst()->getActiveDatabase(), parms, filter, error))
     {
+        logMessage("rptHeatMapHoldemHands (Error)", "Unable to run the overall query.  Reason: " + error);
         overallValue->SetLabel("Error");
         return;
     }
@@ -480,6 +483,11 @@ void rptHeatMapHoldemHands::loadOverall(const wxString& stat)
             const wxString count = slash < 0 ? wxString() : details.Left(slash);
             overallValue->SetLabel(text + " (" + count + ")");
         }
+    }
+    catch (const std::exception& failure)
+    {
+        logMessage("rptHeatMapHoldemHands (Error)", wxString::FromUTF8(failure.what()));
+        overallValue->SetLabel("Error");
     }
     catch (...)
     {
