@@ -279,6 +279,33 @@ TEST_F(PgGuiVersusPlayer, TheHandListOfHighlightedOpponentsHoldsTheirPotsWithThe
     EXPECT_EQ(report->handFilterFor(wxString()), wxString()) << "no opponent, no filter";
 }
 
+TEST_F(PgGuiVersusPlayer, TheActiveOpponentStaysActiveByNameAfterARefreshAndTheSummaryCountsOpponents)
+{
+    GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Hero vs Villain");
+    wpReportPage* page = makePage("wpCashResults");
+    ASSERT_NE(page, nullptr);
+    auto* report = dynamic_cast<rptVsPlayerReport*>(entry(page, "Hero vs Villain"));
+    ASSERT_NE(report, nullptr);
+    fill(report->summaryGrid);
+    vnReportCtrl& grid = *report->summaryGrid->grid;
+    ASSERT_GE(grid.getRowCount(), 2);
+    const int rowsBefore = grid.getRowCount();
+    grid.setActiveRow(1, false, false);
+    GuiFixture::pumpEvents(20);
+    const wxString name = grid.getSortDataIndex(grid.getActiveRow(), 0);
+    wxString error;
+    report->summaryGrid->reload(error, false, true);
+    fill(report->summaryGrid);
+    ASSERT_GE(grid.getActiveRow(), 0);
+    EXPECT_EQ(grid.getSortDataIndex(grid.getActiveRow(), 0), name);
+    EXPECT_EQ(grid.getRowCount(), rowsBefore);
+    // The summary row of the opponent column counts the opponents.
+    SmartPointer<Query> query = report->summaryGrid->getQuery();
+    ASSERT_TRUE(query);
+    EXPECT_EQ(utf8(StatManager::inst()->getStatFormatSummary("Cash Player", "_vspl_str_player")),
+              "format('{1} Opponents', format_number(str_player_name, 0, true, false))");
+}
+
 TEST_F(PgGuiVersusPlayer, TheTournamentFormCountsChipsAndRewritesOnTheTournamentTables)
 {
     auto* report = new rptVsPlayerReport(frame, "Tournament", wxID_ANY, "T");
