@@ -1,9 +1,11 @@
-// Hero vs Villain in the real Velvane4: on a fresh user folder against the test server, the
-// PokerStars cash files of a folder are imported from the import page; View Stats opens
+// Hero vs Villain and the range visualizer in the real Velvane4: on a fresh user folder
+// against the test server, the PokerStars no-limit hold'em cash files of a folder are
+// imported from the import page; View Stats opens
 // the cash Results page on "Hero vs Villain". Its summary, exported from its right-click
 // menu into a CSV file, lists exactly the opponents the database gives by SQL; a click on
 // the first opponent fills the hand list below, whose export holds exactly the hands in
-// which one of the two won the pot and the other's result is not zero. Pictures are kept.
+// which one of the two won the pot and the other's result is not zero. The Statistics
+// page's range visualizer then colours the cells of the hero's hands. Pictures are kept.
 
 #include <map>
 #include <set>
@@ -55,7 +57,9 @@ protected:
         // Copies of the site's cash files, in a folder of the test's own.
         const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
         wxArrayString files;
-        wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
+        // Its no-limit hold'em files: the range visualizer is hold'em only, and the
+        // player the import makes active has to have hold'em hands.
+        wxDir::GetAllFiles(corpus, &files, "NLHE-*.txt", wxDIR_FILES);
         ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
         ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
         for (const wxString& file : files)
@@ -67,6 +71,8 @@ protected:
         GuiOptions::directory("ManualImportDirectory", hands());
         // The cash Results page opens on "Hero vs Villain", as after the user chose it.
         GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Hero vs Villain");
+        // The cash Statistics page opens on the range visualizer.
+        GuiOptions::setString("WP-Cash-Statistics", "ActiveReport", "Holdem Hand Range Visualizer");
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
@@ -238,6 +244,30 @@ TEST_F(GuiHeroVsVillainRoad, TheOpponentsAndTheHandsAgainstOneAreThoseOfTheDatab
     for (size_t i = 1; i < handRows.size(); ++i)
         listed += handRows[i].size() == handRows[0].size() ? 1 : 0;
     EXPECT_EQ(listed, hands) << opponent << "\n" << readFile(handsFile);
+
+    // "Statistics" in the page bar right of View Stats: the range visualizer's heat map
+    // fills, and the cells of the hero's voluntary hands take the scale's greens.
+    const wxRect window = screenRect(display, main);
+    const int barLeft = pages[2].GetRight() + 5;
+    const std::vector<wxRect> statsPages =
+        findTabs(screenshot(display, wxRect(barLeft, window.y, window.GetRight() - barLeft, 120)), 300);
+    ASSERT_GE(statsPages.size(), 2u) << "the Results/Statistics bar is found";
+    const wxPoint statistics = statsPages[1].GetPosition() + statsPages[1].GetSize() / 2;
+    xdotool({"mousemove", "--sync", std::to_string(statistics.x), std::to_string(statistics.y)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "[HeatMap] Population took") >= 0; }, 30000))
+        << readFile(mainLog()).substr(readFile(mainLog()).size() - 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(picture(display, main, pictures() + "/range-visualizer.png"));
+    const Shot shot = screenshot(display, screenRect(display, main));
+    int green = 0;
+    for (const uint32_t pixel : shot.pixels)
+    {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        // Between (150, 200, 150) and (0, 65, 0): green well above red and blue.
+        green += (g >= 60 && g - r >= 40 && g - b >= 40) ? 1 : 0;
+    }
+    EXPECT_GT(green, 100) << "coloured cells";
     closeBox(display, main);
     EXPECT_EQ(run.wait(60000), 0) << run.output();
 }

@@ -100,7 +100,9 @@ void cbiReportOptions::selectReport(const wxString& name, bool)
     }
     if (wasShown != m_video->IsShown() || !m_bottom.isEmpty())
     {
-        m_sizer->Fit(this);
+        // The item's least size follows its shown panels (its first fit fixed it to the
+        // rows it had then, which squeezed a taller panel into them).
+        m_sizer->SetSizeHints(this);
         Layout();
         resized();
     }
