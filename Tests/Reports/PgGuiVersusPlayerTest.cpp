@@ -306,6 +306,36 @@ TEST_F(PgGuiVersusPlayer, TheActiveOpponentStaysActiveByNameAfterARefreshAndTheS
               "format('{1} Opponents', format_number(str_player_name, 0, true, false))");
 }
 
+TEST_F(PgGuiVersusPlayer, BigBlindClassesTakeTheirLowerBoundAndTheNetIsWonLessWhatWasLost)
+{
+    auto* report = new rptVsPlayerReport(frame, "Cash", wxID_ANY, "Classes");
+    auto* grid = new vnQueryReport(report, wxID_ANY, "Versus Player");
+    report->createQuerySummary(grid);
+    StatManager* stats = StatManager::inst();
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait("Main", error, "PgGuiVersusPlayer", true);
+    ASSERT_TRUE(connection) << utf8(error);
+    // Results of 1 big blind each: a loss of exactly 20, 49, 50, 99, 100 and 150 big
+    // blinds, and one win, as rows of the player table.
+    auto classify = [&](const char* column) {
+        const wxString sql = "SELECT " + stats->expandColumnExpr("Cash Player", column, false, true) +
+                             " FROM (VALUES (-20.0), (-49.0), (-50.0), (-99.0), (-100.0), (-150.0), (30.0)) AS "
+                             "cash_hand_player_statistics(amt_won), (VALUES (1.0)) AS cash_limit(amt_bb)";
+        SmartPointer<ResultSet> rs = connection->execute(connection->fix(sql), error, nullptr);
+        EXPECT_TRUE(rs) << utf8(error) << "\n" << utf8(sql);
+        const int value = rs && rs->next() ? rs->getInt(0) : -1;
+        rs.release();
+        return value;
+    };
+    EXPECT_EQ(classify("_vspl_bb_win_20t50"), 2) << "20 and 49";
+    EXPECT_EQ(classify("_vspl_bb_win_50t100"), 2) << "50 and 99";
+    EXPECT_EQ(classify("_vspl_bb_win_100p"), 2) << "100 and 150";
+    EXPECT_EQ(classify("_vspl_cnt_won"), 6);
+    connection.release();
+    EXPECT_EQ(stats->getStatValue("Cash Player", "_vspl_net_win"), "_vspl_gross_won - (_vspl_gross_lost * -1)");
+}
+
 TEST_F(PgGuiVersusPlayer, TheTournamentFormCountsChipsAndRewritesOnTheTournamentTables)
 {
     auto* report = new rptVsPlayerReport(frame, "Tournament", wxID_ANY, "T");
