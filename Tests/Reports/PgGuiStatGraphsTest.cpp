@@ -2,6 +2,9 @@
 // player-count statistics and their names, the classification statement the rewriting
 // makes (as text on statements of the generator's shape, and the real one run on the test
 // server over imported hands), and the streets of the bet-size graphs.
+#include <array>
+#include <vector>
+
 #include <wx/combobox.h>
 
 #include "Core/Settings/GuiOptions.h"
@@ -60,6 +63,24 @@ counts run(const wxString& sql, wxString& error, bool& ok)
 
 class PgGuiStatGraphs : public ReportsFixture
 {
+};
+
+// The graph with a data store of the test's own in place of a population.
+class FedGraph : public vnQueryGraphStat
+{
+public:
+    using vnQueryGraphStat::vnQueryGraphStat;
+    void feed(const std::vector<std::array<double, 3>>& bars)
+    {
+        data = SmartPointer<vnGraphCtrlData>(new vnGraphCtrlData(3, static_cast<int>(bars.size())));
+        for (int s = 0; s < 3; ++s)
+        {
+            data->setDataPointFormat(s, vnGraphCtrlData::FMT_DOUBLE, true);
+            for (size_t i = 0; i < bars.size(); ++i)
+                data->setDataPoint(s, static_cast<int>(i), wxString::Format("%d-%d%%", 20 * int(i), 20 * int(i) + 2),
+                                   bars[i][s], 0, true);
+        }
+    }
 };
 } // namespace
 
@@ -185,6 +206,24 @@ TEST_F(PgGuiStatGraphs, TheGraphsRealStatementIsRewrittenIntoPlayerCountsThatAdd
     const counts busy = run(vnSqlEditGraphStat(graph->getStatName(), 100, 5).edit(generated), error, ok);
     ASSERT_TRUE(ok) << utf8(error);
     EXPECT_LE(busy.losers + busy.breakevens + busy.winners, total);
+}
+
+TEST_F(PgGuiStatGraphs, EachSegmentOfABarTellsTheBarsPlayersAndTheirShares)
+{
+    auto* graph = new FedGraph(frame, "Cash");
+    graph->statName = "VPIP";
+    graph->init();
+    graph->feed({{10, 5, 5}, {0, 0, 0}});
+    graph->postPopulate();
+    SmartPointer<vnGraphCtrlData> store = graph->getData();
+    ASSERT_TRUE(store);
+    const std::string expected = "0-2%\tTotal Players: 20\nWinning: 25.00%\nBreakeven: 25.00%\nLosing: 50.00%";
+    for (int s = 0; s < 3; ++s)
+    {
+        EXPECT_EQ(utf8(store->getDataPointXaxisLabel(s, 0)), expected) << "the same text for every segment";
+        EXPECT_EQ(store->getDataPointDouble(s, 0), s == 0 ? 10.0 : 5.0) << "each keeps its own value";
+    }
+    EXPECT_EQ(utf8(store->getDataPointXaxisLabel(0, 1)), "20-22%\tTotal Players: 0") << "an empty bar has no shares";
 }
 
 TEST_F(PgGuiStatGraphs, PlayerStatisticOptionsAreSavedUnderTheDoubledGroup)
