@@ -11,6 +11,8 @@
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptGraphPlayerStats.h"
+#include "Gui/Reports/rptGraphPostFlopRanges.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/Reports/wpCashGraphs.h"
@@ -150,6 +152,11 @@ TEST_F(PgGuiGameStatsGraphs, GlobalGameStatisticsHoldsSixReportsBehindAGraphChoi
     EXPECT_EQ(entries, (std::vector<std::string>{"Global Game Statistics 219", "Global Player Statistics 2669",
                                                  "Global Post Flop Ranges 2670"}));
     EXPECT_EQ(page->onDemandReport(page, "Global Game Statistic"), nullptr) << "an unknown name gives no report";
+    // The two player graphs are their own reports; the bet-size ranges never take More Filters.
+    EXPECT_NE(dynamic_cast<rptGraphPlayerStats*>(page->onDemandReport(page, "Global Player Statistics")), nullptr);
+    auto* ranges = dynamic_cast<rptGraphPostFlopRanges*>(page->onDemandReport(page, "Global Post Flop Ranges"));
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_FALSE(ranges->allowMoreFilters());
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->getReportName(), "ReportContainer-RPT-CashGlobalGameStatsGraph");
     EXPECT_FALSE(container->allowPlayerSelection());

@@ -1,6 +1,8 @@
 #include "Gui/Reports/wpCashGraphs.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptGraphPlayerStats.h"
+#include "Gui/Reports/rptGraphPostFlopRanges.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/WindowMain.h"
@@ -99,8 +101,10 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
 {
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
-    // MERGE: if (name == "Global Player Statistics") return createPlayerStats(parent);
-    // MERGE: if (name == "Global Post Flop Ranges") return createPostFlopRanges(parent);
+    if (name == "Global Player Statistics")
+        return createPlayerStats(parent);
+    if (name == "Global Post Flop Ranges")
+        return createPostFlopRanges(parent);
     return nullptr;
 }
 
@@ -124,6 +128,25 @@ rptReportBase* wpCashGraphs::createGlobalGameStats(wxWindow* parent)
     if (cbiReportOptions* options = getReportOptions())
         options->addControlToBottom(container->createOptionsControl(options, "Graph:"), "Global Game Statistics");
     return container;
+}
+
+rptReportBase* wpCashGraphs::createPlayerStats(wxWindow* parent)
+{
+    auto* made = new rptGraphPlayerStats(parent, -1, "Cash");
+    standardReportInit(made);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(made->createOptionsControl(options), "Global Player Statistics");
+    return made;
+}
+
+rptReportBase* wpCashGraphs::createPostFlopRanges(wxWindow* parent)
+{
+    auto* made = new rptGraphPostFlopRanges(parent, -1, "Cash");
+    made->setAllowMoreFilters(false);
+    standardReportInit(made);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(made->createOptionsControl(options), "Global Post Flop Ranges");
+    return made;
 }
 
 void CashGraphsPage::install()

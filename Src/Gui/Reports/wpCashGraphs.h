@@ -97,6 +97,8 @@ public:
     void createReports(wxWindow* parent) override;
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createGlobalGameStats(wxWindow* parent);
+    rptReportBase* createPlayerStats(wxWindow* parent);
+    rptReportBase* createPostFlopRanges(wxWindow* parent);
 };
 
 namespace CashGraphsPage

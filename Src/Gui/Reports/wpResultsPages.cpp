@@ -7,11 +7,13 @@
 
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptCashOverview.h"
-#include "Gui/Reports/rptTourneyOverview.h"
+#include "Gui/Reports/rptHeatMapHoldemHands.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/Reports/rptSummaryDetails.h"
+#include "Gui/Reports/rptTourneyOverview.h"
 #include "Gui/Reports/rptVsPlayerChart.h"
+#include "Gui/Reports/rptVsPlayerReport.h"
 #include "Gui/WindowMain.h"
 
 wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
@@ -22,6 +24,7 @@ wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxStr
 void wpResultsPage::createReports(wxWindow*)
 {
     addReport("Final Hands at Showdown", nullptr, "205");
+    addReport("Hero vs Villain", nullptr, wxString());
     addReport("Currency Exchange Rate", nullptr, wxString());
     addReport("Player Summary", nullptr, wxString());
     addReport("Site Summary", nullptr, wxString());
@@ -31,6 +34,8 @@ rptReportBase* wpResultsPage::onDemandReport(wxWindow* parent, const wxString& n
 {
     if (name == "Final Hands at Showdown")
         return createFinalHands(parent);
+    if (name == "Hero vs Villain")
+        return createVsPlayerReport(parent);
     if (name == "Currency Exchange Rate")
         return createCurrencyExchangeRate(parent);
     if (name == "Player Summary")
@@ -53,6 +58,13 @@ rptReportBase* wpResultsPage::createSiteSummary(wxWindow* parent)
 rptReportBase* wpResultsPage::createFinalHands(wxWindow* parent)
 {
     rptReportBase* made = new rptResultsFinalHands(parent, getFilterSet());
+    standardReportInit(made);
+    return made;
+}
+
+rptReportBase* wpResultsPage::createVsPlayerReport(wxWindow* parent)
+{
+    rptReportBase* made = new rptVsPlayerReport(parent, getFilterSet(), wxID_ANY, wxString());
     standardReportInit(made);
     return made;
 }
@@ -87,6 +99,7 @@ void wpCashResults::createReports(wxWindow*)
     addReport("All-In Equity Adjusted", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
     addReport("Final Hands at Showdown", nullptr, "205");
+    addReport("Hero vs Villain", nullptr, wxString());
     addReport("Money Flow Chart", nullptr, wxString());
     addReport("Currency Exchange Rate", nullptr, wxString());
     addReport("Player Summary", nullptr, wxString());
@@ -216,6 +229,7 @@ void wpStatisticsPage::createReports(wxWindow*)
 {
     addReport("Overview", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
+    addReport("Holdem Hand Range Visualizer", nullptr, "209");
     addReport("Facing Preflop Action", nullptr, "211");
 }
 
@@ -233,9 +247,20 @@ rptReportBase* wpStatisticsPage::onDemandReport(wxWindow* parent, const wxString
     }
     if (name == "Summary")
         return createSummary(parent);
+    if (name == "Holdem Hand Range Visualizer")
+        return createHoldemHandsHeatmap(parent);
     if (name == "Facing Preflop Action")
         return createFacingPreflop(parent);
     return nullptr;
+}
+
+rptReportBase* wpStatisticsPage::createHoldemHandsHeatmap(wxWindow* parent)
+{
+    auto* made = new rptHeatMapHoldemHands(parent, getFilterSet(), wxID_ANY, wxString());
+    standardReportInit(made);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(made->createOptionsControl(options), "Holdem Hand Range Visualizer");
+    return made;
 }
 
 rptReportBase* wpStatisticsPage::createFacingPreflop(wxWindow* parent)

@@ -15,6 +15,7 @@ public:
     rptReportBase* createPlayerSummary(wxWindow* parent);
     rptReportBase* createSiteSummary(wxWindow* parent);
     rptReportBase* createFinalHands(wxWindow* parent);
+    rptReportBase* createVsPlayerReport(wxWindow* parent);
     rptReportBase* createCurrencyExchangeRate(wxWindow* parent);
 
 private:
@@ -54,6 +55,7 @@ public:
     void createReports(wxWindow* parent) override;
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     virtual rptReportBase* createSummary(wxWindow* parent) = 0;
+    rptReportBase* createHoldemHandsHeatmap(wxWindow* parent);
     rptReportBase* createFacingPreflop(wxWindow* parent);
 };
 

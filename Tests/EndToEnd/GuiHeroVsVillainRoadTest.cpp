@@ -1,0 +1,273 @@
+// Hero vs Villain and the range visualizer in the real Velvane4: on a fresh user folder
+// against the test server, the PokerStars no-limit hold'em cash files of a folder are
+// imported from the import page; View Stats opens
+// the cash Results page on "Hero vs Villain". Its summary, exported from its right-click
+// menu into a CSV file, lists exactly the opponents the database gives by SQL; a click on
+// the first opponent fills the hand list below, whose export holds exactly the hands in
+// which one of the two won the pot and the other's result is not zero. The Statistics
+// page's range visualizer then colours the cells of the hero's hands. Pictures are kept.
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <sys/stat.h>
+
+#include <wx/dir.h>
+
+#include "Core/Platform/XOwnDisplay.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Database/PostgresConnection.h"
+#include "Support/GuiFixture.h"
+#include "Support/PgFixture.h"
+#include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
+#include "Support/TestSupport.h"
+
+using namespace ProgramRoad;
+
+namespace
+{
+using TestSupport::csvRows;
+
+using Database = ProgramDatabase;
+
+class GuiHeroVsVillainRoad : public ProgramRoadFixture
+{
+protected:
+    GuiHeroVsVillainRoad() : ProgramRoadFixture("vn_versus") {}
+
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (TestSupport::env("VN_CORPUS_DIR").empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        setUpRoad(m_stars.path() + "/Watched");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Copies of the site's cash files, in a folder of the test's own.
+        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
+        wxArrayString files;
+        // Its no-limit hold'em files: the range visualizer is hold'em only, and the
+        // player the import makes active has to have hold'em hands.
+        wxDir::GetAllFiles(corpus, &files, "NLHE-*.txt", wxDIR_FILES);
+        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
+        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
+        for (const wxString& file : files)
+            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
+        // No automatic import gets in the way of the manual one.
+        Options::setUserDirectory(m_user.path());
+        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
+        // The folder dialog opens on the copies, as when the user chose them before.
+        GuiOptions::directory("ManualImportDirectory", hands());
+        // The cash Results page opens on "Hero vs Villain", as after the user chose it.
+        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Hero vs Villain");
+        // The cash Statistics page opens on the range visualizer.
+        GuiOptions::setString("WP-Cash-Statistics", "ActiveReport", "Holdem Hand Range Visualizer");
+        Options::setUserDirectory(wxString());
+        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+    }
+    wxString hands() const { return m_stars.path() + "/Copies"; }
+
+
+    // What the import told the user, and the errors, for a failure's message.
+    std::string importLog() const
+    {
+        std::string text;
+        for (const std::string& line : logLines(mainLog()))
+            if (line.find("Import") != std::string::npos || line.find("Error") != std::string::npos)
+                text += line + "\n";
+        return text;
+    }
+};
+} // namespace
+
+TEST_F(GuiHeroVsVillainRoad, TheOpponentsAndTheHandsAgainstOneAreThoseOfTheDatabase)
+{
+    OwnDisplay own;
+    Display* display = own.get();
+    ASSERT_NE(display, nullptr);
+
+    ProgramRun run(m_user.path(), m_app);
+    const Window main = awaitMainWindow(display, run, mainLog());
+    ASSERT_NE(main, 0u) << run.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // Import page: "Get Hands From Disk", "Select Directory", the folder confirmed.
+    const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
+    ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
+    xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
+    xdotool({"click", "1"});
+    Window ask = await(display, run.pid(), "Get Hands from Disk");
+    ASSERT_NE(ask, 0u) << run.output();
+    xdotool({"key", "Tab"});
+    xdotool({"key", "space"});
+    Window chooser = await(display, run.pid(), "Choose Directory to Import");
+    ASSERT_NE(chooser, 0u) << run.output();
+    EXPECT_TRUE(picture(display, chooser, pictures() + "/choose-directory.png"));
+    // "Open" at the dialog's lower right takes the folder it shows.
+    const wxRect place = screenRect(display, chooser);
+    xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
+    xdotool({"click", "1"});
+    ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
+    xdotool({"key", "Return"});
+
+    // The import ends: the stored hands stop changing.
+    Database db(utf8(m_database));
+    std::string last;
+    int steady = 0;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
+            steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return steady >= 6;
+        },
+        90000))
+        << importLog() << [&] {
+               std::string titles;
+               for (const auto& [window, title] : shownWindows(display, run.pid()))
+                   titles += "[" + title + "] ";
+               picture(display, main, pictures() + "/import-failed.png");
+               return titles;
+           }();
+    const std::vector<std::string> lines = logLines(mainLog());
+    const int activeLine = lineOf(lines, "Setting active player: ");
+    ASSERT_GE(activeLine, 0) << importLog();
+    static const std::regex activeText("Setting active player: (.*) \\(([0-9]+)\\)$");
+    std::smatch active;
+    ASSERT_TRUE(std::regex_search(lines[activeLine], active, activeText)) << lines[activeLine];
+    const std::string player = active[1];
+    const std::string site = active[2];
+
+    // View Stats: the cash Results page opens on its first report.
+    std::vector<wxRect> pages;
+    ASSERT_TRUE(eventually([&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; },
+                           5000));
+    const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
+    xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(eventually(
+        [&] { return lineOf(logLines(mainLog()), "[Versus Player] Population took") >= 0; },
+        30000))
+        << readFile(mainLog()).substr(readFile(mainLog()).size() - 3000);
+    EXPECT_TRUE(picture(display, main, pictures() + "/hero-vs-villain.png"));
+    // Right click on the first row (under the grid's header, below the page bars), "Export
+    // Report", the file's path typed into the save dialog; the file's rows, and its columns
+    // by title.
+    std::map<std::string, size_t> column;
+    const auto exportGrid = [&](const wxString& file, int rowY) {
+        const wxPoint row(screenRect(display, main).x + screenRect(display, main).width / 2, rowY);
+        xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
+        xdotool({"click", "3"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (int i = 0; i < 3; ++i)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        if (!await(display, run.pid(), "Choose File to Save"))
+            return std::vector<std::vector<std::string>>();
+        xdotool({"key", "ctrl+a"});
+        xdotool({"type", "--delay", "5", utf8(file)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({"key", "Return"});
+        eventually([&] { return !readFile(file).empty(); }, 10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto rows = csvRows(readFile(file));
+        column.clear();
+        for (size_t i = 0; i < rows[0].size(); ++i)
+            column[rows[0][i]] = i;
+        return rows;
+    };
+    const std::string heroId = db.scalar("SELECT id_player FROM player WHERE player_name = '" +
+                                         std::regex_replace(player, std::regex("'"), "''") + "' AND id_site = " + site);
+    ASSERT_FALSE(heroId.empty());
+    // The grid's header holds two lines of title.
+    const int firstRow = pages[2].GetBottom() + 58;
+    const wxString summaryFile = m_stars.path() + "/versus.csv";
+    const auto rows = exportGrid(summaryFile, firstRow);
+    ASSERT_GE(rows.size(), 2u) << readFile(summaryFile);
+    ASSERT_TRUE(column.count("Opponent")) << readFile(summaryFile);
+    std::set<std::string> shown;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].size() == rows[0].size() && !rows[i][column["Opponent"]].empty() &&
+            rows[i][column["Opponent"]].find("Opponents") == std::string::npos)
+            shown.insert(rows[i][column["Opponent"]]);
+    // The opponents: the winners of the hands the hero played and lost, and the other
+    // players of the hands the hero won.
+    std::set<std::string> expected;
+    const std::string names = db.scalar(
+        "SELECT string_agg(name, chr(10) ORDER BY name) FROM (SELECT DISTINCT p.player_name AS name FROM "
+        "cash_hand_summary hs JOIN cash_hand_player_statistics hps ON hps.id_hand = hs.id_hand JOIN player p ON "
+        "p.id_player = hps.id_player WHERE hs.id_winner = " + heroId + " AND hps.id_player <> " + heroId +
+        " UNION SELECT DISTINCT p.player_name FROM cash_hand_summary hs JOIN cash_hand_player_statistics hps ON "
+        "hps.id_hand = hs.id_hand JOIN player p ON p.id_player = hs.id_winner WHERE hs.id_winner > 0 AND "
+        "hs.id_winner <> " + heroId + " AND hps.id_player = " + heroId + ") n");
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name);)
+        expected.insert(name);
+    EXPECT_EQ(shown, expected) << readFile(summaryFile);
+
+    // The first opponent highlighted: the hand list below fills.
+    const std::string opponent = rows[1][column["Opponent"]];
+    const wxRect frame = screenRect(display, main);
+    xdotool({"mousemove", "--sync", std::to_string(frame.x + frame.width / 2), std::to_string(firstRow)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(eventually(
+        [&] { return lineOf(logLines(mainLog()), "[Hands Versus Opponent] Population took") >= 0; }, 30000))
+        << readFile(mainLog()).substr(readFile(mainLog()).size() - 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(picture(display, main, pictures() + "/hands-versus-opponent.png"));
+    const std::string villain = db.scalar("SELECT id_player FROM player WHERE player_name = '" +
+                                          std::regex_replace(opponent, std::regex("'"), "''") + "' AND id_site = " + site);
+    const int hands = std::atoi(
+        db.scalar("SELECT count(DISTINCT hs.id_hand) FROM cash_hand_summary hs JOIN cash_hand_player_statistics hps "
+                  "ON hps.id_hand = hs.id_hand WHERE hps.amt_won <> 0 AND ((hs.id_winner = " + villain +
+                  " AND hps.id_player = " + heroId + ") OR (hs.id_winner = " + heroId + " AND hps.id_player = " +
+                  villain + "))")
+            .c_str());
+    ASSERT_GT(hands, 0) << opponent;
+    // The hand list's rows sit in the lower part of the report, under its own header.
+    const wxString handsFile = m_stars.path() + "/hands-versus.csv";
+    const auto handRows = exportGrid(handsFile, frame.y + frame.height * 3 / 4);
+    ASSERT_GE(handRows.size(), 1u) << readFile(handsFile);
+    int listed = 0;
+    for (size_t i = 1; i < handRows.size(); ++i)
+        listed += handRows[i].size() == handRows[0].size() ? 1 : 0;
+    EXPECT_EQ(listed, hands) << opponent << "\n" << readFile(handsFile);
+
+    // "Statistics" in the page bar right of View Stats: the range visualizer's heat map
+    // fills, and the cells of the hero's voluntary hands take the scale's greens.
+    const wxRect window = screenRect(display, main);
+    const int barLeft = pages[2].GetRight() + 5;
+    const std::vector<wxRect> statsPages =
+        findTabs(screenshot(display, wxRect(barLeft, window.y, window.GetRight() - barLeft, 120)), 300);
+    ASSERT_GE(statsPages.size(), 2u) << "the Results/Statistics bar is found";
+    const wxPoint statistics = statsPages[1].GetPosition() + statsPages[1].GetSize() / 2;
+    xdotool({"mousemove", "--sync", std::to_string(statistics.x), std::to_string(statistics.y)});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "[HeatMap] Population took") >= 0; }, 30000))
+        << readFile(mainLog()).substr(readFile(mainLog()).size() - 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(picture(display, main, pictures() + "/range-visualizer.png"));
+    const Shot shot = screenshot(display, screenRect(display, main));
+    int green = 0;
+    for (const uint32_t pixel : shot.pixels)
+    {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        // Between (150, 200, 150) and (0, 65, 0): green well above red and blue.
+        green += (g >= 60 && g - r >= 40 && g - b >= 40) ? 1 : 0;
+    }
+    EXPECT_GT(green, 100) << "coloured cells";
+    closeBox(display, main);
+    EXPECT_EQ(run.wait(60000), 0) << run.output();
+}
