@@ -11,6 +11,7 @@
 #include "Gui/Notes/wdNotes.h"
 #include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/wpCashLeaksLuck.h"
+#include "Gui/Reports/wpReportEditor.h"
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     ResultsPages::install();
     // And the Gapscope page of cash games.
     LeaksLuckPage::install();
+    // And the report editor ("My Reports") with the grids' "Configure Report" dialog.
+    ReportEditor::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.
