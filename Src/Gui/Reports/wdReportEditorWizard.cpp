@@ -105,13 +105,14 @@ void wdReportEditorWizard::createInfoPage(const wxString& name)
     for (int i = 0; i < 3; ++i)
     {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, m_infoPage, wxString());
-        m_types[i] = new wxRadioButton(box->GetStaticBox(), wxID_ANY, kTypeLabels[i], wxDefaultPosition,
+        // The three buttons share one parent, so that they form one group.
+        m_types[i] = new wxRadioButton(m_infoPage, wxID_ANY, kTypeLabels[i], wxDefaultPosition,
                                        wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         wxFont bold = m_types[i]->GetFont();
         bold.SetWeight(wxFONTWEIGHT_BOLD);
         m_types[i]->SetFont(bold);
         box->Add(m_types[i], 0, wxALL, 3);
-        auto* text = new wxStaticText(box->GetStaticBox(), wxID_ANY, kTypeTexts[i]);
+        auto* text = new wxStaticText(m_infoPage, wxID_ANY, kTypeTexts[i]);
         text->Wrap(480);
         box->Add(text, 0, wxEXPAND | wxALL, 3);
         sizer->Add(box, 0, wxEXPAND | wxALL, 3);
@@ -215,7 +216,6 @@ void wdReportEditorWizard::update()
         if (!word.empty())
             text = wxArg(text, word);
         m_description->SetLabel(text);
-        m_description->Wrap(300);
     }
     if (chosen >= 0 && kGroupings[chosen].streets != 0)
     {

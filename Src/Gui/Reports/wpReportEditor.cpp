@@ -149,11 +149,7 @@ void wpReportEditor::newReport()
     wizard->Destroy();
 }
 
-namespace
-{
-// The statistics and sort direction of a new report; an empty list for a grouping that
-// has no defaults.
-void defaultStats(const wxString& type, const wxString& groupBy, bool cash, bool common, Array<wxString>& stats,
+void wpReportEditor::defaultStats(const wxString& type, const wxString& groupBy, bool cash, bool common, Array<wxString>& stats,
                   wxString& direction)
 {
     direction = "asc";
@@ -229,7 +225,6 @@ void defaultStats(const wxString& type, const wxString& groupBy, bool cash, bool
         stats.add("Hands");
     }
 }
-} // namespace
 
 void wpReportEditor::applyWizard(const wdReportEditorWizard& wizard)
 {

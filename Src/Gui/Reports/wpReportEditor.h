@@ -35,6 +35,10 @@ public:
 
     // "New Report {1}" with the first number free in the section being edited.
     wxString proposeName() const;
+    // The statistics and sort direction of a new report of that type and grouping; none
+    // for a grouping that has no defaults.
+    static void defaultStats(const wxString& type, const wxString& groupBy, bool cash, bool common,
+                             Array<wxString>& stats, wxString& direction);
     // Fills the settings item with the defaults of a new report of the wizard's choice.
     void applyWizard(const wdReportEditorWizard& wizard);
 
