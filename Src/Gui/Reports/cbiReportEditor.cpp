@@ -268,8 +268,8 @@ void cbiReportSettings::setStats(const Array<wxString>& stats)
     m_using->clear();
     for (int i = 0; i < stats.getCount(); ++i)
     {
-        const int row = m_using->addRow(m_nextRowId++);
-        setRow(row, stats[i], reportSection);
+        m_using->addRow(m_nextRowId++);
+        setRow(i, stats[i], reportSection);
     }
     m_using->Refresh();
 }
@@ -293,7 +293,8 @@ void cbiReportSettings::edited()
 
 void cbiReportSettings::availStatSelected(vnStatList*, const wxString& section, const wxString& name)
 {
-    const int row = m_using->addRow(m_nextRowId++);
+    m_using->addRow(m_nextRowId++);
+    const int row = m_using->getRowCount() - 1;
     setRow(row, name, section);
     m_using->setActiveRow(row, true, false, true);
     edited();
