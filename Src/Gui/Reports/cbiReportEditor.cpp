@@ -309,6 +309,8 @@ void cbiReportSettings::removeStatAt(int row)
     const int left = m_using->getRowCount();
     if (left > 0)
         m_using->setActiveRow(row < left ? row : left - 1, true, false, true);
+    else
+        m_using->clear();
     edited();
 }
 
