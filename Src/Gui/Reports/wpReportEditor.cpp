@@ -2,6 +2,7 @@
 
 #include <wx/settings.h>
 
+#include "Core/Log.h"
 #include "Core/StringFunctions.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnButtonBar.h"
@@ -77,6 +78,7 @@ bool wpReportEditor::loadReport(const wxString& section, const wxString& name, b
         if (section == m_section && name == m_name)
             return false;
     }
+    logMessage("wpReportEditor", "Opening report: " + section + "/" + name);
     m_section = section;
     m_name = name;
     m_settings->enable(true);
