@@ -3,6 +3,9 @@
 // conversion of report files, the address of the downloadable reports, and the import
 // of a report whose expression filter the database does not accept.
 #include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "Gui/Controls/vnHyperlinkCtrl.h"
 
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnStatList.h"
@@ -79,6 +82,15 @@ TEST_F(PgGuiReportEditorItems, WithNoReportOpenOnlyImportDownloadAndTheVideoStay
     auto* tourney = makeEditor("Tournament");
     tourney->getSettings()->enable(true);
     EXPECT_EQ(menuLabels(tourney->getSettings()->createDiskMenu())[3], "Convert to Cash");
+
+    // The "Filters" link is blue while simple filters are set.
+    vnHyperlinkCtrl* link = settings->getFiltersLink();
+    settings->filterSimple = "BEG\t";
+    page->reportChanged();
+    EXPECT_EQ(link->GetNormalColour(), wxColour(0, 0, 255));
+    settings->filterSimple.clear();
+    page->reportChanged();
+    EXPECT_EQ(link->GetNormalColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 
     // The downloadable reports open in the desktop's browser at the maker's page.
     wxString opened;
@@ -178,6 +190,24 @@ TEST_F(PgGuiReportEditorItems, ExportStoresTheEditsFirstAndTheFileImportsBackEqu
     EXPECT_EQ(selected(page->getReportList()), utf8(copy) + " (Player)");
     EXPECT_EQ(fileRequests.back().wildcard,
               "VN4 Report Files (*.vn4rpt)|*.vn4rpt|VN3 Report Files (*.vn3rpt)|*.vn3rpt|All Files (*.*)|*.*");
+
+    // An import that the page does not open (the save prompt cancelled) stays stored,
+    // and the definition on screen is not saved over it.
+    settings->availStatSelected(settings->getStatList(), "Cash Player", "PFR");
+    const wxString open = page->getEditedName();
+    const std::vector<std::string> openStats = strings(stats->getReportStats("Cash Player", open, true, false));
+    const int reportsBefore = stats->getReports("Cash Player").getCount();
+    files = {file};
+    asked.clear();
+    answers = {wxCANCEL};
+    run(settings, &cbiReportSettings::menuImport);
+    EXPECT_EQ(captions(), "Save Changes?;");
+    EXPECT_EQ(page->getEditedName(), open);
+    EXPECT_EQ(stats->getReports("Cash Player").getCount(), reportsBefore + 1) << "the import is stored";
+    EXPECT_EQ(strings(stats->getReportStats("Cash Player", open, true, false)), openStats);
+    EXPECT_TRUE(settings->changedFlag);
+    EXPECT_EQ(selected(page->getReportList()), utf8(open) + " (Player)");
+    settings->changedFlag = false;
 
     // Removed, it comes back under its own name.
     stats->remReport("Cash Player", "Round Trip");
