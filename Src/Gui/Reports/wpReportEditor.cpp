@@ -121,8 +121,8 @@ void wpReportEditor::removeReport(const wxString& section, const wxString& name)
     m_settings->changedFlag = false;
     m_settings->Refresh();
     m_report->newReport(wxString(), m_settings);
+    // The deleted report leaves the list; nothing is selected.
     m_list->reloadList(wxString(), wxString(), true);
-    reportChanged();
 }
 
 wxString wpReportEditor::proposeName() const
