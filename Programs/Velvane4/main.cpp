@@ -13,6 +13,7 @@
 #include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/wpCashGraphs.h"
 #include "Gui/Reports/wpCashLeaksLuck.h"
+#include "Gui/Reports/wpReportEditor.h"
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     LeaksLuckPage::install();
     // And the Graphs page of cash games.
     CashGraphsPage::install();
+    // And the report editor ("My Reports") with the grids' "Configure Report" dialog.
+    ReportEditor::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.

@@ -165,7 +165,8 @@ TEST_F(GuiResultsReportRoad, ImportedHandsShowInThePlayerSummaryItsExportAndTheS
         xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
         xdotool({"click", "3"});
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        for (int i = 0; i < 3; ++i)
+        // Refresh, Change Active Player, Configure Report, Export Report.
+        for (int i = 0; i < 4; ++i)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         if (!await(display, run.pid(), "Choose File to Save"))

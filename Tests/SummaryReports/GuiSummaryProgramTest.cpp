@@ -156,7 +156,8 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
     xdotool({"click", "3"});
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    for (int i = 0; i < 3; ++i)
+    // Refresh, Change Active Player, Configure Report, Export Report.
+    for (int i = 0; i < 4; ++i)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_NE(await(display, run.pid(), "Choose File to Save"), 0u);
@@ -182,7 +183,7 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     EXPECT_EQ(std::to_string(total), mine) << readFile(file);
 
     // The stake's two hands highlighted in the hand list (a click, then a control-click),
-    // "Export Original Hand Histories" from its menu (after the grid's own three items):
+    // "Export Original Hand Histories" from its menu:
     // the file holds their stored texts, each followed by two line feeds.
     const int firstHand = pages[2].GetBottom() + 317;
     const int secondHand = pages[2].GetBottom() + 336;
@@ -198,7 +199,9 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     xdotool({"click", "3"});
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(picture(display, main, pictures() + "/hand-list-menu.png"));
-    for (int i = 0; i < 4; ++i)
+    // After the grid's four: View Hand Details, Replay Hands, Replay All Hands in Report,
+    // Export Original Hand Histories.
+    for (int i = 0; i < 8; ++i)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     const wxString histories = m_stars.path() + "/two-hands.txt";

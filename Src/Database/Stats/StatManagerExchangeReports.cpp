@@ -231,6 +231,17 @@ bool StatManager::importReport(wxInputStream& input, wxString& error, wxString& 
                 return false;
             }
 
+    // The expression filters run inside every query of the report: each must be one
+    // condition that the active database accepts for the report's section (checked in a
+    // read-only transaction that is rolled back).
+    for (const st_report& record : source.m_reports)
+        for (const wxString& filter : record.m_filters)
+            if (!validFilter(target, filter))
+            {
+                error = "The filter \"" + filter + "\" of the report " + record.m_name + " is not a valid filter.";
+                return false;
+            }
+
     Array<st_variable> variables;
     for (st_variable variable : source.m_variables)
     {
