@@ -166,12 +166,14 @@ TEST_F(GuiHeroVsVillainRoad, TheOpponentsAndTheHandsAgainstOneAreThoseOfTheDatab
     // Report", the file's path typed into the save dialog; the file's rows, and its columns
     // by title.
     std::map<std::string, size_t> column;
-    const auto exportGrid = [&](const wxString& file, int rowY) {
+    // `entry`: the place of "Export Report" in the grid's menu (after Refresh, Change Active
+    // Player and, where the grid offers it, Configure Report).
+    const auto exportGrid = [&](const wxString& file, int rowY, int entry) {
         const wxPoint row(screenRect(display, main).x + screenRect(display, main).width / 2, rowY);
         xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
         xdotool({"click", "3"});
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < entry; ++i)
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         if (!await(display, run.pid(), "Choose File to Save"))
@@ -194,7 +196,7 @@ TEST_F(GuiHeroVsVillainRoad, TheOpponentsAndTheHandsAgainstOneAreThoseOfTheDatab
     // The grid's header holds two lines of title.
     const int firstRow = pages[2].GetBottom() + 58;
     const wxString summaryFile = m_stars.path() + "/versus.csv";
-    const auto rows = exportGrid(summaryFile, firstRow);
+    const auto rows = exportGrid(summaryFile, firstRow, 3);
     ASSERT_GE(rows.size(), 2u) << readFile(summaryFile);
     ASSERT_TRUE(column.count("Opponent")) << readFile(summaryFile);
     std::set<std::string> shown;
@@ -238,7 +240,7 @@ TEST_F(GuiHeroVsVillainRoad, TheOpponentsAndTheHandsAgainstOneAreThoseOfTheDatab
     ASSERT_GT(hands, 0) << opponent;
     // The hand list's rows sit in the lower part of the report, under its own header.
     const wxString handsFile = m_stars.path() + "/hands-versus.csv";
-    const auto handRows = exportGrid(handsFile, frame.y + frame.height * 3 / 4);
+    const auto handRows = exportGrid(handsFile, frame.y + frame.height * 3 / 4, 4);
     ASSERT_GE(handRows.size(), 1u) << readFile(handsFile);
     int listed = 0;
     for (size_t i = 1; i < handRows.size(); ++i)

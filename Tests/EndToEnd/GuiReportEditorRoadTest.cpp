@@ -228,7 +228,7 @@ TEST_F(GuiReportEditorRoad, ANewStakeReportPreviewsTheDatabaseIsSavedAndTheGrids
         // "New Report": a player report (the wizard's first page as it opens), grouped by
         // "Stake" on the second, with the common statistics.
         const int before = static_cast<int>(logLines(mainLog()).size());
-        click(wxPoint(frame.x + 136, frame.y + 288));
+        click(wxPoint(frame.x + 136, frame.y + 248));
         Window wizard = await(display, run.pid(), "Report Wizard");
         ASSERT_NE(wizard, 0u) << run.output();
         EXPECT_TRUE(picture(display, wizard, pictures() + "/wizard-info.png"));
@@ -253,11 +253,11 @@ TEST_F(GuiReportEditorRoad, ANewStakeReportPreviewsTheDatabaseIsSavedAndTheGrids
         EXPECT_EQ(sumOf(rows, "Hands"), hands);
 
         // "Save Report" under a name of the user's own.
-        click(wxPoint(frame.x + 160, frame.y + 358));
+        click(wxPoint(frame.x + 160, frame.y + 318));
         xdotool({"key", "ctrl+a"});
         xdotool({"type", "--delay", "5", utf8(reportName)});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        click(wxPoint(frame.x + 206, frame.y + 387));
+        click(wxPoint(frame.x + 206, frame.y + 347));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         EXPECT_TRUE(picture(display, main, pictures() + "/saved.png"));
 
@@ -313,9 +313,9 @@ TEST_F(GuiReportEditorRoad, ANewStakeReportPreviewsTheDatabaseIsSavedAndTheGrids
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_TRUE(picture(display, main, pictures() + "/restarted.png"));
     // The list, and its one entry in the list's drop-down.
-    click(wxPoint(frame.x + 136, frame.y + 245));
+    click(wxPoint(frame.x + 136, frame.y + 204));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    click(wxPoint(frame.x + 127, frame.y + 275));
+    click(wxPoint(frame.x + 127, frame.y + 234));
     const bool reopened = eventually(
         [&] { return lineWith("Opening report: Cash Player/" + utf8(reportName), "", before) >= 0; }, 10000);
     EXPECT_TRUE(picture(display, main, pictures() + "/reopened.png"));

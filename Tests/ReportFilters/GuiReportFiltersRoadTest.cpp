@@ -142,7 +142,8 @@ TEST_F(GuiReportFiltersRoad, ADayChosenInTheCashBarShowsInThePlayerSummaryAndSur
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     if (!TestSupport::env("VN_TEST_SHOTS").empty())
         picture(display, main, wxString::FromUTF8(TestSupport::env("VN_TEST_SHOTS")) + "/menu.png");
-    for (int i = 0; i < 3; ++i)
+    // Refresh, Change Active Player, Configure Report, Export Report.
+    for (int i = 0; i < 4; ++i)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     ASSERT_NE(await(display, run.pid(), "Choose File to Save"), 0u) << tail();
