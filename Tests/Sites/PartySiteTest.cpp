@@ -13,6 +13,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/init.h>
 #include <wx/utils.h>
 
 #include "Core/DirectoryMonitor.h"
@@ -37,6 +38,7 @@
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 #include "Support/TitledWindowsKit.h"
+#include "Support/TitledWindowsProcess.h"
 
 namespace
 {
@@ -715,5 +717,68 @@ TEST_F(PartySite, FastFoldHandsAreFoundByTheirWindowAlone)
     party()->locateTableWindow(hand, windows, found, tables);
     EXPECT_EQ(found.getCount(), 0);
     EXPECT_EQ(tables.getCount(), 0);
+}
+
+// ---- Titled windows on the test display ------------------------------------------------
+
+// The client's table windows as real X11 windows of a helper process: the windows the
+// system lists are the ones the table search is given.
+class GuiPartyWindows : public PartySite
+{
+protected:
+    wxInitializer m_toolkit;
+};
+
+TEST_F(GuiPartyWindows, TablesFoundAmongTheListedWindows)
+{
+    TestSupport::TitledWindowsProcess client({"=808x585=partypoker|Aludra - $0.05/$0.10 NL Hold'em",
+                                              "=808x585=partypoker|Aludra 2 - $0.05/$0.10 NL Hold'em",
+                                              "=808x585=partypoker|$5 Turbo: 1/2 (123) Table #4 - Level 1",
+                                              "=808x585=partypoker|(Play Money) Berlin (6 max) - 1/2",
+                                              "=808x585=partypoker|Somewhere Aludra - x"});
+    ASSERT_TRUE(client.ready());
+    const Array<WindowManager::window_detail> listed = TestSupport::listedWindows(client.ids());
+    ASSERT_EQ(listed.getCount(), 5) << "every table window is listed";
+    HandHistoryDatabase::hand_info play = tableHand("Berlin", "$1/$2 NL 6 max");
+    play.currency = "PLY";
+    struct Row
+    {
+        const char* what;
+        HandHistoryDatabase::hand_info hand;
+        int window;
+        const char* layout;
+    };
+    const Row rows[] = {
+        {"cash table", tableHand("Aludra", "$0.10 NL"), 0, "PartyGaming - 9 max - Cash"},
+        {"tournament table", tableHand("$5 Turbo: 1/2 (123) Table #4", "NL", "123"), 2,
+         "PartyGaming - 10 max - Tournament"},
+        {"play money, six seats", play, 3, "PartyGaming - 6 max - Cash"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+        Array<WindowManager::window_detail> found;
+        Array<TableManager::table_detail> tables;
+        party()->locateTableWindow(row.hand, windows, found, tables);
+        ASSERT_EQ(found.getCount(), 1) << ::testing::PrintToString(TestSupport::titlesOf(found));
+        EXPECT_EQ(found[0].window_number, client.ids()[static_cast<size_t>(row.window)]);
+        ASSERT_EQ(tables.getCount(), 1);
+        EXPECT_EQ(tables[0].layout_names[0], row.layout);
+        EXPECT_EQ(tables[0].window_title, found[0].window_title);
+    }
+
+    // A fast-fold hand names its window: found by number even after the client retitled it.
+    ASSERT_TRUE(client.retitle(1, "fastforward Blitz - $0.05/$0.10"));
+    HandHistoryDatabase::hand_info fast = tableHand("fastforward Blitz", "$0.10 NL", "", 6);
+    fast.table_handle = client.ids()[1];
+    Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+    Array<WindowManager::window_detail> found;
+    Array<TableManager::table_detail> tables;
+    party()->locateTableWindow(fast, windows, found, tables);
+    ASSERT_EQ(found.getCount(), 1);
+    EXPECT_EQ(found[0].window_number, client.ids()[1]);
+    ASSERT_EQ(tables.getCount(), 1);
+    EXPECT_TRUE(tables[0].fast_fold_table);
 }
 }
