@@ -1,22 +1,52 @@
 #include "Sites/Common/TitleMatchLocator.h"
 
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace TitleMatchLocator
 {
+namespace
+{
+bool removed(wchar_t c, const std::wstring& alsoRemove)
+{
+    if (c == L'\r' || c == L'\n' || c == L'\t')
+        return true;
+    // A handful of characters: a plain loop beats a library search per character.
+    for (const wchar_t r : alsoRemove)
+        if (c == r)
+            return true;
+    return false;
+}
+
+std::wstring cleaned(const std::wstring& title, const std::wstring& alsoRemove)
+{
+    std::wstring out;
+    out.reserve(title.size());
+    for (const wchar_t c : title)
+        if (!removed(c, alsoRemove))
+            out += c;
+    return out;
+}
+
+bool matchesWide(const std::wstring& title, const std::wstring& search)
+{
+    const size_t n = search.size();
+    if (title.size() < n || title.compare(0, n, search) != 0)
+        return false;
+    if (title.size() == n)
+        return true;
+    if (title.size() < n + 2 || title[n] != L' ')
+        return false;
+    if (title[n + 1] == L'(')
+        return true;
+    return title[n + 1] == L'-' && title.size() >= n + 3 && title[n + 2] == L' ';
+}
+}
+
 wxString clean(const wxString& title, const wxString& alsoRemove)
 {
-    wxString out;
-    out.reserve(title.length());
-    for (const wxUniChar c : title)
-    {
-        if (c == '\r' || c == '\n' || c == '\t')
-            continue;
-        if (!alsoRemove.empty() && alsoRemove.Find(c) != wxNOT_FOUND)
-            continue;
-        out += c;
-    }
-    return out;
+    return wxString(cleaned(title.ToStdWstring(), alsoRemove.ToStdWstring()));
 }
 
 Array<wxString> unique(const Array<wxString>& texts)
@@ -31,20 +61,7 @@ Array<wxString> unique(const Array<wxString>& texts)
 
 bool matches(const wxString& cleanedTitle, const wxString& search)
 {
-    const size_t n = search.length();
-    if (cleanedTitle.length() < n || cleanedTitle.compare(0, n, search) != 0)
-        return false;
-    if (cleanedTitle.length() == n)
-        return true;
-    if (cleanedTitle.length() < n + 2)
-        return false;
-    const wxUniChar a = cleanedTitle[n];
-    const wxUniChar b = cleanedTitle[n + 1];
-    if (a != ' ')
-        return false;
-    if (b == '(')
-        return true;
-    return b == '-' && cleanedTitle.length() >= n + 3 && cleanedTitle[n + 2] == ' ';
+    return matchesWide(cleanedTitle.ToStdWstring(), search.ToStdWstring());
 }
 
 TableManager::table_detail describe(const HandHistoryDatabase::hand_info& hand, const Layout& layout,
@@ -68,12 +85,17 @@ TableManager::table_detail describe(const HandHistoryDatabase::hand_info& hand, 
 int findWindows(const Array<WindowManager::window_detail>& windows, const Array<wxString>& searches,
                 const wxString& alsoRemove, Array<WindowManager::window_detail>& found)
 {
+    std::vector<std::wstring> wide;
+    wide.reserve(static_cast<size_t>(searches.getCount()));
+    for (const wxString& search : searches)
+        wide.push_back(search.ToStdWstring());
+    const std::wstring remove = alsoRemove.ToStdWstring();
     int added = 0;
     for (const WindowManager::window_detail& window : windows)
     {
-        const wxString title = clean(window.window_title, alsoRemove);
-        for (const wxString& search : searches)
-            if (matches(title, search))
+        const std::wstring title = cleaned(window.window_title.ToStdWstring(), remove);
+        for (const std::wstring& search : wide)
+            if (matchesWide(title, search))
             {
                 found.add(window);
                 ++added;
