@@ -356,7 +356,7 @@ void PartyHandHistory::endOfBlock()
         forceRetry(true);
         return;
     }
-    if (hasAnonymousPlayers() && hasNonAnonymousNonHeroPlayers())
+    if (hasUnresolvedAnonymousPlayers() && hasNonAnonymousNonHeroPlayers())
     {
         onError("Invalid/unresolved anonymous players");
         return;
@@ -403,6 +403,7 @@ void PartyHandHistory::processHandHistoryLineInfo(const wxString& line)
     riverCount = 0;
     bigBlindSeat = smallBlindSeat = -1;
     noBigBlind = noSmallBlind = false;
+    seatedAgain = 0;
     if (handNumber == previousHandNumber)
     {
         firstPass = false;
@@ -1069,7 +1070,7 @@ void PartyHandHistory::processTableInfo(wxString& line)
             onTnySumPrizePool(amountValue(prize));
         }
     }
-    else if (has(line, "20BB Min"))
+    else if (has(line, "20BB Min") && buyinAmount > 0.001)
         limitText = withoutZeroCents(currencyMark + wxString::Format("%.2f NL", buyinAmount * 0.025));
     line.Replace("( Real Money )", "(Real Money)");
     wxString name;

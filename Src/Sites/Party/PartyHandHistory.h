@@ -200,6 +200,7 @@ protected:
     void postBB(const wxString& name, double amount);
     void setAnon();
     bool hasAnonymousPlayers() const;
+    bool hasUnresolvedAnonymousPlayers() const;
     bool hasNonAnonymousNonHeroPlayers() const;
     bool inferBlinds();
     void countAction(int slot, double amount);
@@ -281,6 +282,8 @@ protected:
     std::map<wxString, int> seatByName;
     wxString questionMarkSymbol;
     bool rejoinGuard = false;
+    // The seat given to a player of seatByName on this reading (0: none).
+    int seatedAgain = 0;
 
     // Held text and its modes.
     bool zeroStakesPending = false;

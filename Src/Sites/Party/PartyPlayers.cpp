@@ -87,6 +87,15 @@ bool PartyHandHistory::hasAnonymousPlayers() const
     return false;
 }
 
+bool PartyHandHistory::hasUnresolvedAnonymousPlayers() const
+{
+    // A stand-in name that acted under that very name is the player's own name.
+    for (const PlayerInfo& player : players)
+        if (starts(player.name, "Player") && player.name.length() == 7 && player.actionCount == 0)
+            return true;
+    return false;
+}
+
 bool PartyHandHistory::hasNonAnonymousNonHeroPlayers() const
 {
     for (const PlayerInfo& player : players)
@@ -172,10 +181,14 @@ bool PartyHandHistory::processSeatLine(wxString line)
     }
     if (!firstPass)
     {
-        for (const PlayerInfo& player : players)
+        for (int i = 0; i < players.getCount(); ++i)
         {
+            const PlayerInfo& player = players[i];
             if (!player.seatLine.empty() && player.seatLine.Left(8) == line.Left(8))
             {
+                // A seat given again by the seat table was read already with its own line.
+                if (seatedAgain == i + 1 && line != player.seatLine)
+                    return true;
                 line = player.seatLine;
                 break;
             }
@@ -317,7 +330,8 @@ bool PartyHandHistory::processPost(wxString line)
         if (!rejoinGuard)
         {
             rejoinGuard = true;
-            if (candidate < 0 && !starts(name, "Player"))
+            // A numbered name without a seat is a player of its own, not a stand-in for one.
+            if (candidate < 0 && (!starts(name, "Player") || isNumberedAnonymous(name)))
             {
                 if (processPlayers(wxString::Format("%s has joined the table.", name)))
                     processPost(line);
@@ -538,6 +552,9 @@ bool PartyHandHistory::processPlayers(wxString line)
                 if (!target.allIn)
                     amount += 30 * bigBlind;
                 target.seatLine = wxString::Format("Seat %d: %s ( %.2f )", seat, name, amount);
+                // The seat is the player's now: the seat line read below finds him there.
+                target.name = name;
+                seatedAgain = seat;
                 processSeatLine(target.seatLine);
                 break;
             }
@@ -741,7 +758,7 @@ bool PartyHandHistory::parseAction(const wxString& line, wxString& name, e_actio
             if (k >= 0)
             {
                 lastActorSeat = k + 1;
-                if (starts(players[k].name, "Player"))
+                if (starts(players[k].name, "Player") && !isNumberedAnonymous(who))
                     players[k].name = who;
             }
         }
@@ -781,7 +798,10 @@ bool PartyHandHistory::parseAction(const wxString& line, wxString& name, e_actio
                     {
                         if (has(line, word))
                         {
-                            players[k].name = before(line, word);
+                            // Another stand-in name tells nothing about who sits there.
+                            const wxString written = before(line, word);
+                            if (!isNumberedAnonymous(written))
+                                players[k].name = written;
                             break;
                         }
                     }
