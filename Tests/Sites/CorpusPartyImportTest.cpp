@@ -32,7 +32,24 @@ INSTANTIATE_TEST_SUITE_P(
                                PartyHandHistory::SITE_ID,
                                kPartyFolders,
                                {"***** Hand History for Game", "***** Hand History For Game"},
-                               {{"/Stud/", "Unrecognized game type: "}},
+                               {{"/Stud/", "Unrecognized game type: "},
+                                {"Short-Deck-", "Unrecognized game type: "},
+                                // Another program's conversion, naming the game "Holdem".
+                                {"PokerBros", "Unrecognized game type: "},
+                                // A game the hand record builder does not keep.
+                                {"NLDHE-", "3 card Hold'em is not supported."},
+                                // The text's own sums differ by a few chips from its pot line.
+                                {"NLHE-MTT-USD-100-9-202104.anon", "Invalid pot size/winnings"},
+                                {"NLHE-MTT-USD-50-5-202104.anon", "Invalid pot size/winnings"},
+                                {"NLHE-MTT-USD-50-5-202104.bad.math", "Invalid pot size/winnings"},
+                                // The button posts both blinds without a post line.
+                                {"silent.post.both", "Error. Player information is incomplete."},
+                                // Seats cut short in the seat lines beside numbered stand-in names.
+                                {"partial.player.names", "Invalid/unresolved anonymous players"},
+                                // A named player acts between stand-in seats the text never resolves.
+                                {"tourno.missing", "Action by undeclared player: "},
+                                // A converted hand whose header names neither stakes nor a tournament.
+                                {"unknownBuyin-201812.converted", "Invalid limit/blind information in hand"}},
                                {{"club.wpt.format", "NUL bytes stand before the hand's header line"}}}),
     SiteCorpus::testName);
 
@@ -55,5 +72,5 @@ TEST(CorpusPartyCount, HeaderLinesOfEveryFileAreCounted)
         EXPECT_GE(hands, 1) << file;
         total += hands;
     }
-    EXPECT_EQ(total, 83);
+    EXPECT_EQ(total, 85);
 }

@@ -401,7 +401,6 @@ void PartyHandHistory::processHandHistoryLineInfo(const wxString& line)
     if (onRetry() == 0)
         unseenSeatPlayers = false;
     riverCount = 0;
-    bigBlindSeat = smallBlindSeat = -1;
     noBigBlind = noSmallBlind = false;
     seatedAgain = 0;
     if (handNumber == previousHandNumber)
@@ -556,6 +555,7 @@ void PartyHandHistory::processGameInfo(wxString& line)
     if (starts(line, "***** Hand History"))
     {
         processHandHistoryLineInfo(line);
+        awaitingHeader = true;
         line.clear();
         lastPreflopActor.clear();
         return;
@@ -567,6 +567,7 @@ void PartyHandHistory::processGameInfo(wxString& line)
     const bool gameHeader = !tableHeader && (has(line, "Hold'em") || has(line, "Omaha"));
     if (tableHeader || gameHeader)
     {
+        awaitingHeader = false;
         if (handNumber.empty())
         {
             const size_t at = previousLine.find("***** Hand History");
@@ -586,8 +587,16 @@ void PartyHandHistory::processGameInfo(wxString& line)
             processGameLine(line);
         return;
     }
-    if (has(lower, " stud ") || has(lower, " sevenstud"))
+    // A game line of a game this parser does not read, right after its hand's number: the
+    // hand is turned down by name rather than left out without a word.
+    const bool headerOfHand = !handNumber.empty() && awaitingHeader;
+    awaitingHeader = false;
+    if (has(lower, " stud ") || has(lower, " sevenstud") ||
+        (headerOfHand && !has(line, "the table") && !has(line, ": ") && !has(line, " to re-buy in ") &&
+         has(line, " - ")))
     {
+        if (!handNumber.empty())
+            onHandBegin(handNumber, wxDateTime(), PARTY_HAND_FLAGS);
         onWarning("Unrecognized game type: " + line, false);
         handNumber.clear();
         section = sectionGameInfo;
@@ -689,6 +698,14 @@ void PartyHandHistory::processGameLine(wxString& line)
 {
     amountOpen = "[";
     amountClose = "]";
+    if (!has(line, " - "))
+    {
+        // The game name glued to the weekday ("Omaha Hi-Saturday,") as "Hold'em-" is.
+        static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        for (const char* day : days)
+            if (!has(line, " - "))
+                line.Replace(wxString("i-") + day, wxString("i - ") + day, false);
+    }
     const bool tournament = has(line, "Trny:") || has(line, "Buy-in");
     gameName = has(line, "Omaha") ? "Omaha Hi" : "Holdem";
     gameKind = tournament ? "Tournament" : "Cash";
@@ -796,7 +813,10 @@ bool PartyHandHistory::processGameInfoCashStakes(wxString& line)
         section = sectionGameInfo;
     }
     else
+    {
+        onHandBegin(handNumber, handTime, PARTY_HAND_FLAGS);
         onError("Invalid limit/blind information in hand");
+    }
     return false;
 }
 

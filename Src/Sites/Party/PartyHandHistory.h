@@ -236,6 +236,8 @@ protected:
     wxString previousLine;
     bool fromMailFile = false;
     bool firstPass = false;
+    // The hand-number line was the last line read: the next one is the hand's header.
+    bool awaitingHeader = false;
 
     // Hand identity, game and limits.
     wxString handNumber;

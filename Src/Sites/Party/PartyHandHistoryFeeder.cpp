@@ -181,6 +181,8 @@ void PartyHandHistoryFeeder::fixMacLine(wxString& line)
         splitAfter("this table", 0, false);
     else if (line.Contains("does not show"))
         splitAfter("show cards.", 0, false);
+    else if (line.Contains("is sitting out") && !line.EndsWith("is sitting out"))
+        splitAfter("is sitting out", 0, true);
     else if (line.Contains("from the side pot") || line.Contains("from the main pot"))
     {
         const size_t with = line.find("with");

@@ -265,7 +265,16 @@ bool PartyHandHistory::processSeatLine(wxString line)
         }
     }
     if (!tableLineLayout && !playerInHand(name))
+    {
+        // Not in the hand on this reading: the seat is free.
+        if (!firstPass && seat >= 1 && seat <= players.getCount() && players[seat - 1].name == name &&
+            players[seat - 1].actionCount == 0)
+        {
+            players[seat - 1].name.clear();
+            players[seat - 1].seatLine.clear();
+        }
         return true;
+    }
     const bool anonymous = starts(name, "Player") && name.length() > 6 &&
                            wxGetAsDouble(name.Mid(6), 0) > 0.999 && wxGetAsDouble(name.Mid(6), 0) < 9.001;
     if (anonymous)
@@ -495,6 +504,8 @@ bool PartyHandHistory::processPlayers(wxString line)
 {
     if (starts(line, "seat "))
         line[0] = 'S';
+    else if (starts(line, "seat") && line.length() > 4 && wxIsdigit(line[4]))
+        line = "Seat " + line.Mid(4);
     if (starts(line, "Seat ") && ends(line, " is the button"))
     {
         buttonSeat = wxGetAsInt(between(line, "Seat ", " is"), 10, 0);
@@ -831,7 +842,7 @@ bool PartyHandHistory::parseAction(const wxString& line, wxString& name, e_actio
     const wxString rest = trimmed(working.Mid(actorName.length() + 1));
     if (rest.empty())
         return false;
-    wxString word = before(rest, " ");
+    wxString word = before(before(rest, " "), amountOpen);
     if (!has(rest, " ") && ends(word, "."))
         word.RemoveLast();
     allIn = false;
