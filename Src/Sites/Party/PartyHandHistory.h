@@ -2,7 +2,7 @@
 
 #include <map>
 #include <mutex>
-#include <unordered_map>
+
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -77,13 +77,14 @@ public:
     void reset() override;
 
     // ---- Amount texts -------------------------------------------------------------------
-    // An amount as the site writes it made a plain number text: "1 500" and "1,500" give
-    // "1500", "EUR 5" and "5 EUR" give "5", "$1.5K"-style suffixes are resolved.
-    static wxString fixMoney(const wxString& text);
-    // The value of an amount text in dollars (after fixMoney).
-    static double amountValue(const wxString& text);
-    // Converts between the site's units: the amount in dollars for cents texts and the like.
-    static double convertUnit(double amount, const wxString& unit);
+    // An amount as the site writes it made one shape: currency mark in front, "." as the
+    // decimal point, no thousands separator ("1.5K" gives "1500", "10 $" gives "$10",
+    // "12,50" gives "12.50", "1.500" gives "1,500").
+    wxString fixMoney(const wxString& text) const;
+    // The amount in the hand's units: fixMoney, then the currency reader.
+    double amountValue(const wxString& text) const;
+    // The text with the unit letter "K" or "M" written out in zeros; empty for other units.
+    static wxString convertUnit(const wxString& text, const wxString& unit);
 
     // ---- Shoot-out prize cache ----------------------------------------------------------
     // Records a table prize once per player, tournament and hand; returns the prize
@@ -95,11 +96,26 @@ public:
     double shootoutCachePrize(const wxString& name, const wxString& tournament, const wxString& hand,
                               bool remove);
     // Reports the cached prizes of the current tournament as places (newest first) and
-    // removes them; entries of other tournaments stay for their own summaries.
+    // removes them; entries of other tournaments stay for their own results.
     void shootoutCacheFlush();
     // Tests: the cache as it stands (oldest first) and emptying it.
     static Array<ShootoutEntry> shootoutCacheEntries();
     static void shootoutCacheClear();
+
+    // ---- Tournament results -------------------------------------------------------------
+    // "first" / "1st" ... "tenth" / "10th" give 1 to 10; other texts are read as a number
+    // (0 when they are none).
+    static int tnyGetPlace(const wxString& text);
+    // The bounty of a hero sit-and-go as a multiple of the buy-in, by prize-to-buy-in ratio.
+    static const double sm_sngHeroTableBounty[8];
+    static const double sm_sngHeroPrizeRatio[8];
+    // The title of the named $100 hero sit-and-go, whose buy-in the table line does not say.
+    static const wchar_t* const sm_namedHeroTitle;
+
+    // ---- Cards --------------------------------------------------------------------------
+    // The cards of the last bracketed group of the line; empty unless every card has two
+    // characters.
+    static Array<wxString> extractCards(const wxString& line);
 
     // ---- Pieces tests read ----------------------------------------------------------------
     int getSection() const { return section; }
@@ -116,13 +132,100 @@ public:
     int getTableSeats() const { return tableSeats; }
     int getTournamentKind() const { return tournamentKind; }
     bool isFromMailFile() const { return fromMailFile; }
+    double getPotTotal() const { return potTotal; }
+    double getRakeTotal() const { return rakeTotal; }
+    double getSidePotTotal() const { return sidePotTotal; }
+    double getJackpotTotal() const { return jackpotTotal; }
+    int getWinnerCount() const { return winnerCount; }
+    int getSeatedCount() const { return playerCount; }
+    const std::map<wxString, double>& getCashoutAmounts() const { return cashoutAmounts; }
 
-    // The tournament number the cache flush reports for (tests set it directly).
+    // Test access to the hand state the summary rules read.
     void setCurrentTournament(const wxString& number) { tournamentNumber = number; }
+    void setQuestionMarkSymbol(const wxString& mark) { questionMarkSymbol = mark; }
+    void setTableName(const wxString& name) { tableName = name; }
+    void setBuyin(double amount) { buyinAmount = amount; }
+    void setTournamentKind(int kind) { tournamentKind = kind; }
+    void setHeroName(const wxString& name) { heroName = name; }
+    void setSeat(int seat, const wxString& name, double stack, double invested, bool folded);
+    void setPotState(double pot, double rake, double sidePots, double winnings, int winners);
+    void setCashout(const wxString& name, double amount) { cashoutAmounts[name] = amount; }
+    void setCashoutPremium(double percent) { cashoutPremiumPercent = percent; }
+    void setBoard(const Array<wxString>& cards, const wxString& game);
+
+    // The summary and results rules, reachable for tests.
+    void processSummary(wxString& line);
+    void processFinishLine(const wxString& line, const wxString& who);
+    void processTnySumPlace(const wxString& line, double prizeOverride);
+    void flushPlaces();
+    void setSngHeroBounty(const wxString& text);
+    void onCashoutPlayerWinner();
+    void onSidePotPlayerWinner(const wxString& name, double amount);
+    void onCashoutPlayerSidePotWinner(const wxString& name);
+    double correctSidePotWinIfUncalledBetOccuredForSidePotPlayers(const PlayerInfo& player, double amount,
+                                                                   double smallestAllIn) const;
 
 protected:
     static std::recursive_mutex sm_cs;
     static Array<ShootoutEntry> sm_shootoutCache;
+
+    // ---- Line dispatch and header ----------------------------------------------------------
+    void endOfBlock();
+    void processHandHistoryLineInfo(const wxString& line);
+    bool verifyLine(const wxString& line);
+    void checkNextSection(wxString& line);
+    void processGameInfo(wxString& line);
+    void processGameLine(wxString& line);
+    void processTableLine(wxString& line);
+    bool processDateTime(wxString& line, wxString& dateText);
+    static wxString fixTimeZones(const wxString& text);
+    bool processGameInfoCashStakes(wxString& line);
+    bool processGameInfoTourneyStakes(wxString& line);
+    void processTableInfo(wxString& line);
+    void flushWaitingSummary();
+    void forceRetry(bool count);
+    void clearModes();
+
+    // ---- Seats and blinds -------------------------------------------------------------------
+    bool processPlayers(wxString line);
+    bool processSeatLine(wxString line);
+    bool processPost(wxString line);
+    void startActions(const wxString& line);
+    bool playerValid(const wxString& name, bool asError);
+    bool playerInHand(const wxString& name) const;
+    int playerIndex(const wxString& name) const;
+    wxString startsWithPlayer(const wxString& text) const;
+    int patchUnknownSeat(const wxString& name);
+    void onBigBlindPosted(const wxString& name, double amount);
+    void postBB(const wxString& name, double amount);
+    void setAnon();
+    bool hasAnonymousPlayers() const;
+    bool hasUnresolvedAnonymousPlayers() const;
+    bool hasNonAnonymousNonHeroPlayers() const;
+    bool inferBlinds();
+    void countAction(int slot, double amount);
+
+    // ---- Actions and streets ----------------------------------------------------------------
+    void processPreflop(wxString& line);
+    void processFlop(wxString& line);
+    void processTurn(wxString& line);
+    void processRiver(wxString& line);
+    void processBoardStreet(wxString& line, int street);
+    bool parseAction(const wxString& line, wxString& name, e_action& kind, double& amount, bool& allIn);
+
+    // ---- Summary and results ------------------------------------------------------------------
+    void processSummaryTableLayout(wxString& line, bool cashedOut);
+    void processSummaryGameLayout(wxString& line);
+    void processCollected(const wxString& line, bool cashedOut);
+    void processPotLine(const wxString& line);
+    void processWinnerLine(const wxString& line, const wxString& who, const wxString& rest);
+    void endAtNextHeader(wxString& line);
+    void processCashoutPayout(const wxString& line);
+    void processTnySumInfo(const wxString& line);
+    void processProgressiveBounty(const wxString& line);
+    void processTnyDefaultWinners(const wxString& who, double amount);
+    double heroBountyFor(double prize, double buyin);
+    bool allInByAmounts(const PlayerInfo& player) const;
 
     // Section and layout.
     int section = sectionGameInfo;
@@ -133,6 +236,8 @@ protected:
     wxString previousLine;
     bool fromMailFile = false;
     bool firstPass = false;
+    // The hand-number line was the last line read: the next one is the hand's header.
+    bool awaitingHeader = false;
 
     // Hand identity, game and limits.
     wxString handNumber;
@@ -148,7 +253,6 @@ protected:
     wxString euroSymbol;
     wxString tableName;
     wxString tournamentNumber;
-    wxString buyinText;
     int tournamentKind = 0;
     bool blindsMissing = false;
     bool fastFoldTable = false;
@@ -159,11 +263,75 @@ protected:
     int tableSize = 10;
     int tableSeats = 0;
     int buttonSeat = 0;
+    int bigBlindSeat = -1;
+    int smallBlindSeat = -1;
+    bool noBigBlind = false;
+    bool noSmallBlind = false;
+    bool bigBlindPosted = false;
+    wxString lastBigBlindPoster;
+    wxString lastSmallBlindPoster;
+    int blindPostCount = 0;
     wxString heroName;
+    wxString firstActor;
+    wxString lastPreflopActor;
+    int lastActorSeat = 0;
+    int actionSeat = -1;
+    bool bigBlindActsFirst = false;
+    int preflopActionCount = 0;
+    int streetBetCount = 0;
+    bool hasNumberedAnonymous = false;
+    int anonymousCount = 0;
+    std::map<wxString, int> seatByName;
+    wxString questionMarkSymbol;
+    bool rejoinGuard = false;
+    // The seat given to a player of seatByName on this reading (0: none).
+    int seatedAgain = 0;
 
-    // Summary totals.
+    // Held text and its modes.
+    bool zeroStakesPending = false;
+    wxString zeroStakesHeld;
+    wxString zeroStakesTableLine;
+    double zeroStakesSmallBlind = 0;
+    double zeroStakesBigBlind = 0;
+    bool reorderPending = false;
+    bool seatCheckPending = false;
+    int seatsRemoved = 0;
+    wxString heldText;
+
+    // Summary and results.
     int winnerCount = 0;
     double potTotal = 0;
     double rakeTotal = 0;
     double jackpotTotal = 0;
+    bool runItTwice = false;
+    int boardNumber = -1;
+    Array<wxString> boardCards;
+    Array<wxString> balanceLinesSeen;
+    bool sidePotWinSeen = false;
+    bool mainPotWinSeen = false;
+    double cashoutPremiumPercent = 0;
+    double sidePotAmount = 0;
+    double sidePotTotal = 0;
+    std::map<wxString, double> cashoutAmounts;
+    double winningsTotal = 0;
+    bool cashoutOffered = false;
+    bool cashoutSeen = false;
+    bool unseenSeatPlayers = false;
+    int riverCount = 0;
+    bool firstActionPending = true;
+    bool firstActorAnonymous = false;
+    std::map<wxString, wxString> heroBountyState;
+
+    // Tournament summaries.
+    wxString playedOnText;
+    wxString summaryTable;
+    wxString summaryBuyin;
+    wxString summaryFee;
+    wxString buyinText;
+    Array<wxString> placeNames;
+    Array<int> placeNumbers;
+    Array<double> placeWinnings;
+    bool heroPlacePending = false;
+    int heroPlace = 0;
+    std::map<wxString, int> summaryKeys;
 };
