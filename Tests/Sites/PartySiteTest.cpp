@@ -242,6 +242,34 @@ TEST(SiteKitTitleMatch, TitlesBeginWithTheSearchAndASeparator)
               (std::vector<std::string>{"b", "a", "c"}));
 }
 
+TEST(SiteKitTableReceiver, RecordsWhatTheControllerIsHandedAndGivesTheFormerBack)
+{
+    auto hand = [](int players) {
+        HandHistoryDatabase::hand_info h;
+        h.table_name = wxString::Format("T%d", players);
+        for (int i = 0; i < players; ++i)
+        {
+            HandHistoryDatabase::player_info player;
+            player.seat = i + 1;
+            h.players.add(player);
+        }
+        return h;
+    };
+    {
+        TestSupport::RecordingTableReceiver outer;
+        {
+            TestSupport::RecordingTableReceiver inner;
+            TableManager::processHand(hand(6));
+            TableManager::processHand(hand(11));
+            ASSERT_EQ(inner.hands().size(), 1u) << "more than 10 players are refused";
+            EXPECT_EQ(inner.hands()[0].table_name, "T6");
+        }
+        TableManager::processHand(hand(2));
+        ASSERT_EQ(outer.hands().size(), 1u) << "the former receiver is back";
+        EXPECT_EQ(outer.hands()[0].table_name, "T2");
+    }
+}
+
 // ---- The interface -----------------------------------------------------------------------
 
 TEST_F(PartySite, RegisteredOnceWithItsIdentityAndAnswers)
