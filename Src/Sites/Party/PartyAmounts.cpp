@@ -59,7 +59,11 @@ wxString PartyHandHistory::fixMoney(const wxString& text) const
     {
         const size_t blank = result.find(' ');
         const int b = blank == wxString::npos ? static_cast<int>(result.length()) : static_cast<int>(blank);
-        if (b >= 3 && result[static_cast<size_t>(b - 3)] == ',')
+        // With a point before it the comma is the decimal mark of "1.500,25", which the
+        // swap below resolves; turning it into a second point would lose the amount.
+        const size_t point = result.find('.');
+        const bool pointFirst = point != wxString::npos && static_cast<int>(point) < b - 3;
+        if (b >= 3 && !pointFirst && result[static_cast<size_t>(b - 3)] == ',')
             result[static_cast<size_t>(b - 3)] = '.';
     }
     if (has(result, "."))

@@ -30,7 +30,11 @@ bool PartyHandHistoryFeeder::loadFile(const wxString& fileName, bool complete, w
         isHhfFile = true;
         m_flags = FLAG_DETECT_UTF16 | FLAG_DETECT_UTF8;
     }
-    return HandHistoryFeederText::loadFile(fileName, complete, error);
+    if (!HandHistoryFeederText::loadFile(fileName, complete, error))
+        return false;
+    // The first portion is a refill like every later one.
+    readData();
+    return true;
 }
 
 bool PartyHandHistoryFeeder::getNextLine(wxString& line)
@@ -120,9 +124,18 @@ void PartyHandHistoryFeeder::readData()
 void PartyHandHistoryFeeder::nextLine(HandHistory* parser, const wxString& line)
 {
     wxString copy = line;
-    if (!copy.empty() && m_lineEnd == 2)
+    // A line moved whole to the next line is handed on as it stands: splitting it again
+    // would move it again, for ever.
+    if (!copy.empty() && m_lineEnd == 2 && !wholeLineMoved)
         fixMacLine(copy);
+    else
+        wholeLineMoved = false;
+    // The rest of a split line is the next line, ahead of anything the parser queues now.
+    const wxString rest = m_pending;
+    m_pending.clear();
     HandHistoryFeederText::nextLine(parser, copy);
+    if (!rest.empty() && parser)
+        parser->pushLine(rest, true, false);
 }
 
 void PartyHandHistoryFeeder::fixMacLine(wxString& line)
@@ -144,6 +157,7 @@ void PartyHandHistoryFeeder::fixMacLine(wxString& line)
             return;
         m_pending = rest;
         line = line.Left(cut);
+        wholeLineMoved = cut == 0;
     };
     // The split that keeps the marker's first character on this line.
     auto splitInside = [this, &line](const wxString& marker) {
@@ -154,6 +168,7 @@ void PartyHandHistoryFeeder::fixMacLine(wxString& line)
             return;
         m_pending = rest;
         line = line.Left(cut);
+        wholeLineMoved = cut == 0;
     };
     if (line.StartsWith("NLTexas"))
         line.Replace("NLTexas", "NL Texas");

@@ -26,9 +26,13 @@ public:
 
     bool isHhf() const { return isHhfFile; }
     int getHhfKind() const { return hhfKind; }
+    // Whether the file goes to the processed-files folder when the feeder is released.
+    bool movesProcessed() const { return m_moveProcessed; }
 
 private:
     bool isHhfFile = false;
     // 0 not yet known, 1 real money, 2 other.
     int hhfKind = 0;
+    // The last split moved the whole line on: the next line is that line, not to split again.
+    bool wholeLineMoved = false;
 };

@@ -354,6 +354,9 @@ void PartyHandHistory::processWinnerLine(const wxString& line, const wxString& w
         text = between(rest, " wins Lo (", ")");
     else if (ends(rest, "$") || ends(rest, euroSymbol) || has(rest, "$ from") || has(rest, euroSymbol + " from"))
         text = fixMoney(has(rest, " from") ? between(rest, " wins ", " from") : after(rest, " wins "));
+    else if (has(rest, " chips"))
+        // A chip count may carry a blank in its thousands ("1 500 chips").
+        text = between(rest, " wins ", " chips");
     else
     {
         text = between(rest, " wins ", " ");
