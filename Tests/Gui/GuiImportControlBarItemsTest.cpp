@@ -102,7 +102,9 @@ TEST_F(GuiImportSitesItem, LaunchIsOfferedOnlyWithALaunchEntryAndRunsTheClientsL
     EXPECT_EQ(item->getName(), "Poker Sites & Networks");
     EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 200) << "the first automatic-import site (partypoker)";
     EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no partypoker client on this computer";
+    item->getSiteList()->selectSite("PokerStars");
     item->lstSelected(100);
+    EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 100);
     EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no PokerStars client on this computer";
     click(item->getLaunchButton());
     pumpEvents(200);
