@@ -4,6 +4,7 @@
 #include "SitesBenchTemplate.h"
 
 #include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/Party/PartyHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
 namespace
@@ -14,6 +15,9 @@ VN_SITE_CORPUS_BENCH(PokerStars, (SitesBench::Site{PokerStarsHandHistory::SITE_I
 VN_SITE_CORPUS_BENCH(GGPoker, (SitesBench::Site{GGPokerInterface::SITE_ID,
                                                 {"fpdb/cash/GGPoker/Flop", "fpdb/tour/GGPoker/Flop"},
                                                 {"Poker Hand #"}}));
+VN_SITE_CORPUS_BENCH(Party, (SitesBench::Site{PartyHandHistory::SITE_ID,
+                                              {"fpdb/cash/PartyPoker", "fpdb/tour/PartyPoker"},
+                                              {"***** Hand History for Game ", "***** Hand History For Game "}}));
 }
 
 BENCHMARK_MAIN();

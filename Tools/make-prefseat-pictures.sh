@@ -1,8 +1,12 @@
 #!/bin/sh
-# Draws the seven preferred-seat pictures of the PokerStars configuration page into
-# Data/Images/Sites/PokerStars: PrefSeatCfg-PokerStars-<n>m.png for 10, 9, 8, 7, 6, 4
-# and 2 seats, 500 by 280, a green felt table on a dark ground with a grey seat place
-# (58 by 58, the seat marker's size) at each seat position of the page, seat 1 first.
+# Draws the preferred-seat pictures of the site configuration pages:
+# - PokerStars, into Data/Images/Sites/PokerStars: PrefSeatCfg-PokerStars-<n>m.png for
+#   10, 9, 8, 7, 6, 4 and 2 seats, 500 by 280, a green felt table on a dark ground with a
+#   grey seat place (58 by 58, the seat marker's size) at each seat position of the page,
+#   seat 1 first;
+# - partypoker, into Data/Images/Sites/party: PrefSeatCfg-party-<n>m.png for 10, 9, 8, 7,
+#   6, 3 and 2 seats, 500 by 290, a blue felt table with a grey seat place (70 by 40, the
+#   seat marker's size) centred on each seat centre of the page, seat 1 first.
 # Needs ImageMagick. Run from the project folder: sh Tools/make-prefseat-pictures.sh
 set -eu
 out=Data/Images/Sites/PokerStars
@@ -31,3 +35,31 @@ draw 7 310,12 438,70 411,184 225,216 37,181 5,71 135,6
 draw 6 319,5 434,122 299,214 152,215 6,122 129,5
 draw 4 313,4 314,214 127,215 127,5
 draw 2 435,120 5,120
+
+party=Data/Images/Sites/party
+mkdir -p "$party"
+
+# Seat places 70 x 40 centred on the seat centres.
+draw_party() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats roundrectangle $((x - 35)),$((y - 20)) $((x + 34)),$((y + 19)) 8,8"
+    done
+    convert -size 500x290 xc:'#1a1f2a' \
+        -fill '#3a3a44' -stroke none -draw "roundrectangle 36,36 464,254 104,104" \
+        -fill '#1d4f8c' -draw "roundrectangle 48,48 452,242 92,92" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$party/PrefSeatCfg-party-${size}m.png"
+}
+
+draw_party 10 321,28 436,60 456,135 437,219 322,252 178,252 60,219 39,135 63,60 178,28
+draw_party 9 343,24 435,61 457,127 430,217 253,249 69,217 43,127 62,61 162,24
+draw_party 8 322,30 448,78 448,202 322,253 180,253 50,204 50,78 180,30
+draw_party 7 333,27 448,63 456,192 253,256 42,190 59,62 167,26
+draw_party 6 254,35 438,65 438,204 254,252 63,204 63,65
+draw_party 3 450,63 254,258 62,63
+draw_party 2 254,29 254,255

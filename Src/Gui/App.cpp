@@ -74,8 +74,7 @@
 #include "Import/LookupServices.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
-#include "Gui/PokerStarsConfigPanel.h"
-#include "Sites/PokerStars/PokerStarsInterface.h"
+#include "Gui/Sites/SiteConfigPanels.h"
 
 const char* const App::applicationName = "Velvane 4";
 const char* const App::productName = "Velvane";
@@ -193,8 +192,9 @@ void App::installHooks()
     ImportServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
-    // The site modules lie below the GUI: the PokerStars page is made through this hook.
-    PokerStarsInterface::setConfigPanelFactory(&PokerStarsConfigPanel::create);
+    // The site modules lie below the GUI: their configuration pages are made through
+    // this hook.
+    SiteConfigPanels::install();
     ICMServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();

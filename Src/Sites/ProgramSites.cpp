@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
@@ -64,7 +65,7 @@ const std::vector<SiteRow>& siteTable()
         {"MergeInterface", nullptr},
         {"MicroGamingInterface", nullptr},
         {"OnGameInterface", nullptr},
-        {"PartyInterface", nullptr},
+        {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", nullptr},
         {"PKRInterface", nullptr},
         {"PokerNowClubInterface", nullptr},

@@ -30,7 +30,8 @@
 #include "Gui/Import/cbiImportSites.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/Import/wpImport.h"
-#include "Gui/PokerStarsConfigPanel.h"
+#include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/SiteConfigPanels.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -87,7 +88,7 @@ protected:
     void beforeFrame() override
     {
         ProgramSites::registerAll();
-        PokerStarsInterface::setConfigPanelFactory(&PokerStarsConfigPanel::create);
+        SiteConfigPanels::install();
         DatabaseOptions::name(0, "Main");
         DatabaseOptions::name(1, "Spare");
         m_processed.emplace();

@@ -9,7 +9,8 @@
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
-#include "Gui/PokerStarsConfigPanel.h"
+#include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/SiteConfigPanels.h"
 #include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/PokerStars/PokerStarsGrabber.h"
@@ -104,7 +105,7 @@ protected:
     {
         ProgramSites::registerAll();
         SiteInterface* stars = SiteInterfaceManager::sm_inst.getInterfaceFromID(100);
-        PokerStarsInterface::setConfigPanelFactory(&PokerStarsConfigPanel::create);
+        SiteConfigPanels::install();
         return dynamic_cast<PokerStarsConfigPanel*>(stars->getConfiguration(m_frame));
     }
 

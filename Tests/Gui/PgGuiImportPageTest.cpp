@@ -42,6 +42,8 @@
 #include "Net/MailBox.h"
 #include "Net/NetOptions.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/Party/PartyInterface.h"
+#include "Sites/Party/PartyOptions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
 #include "Support/SiteCorpusImport.h"
@@ -76,6 +78,32 @@ std::string starsCashHand(long handNumber, const wxDateTime& when)
            "Seat 1: Ann (button) collected ($0.05)\n"
            "Seat 2: Bob (small blind) folded before Flop\n"
            "Seat 3: Cy (big blind) folded before Flop\n\n\n\n";
+}
+
+// A partypoker cash hand at the time of day given, today.
+std::string partyCashHand(long handNumber, const wxDateTime& when)
+{
+    const std::string number = std::to_string(handNumber);
+    const std::string date = (when.Format("%A, %B ") + wxString::Format("%d, ", when.GetDay()) +
+                              when.Format("%H:%M:%S ET %Y"))
+                                 .utf8_string();
+    return "#Game No : " + number + "\n***** Hand History for Game " + number + " *****\n"
+           "$10 USD NL Texas Hold'em - " + date + "\n"
+           "Table Gibuti1 (Real Money)\n"
+           "Seat 1 is the button\n"
+           "Total number of players : 3\n"
+           "Seat 1: Ann ( $2 USD )\n"
+           "Seat 2: Bob ( $2 USD )\n"
+           "Seat 3: Cy ( $2 USD )\n"
+           "Bob posts small blind [$0.05 USD].\n"
+           "Cy posts big blind [$0.10 USD].\n"
+           "** Dealing down cards **\n"
+           "Dealt to Ann [ Ah, Kd ]\n"
+           "Ann raises [$0.30 USD].\n"
+           "Bob folds.\n"
+           "Cy folds.\n"
+           "Ann does not show cards.\n"
+           "Ann wins $0.45 USD\n\n\n";
 }
 } // namespace
 
@@ -113,6 +141,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "PokerStars Game #", "tourney_hand_summary"},
         {"GGPoker", GGPokerInterface::SITE_ID, "fpdb/tour/GGPoker/Flop/PLO-6max-MTT-USD-1k-202006.txt", "Poker Hand #",
          "tourney_hand_summary"},
+        {"partypoker", PartyInterface::SITE_ID, "fpdb/cash/PartyPoker/Flop/NLHE-6max-USD-0.02-0.04-201303.extra.spaces.txt",
+         "***** Hand History for Game", "cash_hand_summary"},
     };
     for (const Row& row : rows)
     {
@@ -252,6 +282,38 @@ TEST_F(PgGuiImportPage, WhilePlayingStartsTheChosenSitesTakesAHandAndStops)
     ASSERT_TRUE(TestSupport::writeFile(watched.file("HH20240115 Alpha II.txt"),
                                        starsCashHand(920001, wxDateTime::Now())));
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return hands >= 1; }, 20000)) << "the hand reached the status log";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// "Get Hands While Playing" with partypoker chosen: a hand the client writes into its
+// watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithPartypokerChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    PartyOptions::handHistoryDirectories(folders);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(PartyInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(PartyInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: PartyGaming"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: PokerStars"), lines.end())
+        << "not chosen";
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("Gibuti1_12345.txt"), partyCashHand(930001, wxDateTime::Now())));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under partypoker";
 
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());

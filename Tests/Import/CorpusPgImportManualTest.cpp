@@ -54,7 +54,8 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
         if (!isHandHistory(all[i]))
             continue;
         list.add(all[i]);
-        if (all[i].Contains("/Stars/"))
+        // The files of the sites this build reads besides PokerStars count with its own.
+        if (all[i].Contains("/Stars/") || all[i].Contains("/PartyPoker/"))
             starsFiles.insert(utf8(all[i]));
         else
             otherFiles.insert(utf8(all[i]));

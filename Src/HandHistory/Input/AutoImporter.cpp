@@ -312,21 +312,32 @@ void AutoImporter::notifyErr(feeder_info& entry, const wxString& prefix, wxStrin
 bool AutoImporter::watchFolders(const wxString& site, const Array<wxString>& folders, const Array<wxString>& patterns,
                                 wxString& error)
 {
+    WatchRules rules;
+    rules.monitorWord = site;
+    rules.siteName = site;
+    rules.inclusions = patterns;
+    return watchFolders(rules, folders, error);
+}
+
+bool AutoImporter::watchFolders(const WatchRules& rules, const Array<wxString>& folders, wxString& error)
+{
     for (const wxString& folder : folders)
     {
         const int id = DirectoryMonitor::inst()->monitorDirectory(folder, true);
         if (id == -1)
         {
-            error = "Unable to monitor " + site + " directory: " + folder;
+            error = "Unable to monitor " + rules.monitorWord + " directory: " + folder;
             continue;
         }
-        for (const wxString& pattern : patterns)
+        for (const wxString& pattern : rules.inclusions)
             DirectoryMonitor::inst()->addInclusion(id, pattern);
+        for (const wxString& pattern : rules.exclusions)
+            DirectoryMonitor::inst()->addExclusion(id, pattern);
         m_watchIds.add(id);
     }
     if (m_watchIds.getCount() == 0)
     {
-        error = site + ": No Directories to Monitor";
+        error = rules.siteName + ": No Directories to Monitor";
         return false;
     }
     return true;

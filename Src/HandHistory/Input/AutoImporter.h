@@ -200,6 +200,18 @@ protected:
     // the others go on; false with "<site>: No Directories to Monitor" when none could be.
     bool watchFolders(const wxString& site, const Array<wxString>& folders, const Array<wxString>& patterns,
                       wxString& error);
+    // The patterns of a watch and the two words of its messages: a site whose message of
+    // an unwatchable folder names it differently ("Unable to monitor Party directory: ")
+    // from its other messages ("partypoker: No Directories to Monitor").
+    struct WatchRules
+    {
+        wxString monitorWord;         // "Unable to monitor <word> directory: <folder>"
+        wxString siteName;            // "<site>: No Directories to Monitor"
+        Array<wxString> inclusions;   // added to each watch in this order
+        Array<wxString> exclusions;   // then these, in this order
+    };
+    // As above, with the rules' patterns and words.
+    bool watchFolders(const WatchRules& rules, const Array<wxString>& folders, wxString& error);
     // Ends every watch.
     void stopWatching();
     // The first call after construction: every file ready for import, the count (and the

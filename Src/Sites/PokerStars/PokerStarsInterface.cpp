@@ -1,19 +1,13 @@
 #include "Sites/PokerStars/PokerStarsInterface.h"
 
+#include "Sites/Common/SitePanels.h"
 #include "Sites/PokerStars/PokerStarsAutoImporter.h"
 #include "Sites/PokerStars/PokerStarsExportFeeder.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsInstall.h"
 #include "Sites/PokerStars/PokerStarsOptions.h"
 
-#include <atomic>
-
 #include <wx/filefn.h>
-
-namespace
-{
-std::atomic<PokerStarsInterface::ConfigPanelFactory> g_configPanelFactory{nullptr};
-}
 
 int PokerStarsInterface::getSiteID()
 {
@@ -72,15 +66,9 @@ bool PokerStarsInterface::isLobbyOpen()
     return PokerStarsCommon::isLobbyOpen();
 }
 
-PokerStarsInterface::ConfigPanelFactory PokerStarsInterface::setConfigPanelFactory(ConfigPanelFactory factory)
-{
-    return g_configPanelFactory.exchange(factory);
-}
-
 wxWindow* PokerStarsInterface::getConfiguration(wxWindow* parent)
 {
-    const ConfigPanelFactory factory = g_configPanelFactory.load();
-    return factory ? factory(parent) : nullptr;
+    return SitePanels::create(getSiteID(), parent);
 }
 
 void PokerStarsInterface::getDefaultLaunch(Array<wxString>& names, Array<wxString>& paths)

@@ -32,8 +32,8 @@ public:
     bool autoStartSuggestion() override;
     // Whether a client's lobby window is open.
     bool isLobbyOpen() override;
-    // A new PokerStarsConfigPanel in the parent, through the hook the GUI installs at
-    // start (the panel lives above the site modules); null until it is installed.
+    // A new PokerStars page in the parent, through the site's maker in SitePanels (the GUI
+    // installs it at start); null until it is installed.
     wxWindow* getConfiguration(wxWindow* parent) override;
     // A hand grabbed live by its window number; any other by the window titles.
     void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
@@ -61,8 +61,4 @@ public:
     // UTF-16 detection, and Windows-1252 for text that is not UTF-8 when the content
     // file asks for it (a later change takes effect at the next run).
     static uint32_t feederFlags();
-
-    // The configuration page's maker, installed by the GUI at start.
-    using ConfigPanelFactory = wxWindow* (*)(wxWindow* parent);
-    static ConfigPanelFactory setConfigPanelFactory(ConfigPanelFactory factory);
 };

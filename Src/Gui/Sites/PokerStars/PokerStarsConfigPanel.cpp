@@ -1,4 +1,4 @@
-#include "Gui/PokerStarsConfigPanel.h"
+#include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>

@@ -1,0 +1,58 @@
+#include "Gui/Sites/SiteConfigPanels.h"
+
+#include "Gui/Sites/Party/PartyConfigPanel.h"
+#include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Sites/Common/SitePanels.h"
+#include "Sites/Party/PartyInterface.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+
+namespace
+{
+// Folders compare without regard to case (equal length first).
+bool sameFolder(const wxString& a, const wxString& b)
+{
+    return a.length() == b.length() && a.IsSameAs(b, false);
+}
+
+bool contains(const Array<wxString>& folders, const wxString& folder)
+{
+    for (const wxString& known : folders)
+        if (sameFolder(known, folder))
+            return true;
+    return false;
+}
+}
+
+void SiteConfigPanels::install()
+{
+    SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
+    SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
+}
+
+Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
+                                                bool interactive, const std::function<bool()>& ask,
+                                                const std::function<void()>& notFound)
+{
+    if (found.getCount() == 0)
+    {
+        if (interactive && notFound)
+            notFound();
+        return old;
+    }
+    bool allKnown = true;
+    for (const wxString& folder : found)
+        allKnown = allKnown && contains(old, folder);
+    if (allKnown)
+        return old;
+    if (!interactive || old.getCount() == 0)
+        return found;
+    if (ask && ask())
+        return found;
+    Array<wxString> merged;
+    for (const wxString& folder : old)
+        merged.add(folder);
+    for (const wxString& folder : found)
+        if (!contains(old, folder))
+            merged.add(folder);
+    return merged;
+}
