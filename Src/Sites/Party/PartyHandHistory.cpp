@@ -26,7 +26,7 @@ wxString withoutZeroCents(const wxString& text)
 }
 }
 
-const wchar_t* const PartyHandHistory::sm_namedHeroTitle = L"Hennessy's $100";
+const wchar_t* const PartyHandHistory::sm_namedHeroTitle = L"Marlowe's $100";
 
 PartyHandHistory::PartyHandHistory() : HandHistory(SITE_ID, "PartyGaming", "partypoker")
 {
