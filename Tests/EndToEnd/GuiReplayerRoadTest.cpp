@@ -90,6 +90,42 @@ size_t handsRed(const Shot& shot)
     return red;
 }
 
+// The places of the red drawn in `with` where `without` has none: each group of such
+// pixels lying within a few pixels of each other is one place (one panel's hands count).
+std::vector<wxRect> newRedPlaces(const Shot& with, const Shot& without)
+{
+    const int cell = 12;
+    std::set<std::pair<int, int>> cells;
+    for (int y = with.rect.y; y < with.rect.GetBottom(); ++y)
+        for (int x = with.rect.x; x < with.rect.GetRight(); ++x)
+            if (isHandsRed(with.at(x, y)) && !(without.rect.Contains(x, y) && isHandsRed(without.at(x, y))))
+                cells.insert({x / cell, y / cell});
+    std::vector<wxRect> places;
+    std::set<std::pair<int, int>> seen;
+    for (const auto& start : cells)
+    {
+        if (!seen.insert(start).second)
+            continue;
+        wxRect place(start.first * cell, start.second * cell, cell, cell);
+        std::vector<std::pair<int, int>> open = {start};
+        while (!open.empty())
+        {
+            const auto at = open.back();
+            open.pop_back();
+            place.Union(wxRect(at.first * cell, at.second * cell, cell, cell));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const std::pair<int, int> next(at.first + dx, at.second + dy);
+                    if (cells.count(next) && seen.insert(next).second)
+                        open.push_back(next);
+                }
+        }
+        places.push_back(place);
+    }
+    return places;
+}
+
 class GuiReplayerRoad : public ProgramRoadFixture
 {
 protected:
@@ -331,14 +367,38 @@ TEST_F(GuiReplayerRoad, TheHudProgramDrawsItsPanelsOverTheReplayerUntilSwitchedO
     showHud();
     EXPECT_TRUE(eventually([&] { return hudWindowsOver(display, place).empty(); }, 15000))
         << hudWindowsOver(display, place).size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Shot off = screenshot(display, place);
     EXPECT_TRUE(picture(display, replayer, pictures() + "/replayer-hud-off.png"));
-    // On again: back over the seats.
+
+    // On again: one panel for each player of the hand, each with its hands count in red,
+    // at places of their own over the window.
+    std::string title;
+    for (const auto& [window, shown] : shownWindows(display, run.pid()))
+        if (window == replayer)
+            title = shown;
+    static const std::regex numberText("Hand #([0-9]+)");
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(title, number, numberText)) << title;
+    Database db(utf8(m_database));
+    const int players = std::atoi(db.scalar("SELECT count(*) FROM cash_hand_player_statistics s JOIN cash_hand_summary h "
+                                            "ON h.id_hand = s.id_hand WHERE h.hand_no = '" +
+                                            number[1].str() + "'")
+                                      .c_str());
+    ASSERT_GE(players, 2) << title;
     showHud();
+    std::vector<wxRect> panels;
     EXPECT_TRUE(eventually(
         [&] {
-            return !hudWindowsOver(display, place).empty() && handsRed(screenshot(display, place)) > 30;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return !hudWindowsOver(display, place).empty() &&
+                   static_cast<int>((panels = newRedPlaces(screenshot(display, place), off)).size()) == players;
         },
-        30000));
+        30000))
+        << panels.size() << " places for " << players << " players";
+    EXPECT_TRUE(picture(display, replayer, pictures() + "/replayer-hud-on-again.png"));
+    for (const wxRect& panel : panels)
+        EXPECT_TRUE(place.Intersects(panel)) << panel.x << "," << panel.y;
 
     // Closing the replayer takes them away.
     closeBox(display, replayer);
