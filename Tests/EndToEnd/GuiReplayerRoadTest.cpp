@@ -287,6 +287,22 @@ TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsWindowAndTheReplayerAndTh
 
     const Window details = openDetails(display, run, main);
     ASSERT_NE(details, 0u) << titles(display, run.pid());
+    // The hand's row in the choice makes the bar's row wider: the window keeps all of it,
+    // the "Replay Hand" button included, within its margin (the window's ground at its
+    // right edge beside the row, as above it).
+    const auto rowFits = [&] {
+        const wxRect place = screenRect(display, details);
+        const Shot shot = screenshot(display, place);
+        if (shot.rect != place)
+            return false;
+        const uint32_t ground = shot.at(place.GetRight() - 2, place.y + 2);
+        for (int y = place.y + 8; y < place.y + 44; ++y)
+            for (int x = place.GetRight() - 6; x <= place.GetRight(); ++x)
+                if (shot.at(x, y) != ground)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(eventually(rowFits, 10000));
     EXPECT_TRUE(picture(display, details, pictures() + "/details.png"));
 
     const Window replayer = openReplayer(display, run, details);
@@ -306,6 +322,8 @@ TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsWindowAndTheReplayerAndTh
     const Window seat = openMenuEntry(display, run.pid(), main, 77, "Configure Replayer Preferred Seat", 12);
     ASSERT_NE(seat, 0u) << titles(display, run.pid());
     EXPECT_TRUE(picture(display, seat, pictures() + "/preferred-seat.png"));
+    // Its picture of the table's seats is drawn.
+    EXPECT_GT(feltShare(screenshot(display, screenRect(display, seat))), 0.1);
     xdotool({"key", "Escape"});
     EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Configure Replayer Preferred Seat") == 0; }, 10000));
 
