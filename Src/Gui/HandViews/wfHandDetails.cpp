@@ -43,7 +43,8 @@ wfHandDetails::wfHandDetails(const Array<int>& siteIds, const Array<wxString>& h
     wxString label = "Replay Hand";
     if (siteIds.getCount() >= 2)
         label += "s";
-    buttonBar->addControlToEnd(new wxButton(buttonBar, ID_REPLAY, label));
+    replayButton = new wxButton(buttonBar, ID_REPLAY, label);
+    buttonBar->addControlToEnd(replayButton);
 
     wxPanel* viewer = new wxPanel(buttonBar, wxID_ANY);
     formatterCtrl = new vnHandFormatterCtrl(viewer, wxID_ANY);
@@ -91,6 +92,20 @@ void wfHandDetails::addComboRow(const HandHistoryDatabase::hand_info& hand)
     handCombo->adjustWidth(handCombo->GetCount() - 1);
 }
 
+void wfHandDetails::fitBarRow()
+{
+    if (!replayButton)
+        return;
+    // The row's controls sit at its right end; a hand choice wider than the room left
+    // pushes the Replay button out of the window.
+    const int over = replayButton->GetScreenRect().GetRight() - (buttonBar->GetScreenRect().GetRight() - 2);
+    if (over <= 0)
+        return;
+    SetSize(GetSize().GetWidth() + over, GetSize().GetHeight());
+    Layout();
+    buttonBar->Layout();
+}
+
 void wfHandDetails::addHandInfo(const HandHistoryDatabase::hand_info& hand, bool last)
 {
     if (loadComplete)
@@ -98,6 +113,7 @@ void wfHandDetails::addHandInfo(const HandHistoryDatabase::hand_info& hand, bool
     hands.add(hand);
     addComboRow(hand);
     buttonBar->Layout();
+    fitBarRow();
     if (hands.getCount() == 1)
         loadHand(0);
     loadComplete = last;
@@ -114,6 +130,7 @@ void wfHandDetails::addHandInfoMultiple(Array<HandHistoryDatabase::hand_info> ba
         addComboRow(batch[i]);
     }
     buttonBar->Layout();
+    fitBarRow();
     if (wasEmpty && hands.getCount() > 0)
         loadHand(0);
     loadComplete = last;

@@ -8,6 +8,7 @@
 #include "Gui/WindowFrame.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 
+class wxButton;
 class vnButtonBar;
 class vnHandFormatterCtrl;
 class vnReportComboBoxHands;
@@ -62,12 +63,15 @@ public:
 
 private:
     void addComboRow(const HandHistoryDatabase::hand_info& hand);
+    // Widens the window when the hand choice has grown the bar's row past its right edge.
+    void fitBarRow();
 
     SmartPointer<wfHandDetailsPopulator> populator;
     Array<HandHistoryDatabase::hand_info> hands;
     vnButtonBar* buttonBar = nullptr;
     vnTextCtrl* textCtrl = nullptr;
     vnReportComboBoxHands* handCombo = nullptr;
+    wxButton* replayButton = nullptr;
     vnHandFormatterCtrl* formatterCtrl = nullptr;
     SlotContainer slots;
     bool loadComplete = false;
