@@ -381,7 +381,7 @@ TEST_F(PgGuiMoneyFlow, TheCashResultsPageMakesTheMoneyFlowChartOnDemand)
     }
     const auto at = std::find(names.begin(), names.end(), "Money Flow Chart");
     ASSERT_NE(at, names.end());
-    EXPECT_EQ(*(at - 1), "Final Hands at Showdown");
+    EXPECT_EQ(*(at - 1), "Hero vs Villain");
     ASSERT_NE(report, nullptr) << "the remembered report is made at creation";
     ASSERT_EQ(page->getQueryControls().getCount() >= 1, true);
     EXPECT_EQ(report->getChart()->getGlobalFilters().getCount(), 2) << "the page's filters reach the chart";
