@@ -61,7 +61,16 @@ bool WebMEncoder::initialize(const wxString& path, int width, int height)
         return false;
     }
     writer->writeWebMFileHeader(&cfg, &state->frameDuration);
-    return !writer->hasWriteError();
+    if (writer->hasWriteError()) {
+        // The header did not reach the disk: stop here as for a file that does not open.
+        writer->close();
+        vpx_codec_destroy(&state->codec);
+        state->codecReady = false;
+        vpx_img_free(state->rawImage);
+        state->rawImage = nullptr;
+        return false;
+    }
+    return true;
 }
 
 uint64_t WebMEncoder::frameDurationMs(double seconds)
