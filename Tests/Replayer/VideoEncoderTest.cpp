@@ -10,6 +10,8 @@
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
+#include "Core/Digests.h"
+#include "Gui/Replayer/Video/VideoIntroDigest.h"
 #include "Gui/Replayer/Video/WebMEncoder.h"
 #include "Replayer/VideoEbmlReader.h"
 #include "Support/TestSupport.h"
@@ -318,4 +320,26 @@ TEST(VideoEncoder, EncoderDeletedEarlyLeavesACutFile)
     EXPECT_EQ(durationOf(bytes), 0.0);
     EXPECT_EQ(blocks(bytes).size(), 3u);
     EXPECT_EQ(decodeFile(path).frames, 3);
+}
+
+TEST(VideoEncoder, ShippedIntroClipMatchesItsDigestAndSplicesCompletely)
+{
+    const wxString clip = wxString::FromUTF8(VN_SOURCE_DIR) + "/Data/Videos/VNHandIntro.webm";
+    EXPECT_EQ(Md5::generateFileHash(clip), wxString(introVideoDigest()));
+    EXPECT_EQ(wxString(introVideoDigest()).length(), 32u);
+    const Decoded decoded = decodeFile(clip);
+    EXPECT_GE(decoded.frames, 40);
+    EXPECT_TRUE(decoded.sizesRight);
+
+    TestSupport::TempDir dir;
+    const wxString path = dir.file("spliced.webm");
+    WebMEncoder encoder;
+    ASSERT_TRUE(encoder.initialize(path, 1280, 720));
+    ASSERT_TRUE(encoder.splice(clip));
+    while (encoder.spliceFrame()) {
+    }
+    EXPECT_EQ(encoder.nextPresentationTime(), 1 + 41 * decoded.frames);
+    flush(encoder);
+    EXPECT_EQ(encoder.finalize(), decoded.frames);
+    EXPECT_EQ(decodeFile(path).frames, decoded.frames);
 }
