@@ -116,3 +116,156 @@ void BM_ReplayerDrawTableFullHD(benchmark::State& state)
 
 BENCHMARK(BM_ReplayerDrawTableNatural)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayerDrawTableFullHD)->Unit(benchmark::kMillisecond);
+
+// ---- The replayer's moves ----------------------------------------------------------------
+// One forward step that ends with the equities (hold'em 3-way all-in before the flop; Omaha
+// Hi/Lo 3-way on the flop), each iteration a spot of its own so that the evaluator's cache
+// does not answer; the same spot's equities again (the cache answers); and one step back
+// over a 300-line script with the equities off (the whole script executed again).
+#include "Gui/Replayer/ReplayerOptions.h"
+#include "Gui/Replayer/vnReplayer.h"
+
+namespace
+{
+const char* const kDeck[] = {"2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c", "Tc", "Jc", "Qc", "Kc", "Ac",
+                             "2d", "3d", "4d", "5d", "6d", "7d", "8d", "9d", "Td", "Jd", "Qd", "Kd", "Ad",
+                             "2h", "3h", "4h", "5h", "6h", "7h", "8h", "9h", "Th", "Jh", "Qh", "Kh", "Ah",
+                             "2s", "3s", "4s", "5s", "6s", "7s", "8s", "9s", "Ts", "Js", "Qs", "Ks", "As"};
+
+vnReplayer* benchReplayer()
+{
+    static vnReplayer* replayer = [] {
+        tenSeatTable();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Replayer step bench");
+        auto* r = new vnReplayer("{RT-Replayer}", frame, -1, 2);
+        r->load();
+        return r;
+    }();
+    return replayer;
+}
+
+// A 3-way hand whose players hold cards dealt from the deck at `offset`; all in before
+// the flop, then the flop; `cardsEach` 2 (hold'em) or 4 (Omaha).
+HandHistoryDatabase::hand_info threeWay(int offset, int cardsEach, const char* game)
+{
+    HandHistoryDatabase::hand_info hand;
+    hand.site_id = 0;
+    hand.hand_number = wxString::Format("%d", 500000 + offset);
+    hand.game = game;
+    hand.limit = cardsEach == 2 ? "$1/$2 NL" : "$1/$2 PL";
+    hand.table_type = "Cash";
+    hand.big_blind = 2;
+    int next = offset;
+    auto deal = [&next]() { return wxString(kDeck[(next++) % 52]); };
+    wxString text = "<Hand>\n";
+    for (int p = 0; p < 3; ++p)
+    {
+        HandHistoryDatabase::player_info player;
+        player.name = wxString::Format("Player%d", p + 1);
+        player.seat = p + 1;
+        player.stack = 200;
+        player.is_hero = p == 0;
+        for (int c = 0; c < cardsEach; ++c)
+            player.pocket_cards[c] = deal();
+        hand.players.add(player);
+    }
+    const wxString flop = deal() + " " + deal() + " " + deal();
+    text += "<HandAction>\n";
+    for (int p = 0; p < 3; ++p)
+        text += wxString::Format("<Action street=\"PreFlop\" player=\"Player%d\" type=\"raise\" amount=\"200\" "
+                                 "stackafter=\"0\" streetbet=\"200\" allin=\"1\"/>\n",
+                                 p + 1);
+    text += "<Cards type=\"Flop\" cards=\"" + flop + "\" pot=\"600\"/>\n</Hand>";
+    hand.normalized_text = text;
+    return hand;
+}
+
+void stepWithEquities(benchmark::State& state, int cardsEach, const char* game, int stepsBefore)
+{
+    if (!startToolkit())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    vnReplayer* r = benchReplayer();
+    ReplayerOptions::showEquity(true);
+    ReplayerOptions::showKnownHands(true);
+    r->showKnownHoleCards(true);
+    int spot = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // A spot the cache has not seen: every iteration deals from another place.
+        r->replay(threeWay(spot * 7 + 3, cardsEach, game), 0, stepsBefore);
+        ++spot;
+        state.ResumeTiming();
+        r->moveForward();
+    }
+    double sum = 0;
+    for (const vnReplayer::equity_player& p : r->equityPlayers)
+        sum += p.equity;
+    if (r->equityPlayers.getCount() != 3 || sum < 0.5)
+        state.SkipWithError("the step computed no equities");
+}
+
+void BM_ReplayerStepHoldem3WayAllInPreflop(benchmark::State& state)
+{
+    // The third all-in: the step that leaves three known hands before the flop.
+    stepWithEquities(state, 2, "Holdem", 2);
+}
+
+void BM_ReplayerStepOmahaHiLo3WayFlop(benchmark::State& state)
+{
+    // The flop line.
+    stepWithEquities(state, 4, "Omaha Hi/Lo", 3);
+}
+
+void BM_ReplayerEquitiesCachedRepeat(benchmark::State& state)
+{
+    if (!startToolkit())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    vnReplayer* r = benchReplayer();
+    ReplayerOptions::showEquity(true);
+    r->showKnownHoleCards(true);
+    r->replay(threeWay(11, 2, "Holdem"), 0, 3);
+    r->calculateEquities();
+    for (auto _ : state)
+        r->calculateEquities();
+}
+
+void BM_ReplayerBack300Lines(benchmark::State& state)
+{
+    if (!startToolkit())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    vnReplayer* r = benchReplayer();
+    ReplayerOptions::showEquity(false);
+    HandHistoryDatabase::hand_info hand = threeWay(5, 2, "Holdem");
+    wxString text = "<Hand>\n<HandAction>\n";
+    for (int i = 0; i < 299; ++i)
+        text += wxString::Format("<Action street=\"PreFlop\" player=\"Player%d\" type=\"%s\" amount=\"1\" "
+                                 "stackafter=\"%d\" streetbet=\"%d\" pot=\"%d\" facing=\"1\"/>\n",
+                                 i % 3 + 1, i % 2 ? "call" : "raise", 200 - i / 3, i / 3 + 1, i);
+    hand.normalized_text = text + "</Hand>";
+    r->replay(hand, 0, 0);
+    r->moveEnd();
+    for (auto _ : state)
+    {
+        r->moveBackward();
+        state.PauseTiming();
+        r->moveEnd();
+        state.ResumeTiming();
+    }
+    ReplayerOptions::showEquity(true);
+}
+} // namespace
+
+BENCHMARK(BM_ReplayerStepHoldem3WayAllInPreflop)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ReplayerStepOmahaHiLo3WayFlop)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ReplayerEquitiesCachedRepeat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayerBack300Lines)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Notes/NotesServices.h"
 #include "Gui/Notes/wdNotes.h"
+#include "Gui/Replayer/ReplayerServices.h"
 #include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/wpCashLeaksLuck.h"
 #include "Gui/Reports/wpResultsPages.h"
@@ -43,5 +44,8 @@ int main(int argc, char** argv)
     };
     handLists.tagMenu = &NotesServices::handTagMenu;
     vnQueryReportHands::setHooks(handLists);
+    // The hand lists' View Details, Replay and double click open the hand details window
+    // and the hand replayer.
+    ReplayerServices::install();
     return wxEntry(argc, argv);
 }

@@ -24,6 +24,7 @@
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Hud/wdHudConfig.h"
 #include "Gui/Import/wdImportConfig.h"
+#include "Gui/Replayer/vnReplayerOptions.h"
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
 #include "Gui/WindowDialogAbout.h"
 #include "Gui/WindowDialogNewFeatures.h"
@@ -306,7 +307,9 @@ void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)
 
 void WindowMain::menuConfigureReplayerPrefSeat(wxCommandEvent&)
 {
-    logNotAvailable("Replayer options dialog");
+    // The 10-seat picture first; what the user picks is stored by the dialog itself.
+    wdReplayerOptions dialog(this, 10);
+    dialog.ShowModal();
 }
 
 void WindowMain::menuConfigureOptionsLogging(wxCommandEvent&)

@@ -143,7 +143,6 @@ bool commandAvailable(int id)
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case FileRestore:
-    case ConfigureReplayerPrefSeat:
     case ConfigureRangeModelEditor:
     case ConfigureICMOppModelEdit:
     case DatabaseAdjustLimits:

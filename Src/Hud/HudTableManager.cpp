@@ -245,12 +245,12 @@ void HudTableManager::replayerShutdown(void* replayer)
     std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
     if (HudTableManager* manager = sm_inst)
     {
-        // The replayer's own HUD belongs to the replayer HUD, which this build lacks;
-        // only its tables go.
+        // The replayer window's tables go with their overlays (all replayer tables when
+        // no window is named).
         std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
         for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
         {
-            if (manager->m_tables[i].m_replayer && manager->m_tables[i].m_replayerWindow == replayer)
+            if (manager->m_tables[i].m_replayer && (!replayer || manager->m_tables[i].m_replayerWindow == replayer))
             {
                 manager->closeTable(manager->m_tables[i]);
                 manager->removeTable(i);
@@ -434,6 +434,51 @@ void HudTableManager::processHand(const HandHistoryDatabase::hand_info& hand)
     logMessage(kComponent, wxString::Format("%s, Queue: %d", what, waiting));
 }
 
+void HudTableManager::processReplayerHand(void* window, const HandHistoryDatabase::hand_info& hand,
+                                          const replayer_view& view)
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    HudTableManager* manager = sm_inst;
+    if (!manager || !window)
+        return;
+    {
+        std::lock_guard<std::mutex> views(manager->m_replayerViewLock);
+        replayer_view copy;
+        copy.windowId = view.windowId;
+        for (const wxPoint& point : view.centerPoints)
+            copy.centerPoints.add(point);
+        copy.windowSize = view.windowSize;
+        manager->m_replayerViews[window] = copy;
+    }
+    HandHistoryDatabase::hand_info copy;
+    HandHistoryDatabase::copyHandInfo(hand, copy);
+    copy.replayer = window;
+    TableManager::processHand(copy);
+}
+
+void HudTableManager::resetReplayer()
+{
+    std::lock_guard<std::recursive_mutex> guard(sm_inst_cs);
+    HudTableManager* manager = sm_inst;
+    if (!manager)
+        return;
+    std::lock_guard<std::recursive_mutex> tables(manager->m_tablesLock);
+    for (int i = manager->m_tables.getCount() - 1; i >= 0; --i)
+    {
+        if (!manager->m_tables[i].m_replayer)
+            continue;
+        manager->closeTable(manager->m_tables[i]);
+        manager->removeTable(i);
+    }
+}
+
+HudTableManager::replayer_view HudTableManager::replayerViewOf(void* window)
+{
+    std::lock_guard<std::mutex> views(m_replayerViewLock);
+    auto found = m_replayerViews.find(window);
+    return found == m_replayerViews.end() ? replayer_view() : found->second;
+}
+
 void HudTableManager::extractWaitingHandsAndNotes(Array<HandHistoryDatabase::hand_info>& hands,
                                                   Array<wxString>& notes)
 {
@@ -486,6 +531,13 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
                 continue;
             matched = true;
             updateTable(table, hand, rule);
+            if (rule == MATCH_REPLAYER)
+            {
+                // The seats of the replayer's new hand, as its window read them.
+                const replayer_view view = replayerViewOf(hand.replayer);
+                table.m_detail.center_points = view.centerPoints;
+                table.m_detail.reference_size = view.windowSize;
+            }
             if (rule != MATCH_FAST_FOLD)
                 break;
         }

@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -127,6 +129,17 @@ public:
         bool started() const { return m_job && m_job.useCount() > 0; }
     };
 
+    // What the replayer window says about its table when it hands a hand over, read on
+    // the GUI thread that owns the table: the controller's thread never reads the
+    // replayer's own arrays, which the next hand replaces.
+    struct replayer_view
+    {
+        // The window's native id (its X window).
+        unsigned long windowId = 0;
+        // Per hand seat number n, entry n - 1: the seat's centre, in pixels of the window.
+        Array<wxPoint> centerPoints;
+        wxSize windowSize;
+    };
     // One open poker table.
     struct table_info
     {
@@ -152,6 +165,8 @@ public:
         bool m_replayer = false;
         // The replayer window that the table shows (borrowed; replayer tables only).
         void* m_replayerWindow = nullptr;
+        // The replayer window's view that came with its newest hand.
+        replayer_view m_replayerView;
         bool m_coachMode = false;
         bool m_instant = false;
         bool m_useCache = false;
@@ -213,6 +228,13 @@ public:
     static void autoImportShutdown();
     // A replayer's HUD ended: one user less, never a stop.
     static void replayerShutdown(void* replayer);
+
+    // The replayer window's hand: a copy goes to the controller as the hand of a table
+    // whose window is that replayer window.
+    static void processReplayerHand(void* window, const HandHistoryDatabase::hand_info& hand,
+                                    const replayer_view& view);
+    // Drops every replayer table (their HUDs go); the next hand builds them again.
+    static void resetReplayer();
     // The running instance, or null.
     static HudTableManager* inst();
     static int userCount();
@@ -418,6 +440,15 @@ private:
     // Read without the tables lock by the producers.
     std::atomic<int> m_hudState{0};
 
+    // The views that came with the replayer windows' newest hands, by window. A lock of
+    // its own, taken last and held for a copy only.
+    replayer_view replayerViewOf(void* window);
+    // The replayer table's window and seats from the view its window sent.
+    bool placeReplayerTable(int index);
+    // Gives the table the window: its overlay, its players' HUD.
+    bool attachWindow(int index, const window_detail& window, bool recheck);
+    std::mutex m_replayerViewLock;
+    std::map<void*, replayer_view> m_replayerViews;
     std::recursive_mutex m_waitingLock;
     Array<HandHistoryDatabase::hand_info> m_waitingHands;
     Array<wxString> m_changedNotes;

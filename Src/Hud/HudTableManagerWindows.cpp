@@ -104,10 +104,7 @@ bool HudTableManager::findTableWindow(int index, bool recheck)
     Array<window_detail> candidates;
     Array<table_detail> details;
     if (hand.replayer)
-    {
-        notAvailable("Replayer HUD");
-        return false;
-    }
+        return placeReplayerTable(index);
     listed = WindowManager::getWindowList();
     if (listed.isEmpty())
     {
@@ -201,6 +198,52 @@ bool HudTableManager::findTableWindow(int index, bool recheck)
         return false;
     if (!details.isEmpty() && chosen < details.getCount())
         table.m_detail = details[chosen];
+    return attachWindow(index, window, recheck);
+}
+
+bool HudTableManager::placeReplayerTable(int index)
+{
+    table_info& table = m_tables[index];
+    const HandHistoryDatabase::hand_info& hand = table.m_hands[0];
+    // The replayer window said where its seats are when it handed the hand over, on the
+    // GUI thread that owns its table; nothing of the table is read here.
+    const replayer_view view = replayerViewOf(hand.replayer);
+    if (view.windowId == 0 || !WindowManager::isValidWindow(static_cast<uint32_t>(view.windowId)))
+    {
+        logMessage(kComponent, "Error: the replayer window has no window to draw the HUD over");
+        return false;
+    }
+    window_detail window;
+    window.window_number = static_cast<uint32_t>(view.windowId);
+    window.window_title = "Replayer";
+    // The replayer window retitles itself with every hand: only its existence counts.
+    window.keep_on_retitle = true;
+    window.width = view.windowSize.x;
+    window.height = view.windowSize.y;
+    table_detail detail;
+    detail.layout_names.add("Replayer");
+    detail.reference_size = view.windowSize;
+    for (const wxPoint& point : view.centerPoints)
+        detail.center_points.add(point);
+    detail.window_title = window.window_title;
+    detail.table_type = hand.table_type;
+    detail.game = hand.game;
+    detail.limit = hand.limit;
+    detail.max_seats = view.centerPoints.getCount();
+    for (const HandHistoryDatabase::player_info& player : hand.players)
+        if (player.is_hero)
+            detail.hero_name = player.name;
+    table.m_detail = detail;
+    table.m_tableHero = detail.hero_name;
+    if (table.m_window.window_number == window.window_number && table.m_windowUpdater)
+        return true;
+    return attachWindow(index, window, false);
+}
+
+bool HudTableManager::attachWindow(int index, const window_detail& window, bool recheck)
+{
+    table_info& table = m_tables[index];
+    const HandHistoryDatabase::hand_info& hand = table.m_hands[0];
     table.m_gameKind = table.m_tournament ? 2 : 1;
     table.m_gameCode = table.m_detail.game == "Holdem" ? 1 : table.m_detail.game == "Omaha Hi" ? 2 : 3;
     if (table.m_windowIdKnown)

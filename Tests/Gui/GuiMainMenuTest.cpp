@@ -148,7 +148,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        FileRestore,         ConfigureCustomStats,
-        ConfigureReportingOptions, ConfigureReplayerPrefSeat, ConfigureRangeModelEditor,
+        ConfigureReportingOptions, ConfigureRangeModelEditor,
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
         DatabasePurge,           HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
@@ -157,7 +157,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
-                                        ConfigureTags,        DatabaseNotes};
+                                        ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;

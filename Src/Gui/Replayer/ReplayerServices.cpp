@@ -1,0 +1,18 @@
+#include "Gui/Replayer/ReplayerServices.h"
+
+#include "Gui/HandViews/wfHandDetails.h"
+#include "Gui/Replayer/wfHandReplayer.h"
+#include "Gui/Reports/vnQueryReportHands.h"
+
+void ReplayerServices::install()
+{
+    vnQueryReportHands::Hooks hooks = vnQueryReportHands::hooks();
+    hooks.handDetails = [](const vnHandSelection& hands) {
+        new wfHandDetails(hands.siteIds, hands.handNumbers, hands.kinds);
+    };
+    hooks.replayer = [](const vnHandSelection& hands, bool tourney, const Array<wxString>&) {
+        new wfHandReplayer(hands.siteIds, hands.handNumbers, hands.kinds, tourney,
+                           Array<wfHandReplayer::ReplayOptions>());
+    };
+    vnQueryReportHands::setHooks(hooks);
+}
