@@ -1,5 +1,7 @@
 #include "Gui/Replayer/Video/wfHandReplayerVideo.h"
 
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/panel.h>
@@ -448,7 +450,10 @@ void wfHandReplayerVideo::updateProgress()
     } else {
         text = wxString::Format("Hand %d of %d", nextHand, count);
         const int lines = replayer->actionLines.getCount();
-        const double within = lines >= 2 ? static_cast<double>(replayer->lineIndex) / (lines - 1) : 1.0;
+        // The line index runs one past the last line at the end of a hand: the share of the
+        // hand stays within it.
+        const double within =
+            lines >= 2 ? std::min(1.0, static_cast<double>(replayer->lineIndex) / (lines - 1)) : 1.0;
         fraction = (nextHand + within) / total;
     }
     progress.emit(fraction, text);
