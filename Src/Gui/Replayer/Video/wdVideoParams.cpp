@@ -19,6 +19,7 @@
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Replayer/Video/VideoIntroDigest.h"
 #include "Gui/Replayer/Video/VideoOptions.h"
+#include "Gui/Replayer/Video/YouTube.h"
 #include "Gui/Replayer/Video/wfHandReplayerVideo.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -94,7 +95,7 @@ wxString wdVideoParams::proposedName(const Array<int>& ids, const Array<wxString
 
 wdVideoParams::wdVideoParams(wxWindow* parent, Array<int> ids, Array<wxString> numbers, Array<wxString> types)
     : WindowDialog(parent, "Hand Video Export Parameters", false, false, false, true, false, false),
-      siteIds(ids), handNumbers(numbers), gameTypes(types)
+      youTube(std::make_shared<YouTube>()), siteIds(ids), handNumbers(numbers), gameTypes(types)
 {
     wxString folder = GuiOptions::directory(TXT_DIRECTORY_KEY);
     folder.Replace("\\", "/");
@@ -206,12 +207,16 @@ wdVideoParams::wdVideoParams(wxWindow* parent, Array<int> ids, Array<wxString> n
     SetSizer(outer);
     outer->Fit(this);
     Centre(wxBOTH);
+    slots.addSlot(youTube->progress.connect(new Slot_2_MemFunc<wdVideoParams, double, const wxString&>(
+        &youTube->progress, this, &wdVideoParams::progress)));
     Show(true);
 }
 
 wdVideoParams::~wdVideoParams()
 {
     slots.disconnectAll();
+    // The sign-in wait has no time limit: closing the dialog ends a running upload.
+    youTube->cancelRequested = true;
 }
 
 bool wdVideoParams::allIsOk(wxWindow* parent)
@@ -351,11 +356,25 @@ void wdVideoParams::start()
 
 void wdVideoParams::startYouTubeUpload()
 {
-    // The upload section stays hidden and its box unchecked, so no upload is started.
     job = 2;
     uploadAfterRecording = false;
-    logMessage(kComponent, "Video upload is not available");
-    complete();
+    progressLabel->SetLabel("YouTube Preparing ...");
+    progressGauge->SetValue(0);
+    Update();
+    wxString keywords = "Velvane,Hand History," + keywordsField->GetValue() + ",";
+    const Array<int> sites = distinctSites(siteIds);
+    for (int i = 0; i < sites.getCount(); ++i)
+        if (SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(sites[i]))
+            keywords += site->getSiteDisplayName() + ",";
+    YouTubeThread* task = new YouTubeThread(youTube, wxString(), wxString());
+    task->path = pathField->GetValue();
+    task->title = titleField->GetValue();
+    task->description = descriptionField->GetValue();
+    task->keywords = keywords;
+    task->isPrivate = privateBox->GetValue();
+    slots.addSlot(task->completed.connect(
+        new Slot_0_MemFunc<wdVideoParams>(&task->completed, this, &wdVideoParams::complete)));
+    ThreadPool::sm_inst.start(SmartPointer<ThreadInterface>(task));
 }
 
 void wdVideoParams::progress(double fraction, const wxString& text)
@@ -415,8 +434,14 @@ void wdVideoParams::cmdComplete(wxCommandEvent&)
             progressGauge->SetValue(1000);
         }
     } else if (job == 2) {
-        progressLabel->SetLabel(videoLink.empty() ? wxString("YouTube Upload Failed - (Video upload is not available)")
-                                                  : wxString("YouTube Upload Complete!"));
+        const wxString link = youTube->getVideoLink();
+        if (!link.empty()) {
+            videoLink = link;
+            watchVideoButton->Show();
+            progressLabel->SetLabel("YouTube Upload Complete!");
+        } else {
+            progressLabel->SetLabel("YouTube Upload Failed - (" + youTube->errorText + ")");
+        }
         closeButton->SetLabel(STR_CLOSE);
         exportButton->SetLabel(TXT_START_RECORDING);
         exportButton->Hide();
@@ -438,6 +463,7 @@ void wdVideoParams::onCancel(wxCommandEvent& event)
     if (closeButton->GetLabel() != STR_CLOSE && !exportButton->IsEnabled()) {
         if (job == 2) {
             job = 4;
+            youTube->cancelRequested = true;
             return;
         }
         if (job == 1) {

@@ -12,10 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <memory>
+
 #include "Core/Array.h"
 #include "Core/Signals.h"
 #include "Gui/WindowDialog.h"
 
+class YouTube;
 class vnImageButton;
 class vnTextCtrl;
 class wfHandReplayerVideo;
@@ -80,6 +83,8 @@ public:
     int job = 0;
     bool uploadAfterRecording = false;
     wfHandReplayerVideo* recorder = nullptr;
+    // Shared with a running upload task, which may outlive the dialog.
+    std::shared_ptr<YouTube> youTube;
     Array<int> siteIds;
     Array<wxString> handNumbers;
     Array<wxString> gameTypes;
