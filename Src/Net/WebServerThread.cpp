@@ -81,6 +81,7 @@ wxString formEncode(const wxString& text)
 }  // namespace
 
 std::atomic<bool> WebServerThread::m_finished{false};
+std::atomic<int> WebServerThread::m_listening{0};
 wxString WebServerThread::m_access_token;
 wxString WebServerThread::m_error;
 wxString WebServerThread::m_state;
@@ -113,6 +114,7 @@ WebServerThread::WebServerThread(const wxString& redirectBase, int port, const w
 {
     wxMutexLocker lock(sm_lock);
     m_finished = false;
+    m_listening = 0;
     m_access_token.clear();
     m_error.clear();
     m_state = makeRandomText();
@@ -165,9 +167,17 @@ void WebServerThread::entry()
         logMessage(kComponent, "ERROR on binding");
         if (fd >= 0)
             close(fd);
+        // Nobody could ever answer this sign-in: end it rather than leave it waiting.
+        {
+            wxMutexLocker lock(sm_lock);
+            m_error = "ERROR on binding";
+        }
+        m_listening = -1;
+        m_finished = true;
         _vnThreadShutdown(kComponent);
         return;
     }
+    m_listening = 1;
     while (!m_finished && !testDelete()) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {

@@ -23,6 +23,9 @@ public:
 
     // The shared sign-in state.
     static std::atomic<bool> m_finished;
+    // 0 until the server listens, 1 once it does, -1 when its port could not be bound
+    // (the sign-in then ends at once, with m_error set).
+    static std::atomic<int> m_listening;
     static wxString m_access_token;
     static wxString m_error;
     static wxString m_state;

@@ -277,6 +277,7 @@ TEST_F(PgGuiVideoExport, DialogProposesNamesAndDelays)
     EXPECT_EQ(two->pathField->GetValue(), m_out.path() + "/Velvane Hands #11-13.webm");
     two->Destroy();
 
+    VideoOptions::speed(15);
     wdVideoParams* one = openDialog({{100, "123"}});
     const wxString site = SiteInterfaceManager::sm_inst.getInterfaceFromID(100)->getSiteDisplayName();
     EXPECT_EQ(one->pathField->GetValue(), m_out.path() + "/" + site + " Hand #123.webm");

@@ -140,13 +140,23 @@ std::map<wxString, wxString> query(const wxString& url)
 
 void browse(int port, const std::string& target)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 100 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0; ++i)
-        usleep(20000);  // the server task may not listen yet
+    // The server task may not listen yet: a new socket for every try.
+    int fd = -1;
+    for (int i = 0; i < 500; ++i)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            break;
+        close(fd);
+        fd = -1;
+        usleep(10000);
+    }
+    if (fd < 0)
+        return;
     const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     char buf[4096];
@@ -168,6 +178,9 @@ protected:
 
     void SetUp() override
     {
+        // The addresses of this test's fakes go into a settings file of its own.
+        m_oldUser = Options::getUserDirectory();
+        Options::setUserDirectory(m_user.path());
         Options::setString("Video", "AuthServer", "https://accounts.invalid");
         Options::setString("Video", "UploadScope", "https://scopes.invalid/auth/youtube.upload");
         Options::setString("Video", "ClientId", "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.invalid");
@@ -203,6 +216,7 @@ protected:
         for (std::thread& t : m_browsers)
             t.join();
         CoreHooks::setOpenUrl(m_oldOpen);
+        Options::setUserDirectory(m_oldUser);
     }
 
     bool run(YouTube& client, const wxString& title = "My hand", bool isPrivate = false)
@@ -218,6 +232,8 @@ protected:
     FakeHttpServer m_token{"{\"access_token\": \"tok-1\", \"token_type\": \"Bearer\"}"};
     FakeHttpServer m_upload{"{\n \"kind\": \"video\",\n \"etag\": \"e\",\n \"id\": \"vid42\",\n \"status\": {}\n}"};
     TestSupport::TempDir m_dir;
+    TestSupport::TempDir m_user;
+    wxString m_oldUser;
     CoreHooks::OpenUrlFn m_oldOpen;
     std::mutex m_mutex;
     std::vector<wxString> m_urls;
@@ -381,16 +397,20 @@ TEST_F(VideoUpload, ServerFailuresAndTooLargeFiles)
         EXPECT_EQ(broken.requests().size(), 1u);
     }
     {
-        // Nobody listens on the upload port.
-        int port;
-        {
-            FakeHttpServer gone("");
-            port = gone.port();
-        }
-        Options::setString("Video", "UploadServer", wxString::Format("http://127.0.0.1:%d", port));
+        // Nobody listens on the upload port: a socket bound to it without listening keeps
+        // the port from every other program while it refuses connections.
+        const int held = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        getsockname(held, reinterpret_cast<sockaddr*>(&a), &len);
+        Options::setString("Video", "UploadServer", wxString::Format("http://127.0.0.1:%d", ntohs(a.sin_port)));
         YouTube client;
         EXPECT_FALSE(run(client));
         EXPECT_EQ(client.errorText, "Unable to Connect");
+        close(held);
     }
     {
         // 2 GiB (a sparse file): refused before anything is read or sent.

@@ -129,11 +129,26 @@ bool YouTube::authenticate(wxString& token)
 {
     errorText.clear();
     videoId.clear();
-    const int port = 57179 + vnxRandom32UpTo(1000);
-    WebServerThread* server =
-        new WebServerThread("http://127.0.0.1", port, setting("ClientId"), setting("ClientSecret"));
-    SmartPointer<ThreadInterface> task(server);
-    ThreadPool::sm_inst.start(task);
+    cancelRequested = false;
+    // The browser is sent only once the redirect server listens; a port that another
+    // program holds is replaced by another one.
+    int port = 0;
+    SmartPointer<ThreadInterface> task;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port = 57179 + vnxRandom32UpTo(1000);
+        task = SmartPointer<ThreadInterface>(
+            new WebServerThread("http://127.0.0.1", port, setting("ClientId"), setting("ClientSecret")));
+        ThreadPool::sm_inst.start(task);
+        while (WebServerThread::m_listening == 0 && !cancelRequested)
+            wxMilliSleep(5);
+        if (WebServerThread::m_listening == 1 || cancelRequested)
+            break;
+    }
+    if (WebServerThread::m_listening != 1) {
+        task->stop();
+        errorText = "Authenication Error";
+        return false;
+    }
     updateProgress("Waiting for authentication in browser");
 
     const wxString redirect = Url::encodeResourceExt(wxString::Format("%s:%d", "http://127.0.0.1", port) + "/");
@@ -144,7 +159,6 @@ bool YouTube::authenticate(wxString& token)
                          "&redirect_uri=" + redirect + "&client_id=" + setting("ClientId") +
                          "&state=" + WebServerThread::state() + "&code_challenge=" + WebServerThread::codeChallenge() +
                          "&code_challenge_method=S256";
-    cancelRequested = false;
     CoreHooks::openUrl(url);
 
     // No time limit: the user may take as long as they like; a cancel ends the wait.
