@@ -184,7 +184,7 @@ protected:
         Options::setString("Video", "AuthServer", "https://accounts.invalid");
         Options::setString("Video", "UploadScope", "https://scopes.invalid/auth/youtube.upload");
         Options::setString("Video", "ClientId", "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.invalid");
-        Options::setString("Video", "ClientSecret", "abcdefghijklmnopqrstuv_1");
+        Options::setString("Video", "ClientSecret", Options::encryptSetting("abcdefghijklmnopqrstuv_1"));
         Options::setString("Video", "WatchHost", "watch.invalid");
         Options::setString("OAuth", "TokenServer", m_token.base());
         Options::setString("Video", "UploadServer", m_upload.base());

@@ -25,6 +25,13 @@ wxString setting(const char* key)
     return Options::getString("Video", key, wxString());
 }
 
+// The client secret is kept in the settings in the scrambled "^E:" form.
+wxString clientSecret()
+{
+    const wxString stored = setting("ClientSecret");
+    return stored.StartsWith("^E:") ? Options::decryptSetting(stored) : stored;
+}
+
 wxString bracketed(const wxString& text)
 {
     wxString out = text;
@@ -137,7 +144,7 @@ bool YouTube::authenticate(wxString& token)
     for (int attempt = 0; attempt < 5; ++attempt) {
         port = 57179 + vnxRandom32UpTo(1000);
         task = SmartPointer<ThreadInterface>(
-            new WebServerThread("http://127.0.0.1", port, setting("ClientId"), setting("ClientSecret")));
+            new WebServerThread("http://127.0.0.1", port, setting("ClientId"), clientSecret()));
         ThreadPool::sm_inst.start(task);
         while (WebServerThread::m_listening == 0 && !cancelRequested)
             wxMilliSleep(5);
