@@ -24,6 +24,7 @@
 #include "Gui/Notes/vnTagMenu.h"
 #include "Gui/Notes/wdNotes.h"
 #include "Gui/Replayer/ReplayerOptions.h"
+#include "Gui/Replayer/Video/wdVideoParams.h"
 #include "Gui/Replayer/vnReplayer.h"
 #include "Gui/Replayer/vnReplayerOptions.h"
 #include "HandHistory/Input/TableManager.h"
@@ -579,6 +580,13 @@ wxMenu* wfHandReplayer::buildOptionsMenu()
     menu->AppendSeparator();
     menu->Append(ID_CONFIG_PREF_SEAT, "Configure Preferred Seat");
     menu->Append(ID_HAND_DETAILS, "View Hand Details");
+    if (hands.getCount() == 1)
+        menu->Append(ID_EXPORT_VIDEO, "Export Hand to Video");
+    else
+    {
+        menu->Append(ID_EXPORT_VIDEO, "Export Current Hand to Video");
+        menu->Append(ID_EXPORT_VIDEO_ALL, "Export All Hands to Video");
+    }
     menu->AppendSeparator();
     wxMenu* navigation = new wxMenu();
     if (hands.getCount() >= 2 || m_requested >= 2)
@@ -692,12 +700,32 @@ void wfHandReplayer::menuHandDetails(wxCommandEvent&)
 
 void wfHandReplayer::menuExportVideo(wxCommandEvent&)
 {
-    logMessage(kComponent, "Video export not available");
+    const int index = currentOrSelected();
+    if (index < 0 || index >= hands.getCount())
+        return;
+    Array<int> siteIds;
+    Array<wxString> numbers;
+    Array<wxString> types;
+    siteIds.add(hands[index].site_id);
+    numbers.add(hands[index].hand_number);
+    types.add(hands[index].table_type == "Cash" ? "cash" : "tourney");
+    new wdVideoParams(this, siteIds, numbers, types);
 }
 
 void wfHandReplayer::menuExportVideoAll(wxCommandEvent&)
 {
-    logMessage(kComponent, "Video export not available");
+    if (hands.isEmpty())
+        return;
+    Array<int> siteIds;
+    Array<wxString> numbers;
+    Array<wxString> types;
+    for (int i = 0; i < hands.getCount(); ++i)
+    {
+        siteIds.add(hands[i].site_id);
+        numbers.add(hands[i].hand_number);
+        types.add(hands[i].table_type == "Cash" ? "cash" : "tourney");
+    }
+    new wdVideoParams(this, siteIds, numbers, types);
 }
 
 void wfHandReplayer::menuICMCalculator(wxCommandEvent&)
