@@ -13,6 +13,7 @@
 #include "Gui/Reports/wpCashGraphs.h"
 #include "Gui/Reports/wpCashLeaksLuck.h"
 #include "Gui/Reports/wpResultsPages.h"
+#include "Gui/Reports/wpTourneyGraphs.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     LeaksLuckPage::install();
     // And the Graphs page of cash games.
     CashGraphsPage::install();
+    // The tournament graphs page.
+    TourneyGraphsPage::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.

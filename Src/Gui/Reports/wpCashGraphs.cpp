@@ -1,6 +1,7 @@
 #include "Gui/Reports/wpCashGraphs.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptGraphPersonalResults.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/WindowMain.h"
@@ -87,9 +88,9 @@ wpCashGraphs::~wpCashGraphs() = default;
 
 void wpCashGraphs::createReports(wxWindow*)
 {
-    // "Personal Results", "Personal Results by Time Period", "Overall Results (Cash +
-    // Tournament)" and "Custom Global Player Scatter Graph" join this list, in their
-    // places, with their reports.
+    // "Personal Results by Time Period" and "Overall Results (Cash + Tournament)" join
+    // this list after "Personal Results", "Custom Global Player Scatter Graph" at its end.
+    addReport("Personal Results", nullptr, "217");
     addReport("Global Game Statistics", nullptr, "219");
     addReport("Global Player Statistics", nullptr, "2669");
     addReport("Global Post Flop Ranges", nullptr, "2670");
@@ -97,11 +98,22 @@ void wpCashGraphs::createReports(wxWindow*)
 
 rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& name)
 {
+    if (name == "Personal Results")
+        return createPersonalResults(parent);
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
     // MERGE: if (name == "Global Player Statistics") return createPlayerStats(parent);
     // MERGE: if (name == "Global Post Flop Ranges") return createPostFlopRanges(parent);
     return nullptr;
+}
+
+rptReportBase* wpCashGraphs::createPersonalResults(wxWindow* parent)
+{
+    auto* report = new rptGraphPersonalResults(parent, -1, "Cash");
+    standardReportInit(report);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(report->createOptionsControl(options), "Personal Results");
+    return report;
 }
 
 rptReportBase* wpCashGraphs::createGlobalGameStats(wxWindow* parent)
