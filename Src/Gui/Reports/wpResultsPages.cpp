@@ -6,6 +6,7 @@
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptCalendarView.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/rptSingleReport.h"
 #include "Gui/Reports/rptSummaryDetails.h"
@@ -83,6 +84,7 @@ void wpCashResults::createReports(wxWindow*)
 {
     addReport("All-In Equity Adjusted", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
+    addReport("Calendar", nullptr, wxString());
     addReport("Final Hands at Showdown", nullptr, "205");
     addReport("Money Flow Chart", nullptr, wxString());
     addReport("Currency Exchange Rate", nullptr, wxString());
@@ -98,6 +100,8 @@ rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& n
         return createSummary(parent);
     if (name == "Money Flow Chart")
         return createMoneyFlowChart(parent);
+    if (name == "Calendar")
+        return createCalendar(parent);
     return wpResultsPage::onDemandReport(parent, name);
 }
 
@@ -170,9 +174,37 @@ rptReportBase* wpCashResults::createMoneyFlowChart(wxWindow* parent)
     return made;
 }
 
+rptReportBase* wpCashResults::createCalendar(wxWindow* parent)
+{
+    rptReportBase* made = new rptCashCalendarView(parent, -1);
+    standardReportInit(made);
+    return made;
+}
+
 wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
     : wpResultsPage("WP-Tourney-Results", parent, "Tournament", id)
 {
+}
+
+void wpTourneyResults::createReports(wxWindow* parent)
+{
+    wpResultsPage::createReports(parent);
+    // "Calendar" follows "Overview"; until that report joins it ends the list.
+    addReport("Calendar", nullptr, wxString());
+}
+
+rptReportBase* wpTourneyResults::onDemandReport(wxWindow* parent, const wxString& name)
+{
+    if (name == "Calendar")
+        return createCalendar(parent);
+    return wpResultsPage::onDemandReport(parent, name);
+}
+
+rptReportBase* wpTourneyResults::createCalendar(wxWindow* parent)
+{
+    rptReportBase* made = new rptTourneyCalendarView(parent, -1);
+    standardReportInit(made);
+    return made;
 }
 
 wpStatisticsPage::wpStatisticsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)

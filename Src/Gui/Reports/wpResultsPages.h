@@ -32,12 +32,16 @@ public:
     rptReportBase* createExpectedValue(wxWindow* parent);
     rptReportBase* createSummary(wxWindow* parent);
     rptReportBase* createMoneyFlowChart(wxWindow* parent);
+    rptReportBase* createCalendar(wxWindow* parent);
 };
 
 class wpTourneyResults : public wpResultsPage
 {
 public:
     wpTourneyResults(wxWindow* parent, int id);
+    void createReports(wxWindow* parent) override;
+    rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    rptReportBase* createCalendar(wxWindow* parent);
 };
 
 // What the cash and tournament Statistics pages share: the summaries, grouped under one
