@@ -1,6 +1,7 @@
 #include "Gui/Reports/wpCashGraphs.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptGraphOverallResults.h"
 #include "Gui/Reports/rptGraphPersonalResults.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
@@ -88,9 +89,10 @@ wpCashGraphs::~wpCashGraphs() = default;
 
 void wpCashGraphs::createReports(wxWindow*)
 {
-    // "Personal Results by Time Period" and "Overall Results (Cash + Tournament)" join
-    // this list after "Personal Results", "Custom Global Player Scatter Graph" at its end.
+    // "Personal Results by Time Period" joins this list after "Personal Results", "Custom
+    // Global Player Scatter Graph" at its end.
     addReport("Personal Results", nullptr, "217");
+    addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
     addReport("Global Player Statistics", nullptr, "2669");
     addReport("Global Post Flop Ranges", nullptr, "2670");
@@ -100,6 +102,8 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
 {
     if (name == "Personal Results")
         return createPersonalResults(parent);
+    if (name == "Overall Results (Cash + Tournament)")
+        return createOverallResults(parent);
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
     // MERGE: if (name == "Global Player Statistics") return createPlayerStats(parent);
@@ -113,6 +117,16 @@ rptReportBase* wpCashGraphs::createPersonalResults(wxWindow* parent)
     standardReportInit(report);
     if (cbiReportOptions* options = getReportOptions())
         options->addControlToBottom(report->createOptionsControl(options), "Personal Results");
+    return report;
+}
+
+rptReportBase* wpCashGraphs::createOverallResults(wxWindow* parent)
+{
+    auto* report = new rptGraphOverallResults(parent, "Cash", -1);
+    standardReportInit(report);
+    report->setAllowMoreFilters(false);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(report->createOptionsControl(options), "Overall Results (Cash + Tournament)");
     return report;
 }
 

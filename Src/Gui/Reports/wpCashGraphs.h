@@ -97,6 +97,7 @@ public:
     void createReports(wxWindow* parent) override;
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createPersonalResults(wxWindow* parent);
+    rptReportBase* createOverallResults(wxWindow* parent);
     rptReportBase* createGlobalGameStats(wxWindow* parent);
 };
 

@@ -1,6 +1,7 @@
 #include "Gui/Reports/wpTourneyGraphs.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptGraphOverallResults.h"
 #include "Gui/Reports/rptGraphPersonalResults.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/wpCashGraphs.h"
@@ -27,9 +28,9 @@ wpTourneyGraphs::~wpTourneyGraphs() = default;
 
 void wpTourneyGraphs::createReports(wxWindow*)
 {
-    // "Personal Results by Time Period" and "Overall Results (Cash + Tournament)" join this
-    // list after "Personal Results" with their reports.
+    // "Personal Results by Time Period" joins this list after "Personal Results".
     addReport("Personal Results", nullptr, "217");
+    addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
 }
 
@@ -42,6 +43,15 @@ rptReportBase* wpTourneyGraphs::onDemandReport(wxWindow* parent, const wxString&
         standardReportInit(report);
         if (options)
             options->addControlToBottom(report->createOptionsControl(options), "Personal Results");
+        return report;
+    }
+    if (name == "Overall Results (Cash + Tournament)")
+    {
+        auto* report = new rptGraphOverallResults(parent, "Tournament", -1);
+        standardReportInit(report);
+        report->setAllowMoreFilters(false);
+        if (options)
+            options->addControlToBottom(report->createOptionsControl(options), "Overall Results (Cash + Tournament)");
         return report;
     }
     if (name == "Global Game Statistics")
