@@ -1,0 +1,175 @@
+// The personal results graph, the cash calendar and the overall results graph in the real
+// Velvane4: on a fresh user folder against the test server, the PokerStars cash and
+// tournament files of the corpus are imported from the import page with "Get Hands From
+// Disk". Later runs open View Stats on "$" → "Graphs" → "Personal Results", on "$" →
+// "Results" → "Calendar" and on "T" → "Graphs" → "Overall Results (Cash + Tournament)";
+// each loads and draws its data. Pictures of all three are kept.
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+
+#include "Core/Platform/XOwnDisplay.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Support/GuiFixture.h"
+#include "Support/PgFixture.h"
+#include "Support/ProgramRoad.h"
+#include "Support/ProgramRoadFixture.h"
+#include "Support/TestSupport.h"
+
+using namespace ProgramRoad;
+
+namespace
+{
+using Database = ProgramDatabase;
+
+int countColour(const Shot& shot, uint32_t colour)
+{
+    int found = 0;
+    const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xFF),
+              b = static_cast<int>(colour & 0xFF);
+    for (const uint32_t pixel : shot.pixels)
+        found += std::abs(static_cast<int>(pixel >> 16) - r) < 24 &&
+                         std::abs(static_cast<int>((pixel >> 8) & 0xFF) - g) < 24 &&
+                         std::abs(static_cast<int>(pixel & 0xFF) - b) < 24
+                     ? 1
+                     : 0;
+    return found;
+}
+
+class GuiPersonalGraphsRoad : public ProgramRoadFixture
+{
+protected:
+    GuiPersonalGraphsRoad() : ProgramRoadFixture("vn_personal") {}
+
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (TestSupport::env("VN_CORPUS_DIR").empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        setUpRoad(m_stars.path() + "/Watched");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
+        for (const char* folder : {"/fpdb/cash/Stars/Flop", "/fpdb/tour/Stars/Flop"})
+        {
+            const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + folder;
+            wxArrayString files;
+            wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
+            ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
+            for (const wxString& file : files)
+                ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
+        }
+        Options::setUserDirectory(m_user.path());
+        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
+        GuiOptions::directory("ManualImportDirectory", hands());
+        GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
+        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Calendar");
+        GuiOptions::setString("WP-Tourney-Graphs", "ActiveReport", "Overall Results (Cash + Tournament)");
+        Options::setUserDirectory(wxString());
+        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+    }
+    wxString hands() const { return m_stars.path() + "/Copies"; }
+    std::string logTail() const
+    {
+        const std::string text = readFile(mainLog());
+        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+    }
+    int lineWith(const std::string& a, const std::string& b, int from = 0) const
+    {
+        const std::vector<std::string> lines = logLines(mainLog());
+        for (int i = from; i < static_cast<int>(lines.size()); ++i)
+            if (lines[i].find(a) != std::string::npos && lines[i].find(b) != std::string::npos)
+                return i;
+        return -1;
+    }
+    // A run that opens View Stats on a kind and a page, waits until the control logs its
+    // population and keeps a picture; returns the screen's pixels.
+    Shot openPage(Display* display, const char* kind, const char* bar, const char* page, const char* control,
+                  const std::string& pictureName)
+    {
+        Options::setUserDirectory(m_user.path());
+        GuiOptions::setString("BBAR-Main", "ActivePage", "View Stats");
+        GuiOptions::setString("BBAR-Main-CT", "ActivePage", kind);
+        GuiOptions::setString(bar, "ActivePage", page);
+        Options::setUserDirectory(wxString());
+        const int before = static_cast<int>(logLines(mainLog()).size());
+        ProgramRun run(m_user.path(), m_app);
+        const Window main = awaitMainWindow(display, run, mainLog());
+        EXPECT_NE(main, 0u) << run.output();
+        if (!main)
+            return Shot();
+        EXPECT_TRUE(eventually([&] { return lineWith(control, "Population took", before) >= 0; }, 60000))
+            << logTail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(picture(display, main, pictures() + "/" + pictureName));
+        Shot shown = screenshot(display, screenRect(display, main));
+        closeBox(display, main);
+        EXPECT_EQ(run.wait(60000), 0) << run.output();
+        return shown;
+    }
+};
+} // namespace
+
+TEST_F(GuiPersonalGraphsRoad, PersonalResultsCalendarAndOverallResultsDrawTheImportedPlay)
+{
+    OwnDisplay own;
+    Display* display = own.get();
+    ASSERT_NE(display, nullptr);
+    {
+        ProgramRun run(m_user.path(), m_app);
+        const Window main = awaitMainWindow(display, run, mainLog());
+        ASSERT_NE(main, 0u) << run.output();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
+        ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
+        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
+        xdotool({"click", "1"});
+        ASSERT_NE(await(display, run.pid(), "Get Hands from Disk"), 0u) << run.output();
+        xdotool({"key", "Tab"});
+        xdotool({"key", "space"});
+        Window chooser = await(display, run.pid(), "Choose Directory to Import");
+        ASSERT_NE(chooser, 0u) << run.output();
+        const wxRect place = screenRect(display, chooser);
+        xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
+        xdotool({"click", "1"});
+        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
+        xdotool({"key", "Return"});
+        Database db(utf8(m_database));
+        std::string last;
+        int steady = 0;
+        ASSERT_TRUE(eventually(
+            [&] {
+                const std::string now = db.scalar("SELECT (SELECT count(*) FROM cash_hand_summary) + (SELECT count(*) "
+                                                  "FROM tourney_hand_summary)");
+                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
+                last = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return steady >= 6;
+            },
+            120000))
+            << logTail();
+        closeBox(display, main);
+        EXPECT_EQ(run.wait(60000), 0) << run.output();
+    }
+
+    const Shot personal = openPage(display, "$", "BBAR-Main-Cash-Reports", "Graphs", "GRP-PersonalResults-Cash",
+                                   "personal-results.png");
+    EXPECT_GT(countColour(personal, 0x00A000), 40) << "the winnings line is drawn";
+    EXPECT_EQ(lineWith("rptGraphPersonalResultsOptions", "loadGraph: Hands Played, My Currency: reload: true") >= 0,
+              true)
+        << logTail();
+
+    openPage(display, "$", "BBAR-Main-Cash-Reports", "Results", "[Calendar]", "cash-calendar.png");
+
+    const Shot overall = openPage(display, "T", "BBAR-Main-Tourney-Reports", "Graphs", "GRP-OverallResults",
+                                  "overall-results.png");
+    EXPECT_EQ(lineWith("vnQueryGraphOverall", "Error"), -1) << logTail();
+    (void)overall;
+}
