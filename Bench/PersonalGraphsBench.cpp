@@ -8,6 +8,8 @@
 //   Calendar/MonthSwitch: the calendar's month query and the day's two session lists.
 //   OverallResults/Load100kHands: one load of the overall results graph with its
 //     information box (the generated database holds no tournaments).
+//   ResultsByTime/<interval>: one load of the results-by-time bars, 0 by hour of day, 1 by
+//     day of week.
 #include "BenchToolkit.h"
 
 #include <chrono>
@@ -31,6 +33,7 @@
 #include "Gui/Reports/rptCalendarView.h"
 #include "Gui/Reports/rptGraphOverallResults.h"
 #include "Gui/Reports/rptGraphPersonalResultsOptions.h"
+#include "Gui/Reports/rptGraphResultsByTime.h"
 #include "Gui/Reports/vnQueryCalendar.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Controls/vnComboBox.h"
@@ -240,5 +243,40 @@ void OverallResults(benchmark::State& state)
     turn();
 }
 BENCHMARK(OverallResults)->Name("OverallResults/Load100kHands")->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->UseRealTime();
+
+void ResultsByTime(benchmark::State& state)
+{
+    Window* w = window();
+    if (!w->failure.empty())
+    {
+        state.SkipWithError(w->failure.c_str());
+        return;
+    }
+    auto* graph = new vnQueryGraphResultsByTime(w->frame, true);
+    w->frame->GetSizer()->Add(graph, 1, wxEXPAND);
+    w->frame->Layout();
+    graph->driveTicks(true);
+    graph->loadWhenHidden(true);
+    int bars = 0;
+    for (auto _ : state)
+    {
+        graph->clear();
+        graph->clearCompletely();
+        graph->init(true, static_cast<vnQueryGraphResultsByTime::time_interval_e>(state.range(0)), 0);
+        wxString error;
+        graph->load(Array<wxString>(), error, false, true);
+        if (!waitFor(graph))
+        {
+            state.SkipWithError("the load did not end");
+            break;
+        }
+        bars = graph->getData() ? graph->getData()->getDataPointSize(0) : 0;
+    }
+    state.counters["bars"] = bars;
+    graph->Destroy();
+    turn();
+}
+BENCHMARK(ResultsByTime)->Name("ResultsByTime")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->UseRealTime();
 } // namespace

@@ -3,6 +3,7 @@
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptGraphOverallResults.h"
 #include "Gui/Reports/rptGraphPersonalResults.h"
+#include "Gui/Reports/rptGraphResultsByTime.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/WindowMain.h"
@@ -89,9 +90,9 @@ wpCashGraphs::~wpCashGraphs() = default;
 
 void wpCashGraphs::createReports(wxWindow*)
 {
-    // "Personal Results by Time Period" joins this list after "Personal Results", "Custom
-    // Global Player Scatter Graph" at its end.
+    // "Custom Global Player Scatter Graph" joins this list at its end.
     addReport("Personal Results", nullptr, "217");
+    addReport("Personal Results by Time Period", nullptr, wxString());
     addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
     addReport("Global Player Statistics", nullptr, "2669");
@@ -104,6 +105,14 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
         return createPersonalResults(parent);
     if (name == "Overall Results (Cash + Tournament)")
         return createOverallResults(parent);
+    if (name == "Personal Results by Time Period")
+    {
+        auto* report = new rptGraphResultsByTime(parent, true);
+        standardReportInit(report);
+        if (cbiReportOptions* bar = getReportOptions())
+            bar->addControlToBottom(report->createOptionsControl(bar), "Personal Results by Time Period");
+        return report;
+    }
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
     // MERGE: if (name == "Global Player Statistics") return createPlayerStats(parent);

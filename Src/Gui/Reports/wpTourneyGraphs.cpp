@@ -3,6 +3,7 @@
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptGraphOverallResults.h"
 #include "Gui/Reports/rptGraphPersonalResults.h"
+#include "Gui/Reports/rptGraphResultsByTime.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/wpCashGraphs.h"
 #include "Gui/WindowMain.h"
@@ -28,8 +29,8 @@ wpTourneyGraphs::~wpTourneyGraphs() = default;
 
 void wpTourneyGraphs::createReports(wxWindow*)
 {
-    // "Personal Results by Time Period" joins this list after "Personal Results".
     addReport("Personal Results", nullptr, "217");
+    addReport("Personal Results by Time Period", nullptr, wxString());
     addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
 }
@@ -52,6 +53,14 @@ rptReportBase* wpTourneyGraphs::onDemandReport(wxWindow* parent, const wxString&
         report->setAllowMoreFilters(false);
         if (options)
             options->addControlToBottom(report->createOptionsControl(options), "Overall Results (Cash + Tournament)");
+        return report;
+    }
+    if (name == "Personal Results by Time Period")
+    {
+        auto* report = new rptGraphResultsByTime(parent, false);
+        standardReportInit(report);
+        if (cbiReportOptions* bar = getReportOptions())
+            bar->addControlToBottom(report->createOptionsControl(bar), "Personal Results by Time Period");
         return report;
     }
     if (name == "Global Game Statistics")
