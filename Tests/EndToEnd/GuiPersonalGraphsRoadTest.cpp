@@ -155,6 +155,9 @@ TEST_F(GuiPersonalGraphsRoad, PersonalResultsCalendarAndOverallResultsDrawTheImp
             },
             120000))
             << logTail();
+        // The import makes the busiest player the active one, which the later runs restore.
+        ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "Setting active player: ") >= 0; }, 60000))
+            << logTail();
         closeBox(display, main);
         EXPECT_EQ(run.wait(60000), 0) << run.output();
     }

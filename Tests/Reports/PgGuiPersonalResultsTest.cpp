@@ -564,3 +564,44 @@ TEST_F(PgGuiPersonalResults, TheGraphsPagesListPersonalResultsFirstAndTheTournam
     }
     cash->Destroy();
 }
+
+TEST_F(PgGuiPersonalResults, ThePageOpensPersonalResultsWithTheHerosRunningTotal)
+{
+    auto previous = WindowMain::services().createPage;
+    CashGraphsPage::install();
+    auto* bar = place(new vnButtonBar(frame, wxID_ANY, "BBAR-Test", true, wxEXPAND, 0, false, false));
+    GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
+    GuiOptions::setInteger("GraphGameStats-Cash", "SelXAxis", 0);
+    GuiOptions::setInteger("GraphGameStats-Cash", "SelBaseData", 0);
+    WindowPage* made = WindowMain::services().createPage("wpCashGraphs", bar);
+    WindowMain::services().createPage = previous;
+    auto* page = dynamic_cast<wpCashGraphs*>(made);
+    ASSERT_NE(page, nullptr);
+    bar->addPage("Graphs", made, false);
+    made->create();
+    bar->selectPage(made);
+    bar->show();
+    GuiFixture::pumpEvents(100);
+    rptGraphPersonalResults* report = nullptr;
+    for (const wpReportPage::report_entry_t& e : page->getReports())
+        if (e.name == "Personal Results")
+            report = dynamic_cast<rptGraphPersonalResults*>(e.report);
+    ASSERT_NE(report, nullptr);
+    vnQueryGraph* graph = report->getGraph();
+    const auto done = [graph] {
+        return !graph->isLoadPending() && !graph->isRetrievePending() && graph->isLoaded() && graph->hasData();
+    };
+    for (int i = 0; i < 2000 && !done(); ++i)
+    {
+        GuiFixture::pumpEvents(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        graph->refreshTick();
+    }
+    ASSERT_TRUE(done()) << utf8(graph->getEmptyText());
+    SmartPointer<vnGraphCtrlData> data = graph->getData();
+    ASSERT_TRUE(data);
+    const int points = data->getDataPointSize(0);
+    const auto [hands, vpip] = handsAndVpip(hero);
+    (void)vpip;
+    EXPECT_EQ(points, hands) << "one point per hand";
+}
