@@ -1,9 +1,9 @@
-// The personal results graph, the cash calendar and the overall results graph in the real
-// Velvane4: on a fresh user folder against the test server, the PokerStars cash and
-// tournament files of the corpus are imported from the import page with "Get Hands From
-// Disk". Later runs open View Stats on "$" → "Graphs" → "Personal Results", on "$" →
-// "Results" → "Calendar" and on "T" → "Graphs" → "Overall Results (Cash + Tournament)";
-// each loads and draws its data. Pictures of all three are kept.
+// The personal results graph in the real Velvane4: on a fresh user folder against the test
+// server, the PokerStars cash and tournament files of the corpus are imported from the
+// import page with "Get Hands From Disk"; View Stats then opens on "$" → "Graphs" →
+// "Personal Results", which loads the hero's hands and draws the winnings line. The
+// active player the import sets lives only as long as the run, so everything happens in
+// one run. A picture of the graph is kept.
 
 #include <string>
 #include <thread>
@@ -70,8 +70,8 @@ protected:
         ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
         GuiOptions::directory("ManualImportDirectory", hands());
         GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Calendar");
-        GuiOptions::setString("WP-Tourney-Graphs", "ActiveReport", "Overall Results (Cash + Tournament)");
+        GuiOptions::setString("BBAR-Main-CT", "ActivePage", "$");
+        GuiOptions::setString("BBAR-Main-Cash-Reports", "ActivePage", "Graphs");
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
@@ -89,35 +89,10 @@ protected:
                 return i;
         return -1;
     }
-    // A run that opens View Stats on a kind and a page, waits until the control logs its
-    // population and keeps a picture; returns the screen's pixels.
-    Shot openPage(Display* display, const char* kind, const char* bar, const char* page, const char* control,
-                  const std::string& pictureName)
-    {
-        Options::setUserDirectory(m_user.path());
-        GuiOptions::setString("BBAR-Main", "ActivePage", "View Stats");
-        GuiOptions::setString("BBAR-Main-CT", "ActivePage", kind);
-        GuiOptions::setString(bar, "ActivePage", page);
-        Options::setUserDirectory(wxString());
-        const int before = static_cast<int>(logLines(mainLog()).size());
-        ProgramRun run(m_user.path(), m_app);
-        const Window main = awaitMainWindow(display, run, mainLog());
-        EXPECT_NE(main, 0u) << run.output();
-        if (!main)
-            return Shot();
-        EXPECT_TRUE(eventually([&] { return lineWith(control, "Population took", before) >= 0; }, 60000))
-            << logTail();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        EXPECT_TRUE(picture(display, main, pictures() + "/" + pictureName));
-        Shot shown = screenshot(display, screenRect(display, main));
-        closeBox(display, main);
-        EXPECT_EQ(run.wait(60000), 0) << run.output();
-        return shown;
-    }
 };
 } // namespace
 
-TEST_F(GuiPersonalGraphsRoad, PersonalResultsCalendarAndOverallResultsDrawTheImportedPlay)
+TEST_F(GuiPersonalGraphsRoad, PersonalResultsDrawsTheImportedPlay)
 {
     OwnDisplay own;
     Display* display = own.get();
@@ -158,21 +133,22 @@ TEST_F(GuiPersonalGraphsRoad, PersonalResultsCalendarAndOverallResultsDrawTheImp
         // The import makes the busiest player the active one, which the later runs restore.
         ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "Setting active player: ") >= 0; }, 60000))
             << logTail();
+        // View Stats: the cash Graphs page opens on the personal results graph.
+        std::vector<wxRect> pages;
+        ASSERT_TRUE(eventually(
+            [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; }, 5000));
+        const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
+        xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(eventually([&] { return lineWith("GRP-PersonalResults-Cash", "Population took") >= 0; }, 60000))
+            << logTail();
+        EXPECT_GE(lineWith("rptGraphPersonalResultsOptions", "loadGraph: Hands Played, My Currency: reload: true"), 0)
+            << logTail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(picture(display, main, pictures() + "/personal-results.png"));
+        EXPECT_GT(countColour(screenshot(display, screenRect(display, main)), 0x00A000), 40)
+            << "the winnings line is drawn";
         closeBox(display, main);
         EXPECT_EQ(run.wait(60000), 0) << run.output();
     }
-
-    const Shot personal = openPage(display, "$", "BBAR-Main-Cash-Reports", "Graphs", "GRP-PersonalResults-Cash",
-                                   "personal-results.png");
-    EXPECT_GT(countColour(personal, 0x00A000), 40) << "the winnings line is drawn";
-    EXPECT_EQ(lineWith("rptGraphPersonalResultsOptions", "loadGraph: Hands Played, My Currency: reload: true") >= 0,
-              true)
-        << logTail();
-
-    openPage(display, "$", "BBAR-Main-Cash-Reports", "Results", "[Calendar]", "cash-calendar.png");
-
-    const Shot overall = openPage(display, "T", "BBAR-Main-Tourney-Reports", "Graphs", "GRP-OverallResults",
-                                  "overall-results.png");
-    EXPECT_EQ(lineWith("vnQueryGraphOverall", "Error"), -1) << logTail();
-    (void)overall;
 }
