@@ -15,6 +15,7 @@
 #include "Gui/Reports/wpCashLeaksLuck.h"
 #include "Gui/Reports/wpReportEditor.h"
 #include "Gui/Reports/wpResultsPages.h"
+#include "Gui/Reports/wpTourneyGraphs.h"
 #include "Gui/StatEditor/StatEditorServices.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     CashGraphsPage::install();
     // And the report editor ("My Reports") with the grids' "Configure Report" dialog.
     ReportEditor::install();
+    // The tournament graphs page.
+    TourneyGraphsPage::install();
     // And the statistic editor: Configure > Statistics and File > Import Statistic.
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.

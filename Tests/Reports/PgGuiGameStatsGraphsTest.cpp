@@ -149,7 +149,9 @@ TEST_F(PgGuiGameStatsGraphs, GlobalGameStatisticsHoldsSixReportsBehindAGraphChoi
         if (e.name == "Global Game Statistics")
             container = dynamic_cast<rptReportContainer*>(e.report);
     }
-    EXPECT_EQ(entries, (std::vector<std::string>{"Global Game Statistics 219", "Global Player Statistics 2669",
+    EXPECT_EQ(entries, (std::vector<std::string>{"Personal Results 217", "Personal Results by Time Period ",
+                                                 "Overall Results (Cash + Tournament) ",
+                                                 "Global Game Statistics 219", "Global Player Statistics 2669",
                                                  "Global Post Flop Ranges 2670"}));
     EXPECT_EQ(page->onDemandReport(page, "Global Game Statistic"), nullptr) << "an unknown name gives no report";
     // The two player graphs are their own reports; the bet-size ranges never take More Filters.

@@ -171,6 +171,9 @@ public:
     bool lastPopulationFull() const { return m_lastFull; }
 
     int tourneySource = 0;
+    // The winnings unit of the personal results graph that describes this graph (its
+    // options panel writes it; 0 for every other graph).
+    int winningsIn = 0;
     bool stackFiltered = true;
     Array<Filter> stackFilters;
 

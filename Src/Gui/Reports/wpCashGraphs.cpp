@@ -3,6 +3,9 @@
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptGraphPlayerStats.h"
 #include "Gui/Reports/rptGraphPostFlopRanges.h"
+#include "Gui/Reports/rptGraphOverallResults.h"
+#include "Gui/Reports/rptGraphPersonalResults.h"
+#include "Gui/Reports/rptGraphResultsByTime.h"
 #include "Gui/Reports/rptReportContainer.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/WindowMain.h"
@@ -89,9 +92,10 @@ wpCashGraphs::~wpCashGraphs() = default;
 
 void wpCashGraphs::createReports(wxWindow*)
 {
-    // "Personal Results", "Personal Results by Time Period", "Overall Results (Cash +
-    // Tournament)" and "Custom Global Player Scatter Graph" join this list, in their
-    // places, with their reports.
+    // "Custom Global Player Scatter Graph" joins this list at its end.
+    addReport("Personal Results", nullptr, "217");
+    addReport("Personal Results by Time Period", nullptr, wxString());
+    addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
     addReport("Global Player Statistics", nullptr, "2669");
     addReport("Global Post Flop Ranges", nullptr, "2670");
@@ -99,6 +103,18 @@ void wpCashGraphs::createReports(wxWindow*)
 
 rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& name)
 {
+    if (name == "Personal Results")
+        return createPersonalResults(parent);
+    if (name == "Overall Results (Cash + Tournament)")
+        return createOverallResults(parent);
+    if (name == "Personal Results by Time Period")
+    {
+        auto* report = new rptGraphResultsByTime(parent, true);
+        standardReportInit(report);
+        if (cbiReportOptions* bar = getReportOptions())
+            bar->addControlToBottom(report->createOptionsControl(bar), "Personal Results by Time Period");
+        return report;
+    }
     if (name == "Global Game Statistics")
         return createGlobalGameStats(parent);
     if (name == "Global Player Statistics")
@@ -106,6 +122,25 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
     if (name == "Global Post Flop Ranges")
         return createPostFlopRanges(parent);
     return nullptr;
+}
+
+rptReportBase* wpCashGraphs::createPersonalResults(wxWindow* parent)
+{
+    auto* report = new rptGraphPersonalResults(parent, -1, "Cash");
+    standardReportInit(report);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(report->createOptionsControl(options), "Personal Results");
+    return report;
+}
+
+rptReportBase* wpCashGraphs::createOverallResults(wxWindow* parent)
+{
+    auto* report = new rptGraphOverallResults(parent, "Cash", -1);
+    standardReportInit(report);
+    report->setAllowMoreFilters(false);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(report->createOptionsControl(options), "Overall Results (Cash + Tournament)");
+    return report;
 }
 
 rptReportBase* wpCashGraphs::createGlobalGameStats(wxWindow* parent)

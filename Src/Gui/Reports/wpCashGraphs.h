@@ -96,6 +96,8 @@ public:
 
     void createReports(wxWindow* parent) override;
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
+    rptReportBase* createPersonalResults(wxWindow* parent);
+    rptReportBase* createOverallResults(wxWindow* parent);
     rptReportBase* createGlobalGameStats(wxWindow* parent);
     rptReportBase* createPlayerStats(wxWindow* parent);
     rptReportBase* createPostFlopRanges(wxWindow* parent);

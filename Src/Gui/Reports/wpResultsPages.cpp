@@ -6,6 +6,7 @@
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
 
 #include "Gui/Reports/cbiReportOptions.h"
+#include "Gui/Reports/rptCalendarView.h"
 #include "Gui/Reports/rptCashOverview.h"
 #include "Gui/Reports/rptHeatMapHoldemHands.h"
 #include "Gui/Reports/rptReportContainer.h"
@@ -98,6 +99,7 @@ void wpCashResults::createReports(wxWindow*)
     addReport("Overview", nullptr, wxString());
     addReport("All-In Equity Adjusted", nullptr, wxString());
     addReport("Summary", nullptr, wxString());
+    addReport("Calendar", nullptr, wxString());
     addReport("Final Hands at Showdown", nullptr, "205");
     addReport("Hero vs Villain", nullptr, wxString());
     addReport("Money Flow Chart", nullptr, wxString());
@@ -116,6 +118,8 @@ rptReportBase* wpCashResults::onDemandReport(wxWindow* parent, const wxString& n
         return createSummary(parent);
     if (name == "Money Flow Chart")
         return createMoneyFlowChart(parent);
+    if (name == "Calendar")
+        return createCalendar(parent);
     return wpResultsPage::onDemandReport(parent, name);
 }
 
@@ -188,6 +192,13 @@ rptReportBase* wpCashResults::createMoneyFlowChart(wxWindow* parent)
     return made;
 }
 
+rptReportBase* wpCashResults::createCalendar(wxWindow* parent)
+{
+    rptReportBase* made = new rptCashCalendarView(parent, -1);
+    standardReportInit(made);
+    return made;
+}
+
 wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
     : wpResultsPage("WP-Tourney-Results", parent, "Tournament", id)
 {
@@ -196,6 +207,7 @@ wpTourneyResults::wpTourneyResults(wxWindow* parent, int id)
 void wpTourneyResults::createReports(wxWindow* parent)
 {
     addReport("Overview", nullptr, wxString());
+    addReport("Calendar", nullptr, wxString());
     wpResultsPage::createReports(parent);
 }
 
@@ -203,12 +215,21 @@ rptReportBase* wpTourneyResults::onDemandReport(wxWindow* parent, const wxString
 {
     if (name == "Overview")
         return createOverview(parent);
+    if (name == "Calendar")
+        return createCalendar(parent);
     return wpResultsPage::onDemandReport(parent, name);
 }
 
 rptReportBase* wpCashResults::createOverview(wxWindow* parent)
 {
     rptReportBase* made = new rptCashResultsOverview(parent);
+    standardReportInit(made);
+    return made;
+}
+
+rptReportBase* wpTourneyResults::createCalendar(wxWindow* parent)
+{
+    rptReportBase* made = new rptTourneyCalendarView(parent, -1);
     standardReportInit(made);
     return made;
 }

@@ -34,6 +34,7 @@ public:
     rptReportBase* createSummary(wxWindow* parent);
     rptReportBase* createMoneyFlowChart(wxWindow* parent);
     rptReportBase* createOverview(wxWindow* parent);
+    rptReportBase* createCalendar(wxWindow* parent);
 };
 
 class wpTourneyResults : public wpResultsPage
@@ -43,6 +44,7 @@ public:
     void createReports(wxWindow* parent) override;
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createOverview(wxWindow* parent);
+    rptReportBase* createCalendar(wxWindow* parent);
 };
 
 // What the cash and tournament Statistics pages share: the summaries, grouped under one
