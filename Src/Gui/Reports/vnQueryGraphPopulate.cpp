@@ -154,7 +154,12 @@ static void setUpSeries(vnGraphCtrlData& store, Query& query, const Array<vnQuer
         if (fullPath && !colour.IsOk())
             colour = *wxBLACK;
         store.setDataPointColor(index, colour, width);
-        store.setDataPointDesc(index, query.getDisplayColTitle(index + lead) + suffix);
+        // A hidden series without a title (the hand id of a hands graph) goes by its
+        // statistic's name: the chart finds its id and date series by description.
+        wxString title = query.getDisplayColTitle(index + lead);
+        if (title.empty() && !axis.visible)
+            title = query.getDisplayColStatName(index + lead);
+        store.setDataPointDesc(index, title + suffix);
     }
 }
 

@@ -352,10 +352,11 @@ void vnGraphCtrl::clickEmit(int x)
     if (c < 0)
         return;
 
+    // Entry c lies over point c - 1; the starting value's entry goes to the first point.
     const int d = m_data && m_data->getNumDataPointArrays() > 0 ? m_data->getDataPointSize(0) - 1 : -1;
-    int e = std::min(c, d);
-    if ((e > 0 && c < d) || (i + n > 2 && c >= d && (i + n) / 2 < n))
-        --e;
+    if (d < 0)
+        return;
+    const int e = std::min(std::max(c - 1, 0), d);
 
     const int series = findSeries(m_data.get(), m_clickInfo.idColumn);
     if (series < 0)
