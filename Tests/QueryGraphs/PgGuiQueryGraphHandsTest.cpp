@@ -63,9 +63,9 @@ TEST_F(PgGuiQueryGraphHands, WinningsOverTheActivePlayersHandsAreARunningTotalOf
     EXPECT_TRUE(green);
 }
 
-// A hands graph's hidden hand id has no title of its own: its series goes by the
-// statistic's name, so the chart finds it for clicks and zooms, on both population paths;
-// the drawn series keeps its title.
+// A hands graph's hidden hand id has no title of its own: its series carries the
+// statistic's name, so the chart's clicks find it, on both population paths; the
+// descriptions stay the titles.
 TEST_F(PgGuiQueryGraphHands, TheUntitledHiddenHandIdIsNamedByItsStatisticOnBothPaths)
 {
     for (bool full : {false, true})
@@ -96,8 +96,10 @@ TEST_F(PgGuiQueryGraphHands, TheUntitledHiddenHandIdIsNamedByItsStatisticOnBothP
         ASSERT_TRUE(data) << utf8(graph->getEmptyText());
         ASSERT_EQ(data->getNumDataPointArrays(), 3);
         EXPECT_EQ(utf8(data->getDataPointDesc(0)), "Amount Won");
-        EXPECT_EQ(utf8(data->getDataPointDesc(1)), "_IdHand");
+        EXPECT_EQ(utf8(data->getDataPointDesc(1)), "");
         EXPECT_EQ(utf8(data->getDataPointDesc(2)), "Date");
+        EXPECT_EQ(utf8(data->getDataPointKey(0)), "Amount Won");
+        EXPECT_EQ(utf8(data->getDataPointKey(1)), "_IdHand");
         // The ids are the active player's hands.
         const std::string where = " FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
                                   "WHERE p.player_name = '" + utf8(wxReplace(hero, "'", "''")) + "'";

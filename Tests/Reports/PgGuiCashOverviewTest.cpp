@@ -3,7 +3,8 @@
 // unloaded; a drill-down filters the overview and brings the twin stack along once; the
 // session link goes back in both session stacks; month and date drill-downs switch the
 // graph's stack filter; a stack callback over one report reloads nothing; a drill-down
-// while zoomed folds the zoom into the next level; unknown links change nothing.
+// while zoomed folds the zoom into the next level; unknown links change nothing; a click on
+// a point of the graph opens that hand.
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
 

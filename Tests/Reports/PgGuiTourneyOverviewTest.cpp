@@ -2,7 +2,9 @@
 // tournament pages: the series the ROI, ITM, ADJ and BUY boxes choose and their settings,
 // the groups of both flavours, the hands graph of a selected tournament built once per
 // tournament, the places page, a drill-down by buy-in and its twin, the buy-in error of a
-// list without its "Buy-In" column, and the last-tournaments filter of the page.
+// list without its "Buy-In" column, the last-tournaments filter of the page, a click on the
+// tournament graph drilling into the tournament's hands, and the hands graph's clicks and
+// zooms.
 #include <wx/checkbox.h>
 #include <wx/uiaction.h>
 

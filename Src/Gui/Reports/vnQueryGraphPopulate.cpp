@@ -154,12 +154,10 @@ static void setUpSeries(vnGraphCtrlData& store, Query& query, const Array<vnQuer
         if (fullPath && !colour.IsOk())
             colour = *wxBLACK;
         store.setDataPointColor(index, colour, width);
-        // A hidden series without a title (the hand id of a hands graph) goes by its
-        // statistic's name: the chart finds its id and date series by description.
-        wxString title = query.getDisplayColTitle(index + lead);
-        if (title.empty() && !axis.visible)
-            title = query.getDisplayColStatName(index + lead);
-        store.setDataPointDesc(index, title + suffix);
+        store.setDataPointDesc(index, query.getDisplayColTitle(index + lead) + suffix);
+        // Clicks find an id series without a title (the hand id of a hands graph) by its
+        // statistic's name.
+        store.setDataPointKey(index, query.getDisplayColStatName(index + lead));
     }
 }
 
