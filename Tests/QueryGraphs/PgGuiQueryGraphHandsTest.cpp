@@ -62,3 +62,53 @@ TEST_F(PgGuiQueryGraphHands, WinningsOverTheActivePlayersHandsAreARunningTotalOf
             green = image.GetRed(x, y) < 40 && image.GetGreen(x, y) > 90 && image.GetBlue(x, y) < 40;
     EXPECT_TRUE(green);
 }
+
+// A hands graph's hidden hand id has no title of its own: its series carries the
+// statistic's name, so the chart's clicks find it, on both population paths; the
+// descriptions stay the titles.
+TEST_F(PgGuiQueryGraphHands, TheUntitledHiddenHandIdIsNamedByItsStatisticOnBothPaths)
+{
+    for (bool full : {false, true})
+    {
+        SCOPED_TRACE(full ? "full" : "fast");
+        const vnQueryGraph::KeyProbeFn previous = vnQueryGraph::setAltKeyProbe([full] { return full; });
+        auto* graph = place(new vnQueryGraph(frame, wxID_ANY, full ? "HandsIdsFull" : "HandsIdsFast", "Cash", true));
+        graph->driveTicks(true);
+        graph->setXAxis(vnQueryGraph::xaxis_hands);
+        graph->addYAxis("Won", vnQueryGraph::yaxis_currency, true, -1, -1, true);
+        graph->addYAxisStat(0, "Amount Won", wxColour(0, 120, 0), 0, false, false, false);
+        graph->addYAxis("_IdHand", vnQueryGraph::yaxis_int, false, -1, -1, false);
+        graph->addYAxisStat(1, "_IdHand", wxColour(0, 120, 0), 0, false, false, false);
+        graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
+        graph->addYAxisStat(2, "Date", wxColour(0, 120, 0), 0, false, false, false);
+        graph->createQuery("");
+        wxString error;
+        ASSERT_TRUE(graph->load(Array<wxString>(), error, false, true)) << utf8(error);
+        for (int i = 0; i < 1000 && !graph->isLoaded(); ++i)
+        {
+            graph->refreshTick();
+            GuiFixture::pumpEvents(10);
+        }
+        vnQueryGraph::setAltKeyProbe(previous);
+        ASSERT_TRUE(graph->isLoaded());
+        EXPECT_EQ(graph->lastPopulationFull(), full);
+        SmartPointer<vnGraphCtrlData> data = graph->getData();
+        ASSERT_TRUE(data) << utf8(graph->getEmptyText());
+        ASSERT_EQ(data->getNumDataPointArrays(), 3);
+        EXPECT_EQ(utf8(data->getDataPointDesc(0)), "Amount Won");
+        EXPECT_EQ(utf8(data->getDataPointDesc(1)), "");
+        EXPECT_EQ(utf8(data->getDataPointDesc(2)), "Date");
+        EXPECT_EQ(utf8(data->getDataPointKey(0)), "Amount Won");
+        EXPECT_EQ(utf8(data->getDataPointKey(1)), "_IdHand");
+        // The ids are the active player's hands.
+        const std::string where = " FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+                                  "WHERE p.player_name = '" + utf8(wxReplace(hero, "'", "''")) + "'";
+        const int hands = std::atoi(scalar("SELECT count(*)" + where).c_str());
+        ASSERT_EQ(data->getDataPointSize(1), hands);
+        for (int i : {0, hands / 2, hands - 1})
+            EXPECT_EQ(scalar("SELECT count(*)" + where + " AND s.id_hand = " +
+                             std::to_string(data->getDataPointInt(1, i))),
+                      "1")
+                << "point " << i;
+    }
+}

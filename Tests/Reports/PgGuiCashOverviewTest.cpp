@@ -3,7 +3,8 @@
 // unloaded; a drill-down filters the overview and brings the twin stack along once; the
 // session link goes back in both session stacks; month and date drill-downs switch the
 // graph's stack filter; a stack callback over one report reloads nothing; a drill-down
-// while zoomed folds the zoom into the next level; unknown links change nothing.
+// while zoomed folds the zoom into the next level; unknown links change nothing; a click on
+// a point of the graph opens that hand.
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
 
@@ -238,6 +239,36 @@ TEST_F(PgGuiCashOverview, ADrillDownWhileZoomedFiltersTheNextLevelToTheZoomedDat
     EXPECT_NE(filter.find("cash_hand_player_statistics.date_played"), std::string::npos) << filter;
     const std::string next = utf8(overview->report(0, R::STAKE_HANDS)->getFilter().getFilterNames());
     EXPECT_NE(next.find("cash_hand_player_statistics.date_played"), std::string::npos) << next;
+}
+
+TEST_F(PgGuiCashOverview, AClickOnAPointOfTheResultsGraphOpensThatHand)
+{
+    OpenedHands hands;
+    vnGraphCtrl* chart = overview->graph->getGraph();
+    ChartRecorder recorder(chart, "_IdHand");
+    for (double fraction : {0.1, 0.6})
+    {
+        SCOPED_TRACE(fraction);
+        recorder.clicks.clear();
+        hands.opened.clear();
+        int point = -1;
+        const wxPoint spot = pointSpot(chart, fraction, &point);
+        ASSERT_GE(spot.x, 0) << "a plotted point";
+        clickAt(chart, spot);
+        ASSERT_EQ(recorder.clicks.size(), 1u);
+        // The point at position p of the plot is hand p - 1 of the graph.
+        EXPECT_EQ(recorder.clicks[0].index, point - 1);
+        const int id = recorder.clicks[0].id;
+        ASSERT_GT(id, 0) << "the click finds the hand id";
+        EXPECT_EQ(scalar("SELECT count(*) FROM cash_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+                         "WHERE s.id_hand = " + std::to_string(id) + " AND p.player_name = '" + utf8(hero) + "'"),
+                  "1")
+            << "a hand of the hero";
+        const std::string number = scalar("SELECT hand_no FROM cash_hand_summary WHERE id_hand = " + std::to_string(id));
+        EXPECT_EQ(hands.opened, (std::vector<std::string>{number + "/" + std::to_string(PokerStarsHandHistory::SITE_ID) +
+                                                          "/cash"}));
+    }
+    EXPECT_FALSE(chart->isZoomed()) << "a click does not zoom";
 }
 
 namespace

@@ -2,7 +2,9 @@
 // tournament pages: the series the ROI, ITM, ADJ and BUY boxes choose and their settings,
 // the groups of both flavours, the hands graph of a selected tournament built once per
 // tournament, the places page, a drill-down by buy-in and its twin, the buy-in error of a
-// list without its "Buy-In" column, and the last-tournaments filter of the page.
+// list without its "Buy-In" column, the last-tournaments filter of the page, a click on the
+// tournament graph drilling into the tournament's hands, and the hands graph's clicks and
+// zooms.
 #include <wx/checkbox.h>
 #include <wx/uiaction.h>
 
@@ -270,31 +272,6 @@ TEST_F(PgGuiTourneyOverview, TheLastTournamentsFilterOfThePageJoinsOnlyWithAPosi
     }
 }
 
-namespace
-{
-// A left drag across the middle of a chart's plot.
-void dragAcross(vnGraphCtrl* chart)
-{
-    chart->Refresh();
-    chart->Update();
-    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return chart->hasImageMap(); }, 10000));
-    const wxRect plot = chart->getPlotArea();
-    wxUIActionSimulator mouse;
-    const int y = plot.y + plot.height / 2;
-    auto at = [&](int x) { return chart->ClientToScreen(wxPoint(x, y)); };
-    mouse.MouseMove(at(plot.x + plot.width / 5));
-    GuiFixture::pumpEvents(30);
-    mouse.MouseDown();
-    GuiFixture::pumpEvents(30);
-    mouse.MouseMove(at(plot.x + plot.width / 3));
-    GuiFixture::pumpEvents(30);
-    mouse.MouseMove(at(plot.x + plot.width * 3 / 5));
-    GuiFixture::pumpEvents(30);
-    mouse.MouseUp();
-    GuiFixture::pumpEvents(50);
-}
-} // namespace
-
 TEST_F(PgGuiTourneyOverview, AZoomOnTheTournamentGraphFiltersTheGridsButNoHandList)
 {
     T* overview = open("wpTourneyResults", "WP-Tourney-Results");
@@ -332,4 +309,125 @@ TEST_F(PgGuiTourneyOverview, AZoomOnTheTournamentGraphFiltersTheGridsButNoHandLi
     GuiFixture::pumpEvents(100);
     EXPECT_FALSE(overview->tourneyGraph()->getGraph()->isZoomed());
     EXPECT_FALSE(hasLocalFilter(overview->report(0, T::DESC_GRID), "CHART ZOOM"));
+}
+
+TEST_F(PgGuiTourneyOverview, AClickOnATournamentOfTheGraphDrillsIntoItsHands)
+{
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(filled(overview->tourneyGraph()));
+    vnGraphCtrl* chart = overview->tourneyGraph()->getGraph();
+    ASSERT_GE(chart->getDataPointSize(0), 3);
+    ChartRecorder recorder(chart, overview->tourneyIdColumn);
+    int point = -1;
+    const wxPoint spot = pointSpot(chart, 0.5, &point);
+    ASSERT_GE(spot.x, 0) << "a plotted tournament";
+    clickAt(chart, spot);
+    ASSERT_EQ(recorder.clicks.size(), 1u);
+    EXPECT_EQ(recorder.clicks[0].index, point - 1);
+    const int id = recorder.clicks[0].id;
+    ASSERT_GT(id, 0) << "the click finds the tournament id";
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_summary WHERE id_tourney = " + std::to_string(id)), "1");
+    GuiFixture::pumpEvents(100);
+
+    // The tournament's hand list shows, filtered to that tournament.
+    EXPECT_EQ(overview->stack(0, T::TOURNEY)->getActiveReport(), overview->report(0, T::TOURNEY_HANDS));
+    EXPECT_EQ(utf8(overview->selectedTourney()).empty(), false);
+    vnQueryReport* hands = overview->report(0, T::TOURNEY_HANDS);
+    const std::string filter = utf8(hands->getFilter().getFilterNames());
+    EXPECT_NE(filter.find("@id_tourney=" + std::to_string(id)), std::string::npos) << filter;
+    ASSERT_TRUE(filled(hands));
+    EXPECT_EQ(std::to_string(hands->grid->getRowCount()),
+              scalar("SELECT count(*) FROM tourney_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+                     "WHERE p.player_name = '" + utf8(hero) + "' AND s.id_tourney = " + std::to_string(id)));
+    EXPECT_FALSE(chart->isZoomed()) << "a click does not zoom";
+}
+
+TEST_F(PgGuiTourneyOverview, TheHandsGraphOpensAClickedHandAndItsZoomFiltersOnlyTheHandLists)
+{
+    // A tournament of 341 hands of "Hero".
+    const ImportStarsRun::Tally tally =
+        ImportStarsRun::importFile(TestSupport::corpusDir() + "/fpdb/tour/Stars/Flop/NLHE-USD-MTT-5r-200710.txt");
+    ASSERT_GT(tally.stored, 300);
+    hero = "Hero";
+    Player::inst()->setActivePlayer(hero, PokerStarsHandHistory::SITE_ID);
+    T* overview = open("wpTourneyResults", "WP-Tourney-Results");
+    ASSERT_NE(overview, nullptr);
+    overview->basicBar->selectPageByTitle("By Tournament", true);
+    GuiFixture::pumpEvents(100);
+    vnQueryReport* list = overview->report(0, T::TOURNEY_GRID);
+    ASSERT_TRUE(filled(list));
+    // The tournament of the hero with the most hands.
+    const std::string tourney = scalar(
+        "SELECT s.id_tourney FROM tourney_hand_player_statistics s JOIN player p ON p.id_player = s.id_player "
+        "WHERE p.player_name = '" + utf8(hero) + "' GROUP BY s.id_tourney ORDER BY count(*) DESC LIMIT 1");
+    int row = -1;
+    for (int r = 0; r < list->grid->getRowCount() && row < 0; ++r)
+        if (utf8(list->grid->getSortDataIndex(r, 0)) == tourney)
+            row = r;
+    ASSERT_GE(row, 0) << "tournament " << tourney << " is listed";
+    list->grid->setActiveRow(row, true, false, true);
+    GuiFixture::pumpEvents(50);
+    ASSERT_EQ(overview->getHandsGraphBuilds(), 1);
+    overview->graphBar()->selectPageByTitle("Hands", true);
+    overview->graphBar()->sigPageSelected.emit(overview->graphBar()->GetId(), "Hands");
+    GuiFixture::pumpEvents(200);
+    ASSERT_TRUE(filled(overview->handsGraph()));
+    vnGraphCtrl* chart = overview->handsGraph()->getGraph();
+    ASSERT_GE(chart->getDataPointSize(0), 100);
+
+    // A click opens the clicked hand of that tournament.
+    {
+        OpenedHands opened;
+        ChartRecorder recorder(chart, "_IdHand");
+        int point = -1;
+        const wxPoint spot = pointSpot(chart, 0.5, &point);
+        ASSERT_GE(spot.x, 0) << "a plotted hand";
+        clickAt(chart, spot);
+        ASSERT_EQ(recorder.clicks.size(), 1u);
+        EXPECT_EQ(recorder.clicks[0].index, point - 1);
+        const int id = recorder.clicks[0].id;
+        ASSERT_GT(id, 0) << "the click finds the hand id";
+        EXPECT_EQ(scalar("SELECT id_tourney FROM tourney_hand_summary WHERE id_hand = " + std::to_string(id)), tourney);
+        const std::string number = scalar("SELECT hand_no FROM tourney_hand_summary WHERE id_hand = " + std::to_string(id));
+        EXPECT_EQ(opened.opened, (std::vector<std::string>{number + "/" + std::to_string(PokerStarsHandHistory::SITE_ID) +
+                                                           "/tourney"}));
+        EXPECT_FALSE(chart->isZoomed());
+    }
+
+    // A drag zooms to the hands' dates: the hand lists take them, the grids and the
+    // tournament graph stay as they are.
+    ChartRecorder recorder(chart, "_IdHand");
+    dragAcross(chart);
+    ASSERT_TRUE(chart->isZoomed());
+    ASSERT_EQ(recorder.zooms.size(), 1u);
+    const vnGraphCtrl::zoom_info zoom = chart->getZoomInfo();
+    ASSERT_TRUE(zoom.dateBegin.IsValid());
+    ASSERT_TRUE(zoom.dateEnd.IsValid());
+    EXPECT_LE(zoom.dateBegin, zoom.dateEnd);
+    // The range starts at a hand of that tournament.
+    const int firstId = chart->getDataPointInt(1, zoom.indexBegin);
+    EXPECT_EQ(scalar("SELECT id_tourney FROM tourney_hand_summary WHERE id_hand = " + std::to_string(firstId)), tourney)
+        << "series 1 holds the hand ids";
+    for (int b = 0; b < 2; ++b)
+    {
+        // The position group belongs to the statistics flavour only.
+        EXPECT_EQ(overview->report(b, T::POSITION_HANDS), nullptr);
+        for (int role : {T::DESC_HANDS, T::BUYIN_HANDS, T::TOURNEY_HANDS, T::DATE_HANDS})
+        {
+            const std::string filter = localFilter(overview->report(b, role), "CHART ZOOM");
+            EXPECT_NE(filter.find("date_played"), std::string::npos) << b << "/" << role << ": " << filter;
+        }
+        for (int role : {T::DESC_GRID, T::DESC_SEL_GRID, T::BUYIN_GRID, T::BUYIN_SEL_GRID, T::TOURNEY_GRID,
+                         T::MONTH_GRID, T::DATE_GRID, T::DATE_TOURNEY_GRID})
+            EXPECT_FALSE(hasLocalFilter(overview->report(b, role), "CHART ZOOM")) << b << "/" << role;
+    }
+    EXPECT_FALSE(overview->tourneyGraph()->getGraph()->isZoomed());
+    EXPECT_FALSE(overview->zoomMessage.empty());
+
+    // "Unzoom" on the Hands page takes the hand lists' filter away again.
+    overview->linkLabel("Unzoom");
+    GuiFixture::pumpEvents(100);
+    EXPECT_FALSE(chart->isZoomed());
+    EXPECT_FALSE(hasLocalFilter(overview->report(0, T::TOURNEY_HANDS), "CHART ZOOM"));
 }

@@ -61,8 +61,8 @@ void rptCashOverview::createGraph(wxWindow* parent, vnQueryGraph** out)
     made->addYAxisStat(axis, m_currency ? "My Currency Won" : "BB Won", blue, 0, false, false, false);
     axis = made->addYAxis("_IdHand", vnQueryGraph::yaxis_int, false, -1, -1, false);
     made->addYAxisStat(axis, "_IdHand", blue, 0, false, false, false);
-    // The hidden hand id has no title for the chart to find it by: the dates of the hands
-    // give the chart its zoom range.
+    // Clicks find the hidden hand ids by their statistic; they have no title, so zooms
+    // take their range from the dates of the hands.
     axis = made->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
     made->addYAxisStat(axis, "Date", blue, 0, false, false, false);
     made->createQuery(wxString());

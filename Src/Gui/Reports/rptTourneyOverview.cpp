@@ -887,8 +887,21 @@ void rptTourneyOverview::graphClickTourney(vnGraphCtrl::click_info& click)
 {
     wxBusyCursor busy;
     vnQueryReport* list = m_reports[0][TOURNEY_GRID];
-    if (!list || !list->grid)
+    if (!list || !list->grid || click.id < 0)
         return;
+    // The drill goes through the tournament list of the Basic page: bring it up, and read
+    // it first when it has not been shown yet.
+    if (groupingBar && groupingBar->getActivePageTitle() != "Basic")
+        groupingBar->selectPageByTitle("Basic", true);
+    if (basicBar && basicBar->getActivePageTitle() != "By Tournament")
+        basicBar->selectPageByTitle("By Tournament", true);
+    if (m_stacks[0][TOURNEY] && m_stacks[0][TOURNEY]->getActiveReport() != list)
+        m_stacks[0][TOURNEY]->backToRoot();
+    if (list->grid->getRowCount() == 0 || list->isLoadPending() || list->isRetrievePending())
+    {
+        wxString error;
+        list->load(Array<wxString>(), error, true, true);
+    }
     const wxString value = wxString::Format("%d", click.id);
     for (int id = 0; id < list->grid->getRowCount(); ++id)
         if (list->grid->getData(id, 0) == value)

@@ -155,6 +155,9 @@ static void setUpSeries(vnGraphCtrlData& store, Query& query, const Array<vnQuer
             colour = *wxBLACK;
         store.setDataPointColor(index, colour, width);
         store.setDataPointDesc(index, query.getDisplayColTitle(index + lead) + suffix);
+        // Clicks find an id series without a title (the hand id of a hands graph) by its
+        // statistic's name.
+        store.setDataPointKey(index, query.getDisplayColStatName(index + lead));
     }
 }
 

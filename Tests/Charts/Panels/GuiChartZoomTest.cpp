@@ -188,6 +188,51 @@ TEST_F(GuiChartZoom, AClickOnEitherSideOfAPointReportsThatPoint)
     }
 }
 
+TEST_F(GuiChartZoom, AClickOnTheCentreOfEachPointBeforeTheLastReportsThatPoint)
+{
+    for (int points : {3, 4, 5})
+    {
+        SCOPED_TRACE(points);
+        TestChart* chart = makeChart(points);
+        this->paint(chart);
+        for (int position = 1; position < points; ++position)
+        {
+            SCOPED_TRACE(position);
+            const wxPoint centre = spotCentre(chart, wxString::Format("0\t%d\t", position).ToStdString());
+            ASSERT_NE(centre.x, -1);
+            m_recorder.clicks.clear();
+            click(chart, centre);
+            ASSERT_EQ(m_recorder.clicks.size(), 1u);
+            EXPECT_EQ(m_recorder.clicks[0].index, position - 1);
+            EXPECT_EQ(m_recorder.clicks[0].id, 1000 + position - 1);
+        }
+        chart->Hide();
+    }
+}
+
+TEST_F(GuiChartZoom, AClickFindsAnUntitledIdSeriesByItsStatistic)
+{
+    TestChart* chart = makeChart(20);
+    chart->getGraphData()->setDataPointDesc(2, wxString());
+    chart->getGraphData()->setDataPointKey(2, "_IdHand");
+    chart->setClickSignal("_IdHand");
+    this->paint(chart);
+    const wxPoint spot = spotCentre(chart, "0\t5\t");
+    ASSERT_NE(spot.x, -1);
+    click(chart, spot);
+    ASSERT_EQ(m_recorder.clicks.size(), 1u);
+    EXPECT_EQ(m_recorder.clicks[0].id, 1004);
+    // A title holding the name still comes first.
+    chart->getGraphData()->setDataPointDesc(1, "_IdHand (ids)");
+    chart->getGraphData()->setDataPointFormat(1, vnGraphCtrlData::FMT_INT, false);
+    for (int j = 0; j < 20; ++j)
+        chart->getGraphData()->setDataPoint(1, j, wxString(), 2000 + j, 0, false);
+    m_recorder.clicks.clear();
+    click(chart, spot);
+    ASSERT_EQ(m_recorder.clicks.size(), 1u);
+    EXPECT_EQ(m_recorder.clicks[0].id, 2004);
+}
+
 TEST_F(GuiChartZoom, AZoomedChartReportsTheIndexInItsRangeAndTheIdOfThePoint)
 {
     TestChart* chart = makeChart(300);

@@ -55,7 +55,8 @@ public:
         int32_t id = 0;
         // Index of the clicked point, minus indexBegin while zoomed.
         int32_t index = 0;
-        // Names the id series (the first whose description contains it); empty: no clicks.
+        // Names the id series (the first whose description contains it, else the first
+        // whose statistic it is); empty: no clicks.
         wxString idColumn;
     };
 

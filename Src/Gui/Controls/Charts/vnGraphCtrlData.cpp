@@ -128,6 +128,12 @@ void vnGraphCtrlData::setDataPointDesc(int series, const wxString& description)
         s->desc = description;
 }
 
+void vnGraphCtrlData::setDataPointKey(int series, const wxString& key)
+{
+    if (point_array* s = getSeries(series))
+        s->key = key;
+}
+
 void vnGraphCtrlData::setDataPointColor(int series, const wxColour& colour, int lineWidth)
 {
     if (point_array* s = getSeries(series))
@@ -272,6 +278,12 @@ wxString vnGraphCtrlData::getDataPointDesc(int series) const
 {
     const point_array* s = getSeries(series);
     return s ? s->desc : wxString();
+}
+
+wxString vnGraphCtrlData::getDataPointKey(int series) const
+{
+    const point_array* s = getSeries(series);
+    return s ? s->key : wxString();
 }
 
 wxString vnGraphCtrlData::getXAxisLabelMin() const

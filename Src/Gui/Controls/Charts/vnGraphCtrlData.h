@@ -57,6 +57,8 @@ public:
         // the numbers outside the kinds.
         void* values = nullptr;
         wxString desc;
+        // The name of the statistic behind the series (empty when it has none).
+        wxString key;
         wxColour colour;
         Array<wxString> labels;
     };
@@ -76,6 +78,7 @@ public:
     // Gives the series a fresh value array of its kind (and, when asked, fresh empty labels).
     void setDataPointFormat(int series, fmt_e format, bool withLabels);
     void setDataPointDesc(int series, const wxString& description);
+    void setDataPointKey(int series, const wxString& key);
     void setDataPointColor(int series, const wxColour& colour, int lineWidth);
 
     void setDataPoint(int series, int index, const wxString& label, double value, int yAxis, bool visible);
@@ -96,6 +99,7 @@ public:
     symbol_point* getDataPointSymbol(int series, int index);
     const symbol_point* getDataPointSymbol(int series, int index) const;
     wxString getDataPointDesc(int series) const;
+    wxString getDataPointKey(int series) const;
 
     // First and last x-axis label of series 0, measured by the chart for its label width:
     // "0" and the point count ("1,234") when series 0 has no labels, empty texts when it

@@ -29,6 +29,19 @@ int findSeries(const vnGraphCtrlData* data, const wxString& key)
             return i;
     return -1;
 }
+
+// The series a click reads its id from: the first whose description contains `key`, else
+// the first whose statistic is `key`; -1 when none.
+int findIdSeries(const vnGraphCtrlData* data, const wxString& key)
+{
+    const int byDescription = findSeries(data, key);
+    if (byDescription >= 0 || !data || key.empty())
+        return byDescription;
+    for (int i = 0; i < data->getNumDataPointArrays(); ++i)
+        if (data->getDataPointKey(i) == key)
+            return i;
+    return -1;
+}
 }
 
 Signal_1<vnGraphCtrl::zoom_info&>& vnGraphCtrl::setZoomSignal()
@@ -352,12 +365,13 @@ void vnGraphCtrl::clickEmit(int x)
     if (c < 0)
         return;
 
+    // Entry c lies over point c - 1; the starting value's entry goes to the first point.
     const int d = m_data && m_data->getNumDataPointArrays() > 0 ? m_data->getDataPointSize(0) - 1 : -1;
-    int e = std::min(c, d);
-    if ((e > 0 && c < d) || (i + n > 2 && c >= d && (i + n) / 2 < n))
-        --e;
+    if (d < 0)
+        return;
+    const int e = std::min(std::max(c - 1, 0), d);
 
-    const int series = findSeries(m_data.get(), m_clickInfo.idColumn);
+    const int series = findIdSeries(m_data.get(), m_clickInfo.idColumn);
     if (series < 0)
         m_clickInfo.id = -1;
     else
