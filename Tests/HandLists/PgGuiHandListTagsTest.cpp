@@ -260,3 +260,27 @@ TEST_F(PgGuiHandListTags, TagChangesReachAnOpenChooser)
     EXPECT_EQ(std::vector<std::string>{"Renamed"}, chooserNames(list));
     EXPECT_EQ(all, list->grid->getRowCount()) << "the deleted tag narrows nothing any more";
 }
+
+// A reload of the database's tags that leaves its hand tags as they were (the cache read
+// again, a player tag added) leaves the list as it stands; a new hand tag reloads it.
+TEST_F(PgGuiHandListTags, UnchangedHandTagsLeaveTheListAlone)
+{
+    wxString error;
+    ASSERT_TRUE(TagManager::m_inst.addTag(m_connection, 'H', "Bluff", "tag_blue.png", error)) << u8(error);
+    vnQueryReportHands* list = makeList();
+    ASSERT_EQ(std::vector<std::string>{"Bluff"}, chooserNames(list));
+    const int rows = list->grid->getRowCount();
+
+    ASSERT_TRUE(TagManager::m_inst.load("Main", error)) << u8(error);
+    ASSERT_TRUE(TagManager::m_inst.addTag(m_connection, 'P', "Fish", "tag_green.png", error)) << u8(error);
+    GuiFixture::pumpEvents(20);
+    EXPECT_TRUE(list->isLoaded()) << "no reload was started";
+    EXPECT_EQ(rows, list->grid->getRowCount());
+
+    ASSERT_TRUE(TagManager::m_inst.addTag(m_connection, 'H', "Review", "tag_red.png", error)) << u8(error);
+    GuiFixture::pumpEvents(20);
+    EXPECT_FALSE(list->isLoaded()) << "the new tag reloads the list";
+    finish(list);
+    EXPECT_EQ((std::vector<std::string>{"Bluff", "Review"}), chooserNames(list));
+    EXPECT_EQ(rows, list->grid->getRowCount());
+}

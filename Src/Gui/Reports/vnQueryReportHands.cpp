@@ -651,8 +651,19 @@ void vnQueryReportHands::tagsUpdated(const wxString& database)
 {
     if (database != ConnectionManager::inst()->getActiveDatabase())
         return;
-    if (hookStore().handTags)
-        m_tags = hookStore().handTags(database);
+    if (!hookStore().handTags)
+        return;
+    // The tag manager announces every reload of a database's tags, also those that leave
+    // the hand tags as they were (the first load, a player tag's change): the list is then
+    // not reloaded for nothing.
+    Array<vnHandTag> tags = hookStore().handTags(database);
+    bool same = tags.getCount() == m_tags.getCount();
+    for (int i = 0; same && i < tags.getCount(); ++i)
+        same = tags[i].name == m_tags[i].name && tags[i].iconUnchecked.IsSameAs(m_tags[i].iconUnchecked) &&
+               tags[i].iconChecked.IsSameAs(m_tags[i].iconChecked);
+    if (same)
+        return;
+    m_tags = tags;
     updateCmbTags();
     Refresh();
 }
