@@ -8,7 +8,6 @@
 #include "Gui/App.h"
 #include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Notes/NotesServices.h"
-#include "Gui/Notes/wdNotes.h"
 #include "Gui/Replayer/ReplayerServices.h"
 #include "Gui/Reports/vnQueryReportHands.h"
 #include "Gui/Reports/wpCashGraphs.h"
@@ -45,13 +44,10 @@ int main(int argc, char** argv)
     StatEditorServices::install();
     // The HUD program's hand copies reach the hand views through the HUD manager's hook.
     HandViewsServices::install();
-    // The hand lists open a hand's note in the notes dialog and tag hands through the tag menu.
+    // The hand lists open a hand's note in the notes dialog, tag hands through the tag menu
+    // and fill their tags chooser from the tag manager, following its changes.
     vnQueryReportHands::Hooks handLists = vnQueryReportHands::hooks();
-    handLists.editNote = [](const wxString& database, int siteId, const wxString& handNumber, bool tourney,
-                            wxWindow* parent, SmartPointer<Signal_1<bool>> closed) {
-        wdNotes::openHand(database, siteId, handNumber, tourney, parent, closed);
-    };
-    handLists.tagMenu = &NotesServices::handTagMenu;
+    NotesServices::fillHandListHooks(handLists);
     vnQueryReportHands::setHooks(handLists);
     // The hand lists' View Details, Replay and double click open the hand details window
     // and the hand replayer.

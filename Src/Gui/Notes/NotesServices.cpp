@@ -8,6 +8,7 @@
 #include "Notes/NotesManager.h"
 #include "Notes/TagManager.h"
 #include "Gui/Notes/vnTagMenu.h"
+#include "Gui/Notes/wdNotes.h"
 
 // The notes the HUD program's note editor saves go to the notes manager.
 void NotesServices::installNoteStore()
@@ -69,4 +70,31 @@ wxMenu* NotesServices::handTagMenu(const Array<wxString>& entries, wxMenu* popup
     auto* menu = new HandListTagMenu(entries, std::move(tagged));
     menu->setMainMenu(popup);
     return menu;
+}
+
+Array<vnHandTag> NotesServices::handListTags(const wxString& database)
+{
+    Array<vnHandTag> tags;
+    for (const TagManager::tag_info_t& tag : TagManager::m_inst.getHandTags(database))
+    {
+        vnHandTag entry;
+        entry.name = tag.tag;
+        entry.iconUnchecked = tag.icon;
+        entry.iconChecked = tag.icon_checked;
+        tags.add(entry);
+    }
+    return tags;
+}
+
+Signal_1<wxString const&>* NotesServices::handListTagsChanged() { return &TagManager::m_inst.m_signal_loaded; }
+
+void NotesServices::fillHandListHooks(vnQueryReportHands::Hooks& hooks)
+{
+    hooks.editNote = [](const wxString& database, int siteId, const wxString& handNumber, bool tourney,
+                        wxWindow* parent, SmartPointer<Signal_1<bool>> closed) {
+        wdNotes::openHand(database, siteId, handNumber, tourney, parent, closed);
+    };
+    hooks.tagMenu = &NotesServices::handTagMenu;
+    hooks.handTags = &NotesServices::handListTags;
+    hooks.tagsChanged = &NotesServices::handListTagsChanged;
 }

@@ -563,9 +563,9 @@ void vnQueryReportHands::buildOptionBar()
         new Slot_0_MemFunc<vnQueryReportHands>(&sm_signalOptionsChanged, this, &vnQueryReportHands::optionsChanged)));
     if (hookStore().tagsChanged)
     {
-        if (Signal_1<wxString>* changed = hookStore().tagsChanged())
-            m_handSlots.addSlot(changed->connect(
-                new Slot_1_MemFunc<vnQueryReportHands, wxString>(changed, this, &vnQueryReportHands::tagsUpdated)));
+        if (Signal_1<wxString const&>* changed = hookStore().tagsChanged())
+            m_handSlots.addSlot(changed->connect(new Slot_1_MemFunc<vnQueryReportHands, wxString const&>(
+                changed, this, &vnQueryReportHands::tagsUpdated)));
     }
     Thaw();
 }
@@ -597,8 +597,7 @@ void vnQueryReportHands::fillTags()
     for (int i = 0; i < m_tags.getCount(); ++i)
     {
         const int index = m_cmbTags->Append(m_tags[i].name);
-        m_cmbTags->setBitmaps(index, BitmapManager::inst().getBitmap(m_tags[i].iconUnchecked),
-                              BitmapManager::inst().getBitmap(m_tags[i].iconChecked));
+        m_cmbTags->setBitmaps(index, m_tags[i].iconUnchecked, m_tags[i].iconChecked);
         bool checked = false;
         for (int k = 0; k < selected.getCount(); ++k)
             checked = checked || selected[k] == m_tags[i].name;
@@ -648,12 +647,23 @@ void vnQueryReportHands::optionsChanged()
     Thaw();
 }
 
-void vnQueryReportHands::tagsUpdated(wxString database)
+void vnQueryReportHands::tagsUpdated(const wxString& database)
 {
     if (database != ConnectionManager::inst()->getActiveDatabase())
         return;
-    if (hookStore().handTags)
-        m_tags = hookStore().handTags(database);
+    if (!hookStore().handTags)
+        return;
+    // The tag manager announces every reload of a database's tags, also those that leave
+    // the hand tags as they were (the first load, a player tag's change): the list is then
+    // not reloaded for nothing.
+    Array<vnHandTag> tags = hookStore().handTags(database);
+    bool same = tags.getCount() == m_tags.getCount();
+    for (int i = 0; same && i < tags.getCount(); ++i)
+        same = tags[i].name == m_tags[i].name && tags[i].iconUnchecked.IsSameAs(m_tags[i].iconUnchecked) &&
+               tags[i].iconChecked.IsSameAs(m_tags[i].iconChecked);
+    if (same)
+        return;
+    m_tags = tags;
     updateCmbTags();
     Refresh();
 }

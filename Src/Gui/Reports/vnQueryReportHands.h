@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include "Core/Array.h"
@@ -20,12 +21,12 @@ class wxTextCtrl;
 class vnComboCheckBox;
 
 // One hand tag of a database as the hand lists show it: its name and the two icons of
-// its item in the tags chooser (empty paths give no icon).
+// its item in the tags chooser, unchecked and checked (null bitmaps give no icon).
 struct vnHandTag
 {
     wxString name;
-    wxString iconUnchecked;
-    wxString iconChecked;
+    wxBitmap iconUnchecked;
+    wxBitmap iconChecked;
 };
 
 // The hands picked from a hand list: three parallel lists.
@@ -91,10 +92,10 @@ public:
         std::function<wxMenu*(const Array<wxString>& entries, wxMenu* popup,
                               std::function<void(const wxString& tag, bool on)> tagged)>
             tagMenu;
-        // The hand tags of a database, and the signal the tag manager emits with a
-        // database name after that database's tags changed (null: none).
+        // The hand tags of a database, and the signal the tag manager emits on the GUI
+        // thread with a database name after that database's tags changed (null: none).
         std::function<Array<vnHandTag>(const wxString& database)> handTags;
-        std::function<Signal_1<wxString>*()> tagsChanged;
+        std::function<Signal_1<wxString const&>*()> tagsChanged;
         // Writes the summary of one tournament into the open file, as text or as JSON;
         // false with `error` when it cannot. Empty: the export writes no summaries.
         std::function<bool(SmartPointer<Connection> connection, int tourneyId, FILE* file, bool json,
@@ -131,7 +132,7 @@ public:
     void onRightClick() override;
     virtual void optionsChanged();
 
-    void tagsUpdated(wxString database);
+    void tagsUpdated(const wxString& database);
     void updateCmbTags();
     void updateCmbHands();
     // The menu onRightClick shows (the caller deletes it).
