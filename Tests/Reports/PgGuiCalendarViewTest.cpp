@@ -168,6 +168,8 @@ TEST_F(PgGuiCalendarView, BothResultsPagesOfferCalendar)
     ASSERT_NE(summary, cashEntries.end());
     ASSERT_NE(summary + 1, cashEntries.end());
     EXPECT_EQ(*(summary + 1), "Calendar");
-    ASSERT_FALSE(tourneyEntries.empty());
-    EXPECT_EQ(tourneyEntries.back(), "Calendar");
+    // The tournament page: right after "Overview", its first report.
+    ASSERT_GE(tourneyEntries.size(), 2u);
+    EXPECT_EQ(tourneyEntries[0], "Overview");
+    EXPECT_EQ(tourneyEntries[1], "Calendar");
 }
