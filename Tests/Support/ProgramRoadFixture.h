@@ -249,7 +249,8 @@ protected:
 
     // Exports a grid as a user does: a right click on `row`, `entry` times Down to "Export
     // Report" in the grid's menu, then the file's path typed into "Choose File to Save". The
-    // file's rows (none when the dialog does not come or the file stays empty), and in
+    // file's rows (none, and a failure, when the dialog does not come; none when the file stays
+    // empty), and in
     // `column` the place of each column by its title.
     static std::vector<std::vector<std::string>> exportGrid(Display* display, const ProgramRoad::ProgramRun& run,
                                                             const wxPoint& row, int entry, const wxString& file,
@@ -264,7 +265,10 @@ protected:
             xdotool({"key", "Down"});
         xdotool({"key", "Return"});
         if (!await(display, run.pid(), "Choose File to Save"))
+        {
+            ADD_FAILURE() << "the grid's menu entry opens \"Choose File to Save\"";
             return {};
+        }
         xdotool({"key", "ctrl+a"});
         xdotool({"type", "--delay", "5", utf8(file)});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
