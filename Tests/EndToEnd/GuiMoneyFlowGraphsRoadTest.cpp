@@ -104,20 +104,7 @@ TEST_F(GuiMoneyFlowGraphsRoad, TheMoneyFlowChartShowsAGraphvizImageAndTheGameSta
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
         // Import page: "Get Hands From Disk", "Select Directory", the folder confirmed.
-        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-        ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
-        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Get Hands from Disk"), 0u) << run.output();
-        xdotool({"key", "Tab"});
-        xdotool({"key", "space"});
-        Window chooser = await(display, run.pid(), "Choose Directory to Import");
-        ASSERT_NE(chooser, 0u) << run.output();
-        const wxRect place = screenRect(display, chooser);
-        xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
 
         Database db(utf8(m_database));
         std::string last;
@@ -136,11 +123,7 @@ TEST_F(GuiMoneyFlowGraphsRoad, TheMoneyFlowChartShowsAGraphvizImageAndTheGameSta
 
         // View Stats: the cash Results page opens on the money-flow chart.
         std::vector<wxRect> pages;
-        ASSERT_TRUE(eventually(
-            [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; }, 5000));
-        const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
-        xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
-        xdotool({"click", "1"});
+        ASSERT_NO_FATAL_FAILURE(viewStats(display, main, pages));
         int populated = -1;
         ASSERT_TRUE(eventually(
             [&] { return (populated = lineWith("RPT-vsPlayerChart", "Population took")) >= 0; }, 60000))

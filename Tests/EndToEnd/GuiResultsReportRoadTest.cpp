@@ -70,17 +70,6 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
     wxString hands() const { return m_stars.path() + "/Copies"; }
-
-
-    // What the import told the user, and the errors, for a failure's message.
-    std::string importLog() const
-    {
-        std::string text;
-        for (const std::string& line : logLines(mainLog()))
-            if (line.find("Import") != std::string::npos || line.find("Error") != std::string::npos)
-                text += line + "\n";
-        return text;
-    }
 };
 } // namespace
 
@@ -96,60 +85,18 @@ TEST_F(GuiResultsReportRoad, ImportedHandsShowInThePlayerSummaryItsExportAndTheS
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     // Import page: "Get Hands From Disk", "Select Directory", the folder confirmed.
-    const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-    ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
-    xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-    xdotool({"click", "1"});
-    Window ask = await(display, run.pid(), "Get Hands from Disk");
-    ASSERT_NE(ask, 0u) << run.output();
-    xdotool({"key", "Tab"});
-    xdotool({"key", "space"});
-    Window chooser = await(display, run.pid(), "Choose Directory to Import");
-    ASSERT_NE(chooser, 0u) << run.output();
-    EXPECT_TRUE(picture(display, chooser, pictures() + "/choose-directory.png"));
-    // "Open" at the dialog's lower right takes the folder it shows.
-    const wxRect place = screenRect(display, chooser);
-    xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-    xdotool({"click", "1"});
-    ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
 
     // The import ends: the stored hands stop changing.
     Database db(utf8(m_database));
-    std::string last;
-    int steady = 0;
-    ASSERT_TRUE(eventually(
-        [&] {
-            const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
-            steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            return steady >= 6;
-        },
-        90000))
-        << importLog() << [&] {
-               std::string titles;
-               for (const auto& [window, title] : shownWindows(display, run.pid()))
-                   titles += "[" + title + "] ";
-               picture(display, main, pictures() + "/import-failed.png");
-               return titles;
-           }();
-    const std::vector<std::string> lines = logLines(mainLog());
-    const int activeLine = lineOf(lines, "Setting active player: ");
-    ASSERT_GE(activeLine, 0) << importLog();
-    static const std::regex activeText("Setting active player: (.*) \\(([0-9]+)\\)$");
-    std::smatch active;
-    ASSERT_TRUE(std::regex_search(lines[activeLine], active, activeText)) << lines[activeLine];
-    const std::string player = active[1];
-    const std::string site = active[2];
+    ASSERT_NO_FATAL_FAILURE(awaitImportEnd(display, run, main, db));
+    std::string player;
+    std::string site;
+    ASSERT_NO_FATAL_FAILURE(activePlayer(player, site));
 
     // View Stats: the cash Results page opens on its first report.
     std::vector<wxRect> pages;
-    ASSERT_TRUE(eventually([&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; },
-                           5000));
-    const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
-    xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
-    xdotool({"click", "1"});
+    ASSERT_NO_FATAL_FAILURE(viewStats(display, main, pages));
     ASSERT_TRUE(eventually(
         [&] { return lineOf(logLines(mainLog()), "Population took", lineOf(logLines(mainLog()), "Results-Player-Summary")) >= 0; },
         30000))
@@ -160,28 +107,10 @@ TEST_F(GuiResultsReportRoad, ImportedHandsShowInThePlayerSummaryItsExportAndTheS
     // Report", the file's path typed into the save dialog; the file's rows, and its columns
     // by title.
     std::map<std::string, size_t> column;
+    // Refresh, Change Active Player, Configure Report, Export Report.
     const auto exportGrid = [&](const wxString& file) {
         const wxPoint row(screenRect(display, main).x + screenRect(display, main).width / 2, pages[2].GetBottom() + 45);
-        xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
-        xdotool({"click", "3"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        // Refresh, Change Active Player, Configure Report, Export Report.
-        for (int i = 0; i < 4; ++i)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-        if (!await(display, run.pid(), "Choose File to Save"))
-            return std::vector<std::vector<std::string>>();
-        xdotool({"key", "ctrl+a"});
-        xdotool({"type", "--delay", "5", utf8(file)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        xdotool({"key", "Return"});
-        eventually([&] { return !readFile(file).empty(); }, 10000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const auto rows = csvRows(readFile(file));
-        column.clear();
-        for (size_t i = 0; i < rows[0].size(); ++i)
-            column[rows[0][i]] = i;
-        return rows;
+        return ProgramRoadFixture::exportGrid(display, run, row, 4, file, column);
     };
     const wxString exported = m_stars.path() + "/player-summary.csv";
     const auto rows = exportGrid(exported);

@@ -113,31 +113,8 @@ TEST_F(GuiLeaksLuckProgram, TheGapscopePageRunsTheAnalysisAndTheSecondStartReads
         const Window main = awaitMainWindow(display, run, mainLog());
         ASSERT_NE(main, 0u) << run.output();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-        ASSERT_GE(buttons.size(), 2u);
-        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Get Hands from Disk"), 0u) << run.output();
-        xdotool({"key", "Tab"});
-        xdotool({"key", "space"});
-        const Window chooser = await(display, run.pid(), "Choose Directory to Import");
-        ASSERT_NE(chooser, 0u) << run.output();
-        const wxRect place = screenRect(display, chooser);
-        xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u);
-        xdotool({"key", "Return"});
-        std::string last;
-        int steady = 0;
-        ASSERT_TRUE(eventually(
-            [&] {
-                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
-                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return steady >= 6;
-            },
-            120000));
+        ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
+        ASSERT_NO_FATAL_FAILURE(awaitImportEnd(display, run, main, db, 120000));
         // View Stats, "$", "Gapscope": the page opens on "Leaks Analysis".
         clickAt(display, main, 228, 41);
         clickAt(display, main, 314, 41);

@@ -113,11 +113,7 @@ TEST_F(GuiReportFiltersRoad, ADayChosenInTheCashBarShowsInThePlayerSummaryAndSur
 
     // View Stats: the cash Results page on "Player Summary".
     std::vector<wxRect> pages;
-    ASSERT_TRUE(eventually(
-        [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; }, 5000));
-    const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
-    xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
-    xdotool({"click", "1"});
+    ASSERT_NO_FATAL_FAILURE(viewStats(display, main, pages));
     ASSERT_TRUE(eventually(
         [&] {
             const std::vector<std::string> now = logLines(mainLog());

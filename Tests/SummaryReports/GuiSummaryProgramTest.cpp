@@ -91,20 +91,7 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
-    const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-    ASSERT_GE(buttons.size(), 2u);
-    xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-    xdotool({"click", "1"});
-    ASSERT_NE(await(display, run.pid(), "Get Hands from Disk"), 0u) << run.output();
-    xdotool({"key", "Tab"});
-    xdotool({"key", "space"});
-    const Window chooser = await(display, run.pid(), "Choose Directory to Import");
-    ASSERT_NE(chooser, 0u) << run.output();
-    const wxRect place = screenRect(display, chooser);
-    xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-    xdotool({"click", "1"});
-    ASSERT_NE(await(display, run.pid(), "Confirm"), 0u);
-    xdotool({"key", "Return"});
+    ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
 
     const std::string database = utf8(m_database);
     std::string last;
@@ -120,21 +107,13 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
         },
         120000));
     EXPECT_NE(last.substr(last.find('/') + 1), "0") << "the tournament hands are stored too";
-    const std::vector<std::string> lines = logLines(mainLog());
-    const int activeLine = lineOf(lines, "Setting active player: ");
-    ASSERT_GE(activeLine, 0);
-    static const std::regex activeText("Setting active player: (.*) \\(([0-9]+)\\)$");
-    std::smatch active;
-    ASSERT_TRUE(std::regex_search(lines[activeLine], active, activeText)) << lines[activeLine];
-    const std::string player = active[1];
+    std::string player;
+    std::string site;
+    ASSERT_NO_FATAL_FAILURE(activePlayer(player, site));
 
     // View Stats: the cash Results page opens on "Summary", grouped by "Stake".
     std::vector<wxRect> pages;
-    ASSERT_TRUE(eventually(
-        [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; }, 5000));
-    const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
-    xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
-    xdotool({"click", "1"});
+    ASSERT_NO_FATAL_FAILURE(viewStats(display, main, pages));
     // The stake summary fills, then the hand list of its first row.
     ASSERT_TRUE(eventually(
         [&] {
@@ -153,25 +132,10 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     // The summary's rows from its menu's "Export Report": each stake's hands.
     const wxString file = m_stars.path() + "/stake-summary.csv";
     const wxPoint row(screenRect(display, main).x + screenRect(display, main).width / 2, pages[2].GetBottom() + 45);
-    xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
-    xdotool({"click", "3"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // Refresh, Change Active Player, Configure Report, Export Report.
-    for (int i = 0; i < 4; ++i)
-        xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_NE(await(display, run.pid(), "Choose File to Save"), 0u);
-    xdotool({"key", "ctrl+a"});
-    xdotool({"type", "--delay", "5", utf8(file)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xdotool({"key", "Return"});
-    eventually([&] { return !readFile(file).empty(); }, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto rows = csvRows(readFile(file));
-    ASSERT_GE(rows.size(), 2u) << readFile(file);
     std::map<std::string, size_t> column;
-    for (size_t i = 0; i < rows[0].size(); ++i)
-        column[rows[0][i]] = i;
+    const auto rows = exportGrid(display, run, row, 4, file, column);
+    ASSERT_GE(rows.size(), 2u) << readFile(file);
     ASSERT_TRUE(column.count("Stake") && column.count("Hands")) << readFile(file);
     int total = 0;
     for (size_t r = 1; r < rows.size(); ++r)

@@ -5,8 +5,12 @@
 // test server (made at the start, dropped at the end), a folder for the PokerStars
 // histories, and the program's application folder.
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +156,130 @@ protected:
                 2500);
         }
         return 0;
+    }
+
+    // What the import told the user, and the errors, for a failure's message.
+    std::string importLog() const
+    {
+        std::string text;
+        for (const std::string& line : ProgramRoad::logLines(mainLog()))
+            if (line.find("Import") != std::string::npos || line.find("Error") != std::string::npos)
+                text += line + "\n";
+        return text;
+    }
+
+    // The steps a user takes on the import page: "Get Hands From Disk", "Select Directory",
+    // "Open" in the folder chooser (which shows the folder chosen before), and "Confirm".
+    // Fails fatally where a window does not come; the caller wraps it in ASSERT_NO_FATAL_FAILURE.
+    void importFromDisk(Display* display, const ProgramRoad::ProgramRun& run, Window main)
+    {
+        using namespace ProgramRoad;
+        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
+        ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
+        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
+        xdotool({"click", "1"});
+        const Window ask = await(display, run.pid(), "Get Hands from Disk");
+        ASSERT_NE(ask, 0u) << run.output();
+        xdotool({"key", "Tab"});
+        xdotool({"key", "space"});
+        const Window chooser = await(display, run.pid(), "Choose Directory to Import");
+        ASSERT_NE(chooser, 0u) << run.output();
+        EXPECT_TRUE(picture(display, chooser, pictures() + "/choose-directory.png"));
+        // "Open" at the dialog's lower right takes the folder it shows.
+        const wxRect place = screenRect(display, chooser);
+        xdotool(
+            {"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
+        xdotool({"click", "1"});
+        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
+        xdotool({"key", "Return"});
+    }
+
+    // Waits until the import ends: the stored cash hands stop changing. On a timeout the
+    // failure tells the import's log lines and the shown windows, and a picture is kept.
+    void awaitImportEnd(Display* display, const ProgramRoad::ProgramRun& run, Window main, ProgramDatabase& db,
+                        int timeoutMs = 90000)
+    {
+        using namespace ProgramRoad;
+        std::string last;
+        int steady = 0;
+        ASSERT_TRUE(eventually(
+            [&] {
+                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
+                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
+                last = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return steady >= 6;
+            },
+            timeoutMs))
+            << importLog() << [&] {
+                   std::string titles;
+                   for (const auto& [window, title] : shownWindows(display, run.pid()))
+                       titles += "[" + title + "] ";
+                   picture(display, main, pictures() + "/import-failed.png");
+                   return titles;
+               }();
+    }
+
+    // The active player the import chose, and the id of their site, from the program's
+    // "Setting active player: " line.
+    void activePlayer(std::string& player, std::string& site) const
+    {
+        using namespace ProgramRoad;
+        const std::vector<std::string> lines = logLines(mainLog());
+        const int activeLine = lineOf(lines, "Setting active player: ");
+        ASSERT_GE(activeLine, 0) << importLog();
+        static const std::regex activeText("Setting active player: (.*) \\(([0-9]+)\\)$");
+        std::smatch active;
+        ASSERT_TRUE(std::regex_search(lines[activeLine], active, activeText)) << lines[activeLine];
+        player = active[1];
+        site = active[2];
+    }
+
+    // Finds the main window's three top tabs (into `pages`) and clicks the last, View Stats.
+    static void viewStats(Display* display, Window main, std::vector<wxRect>& pages)
+    {
+        using namespace ProgramRoad;
+        ASSERT_TRUE(eventually(
+            [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; },
+            5000));
+        const wxPoint stats = pages[2].GetPosition() + pages[2].GetSize() / 2;
+        xdotool({"mousemove", "--sync", std::to_string(stats.x), std::to_string(stats.y)});
+        xdotool({"click", "1"});
+    }
+
+    // Exports a grid as a user does: a right click on `row`, `entry` times Down to "Export
+    // Report" in the grid's menu, then the file's path typed into "Choose File to Save". The
+    // file's rows (none, and a failure, when the dialog does not come; none when the file stays
+    // empty), and in
+    // `column` the place of each column by its title.
+    static std::vector<std::vector<std::string>> exportGrid(Display* display, const ProgramRoad::ProgramRun& run,
+                                                            const wxPoint& row, int entry, const wxString& file,
+                                                            std::map<std::string, size_t>& column)
+    {
+        using namespace ProgramRoad;
+        column.clear();
+        xdotool({"mousemove", "--sync", std::to_string(row.x), std::to_string(row.y)});
+        xdotool({"click", "3"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (int i = 0; i < entry; ++i)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        if (!await(display, run.pid(), "Choose File to Save"))
+        {
+            ADD_FAILURE() << "the grid's menu entry opens \"Choose File to Save\"";
+            return {};
+        }
+        xdotool({"key", "ctrl+a"});
+        xdotool({"type", "--delay", "5", utf8(file)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({"key", "Return"});
+        eventually([&] { return !readFile(file).empty(); }, 10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto rows = TestSupport::csvRows(readFile(file));
+        if (!rows.empty())
+            for (size_t i = 0; i < rows[0].size(); ++i)
+                column[rows[0][i]] = i;
+        return rows;
     }
 
     TestSupport::TempDir m_user;
