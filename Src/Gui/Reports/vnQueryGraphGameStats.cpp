@@ -429,6 +429,38 @@ void vnQueryGraphWinningsByPos::postPopulate()
 
 // ---- Showdown graphs -----------------------------------------------------------------------
 
+// The two showdown graphs: nine made-hand bars over the buckets of the amount won (or lost)
+// in big blinds, the colours of the made hands.
+void vnQueryGraphHandTypeBars::initShowdownBars(vnQueryGraphHandTypeBars* graphOf, const wxString& title,
+                                                const Array<wxString>& stats)
+{
+    graphOf->setTitle(title);
+    graphOf->setXAxis(xaxis_custom);
+    const int axis = graphOf->addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
+    if (stats.getCount() == 9)
+        addBars(graphOf, axis, stats, kShowdownColours);
+    graphOf->graph->showLegend(true);
+    graphOf->graph->setAsBarGraph(true, true);
+    graphOf->createQuery(wxString());
+}
+
+// `sign` turns the amount won into the amount lost (" * -1") or leaves it (the empty text).
+void vnQueryGraphHandTypeBars::showdownXAxis(const wxString& prefix, const wxString& sign, const wxString& title,
+                                             const wxString& column, const wxString& stat, const wxString& statTitle,
+                                             wxString& xTitle, wxString& section, wxString& orderBy,
+                                             Array<wxString>& xColumns)
+{
+    xTitle = title;
+    section += "Player";
+    const wxString table = prefix == "cash_" ? "cash_hand_player_statistics" : "tourney_hand_player_statistics";
+    const wxString blinds = prefix == "cash_" ? "cash_limit.amt_bb" : "tourney_blinds.amt_bb";
+    const wxString won = table + ".amt_won";
+    const wxString perHand = (sign.IsEmpty() ? won : "(" + won + sign + ")") + " / " + blinds;
+    addGrouping(section, column, bucketExpression(perHand), "count", stat, statTitle, bucketFormat(column));
+    orderBy = stat;
+    xColumns.add(orderBy);
+}
+
 vnQueryGraphWinningHandsAtSD::vnQueryGraphWinningHandsAtSD(wxWindow* parent, const wxString& kind)
     : vnQueryGraphHandTypeBars(parent, -1, "GRP-GameStats-" + kind + "-WinningHandsSD", kind)
 {
@@ -436,28 +468,14 @@ vnQueryGraphWinningHandsAtSD::vnQueryGraphWinningHandsAtSD(wxWindow* parent, con
 
 void vnQueryGraphWinningHandsAtSD::init()
 {
-    setTitle("Winning Hands at Showdown");
-    setXAxis(xaxis_custom);
-    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
-    const Array<wxString> stats = graphGetWinningHandStatsSD();
-    if (stats.getCount() == 9)
-        addBars(this, axis, stats, kShowdownColours);
-    graph->showLegend(true);
-    graph->setAsBarGraph(true, true);
-    createQuery(wxString());
+    initShowdownBars(this, "Winning Hands at Showdown", graphGetWinningHandStatsSD());
 }
 
 void vnQueryGraphWinningHandsAtSD::customXAxis(wxString prefix, wxString& xTitle, wxString& section,
                                                wxString& orderBy, wxString&, Array<wxString>& xColumns)
 {
-    xTitle = "Net Won (BBs)";
-    section += "Player";
-    const wxString perHand = prefix == "cash_" ? "cash_hand_player_statistics.amt_won / cash_limit.amt_bb"
-                                               : "tourney_hand_player_statistics.amt_won / tourney_blinds.amt_bb";
-    addGrouping(section, "__gph__amt_won_bbs_col", bucketExpression(perHand), "count", "__gph__amt_won_bbs",
-                "Amount Won (BBs)", bucketFormat("__gph__amt_won_bbs_col"));
-    orderBy = "__gph__amt_won_bbs";
-    xColumns.add(orderBy);
+    showdownXAxis(prefix, "", "Net Won (BBs)", "__gph__amt_won_bbs_col", "__gph__amt_won_bbs", "Amount Won (BBs)",
+                  xTitle, section, orderBy, xColumns);
 }
 
 vnQueryGraphLosingHandsAtSD::vnQueryGraphLosingHandsAtSD(wxWindow* parent, const wxString& kind)
@@ -467,26 +485,12 @@ vnQueryGraphLosingHandsAtSD::vnQueryGraphLosingHandsAtSD(wxWindow* parent, const
 
 void vnQueryGraphLosingHandsAtSD::init()
 {
-    setTitle("Losing Hands at Showdown");
-    setXAxis(xaxis_custom);
-    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
-    const Array<wxString> stats = graphGetLosingHandStatsSD();
-    if (stats.getCount() == 9)
-        addBars(this, axis, stats, kShowdownColours);
-    graph->showLegend(true);
-    graph->setAsBarGraph(true, true);
-    createQuery(wxString());
+    initShowdownBars(this, "Losing Hands at Showdown", graphGetLosingHandStatsSD());
 }
 
 void vnQueryGraphLosingHandsAtSD::customXAxis(wxString prefix, wxString& xTitle, wxString& section,
                                               wxString& orderBy, wxString&, Array<wxString>& xColumns)
 {
-    xTitle = "Net Lost (BBs)";
-    section += "Player";
-    const wxString perHand = prefix == "cash_" ? "(cash_hand_player_statistics.amt_won * -1) / cash_limit.amt_bb"
-                                               : "(tourney_hand_player_statistics.amt_won * -1) / tourney_blinds.amt_bb";
-    addGrouping(section, "__gph__amt_lost_bbs", bucketExpression(perHand), "count", "__gph__amt_lost_bbs",
-                "Amount Lost (BBs)", bucketFormat("__gph__amt_lost_bbs"));
-    orderBy = "__gph__amt_lost_bbs";
-    xColumns.add(orderBy);
+    showdownXAxis(prefix, " * -1", "Net Lost (BBs)", "__gph__amt_lost_bbs", "__gph__amt_lost_bbs",
+                  "Amount Lost (BBs)", xTitle, section, orderBy, xColumns);
 }

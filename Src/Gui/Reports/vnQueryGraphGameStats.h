@@ -54,6 +54,13 @@ public:
     // Every point of every series gets its label, a tab and "Hands: N\n" followed by one
     // "title: P%\n" line per series above 0.001 at that point.
     void postPopulate() override;
+
+protected:
+    static void initShowdownBars(vnQueryGraphHandTypeBars* graphOf, const wxString& title,
+                                 const Array<wxString>& stats);
+    static void showdownXAxis(const wxString& prefix, const wxString& sign, const wxString& title,
+                              const wxString& column, const wxString& stat, const wxString& statTitle,
+                              wxString& xTitle, wxString& section, wxString& orderBy, Array<wxString>& xColumns);
 };
 
 class vnQueryGraphPotSize : public vnQueryGraphHandBars
