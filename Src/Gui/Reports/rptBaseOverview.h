@@ -31,6 +31,34 @@ public:
     vnQueryGraph* graph;
 };
 
+// The twin stacks' lists, by bar (Basic, Advanced) and role: where a list stands (false when
+// it is none of them) and its twin in the other bar.
+template <int Roles>
+bool findTwinRole(vnQueryReport* const (&lists)[2][Roles], const vnQueryReport* control, int* bar, int* role)
+{
+    if (!control)
+        return false;
+    for (int b = 0; b < 2; ++b)
+        for (int r = 0; r < Roles; ++r)
+            if (lists[b][r] == control)
+            {
+                if (bar)
+                    *bar = b;
+                if (role)
+                    *role = r;
+                return true;
+            }
+    return false;
+}
+
+template <int Roles>
+vnQueryReport* twinOf(vnQueryReport* const (&lists)[2][Roles], const vnQueryReport* control)
+{
+    int bar = 0;
+    int role = 0;
+    return findTwinRole(lists, control, &bar, &role) ? lists[1 - bar][role] : nullptr;
+}
+
 // The frame of the cash and tournament overviews: above, the key statistics with a graph
 // area the subclass fills; below, a "Basic" and an "Advanced" page of drill-down stacks
 // the subclass makes, and the filter message with its links under them. A drill-down in

@@ -163,28 +163,12 @@ void rptCashOverview::createBottomReports(vnButtonBar* grouping, vnButtonBar* ba
 
 bool rptCashOverview::findRole(vnQueryReport* control, int* bar, int* role) const
 {
-    if (!control)
-        return false;
-    for (int b = 0; b < 2; ++b)
-        for (int r = 0; r < ROLES; ++r)
-            if (m_reports[b][r] == control)
-            {
-                if (bar)
-                    *bar = b;
-                if (role)
-                    *role = r;
-                return true;
-            }
-    return false;
+    return findTwinRole(m_reports, control, bar, role);
 }
 
 vnQueryReport* rptCashOverview::getParallelReport(vnQueryReport* control)
 {
-    int bar = 0;
-    int role = 0;
-    if (!findRole(control, &bar, &role))
-        return nullptr;
-    return m_reports[1 - bar][role];
+    return twinOf(m_reports, control);
 }
 
 void rptCashOverview::applyLocalFilters(Filter* filter, wxString* message)
