@@ -74,25 +74,8 @@ ServerWindow* serverWindow()
         auto* w = new ServerWindow;
         if (!DatabaseBenchHands::startReportBench("calendar", w->failure))
             return w;
-        Query::installHooks();
-        DatabaseBenchServer::setDatabaseEntry("CalendarBench", DatabaseBenchServer::databaseName());
-        ConnectionManager::inst()->setActiveDatabaseName("CalendarBench");
-        StatManager::inst()->loadStats();
-        wxString error;
-        SmartPointer<Connection> connection =
-            ConnectionManager::inst()->getConnectionWait("CalendarBench", error, "CalendarHeatMapBench", true);
-        if (!connection)
-        {
-            w->failure = "no connection: " + error.utf8_string();
+        if (!DatabaseBenchHands::activateWithCache("CalendarBench", "CalendarHeatMapBench", w->failure))
             return w;
-        }
-        if (!StatManager::inst()->cacheCreate(connection, error, true, false) ||
-            !StatManager::inst()->cacheRebuild(connection, error, false))
-        {
-            w->failure = "the statistics cache was not made: " + error.utf8_string();
-            return w;
-        }
-        connection.release();
         Player::inst()->setActivePlayer("Player 1", 100);
         wxEventLoopBase::SetActive(&w->loop);
         w->frame = new wxFrame(nullptr, wxID_ANY, "calendar", wxPoint(0, 0), wxSize(900, 600));

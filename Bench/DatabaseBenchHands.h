@@ -12,6 +12,9 @@
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
+#include "Database/ConnectionManager.h"
+#include "Database/Query/Query.h"
+#include "Database/Stats/StatManager.h"
 #include "DatabaseBenchServer.h"
 
 namespace DatabaseBenchHands
@@ -97,5 +100,30 @@ inline bool startReportBench(const char* name, std::string& reason)
     Options::setUserDirectory(wxString::FromUTF8(folder));
     Options::setAppDirectory(DatabaseBenchServer::buildFolder());
     return storedHands(reason);
+}
+
+// The benchmark's database as the program's active one under `entry`, with the query hooks,
+// the shipped catalogue and its statistics cache made over the stored hands, as the program
+// has them at start. `owner` names the connection. False with the reason when any of it fails.
+inline bool activateWithCache(const char* entry, const char* owner, std::string& reason)
+{
+    Query::installHooks();
+    DatabaseBenchServer::setDatabaseEntry(entry, DatabaseBenchServer::databaseName());
+    ConnectionManager::inst()->setActiveDatabaseName(entry);
+    StatManager::inst()->loadStats();
+    wxString error;
+    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(entry, error, owner, true);
+    if (!connection)
+    {
+        reason = "no connection: " + error.utf8_string();
+        return false;
+    }
+    if (!StatManager::inst()->cacheCreate(connection, error, true, false) ||
+        !StatManager::inst()->cacheRebuild(connection, error, false))
+    {
+        reason = "the statistics cache was not made: " + error.utf8_string();
+        return false;
+    }
+    return true;
 }
 } // namespace DatabaseBenchHands

@@ -133,25 +133,8 @@ Setup* setup()
             if (!ok)
                 return w;
         }
-        Query::installHooks();
-        DatabaseBenchServer::setDatabaseEntry("OverviewBench", DatabaseBenchServer::databaseName());
-        ConnectionManager::inst()->setActiveDatabaseName("OverviewBench");
-        StatManager::inst()->loadStats();
-        wxString error;
-        SmartPointer<Connection> connection =
-            ConnectionManager::inst()->getConnectionWait("OverviewBench", error, "OverviewBench", true);
-        if (!connection)
-        {
-            w->failure = "no connection: " + error.utf8_string();
+        if (!DatabaseBenchHands::activateWithCache("OverviewBench", "OverviewBench", w->failure))
             return w;
-        }
-        if (!StatManager::inst()->cacheCreate(connection, error, true, false) ||
-            !StatManager::inst()->cacheRebuild(connection, error, false))
-        {
-            w->failure = "the statistics cache was not made: " + error.utf8_string();
-            return w;
-        }
-        connection.release();
         Player::inst()->setActivePlayer("Player 1", 100);
         wxEventLoopBase::SetActive(&w->loop);
         w->frame = new wxFrame(nullptr, wxID_ANY, "overview", wxPoint(0, 0), wxSize(1300, 950));

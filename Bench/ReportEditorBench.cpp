@@ -84,25 +84,8 @@ Window* window()
             if (!ok)
                 return w;
         }
-        Query::installHooks();
-        DatabaseBenchServer::setDatabaseEntry("EditorBench", DatabaseBenchServer::databaseName());
-        ConnectionManager::inst()->setActiveDatabaseName("EditorBench");
-        StatManager::inst()->loadStats();
-        wxString error;
-        SmartPointer<Connection> connection =
-            ConnectionManager::inst()->getConnectionWait("EditorBench", error, "ReportEditorBench", true);
-        if (!connection)
-        {
-            w->failure = "no connection: " + error.utf8_string();
+        if (!DatabaseBenchHands::activateWithCache("EditorBench", "ReportEditorBench", w->failure))
             return w;
-        }
-        if (!StatManager::inst()->cacheCreate(connection, error, true, false) ||
-            !StatManager::inst()->cacheRebuild(connection, error, false))
-        {
-            w->failure = "the statistics cache was not made: " + error.utf8_string();
-            return w;
-        }
-        connection.release();
         Player::inst()->setActivePlayer("Player 1", 100);
         wxEventLoopBase::SetActive(&w->loop);
         w->frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(0, 0), wxSize(1200, 800));
