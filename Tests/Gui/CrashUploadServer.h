@@ -74,11 +74,14 @@ private:
                 received.bodyEnd.size() + block.size() > 256 ? received.bodyEnd.size() + block.size() - 256 : 0);
             length -= block.size();
         }
+        // Kept before the answer: the client may look at the requests as soon as it has it.
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_requests.push_back(received);
+        }
         while (hold.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         connection.write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\nreceived");
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(received);
     }
 
     std::mutex m_mutex;
