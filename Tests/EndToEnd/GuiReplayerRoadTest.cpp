@@ -3,7 +3,8 @@
 // Disk"; View Stats opens the cash Results page on "Summary", whose first stake fills the
 // "Hands For Stake" list under it. A double-click on a hand of that list opens the hand
 // details window, its "Replay Hand" button the replayer with the hand drawn on the theme's
-// table, and Configure > Replayer Preferred Seat opens the preferred-seat dialog. With
+// table, its Options > "Export Hand to Video" writes a video of the hand that reads and
+// decodes, and Configure > Replayer Preferred Seat opens the preferred-seat dialog. With
 // "Show Hud" on, the VelvaneHud4 the program starts draws its panels over the replayer's
 // seats; switching it off, or closing the window, takes them away.
 
@@ -22,7 +23,10 @@
 
 #include "Core/Platform/XOwnDisplay.h"
 #include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
+#include "Gui/Replayer/Video/VideoOptions.h"
+#include "Replayer/VideoDecode.h"
 #include "Support/GuiFixture.h"
 #include "Support/PgFixture.h"
 #include "Support/ProgramRoad.h"
@@ -154,10 +158,15 @@ protected:
         GuiOptions::directory("ManualImportDirectory", hands());
         // The cash Results page opens on "Summary" (by stake, with the stake's hands under it).
         GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Summary");
+        // Videos go to a folder of the test's own, half a second per action.
+        ASSERT_TRUE(wxFileName::Mkdir(videos(), 0755, wxPATH_MKDIR_FULL));
+        GuiOptions::directory("HandVideoExportDirectory", videos());
+        VideoOptions::speed(5);
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
     wxString hands() const { return m_stars.path() + "/Copies"; }
+    wxString videos() const { return m_stars.path() + "/Videos"; }
     wxString hudLog() const { return m_user.path() + "/Logs/VelvaneHud4.log"; }
 
     std::string titles(Display* display, pid_t pid) const
@@ -271,7 +280,7 @@ protected:
 };
 } // namespace
 
-TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsWindowAndTheReplayerAndThePreferredSeatDialogOpens)
+TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsAndTheReplayerExportsToVideoAndThePreferredSeatDialogOpens)
 {
     OwnDisplay own;
     Display* display = own.get();
@@ -313,6 +322,43 @@ TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsWindowAndTheReplayerAndTh
                            10000))
         << share;
     EXPECT_TRUE(picture(display, replayer, pictures() + "/replayer.png"));
+
+    // Options > "Export Hand to Video", then the dialog's "Export Video": the file holds
+    // the intro and the hand after it, and every frame decodes at 1280 x 720.
+    const wxRect frame = screenRect(display, replayer);
+    xdotool({"windowfocus", "--sync", std::to_string(replayer)});
+    xdotool({"mousemove", "--sync", std::to_string(frame.x + optionsButtonX(frame.width)), std::to_string(frame.y + 20)});
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Six options, four more, Configure Preferred Seat, View Hand Details, then the export.
+    for (int i = 0; i < 13; ++i)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    const Window exporter = await(display, run.pid(), "Hand Video Export Parameters");
+    ASSERT_NE(exporter, 0u) << titles(display, run.pid());
+    EXPECT_TRUE(picture(display, exporter, pictures() + "/video-export.png"));
+    xdotool({"windowfocus", "--sync", std::to_string(exporter)});
+    xdotool({"key", "alt+e"});
+    static const std::string complete = "Recording complete: ";
+    std::string written;
+    EXPECT_TRUE(eventually(
+        [&] {
+            for (const std::string& line : logLines(mainLog()))
+                if (const size_t at = line.find(complete); at != std::string::npos)
+                    written = line.substr(at + complete.size());
+                else if (line.find("Recording failed: ") != std::string::npos)
+                    written = line;
+            return !written.empty();
+        },
+        240000))
+        << readFile(mainLog()).substr(readFile(mainLog()).size() > 3000 ? readFile(mainLog()).size() - 3000 : 0);
+    EXPECT_TRUE(wxString::FromUTF8(written).StartsWith(videos() + "/")) << written;
+    const int intro = decodedVideoFrames(Options::getDataDirectory() + "/Videos/VNHandIntro.webm");
+    EXPECT_GT(intro, 0);
+    EXPECT_GT(decodedVideoFrames(wxString::FromUTF8(written)), intro) << written;
+    closeBox(display, exporter);
+    EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Hand Video Export Parameters") == 0; }, 10000));
+
     closeBox(display, replayer);
     EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Playback for") == 0; }, 10000));
     closeBox(display, details);

@@ -13,6 +13,7 @@
 #include "Gui/HandViews/wfHandDetails.h"
 #include "Gui/Replayer/ReplayerOptions.h"
 #include "Gui/Replayer/ReplayerServices.h"
+#include "Gui/Replayer/Video/wdVideoParams.h"
 #include "Gui/Replayer/vnReplayer.h"
 #include "Gui/Replayer/wfHandReplayer.h"
 #include "Gui/Reports/vnQueryReportHands.h"
@@ -341,7 +342,7 @@ TEST_F(PgGuiReplayerWindows, ReplayerWindowListsNavigatesAndNamesItsHands)
         << list->GetClientSize().x << "x" << list->GetClientSize().y;
 }
 
-TEST_F(PgGuiReplayerWindows, HandListHooksOpenBothWindows)
+TEST_F(PgGuiReplayerWindows, HandListHooksOpenTheDetailsTheReplayerAndTheVideoExport)
 {
     ReplayerServices::install();
     const std::vector<wxString> cash = handNumbers();
@@ -355,6 +356,19 @@ TEST_F(PgGuiReplayerWindows, HandListHooksOpenBothWindows)
     ASSERT_EQ(windows<wfHandReplayer>().size(), 1u);
     EXPECT_TRUE(loaded(windows<wfHandDetails>()[0], 1));
     EXPECT_TRUE(loaded(windows<wfHandReplayer>()[0], 1));
+
+    // The hand list's "Export Video": the shipped intro passes its check and the export
+    // dialog opens on the picked hand, proposing its file name.
+    ASSERT_TRUE(vnQueryReportHands::hooks().videoAllIsOk);
+    ASSERT_TRUE(vnQueryReportHands::hooks().videoExport);
+    EXPECT_TRUE(vnQueryReportHands::hooks().videoAllIsOk(nullptr));
+    vnQueryReportHands::hooks().videoExport(nullptr, picked);
+    const std::vector<wdVideoParams*> dialogs = windows<wdVideoParams>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0]->pathField->GetValue().EndsWith(
+        wdVideoParams::proposedName(picked.siteIds, picked.handNumbers)))
+        << dialogs[0]->pathField->GetValue();
+    dialogs[0]->Destroy();
 }
 
 TEST_F(PgGuiReplayerWindows, StoredHandsPlayToTheirEnd)

@@ -10,9 +10,6 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include <vpx/vp8dx.h>
-#include <vpx/vpx_decoder.h>
-
 #include "Core/CoreHooks.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -26,6 +23,7 @@
 #include "Gui/Replayer/Video/wfHandReplayerVideo.h"
 #include "Gui/Replayer/wfHandReplayer.h"
 #include "HandViews/PgHandViewsFixture.h"
+#include "Replayer/VideoDecode.h"
 #include "Replayer/VideoEbmlReader.h"
 #include "Support/GuiFixture.h"
 
@@ -130,28 +128,7 @@ protected:
 
     wxString introPath() const { return Options::getDataDirectory() + "/Videos/VNHandIntro.webm"; }
 
-    static int decodedFrames(const wxString& path)
-    {
-        WebMFile file;
-        if (!file.open(path, false))
-            return -1;
-        vpx_codec_ctx_t decoder;
-        vpx_codec_dec_init(&decoder, vpx_codec_vp8_dx(), nullptr, 0);
-        int frames = 0;
-        const unsigned char* data = nullptr;
-        size_t size = 0;
-        while (file.readTrackPacket())
-            while (file.readTrackChunk(&data, &size))
-            {
-                if (vpx_codec_decode(&decoder, data, static_cast<unsigned>(size), nullptr, 0) != VPX_CODEC_OK)
-                    frames = -1000;
-                vpx_codec_iter_t iter = nullptr;
-                while (vpx_image_t* image = vpx_codec_get_frame(&decoder, &iter))
-                    frames += image->d_w == 1280 && image->d_h == 720 ? 1 : -1000;
-            }
-        vpx_codec_destroy(&decoder);
-        return frames;
-    }
+    static int decodedFrames(const wxString& path) { return decodedVideoFrames(path); }
 
     wdVideoParams* openDialog(const std::vector<std::pair<int, wxString>>& hands)
     {

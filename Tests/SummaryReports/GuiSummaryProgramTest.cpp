@@ -164,8 +164,8 @@ TEST_F(GuiSummaryProgram, TheStakeSummaryFillsWithItsHandListAfterAnImport)
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(picture(display, main, pictures() + "/hand-list-menu.png"));
     // After the grid's four: View Hand Details, Replay Hands, Replay All Hands in Report,
-    // Export Original Hand Histories.
-    for (int i = 0; i < 8; ++i)
+    // Export Video, Export Original Hand Histories.
+    for (int i = 0; i < 9; ++i)
         xdotool({"key", "Down"});
     xdotool({"key", "Return"});
     const wxString histories = m_stars.path() + "/two-hands.txt";

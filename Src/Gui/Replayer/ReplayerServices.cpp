@@ -1,6 +1,7 @@
 #include "Gui/Replayer/ReplayerServices.h"
 
 #include "Gui/HandViews/wfHandDetails.h"
+#include "Gui/Replayer/Video/wdVideoParams.h"
 #include "Gui/Replayer/wfHandReplayer.h"
 #include "Gui/Reports/vnQueryReportHands.h"
 
@@ -13,6 +14,10 @@ void ReplayerServices::install()
     hooks.replayer = [](const vnHandSelection& hands, bool tourney, const Array<wxString>&) {
         new wfHandReplayer(hands.siteIds, hands.handNumbers, hands.kinds, tourney,
                            Array<wfHandReplayer::ReplayOptions>());
+    };
+    hooks.videoAllIsOk = [](wxWindow* mainWindow) { return wdVideoParams::allIsOk(mainWindow); };
+    hooks.videoExport = [](wxWindow* mainWindow, const vnHandSelection& hands) {
+        new wdVideoParams(mainWindow, hands.siteIds, hands.handNumbers, hands.kinds);
     };
     vnQueryReportHands::setHooks(hooks);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the replayer and the hand details window install at program start: the hand
-// lists' View Details, Replay and double click open them.
+// lists' View Details, Replay, Export Video and double click open them.
 namespace ReplayerServices
 {
 void install();

@@ -420,12 +420,14 @@ void wdVideoParams::cmdComplete(wxCommandEvent&)
         }
         if (!recordingFailure.empty()) {
             // A recording that did not produce a video: say why and be ready again.
+            logMessage(kComponent, "Recording failed: " + pathField->GetValue() + " (" + recordingFailure + ")");
             progressLabel->SetLabel("Recording Failed - (" + recordingFailure + ")");
             closeButton->SetLabel(STR_CLOSE);
             exportButton->SetLabel(TXT_START_RECORDING);
             progressGauge->SetValue(1000);
             setOptionsEnabled(true);
         } else {
+            logMessage(kComponent, "Recording complete: " + pathField->GetValue());
             progressLabel->SetLabel("Recording Complete");
             exportButton->SetLabel(TXT_START_RECORDING);
             exportButton->Hide();
