@@ -2,11 +2,14 @@
 // its groups nested at " - " and "/", "All Stats" ordered with the search text first, the
 // section box, the lists left out and added, the grouping warning, the search delay
 // driven through a timer of the test's own, and the statistic configuration panel over
-// it (add, move, remove with veto, restore).
+// it (add, move, remove with veto, restore); the "Choose a Statistic" dialog over the tree
+// in its single and repeated choice.
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -21,6 +24,7 @@
 #include "Gui/Controls/vnStatConfig.h"
 #include "Gui/Controls/vnStatList.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/Hud/wdHudStatSelector.h"
 #include "Support/LoggedUserFolder.h"
 
 namespace
@@ -780,4 +784,146 @@ TEST_F(GuiStatConfig, RestoreToDefaultRefillsFromTheDefaults)
     press(panel, vnStatConfig::ID_RESTORE);
     EXPECT_EQ(plain(panel->getCurrentStats()), (Names{"Hands", "VPIP"}));
     EXPECT_EQ(panel->getGrid()->getActiveRow(), -1);
+}
+
+// ---- "Choose a Statistic" ----------------------------------------------------------------
+
+namespace
+{
+class GuiHudStatSelector : public StatTreeFixture
+{
+protected:
+    // A double-click on a statistic: selected, then activated.
+    static void activate(wdHudStatSelector& dialog, const wxString& name)
+    {
+        wxTreeCtrlOverride* tree = dialog.m_statList->getTree();
+        const wxTreeItemId item = childNamed(tree, dialog.m_statList->getAllStatsItem(), name);
+        ASSERT_TRUE(item.IsOk()) << name;
+        tree->SelectItem(item);
+        wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, item);
+        tree->GetEventHandler()->ProcessEvent(activated);
+    }
+    static void select(wdHudStatSelector& dialog, const wxTreeItemId& item)
+    {
+        ASSERT_TRUE(item.IsOk());
+        dialog.m_statList->getTree()->SelectItem(item);
+    }
+    static void press(wdHudStatSelector& dialog, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog.FindWindow(id));
+        dialog.GetEventHandler()->ProcessEvent(click);
+    }
+    // Runs the dialog modally with `steps` done inside its loop; the end code.
+    static int runWith(wdHudStatSelector& dialog, std::function<void()> steps)
+    {
+        wxTheApp->CallAfter([steps] { steps(); });
+        return dialog.ShowModal();
+    }
+    Names statistics(wdHudStatSelector& dialog)
+    {
+        return childTexts(dialog.m_statList->getTree(), dialog.m_statList->getAllStatsItem());
+    }
+};
+
+struct Received
+{
+    explicit Received(Signal_1<const wxString&>& signal)
+    {
+        slots.addSlot(signal.connect(
+            new Slot_1_MemFunc<Received, const wxString&>(&signal, this, &Received::take)));
+    }
+    void take(const wxString& name) { names.push_back(name); }
+    Names names;
+    SlotContainer slots;
+};
+} // namespace
+
+TEST_F(GuiHudStatSelector, SingleChoiceEndsOnADoubleClickAndOkOnAGroupChoosesNothing)
+{
+    {
+        wdHudStatSelector dialog(m_panel, kSection, nullptr, false, false, Array<wxString>());
+        EXPECT_EQ(dialog.GetTitle(), "Choose a Statistic");
+        EXPECT_EQ(dialog.GetSize(), wxSize(400, 450));
+        EXPECT_EQ(dialog.m_statList->getSection(), kSection);
+        EXPECT_EQ(runWith(dialog, [&] { activate(dialog, "Lonely"); }), wxID_OK);
+        EXPECT_EQ(dialog.m_stat, "Lonely");
+    }
+    {
+        wdHudStatSelector dialog(m_panel, kSection, nullptr, false, false, Array<wxString>());
+        EXPECT_EQ(runWith(dialog,
+                          [&] {
+                              select(dialog, path(dialog.m_statList->getTree(), {"Zeta"}));
+                              press(dialog, wxID_OK);
+                          }),
+                  wxID_OK);
+        EXPECT_EQ(dialog.m_stat, "") << "a group is no statistic";
+    }
+    {
+        wdHudStatSelector dialog(m_panel, kSection, nullptr, false, false, Array<wxString>());
+        EXPECT_EQ(runWith(dialog,
+                          [&] {
+                              select(dialog, childNamed(dialog.m_statList->getTree(),
+                                                        dialog.m_statList->getAllStatsItem(), "Lonely"));
+                              press(dialog, wxID_CANCEL);
+                          }),
+                  wxID_CANCEL);
+        EXPECT_EQ(dialog.m_stat, "");
+    }
+}
+
+TEST_F(GuiHudStatSelector, RepeatedChoiceHandsOnEachDoubleClickAndOkOnlyANewSelection)
+{
+    Signal_1<const wxString&> chosen;
+    Received received(chosen);
+    Names names;
+    {
+        wdHudStatSelector probe(m_panel, kSection, &chosen, false, false, Array<wxString>());
+        names = statistics(probe);
+    }
+    ASSERT_GE(names.size(), 2u);
+    const wxString a = names[0];
+    const wxString b = names[1];
+
+    // A, then B, then OK: both handed on, nothing more.
+    {
+        wdHudStatSelector dialog(m_panel, kSection, &chosen, false, false, Array<wxString>());
+        EXPECT_EQ(runWith(dialog,
+                          [&] {
+                              activate(dialog, a);
+                              activate(dialog, b);
+                              EXPECT_TRUE(dialog.IsModal()) << "the dialog stays open";
+                              press(dialog, wxID_OK);
+                          }),
+                  wxID_OK);
+        EXPECT_EQ(received.names, (Names{a, b}));
+        EXPECT_EQ(dialog.m_stat, "");
+    }
+    // A, then a single click on B, then OK: A handed on, B the result.
+    received.names.clear();
+    {
+        wdHudStatSelector dialog(m_panel, kSection, &chosen, false, false, Array<wxString>());
+        EXPECT_EQ(runWith(dialog,
+                          [&] {
+                              activate(dialog, a);
+                              select(dialog, childNamed(dialog.m_statList->getTree(),
+                                                        dialog.m_statList->getAllStatsItem(), b));
+                              press(dialog, wxID_OK);
+                          }),
+                  wxID_OK);
+        EXPECT_EQ(received.names, (Names{a}));
+        EXPECT_EQ(dialog.m_stat, b);
+    }
+    // Cancel after A: A stays handed on.
+    received.names.clear();
+    {
+        wdHudStatSelector dialog(m_panel, kSection, &chosen, false, false, Array<wxString>());
+        EXPECT_EQ(runWith(dialog,
+                          [&] {
+                              activate(dialog, a);
+                              press(dialog, wxID_CANCEL);
+                          }),
+                  wxID_CANCEL);
+        EXPECT_EQ(received.names, (Names{a}));
+    }
 }

@@ -111,18 +111,6 @@ protected:
     }
 };
 
-template <typename T>
-T* findChild(wxWindow* root)
-{
-    for (wxWindow* child : root->GetChildren())
-    {
-        if (auto* hit = dynamic_cast<T*>(child))
-            return hit;
-        if (T* deeper = findChild<T>(child))
-            return deeper;
-    }
-    return nullptr;
-}
 } // namespace
 
 TEST_F(PgGuiGameStatsGraphs, GlobalGameStatisticsHoldsSixReportsBehindAGraphChoice)
@@ -152,7 +140,8 @@ TEST_F(PgGuiGameStatsGraphs, GlobalGameStatisticsHoldsSixReportsBehindAGraphChoi
     EXPECT_EQ(entries, (std::vector<std::string>{"Personal Results 217", "Personal Results by Time Period ",
                                                  "Overall Results (Cash + Tournament) ",
                                                  "Global Game Statistics 219", "Global Player Statistics 2669",
-                                                 "Global Post Flop Ranges 2670"}));
+                                                 "Global Post Flop Ranges 2670",
+                                                 "Custom Global Player Scatter Graph 220"}));
     EXPECT_EQ(page->onDemandReport(page, "Global Game Statistic"), nullptr) << "an unknown name gives no report";
     // The two player graphs are their own reports; the bet-size ranges never take More Filters.
     EXPECT_NE(dynamic_cast<rptGraphPlayerStats*>(page->onDemandReport(page, "Global Player Statistics")), nullptr);

@@ -37,6 +37,20 @@ namespace ReportsTest
 {
 inline const char* const kCorpusFile = "/fpdb/cash/Stars/Flop/NLHE-6max-EUR-0.05-0.10-200911.txt";
 
+// The first window of type T below `root`, depth first.
+template <typename T>
+T* findChild(wxWindow* root)
+{
+    for (wxWindow* child : root->GetChildren())
+    {
+        if (auto* hit = dynamic_cast<T*>(child))
+            return hit;
+        if (T* deeper = findChild<T>(child))
+            return deeper;
+    }
+    return nullptr;
+}
+
 class ReportsFixture : public ImportWriterFixture
 {
 public:

@@ -1,7 +1,6 @@
 #include "Gui/Reports/vnQueryCalendar.h"
 
 #include <wx/button.h>
-#include <wx/choicdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -14,6 +13,7 @@
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/Charts/vnCalendar.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/Hud/wdHudStatSelector.h"
 #include "Gui/Reports/vnQueryGraphBase.h"
 #include "Gui/Reports/vnQueryHeatMapHoldemHands.h"
 
@@ -33,19 +33,13 @@ wdCalendarConfig::RunFn& runnerHook()
     return fn;
 }
 
-// Stands in for the HUD editor's statistic chooser: the section's statistics in a list.
-bool listChooser(wxWindow* parent, const wxString& section, const Array<wxString>& extra, wxString& chosen)
+// The statistic chooser on one section, single choice.
+bool selectorChooser(wxWindow* parent, const wxString& section, const Array<wxString>& extra, wxString& chosen)
 {
-    wxArrayString names;
-    for (const wxString& name : extra)
-        names.Add(name);
-    for (const wxString& name : StatManager::inst()->getStats(section, false))
-        if (!name.StartsWith("_"))
-            names.Add(name);
-    wxSingleChoiceDialog dialog(parent, "Statistic:", "Choose Statistic", names);
-    if (dialog.ShowModal() != wxID_OK)
+    wdHudStatSelector dialog(parent, section, nullptr, false, false, extra);
+    if (wdHudStatSelector::run(dialog) != wxID_OK)
         return false;
-    chosen = dialog.GetStringSelection();
+    chosen = dialog.m_stat;
     return true;
 }
 }
@@ -305,7 +299,7 @@ void wdCalendarConfig::choose(vnTextCtrl* target, bool withTournaments)
     wxString chosen;
     const StatChooserFn& chooser = chooserHook();
     const bool ok = chooser ? chooser(this, m_gameType + " Player", extra, chosen)
-                            : listChooser(this, m_gameType + " Player", extra, chosen);
+                            : selectorChooser(this, m_gameType + " Player", extra, chosen);
     if (ok && !chosen.empty())
         target->SetValue(chosen);
 }

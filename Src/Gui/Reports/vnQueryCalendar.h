@@ -63,9 +63,7 @@ private:
     vnCalendar* m_calendar = nullptr;
 };
 
-// Chooses the calendar's two statistics. The statistic chooser it opens for each is the
-// HUD editor's; until that chooser is installed a plain list of the section's statistics
-// stands in for it.
+// Chooses the calendar's two statistics, each in the statistic chooser.
 class wdCalendarConfig : public WindowDialog
 {
     wxDECLARE_EVENT_TABLE();
@@ -80,7 +78,8 @@ public:
     // with `chosen` set on OK.
     using StatChooserFn = std::function<bool(wxWindow* parent, const wxString& section,
                                              const Array<wxString>& extra, wxString& chosen)>;
-    // Installs the chooser (an empty function restores the stand-in); returns the previous one.
+    // Replaces the chooser (an empty function restores the statistic chooser dialog);
+    // returns the previous one.
     static StatChooserFn setStatChooser(StatChooserFn chooser);
     // Runs the dialog modally (the program shows it; tests answer it); returns the end code.
     using RunFn = std::function<int(wdCalendarConfig& dialog)>;

@@ -7,6 +7,7 @@
 #include "Gui/Reports/rptGraphPersonalResults.h"
 #include "Gui/Reports/rptGraphResultsByTime.h"
 #include "Gui/Reports/rptReportContainer.h"
+#include "Gui/Reports/rptScatterGraph.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/WindowMain.h"
 
@@ -92,13 +93,13 @@ wpCashGraphs::~wpCashGraphs() = default;
 
 void wpCashGraphs::createReports(wxWindow*)
 {
-    // "Custom Global Player Scatter Graph" joins this list at its end.
     addReport("Personal Results", nullptr, "217");
     addReport("Personal Results by Time Period", nullptr, wxString());
     addReport("Overall Results (Cash + Tournament)", nullptr, wxString());
     addReport("Global Game Statistics", nullptr, "219");
     addReport("Global Player Statistics", nullptr, "2669");
     addReport("Global Post Flop Ranges", nullptr, "2670");
+    addReport("Custom Global Player Scatter Graph", nullptr, "220");
 }
 
 rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& name)
@@ -121,6 +122,8 @@ rptReportBase* wpCashGraphs::onDemandReport(wxWindow* parent, const wxString& na
         return createPlayerStats(parent);
     if (name == "Global Post Flop Ranges")
         return createPostFlopRanges(parent);
+    if (name == "Custom Global Player Scatter Graph")
+        return createScatterGraph(parent);
     return nullptr;
 }
 
@@ -181,6 +184,16 @@ rptReportBase* wpCashGraphs::createPostFlopRanges(wxWindow* parent)
     standardReportInit(made);
     if (cbiReportOptions* options = getReportOptions())
         options->addControlToBottom(made->createOptionsControl(options), "Global Post Flop Ranges");
+    return made;
+}
+
+rptReportBase* wpCashGraphs::createScatterGraph(wxWindow* parent)
+{
+    auto* made = new rptScatterGraph(parent, "Cash", -1, wxString());
+    made->setAllowMoreFilters(false);
+    standardReportInit(made);
+    if (cbiReportOptions* options = getReportOptions())
+        options->addControlToBottom(made->createOptionsControl(options), "Custom Global Player Scatter Graph");
     return made;
 }
 

@@ -101,6 +101,7 @@ public:
     rptReportBase* createGlobalGameStats(wxWindow* parent);
     rptReportBase* createPlayerStats(wxWindow* parent);
     rptReportBase* createPostFlopRanges(wxWindow* parent);
+    rptReportBase* createScatterGraph(wxWindow* parent);
 };
 
 namespace CashGraphsPage
