@@ -4,7 +4,7 @@
 //
 //   PersonalResults/Load100kHands/<kind>: one load (query and population) of the personal
 //     results graph with the information box, as the report loads it: 0 over hands, 1 over
-//     dates with two overlay statistics ("VPIP", "PFR").
+//     dates with two overlay statistics ("VPIP", "PFR"), 2 over hands with the same two.
 //   Calendar/MonthSwitch: the calendar's month query and the day's two session lists.
 //   OverallResults/Load100kHands: one load of the overall results graph with its
 //     information box (the generated database holds no tournaments).
@@ -138,9 +138,10 @@ void PersonalResults(benchmark::State& state)
     auto* graph = new vnQueryGraph(w->frame, -1, "GRP-PersonalResults-Cash", "Cash", true);
     w->frame->GetSizer()->Add(graph, 1, wxEXPAND);
     auto* options = new rptGraphPersonalResultsOptions(w->frame, "GraphGameStats-Bench", "Cash");
-    // Arg 0: over hands, the information box only; arg 1: over dates with two overlays.
-    const bool overlaid = state.range(0) == 1;
-    options->getXAxisChoice()->SetSelection(overlaid ? 1 : 0);
+    // Arg 0: over hands, the information box only; arg 1: over dates with two overlays;
+    // arg 2: over hands with the two overlays.
+    const bool overlaid = state.range(0) >= 1;
+    options->getXAxisChoice()->SetSelection(state.range(0) == 1 ? 1 : 0);
     options->getOverlayStats()->SetValue(overlaid);
     options->getInfoBox()->SetValue(true);
     Array<wxString> overlays;
@@ -168,7 +169,7 @@ void PersonalResults(benchmark::State& state)
     options->Destroy();
     turn();
 }
-BENCHMARK(PersonalResults)->Name("PersonalResults/Load100kHands")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
+BENCHMARK(PersonalResults)->Name("PersonalResults/Load100kHands")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->UseRealTime();
 
 void CalendarMonth(benchmark::State& state)

@@ -141,6 +141,35 @@ TEST_F(PgGuiPersonalResults, CashHandsInMyCurrencyGivesOneMoneyAxisAndTheHiddenI
     EXPECT_EQ(GuiOptions::getInteger(group, "SelBaseData", -1), 0);
 }
 
+TEST_F(PgGuiPersonalResults, OverlaysOverHandsPlayedLoadOnePointPerHand)
+{
+    GuiOptions::setBoolean(group, "ChkShowStats", true);
+    GuiOptions::setInteger(group, "SelXAxis", 0);
+    make("Cash");
+    options->overlayStats = arr({"VPIP", "PFR"});
+    options->overlayUnits = arr({"0", "0"});
+    options->overlayTrails = Array<bool>();
+    options->overlaySums = Array<bool>();
+    options->overlayUniqueAxes = Array<bool>();
+    options->loadGraph(graph, true);
+    const auto done = [this] {
+        return !graph->isLoadPending() && !graph->isRetrievePending() && graph->isLoaded() && graph->hasData();
+    };
+    for (int i = 0; i < 2000 && !done(); ++i)
+    {
+        GuiFixture::pumpEvents(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        graph->refreshTick();
+    }
+    ASSERT_TRUE(done()) << utf8(graph->getEmptyText());
+    const std::vector<AxisView> axes = axesOf(graph);
+    ASSERT_GE(axes.size(), 2u);
+    EXPECT_EQ(axes[1].stats, (std::vector<std::string>{"VPIP", "PFR"}));
+    SmartPointer<vnGraphCtrlData> data = graph->getData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->getDataPointSize(0), handsAndVpip(hero).first) << "one point per hand";
+}
+
 TEST_F(PgGuiPersonalResults, BuyInsDisableTheExtraLinesAndChipsEnableThemAgain)
 {
     GuiOptions::setInteger(group, "SelXAxis", 3);
