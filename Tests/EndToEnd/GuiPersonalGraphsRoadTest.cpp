@@ -1,7 +1,9 @@
 // The personal results graph in the real Velvane4: on a fresh user folder against the test
 // server, the PokerStars cash and tournament files of the corpus are imported from the
 // import page with "Get Hands From Disk"; View Stats then opens on "$" → "Graphs" →
-// "Personal Results", which loads the hero's hands and draws the winnings line. The
+// "Personal Results", which loads the hero's hands and draws the winnings line; "$" →
+// "Results" opens "Calendar" and "T" → "Graphs" the overall
+// results (cash and tournaments) with their line. The
 // active player the import sets lives only as long as the run, so everything happens in
 // one run. A picture of the graph is kept.
 
@@ -72,6 +74,9 @@ protected:
         GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
         GuiOptions::setString("BBAR-Main-CT", "ActivePage", "$");
         GuiOptions::setString("BBAR-Main-Cash-Reports", "ActivePage", "Graphs");
+        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Calendar");
+        GuiOptions::setString("BBAR-Main-Tourney-Reports", "ActivePage", "Graphs");
+        GuiOptions::setString("WP-Tourney-Graphs", "ActiveReport", "Overall Results (Cash + Tournament)");
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
@@ -102,44 +107,17 @@ TEST_F(GuiPersonalGraphsRoad, PersonalResultsDrawsTheImportedPlay)
         const Window main = awaitMainWindow(display, run, mainLog());
         ASSERT_NE(main, 0u) << run.output();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-        ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
-        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Get Hands from Disk"), 0u) << run.output();
-        xdotool({"key", "Tab"});
-        xdotool({"key", "space"});
-        Window chooser = await(display, run.pid(), "Choose Directory to Import");
-        ASSERT_NE(chooser, 0u) << run.output();
-        const wxRect place = screenRect(display, chooser);
-        xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
-        xdotool({"key", "Return"});
+        ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
         Database db(utf8(m_database));
-        std::string last;
-        int steady = 0;
-        ASSERT_TRUE(eventually(
-            [&] {
-                const std::string now = db.scalar("SELECT (SELECT count(*) FROM cash_hand_summary) + (SELECT count(*) "
-                                                  "FROM tourney_hand_summary)");
-                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return steady >= 6;
-            },
-            120000))
-            << logTail();
+        ASSERT_NO_FATAL_FAILURE(awaitImportEnd(display, run, main, db, 120000,
+                                               "SELECT (SELECT count(*) FROM cash_hand_summary) + (SELECT count(*) "
+                                               "FROM tourney_hand_summary)"));
         // The import makes the busiest player the active one, which the later runs restore.
         ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "Setting active player: ") >= 0; }, 60000))
             << logTail();
         // View Stats: the cash Graphs page opens on the personal results graph.
         std::vector<wxRect> pages;
-        ASSERT_TRUE(eventually(
-            [&] { return (pages = findTabs(screenshot(display, screenRect(display, main)), 150)).size() == 3; }, 5000));
-        const wxPoint viewStats = pages[2].GetPosition() + pages[2].GetSize() / 2;
-        xdotool({"mousemove", "--sync", std::to_string(viewStats.x), std::to_string(viewStats.y)});
-        xdotool({"click", "1"});
+        ASSERT_NO_FATAL_FAILURE(viewStats(display, main, pages));
         ASSERT_TRUE(eventually([&] { return lineWith("GRP-PersonalResults-Cash", "Population took") >= 0; }, 60000))
             << logTail();
         EXPECT_GE(lineWith("rptGraphPersonalResultsOptions", "loadGraph: Hands Played, My Currency: reload: true"), 0)
@@ -148,6 +126,37 @@ TEST_F(GuiPersonalGraphsRoad, PersonalResultsDrawsTheImportedPlay)
         EXPECT_TRUE(picture(display, main, pictures() + "/personal-results.png"));
         EXPECT_GT(countColour(screenshot(display, screenRect(display, main)), 0x00A000), 40)
             << "the winnings line is drawn";
+
+        // "$" → "Results" opens on "Calendar", which loads the month it shows (the current one).
+        const wxRect frame = screenRect(display, main);
+        const wxRect right(pages[2].GetRight() + 5, frame.y, frame.GetRight() - pages[2].GetRight() - 5, 120);
+        std::vector<wxRect> cash;
+        ASSERT_TRUE(eventually([&] { return (cash = findTabs(screenshot(display, right), 300)).size() == 5; }, 5000));
+        const int beforeCalendar = static_cast<int>(logLines(mainLog()).size());
+        xdotool({"mousemove", "--sync", std::to_string(cash[0].x + cash[0].width / 2),
+                 std::to_string(cash[0].y + cash[0].height / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(eventually([&] { return lineWith("[Calendar]", "Population took", beforeCalendar) >= 0; }, 60000))
+            << logTail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(picture(display, main, pictures() + "/calendar.png"));
+
+        // "T" → "Graphs" opens on the overall results, which draw the played days.
+        const wxRect games(pages[2].GetRight() + 4, frame.y, 160, pages[2].GetBottom() - frame.y + 8);
+        std::vector<wxRect> kinds;
+        ASSERT_TRUE(eventually([&] { return (kinds = findTabs(screenshot(display, games), 60)).size() == 2; }, 5000))
+            << "the $ and T tabs";
+        const int beforeOverall = static_cast<int>(logLines(mainLog()).size());
+        xdotool({"mousemove", "--sync", std::to_string(kinds[1].x + kinds[1].width / 2),
+                 std::to_string(kinds[1].y + kinds[1].height / 2)});
+        xdotool({"click", "1"});
+        ASSERT_TRUE(
+            eventually([&] { return lineWith("[GRP-OverallResults]", "Population took", beforeOverall) >= 0; }, 60000))
+            << logTail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_TRUE(picture(display, main, pictures() + "/overall-results.png"));
+        EXPECT_GT(countColour(screenshot(display, screenRect(display, main)), 0x00A000), 40)
+            << "the overall line is drawn";
         closeBox(display, main);
         EXPECT_EQ(run.wait(60000), 0) << run.output();
     }

@@ -194,17 +194,18 @@ protected:
         xdotool({"key", "Return"});
     }
 
-    // Waits until the import ends: the stored cash hands stop changing. On a timeout the
-    // failure tells the import's log lines and the shown windows, and a picture is kept.
+    // Waits until the import ends: the stored hands (the cash hands, or what `countSql`
+    // counts) stop changing. On a timeout the failure tells the import's log lines and the
+    // shown windows, and a picture is kept.
     void awaitImportEnd(Display* display, const ProgramRoad::ProgramRun& run, Window main, ProgramDatabase& db,
-                        int timeoutMs = 90000)
+                        int timeoutMs = 90000, const std::string& countSql = "SELECT count(*) FROM cash_hand_summary")
     {
         using namespace ProgramRoad;
         std::string last;
         int steady = 0;
         ASSERT_TRUE(eventually(
             [&] {
-                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
+                const std::string now = db.scalar(countSql);
                 steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
                 last = now;
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
