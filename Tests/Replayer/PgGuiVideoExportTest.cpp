@@ -14,6 +14,7 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Replayer/ReplayerOptions.h"
@@ -272,6 +273,31 @@ TEST_F(PgGuiVideoExport, DialogProposesNamesAndDelays)
         EXPECT_EQ(dialog->delayLabel->GetLabel(), label);
         dialog->Destroy();
     }
+    GuiFixture::pumpEvents(20);
+}
+
+TEST_F(PgGuiVideoExport, TheHiddenUploadSectionCarriesItsNoticeWithTheConfiguredLinks)
+{
+    const std::vector<wxString> numbers = handNumbers();
+    wdVideoParams* dialog = openDialog({{100, numbers[0]}});
+    ASSERT_NE(dialog->noticeView, nullptr);
+    EXPECT_EQ(dialog->noticeView->GetId(), 11724);
+    EXPECT_FALSE(dialog->noticeView->IsShown()) << "the upload section stays hidden";
+    EXPECT_FALSE(dialog->uploadBox->IsShown());
+    const wxString page = wdVideoParams::uploadNoticePage();
+    EXPECT_TRUE(page.StartsWith("<body bgcolor=\"rgb(")) << page;
+    EXPECT_TRUE(page.EndsWith("</font></body>")) << page;
+    EXPECT_TRUE(page.Contains("YouTube API Services")) << page;
+    EXPECT_FALSE(page.Contains("<a ")) << "no address configured, no link";
+    dialog->Destroy();
+
+    Options::setString("Video", "TermsOfService", "https://terms.example.invalid/");
+    Options::setString("Video", "PrivacyPolicy", "https://privacy.example.invalid/");
+    const wxString linked = wdVideoParams::uploadNoticePage();
+    Options::setString("Video", "TermsOfService", wxString());
+    Options::setString("Video", "PrivacyPolicy", wxString());
+    EXPECT_TRUE(linked.Contains("<a href=\"https://terms.example.invalid/\">YouTube Terms of Service</a>")) << linked;
+    EXPECT_TRUE(linked.Contains("<a href=\"https://privacy.example.invalid/\">Google Privacy Policy</a>")) << linked;
     GuiFixture::pumpEvents(20);
 }
 

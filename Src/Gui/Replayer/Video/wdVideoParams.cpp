@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
@@ -75,6 +76,36 @@ wxString handWords(const Array<wxString>& handNumbers)
 }
 }  // namespace
 
+wxString wdVideoParams::sm_htmlHeader;
+wxString wdVideoParams::sm_htmlFooter;
+
+namespace
+{
+// What the upload section tells the user; the links' addresses are settings of the
+// "Video" group, like the service's other addresses.
+wxString uploadNotice()
+{
+    const auto link = [](const char* key, const char* text) {
+        const wxString target = Options::getString("Video", key, wxString());
+        return target.empty() ? wxString(text) : "<a href=\"" + target + "\">" + text + "</a>";
+    };
+    return "Velvane uses the YouTube API Services to upload your replays to your YouTube account. By checking "
+           "the upload box you certify that you own all rights to the content or that you are authorized by the "
+           "owner to make the content publicly available on YouTube, and that it otherwise complies with the " +
+           link("TermsOfService", "YouTube Terms of Service") +
+           ".<br><br>Velvane only accesses your account to upload the videos you authorize and shares no "
+           "information with its maker or anyone else. You can revoke this access at any time in your " +
+           link("SecuritySettings", "Google security settings") + ". See also the " +
+           link("PrivacyPolicy", "Google Privacy Policy") + ".<br><br>Questions or complaints about these "
+           "practices: " + link("SupportSite", "Velvane support") + ".";
+}
+} // namespace
+
+wxString wdVideoParams::uploadNoticePage()
+{
+    return sm_htmlHeader + uploadNotice() + sm_htmlFooter;
+}
+
 wxBEGIN_EVENT_TABLE(wdVideoParams, WindowDialog)
     EVT_BUTTON(11726, wdVideoParams::btnOpen)
     EVT_BUTTON(11727, wdVideoParams::btnView)
@@ -83,6 +114,7 @@ wxBEGIN_EVENT_TABLE(wdVideoParams, WindowDialog)
     EVT_BUTTON(wxID_CANCEL, wdVideoParams::onCancel)
     EVT_BUTTON(11740, wdVideoParams::btnYouTube)
     EVT_CHECKBOX(11741, wdVideoParams::chkUploadYouTube)
+    EVT_HTML_LINK_CLICKED(11724, wdVideoParams::hlLaunchBrowser)
     EVT_SLIDER(11736, wdVideoParams::onSlider)
     EVT_COMMAND(wxID_ANY, vnEVT_VIDEO_PARAMS_PROGRESS, wdVideoParams::cmdProgress)
     EVT_COMMAND(wxID_ANY, vnEVT_VIDEO_PARAMS_COMPLETE, wdVideoParams::cmdComplete)
@@ -166,6 +198,18 @@ wdVideoParams::wdVideoParams(wxWindow* parent, Array<int> ids, Array<wxString> n
     grid->AddSpacer(0);
     grid->Add(privateBox, 0, wxALL, 3);
     share->Add(grid, 1, wxEXPAND);
+    if (sm_htmlHeader.empty() || sm_htmlFooter.empty())
+    {
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        sm_htmlHeader = wxString::Format("<body bgcolor=\"%s\" link=\"rgb(0,88,0)\"><font face=\"%s\" size=\"2\">",
+                                         wxString::Format("rgb(%d,%d,%d)", face.Red(), face.Green(), face.Blue()),
+                                         GetFont().GetFaceName());
+        sm_htmlFooter = "</font></body>";
+    }
+    noticeView = new wxHtmlWindow(this, 11724, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_NEVER | wxBORDER_NONE);
+    noticeView->SetMinSize(wxSize(200, 200));
+    noticeView->SetPage(uploadNoticePage());
+    share->Add(noticeView, 0, wxEXPAND | wxALL, 3);
     titleField->Enable(false);
     descriptionField->Enable(false);
     keywordsField->Enable(false);
@@ -496,6 +540,13 @@ void wdVideoParams::btnYouTube(wxCommandEvent&)
     const wxString home = Options::getString("Video", "ServiceHome", wxString());
     if (!home.empty())
         wxLaunchDefaultBrowser(home);
+}
+
+void wdVideoParams::hlLaunchBrowser(wxHtmlLinkEvent& event)
+{
+    const wxString target = event.GetLinkInfo().GetHref();
+    if (!target.empty())
+        wxLaunchDefaultBrowser(target);
 }
 
 void wdVideoParams::chkUploadYouTube(wxCommandEvent&)

@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
+#include <wx/html/htmlwin.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -39,6 +40,8 @@ public:
     static wxString getIntroVideo(wxWindow* parent);
     // The proposed file name (without folder) and the title's hand part for the lists.
     static wxString proposedName(const Array<int>& siteIds, const Array<wxString>& handNumbers);
+    // The upload section's notice as the dialog shows it, in its HTML frame.
+    static wxString uploadNoticePage();
 
     void progress(double fraction, const wxString& text);
     void complete();
@@ -53,6 +56,7 @@ public:
     void onCancel(wxCommandEvent& event);
     void btnYouTube(wxCommandEvent& event);
     void chkUploadYouTube(wxCommandEvent& event);
+    void hlLaunchBrowser(wxHtmlLinkEvent& event);
     void onSlider(wxCommandEvent& event);
     void cmdProgress(wxCommandEvent& event);
     void cmdComplete(wxCommandEvent& event);
@@ -80,6 +84,11 @@ public:
     wxTextCtrl* descriptionField = nullptr;
     wxTextCtrl* keywordsField = nullptr;
     wxCheckBox* privateBox = nullptr;
+    wxHtmlWindow* noticeView = nullptr;
+
+    // The frame of the upload notice, built by the first dialog of the run.
+    static wxString sm_htmlHeader;
+    static wxString sm_htmlFooter;
     int job = 0;
     bool uploadAfterRecording = false;
     wfHandReplayerVideo* recorder = nullptr;
