@@ -258,6 +258,18 @@ protected:
     }
     // The "Options" button, left of the speed slider at the right end of the control bar.
     static int optionsButtonX(int width) { return width - 160; }
+    // Chooses the entry of the replayer's Options menu that lies `downs` presses down.
+    static void chooseOption(Display* display, Window replayer, int downs)
+    {
+        const wxRect now = screenRect(display, replayer);
+        xdotool({"windowfocus", "--sync", std::to_string(replayer)});
+        xdotool({"mousemove", "--sync", std::to_string(now.x + optionsButtonX(now.width)), std::to_string(now.y + 20)});
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        for (int i = 0; i < downs; ++i)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+    }
 
     // Opens the hand details window by a double-click on the first hand.
     Window openDetails(Display* display, ProgramRun& run, Window main)
@@ -325,15 +337,8 @@ TEST_F(GuiReplayerRoad, AnImportedHandOpensInTheDetailsAndTheReplayerExportsToVi
 
     // Options > "Export Hand to Video", then the dialog's "Export Video": the file holds
     // the intro and the hand after it, and every frame decodes at 1280 x 720.
-    const wxRect frame = screenRect(display, replayer);
-    xdotool({"windowfocus", "--sync", std::to_string(replayer)});
-    xdotool({"mousemove", "--sync", std::to_string(frame.x + optionsButtonX(frame.width)), std::to_string(frame.y + 20)});
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // Six options, four more, Configure Preferred Seat, View Hand Details, then the export.
-    for (int i = 0; i < 13; ++i)
-        xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
+    chooseOption(display, replayer, 13);
     const Window exporter = await(display, run.pid(), "Hand Video Export Parameters");
     ASSERT_NE(exporter, 0u) << titles(display, run.pid());
     EXPECT_TRUE(picture(display, exporter, pictures() + "/video-export.png"));
@@ -418,16 +423,7 @@ TEST_F(GuiReplayerRoad, TheHudProgramDrawsItsPanelsOverTheReplayerUntilSwitchedO
     EXPECT_TRUE(picture(display, replayer, pictures() + "/replayer-hud.png"));
 
     // Options > "Show Hud" switches it off: the panels go.
-    const auto showHud = [&] {
-        const wxRect now = screenRect(display, replayer);
-        xdotool({"windowfocus", "--sync", std::to_string(replayer)});
-        xdotool({"mousemove", "--sync", std::to_string(now.x + optionsButtonX(now.width)), std::to_string(now.y + 20)});
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        for (int i = 0; i < 3; ++i)
-            xdotool({"key", "Down"});
-        xdotool({"key", "Return"});
-    };
+    const auto showHud = [&] { chooseOption(display, replayer, 3); };
     showHud();
     EXPECT_TRUE(eventually([&] { return hudWindowsOver(display, place).empty(); }, 15000))
         << hudWindowsOver(display, place).size();

@@ -110,6 +110,21 @@ protected:
         else
             options->cmbWinningsIn(event);
     }
+    // Drives the graph until its load ended with data (about ten seconds at most).
+    static bool loadedWithData(vnQueryGraph* graph)
+    {
+        const auto done = [graph] {
+            return !graph->isLoadPending() && !graph->isRetrievePending() && graph->isLoaded() && graph->hasData();
+        };
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            GuiFixture::pumpEvents(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            graph->refreshTick();
+        }
+        return done();
+    }
+
     wxString group;
     vnQueryGraph* graph = nullptr;
     PROptions* options = nullptr;
@@ -152,16 +167,7 @@ TEST_F(PgGuiPersonalResults, OverlaysOverHandsPlayedLoadOnePointPerHand)
     options->overlaySums = Array<bool>();
     options->overlayUniqueAxes = Array<bool>();
     options->loadGraph(graph, true);
-    const auto done = [this] {
-        return !graph->isLoadPending() && !graph->isRetrievePending() && graph->isLoaded() && graph->hasData();
-    };
-    for (int i = 0; i < 2000 && !done(); ++i)
-    {
-        GuiFixture::pumpEvents(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        graph->refreshTick();
-    }
-    ASSERT_TRUE(done()) << utf8(graph->getEmptyText());
+    ASSERT_TRUE(loadedWithData(graph)) << utf8(graph->getEmptyText());
     const std::vector<AxisView> axes = axesOf(graph);
     ASSERT_GE(axes.size(), 2u);
     EXPECT_EQ(axes[1].stats, (std::vector<std::string>{"VPIP", "PFR"}));
@@ -617,16 +623,7 @@ TEST_F(PgGuiPersonalResults, ThePageOpensPersonalResultsWithTheHerosRunningTotal
             report = dynamic_cast<rptGraphPersonalResults*>(e.report);
     ASSERT_NE(report, nullptr);
     vnQueryGraph* graph = report->getGraph();
-    const auto done = [graph] {
-        return !graph->isLoadPending() && !graph->isRetrievePending() && graph->isLoaded() && graph->hasData();
-    };
-    for (int i = 0; i < 2000 && !done(); ++i)
-    {
-        GuiFixture::pumpEvents(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        graph->refreshTick();
-    }
-    ASSERT_TRUE(done()) << utf8(graph->getEmptyText());
+    ASSERT_TRUE(loadedWithData(graph)) << utf8(graph->getEmptyText());
     SmartPointer<vnGraphCtrlData> data = graph->getData();
     ASSERT_TRUE(data);
     const int points = data->getDataPointSize(0);
