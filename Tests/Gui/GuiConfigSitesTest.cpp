@@ -23,7 +23,11 @@
 #include "Gui/Setup/vnConfigPanelPrefSeat.h"
 #include "Gui/Setup/vnConfigPanels.h"
 #include "Gui/Setup/vnConfigSites.h"
+#include "Gui/Sites/SiteConfigPanels.h"
 #include "HandHistory/Input/SiteConfig.h"
+#include "Sites/PokerStars/PokerStarsInstall.h"
+#include "Sites/PokerStars/PokerStarsOptions.h"
+#include "Sites/ProgramSites.h"
 #include "Support/LoggedUserFolder.h"
 
 namespace
@@ -588,5 +592,78 @@ TEST_F(GuiConfigSites, TheSitesSettersEndWithThePage)
     m_page = nullptr;
     question->sigChanged.emit(true);
     EXPECT_EQ(s_calls, 1) << "the page's slots cut the site's setter";
+}
+} // namespace
+
+// ---- the program's own sites --------------------------------------------------------------
+
+namespace
+{
+class GuiConfigSitesProgram : public ControlFrameFixture
+{
+protected:
+    GuiConfigSitesProgram() : ControlFrameFixture({.title = "program sites", .at = {40, 40}, .size = {1000, 760}}) {}
+
+    void beforeFrame() override
+    {
+        wxInitAllImageHandlers();
+        m_log = std::make_unique<TestSupport::LoggedUserFolder>();
+        // A PokerStars client folder of the test's own, with no client installed.
+        Options::setString("Site.PokerStars", "ClientFolder", m_client.path());
+        TestSupport::writeFile(Options::getConfigDirectory() + "/PokerStars.cfg",
+                               "[Installv2]\n1=Stars|Stars|a|b|c|StarsApp|Stars/user.ini\n");
+        PokerStarsCommon::resetForTests();
+        ProgramSites::registerAll();
+        SiteConfigPanels::install();
+    }
+    void afterClose() override
+    {
+        PokerStarsCommon::resetForTests();
+        m_log.reset();
+    }
+
+    std::unique_ptr<TestSupport::LoggedUserFolder> m_log;
+    TestSupport::TempDir m_client;
+};
+
+TEST_F(GuiConfigSitesProgram, ThePokerStarsPagesComeThroughTheItems)
+{
+    auto* page = new vnConfigSites(m_panel, nullptr);
+    bool listed = false;
+    for (const auto& [toggle, site] : page->getSiteEntries())
+    {
+        const bool stars = site->getSiteID() == 100;
+        listed = listed || stars;
+        if (toggle->getValue() != stars)
+            flip(toggle);
+    }
+    ASSERT_TRUE(listed);
+    page->next();
+    ASSERT_EQ(page->getContainers().getCount(), 2);
+    vnConfigSites::vnSiteContainer* stars = page->getContainers()[0];
+    EXPECT_TRUE(hasText(stars, "Configure PokerStars"));
+    ASSERT_EQ(stars->pages.getCount(), 3);
+    EXPECT_EQ(stars->stepCaption->GetLabel(), "Step 1 of 4");
+
+    // The folders with the notice that the client is missing.
+    std::vector<vnConfigPanelDirectories*> folders = childrenOf<vnConfigPanelDirectories>(stars->pages[0]);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(hasText(folders[0], "PokerStars does not appear to be installed."));
+    // Auto center and the preferred seats, then the Zoom HUD.
+    EXPECT_EQ(childrenOf<vnConfigPanelBoolean>(stars->pages[1]).size(), 1u);
+    std::vector<vnConfigPanelPrefSeat*> seats = childrenOf<vnConfigPanelPrefSeat>(stars->pages[1]);
+    ASSERT_EQ(seats.size(), 1u);
+    EXPECT_EQ(seats[0]->getSeatFields().getCount(), 7);
+    std::vector<vnConfigPanelBoolean*> zoom = childrenOf<vnConfigPanelBoolean>(stars->pages[2]);
+    ASSERT_EQ(zoom.size(), 1u);
+    EXPECT_TRUE(hasText(zoom[0], "Do you wish to enable the HUD for Zoom Poker?"));
+
+    page->next();
+    page->next();
+    EXPECT_EQ(stars->stepCaption->GetLabel(), "Step 3 of 4");
+    const bool before = PokerStarsOptions::zoomHud();
+    flip(zoom[0]->getSwitch());
+    EXPECT_EQ(PokerStarsOptions::zoomHud(), !before) << "the site's setter stores the answer";
+    page->Destroy();
 }
 } // namespace
