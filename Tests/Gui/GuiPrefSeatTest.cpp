@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 
 #include "ControlFrameFixture.h"
+#include "Core/CoreHooks.h"
 #include "FakeConfigSites.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnSignalButton.h"
@@ -396,6 +397,32 @@ TEST_F(GuiPrefSeat, OneTableSizeHidesTheCombo)
     pumpEvents(20);
     EXPECT_FALSE(panel->getCombo()->IsShown());
     EXPECT_TRUE(panel->getDisplays()[0]->IsShown());
+}
+
+TEST_F(GuiPrefSeat, ASiteWithoutSeatsIsReportedAndLeavesThePanelEmpty)
+{
+    FakeConfigSites::site(9103, "No Seat Site");
+    std::vector<std::pair<wxString, wxString>> boxes;
+    CoreHooks::MessageDialogFn previous =
+        CoreHooks::setMessageDialog([&boxes](const CoreHooks::MessageDialogRequest& request) {
+            boxes.emplace_back(request.message, request.caption);
+            EXPECT_EQ(request.style & wxICON_ERROR, wxICON_ERROR);
+            return wxOK;
+        });
+    auto* extra = new wxCheckBox(m_panel, wxID_ANY, "Extra");
+    auto* panel = new vnConfigPanelPrefSeatCombo(m_panel, 9103, extra, 0.5);
+    CoreHooks::setMessageDialog(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "error");
+    EXPECT_EQ(boxes[0].second, "SiteInteface::getConfigPreferredSeat not defined");
+    EXPECT_EQ(panel->getItem(), nullptr);
+    EXPECT_EQ(panel->getCombo(), nullptr);
+    EXPECT_TRUE(panel->GetChildren().empty());
+    EXPECT_EQ(panel->GetSizer(), nullptr);
+    EXPECT_EQ(extra->GetParent(), m_panel) << "the extra control stays where it was";
+    panel->setCombo(6);
+    panel->refresh(ints({1}));
+    panel->enableTables(false);
 }
 
 // ---- the preferred seating panel ---------------------------------------------------------
