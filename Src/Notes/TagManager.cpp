@@ -613,8 +613,11 @@ bool TagManager::delHandTag(SmartPointer<Connection>& connection, const wxString
             selected->getCommandStatus().StartsWith("SELECT ", &rows) ? wxGetAsInt(rows, 10, 0) : 0;
         if (count > 0)
         {
+            // The planner knows nothing of a fresh temporary table: without its statistics it
+            // walks the summary's key once per tagged hand instead of joining the two.
             const wxString tagged = wxString::Format("SELECT id_x FROM %s_tagged_hands", word);
-            if (!run(wxString::Format("DELETE FROM tags WHERE enum_type='H' AND flg_tournament='%c' AND id_tag=%i;",
+            if (!run(wxString::Format("ANALYZE %s_tagged_hands;", word)) ||
+                !run(wxString::Format("DELETE FROM tags WHERE enum_type='H' AND flg_tournament='%c' AND id_tag=%i;",
                                       flag, id)) ||
                 !run(wxString::Format("DELETE FROM %s_tagged_hands WHERE id_x IN (%s);", word,
                                       wxString::Format("SELECT id_x FROM tags WHERE enum_type='H' AND "
