@@ -57,16 +57,16 @@ void vnConfigPanelPrefSeatCombo::build(SiteInterface* site, wxCheckBox* checkBox
     vnSiteConfigPreferredSeat* item = site ? site->getConfigPreferredSeat(m_slots) : nullptr;
     m_item.reset(item ? item : plainItem(site));
     if (get)
-        for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
-            m_item->m_seats[i] = get(m_item->m_sizes[i]);
+        for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
+            m_item->seats[i] = get(m_item->tableSizes[i]);
 
     wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
     m_sizeChoice = new wxChoice(this, wxID_ANY);
-    for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
-        m_sizeChoice->Append(wxString::Format("%d Seat Table", m_item->m_sizes[i]));
+    for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
+        m_sizeChoice->Append(wxString::Format("%d Seat Table", m_item->tableSizes[i]));
     m_sizeChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { select(event.GetSelection()); });
     row->Add(m_sizeChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    if (m_item->m_sizes.getCount() <= 1)
+    if (m_item->tableSizes.getCount() <= 1)
         m_sizeChoice->Hide();
     if (checkBox)
     {
@@ -76,16 +76,16 @@ void vnConfigPanelPrefSeatCombo::build(SiteInterface* site, wxCheckBox* checkBox
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row, 0, wxBOTTOM, 4);
-    for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
+    for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
     {
-        const int size = m_item->m_sizes[i];
-        const int seat = i < m_item->m_seats.getCount() ? m_item->m_seats[i] : 0;
-        const wxString name = i < m_item->m_pictures.getCount() ? m_item->m_pictures[i] : wxString();
-        const Array<wxPoint> points = i < m_item->m_points.getCount() ? m_item->m_points[i] : Array<wxPoint>();
+        const int size = m_item->tableSizes[i];
+        const int seat = i < m_item->seats.getCount() ? m_item->seats[i] : 0;
+        const wxString name = i < m_item->images.getCount() ? m_item->images[i] : wxString();
+        const Array<wxPoint> points = i < m_item->seatPoints.getCount() ? m_item->seatPoints[i] : Array<wxPoint>();
         wxWindow* page = nullptr;
         if (!name.empty() && points.getCount() > 0)
         {
-            page = new vnPrefSeatDisplay(this, BitmapManager::inst().getBitmap(name), points, m_item->m_markerSize,
+            page = new vnPrefSeatDisplay(this, BitmapManager::inst().getBitmap(name), points, m_item->seatSize,
                                          scale, seat, [this, i](int picked) { this->picked(i, picked); });
         }
         else
@@ -110,8 +110,8 @@ void vnConfigPanelPrefSeatCombo::setCombo(int size)
 {
     int best = -1;
     for (int s = size; s <= 10 && best < 0; ++s)
-        for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
-            if (m_item->m_sizes[i] == s)
+        for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
+            if (m_item->tableSizes[i] == s)
             {
                 best = i;
                 break;
@@ -119,8 +119,8 @@ void vnConfigPanelPrefSeatCombo::setCombo(int size)
     if (best < 0)
     {
         // Above every offered size: the largest one.
-        for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
-            if (best < 0 || m_item->m_sizes[i] > m_item->m_sizes[best])
+        for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
+            if (best < 0 || m_item->tableSizes[i] > m_item->tableSizes[best])
                 best = i;
     }
     select(best);
@@ -143,14 +143,14 @@ void vnConfigPanelPrefSeatCombo::select(int index)
 
 int vnConfigPanelPrefSeatCombo::selectedSize() const
 {
-    return m_selected >= 0 ? m_item->m_sizes[m_selected] : 0;
+    return m_selected >= 0 ? m_item->tableSizes[m_selected] : 0;
 }
 
 Array<int> vnConfigPanelPrefSeatCombo::sizes() const
 {
     Array<int> result;
-    for (int i = 0; i < m_item->m_sizes.getCount(); ++i)
-        result.add(m_item->m_sizes[i]);
+    for (int i = 0; i < m_item->tableSizes.getCount(); ++i)
+        result.add(m_item->tableSizes[i]);
     return result;
 }
 
@@ -161,8 +161,8 @@ vnPrefSeatDisplay* vnConfigPanelPrefSeatCombo::getDisplay() const
 
 void vnConfigPanelPrefSeatCombo::picked(int index, int seat)
 {
-    const int size = m_item->m_sizes[index];
-    m_item->chooseSeat(size, seat);
+    const int size = m_item->tableSizes[index];
+    m_item->setSeat(index, seat);
     if (m_set)
         m_set(size, seat);
 }
