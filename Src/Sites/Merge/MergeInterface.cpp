@@ -20,7 +20,7 @@ namespace
 {
 bool Merge_sm_warnedGridMode = false;
 
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     MergeOptions::handHistoryDirectories(folders);
 }
@@ -240,7 +240,7 @@ vnSiteConfigPreferredSeat* MergeInterface::getConfigPreferredSeat(SlotContainer&
     }
     vnSiteConfigPreferredSeat* item = new vnSiteConfigPreferredSeat(this, sizes, seats, pictures, layout,
                                                                     wxSize(SEAT_WIDTH, SEAT_HEIGHT), wxString());
-    slots.addSlot(item->seatChanged.connect(new Slot_2_Func<int, int>(&item->seatChanged, &storeSeat)));
+    slots.addSlot(item->sigChanged.connect(new Slot_2_Func<int, int>(&item->sigChanged, &storeSeat)));
     return item;
 }
 
@@ -250,15 +250,11 @@ Array<SmartPointer<vnSiteConfigContainer>> MergeInterface::getConfigContainers(S
         MergeOptions::isInstalled() ? wxString() : wxString("No Merge Network skins appear to be installed.");
     vnSiteConfigDirectories* folders =
         new vnSiteConfigDirectories(this, MergeOptions::handHistoryDirectories(), note, &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-
-    Array<SmartPointer<vnSiteConfigItem>> first;
-    first.add(SmartPointer<vnSiteConfigItem>(folders));
-    Array<SmartPointer<vnSiteConfigItem>> second;
-    second.add(SmartPointer<vnSiteConfigItem>(getConfigPreferredSeat(slots)));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
 
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(first)));
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(second)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(
+        new vnSiteConfigContainer(vnSiteConfigItems({getConfigPreferredSeat(slots)}))));
     return pages;
 }
