@@ -124,7 +124,18 @@ void MergeHandHistory::loadConfig()
     sm_2MaxTableNames = Array<wxString>();
     for (const wxString& line : Options::getKeys(kTables, file))
         if (line.EndsWith("=Y"))
-            sm_2MaxTableNames.add(line.Left(line.length() - 2));
+        {
+            // The raw line keeps the store's escapes ("Edinburgh\ Castle").
+            const wxString key = line.Left(line.length() - 2);
+            wxString name;
+            for (size_t i = 0; i < key.length(); ++i)
+            {
+                if (key[i] == '\\' && i + 1 < key.length())
+                    ++i;
+                name += key[i];
+            }
+            sm_2MaxTableNames.add(name);
+        }
 }
 
 void MergeHandHistory::reloadConfig()
