@@ -1,0 +1,90 @@
+// The Merge network page of the site configuration on screen, built through the site
+// interface the program registers and the page makers it installs: Auto-Detect with and
+// without skins, and the folders it stores at once.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/listbox.h>
+
+#include "ControlFrameFixture.h"
+#include "Core/CoreHooks.h"
+#include "Core/FileFunctions.h"
+#include "Core/Settings/Options.h"
+#include "Gui/Sites/Merge/MergeConfigPanel.h"
+#include "Gui/Sites/SiteConfigPanels.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Merge/MergeInterface.h"
+#include "Sites/Merge/MergeOptions.h"
+#include "Sites/ProgramSites.h"
+
+namespace
+{
+class GuiMergeConfigPanel : public ControlFrameFixture
+{
+protected:
+    GuiMergeConfigPanel()
+        : ControlFrameFixture({.title = "Merge page", .at = {40, 40}, .size = {700, 600}, .ownUserFolder = true})
+    {
+    }
+    void beforeFrame() override
+    {
+        ProgramSites::registerAll();
+        SiteConfigPanels::install();
+        Options::setString(MergeOptions::GROUP, "ClientFolder", m_client.path());
+        m_previous = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
+            m_boxes.push_back((request.message + " | " + request.caption).utf8_string());
+            return wxOK;
+        });
+    }
+    void beforeClose() override { CoreHooks::setMessageDialog(m_previous); }
+
+    MergeConfigPanel* page()
+    {
+        SiteInterface* merge = SiteInterfaceManager::sm_inst.getInterfaceFromID(MergeInterface::SITE_ID);
+        EXPECT_NE(merge, nullptr);
+        return merge ? dynamic_cast<MergeConfigPanel*>(merge->getConfiguration(m_panel)) : nullptr;
+    }
+    static void autoDetect(MergeConfigPanel* panel)
+    {
+        wxCommandEvent detect(wxEVT_BUTTON, vnDirList::ID_AUTODETECT);
+        panel->dirList()->btnAutoDetect(detect);
+    }
+    static wxString stored() { return Options::getString(MergeOptions::GROUP, "HandHistoryDirectories", ""); }
+
+    TestSupport::TempDir m_client;
+    CoreHooks::MessageDialogFn m_previous;
+    std::vector<std::string> m_boxes;
+};
+}
+
+TEST_F(GuiMergeConfigPanel, AutoDetectWithoutSkinsSaysSoAndStoresAnEmptyList)
+{
+    Array<wxString> old;
+    old.add("/old");
+    MergeOptions::handHistoryDirectories(old);
+    MergeConfigPanel* panel = page();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->dirList()->getListBox()->GetCount(), 1u);
+    autoDetect(panel);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"No Merge skins were detected on this computer. | No Merge Skins Detected"});
+    EXPECT_EQ(panel->dirList()->getListBox()->GetCount(), 0u);
+    EXPECT_EQ(stored(), "-");
+}
+
+TEST_F(GuiMergeConfigPanel, AutoDetectFillsTheSkinFoldersAndEditsAreStoredAtOnce)
+{
+    const wxString skin = m_client.path() + "/Home/Library/CarbonPoker";
+    vnMkPath(skin);
+    MergeConfigPanel* panel = page();
+    ASSERT_NE(panel, nullptr);
+    autoDetect(panel);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(stored(), skin + "/history;");
+
+    // Removing the folder stores the emptied list.
+    panel->dirList()->getListBox()->SetSelection(0);
+    wxCommandEvent remove(wxEVT_BUTTON, vnDirList::ID_REMOVE);
+    panel->dirList()->btnRemove(remove);
+    EXPECT_EQ(stored(), "-");
+}
