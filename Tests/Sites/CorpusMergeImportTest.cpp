@@ -24,8 +24,6 @@ SiteCorpus mergeCorpus(const std::string& name, const std::string& extension)
                      {"Badugi", "Unrecognized game type: "},
                      {"/Stud/", "Unrecognized game type: "},
                      {"HORSE", "Unrecognized game type: "},
-                     // A player dealt out with an empty stack checks on the river.
-                     {"weird.all.in.line", "Player Player2 acted with zero stack"},
                      // The all-in small blind is written as 0 while the winnings count it.
                      {"allin.blind", "Invalid pot size/winnings"}},
                     // A cancelled hand is written to the log only (see MergeFeederTest).

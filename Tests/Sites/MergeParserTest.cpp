@@ -178,6 +178,14 @@ TEST_F(MergeParserTest, SeatsPostsStreetsAndActions)
                       {"onPlayerInfo", "onSeatButton", "onBlindPostSmall", "onBlindPostBig", "onActionBegin",
                        "onDownCards", "onPreflopAction", "onFlop", "onFlopAction", "onTurn", "onTurnAction",
                        "onActionEnd"}),
+            EventCase("a check by a seat that sat down with nothing is no action",
+                      "Merge Game #33 | Holdem NL ($1/$2) | 05/07/2011 14:07:23 EST\nTable T (1)\n"
+                      "Seat 1: Ann ($5 in chips)\nSeat 2: Bob ($0.00 in chips)\nSeat 3: Cid ($5 in chips)\n"
+                      "*** HOLE CARDS ***\nBob: Check\nCid: Check\n",
+                      {"onPreflopAction('Cid', check, 0, false, -1)"}),
+            EventCase("the BETA5 header form", "MERGE_GAME #34 (BETA5): HOLDEM NL $1/$2 05/07/2011 14:07:23\nTable T (1)\n"
+                      "Seat 1: Ann ($5 in chips)\nSeat 2: Bob ($5 in chips)\n*** HOLE CARDS ***\n",
+                      {"onActionBegin(0x1000012)"}),
             EventCase("seat 11", "Merge Game #31 | Holdem NL ($1/$2) | 05/07/2011 14:07:23 EST\nTable T (1)\nSeat 11: A ($1 in chips)\n",
                       {"onError('Invalid seat specified: 11 (hand #31)')"}),
             EventCase("antes and dead blinds",
@@ -236,6 +244,16 @@ TEST_F(MergeParserTest, SummaryWinnersShowdownsAndTotals)
                       "Seat 1: A ($5 in chips)\nSeat 2: B ($5 in chips)\n*** HOLE CARDS ***\n"
                       "*** SUMMARY ***\nA: Shows [Ah Ad]\nB: mucked [2c 7d]\nA: wins $2\n\n",
                       {"onShowdown('A', [Ah Ad], false)", "onShowdown('B', [2c 7d], true)"}),
+            EventCase("shown cards gain the made hand on the reported line",
+                      "Merge Game #56 | Holdem NL ($1/$2) | 07/01/2013 12:00:00 EST\nTable T (1)\n"
+                      "Seat 1: A ($5 in chips)\nSeat 2: B ($5 in chips)\n*** HOLE CARDS ***\n"
+                      "*** FLOP *** [Ah Kd 2c]\n*** TURN *** [7s]\n*** RIVER *** [9h]\n*** SUMMARY ***\n"
+                      "A: Shows [As Ad]\nA: wins $2\n\n",
+                      {"onLine('Merge Game #56 | Holdem NL ($1/$2) | 07/01/2013 12:00:00 EST')", "onLine('Table T (1)')",
+                       "onLine('Seat 1: A ($5 in chips)')", "onLine('Seat 2: B ($5 in chips)')",
+                       "onLine('*** HOLE CARDS ***')", "onLine('*** FLOP *** [Ah Kd 2c]')", "onLine('*** TURN *** [7s]')",
+                       "onLine('*** RIVER *** [9h]')", "onLine('*** SUMMARY ***')",
+                       "onLine('A: Shows [As Ad] Three of a Kind, Aces')", "onLine('A: wins $2')"}),
             EventCase("an error line keeps the section",
                       "Merge Game #54 | Holdem NL ($1/$2) | 07/01/2013 12:00:00 EST\nTable T (1)\n"
                       "Seat 1: A ($5 in chips)\n*** HOLE CARDS ***\n*** SUMMARY ***\nError: No winner found in hand #54\n\n",

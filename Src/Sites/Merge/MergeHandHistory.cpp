@@ -822,6 +822,13 @@ bool MergeHandHistory::parseAction(const wxString& line, wxString& name, e_actio
     }
     if (word == "Check")
     {
+        // A seat that sat down with nothing cannot act: the client lists a check of a
+        // player dealt out with an empty stack after the others went all-in.
+        if (m_seatStacks[seat] < 0.001)
+        {
+            onInfo("Check by a player without chips ignored: " + line);
+            return false;
+        }
         kind = e_check;
         return true;
     }
