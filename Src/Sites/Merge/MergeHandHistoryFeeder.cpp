@@ -55,13 +55,13 @@ wxString between(const wxString& text, const wxString& from, const wxString& to)
 // The text of the round element with the id, after its opening text up to "</round>".
 wxString roundText(const wxString& record, const wxString& id)
 {
-    return between(record, "<round id=\"" + id + "\"", "</round>");
+    return between(record, wxS("<round id=\"") + id + wxS("\""), wxS("</round>"));
 }
 
 // The texts from every start at a `type` attribute to the next "/>".
 Array<wxString> typeElements(const wxString& text)
 {
-    return MergeHandHistoryFeeder::collectElements(text, "type=\"", "/>");
+    return MergeHandHistoryFeeder::collectElements(text, wxS("type=\""), wxS("/>"));
 }
 
 Array<wxString> splitFields(const wxString& text, wxUniChar separator)
@@ -269,50 +269,50 @@ wxString MergeHandHistoryFeeder::convertRecords(const std::string& bytes, int64_
             first = false;
         }
         const wxString record = decodeBytes(bytes.substr(recordStart, recordEnd - recordStart));
-        result += convertRecord(record, descriptionText, bytes.substr(recordStart), state);
+        result += convertRecord(record, descriptionText, std::string_view(bytes).substr(recordStart), state);
         at = recordEnd;
     }
     return result;
 }
 
 wxString MergeHandHistoryFeeder::convertRecord(wxString record, const wxString& descriptionText,
-                                               const std::string& following, ReadState& state)
+                                               std::string_view following, ReadState& state)
 {
-    const wxString gameId = attribute(record, "id");
-    wxString data = attribute(record, "data");
+    const wxString gameId = attribute(record, wxS("id"));
+    wxString data = attribute(record, wxS("data"));
     if (data.empty())
         data = dataFromFileName(m_convertName, gameId);
     Array<wxString> fields = splitFields(data, '|');
     if (fields.getCount() <= 1)
         fields = splitFields(data, ':');
     if (fields.getCount() <= 1)
-        return "Warning: hand #" + gameId + " skipped: its data field has no fields\n\n";
+        return wxS("Warning: hand #") + gameId + wxS(" skipped: its data field has no fields\n\n");
     try
     {
         const wxString top = header(record, descriptionText, fields, following, state);
         bool cancelled = false;
         const wxString hand = body(record, gameId, top, cancelled);
         if (cancelled)
-            return "Warning: hand #" + gameId + " cancelled\n\n";
+            return wxS("Warning: hand #") + gameId + wxS(" cancelled\n\n");
         if (hand.empty())
             return wxString();
-        return hand + "\n";
+        return hand + wxS("\n");
     }
     catch (const BadSeat& bad)
     {
-        return "Warning: hand #" + gameId + " skipped: the seat \"" + bad.value + "\" is not one digit\n\n";
+        return wxS("Warning: hand #") + gameId + wxS(" skipped: the seat \"") + bad.value + wxS("\" is not one digit\n\n");
     }
 }
 
 wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& descriptionText,
-                                        const Array<wxString>& fields, const std::string& following, ReadState& state)
+                                        const Array<wxString>& fields, std::string_view followingBytes, ReadState& state)
 {
     const auto field = [&fields](int n) { return n <= fields.getCount() ? fields[n - 1] : wxString(); };
 
     if (!descriptionText.empty())
     {
-        state.gameType = attribute(descriptionText, "type");
-        const wxString start = attribute(descriptionText, "starttime");
+        state.gameType = attribute(descriptionText, wxS("type"));
+        const wxString start = attribute(descriptionText, wxS("starttime"));
         long day = 0;
         if (!start.empty() && readsAsWholeNumber(start.Left(8), day) && day > 20140717)
             m_newFormat = true;
@@ -321,35 +321,36 @@ wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& 
         {
             m_newFormat = true;
             if (type == 2 || type == 9 || type == 23)
-                state.gameType = "Holdem";
+                state.gameType = wxS("Holdem");
             else if (type == 35 || type == 37)
-                state.gameType = "Omaha H/L8";
+                state.gameType = wxS("Omaha H/L8");
             else
-                state.gameType = descriptionText.Contains("numholecards=\"2\"") ? "Holdem" : "Omaha";
+                state.gameType = descriptionText.Contains(wxS("numholecards=\"2\"")) ? wxS("Holdem") : wxS("Omaha");
         }
-        state.stakes = attribute(descriptionText, "stakes");
-        if (state.gameType.Contains("Tournament") || (m_newFormat && state.stakes.EndsWith("t")))
+        state.stakes = attribute(descriptionText, wxS("stakes"));
+        if (state.gameType.Contains(wxS("Tournament")) || (m_newFormat && state.stakes.EndsWith(wxS("t"))))
         {
-            state.gameType.Replace(" Tournament", "");
+            state.gameType.Replace(wxS(" Tournament"), wxS(""));
             state.tournament = true;
         }
-        state.gameDescription = state.gameType + " " + state.stakes;
+        state.gameDescription = state.gameType + wxS(" ") + state.stakes;
         state.hasDescription = true;
     }
 
     wxString table = field(2);
-    if (table.Contains("[") && !table.Contains("]"))
-        table.Replace(") (", "] (");
+    if (table.Contains(wxS("[")) && !table.Contains(wxS("]")))
+        table.Replace(wxS(") ("), wxS("] ("));
     const wxString id = field(3);
 
     if (!state.hasDescription && table != state.previousTable)
     {
-        state.gameType = attribute(record, "numholecards") == "4" ? "Omaha" : "Holdem";
-        state.tournament = field(5) == "true";
+        state.gameType = attribute(record, wxS("numholecards")) == wxS("4") ? wxS("Omaha") : wxS("Holdem");
+        state.tournament = field(5) == wxS("true");
         if (!state.tournament)
         {
             // The stakes of a file without a description: the blinds and the largest raise
             // of the records of this table that follow in the read.
+            const std::string following(followingBytes);
             const std::string marker = "game id=\"" + std::string(id.utf8_str());
             std::vector<std::string> pieces;
             size_t at = 0;
@@ -394,28 +395,28 @@ wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& 
             const double bigBlind = big.empty() ? 0 : byteAmount(big);
             const double smallBlind = small.empty() ? 0 : byteAmount(small);
             if (raise > 4 * bigBlind)
-                state.stakes = "No Limit (" + plainMoney(smallBlind) + "/" + plainMoney(bigBlind) + ")";
+                state.stakes = wxS("No Limit (") + plainMoney(smallBlind) + wxS("/") + plainMoney(bigBlind) + wxS(")");
             else
-                state.stakes = "Limit (" + plainMoney(bigBlind) + "/" + plainMoney(2 * bigBlind) + ")";
+                state.stakes = wxS("Limit (") + plainMoney(bigBlind) + wxS("/") + plainMoney(2 * bigBlind) + wxS(")");
         }
         else
-            state.stakes = "No Limit (" + plainMoney(0) + "/" + plainMoney(0) + ")";
-        state.gameDescription = state.gameType + " " + state.stakes;
+            state.stakes = wxS("No Limit (") + plainMoney(0) + wxS("/") + plainMoney(0) + wxS(")");
+        state.gameDescription = state.gameType + wxS(" ") + state.stakes;
         state.previousTable = table;
     }
     wxString description = state.gameDescription;
-    description.Replace("No Limit", "NL");
-    description.Replace("Pot Limit", "PL");
+    description.Replace(wxS("No Limit"), wxS("NL"));
+    description.Replace(wxS("Pot Limit"), wxS("PL"));
 
     wxString buyIn;
     if (state.tournament)
     {
         wxString tournament = id.BeforeFirst('-');
-        if (tournament.empty() || !id.Contains("-"))
+        if (tournament.empty() || !id.Contains(wxS("-")))
             tournament = id;
         if (m_newFormat)
         {
-            const size_t open = table.find("(" + tournament);
+            const size_t open = table.find(wxS("(") + tournament);
             if (open != wxString::npos)
             {
                 const size_t close = table.find(')', open);
@@ -425,39 +426,39 @@ wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& 
             }
         }
         wxString b;
-        if (table.StartsWith("Dollar "))
-            b = "$1";
-        else if (table.StartsWith("Fast Fifty "))
-            b = "$.50";
-        else if (table.Contains("Freeroll") || table.Contains("Free Roll"))
-            b = "$0";
+        if (table.StartsWith(wxS("Dollar ")))
+            b = wxS("$1");
+        else if (table.StartsWith(wxS("Fast Fifty ")))
+            b = wxS("$.50");
+        else if (table.Contains(wxS("Freeroll")) || table.Contains(wxS("Free Roll")))
+            b = wxS("$0");
         else
-            b = table.Contains(" ") ? table.BeforeFirst(' ') : wxString();
+            b = table.Contains(wxS(" ")) ? table.BeforeFirst(' ') : wxString();
         if (b.empty())
-            b = "$0";
+            b = wxS("$0");
         const wxUniChar firstChar = wxString(b[0]).Upper()[0];
         if (firstChar >= 'A' && firstChar <= 'Z')
             b.clear();
-        else if (table.Contains("Guaranteed") || table.Contains("Gtd") || table.Contains("Coupon") ||
-                 table.Contains("Freezeout") || table.Contains("Satellite"))
+        else if (table.Contains(wxS("Guaranteed")) || table.Contains(wxS("Gtd")) || table.Contains(wxS("Coupon")) ||
+                 table.Contains(wxS("Freezeout")) || table.Contains(wxS("Satellite")))
             b.clear();
         if (b.length() >= 4)
             b.clear();
-        if (b.empty() && record.Contains("buyIn="))
+        if (b.empty() && record.Contains(wxS("buyIn=")))
         {
-            const wxString value = attribute(record, "buyIn");
+            const wxString value = attribute(record, wxS("buyIn"));
             if (!value.empty())
-                b = "$" + value;
+                b = wxS("$") + value;
         }
         if (!b.empty())
         {
             const double v = convertCurrencyToDollars(b);
             double fee = v >= 1 ? v * 0.1 : v * 0.2;
-            if (table.Contains("Double Up"))
+            if (table.Contains(wxS("Double Up")))
                 fee *= 0.8;
-            buyIn = b + "+" + money(fee);
+            buyIn = b + wxS("+") + money(fee);
         }
-        table = table + ", " + tournament;
+        table = table + wxS(", ") + tournament;
     }
     if (table.empty())
     {
@@ -467,8 +468,8 @@ wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& 
     }
     if (!state.tournament)
     {
-        if (!table.EndsWith(")"))
-            table += " (" + id + ")";
+        if (!table.EndsWith(wxS(")")))
+            table += wxS(" (") + id + wxS(")");
         const size_t open = description.find('(');
         const size_t close = open == wxString::npos ? wxString::npos : description.find(')', open);
         if (close != wxString::npos)
@@ -477,43 +478,43 @@ wxString MergeHandHistoryFeeder::header(const wxString& record, const wxString& 
             const Array<wxString> parts = splitFields(old, '/');
             if (parts.getCount() == 2)
             {
-                description.Replace(old, plainMoney(convertCurrencyToDollars(parts[0])) + "/" +
+                description.Replace(old, plainMoney(convertCurrencyToDollars(parts[0])) + wxS("/") +
                                              plainMoney(convertCurrencyToDollars(parts[1])));
-                description.Replace(".00", "");
+                description.Replace(wxS(".00"), wxS(""));
             }
         }
     }
 
-    const wxString gameId = attribute(record, "id");
-    const wxString start = attribute(record, "starttime");
-    const wxString seats = attribute(record, "seats");
-    const wxString version = m_newFormat ? attribute(m_description, "version") : attribute(record, "version");
+    const wxString gameId = attribute(record, wxS("id"));
+    const wxString start = attribute(record, wxS("starttime"));
+    const wxString seats = attribute(record, wxS("seats"));
+    const wxString version = m_newFormat ? attribute(m_description, wxS("version")) : attribute(record, wxS("version"));
     double versionNumber = 0;
-    if (version.ToCDouble(&versionNumber) && versionNumber >= 2.1 && table.Contains("Knockout"))
+    if (version.ToCDouble(&versionNumber) && versionNumber >= 2.1 && table.Contains(wxS("Knockout")))
     {
-        const wxString bounty = attribute(record, "bounty");
+        const wxString bounty = attribute(record, wxS("bounty"));
         if (!bounty.empty())
-            buyIn.Replace("+", "+$" + bounty + "+");
+            buyIn.Replace(wxS("+"), wxS("+$") + bounty + wxS("+"));
     }
     wxString date;
-    if (start.Contains("/"))
+    if (start.Contains(wxS("/")))
         date = start;
     else if (start.length() == 14)
-        date = start.substr(4, 2) + "/" + start.substr(6, 2) + "/" + start.substr(0, 4) + " " + start.substr(8, 2) +
-               ":" + start.substr(10, 2) + ":" + start.substr(12, 2) + " " + m_timeZone;
+        date = start.substr(4, 2) + wxS("/") + start.substr(6, 2) + wxS("/") + start.substr(0, 4) + wxS(" ") + start.substr(8, 2) +
+               wxS(":") + start.substr(10, 2) + wxS(":") + start.substr(12, 2) + wxS(" ") + m_timeZone;
     else
         // Not a start time: the parser reports the hand's date as invalid.
-        date = start + " " + m_timeZone;
-    const wxString seatsText = seats.empty() ? wxString() : ", Seats " + seats;
+        date = start + wxS(" ") + m_timeZone;
+    const wxString seatsText = seats.empty() ? wxString() : wxS(", Seats ") + seats;
     wxString marker, note;
     if (state.tournament)
     {
         marker = " (Tournament)";
-        note = " (Tournament: " + table + (buyIn.empty() ? wxString() : " Buy-In: " + buyIn) + ")";
+        note = wxS(" (Tournament: ") + table + (buyIn.empty() ? wxString() : wxS(" Buy-In: ") + buyIn) + wxS(")");
     }
     return "Merge Game #" + gameId + marker + " | " + description + " | " + date +
-           (version.empty() ? wxString() : " | Version:" + version) + "\n" + "Table " + table + seatsText + note +
-           "\n";
+           (version.empty() ? wxString() : wxS(" | Version:") + version) + wxS("\n") + wxS("Table ") + table + seatsText + note +
+           wxS("\n");
 }
 
 int MergeHandHistoryFeeder::playerPass(const wxString& players, const wxString& rounds, bool second, int count)
@@ -521,29 +522,29 @@ int MergeHandHistoryFeeder::playerPass(const wxString& players, const wxString& 
     size_t at = 0;
     for (;;)
     {
-        const size_t s = players.find("<player ", at);
+        const size_t s = players.find(wxS("<player "), at);
         if (s == wxString::npos)
             break;
-        const size_t e = players.find("/>", s);
+        const size_t e = players.find(wxS("/>"), s);
         if (e == wxString::npos)
             break;
         const wxString element = players.substr(s, e - s);
         at = e + 2;
-        if (!element.Contains("nickname=") || !element.Contains("seat=") || !element.Contains("balance=") ||
-            !element.Contains("dealtin="))
+        if (!element.Contains(wxS("nickname=")) || !element.Contains(wxS("seat=")) || !element.Contains(wxS("balance=")) ||
+            !element.Contains(wxS("dealtin=")))
             return 0;
-        const wxString nickname = attribute(element, "nickname");
-        const wxString seat = attribute(element, "seat");
-        const wxString balance = attribute(element, "balance");
-        wxString dealtIn = attribute(element, "dealtin");
-        if (dealtIn == "false" && rounds.Contains("player=\"" + seat + "\""))
-            dealtIn = "true";
-        if (dealtIn != "false" || second)
+        const wxString nickname = attribute(element, wxS("nickname"));
+        const wxString seat = attribute(element, wxS("seat"));
+        const wxString balance = attribute(element, wxS("balance"));
+        wxString dealtIn = attribute(element, wxS("dealtin"));
+        if (dealtIn == wxS("false") && rounds.Contains(wxS("player=\"") + seat + wxS("\"")))
+            dealtIn = wxS("true");
+        if (dealtIn != wxS("false") || second)
         {
             const int n = intFromOneCharString(seat);
             m_playerNames[n] = nickname;
             m_playerStacks[n] = balance;
-            if (!nickname.empty() && nickname != "SHOW")
+            if (!nickname.empty() && nickname != wxS("SHOW"))
                 ++count;
         }
     }
@@ -557,9 +558,9 @@ wxString MergeHandHistoryFeeder::body(wxString& record, const wxString& gameId, 
         m_playerNames[n].clear();
         m_playerStacks[n].clear();
     }
-    const wxString players = between(record, "<players ", "</players>");
-    const wxString dealer = attribute(players, "dealer");
-    const wxString rounds = between(record, "<round", "</game>");
+    const wxString players = between(record, wxS("<players "), wxS("</players>"));
+    const wxString dealer = attribute(players, wxS("dealer"));
+    const wxString rounds = between(record, wxS("<round"), wxS("</game>"));
     int count = playerPass(players, rounds, false, 0);
     if (count <= 1)
         count = playerPass(players, rounds, true, count);
@@ -604,61 +605,61 @@ wxString MergeHandHistoryFeeder::body(wxString& record, const wxString& gameId, 
     for (int n = 0; n < 10; ++n)
         if (!m_playerNames[n].empty())
             hand += wxString::Format("Seat %d: ", n + 1) + m_playerNames[n] + " (" +
-                    money(convertCurrencyToDollars(m_playerStacks[n])) + " in chips)" +
-                    (n == button ? " DEALER\n" : "\n");
+                    money(convertCurrencyToDollars(m_playerStacks[n])) + wxS(" in chips)") +
+                    (n == button ? wxS(" DEALER\n") : wxS("\n"));
 
     bool smallPosted = false, bigPosted = false, left = false;
-    wxString blinds = roundText(record, "BLINDS");
-    if (!blinds.Contains("BIG_BLIND") && record.Contains("<round id=\"NA\""))
-        blinds = roundText(record, "NA");
+    wxString blinds = roundText(record, wxS("BLINDS"));
+    if (!blinds.Contains(wxS("BIG_BLIND")) && record.Contains(wxS("<round id=\"NA\"")))
+        blinds = roundText(record, wxS("NA"));
     for (const wxString& element : typeElements(blinds))
     {
-        const wxString player = attribute(element, "player");
-        wxString type = attribute(element, "type");
-        const wxString amountText = attribute(element, "amount");
-        if (type == "LEAVE")
+        const wxString player = attribute(element, wxS("player"));
+        wxString type = attribute(element, wxS("type"));
+        const wxString amountText = attribute(element, wxS("amount"));
+        if (type == wxS("LEAVE"))
         {
             left = true;
             continue;
         }
-        if (type == "ALL_IN")
+        if (type == wxS("ALL_IN"))
         {
             const int seat = intFromOneCharString(player);
             if (seat == smallSeat)
-                type = "SMALL_BLIND";
+                type = wxS("SMALL_BLIND");
             else if (seat == bigSeat)
-                type = "BIG_BLIND";
+                type = wxS("BIG_BLIND");
             else
-                type = "*BLIND_NOT_FOUND*";
+                type = wxS("*BLIND_NOT_FOUND*");
         }
         wxString label;
-        if (type == "SMALL_BLIND")
+        if (type == wxS("SMALL_BLIND"))
         {
-            label = "SB";
+            label = wxS("SB");
             smallPosted = true;
         }
-        else if (type == "BIG_BLIND")
+        else if (type == wxS("BIG_BLIND"))
         {
-            label = "BB";
+            label = wxS("BB");
             bigPosted = true;
         }
-        else if (type == "RETURN_BLIND" || type == "INITIAL_BLIND")
-            label = "DB";
-        else if (type == "ANTE")
-            label = "Ante";
-        else if (type == "*BLIND_NOT_FOUND*")
+        else if (type == wxS("RETURN_BLIND") || type == wxS("INITIAL_BLIND"))
+            label = wxS("DB");
+        else if (type == wxS("ANTE"))
+            label = wxS("Ante");
+        else if (type == wxS("*BLIND_NOT_FOUND*"))
             label = type;
-        else if (type == "FOLD" || type == "RAISE" || type == "CALL")
+        else if (type == wxS("FOLD") || type == wxS("RAISE") || type == wxS("CALL"))
         {
             // The blinds round already holds the first betting round.
-            record.Replace("<round id=\"BLINDS\"", "<round id=\"PREFLOP\"");
+            record.Replace(wxS("<round id=\"BLINDS\""), wxS("<round id=\"PREFLOP\""));
             for (const char* posted : {"SMALL_BLIND", "BIG_BLIND", "ANTE"})
-                record.Replace(wxString("type=\"") + posted + "\"", "type=\"IGNORE\"");
+                record.Replace(wxString(wxS("type=\"")) + posted + wxS("\""), wxS("type=\"IGNORE\""));
             break;
         }
         else
             continue;
-        const wxString name = seatToName(player, hand, "$");
+        const wxString name = seatToName(player, hand, wxS("$"));
         double amount = convertCurrencyToDollars(amountText);
         if (amount < 0.001)
             for (int n = 0; n < 10; ++n)
@@ -667,174 +668,175 @@ wxString MergeHandHistoryFeeder::body(wxString& record, const wxString& gameId, 
                     amount = convertCurrencyToDollars(m_playerStacks[n]);
                     break;
                 }
-        hand += name + ": Post " + label + " " + money(amount) + "\n";
+        hand += name + wxS(": Post ") + label + wxS(" ") + money(amount) + wxS("\n");
     }
 
     wxString hero;
-    const size_t holeAt = record.find("HOLE\" cards=");
+    const size_t holeAt = record.find(wxS("HOLE\" cards="));
     if (holeAt != wxString::npos)
     {
         const wxString after = record.substr(holeAt + 12);
-        const size_t end = after.find(" hand");
-        hero = seatToName(attribute(end == wxString::npos ? after : after.substr(0, end), "player"), hand, "$");
+        const size_t end = after.find(wxS(" hand"));
+        hero = seatToName(attribute(end == wxString::npos ? after : after.substr(0, end), wxS("player")), hand, wxS("$"));
     }
-    hand += "*** HOLE CARDS ***\n";
+    hand += wxS("*** HOLE CARDS ***\n");
 
     bool holeWritten = false, flopWritten = false, turnWritten = false;
     Array<wxString> shows, wins;
     for (int index = 0; index < 11; ++index)
     {
         const wxString round = roundText(record, kRoundNames[index]);
-        for (const wxString& element : collectElements(round, "cards", "/>"))
+        for (const wxString& element : collectElements(round, wxS("cards"), wxS("/>")))
         {
-            wxString player = attribute(element, "player");
-            if (player == "-1")
+            wxString player = attribute(element, wxS("player"));
+            if (player == wxS("-1"))
                 player.clear();
             else if (player.length() == 1 && player[0] >= '0' && player[0] <= '9')
                 player = m_playerNames[player[0].GetValue() - '0'];
-            wxString cards = attribute(element, "cards");
-            cards.Replace(",", " ");
-            const wxString last = cards.Contains(" ") ? cards.AfterLast(' ') : wxString();
-            const wxString type = attribute(element, "type");
-            if (cards.empty() || cards.StartsWith("X"))
+            wxString cards = attribute(element, wxS("cards"));
+            cards.Replace(wxS(","), wxS(" "));
+            const wxString last = cards.Contains(wxS(" ")) ? cards.AfterLast(' ') : wxString();
+            const wxString type = attribute(element, wxS("type"));
+            if (cards.empty() || cards.StartsWith(wxS("X")))
                 continue;
-            if (type != "SHOWN" && type != "HOLE" && type != "MUCKED")
+            if (type != wxS("SHOWN") && type != wxS("HOLE") && type != wxS("MUCKED"))
             {
                 // A street whose list holds the whole board so far writes the streets
                 // the record left out before it.
                 const Array<wxString> board = splitFields(cards, ' ');
-                if (type == "COMMUNITY" && index >= 2 && index <= 3 && !flopWritten && board.getCount() >= 3 + index - 1)
+                if (type == wxS("COMMUNITY") && index >= 2 && index <= 3 && !flopWritten && board.getCount() >= 3 + index - 1)
                 {
-                    hand += "*** FLOP *** [" + board[0] + " " + board[1] + " " + board[2] + "]\n";
+                    hand += wxS("*** FLOP *** [") + board[0] + wxS(" ") + board[1] + wxS(" ") + board[2] + wxS("]\n");
                     flopWritten = true;
                 }
-                if (type == "COMMUNITY" && index == 3 && !turnWritten && board.getCount() >= 5)
+                if (type == wxS("COMMUNITY") && index == 3 && !turnWritten && board.getCount() >= 5)
                 {
-                    hand += "*** TURN *** [" + board[3] + "]\n";
+                    hand += wxS("*** TURN *** [") + board[3] + wxS("]\n");
                     turnWritten = true;
                 }
-                if (index == 1 && type == "COMMUNITY")
+                if (index == 1 && type == wxS("COMMUNITY"))
                 {
-                    hand += "*** FLOP *** [" + cards + "]\n";
+                    hand += wxS("*** FLOP *** [") + cards + wxS("]\n");
                     flopWritten = true;
                 }
-                else if (index == 2 && type == "COMMUNITY")
+                else if (index == 2 && type == wxS("COMMUNITY"))
                 {
-                    hand += "*** TURN *** [" + last + "]\n";
+                    hand += wxS("*** TURN *** [") + last + wxS("]\n");
                     turnWritten = true;
                 }
-                else if (index == 3 && type == "COMMUNITY")
-                    hand += "*** RIVER *** [" + last + "]\n";
-                else if (index == 4 && type == "COMMUNITY2")
-                    hand += "*** FLOP2 *** [" + cards + "]\n";
-                else if (index == 5 && type == "COMMUNITY2")
-                    hand += "*** TURN2 *** [" + last + "]\n";
-                else if (index == 6 && type == "COMMUNITY2")
-                    hand += "*** RIVER2 *** [" + last + "]\n";
+                else if (index == 3 && type == wxS("COMMUNITY"))
+                    hand += wxS("*** RIVER *** [") + last + wxS("]\n");
+                else if (index == 4 && type == wxS("COMMUNITY2"))
+                    hand += wxS("*** FLOP2 *** [") + cards + wxS("]\n");
+                else if (index == 5 && type == wxS("COMMUNITY2"))
+                    hand += wxS("*** TURN2 *** [") + last + wxS("]\n");
+                else if (index == 6 && type == wxS("COMMUNITY2"))
+                    hand += wxS("*** RIVER2 *** [") + last + wxS("]\n");
             }
             else if (!player.empty())
             {
                 if (player != hero)
-                    shows.add(player + ": Shows [" + cards + "]");
+                    shows.add(player + wxS(": Shows [") + cards + wxS("]"));
                 else
                 {
                     if (!holeWritten)
                     {
-                        hand += "Dealt to " + hero + " [" + cards + "]\n";
+                        hand += wxS("Dealt to ") + hero + wxS(" [") + cards + wxS("]\n");
                         holeWritten = true;
                     }
-                    if (type == "SHOWN")
-                        shows.add(hero + ": Shows [" + cards + "]");
-                    else if (type == "MUCKED")
-                        shows.add(hero + ": Mucks [" + cards + "]");
+                    if (type == wxS("SHOWN"))
+                        shows.add(hero + wxS(": Shows [") + cards + wxS("]"));
+                    else if (type == wxS("MUCKED"))
+                        shows.add(hero + wxS(": Mucks [") + cards + wxS("]"));
                 }
             }
         }
-        if (index == 10 && round.Contains("type=\""))
+        if (index == 10 && round.Contains(wxS("type=\"")))
         {
             cancelled = true;
             break;
         }
         for (const wxString& element : typeElements(round))
         {
-            const wxString player = attribute(element, "player");
-            const wxString type = attribute(element, "type");
-            if (player.empty() || player == "-1")
+            const wxString player = attribute(element, wxS("player"));
+            const wxString type = attribute(element, wxS("type"));
+            if (player.empty() || player == wxS("-1"))
                 continue;
-            static const char* const skipped[] = {"COMMUNITY", "MUCK",   "SHOWS",      "SHOWN",  "SHOW",    "CHAT",
-                                                  "HOLE",      "MUCKED", "PLAYER_OUT", "RABBIT", "SIT_IN", "IGNORE"};
+            static const wxString skipped[] = {wxS("COMMUNITY"), wxS("MUCK"),   wxS("SHOWS"),      wxS("SHOWN"),
+                                               wxS("SHOW"),      wxS("CHAT"),   wxS("HOLE"),       wxS("MUCKED"),
+                                               wxS("PLAYER_OUT"), wxS("RABBIT"), wxS("SIT_IN"),    wxS("IGNORE")};
             bool skip = false;
-            for (const char* word : skipped)
+            for (const wxString& word : skipped)
                 if (type == word)
                     skip = true;
             if (skip)
                 continue;
-            const wxString name = seatToName(player, hand, "$");
-            const wxString amount = money(convertCurrencyToDollars(attribute(element, "amount")));
+            const wxString name = seatToName(player, hand, wxS("$"));
+            const wxString amount = money(convertCurrencyToDollars(attribute(element, wxS("amount"))));
             wxString word;
-            if (type == "LEAVE")
+            if (type == wxS("LEAVE"))
             {
-                word = "LEAVE";
+                word = wxS("LEAVE");
                 left = true;
             }
-            else if (type == "ALL_IN")
-                word = "Allin";
-            else if (type == "SIT_OUT")
-                word = "Sits out";
+            else if (type == wxS("ALL_IN"))
+                word = wxS("Allin");
+            else if (type == wxS("SIT_OUT"))
+                word = wxS("Sits out");
             else
                 word = type.Left(1).Upper() + type.Mid(1).Lower();
-            hand += name + ": " + word;
-            if (word == "Call" || word == "Bet" || word == "Raise" || word == "Allin" || word == "Complete")
-                hand += " " + amount;
-            hand += "\n";
+            hand += name + wxS(": ") + word;
+            if (word == wxS("Call") || word == wxS("Bet") || word == wxS("Raise") || word == wxS("Allin") || word == wxS("Complete"))
+                hand += wxS(" ") + amount;
+            hand += wxS("\n");
         }
         if (index == 3 || index == 7 || index == 8 || index == 9)
         {
-            for (size_t at = hand.find("*BLIND_NOT_FOUND*"); at != wxString::npos; at = hand.find("*BLIND_NOT_FOUND*"))
+            for (size_t at = hand.find(wxS("*BLIND_NOT_FOUND*")); at != wxString::npos; at = hand.find(wxS("*BLIND_NOT_FOUND*")))
             {
-                wxString label = "ANTE";
+                wxString label = wxS("ANTE");
                 if (!smallPosted)
                 {
-                    label = "SB";
+                    label = wxS("SB");
                     smallPosted = true;
                 }
                 else if (!bigPosted)
                 {
-                    label = "BB";
+                    label = wxS("BB");
                     bigPosted = true;
                 }
                 hand.replace(at, 17, label);
             }
-            const bool jackpot = round.Contains("jackpotwinner");
-            for (const wxString& element : collectElements(round, "winner", "/>"))
+            const bool jackpot = round.Contains(wxS("jackpotwinner"));
+            for (const wxString& element : collectElements(round, wxS("winner"), wxS("/>")))
             {
-                const wxString player = attribute(element, "player");
-                if (player == "-1")
+                const wxString player = attribute(element, wxS("player"));
+                if (player == wxS("-1"))
                     continue;
-                const wxString name = jackpot ? player : seatToName(player, hand, "$");
-                const wxString amount = money(convertCurrencyToDollars(attribute(element, "amount")));
-                if (amount == "$0.00")
+                const wxString name = jackpot ? player : seatToName(player, hand, wxS("$"));
+                const wxString amount = money(convertCurrencyToDollars(attribute(element, wxS("amount"))));
+                if (amount == wxS("$0.00"))
                     continue;
-                wins.add(name + ": wins " + amount + (attribute(element, "uncalled") == "true" ? " (uncalled)" : ""));
+                wins.add(name + wxS(": wins ") + amount + (attribute(element, wxS("uncalled")) == wxS("true") ? wxS(" (uncalled)") : wxS("")));
                 if (jackpot)
-                    wins.add(" (jackpot)");
+                    wins.add(wxS(" (jackpot)"));
             }
         }
     }
     if (cancelled)
         return wxString();
 
-    hand += "*** SUMMARY ***\n";
+    hand += wxS("*** SUMMARY ***\n");
     for (const wxString& show : shows)
-        hand += show + "\n";
+        hand += show + wxS("\n");
     for (const wxString& win : wins)
-        hand += win + "\n";
+        hand += win + wxS("\n");
     if (wins.getCount() == 0)
     {
         if (left)
-            hand += "Warning: Hero left table - cannot import hand #" + gameId + "\n";
+            hand += wxS("Warning: Hero left table - cannot import hand #") + gameId + wxS("\n");
         else if (bigPosted)
-            hand += "Error: No winner found in hand #" + gameId + "\n";
+            hand += wxS("Error: No winner found in hand #") + gameId + wxS("\n");
         else
         {
             cancelled = true;
@@ -852,25 +854,25 @@ wxString MergeHandHistoryFeeder::seatToName(const wxString& seat, wxString& hand
     if (m_playerNames[n].empty())
     {
         m_playerNames[n] = wxString::Format("_Unknown%d", n + 1);
-        m_playerStacks[n] = "999999";
-        const size_t at = hand.find("Seat ");
+        m_playerStacks[n] = wxS("999999");
+        const size_t at = hand.find(wxS("Seat "));
         if (at != wxString::npos)
             hand.insert(at, wxString::Format("Seat %d: ", n + 1) + m_playerNames[n] + " (" +
-                                wxFormatMoney(999999, 2, true, currency) + " in chips) UNKNOWN\n");
+                                wxFormatMoney(999999, 2, true, currency) + wxS(" in chips) UNKNOWN\n"));
     }
     return m_playerNames[n];
 }
 
 wxString MergeHandHistoryFeeder::attribute(const wxString& text, const wxString& name)
 {
-    const wxString key = name + "=\"";
+    const wxString key = name + wxS("=\"");
     const size_t a = text.find(key);
     if (a == wxString::npos)
         return wxString();
     const size_t start = a + key.length();
     const size_t b = text.find('"', start);
     const wxString value = b == wxString::npos ? text.substr(start) : text.substr(start, b - start);
-    return value.Contains("&") ? decodeEntities(value) : value;
+    return value.Contains(wxS("&")) ? decodeEntities(value) : value;
 }
 
 wxString MergeHandHistoryFeeder::decodeEntities(const wxString& text)
@@ -893,17 +895,17 @@ wxString MergeHandHistoryFeeder::decodeEntities(const wxString& text)
         }
         const wxString name = text.substr(i + 1, semi - i - 1);
         wxString replaced;
-        if (name == "amp")
-            replaced = "&";
-        else if (name == "lt")
-            replaced = "<";
-        else if (name == "gt")
-            replaced = ">";
-        else if (name == "quot")
-            replaced = "\"";
-        else if (name == "apos")
-            replaced = "'";
-        else if (name.StartsWith("#"))
+        if (name == wxS("amp"))
+            replaced = wxS("&");
+        else if (name == wxS("lt"))
+            replaced = wxS("<");
+        else if (name == wxS("gt"))
+            replaced = wxS(">");
+        else if (name == wxS("quot"))
+            replaced = wxS("\"");
+        else if (name == wxS("apos"))
+            replaced = wxS("'");
+        else if (name.StartsWith(wxS("#")))
         {
             unsigned long code = 0;
             const bool hex = name.length() > 1 && (name[1] == 'x' || name[1] == 'X');
@@ -948,13 +950,13 @@ wxString MergeHandHistoryFeeder::dataFromFileName(const wxString& fileName, cons
     wxString id = gameId;
     if (!id.AfterFirst('-').empty())
     {
-        if (name.Contains("("))
+        if (name.Contains(wxS("(")))
             id = name.AfterFirst('(').BeforeFirst(')');
-        if (id.Contains("-"))
+        if (id.Contains(wxS("-")))
         {
-            name.Replace("(" + id + ")", "");
+            name.Replace(wxS("(") + id + wxS(")"), wxS(""));
             id = id.BeforeLast('-');
         }
     }
-    return "Unused|" + name + "|" + id + "|" + gameId + "|true";
+    return wxS("Unused|") + name + wxS("|") + id + wxS("|") + gameId + wxS("|true");
 }

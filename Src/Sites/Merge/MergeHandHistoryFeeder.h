@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <wx/string.h>
 
@@ -74,10 +75,10 @@ private:
     wxString convertRecords(const std::string& bytes, int64_t base, const wxString& prefix);
     // One record to hand text (empty when given up). `following` is the rest of the read
     // from the record on, for guessing stakes.
-    wxString convertRecord(wxString record, const wxString& descriptionText, const std::string& following,
+    wxString convertRecord(wxString record, const wxString& descriptionText, std::string_view following,
                            ReadState& state);
     wxString header(const wxString& record, const wxString& descriptionText, const Array<wxString>& fields,
-                    const std::string& following, ReadState& state);
+                    std::string_view following, ReadState& state);
     wxString body(wxString& record, const wxString& gameId, wxString hand, bool& cancelled);
     int playerPass(const wxString& players, const wxString& rounds, bool second, int count);
 
