@@ -11,7 +11,10 @@
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
+#include "Gui/Import/wdImportConfig.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
+#include "Gui/Controls/vnSiteList.h"
+#include <wx/app.h>
 #include "Gui/Sites/SiteConfigPanels.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Merge/MergeInterface.h"
@@ -87,4 +90,37 @@ TEST_F(GuiMergeConfigPanel, AutoDetectFillsTheSkinFoldersAndEditsAreStoredAtOnce
     wxCommandEvent remove(wxEVT_BUTTON, vnDirList::ID_REMOVE);
     panel->dirList()->btnRemove(remove);
     EXPECT_EQ(stored(), "-");
+}
+
+TEST_F(GuiMergeConfigPanel, ThePageOfTheImportConfigurationDialog)
+{
+    Array<wxString> watched;
+    watched.add("/watched");
+    MergeOptions::handHistoryDirectories(watched);
+    wdImportConfig dialog(m_frame);
+    dialog.selectSite("Merge");
+    bool checked = false;
+    wxTheApp->CallAfter([&] {
+        EXPECT_EQ(dialog.lstSites->getActiveSiteId(), MergeInterface::SITE_ID);
+        MergeConfigPanel* panel = nullptr;
+        for (const wdImportConfig::site_page& entry : dialog.sitePages)
+            if (entry.siteId == MergeInterface::SITE_ID && entry.page)
+                for (wxWindow* child : entry.page->GetChildren())
+                    if (auto* found = dynamic_cast<MergeConfigPanel*>(child))
+                        panel = found;
+        EXPECT_NE(panel, nullptr) << "the dialog holds the Merge page";
+        if (panel)
+        {
+            EXPECT_TRUE(panel->IsShownOnScreen());
+            EXPECT_EQ(panel->dirList()->getListBox()->GetCount(), 1u);
+            panel->dirList()->getListBox()->SetSelection(0);
+            wxCommandEvent remove(wxEVT_BUTTON, vnDirList::ID_REMOVE);
+            panel->dirList()->btnRemove(remove);
+        }
+        checked = true;
+        dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(stored(), "-") << "the page stores at once, whatever the dialog's end";
 }
