@@ -12,10 +12,12 @@
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Gui/Import/wdImportConfig.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Controls/vnSiteList.h"
 #include <wx/app.h>
 #include "Gui/Sites/SiteConfigPanels.h"
+#include "HandHistory/Input/SiteConfig.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
@@ -123,4 +125,22 @@ TEST_F(GuiMergeConfigPanel, ThePageOfTheImportConfigurationDialog)
     dialog.ShowModal();
     EXPECT_TRUE(checked);
     EXPECT_EQ(stored(), "-") << "the page stores at once, whatever the dialog's end";
+}
+
+// A seat picked on the page's pictures is stored for its table size at once.
+TEST_F(GuiMergeConfigPanel, APickedSeatIsStoredForItsTableSize)
+{
+    MergeConfigPanel* panel = page();
+    ASSERT_NE(panel, nullptr);
+    vnConfigPanelPrefSeatCombo* combo = nullptr;
+    for (wxWindow* child : panel->GetChildren())
+        if (auto* found = dynamic_cast<vnConfigPanelPrefSeatCombo*>(child))
+            combo = found;
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->getItem(), nullptr);
+    EXPECT_EQ(combo->getDisplays().getCount(), 5);
+    combo->getItem()->setSeat(2, 4); // six seats
+    EXPECT_EQ(MergeOptions::preferredSeat(6), 4);
+    combo->getItem()->setSeat(2, 0);
+    EXPECT_EQ(Options::getString(MergeOptions::GROUP, "Preferred.6", "<none>"), "<none>");
 }

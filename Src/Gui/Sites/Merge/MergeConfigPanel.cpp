@@ -5,7 +5,7 @@
 #include <wx/statbox.h>
 
 #include "Core/MessageBox.h"
-#include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
 
@@ -37,9 +37,8 @@ MergeConfigPanel::MergeConfigPanel(wxWindow* parent)
     directories->Add(m_dirList, 1, wxEXPAND);
 
     wxStaticBoxSizer* seating = new wxStaticBoxSizer(wxHORIZONTAL, this, "Preferred Seating");
-    vnConfigPanelPrefSeatCombo* seats = new vnConfigPanelPrefSeatCombo(
-        this, MergeInterface::SITE_ID, nullptr, 0.5, [](int size) { return MergeOptions::preferredSeat(size); },
-        [](int size, int seat) { MergeOptions::preferredSeat(size, seat); });
+    // The combo panel stores a pick through the interface's preferred-seat item.
+    vnConfigPanelPrefSeatCombo* seats = new vnConfigPanelPrefSeatCombo(this, MergeInterface::SITE_ID, nullptr, 0.5);
     seating->Add(seats, 0, wxALL, 3);
 
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
