@@ -92,4 +92,114 @@ void BM_PartyImportCorpusRepeated(benchmark::State& state)
 BENCHMARK(BM_PartyImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
+
+// ---- Merge: XML records converted and parsed, and the whole import ------------------------
+#include "MergeBenchRecords.h"
+#include "Sites/Merge/MergeHandHistoryFeeder.h"
+#include "Sites/Merge/MergeInterface.h"
+
+namespace
+{
+// Hands a second of the XML conversion and the parse with the builder listening: the
+// corpus records repeated to at least 10,000, converted by a feeder per file and read by a
+// new parser per file.
+void BM_MergeXmlConvertAndParseCorpusRepeated(benchmark::State& state)
+{
+    std::string reason;
+    SitesBench::fillSigns();
+    const std::vector<MergeBench::Source> sources = MergeBench::corpusSources(reason);
+    if (sources.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    size_t count = 0;
+    const std::vector<std::string> files = MergeBench::repeatedFiles(sources, SitesBench::kMinHands, next, count);
+    SiteInterface* registered = SitesBench::site(MergeInterface::SITE_ID);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        int complete = 0;
+        for (const std::string& file : files)
+        {
+            MergeHandHistoryFeeder feeder;
+            int64_t consumed = 0;
+            const wxString text = feeder.convertText(file, "bench.xml", true, consumed);
+            SmartPointer<HandHistory> parser = registered->getHandHistory();
+            HandHistoryDatabase builder;
+            builder.listenTo(parser.get(), false, false);
+            for (const wxString& line : wxSplit(text, '\n', '\0'))
+            {
+                parser->nextLine(line);
+                while (parser->hasLine())
+                {
+                    const wxString queued = parser->popLine();
+                    parser->nextLine(queued == "\n" ? wxString() : queued);
+                }
+                if (builder.isHandComplete())
+                {
+                    ++complete;
+                    builder.reset(false, true, true, true);
+                }
+            }
+        }
+        ended = complete;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != static_cast<int>(count))
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(MergeBench::recordCount(sources));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(count));
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeXmlConvertAndParseCorpusRepeated)->Unit(benchmark::kMillisecond);
+
+// Hands a second of the whole import of the repeated records: one XML file per corpus file,
+// written before the clock runs, imported through the registered site.
+void BM_MergeImportCorpusRepeated(benchmark::State& state)
+{
+    std::string reason = SitesBench::prepareDatabase();
+    SitesBench::fillSigns();
+    const std::vector<MergeBench::Source> sources =
+        reason.empty() ? MergeBench::corpusSources(reason) : std::vector<MergeBench::Source>();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(MergeInterface::SITE_ID);
+    static long long next = 700000001;
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long total = 0, stored = 0, duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        size_t count = 0;
+        const std::vector<std::string> files = MergeBench::repeatedFiles(sources, SitesBench::kMinHands, next, count);
+        std::vector<wxString> paths;
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/merge-%zu.xml", i);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            out << files[i];
+            paths.push_back(path);
+        }
+        total += static_cast<long long>(count);
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored + duplicates != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) + " duplicates of " +
+                             std::to_string(total))
+                                .c_str());
+    state.counters["duplicates"] = static_cast<double>(duplicates);
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+}
+
 BENCHMARK_MAIN();

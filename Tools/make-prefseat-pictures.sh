@@ -63,3 +63,31 @@ draw_party 7 333,27 448,63 456,192 253,256 42,190 59,62 167,26
 draw_party 6 254,35 438,65 438,204 254,252 63,204 63,65
 draw_party 3 450,63 254,258 62,63
 draw_party 2 254,29 254,255
+
+# - Merge, into Data/Images/Sites/Merge: PrefSeatCfg-Merge-<n>m.png for 10, 9, 6, 4 and 2
+#   seats, 500 by 250, a red felt table with a grey seat place (110 by 30, the seat area of
+#   the page) whose top-left corner is each seat point of the page, seat 1 first.
+merge=Data/Images/Sites/Merge
+mkdir -p "$merge"
+
+draw_merge() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats roundrectangle $x,$y $((x + 109)),$((y + 29)) 6,6"
+    done
+    convert -size 500x250 xc:'#22201c' \
+        -fill '#4a3424' -stroke none -draw "roundrectangle 30,30 470,230 100,100" \
+        -fill '#8c2424' -draw "roundrectangle 42,42 458,218 88,88" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$merge/PrefSeatCfg-Merge-${size}m.png"
+}
+
+draw_merge 10 10,90 80,32 202,32 318,32 387,90 388,160 317,214 201,214 80,214 10,160
+draw_merge 9 10,90 137,32 274,32 387,90 388,160 318,214 202,214 80,214 10,160
+draw_merge 6 12,131 128,29 269,29 378,131 268,212 127,212
+draw_merge 4 100,29 297,29 297,212 100,212
+draw_merge 2 8,140 382,140

@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -62,7 +63,7 @@ const std::vector<SiteRow>& siteTable()
         {"EntractionInterface", nullptr},
         {"iPokerInterface", nullptr},
         {"LatAmPokerInterface", nullptr},
-        {"MergeInterface", nullptr},
+        {"MergeInterface", &make<MergeInterface>},
         {"MicroGamingInterface", nullptr},
         {"OnGameInterface", nullptr},
         {"PartyInterface", &make<PartyInterface>},

@@ -17,6 +17,7 @@
 #include <openssl/ssl.h>
 #include <wx/app.h>
 #include <wx/utils.h>
+#include <wx/ffile.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 
@@ -42,6 +43,8 @@
 #include "Net/MailBox.h"
 #include "Net/NetOptions.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
+#include "Sites/Merge/MergeInterface.h"
+#include "Sites/Merge/MergeOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Party/PartyOptions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
@@ -143,6 +146,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "tourney_hand_summary"},
         {"partypoker", PartyInterface::SITE_ID, "fpdb/cash/PartyPoker/Flop/NLHE-6max-USD-0.02-0.04-201303.extra.spaces.txt",
          "***** Hand History for Game", "cash_hand_summary"},
+        {"Merge", MergeInterface::SITE_ID, "fpdb/cash/Merge/Flop/PLO-6max-USD-0.10-0.20.20110428.xml", "<game id=",
+         "cash_hand_summary"},
     };
     for (const Row& row : rows)
     {
@@ -314,6 +319,66 @@ TEST_F(PgGuiImportPage, WhilePlayingWithPartypokerChosenTakesAHandFromItsFolder)
     ASSERT_TRUE(TestSupport::writeFile(watched.file("Gibuti1_12345.txt"), partyCashHand(930001, wxDateTime::Now())));
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
         << "the hand was stored under partypoker";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// One Merge game record of a cash table of 2011 (the network's winners count the uncalled
+// bet in, as its records of that time do).
+std::string mergeRecord(long id)
+{
+    const std::string start = "201105071407" + std::to_string(10 + id);
+    const std::string game = "77-" + std::to_string(id);
+    return "<game id=\"" + game + "\" starttime=\"" + start + "\" numholecards=\"2\" gametype=\"2\" realmoney=\"true\" "
+           "data=\"x|Santiago (77)|77|" + game + "|false\">\n<players dealer=\"3\">\n"
+           "<player seat=\"1\" nickname=\"Ann\" balance=\"$5.00\" dealtin=\"true\" />\n"
+           "<player seat=\"3\" nickname=\"Hero\" balance=\"$2.00\" dealtin=\"true\" />\n"
+           "<player seat=\"4\" nickname=\"Cid\" balance=\"$4.00\" dealtin=\"true\" />\n</players>\n"
+           "<round id=\"BLINDS\" sequence=\"1\">\n<event type=\"SMALL_BLIND\" player=\"4\" amount=\"0.02\"/>\n"
+           "<event type=\"BIG_BLIND\" player=\"1\" amount=\"0.04\"/>\n</round>\n"
+           "<round id=\"PREFLOP\" sequence=\"2\">\n<event type=\"FOLD\" player=\"3\"/>\n"
+           "<event type=\"FOLD\" player=\"4\"/>\n<cards type=\"HOLE\" cards=\"Ac,6d\" player=\"3\" hand=\"x\"/>\n</round>\n"
+           "<round id=\"END_OF_FOLDED_GAME\" sequence=\"3\">\n<winner amount=\"0.06\" uncalled=\"false\" player=\"1\"/>\n"
+           "</round>\n</game>\n";
+}
+
+// "Get Hands While Playing" with Merge chosen: a game record the client appends to a
+// watched XML file is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithMergeChosenTakesARecordAppendedToAnXmlFile)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    MergeOptions::handHistoryDirectories(folders);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(200, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(MergeInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(MergeInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Merge"), lines.end());
+
+    GuiFixture::pumpEvents(300);
+    const wxString path = watched.file("Santiago (77).xml");
+    const std::string description = "<description type=\"Holdem\" stakes=\"No Limit ($0.02/$0.04)\"/>\n";
+    ASSERT_TRUE(TestSupport::writeFile(path, description + mergeRecord(1)));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the first record was stored under Merge";
+    {
+        // Appended as the client does, to the file being followed.
+        wxFFile file(path, "ab");
+        const std::string more = mergeRecord(2);
+        ASSERT_TRUE(file.Write(more.data(), more.size()) == more.size());
+    }
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before + 1; }, 20000))
+        << "the appended record was stored";
 
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());

@@ -1,8 +1,10 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
+#include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
+#include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 
@@ -27,6 +29,7 @@ void SiteConfigPanels::install()
 {
     SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
     SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
+    SitePanels::setFactory(MergeInterface::SITE_ID, &MergeConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
