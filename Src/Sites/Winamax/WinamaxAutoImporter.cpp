@@ -1,15 +1,25 @@
 #include "Sites/Winamax/WinamaxAutoImporter.h"
 
 #include "Core/DirectoryMonitor.h"
+#include "Sites/Winamax/WinamaxHandGrabber.h"
 #include "Sites/Winamax/WinamaxHandHistory.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winamax/WinamaxOptions.h"
+#include "Sites/Winamax/WinamaxTableApi.h"
 
 WinamaxAutoImporter::WinamaxAutoImporter(WinamaxInterface* site) : m_site(site)
 {
 }
 
-WinamaxAutoImporter::~WinamaxAutoImporter() = default;
+WinamaxAutoImporter::~WinamaxAutoImporter()
+{
+    if (m_tableApi)
+        m_tableApi->stopAndWait();
+    m_tableApi.reset();
+    if (m_grabber)
+        m_grabber->stopAndWait();
+    m_grabber.reset();
+}
 
 bool WinamaxAutoImporter::load(wxString& error)
 {
@@ -40,12 +50,32 @@ bool WinamaxAutoImporter::load(wxString& error)
     }
     if (quiet)
         return true;
+    if (m_tableApi)
+        m_tableApi->stopAndWait();
+    m_tableApi = std::make_unique<WinamaxTableApi>("Velvane 4", "4.18.14");
+    if (WinamaxOptions::gofastHud())
+    {
+        addMessage("Winamax: Monitoring tables for Go Fast Poker.", STATUS_INFO);
+        if (m_grabber)
+            m_grabber->stopAndWait();
+        m_grabber = std::make_unique<WinamaxHandGrabber>();
+    }
     return true;
 }
 
 void WinamaxAutoImporter::stop()
 {
     addMessage("Winamax: Stopping auto-import.", STATUS_INFO);
+    if (m_tableApi)
+    {
+        m_tableApi->stopAndWait();
+        m_tableApi.reset();
+    }
+    if (m_grabber)
+    {
+        m_grabber->stopAndWait();
+        m_grabber.reset();
+    }
     stopWatching();
 }
 

@@ -26,7 +26,12 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
 
     const Array<int>& watches() const { return m_watchIds; }
+    // The live parts while they run (tests).
+    WinamaxTableApi* tableApi() const { return m_tableApi.get(); }
+    WinamaxHandGrabber* handGrabber() const { return m_grabber.get(); }
 
 private:
     WinamaxInterface* m_site;
+    std::unique_ptr<WinamaxHandGrabber> m_grabber;
+    std::unique_ptr<WinamaxTableApi> m_tableApi;
 };
