@@ -1,5 +1,6 @@
 #include "Sites/Winamax/WinamaxHandGrabber.h"
 
+#include <mutex>
 #include <set>
 
 #include <wx/utils.h>
@@ -39,6 +40,25 @@ wxString unbracket(const wxString& value)
     return value.Mid(open + 1, close - open - 1);
 }
 
+uint32_t findCover(const wxString& title)
+{
+    return Grabber::findWindow(wxString(), title, 257);
+}
+
+bool coverValid(uint32_t windowId)
+{
+    return Grabber::isValidWindow(windowId);
+}
+
+std::mutex s_hooksLock;
+WinamaxHandGrabber::WindowHooks s_hooks{&findCover, &coverValid};
+
+WinamaxHandGrabber::WindowHooks windowHooks()
+{
+    std::lock_guard<std::mutex> guard(s_hooksLock);
+    return s_hooks;
+}
+
 wxString normaliseBigBlind(const wxString& value)
 {
     const size_t dot = value.find('.');
@@ -58,6 +78,15 @@ wxString normaliseBigBlind(const wxString& value)
         fraction += "0";
     return whole + "." + fraction;
 }
+}
+
+WinamaxHandGrabber::WindowHooks WinamaxHandGrabber::setWindowHooks(WindowHooks hooks)
+{
+    std::lock_guard<std::mutex> guard(s_hooksLock);
+    const WindowHooks former = s_hooks;
+    s_hooks.find = hooks.find ? hooks.find : &findCover;
+    s_hooks.valid = hooks.valid ? hooks.valid : &coverValid;
+    return former;
 }
 
 WinamaxHandGrabber::WinamaxHandGrabber() : wxThread(wxTHREAD_JOINABLE)
@@ -292,11 +321,11 @@ void WinamaxHandGrabber::processLine(const wxString& line)
 void WinamaxHandGrabber::newHand(const hand_info& line)
 {
     table_info& table = m_tables[line.tableName];
-    if (table.windowId == 0 || !Grabber::isValidWindow(table.windowId))
+    const WindowHooks hooks = windowHooks();
+    if (table.windowId == 0 || !hooks.valid(table.windowId))
     {
         table.windowId = 0;
-        const unsigned int found =
-            Grabber::findWindow(wxString(), wxString(kCoverTitlePrefix) + line.tableName, 257);
+        const uint32_t found = hooks.find(wxString(kCoverTitlePrefix) + line.tableName);
         if (found == 0)
         {
             logMessage(kComponent, "Error: Window Not Found: Table: " + line.tableName);

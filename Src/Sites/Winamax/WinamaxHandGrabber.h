@@ -67,6 +67,15 @@ public:
     // The limit text of a table found: "€0.10 NL FAST (6 max)".
     static wxString limitText(const hand_info& line);
 
+    // How a table's cover window is found by its exact title and checked (the display's
+    // window list by default); tests may put their own in place. Null restores the default.
+    struct WindowHooks
+    {
+        uint32_t (*find)(const wxString& title) = nullptr;
+        bool (*valid)(uint32_t windowId) = nullptr;
+    };
+    static WindowHooks setWindowHooks(WindowHooks hooks);
+
 protected:
     ExitCode Entry() override;
 
