@@ -17,7 +17,7 @@ const wchar_t* const WinamaxInterface::PREFERRED_SEAT_NOTE =
 
 namespace
 {
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     WinamaxOptions::handHistoryDirectoriesLegacy(folders);
 }
@@ -200,7 +200,7 @@ vnSiteConfigPreferredSeat* WinamaxInterface::getConfigPreferredSeat(SlotContaine
     layout.add(pictureSeatPoints());
     vnSiteConfigPreferredSeat* item = new vnSiteConfigPreferredSeat(this, sizes, choices, pictures, layout,
                                                                     wxSize(58, 58), PREFERRED_SEAT_NOTE);
-    slots.addSlot(item->seatChanged.connect(new Slot_2_Func<int, int>(&item->seatChanged, &storeSeat)));
+    slots.addSlot(item->sigChanged.connect(new Slot_2_Func<int, int>(&item->sigChanged, &storeSeat)));
     return item;
 }
 
@@ -210,12 +210,12 @@ Array<SmartPointer<vnSiteConfigContainer>> WinamaxInterface::getConfigContainers
         this, WinamaxOptions::handHistoryDirectories(),
         WinamaxOptions::isInstalled() ? wxString() : wxString("Winamax does not appear to be installed."),
         &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
 
-    Array<SmartPointer<vnSiteConfigItem>> first;
-    first.add(SmartPointer<vnSiteConfigItem>(folders));
-    Array<SmartPointer<vnSiteConfigItem>> second;
-    second.add(SmartPointer<vnSiteConfigItem>(getConfigPreferredSeat(slots)));
+    Array<SmartPointer<vnSiteConfigBase>> first;
+    first.add(SmartPointer<vnSiteConfigBase>(folders));
+    Array<SmartPointer<vnSiteConfigBase>> second;
+    second.add(SmartPointer<vnSiteConfigBase>(getConfigPreferredSeat(slots)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
     pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(first)));
     pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(second)));
