@@ -2,9 +2,12 @@
 
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
+#include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/Winamax/WinamaxInterface.h"
 
 namespace
 {
@@ -27,6 +30,9 @@ void SiteConfigPanels::install()
 {
     SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
     SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
+    SitePanels::setFactory(WinamaxInterface::SITE_ID, &WinamaxConfigPanel::create);
+    // The cover windows the Winamax table API keeps over the client's tables.
+    WinamaxTableApiCoverX11::install();
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

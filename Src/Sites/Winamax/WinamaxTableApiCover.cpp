@@ -158,6 +158,12 @@ bool WinamaxTableApiCoverController::hasCover()
     return m_cover != nullptr;
 }
 
+WinamaxTableApiCover* WinamaxTableApiCoverController::cover()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_cover;
+}
+
 uint32_t WinamaxTableApiCoverController::windowId()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

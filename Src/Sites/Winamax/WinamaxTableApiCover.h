@@ -52,6 +52,8 @@ public:
     CoverUpdateInfo getUpdateInfo();
     wxString label();
     bool hasCover();
+    // The current cover (GUI-thread use: its ticks); null when there is none.
+    WinamaxTableApiCover* cover();
     uint32_t windowId();
 
     // Finds a window by its exact title; 0 when there is none. Tests may put their own
