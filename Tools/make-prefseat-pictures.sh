@@ -63,3 +63,20 @@ draw_party 7 333,27 448,63 456,192 253,256 42,190 59,62 167,26
 draw_party 6 254,35 438,65 438,204 254,252 63,204 63,65
 draw_party 3 450,63 254,258 62,63
 draw_party 2 254,29 254,255
+
+# Winamax, into Data/Images/Sites/Winamax: PrefSeatCfg-Winamax.png, 500 by 280, a red felt
+# table with a grey seat place (58 by 58, the seat marker's size) at each of the four
+# preferred-seat choices of every table size: top, right, bottom and left.
+winamax=Data/Images/Sites/Winamax
+mkdir -p "$winamax"
+seats=""
+for p in 222,0 441,119 221,219 2,119; do
+    x=${p%,*}
+    y=${p#*,}
+    seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+done
+convert -size 500x280 xc:'#24181a' \
+    -fill '#3a2a22' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+    -fill '#8c1c24' -draw "roundrectangle 52,52 448,228 88,88" \
+    -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+    -strip "PNG24:$winamax/PrefSeatCfg-Winamax.png"
