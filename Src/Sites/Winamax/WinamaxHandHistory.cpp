@@ -403,7 +403,9 @@ bool WinamaxHandHistory::setGameType(const wxString& text, wxString& suffix)
 
 bool WinamaxHandHistory::verifyLine(const wxString& line, bool report)
 {
-    const wxString lower = line.Lower();
+    // Only a line that begins with "w" (any case) can start a summary or a hand.
+    const bool maybeStart = !line.empty() && (line[0] == 'w' || line[0] == 'W');
+    const wxString lower = maybeStart ? line.Left(20).Lower() : wxString();
     if (line == "Hand cancelled")
     {
         if (report)

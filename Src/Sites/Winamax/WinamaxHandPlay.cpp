@@ -14,12 +14,16 @@ constexpr unsigned long long kDeadBlindAboveBig = 0x4000000000ULL;
 
 int seatOfLine(const wxString& line)
 {
-    if (!line.StartsWith("Seat "))
+    // "Seat 1: " to "Seat 10: ".
+    if (line.length() < 8 || !line.StartsWith("Seat "))
         return 0;
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            return seat;
-    return 0;
+    int seat = 0;
+    size_t at = 5;
+    while (at < line.length() && at < 7 && line[at] >= '0' && line[at] <= '9')
+        seat = seat * 10 + static_cast<int>(line[at++].GetValue() - '0');
+    if (at == 5 || seat < 1 || seat > 10 || line[5] == '0')
+        return 0;
+    return at + 1 < line.length() && line[at] == ':' && line[at + 1] == ' ' ? seat : 0;
 }
 }
 
