@@ -169,8 +169,8 @@ void WinamaxHandHistory::processGameInfo(wxString line)
         wxString buyin = between(line, "buyIn: ", " level");
         if (!buyin.empty())
         {
-            buyin.Replace(",", ".");
-            buyin.Replace(" ", "");
+            buyin.Replace(L",", ".");
+            buyin.Replace(L" ", "");
             wxString fee;
             if (has(buyin, "+"))
             {
@@ -251,13 +251,13 @@ void WinamaxHandHistory::processGameInfo(wxString line)
         else
         {
             wxString big = has(m_limitText, "/") ? after(m_limitText, "/") : m_limitText;
-            big.Replace(".00", "");
+            big.Replace(L".00", "");
             m_limitText = big + betting;
         }
     }
     m_limitText += suffix;
-    m_limitText.Replace(".00", "");
-    m_limitText.Replace("$.", "$0.");
+    m_limitText.Replace(L".00", "");
+    m_limitText.Replace(L"$.", "$0.");
     m_limitText.Replace(m_currency + ".", m_currency + "0.");
     if (!tournament)
         m_limitText = (has(m_headerLine, m_currency) ? m_currency : wxString("P")) + m_limitText;
@@ -266,7 +266,7 @@ void WinamaxHandHistory::processGameInfo(wxString line)
     m_category = tournament ? "Tournament" : "Cash";
 
     dateText.Trim(true).Trim(false);
-    dateText.Replace("-", "");
+    dateText.Replace(L"-", "");
     m_handDate = Time::LegacyParseDate(dateText, true);
     if (!m_handDate.IsValid())
     {
@@ -275,7 +275,7 @@ void WinamaxHandHistory::processGameInfo(wxString line)
         return;
     }
     m_handNumberText = handNumber;
-    if (m_category == "Cash")
+    if (m_category == L"Cash")
         onHandBegin(handNumber, m_handDate, kHandFlags);
     if (m_fastFold)
     {
@@ -315,7 +315,7 @@ void WinamaxHandHistory::processTableInfo(wxString line)
     if (has(tableName, "' "))
         tableName = before(tableName, "' ");
 
-    if (m_category == "Tournament")
+    if (m_category == L"Tournament")
     {
         if (has(line, "real money") && starts(m_buyinText, "P"))
         {
@@ -406,7 +406,7 @@ bool WinamaxHandHistory::verifyLine(const wxString& line, bool report)
     // Only a line that begins with "w" (any case) can start a summary or a hand.
     const bool maybeStart = !line.empty() && (line[0] == 'w' || line[0] == 'W');
     const wxString lower = maybeStart ? line.Left(20).Lower() : wxString();
-    if (line == "Hand cancelled")
+    if (line == L"Hand cancelled")
     {
         if (report)
         {

@@ -15,7 +15,7 @@ constexpr unsigned long long kDeadBlindAboveBig = 0x4000000000ULL;
 int seatOfLine(const wxString& line)
 {
     // "Seat 1: " to "Seat 10: ".
-    if (line.length() < 8 || !line.StartsWith("Seat "))
+    if (line.length() < 8 || !line.StartsWith(L"Seat "))
         return 0;
     int seat = 0;
     size_t at = 5;
@@ -106,9 +106,9 @@ void WinamaxHandHistory::processPlayers(wxString line)
             onBlindPostDead(poster, amount);
             m_deadBlinds[poster] += amount;
         }
-        else if (word == "small" || word == "sb")
+        else if (word == L"small" || word == L"sb")
             onBlindPostSmall(poster, amount, 0);
-        else if (word == "big" || word == "bb")
+        else if (word == L"big" || word == L"bb")
         {
             onBlindPostBig(poster, amount, 0);
             m_bigBlind = amount;
@@ -262,7 +262,7 @@ bool WinamaxHandHistory::processRebuys(wxString line)
         return false;
     wxString player = before(line, " re-buys ");
     const wxString last = afterLast(line, " ");
-    const bool fpp = last == "FPPs";
+    const bool fpp = last == L"FPPs";
     const wxString valueText = fpp ? between(line, " for ", " FPPs") : last.Mid(1);
     double value = 0;
     if (!valueText.ToCDouble(&value))
@@ -312,8 +312,8 @@ bool WinamaxHandHistory::processRebuys(wxString line)
 bool WinamaxHandHistory::isActionLine(const wxString& line)
 {
     const wxString lower = line.Lower();
-    for (const char* verb : {" bets ", " folds", " calls", " checks", " raises ", " folds ", " shows ", " collected "})
-        if (has(lower, verb))
+    for (const wchar_t* verb : {L" bets ", L" folds", L" calls", L" checks", L" raises ", L" folds ", L" shows ", L" collected "})
+        if (lower.find(verb) != wxString::npos)
             return true;
     return false;
 }
@@ -349,13 +349,13 @@ void WinamaxHandHistory::parseAction(wxString line, wxString& player, e_action& 
 
     e_action found = e_none;
     double extra = 0;
-    if (verb == "folds")
+    if (verb == L"folds")
         found = e_fold;
-    else if (verb == "checks")
+    else if (verb == L"checks")
         found = e_check;
-    else if (verb == "calls")
+    else if (verb == L"calls")
         found = e_call;
-    else if (verb == "bets")
+    else if (verb == L"bets")
     {
         found = e_bet;
         if (m_state == statePreflop && slotIndex >= 0 && m_slotBlind[slotIndex] > 0.001)
@@ -364,9 +364,9 @@ void WinamaxHandHistory::parseAction(wxString line, wxString& player, e_action& 
             extra = m_slotBlind[slotIndex];
         }
     }
-    else if (verb == "raises")
+    else if (verb == L"raises")
         found = e_raise;
-    else if (verb == "shows")
+    else if (verb == L"shows")
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 0)
@@ -382,7 +382,7 @@ void WinamaxHandHistory::parseAction(wxString line, wxString& player, e_action& 
         all = true;
         line = line.Left(line.length() - 14);
     }
-    line.Replace(" " + m_currency, m_currency);
+    line.Replace(L" " + m_currency, m_currency);
     double value = 0;
     if (found == e_call || found == e_bet || found == e_raise)
         value = pvtConvertCurrencyToDollars(trimmed(afterLast(line, " "))) + extra;
@@ -397,7 +397,7 @@ bool WinamaxHandHistory::processUncalled(const wxString& line)
     if (!starts(line, "Uncalled bet "))
         return false;
     wxString amountText = between(line, " of ", " returned to ");
-    amountText.Replace(" ", "");
+    amountText.Replace(L" ", "");
     const wxString player = after(line, " returned to ");
     onUncalledBet(player, pvtConvertCurrencyToDollars(amountText), false);
     const int index = getIdxFromPlayer(player);
@@ -539,7 +539,7 @@ void WinamaxHandHistory::processSummary(wxString line)
             onShowdown(playerAtSeat(seat), extractCards(line), has(line, "mucked ["));
         const int before = m_summarySeats;
         ++m_summarySeats;
-        const bool hiLo = m_gameName == "Omaha Hi/Lo";
+        const bool hiLo = m_gameName == L"Omaha Hi/Lo";
         if ((!hiLo && m_summarySeats >= m_seated) || (hiLo && before >= m_seated))
             pushLine(wxString(), false, false);
         return;

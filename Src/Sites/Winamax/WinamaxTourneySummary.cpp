@@ -146,9 +146,9 @@ bool WinamaxHandHistory::extractBuyinRakeBounty(const wxString& line, wxString& 
     }
     const wxString lower = line.Lower();
     buyin = between(lower, label, "+");
-    buyin.Replace(":", "");
-    buyin.Replace(" ", "");
-    buyin.Replace(",", ".");
+    buyin.Replace(L":", "");
+    buyin.Replace(L" ", "");
+    buyin.Replace(L",", ".");
     markFirst(buyin);
     if (!buyin.empty() && !has(buyin, mark))
         buyin = "P" + buyin;
@@ -165,8 +165,8 @@ bool WinamaxHandHistory::extractBuyinRakeBounty(const wxString& line, wxString& 
     }
     if (fee.empty())
         fee = after(lower, "+ ");
-    fee.Replace(" ", "");
-    fee.Replace(",", ".");
+    fee.Replace(L" ", "");
+    fee.Replace(L",", ".");
     markFirst(fee);
     if (!fee.empty() && !has(fee, mark))
         fee = "P" + fee;
@@ -185,7 +185,7 @@ void WinamaxHandHistory::processTnySumBuyin(wxString line)
         wxString date = after(line, "started ");
         if (has(date, " Dec ") || has(date, m_monthDec))
             date = date.Mid(7, 4) + "/12/" + date.Left(2) + date.Mid(11);
-        date.Replace("-", "");
+        date.Replace(L"-", "");
         m_tnyStart = Time::LegacyParseDate(date, true);
         if (!m_tnyStart.IsValid())
             onError("Invalid Start Date");
@@ -258,21 +258,21 @@ void WinamaxHandHistory::processTnySumBuyin(wxString line)
     }
     else if (starts(line, "Mode"))
     {
-        if (after(line, "Mode : ") == "sng")
+        if (after(line, "Mode : ") == L"sng")
             m_flagLetters += TourneyDetect::TFLAG_SNG;
     }
     else if (has(line, "Type"))
     {
         const wxString type = after(line, "Type : ");
-        if (type == "qualifier")
+        if (type == L"qualifier")
             m_flagLetters += TourneyDetect::TFLAG_SATELLITE;
-        else if (type == "shootout")
+        else if (type == L"shootout")
             m_flagLetters += TourneyDetect::TFLAG_SHOOTOUT;
-        else if (type == "doubleornothing")
+        else if (type == L"doubleornothing")
             m_flagLetters += TourneyDetect::TFLAG_DOUBLE_OR_NOTHING;
-        else if (type == "revolution" || type == "flight")
+        else if (type == L"revolution" || type == L"flight")
             m_flagLetters += TourneyDetect::TFLAG_STEPS;
-        else if (type == "knockout")
+        else if (type == L"knockout")
         {
             m_flagLetters += TourneyDetect::TFLAG_BOUNTY;
             knockoutBounty();
@@ -281,11 +281,11 @@ void WinamaxHandHistory::processTnySumBuyin(wxString line)
     else if (starts(line, "Speed"))
     {
         const wxString speed = after(line, "Speed : ");
-        if (speed == "normal")
+        if (speed == L"normal")
             m_speed = "N";
-        else if (speed == "semiturbo")
+        else if (speed == L"semiturbo")
             m_speed = "E";
-        else if (speed == "turbo")
+        else if (speed == L"turbo")
             m_speed = "T";
     }
     else if (starts(line, "Levels"))
