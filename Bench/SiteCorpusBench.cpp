@@ -6,6 +6,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/Winamax/WinamaxHandHistory.h"
 
 namespace
 {
@@ -15,6 +16,11 @@ VN_SITE_CORPUS_BENCH(PokerStars, (SitesBench::Site{PokerStarsHandHistory::SITE_I
 VN_SITE_CORPUS_BENCH(GGPoker, (SitesBench::Site{GGPokerInterface::SITE_ID,
                                                 {"fpdb/cash/GGPoker/Flop", "fpdb/tour/GGPoker/Flop"},
                                                 {"Poker Hand #"}}));
+// Winamax: the cash hands, whose header number the repetition can renumber (a tournament
+// hand's number is made from its tournament and table, which stay).
+VN_SITE_CORPUS_BENCH(Winamax, (SitesBench::Site{WinamaxHandHistory::SITE_ID,
+                                                {"fpdb/cash/Winamax/Flop"},
+                                                {"Winamax Poker - CashGame - HandId: #"}}));
 
 // partypoker: a hand whose seats its later lines settle is read twice, the second time from
 // the text the hand record builder hands back, so the parse rate is taken with the builder

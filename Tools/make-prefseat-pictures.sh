@@ -91,3 +91,20 @@ draw_merge 9 10,90 137,32 274,32 387,90 388,160 318,214 202,214 80,214 10,160
 draw_merge 6 12,131 128,29 269,29 378,131 268,212 127,212
 draw_merge 4 100,29 297,29 297,212 100,212
 draw_merge 2 8,140 382,140
+
+# Winamax, into Data/Images/Sites/Winamax: PrefSeatCfg-Winamax.png, 500 by 280, a red felt
+# table with a grey seat place (58 by 58, the seat marker's size) at each of the four
+# preferred-seat choices of every table size: top, right, bottom and left.
+winamax=Data/Images/Sites/Winamax
+mkdir -p "$winamax"
+seats=""
+for p in 222,0 441,119 221,219 2,119; do
+    x=${p%,*}
+    y=${p#*,}
+    seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+done
+convert -size 500x280 xc:'#24181a' \
+    -fill '#3a2a22' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+    -fill '#8c1c24' -draw "roundrectangle 52,52 448,228 88,88" \
+    -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+    -strip "PNG24:$winamax/PrefSeatCfg-Winamax.png"

@@ -12,6 +12,7 @@
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
+#include "Sites/Winamax/WinamaxInterface.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ const std::vector<SiteRow>& siteTable()
         {"VbetInterface", nullptr},
         {"WePokerInterface", nullptr},
         {"WePokerPlusInterface", nullptr},
-        {"WinamaxInterface", nullptr},
+        {"WinamaxInterface", &make<WinamaxInterface>},
         {"TruePokerInterface", nullptr},
         {"XPokerInterface", nullptr},
         {"StandardizedInterface", &make<StandardizedInterface>},

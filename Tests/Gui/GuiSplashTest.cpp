@@ -34,6 +34,7 @@
 #include "Gui/WindowSplash.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/ProgramSites.h"
 #include "ScreenPixel.h"
 #include "LocalServerTestSupport.h"
 #include "Notes/Notes.h"
@@ -142,19 +143,19 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    ASSERT_EQ(sites.getInterfaceCount(false), 6);
-    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 3200);
-    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 2100);
-    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 200);
-    EXPECT_EQ(sites.getInterface(3)->getSiteID(), 100);
-    EXPECT_EQ(sites.getInterface(4)->getSiteID(), 110);
-    EXPECT_EQ(sites.getInterface(5)->getSiteID(), 3000);
+    const std::vector<int> ids = {3200, 2100, 200, 100, 110, 2200, 3000};
+    std::vector<int> registered;
+    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
+        registered.push_back(sites.getInterface(i)->getSiteID());
+    EXPECT_EQ(registered, ids);
+    // Every other row of the program's site table logs its line, in the table's order.
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    ASSERT_GE(logged.size(), 65u);
+    const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
+    ASSERT_GE(logged.size(), missing);
     EXPECT_EQ(logged.front(), "PacificInterface not available");
-    EXPECT_EQ(logged[64], "XPokerInterface not available");
-    for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface", "PokerStarsIndiaInterface",
-                             "StandardizedInterface"})
+    EXPECT_EQ(logged[missing - 1], "XPokerInterface not available");
+    for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
+                             "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));

@@ -47,6 +47,9 @@
 #include "Sites/Merge/MergeOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Party/PartyOptions.h"
+#include "Database/Lookups/CurrencyManager.h"
+#include "Sites/Winamax/WinamaxInterface.h"
+#include "Sites/Winamax/WinamaxOptions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
 #include "Support/SiteCorpusImport.h"
@@ -108,6 +111,19 @@ std::string partyCashHand(long handNumber, const wxDateTime& when)
            "Ann does not show cards.\n"
            "Ann wins $0.45 USD\n\n\n";
 }
+// A Winamax cash hand at the time given (the header's time is UTC).
+std::string winamaxCashHand(long handNumber, const wxDateTime& when)
+{
+    const std::string date = when.ToUTC().Format("%Y/%m/%d %H:%M:%S UTC").utf8_string();
+    return "Winamax Poker - CashGame - HandId: #" + std::to_string(handNumber) +
+           "-1-1 - Holdem no limit (0.01\u20AC/0.02\u20AC) - " + date + "\n"
+           "Table: 'Lyon' 3-max (real money) Seat #1 is the button\n"
+           "Seat 1: Ann (2\u20AC)\nSeat 2: Bob (2\u20AC)\nSeat 3: Cy (2\u20AC)\n"
+           "*** ANTE/BLINDS ***\nBob posts small blind 0.01\u20AC\nCy posts big blind 0.02\u20AC\n"
+           "Dealt to Ann [Ah Kd]\n*** PRE-FLOP ***\nAnn raises 0.04\u20AC to 0.06\u20AC\nBob folds\nCy folds\n"
+           "Uncalled bet of 0.04\u20AC returned to Ann\nAnn collected 0.05\u20AC from pot\n*** SUMMARY ***\n"
+           "Total pot 0.05\u20AC | No rake\nSeat 1: Ann (button) won 0.05\u20AC\n\n";
+}
 } // namespace
 
 TEST_F(PgGuiImportPage, DiskImportStoresTheFileAndTheButtonsFollowTheRunToItsEnd)
@@ -148,7 +164,11 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "***** Hand History for Game", "cash_hand_summary"},
         {"Merge", MergeInterface::SITE_ID, "fpdb/cash/Merge/Flop/PLO-6max-USD-0.10-0.20.20110428.xml", "<game id=",
          "cash_hand_summary"},
+        {"Winamax", WinamaxInterface::SITE_ID, "fpdb/cash/Winamax/Flop/NLHE-2max-EUR-2-4-201704.go.fast.txt",
+         "Winamax Poker - ", "cash_hand_summary"},
     };
+    // The currency signs as the program's start fills them (the euro of the Winamax hands).
+    CurrencyManager::m_inst.init();
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.site);
@@ -383,6 +403,43 @@ TEST_F(PgGuiImportPage, WhilePlayingWithMergeChosenTakesARecordAppendedToAnXmlFi
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// "Get Hands While Playing" with Winamax chosen: a hand the client writes into its watched
+// folder is stored under the site's id; the table API client and the GoFast grabber start
+// and stop with the run.
+TEST_F(PgGuiImportPage, WhilePlayingWithWinamaxChosenTakesAHandFromItsFolder)
+{
+    CurrencyManager::m_inst.init();
+    TestSupport::TempDir client;
+    TestSupport::TempDir watched;
+    Options::setString(WinamaxOptions::GROUP, "ClientFolder", client.path());
+    Array<wxString> folders;
+    folders.add(watched.path());
+    WinamaxOptions::handHistoryDirectories(folders);
+    for (int id : {100, 110, 3000, static_cast<int>(PartyInterface::SITE_ID)})
+        ImportOptions::autoStart(id, false);
+    ImportOptions::autoStart(WinamaxInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(WinamaxInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Winamax"), lines.end());
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("20260101_Lyon_real_holdem_no-limit.txt"),
+                                       winamaxCashHand(940001, wxDateTime::Now())));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under Winamax";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    EXPECT_FALSE(logged("WinamaxTableApi").empty()) << "the table API client ran with the import";
+    Options::setString(WinamaxOptions::GROUP, "ClientFolder", wxString());
+    Options::setString(WinamaxOptions::GROUP, "HandHistoryDirectories", wxString());
 }
 
 TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)

@@ -3,10 +3,13 @@
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
+#include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/Winamax/WinamaxInterface.h"
 
 namespace
 {
@@ -30,6 +33,9 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
     SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
     SitePanels::setFactory(MergeInterface::SITE_ID, &MergeConfigPanel::create);
+    SitePanels::setFactory(WinamaxInterface::SITE_ID, &WinamaxConfigPanel::create);
+    // The cover windows the Winamax table API keeps over the client's tables.
+    WinamaxTableApiCoverX11::install();
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
