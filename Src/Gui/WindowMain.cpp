@@ -350,8 +350,6 @@ void WindowMain::firstRun()
 
     if (services().setupAssistant)
         services().setupAssistant(nullptr, true, false);
-    else
-        logNotAvailable("Setup assistant");
 
     bool configured = false;
     for (int i = 0; i < count; ++i)
@@ -488,8 +486,6 @@ void WindowMain::setupImportHands(wxCommandEvent&)
         return;
     if (services().setupAssistant)
         services().setupAssistant(this, false, true);
-    else
-        logNotAvailable("Setup assistant");
 }
 
 // ---- Busy state ----
