@@ -348,6 +348,11 @@ void WindowMain::firstRun()
             ImportOptions::autoStart(site->getSiteID(), false);
     }
 
+    // The assistant's steps report from their workers through the executor queue, and
+    // the assistant runs here, before postInit: the queue opens for it (the panels are
+    // built), so that what the steps report reaches their rows while they run.
+    m_executors->setReady();
+    m_executors->kick();
     if (services().setupAssistant)
         services().setupAssistant(nullptr, true, false);
 

@@ -93,6 +93,11 @@ TEST_F(GuiSetupAssistantRoad, TheFirstRunOpensTheAssistantWithEveryPageAndRunsTh
     EXPECT_NE(asked.count(SetupAssistantRoad::kTitle), 0u) << "the first run opened the assistant";
 
     const std::vector<std::string> lines = logLines(mainLog());
+    std::string steps;
+    for (const std::string& line : lines)
+        if (line.find("[wdSetupAssistant]") != std::string::npos || line.find("[vnSetupItemBase]") != std::string::npos)
+            steps += line + "\n";
+    SCOPED_TRACE(steps);
     // The assistant, without a parent, and in it the wrapper with the pages of every step.
     const int assistant = lineOf(lines, "Opening Dialog: Setup Assistant [WindowDialog::wdSetupAssistant]");
     const int wrapper = lineOf(lines, "Opening Dialog: Setup Assistant [WindowDialog::wdConfigWrapper]");

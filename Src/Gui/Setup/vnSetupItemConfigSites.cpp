@@ -227,7 +227,11 @@ void vnConfigSitesThread::entry()
     const wxString target = m_item->targetDatabase;
     const Array<vnSetupItemConfigSites::FileGroup> groups = m_item->m_groups;
 
-    if (!testDelete() && groups.getCount() > 0)
+    int fileCount = 0;
+    for (int g = 0; g < groups.getCount(); ++g)
+        fileCount += groups[g].second.getCount();
+    // Sites without files leave nothing to import: that is no failure of the step.
+    if (!testDelete() && groups.getCount() > 0 && fileCount > 0)
     {
         wxString played;
         wxString observed;
