@@ -343,3 +343,34 @@ TEST_F(GuiSetupAssistant, TheDetailsToggleShowsTheLogAndKeepsTheDialogsCentre)
     EXPECT_EQ(dialog->getDetailsLabel()->GetLabel(), "Show Details");
     EXPECT_FALSE(dialog->getDetailsLog()->IsShown());
 }
+
+// The program's own steps: four rows from the tools menu, and the stale-hands mode with the
+// site step alone, its page opened on the import options, its last inner step.
+TEST_F(GuiSetupAssistant, TheProgramsStepsInEachMode)
+{
+    wdSetupAssistant::setItemFactory({});
+    {
+        wdSetupAssistant* dialog = make(false, false);
+        ASSERT_EQ(dialog->getRowCount(), 4);
+        const char* const titles[] = {"Configure Currency", "Configure Sites", "Configure Themes",
+                                      "Configure Replayer"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dialog->getRow(i).button->GetLabel(), titles[i]);
+        dialog->Destroy();
+        pumpEvents(30);
+    }
+    bool lastStep = false;
+    OnModal<wdConfigWrapper> cancel({[&](wdConfigWrapper& w) {
+        EXPECT_EQ(w.getPages().getCount(), 1);
+        vnSetupConfigBase* page = w.getCurrentPage();
+        lastStep = page && page->isWizard() && !page->canDoNext() && page->canDoPrev();
+        click(&w, wxID_CANCEL);
+    }});
+    wdSetupAssistant* dialog = make(false, true);
+    ASSERT_EQ(dialog->getRowCount(), 1);
+    EXPECT_EQ(dialog->getRow(0).button->GetLabel(), "Configure Sites");
+    ASSERT_TRUE(pumpUntil([&] { return cancel.acted() == 1; }));
+    EXPECT_TRUE(lastStep) << "opened on the import options";
+    pumpEvents(50);
+    EXPECT_TRUE(!m_dialog || m_dialog->isClosed()) << "cancelled: the dialog closed";
+}
