@@ -13,23 +13,6 @@
 #include "HandHistory/Input/SiteConfig.h"
 #include "HandHistory/Input/SiteInterface.h"
 
-namespace
-{
-int runModal(wdPrefSeat& dialog)
-{
-    return dialog.ShowModal();
-}
-
-vnConfigPanelPrefSeat::DialogRunner g_runner = &runModal;
-} // namespace
-
-vnConfigPanelPrefSeat::DialogRunner vnConfigPanelPrefSeat::setDialogRunner(DialogRunner runner)
-{
-    DialogRunner old = g_runner;
-    g_runner = runner ? runner : &runModal;
-    return old;
-}
-
 vnConfigPanelPrefSeat::vnConfigPanelPrefSeat(wxWindow* parent, vnSiteConfigPreferredSeat* item)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
     , item(item)
@@ -106,7 +89,7 @@ void vnConfigPanelPrefSeat::btnChange(int row)
     wdPrefSeat dialog(this, row < item->images.getCount() ? item->images[row] : wxString(),
                       row < item->seatPoints.getCount() ? item->seatPoints[row] : Array<wxPoint>(), item->seatSize,
                       row < item->seats.getCount() ? item->seats[row] : 0, 0);
-    if (g_runner(dialog) != wxID_OK)
+    if (dialog.ShowModal() != wxID_OK)
         return;
     item->setSeat(row, dialog.display->getSeat());
     fillSeatFields();

@@ -8,7 +8,6 @@
 class vnImageToggleButton;
 class vnSiteConfigPreferredSeat;
 class vnTextCtrl;
-class wdPrefSeat;
 
 // The preferred seats of one site on its setup page: "Do you have a preferred seat for
 // this site?" with a yes/no switch and, while it is on, one row per table size with the
@@ -28,10 +27,6 @@ public:
     vnImageToggleButton* getSwitch() const { return yesNo; }
     wxPanel* getSeatGrid() const { return seatGrid; }
     const Array<vnTextCtrl*>& getSeatFields() const { return seatFields; }
-
-    // Runs the seat dialog modally and returns its end code; tests replace it to answer.
-    using DialogRunner = int (*)(wdPrefSeat& dialog);
-    static DialogRunner setDialogRunner(DialogRunner runner);
 
 private:
     void fillSeatFields();

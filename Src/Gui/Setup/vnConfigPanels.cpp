@@ -98,6 +98,8 @@ vnConfigPanelDirectory::vnConfigPanelDirectory(wxWindow* parent, vnSiteConfigDir
 {
     wxStaticBoxSizer* box = new wxStaticBoxSizer(wxVERTICAL, this, siteName(item->site) + " Hand History Directory");
     wxWindow* inside = box->GetStaticBox();
+    wxBoxSizer* inner = new wxBoxSizer(wxVERTICAL);
+    addNotice(inside, inner, item->message);
     wxButton* detect = nullptr;
     if (item->autoDetect)
         detect = new wxButton(inside, ID_AUTO_DETECT, "Auto Detect");
@@ -107,8 +109,6 @@ vnConfigPanelDirectory::vnConfigPanelDirectory(wxWindow* parent, vnSiteConfigDir
     field->SetValue(item->directory);
     wxButton* change = new wxButton(inside, ID_CHANGE, "Change", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
 
-    wxBoxSizer* inner = new wxBoxSizer(wxVERTICAL);
-    addNotice(inside, inner, item->message);
     wxBoxSizer* labels = new wxBoxSizer(wxHORIZONTAL);
     labels->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     if (detect)
