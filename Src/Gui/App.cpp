@@ -1,3 +1,4 @@
+#include "Gui/Setup/wdSetupAssistant.h"
 #include "Gui/App.h"
 #include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
@@ -182,6 +183,9 @@ void App::installHooks()
     services.isForcedExit = [this]() { return m_forcedExit.load(); };
     services.setForcedExit = [this]() { setForcedExit(); };
     services.setMainWindowClosing = [this]() { setMainWindowClosing(); };
+    services.setupAssistant = [](wxWindow* parent, bool firstRun, bool importExisting) {
+        wdSetupAssistant::run(parent, firstRun, importExisting);
+    };
 
     wdDatabaseUpdate::installHooks();
     Query::installHooks();

@@ -348,10 +348,13 @@ void WindowMain::firstRun()
             ImportOptions::autoStart(site->getSiteID(), false);
     }
 
+    // The assistant's steps report from their workers through the executor queue, and
+    // the assistant runs here, before postInit: the queue opens for it (the panels are
+    // built), so that what the steps report reaches their rows while they run.
+    m_executors->setReady();
+    m_executors->kick();
     if (services().setupAssistant)
         services().setupAssistant(nullptr, true, false);
-    else
-        logNotAvailable("Setup assistant");
 
     bool configured = false;
     for (int i = 0; i < count; ++i)
@@ -488,8 +491,6 @@ void WindowMain::setupImportHands(wxCommandEvent&)
         return;
     if (services().setupAssistant)
         services().setupAssistant(this, false, true);
-    else
-        logNotAvailable("Setup assistant");
 }
 
 // ---- Busy state ----

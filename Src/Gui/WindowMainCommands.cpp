@@ -471,8 +471,6 @@ void WindowMain::menuToolsSetupAssist(wxCommandEvent&)
         return;
     if (services().setupAssistant)
         services().setupAssistant(this, false, false);
-    else
-        logNotAvailable("Setup assistant");
 }
 
 void WindowMain::menuToolsJotwell(wxCommandEvent&)

@@ -138,7 +138,6 @@ bool commandAvailable(int id)
     case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
     case ConfigureReportingOptions: return static_cast<bool>(ReportDialogCommands::get().reportingOptions);
     case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
-    case ToolsSetupAssist: return static_cast<bool>(WindowMain::services().setupAssistant);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:

@@ -18,6 +18,7 @@
 
 #include <wx/image.h>
 
+#include "SetupAssistantRoad.h"
 #include "Support/GuiFixture.h"
 #include "Support/ProgramRoad.h"
 #include "Support/TestSupport.h"
@@ -76,7 +77,7 @@ TEST_F(GuiFirstRunPictures, TheFirstRunTheMainWindowAndEachTabOfTheImportConfigu
     Window main = 0;
     std::set<std::string> asked;
     int questions = 0;
-    for (int waited = 0; waited < 120000 && !main && run.wait(1) == -1000; waited += 200)
+    for (int waited = 0; waited < 240000 && !main && run.wait(1) == -1000; waited += 200)
     {
         Window other = 0;
         std::string title;
@@ -98,6 +99,11 @@ TEST_F(GuiFirstRunPictures, TheFirstRunTheMainWindowAndEachTabOfTheImportConfigu
                 EXPECT_TRUE(picture(display, other,
                                     pictures() + wxString::Format("/first-run-%d.png", ++questions)))
                     << title;
+            }
+            if (title == SetupAssistantRoad::kTitle)
+            {
+                SetupAssistantRoad::answer(display, other, mainLog());
+                continue;
             }
             if (title == "New Features")
                 closeBox(display, other);

@@ -152,12 +152,13 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
         DatabasePurge,           HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
-    const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup, DatabaseMgmt, ToolsSetupAssist};
+    const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup, DatabaseMgmt};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
-                                        ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat};
+                                        ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
+                                        ToolsSetupAssist};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;

@@ -422,7 +422,10 @@ bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
         }
         if (other)
         {
-            if (!pressKey(other, otherTitle == "Install PostgreSQL?" ? "Return" : "Escape"))
+            // The setup assistant of the first run is cancelled: Escape, then Yes (Return) to
+            // "Confirm Cancel", then Escape closes the assistant.
+            if (!pressKey(other, otherTitle == "Install PostgreSQL?" || otherTitle == "Confirm Cancel" ? "Return"
+                                                                                                    : "Escape"))
                 return false;
         }
         else if (main)
@@ -637,27 +640,39 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
         Window main = 0;
         for (int waited = 0; waited < 120000 && !main; waited += 200)
         {
-            for (const auto& [window, title] : screen.shown(run.pid()))
+            // One key a look, to the newest window: a key may take the others away (the
+            // first run's setup assistant, its wrapper and the wrapper's question).
+            Window window = 0;
+            std::string title;
+            Window shownMain = 0;
+            for (const auto& [each, name] : screen.shown(run.pid()))
             {
-                if (title.rfind("Velvane v4.18.14", 0) == 0)
-                    main = window;
-                else if (title == "Existing Install" && !foreign)
+                if (name.rfind("Velvane v4.18.14", 0) == 0)
+                    shownMain = each;
+                else if (name != "Velvane")
                 {
-                    PostgresService::setRegistryPath(m_user.path() + "/registry.ini");
-                    taken = LocalServerSetup::choosePort(5432);
-                    PostgresService::setRegistryPath(wxString());
-                    foreign = std::make_unique<ForeignServer>(taken);
-                    ASSERT_TRUE(foreign->ok());
-                    ASSERT_TRUE(pressKey(window, "Return"));
+                    window = each;
+                    title = name;
                 }
-                else if (title == "Install PostgreSQL?" || title == "Existing Install")
-                {
-                    ASSERT_TRUE(pressKey(window, "Return"));
-                }
-                else if (title != "Velvane")
-                {
-                    ASSERT_TRUE(pressKey(window, "Escape")) << title;
-                }
+            }
+            if (!window)
+                main = shownMain;
+            else if (title == "Existing Install" && !foreign)
+            {
+                PostgresService::setRegistryPath(m_user.path() + "/registry.ini");
+                taken = LocalServerSetup::choosePort(5432);
+                PostgresService::setRegistryPath(wxString());
+                foreign = std::make_unique<ForeignServer>(taken);
+                ASSERT_TRUE(foreign->ok());
+                ASSERT_TRUE(pressKey(window, "Return"));
+            }
+            else if (title == "Install PostgreSQL?" || title == "Existing Install" || title == "Confirm Cancel")
+            {
+                ASSERT_TRUE(pressKey(window, "Return"));
+            }
+            else
+            {
+                ASSERT_TRUE(pressKey(window, "Escape")) << title;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }

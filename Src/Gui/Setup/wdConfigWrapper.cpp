@@ -171,6 +171,14 @@ void wdConfigWrapper::configureButtons()
                 m_next->Show();
         }
     }
+    // The way forward is the default button and has the focus, as in any wizard: Return
+    // moves on, and on the last step finishes.
+    wxButton* forward = m_next->IsShown() ? m_next : (m_ok->IsShown() ? m_ok : nullptr);
+    if (forward)
+    {
+        forward->SetDefault();
+        forward->SetFocus();
+    }
     Layout();
 }
 
