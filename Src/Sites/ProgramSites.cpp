@@ -6,10 +6,12 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
+#include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 
 namespace
@@ -34,7 +36,7 @@ const std::vector<SiteRow>& siteTable()
         {"PacificInterface", nullptr},
         {"NineStacksInterface", nullptr},
         {"OldAPInterface", nullptr},
-        {"Adda52Interface", nullptr},
+        {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
         {"BarriereInterface", nullptr},
         {"BetclicInterface", nullptr},
@@ -43,7 +45,7 @@ const std::vector<SiteRow>& siteTable()
         {"BingoInterface", nullptr},
         {"BodogInterface", nullptr},
         {"CereusInterface", nullptr},
-        {"ChicoInterface", nullptr},
+        {"ChicoInterface", &make<ChicoInterface>},
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
@@ -70,7 +72,7 @@ const std::vector<SiteRow>& siteTable()
         {"PKRInterface", nullptr},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},
-        {"PokerBaaziInterface", nullptr},
+        {"PokerBaaziInterface", &make<PokerBaaziInterface>},
         {"PokerBrosInterface", nullptr},
         {"PokerCommunityInterface", nullptr},
         {"PokerHighPokerInterface", nullptr},
@@ -87,15 +89,15 @@ const std::vector<SiteRow>& siteTable()
         {"RAPokerInterface", nullptr},
         {"RealPokerInterface", nullptr},
         {"RedDragonInterface", nullptr},
-        {"RunItOnceInterface", nullptr},
-        {"SpartanInterface", nullptr},
+        {"RunItOnceInterface", &make<RunItOnceInterface>},
+        {"SpartanInterface", &make<SpartanInterface>},
         {"SupremaPokerInterface", nullptr},
         {"SvenskaSpelInterface", nullptr},
         {"SwCPokerInterface", nullptr},
         {"TribecaInterface", nullptr},
         {"OldUBInterface", nullptr},
         {"UPokerInterface", nullptr},
-        {"VbetInterface", nullptr},
+        {"VbetInterface", &make<VbetInterface>},
         {"WePokerInterface", nullptr},
         {"WePokerPlusInterface", nullptr},
         {"WinamaxInterface", nullptr},

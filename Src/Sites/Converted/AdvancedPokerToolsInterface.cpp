@@ -1,0 +1,172 @@
+#include "Sites/Converted/AdvancedPokerToolsInterface.h"
+
+#include "Core/Signals.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "HandHistory/Input/SiteConfig.h"
+#include "HandHistory/Input/TableFinderOptions.h"
+#include "HandHistory/Input/TableFinders.h"
+#include "Sites/Common/SitePanels.h"
+#include "Sites/Converted/AdvancedPokerToolsHandHistory.h"
+#include "Sites/Converted/ChicoHandHistory.h"
+#include "Sites/RunItOnce/SiteWordImporter.h"
+
+const char* const AdvancedPokerToolsInterface::PRODUCT_HOST = "https://www.advancedpokertools.com";
+
+AdvancedPokerToolsInterface::AdvancedPokerToolsInterface(int siteId, const wxString& siteAbbr, const wxString& siteName)
+    : siteId(siteId)
+    , siteAbbr(siteAbbr)
+    , siteName(siteName)
+{
+}
+
+AdvancedPokerToolsInterface::~AdvancedPokerToolsInterface() = default;
+
+int AdvancedPokerToolsInterface::getSiteID()
+{
+    return siteId;
+}
+
+wxString AdvancedPokerToolsInterface::getSiteAbbr()
+{
+    return siteAbbr;
+}
+
+wxString AdvancedPokerToolsInterface::getSiteName()
+{
+    return siteName;
+}
+
+SmartPointer<HandHistory> AdvancedPokerToolsInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>();
+}
+
+SmartPointer<HandHistoryFeeder> AdvancedPokerToolsInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(1));
+}
+
+int AdvancedPokerToolsInterface::getExportEncoding()
+{
+    return 1;
+}
+
+bool AdvancedPokerToolsInterface::autoStartSuggestion()
+{
+    return false;
+}
+
+SmartPointer<AutoImporter> AdvancedPokerToolsInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>();
+}
+
+wxWindow* AdvancedPokerToolsInterface::getConfiguration(wxWindow*)
+{
+    return nullptr;
+}
+
+SmartPointer<AutoImporter> AdvancedPokerToolsInterface::makeImporter(const wxString& siteWord,
+                                                                     std::function<Array<wxString>()> folders,
+                                                                     std::function<SmartPointer<HandHistory>()> parser)
+{
+    SiteWordImporter::Texts texts;
+    texts.siteWord = siteWord;
+    for (const char* pattern : {"*.txt", "*.ots", "*.ohh"})
+        texts.patterns.add(pattern);
+    texts.loadErrorMessage = true;
+    return SmartPointer<AutoImporter>(new SiteWordImporter(this, texts, std::move(folders), std::move(parser)));
+}
+
+Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPage(SlotContainer& slots,
+                                                                                   Array<wxString> (*detect)(),
+                                                                                   void (*store)(const Array<wxString>&))
+{
+    vnSiteConfigDirectories* folders =
+        new vnSiteConfigDirectories(this, AdvancedPokerToolsOptions::handHistoryDirectories(siteName), wxString(), detect);
+    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, store)));
+    Array<SmartPointer<vnSiteConfigItem>> items;
+    items.add(SmartPointer<vnSiteConfigItem>(folders));
+    Array<SmartPointer<vnSiteConfigContainer>> pages;
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    return pages;
+}
+
+#define VN_CONVERTED_SITE_BODY(Class, Abbr, Name, Display, Parser, Folders, Page)                                   \
+    Class::Class() : AdvancedPokerToolsInterface(SITE_ID, Abbr, Name)                                               \
+    {                                                                                                               \
+    }                                                                                                               \
+    Class::~Class() = default;                                                                                      \
+    wxString Class::getSiteDisplayName()                                                                            \
+    {                                                                                                               \
+        return Display;                                                                                             \
+    }                                                                                                               \
+    SmartPointer<HandHistory> Class::getHandHistory()                                                               \
+    {                                                                                                               \
+        return SmartPointer<HandHistory>(new Parser());                                                             \
+    }                                                                                                               \
+    SmartPointer<AutoImporter> Class::getAutoImporter()                                                             \
+    {                                                                                                               \
+        return makeImporter(Name, [] { return Folders(); },                                                         \
+                            [] { return SmartPointer<HandHistory>(new Parser()); });                                \
+    }                                                                                                               \
+    wxWindow* Class::getConfiguration(wxWindow* parent)                                                             \
+    {                                                                                                               \
+        return SitePanels::create(SITE_ID, parent);                                                                 \
+    }                                                                                                               \
+    void Class::locateTableWindow(const HandHistoryDatabase::hand_info& hand,                                       \
+                                  Array<WindowManager::window_detail>& windows,                                     \
+                                  Array<WindowManager::window_detail>& matched,                                     \
+                                  Array<TableManager::table_detail>& tables)                                        \
+    {                                                                                                               \
+        locateAdvancedPokerToolsTableWindow(hand, windows, matched, tables);                                        \
+    }                                                                                                               \
+    Array<SmartPointer<vnSiteConfigContainer>> Class::getConfigContainers(SlotContainer& slots)                     \
+    {                                                                                                               \
+        return folderPage(slots, &Class::handHistoryDirectories, &Class::handHistoryDirectories);                   \
+    }                                                                                                               \
+    Array<wxString> Class::handHistoryDirectories()                                                                 \
+    {                                                                                                               \
+        return AdvancedPokerToolsOptions::handHistoryDirectories(Name);                                             \
+    }                                                                                                               \
+    void Class::handHistoryDirectories(const Array<wxString>& folders)                                              \
+    {                                                                                                               \
+        AdvancedPokerToolsOptions::handHistoryDirectories(folders, Name);                                           \
+    }                                                                                                               \
+    wxString Class::productPage()                                                                                   \
+    {                                                                                                               \
+        const wxString page = Page;                                                                                 \
+        return page.empty() ? wxString() : wxString(PRODUCT_HOST) + "/products/" + page;                            \
+    }
+
+namespace
+{
+Array<wxString> adda52Folders()
+{
+    return AdvancedPokerToolsOptions::handHistoryDirectories("Adda52");
+}
+Array<wxString> chicoFolders()
+{
+    return chicoHandHistoryDirectories();
+}
+Array<wxString> baaziFolders()
+{
+    return AdvancedPokerToolsOptions::handHistoryDirectories("PokerBaazi");
+}
+Array<wxString> spartanFolders()
+{
+    return AdvancedPokerToolsOptions::handHistoryDirectories("Spartan");
+}
+Array<wxString> vbetFolders()
+{
+    return AdvancedPokerToolsOptions::handHistoryDirectories("Vbet");
+}
+}
+
+VN_CONVERTED_SITE_BODY(Adda52Interface, "ADA", "Adda52", "Adda52", Adda52HandHistory, adda52Folders, "Adda52Converter")
+VN_CONVERTED_SITE_BODY(ChicoInterface, "CHI", "Chico", "Chico Poker", ChicoHandHistory, chicoFolders, "")
+VN_CONVERTED_SITE_BODY(PokerBaaziInterface, "PKB", "PokerBaazi", "PokerBaazi", PokerBaaziHandHistory, baaziFolders,
+                       "BaaziConverter")
+VN_CONVERTED_SITE_BODY(SpartanInterface, "SPA", "Spartan", "Spartan Poker", SpartanHandHistory, spartanFolders,
+                       "SpartanConverter")
+VN_CONVERTED_SITE_BODY(VbetInterface, "VBT", "Vbet", "Vbet", VbetHandHistory, vbetFolders, "VbetConverter")
