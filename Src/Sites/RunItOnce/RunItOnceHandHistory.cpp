@@ -72,6 +72,10 @@ bool RunItOnceHandHistory::isTourneyHeader(const wxString& line)
 
 bool RunItOnceHandHistory::isOwnGameLine(const wxString& line)
 {
+    // A parser fed before anybody asked it to recognise the text (a reader that knows the
+    // site already) learns the site from the first hand line.
+    if (siteVariant == 0)
+        supportsHistory(wxString(), line);
     return checkSiteCorrect(line.Lower());
 }
 
