@@ -81,6 +81,12 @@ SectionedHandHistory::SectionedHandHistory(int siteId, const wxString& siteName,
 
 SectionedHandHistory::~SectionedHandHistory() = default;
 
+void SectionedHandHistory::pushEmptyLine()
+{
+    // One empty line read next (the base queues an empty text as two).
+    m_lines += "\n";
+}
+
 // ---- Dispatch ----------------------------------------------------------------------------
 
 bool SectionedHandHistory::nextLine(wxString line)
@@ -219,7 +225,8 @@ void SectionedHandHistory::processGameInfo(const wxString& line)
 
 bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
 {
-    if (dialect.malformedCheck)
+    // A summary line that joins several lines names the site after "by": not a hand line.
+    if (dialect.malformedCheck && !(section == TnySumBuyin && has(line, "added to the prize pool")))
     {
         const int at = findFirst(line.Lower(), "run it once poker");
         if (at > 0)
@@ -237,7 +244,7 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
         }
         else
         {
-            pushLine("\n", false, false);
+            pushEmptyLine();
             pushLine(line, false, false);
         }
         return false;
@@ -254,7 +261,7 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
                 section = GameInfo;
             }
             else
-                pushLine("\n", false, false);
+                pushEmptyLine();
             pushLine(line, false, false);
             return false;
         }
@@ -272,7 +279,7 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
             }
             else
             {
-                pushLine("\n", false, false);
+                pushEmptyLine();
                 pushLine(line, false, false);
             }
             return false;
@@ -650,9 +657,9 @@ void SectionedHandHistory::processSeat(const wxString& line)
     const int colon = findFirst(line.Mid(blank + 1), ":") + blank + 1;
     const int seat = wxGetAsInt(line.Mid(blank + 1, colon - blank - 1), 10, 0);
     int p = findLast(line, " (");
-    const int moved = findFirst(line, "moved from another table");
-    if (moved >= 0)
-        p = wxFindReverse(line.Left(moved), " (", -1);
+    // A second parenthesis about the move: the chips are in the one before it.
+    if (has(line, "moved from another table") && p > 0)
+        p = wxFindReverse(line.Left(p), " (", -1);
     if (!has(line, "out of hand ") && seat >= 1 && seat <= 10 && p > colon)
     {
         const wxString name = line.Mid(colon + 2, p - colon - 2);
@@ -1142,7 +1149,7 @@ void SectionedHandHistory::readSummary(const wxString& line)
         const wxString lower = line.Lower();
         if ((endedHandNumber.empty() || !has(line, endedHandNumber)) && isNextHeader(lower))
         {
-            pushLine("\n", false, false);
+            pushEmptyLine();
             pushLine(line, false, false);
         }
     }
@@ -1237,7 +1244,7 @@ void SectionedHandHistory::summarySeatLine(const wxString& line)
     }
     ++summarySeatCount;
     if (summarySeatCount >= seatedCount)
-        pushLine("\n", false, false);
+        pushEmptyLine();
 }
 
 void SectionedHandHistory::addPlace(const wxString& name, const wxString& resultLine, int place, double winnings)
@@ -1523,7 +1530,7 @@ bool SectionedHandHistory::summarySuffix(const wxString& line)
             if (n > 0)
                 heroPlaceIndex = n - 1;
         }
-        pushLine("\n", false, false);
+        pushEmptyLine();
         return true;
     }
     if (line.StartsWith("You collected") && has(line, "bounties"))

@@ -177,6 +177,8 @@ protected:
     void fixBuyinCurrency(const wxString& prize);
     bool extractBuyinRakeCurr(const wxString& line, wxString& buyin, wxString& fee);
     void bountyFromPrizePool();
+    // Queues one empty line to be read before the rest of the input.
+    void pushEmptyLine();
     void addPlace(const wxString& name, const wxString& resultLine, int place, double winnings);
 
     const Dialect dialect;
