@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -142,18 +144,17 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    ASSERT_EQ(sites.getInterfaceCount(false), 5);
-    EXPECT_EQ(sites.getInterface(0)->getSiteID(), 3200);
-    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 200);
-    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 100);
-    EXPECT_EQ(sites.getInterface(3)->getSiteID(), 110);
-    EXPECT_EQ(sites.getInterface(4)->getSiteID(), 3000);
+    const int ids[] = {5400, 3400, 3200, 200, 6100, 100, 110, 3100, 5100, 7600, 3000};
+    ASSERT_EQ(sites.getInterfaceCount(false), static_cast<int>(std::size(ids)));
+    for (int i = 0; i < static_cast<int>(std::size(ids)); ++i)
+        EXPECT_EQ(sites.getInterface(i)->getSiteID(), ids[i]) << i;
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    ASSERT_GE(logged.size(), 66u);
+    ASSERT_GE(logged.size(), 60u);
     EXPECT_EQ(logged.front(), "PacificInterface not available");
-    EXPECT_EQ(logged[65], "XPokerInterface not available");
+    EXPECT_EQ(logged[59], "XPokerInterface not available");
     for (const char* site : {"GGPokerInterface", "PartyInterface", "PokerStarsInterface", "PokerStarsIndiaInterface",
-                             "StandardizedInterface"})
+                             "StandardizedInterface", "Adda52Interface", "ChicoInterface", "PokerBaaziInterface",
+                             "RunItOnceInterface", "SpartanInterface", "VbetInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));

@@ -141,19 +141,19 @@ TEST_F(RunItOnceSite, RegisteredWithTheirIdentitiesParsersAndFolderPages)
         SlotContainer slots;
         Array<SmartPointer<vnSiteConfigContainer>> pages = s->getConfigContainers(slots);
         ASSERT_EQ(pages.getCount(), 1);
-        ASSERT_EQ(pages[0]->m_items.getCount(), 1);
-        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get());
+        ASSERT_EQ(pages[0]->items.getCount(), 1);
+        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->items[0].get());
         ASSERT_NE(folders, nullptr);
-        EXPECT_EQ(utf8(folders->m_message), "");
-        folders->changed.emit(list({"/hands/a", "/hands/b"}));
+        EXPECT_EQ(utf8(folders->message), "");
+        folders->sigChanged.emit(list({"/hands/a", "/hands/b"}));
         EXPECT_EQ(utf8(Options::getString(wxString("Site.") + row.name, "HandHistoryDirectory", "")),
                   "/hands/a;/hands/b;");
         // Detection: none for RunItOnce, the stored list for the converted sites.
-        folders->detect();
+        ASSERT_NE(folders->autoDetect, nullptr);
         const std::vector<std::string> detected = row.id == RunItOnceInterface::SITE_ID
                                                       ? std::vector<std::string>{}
                                                       : std::vector<std::string>{"/hands/a", "/hands/b"};
-        EXPECT_EQ(strings(folders->m_folders), detected);
+        EXPECT_EQ(strings(folders->autoDetect()), detected);
     }
     // The bare base gives nothing.
     AdvancedPokerToolsInterface bare(9999, "X", "X");

@@ -1,10 +1,14 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
+#include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
+#include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/RunItOnce/RunItOnceInterface.h"
 
 namespace
 {
@@ -27,6 +31,12 @@ void SiteConfigPanels::install()
 {
     SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
     SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
+    SitePanels::setFactory(RunItOnceInterface::SITE_ID, &RunItOnceConfigPanel::create);
+    SitePanels::setFactory(ChicoInterface::SITE_ID, &ChicoConfigPanel::create);
+    SitePanels::setFactory(Adda52Interface::SITE_ID, &AdvancedPokerToolsConfigPanel::createAdda52);
+    SitePanels::setFactory(PokerBaaziInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createPokerBaazi);
+    SitePanels::setFactory(SpartanInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createSpartan);
+    SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

@@ -80,15 +80,13 @@ SmartPointer<AutoImporter> AdvancedPokerToolsInterface::makeImporter(const wxStr
 
 Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPage(SlotContainer& slots,
                                                                                    Array<wxString> (*detect)(),
-                                                                                   void (*store)(const Array<wxString>&))
+                                                                                   void (*store)(Array<wxString>))
 {
     vnSiteConfigDirectories* folders =
         new vnSiteConfigDirectories(this, AdvancedPokerToolsOptions::handHistoryDirectories(siteName), wxString(), detect);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, store)));
-    Array<SmartPointer<vnSiteConfigItem>> items;
-    items.add(SmartPointer<vnSiteConfigItem>(folders));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, store)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
     return pages;
 }
 
@@ -129,7 +127,7 @@ Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPa
     {                                                                                                               \
         return AdvancedPokerToolsOptions::handHistoryDirectories(Name);                                             \
     }                                                                                                               \
-    void Class::handHistoryDirectories(const Array<wxString>& folders)                                              \
+    void Class::handHistoryDirectories(Array<wxString> folders)                                                     \
     {                                                                                                               \
         AdvancedPokerToolsOptions::handHistoryDirectories(folders, Name);                                           \
     }                                                                                                               \

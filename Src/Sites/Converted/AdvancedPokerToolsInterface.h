@@ -34,7 +34,7 @@ protected:
                                             std::function<SmartPointer<HandHistory>()> parser);
     // One page with the site's folders item alone.
     Array<SmartPointer<vnSiteConfigContainer>> folderPage(SlotContainer& slots, Array<wxString> (*detect)(),
-                                                          void (*store)(const Array<wxString>&));
+                                                          void (*store)(Array<wxString>));
 
     const int siteId;
     const wxString siteAbbr;
@@ -61,7 +61,7 @@ protected:
                                Array<TableManager::table_detail>& tables) override;                                 \
         Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;              \
         static Array<wxString> handHistoryDirectories();                                                            \
-        static void handHistoryDirectories(const Array<wxString>& folders);                                         \
+        static void handHistoryDirectories(Array<wxString> folders);                                                \
         /* The converter's product page of the site; empty for Chico. */                                           \
         static wxString productPage();                                                                              \
     };

@@ -10,7 +10,7 @@
 
 namespace
 {
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     RunItOnceOptions::handHistoryDirectories(folders);
 }
@@ -124,10 +124,8 @@ Array<SmartPointer<vnSiteConfigContainer>> RunItOnceInterface::getConfigContaine
 {
     vnSiteConfigDirectories* folders =
         new vnSiteConfigDirectories(this, RunItOnceOptions::handHistoryDirectories(), wxString(), &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-    Array<SmartPointer<vnSiteConfigItem>> items;
-    items.add(SmartPointer<vnSiteConfigItem>(folders));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
     return pages;
 }
