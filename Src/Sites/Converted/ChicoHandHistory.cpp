@@ -16,6 +16,12 @@ bool has(const wxString& text, const wxString& what)
 {
     return text.find(what) != wxString::npos;
 }
+
+template <size_t N>
+bool has(const wxString& text, const char (&what)[N])
+{
+    return wxFind(text, what, 0) >= 0;
+}
 }
 
 ChicoHandHistory::ChicoHandHistory() : AdvancedPokerToolsHandHistory(SITE_ID, "Chico", "Chico Poker")

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <wx/filefn.h>
 
@@ -16,7 +17,15 @@
 
 namespace
 {
+// Literal markers are searched as they stand: making a wxString of each literal on every
+// line would cost more than the search.
 wxString between(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+template <size_t N, size_t M>
+wxString between(const wxString& text, const char (&start)[N], const char (&end)[M])
 {
     return wxGetBetween(text, start, end, 0, 0);
 }
@@ -26,16 +35,85 @@ bool has(const wxString& text, const wxString& what)
     return text.find(what) != wxString::npos;
 }
 
+template <size_t N>
+bool has(const wxString& text, const char (&what)[N])
+{
+    return wxFind(text, what, 0) >= 0;
+}
+
+template <size_t N>
+bool starts(const wxString& text, const char (&what)[N])
+{
+    const size_t length = std::char_traits<char>::length(what);
+    if (text.length() < length)
+        return false;
+    wxString::const_iterator it = text.begin();
+    for (size_t i = 0; i < length; ++i, ++it)
+        if (*it != static_cast<wxUniChar>(static_cast<unsigned char>(what[i])))
+            return false;
+    return true;
+}
+
 int findFirst(const wxString& text, const wxString& what)
 {
     const size_t at = text.find(what);
     return at == wxString::npos ? -1 : static_cast<int>(at);
 }
 
+template <size_t N>
+int findFirst(const wxString& text, const char (&what)[N])
+{
+    return wxFind(text, what, 0);
+}
+
 int findLast(const wxString& text, const wxString& what)
 {
     const size_t at = text.rfind(what);
     return at == wxString::npos ? -1 : static_cast<int>(at);
+}
+
+// The first position of an ASCII lower-case word in the text, letters compared without
+// regard to case; -1 when it is not there.
+int findAsciiIgnoreCase(const wxString& text, const char* lower)
+{
+    const size_t length = std::char_traits<char>::length(lower);
+    const size_t size = text.length();
+    if (length == 0 || size < length)
+        return -1;
+    const wxStringCharType* data = text.wx_str();
+    for (size_t at = 0; at + length <= size; ++at)
+    {
+        size_t i = 0;
+        for (; i < length; ++i)
+        {
+            wxChar c = data[at + i];
+            if (c >= 'A' && c <= 'Z')
+                c = c - 'A' + 'a';
+            if (c != static_cast<wxChar>(lower[i]))
+                break;
+        }
+        if (i == length)
+            return static_cast<int>(at);
+    }
+    return -1;
+}
+
+// "Seat 1: " to "Seat 10: ", made once.
+const wxString& seatPrefix(int seat)
+{
+    static const wxString prefixes[11] = {"",         "Seat 1: ", "Seat 2: ", "Seat 3: ", "Seat 4: ", "Seat 5: ",
+                                          "Seat 6: ", "Seat 7: ", "Seat 8: ", "Seat 9: ", "Seat 10: "};
+    return prefixes[seat];
+}
+
+bool isSeatLine(const wxString& line)
+{
+    if (!starts(line, "Seat "))
+        return false;
+    for (int seat = 1; seat <= 10; ++seat)
+        if (line.StartsWith(seatPrefix(seat)))
+            return true;
+    return false;
 }
 
 double money(const wxString& text)
@@ -65,6 +143,7 @@ wxString fromLastBlank(const wxString& line)
     return p < 0 ? line : line.Mid(p);
 }
 
+const wxString kHandCancelled = "Hand cancelled";
 const unsigned long long kAllFlags = ~0ULL;
 const unsigned long long kHandFlags = 0x210;
 }
@@ -95,7 +174,7 @@ bool SectionedHandHistory::nextLine(wxString line)
     {
         const uint64_t messagesBefore = messageCount();
         const int sectionBefore = section;
-        bool taken = dialect.skipJsonLines && line.StartsWith("# {");
+        bool taken = dialect.skipJsonLines && starts(line, "# {");
         if (!taken)
             taken = processRebuys(line);
         if (!taken)
@@ -228,14 +307,14 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
     // A summary line that joins several lines names the site after "by": not a hand line.
     if (dialect.malformedCheck && !(section == TnySumBuyin && has(line, "added to the prize pool")))
     {
-        const int at = findFirst(line.Lower(), "run it once poker");
+        const int at = findAsciiIgnoreCase(line, "run it once poker");
         if (at > 0)
         {
             onError("Malformed hand");
             return false;
         }
     }
-    if (line == "Hand cancelled")
+    if (line == kHandCancelled)
     {
         if (endIsError)
         {
@@ -251,9 +330,10 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
     }
     if (dialect.headerChecks)
     {
-        const wxString lower = line.Lower();
-        const wxString site = getSiteName().Lower();
-        if (lower.StartsWith(site + " tournament #"))
+        const wxString& site = getSiteName();
+        const bool named = line.length() >= site.length() && line.Left(site.length()).IsSameAs(site, false);
+        const wxString rest = named ? line.Mid(site.length(), 13).Lower() : wxString();
+        if (named && rest.StartsWith(" tournament #"))
         {
             if (endIsError)
             {
@@ -265,7 +345,7 @@ bool SectionedHandHistory::verifyLine(const wxString& line, bool endIsError)
             pushLine(line, false, false);
             return false;
         }
-        if (lower.StartsWith(site + " hand"))
+        if (named && rest.StartsWith(" hand"))
         {
             if (endIsError)
             {
@@ -297,10 +377,10 @@ void SectionedHandHistory::detectSection(const wxString& line)
 {
     if (has(line, "said, \""))
         return;
-    if (line.StartsWith("*** "))
+    if (starts(line, "*** "))
     {
-        const bool laterBoard = dialect.boardIndexWords ? getBoardIndex(line) > 0 : line.StartsWith("*** SECOND ");
-        if (line.StartsWith("*** HOLE "))
+        const bool laterBoard = dialect.boardIndexWords ? getBoardIndex(line) > 0 : starts(line, "*** SECOND ");
+        if (starts(line, "*** HOLE "))
             section = Preflop;
         else if (has(line, " FLOP ***"))
         {
@@ -326,7 +406,7 @@ void SectionedHandHistory::detectSection(const wxString& line)
             ranTwice = true;
             showdownBoard = getBoardIndex(line);
         }
-        else if (section != Summary && line.StartsWith("*** SUMMARY"))
+        else if (section != Summary && starts(line, "*** SUMMARY"))
         {
             section = Summary;
             onActionEnd();
@@ -342,11 +422,11 @@ void SectionedHandHistory::detectSection(const wxString& line)
 
 int SectionedHandHistory::getBoardIndex(const wxString& line)
 {
-    if (line.StartsWith("*** SECOND "))
+    if (starts(line, "*** SECOND "))
         return 1;
-    if (line.StartsWith("*** THIRD "))
+    if (starts(line, "*** THIRD "))
         return 2;
-    if (line.StartsWith("*** FOURTH "))
+    if (starts(line, "*** FOURTH "))
         return 3;
     return 0;
 }
@@ -486,7 +566,7 @@ void SectionedHandHistory::readGameLine(const wxString& line)
 
     if (!tournament)
     {
-        if (!limitText.StartsWith("$") && !limitText.StartsWith(euroSign))
+        if (!starts(limitText, "$") && !limitText.StartsWith(euroSign))
         {
             limitText = "P" + limitText;
             limitText = wxReplace(limitText, "/", "/P");
@@ -584,7 +664,7 @@ void SectionedHandHistory::processTableInfo(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (!line.StartsWith("Table"))
+    if (!starts(line, "Table"))
         return;
     gameLine += "\n" + line;
     const int q = findFirst(line, "'");
@@ -641,13 +721,12 @@ void SectionedHandHistory::processPlayers(const wxString& line)
         processPost(line);
         return;
     }
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-        {
-            processSeat(line);
-            return;
-        }
-    if (line.StartsWith("*** "))
+    if (isSeatLine(line))
+    {
+        processSeat(line);
+        return;
+    }
+    if (starts(line, "*** "))
         endOfSeats();
 }
 
@@ -827,21 +906,23 @@ void SectionedHandHistory::parseAction(wxString line, wxString& name, e_action& 
     const wxString rest = c < 0 ? wxString() : line.Mid(c + 2);
     const int blank = findFirst(rest, " ");
     const wxString verb = blank < 0 ? rest : rest.Left(blank);
+    static const wxString folds = "folds", checks = "checks", calls = "calls", bets = "bets", raises = "raises",
+                          shows = "shows";
     e_action found = e_none;
-    if (verb == "folds")
+    if (verb == folds)
     {
         found = e_fold;
         showCards(line, who, true);
     }
-    else if (verb == "checks")
+    else if (verb == checks)
         found = e_check;
-    else if (verb == "calls")
+    else if (verb == calls)
         found = e_call;
-    else if (verb == "bets")
+    else if (verb == bets)
         found = e_bet;
-    else if (verb == "raises")
+    else if (verb == raises)
         found = e_raise;
-    else if (verb == "shows")
+    else if (verb == shows)
     {
         if (showCards(line, who, false))
             return;
@@ -896,7 +977,7 @@ bool SectionedHandHistory::showCards(const wxString& line, const wxString& playe
 
 bool SectionedHandHistory::processUncalled(const wxString& line)
 {
-    if (!line.StartsWith("Uncalled bet "))
+    if (!starts(line, "Uncalled bet "))
         return false;
     const double amount = money(between(line, "(", ")"));
     const wxString player = between(line, " returned to ", "");
@@ -932,13 +1013,13 @@ void SectionedHandHistory::processPreflop(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith("Uncalled bet "))
+    if (starts(line, "Uncalled bet "))
     {
         if (dialect.uncalledEvents)
             processUncalled(line);
         return;
     }
-    if (line.StartsWith("Dealt to "))
+    if (starts(line, "Dealt to "))
     {
         const int last = findLast(line, " [");
         const wxString player = last > 9 ? line.Mid(9, last - 9) : line.Mid(9);
@@ -946,7 +1027,7 @@ void SectionedHandHistory::processPreflop(const wxString& line)
         onDownCards(player, extractCards(line), hero);
         return;
     }
-    if (dialect.startingPotLine && line.StartsWith("STP added: "))
+    if (dialect.startingPotLine && starts(line, "STP added: "))
     {
         onStartingPot(money(line.Mid(11)));
         return;
@@ -963,7 +1044,7 @@ bool SectionedHandHistory::streetBanner(const wxString& line, int street)
     if (!has(line, marker))
         return false;
     const Array<wxString> cards = extractCards(line);
-    const int board = dialect.boardIndexWords ? getBoardIndex(line) : (line.StartsWith("*** SECOND ") ? 1 : 0);
+    const int board = dialect.boardIndexWords ? getBoardIndex(line) : (starts(line, "*** SECOND ") ? 1 : 0);
     const int wanted = street == Flop ? 3 : 1;
     if (cards.getCount() != wanted)
     {
@@ -987,7 +1068,7 @@ void SectionedHandHistory::processFlop(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith("Uncalled bet "))
+    if (starts(line, "Uncalled bet "))
     {
         if (dialect.uncalledEvents)
             processUncalled(line);
@@ -1005,7 +1086,7 @@ void SectionedHandHistory::processTurn(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith("Uncalled bet "))
+    if (starts(line, "Uncalled bet "))
     {
         if (dialect.uncalledEvents)
             processUncalled(line);
@@ -1023,7 +1104,7 @@ void SectionedHandHistory::processRiver(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith("Uncalled bet "))
+    if (starts(line, "Uncalled bet "))
     {
         if (dialect.uncalledEvents)
             processUncalled(line);
@@ -1125,10 +1206,7 @@ void SectionedHandHistory::readSummary(const wxString& line)
         ranTwice = true;
         showdownBoard = getBoardIndex(line);
     }
-    bool seatLine = false;
-    for (int seat = 1; seat <= 10 && !seatLine; ++seat)
-        seatLine = line.StartsWith(wxString::Format("Seat %d: ", seat));
-    if (seatLine && !has(line, ": shows ["))
+    if (isSeatLine(line) && !has(line, ": shows ["))
         summarySeatLine(line);
     else if (line.StartsWith(dialect.totalPrefix))
     {
@@ -1391,8 +1469,8 @@ void SectionedHandHistory::processTnySumBuyin(wxString line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith(" ") || line.StartsWith("1:") || line.StartsWith(wxString(wxUniChar(0xA0))) ||
-        line.StartsWith("There are no personal statistics"))
+    if (starts(line, " ") || starts(line, "1:") || line.StartsWith(wxString(wxUniChar(0xA0))) ||
+        starts(line, "There are no personal statistics"))
     {
         if (!tnyStartText.empty())
         {
@@ -1430,14 +1508,14 @@ void SectionedHandHistory::processTnySumBuyin(wxString line)
         }
         return wxReplace(between(line, word + " ", ""), " -", "");
     };
-    if (line.StartsWith("Tournament started"))
+    if (starts(line, "Tournament started"))
     {
         tnyStartText = timeText("started");
         onTnySumPrizePool(prizePool);
     }
-    else if (line.StartsWith("Tournament finished") || line.StartsWith("Tournament is still in progress"))
+    else if (starts(line, "Tournament finished") || starts(line, "Tournament is still in progress"))
     {
-        const bool finished = line.StartsWith("Tournament finished");
+        const bool finished = starts(line, "Tournament finished");
         const wxString finishText = finished ? timeText("finished") : wxString();
         if (!tnyStartText.empty())
         {
@@ -1469,7 +1547,7 @@ void SectionedHandHistory::processTnySumBuyin(wxString line)
         tnyPlaces.allocate(0, std::max(10, tnyPlayerCount));
         setTableTypeInfo();
     }
-    else if (line.StartsWith("Total Prize Pool:"))
+    else if (starts(line, "Total Prize Pool:"))
     {
         wxString pool = between(line, "Pool: ", " ");
         if (pool.empty())
@@ -1494,12 +1572,12 @@ void SectionedHandHistory::processTnySumBuyin(wxString line)
         else
             targetBuyin = targetFee = 0.0;
     }
-    else if (line.StartsWith("Freeroll"))
+    else if (starts(line, "Freeroll"))
     {
         buyinText = feeText = "$0";
         onTnySumBuyin("$0", "$0", false);
     }
-    else if (line.StartsWith("Buy-In"))
+    else if (starts(line, "Buy-In"))
     {
         setBuyinFee(between(line, "Buy-In:", ""), "/");
         if (has(feeText, "/"))
@@ -1521,7 +1599,7 @@ void SectionedHandHistory::processTnySumBuyin(wxString line)
 
 bool SectionedHandHistory::summarySuffix(const wxString& line)
 {
-    if (line.StartsWith("You finished"))
+    if (starts(line, "You finished"))
     {
         const wxString t = between(line, " in ", " place");
         if (t.length() >= 3)
@@ -1533,7 +1611,7 @@ bool SectionedHandHistory::summarySuffix(const wxString& line)
         pushEmptyLine();
         return true;
     }
-    if (line.StartsWith("You collected") && has(line, "bounties"))
+    if (starts(line, "You collected") && has(line, "bounties"))
     {
         if (!has(tnyFlags, "B"))
             tnyFlags += "B";
@@ -1646,9 +1724,9 @@ void SectionedHandHistory::processTnySumPlace(wxString line)
     int place = wxGetAsInt(placeText, 10, 0);
     prize = stripped(prize);
     double winnings = money(prize);
-    if (!prize.StartsWith("$") && !prize.StartsWith(euroSign))
+    if (!starts(prize, "$") && !prize.StartsWith(euroSign))
     {
-        if (buyinText.StartsWith("$") || buyinText.StartsWith(euroSign))
+        if (starts(buyinText, "$") || buyinText.StartsWith(euroSign))
             prize = buyinText.Left(1) + prize;
         else
             prize.clear();
