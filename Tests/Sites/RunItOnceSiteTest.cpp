@@ -23,6 +23,8 @@
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Converted/ChicoHandHistory.h"
 #include "Sites/ProgramSites.h"
+#include "Sites/Converted/ConvertedAutoImporters.h"
+#include "Sites/RunItOnce/RunItOnceAutoImporter.h"
 #include "Sites/RunItOnce/RunItOnceHandHistory.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/RunItOnce/RunItOnceOptions.h"
@@ -130,6 +132,10 @@ TEST_F(RunItOnceSite, RegisteredWithTheirIdentitiesParsersAndFolderPages)
         SmartPointer<AutoImporter> importer = s->getAutoImporter();
         auto* words = dynamic_cast<SiteWordImporter*>(importer.get());
         ASSERT_NE(words, nullptr);
+        if (row.id == RunItOnceInterface::SITE_ID)
+            EXPECT_NE(dynamic_cast<RunItOnceAutoImporter*>(importer.get()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<ConvertedAutoImporter*>(importer.get()), nullptr);
         EXPECT_EQ(utf8(words->texts().siteWord), row.word);
         const std::vector<std::string> patterns =
             row.threePatterns ? std::vector<std::string>{"*.txt", "*.ots", "*.ohh"} : std::vector<std::string>{"*.txt"};

@@ -8,7 +8,7 @@
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Converted/AdvancedPokerToolsHandHistory.h"
 #include "Sites/Converted/ChicoHandHistory.h"
-#include "Sites/RunItOnce/SiteWordImporter.h"
+#include "Sites/Converted/ConvertedAutoImporters.h"
 
 const char* const AdvancedPokerToolsInterface::PRODUCT_HOST = "https://www.advancedpokertools.com";
 
@@ -66,18 +66,6 @@ wxWindow* AdvancedPokerToolsInterface::getConfiguration(wxWindow*)
     return nullptr;
 }
 
-SmartPointer<AutoImporter> AdvancedPokerToolsInterface::makeImporter(const wxString& siteWord,
-                                                                     std::function<Array<wxString>()> folders,
-                                                                     std::function<SmartPointer<HandHistory>()> parser)
-{
-    SiteWordImporter::Texts texts;
-    texts.siteWord = siteWord;
-    for (const char* pattern : {"*.txt", "*.ots", "*.ohh"})
-        texts.patterns.add(pattern);
-    texts.loadErrorMessage = true;
-    return SmartPointer<AutoImporter>(new SiteWordImporter(this, texts, std::move(folders), std::move(parser)));
-}
-
 Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPage(SlotContainer& slots,
                                                                                    Array<wxString> (*detect)(),
                                                                                    void (*store)(Array<wxString>))
@@ -90,7 +78,7 @@ Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPa
     return pages;
 }
 
-#define VN_CONVERTED_SITE_BODY(Class, Abbr, Name, Display, Parser, Folders, Page)                                   \
+#define VN_CONVERTED_SITE_BODY(Class, Abbr, Name, Display, Parser, Importer, Page)                                   \
     Class::Class() : AdvancedPokerToolsInterface(SITE_ID, Abbr, Name)                                               \
     {                                                                                                               \
     }                                                                                                               \
@@ -105,8 +93,7 @@ Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPa
     }                                                                                                               \
     SmartPointer<AutoImporter> Class::getAutoImporter()                                                             \
     {                                                                                                               \
-        return makeImporter(Name, [] { return Folders(); },                                                         \
-                            [] { return SmartPointer<HandHistory>(new Parser()); });                                \
+        return SmartPointer<AutoImporter>(new Importer(this));                                                      \
     }                                                                                                               \
     wxWindow* Class::getConfiguration(wxWindow* parent)                                                             \
     {                                                                                                               \
@@ -137,34 +124,10 @@ Array<SmartPointer<vnSiteConfigContainer>> AdvancedPokerToolsInterface::folderPa
         return page.empty() ? wxString() : wxString(PRODUCT_HOST) + "/products/" + page;                            \
     }
 
-namespace
-{
-Array<wxString> adda52Folders()
-{
-    return AdvancedPokerToolsOptions::handHistoryDirectories("Adda52");
-}
-Array<wxString> chicoFolders()
-{
-    return chicoHandHistoryDirectories();
-}
-Array<wxString> baaziFolders()
-{
-    return AdvancedPokerToolsOptions::handHistoryDirectories("PokerBaazi");
-}
-Array<wxString> spartanFolders()
-{
-    return AdvancedPokerToolsOptions::handHistoryDirectories("Spartan");
-}
-Array<wxString> vbetFolders()
-{
-    return AdvancedPokerToolsOptions::handHistoryDirectories("Vbet");
-}
-}
-
-VN_CONVERTED_SITE_BODY(Adda52Interface, "ADA", "Adda52", "Adda52", Adda52HandHistory, adda52Folders, "Adda52Converter")
-VN_CONVERTED_SITE_BODY(ChicoInterface, "CHI", "Chico", "Chico Poker", ChicoHandHistory, chicoFolders, "")
-VN_CONVERTED_SITE_BODY(PokerBaaziInterface, "PKB", "PokerBaazi", "PokerBaazi", PokerBaaziHandHistory, baaziFolders,
+VN_CONVERTED_SITE_BODY(Adda52Interface, "ADA", "Adda52", "Adda52", Adda52HandHistory, Adda52AutoImporter, "Adda52Converter")
+VN_CONVERTED_SITE_BODY(ChicoInterface, "CHI", "Chico", "Chico Poker", ChicoHandHistory, ChicoAutoImporter, "")
+VN_CONVERTED_SITE_BODY(PokerBaaziInterface, "PKB", "PokerBaazi", "PokerBaazi", PokerBaaziHandHistory, PokerBaaziAutoImporter,
                        "BaaziConverter")
-VN_CONVERTED_SITE_BODY(SpartanInterface, "SPA", "Spartan", "Spartan Poker", SpartanHandHistory, spartanFolders,
+VN_CONVERTED_SITE_BODY(SpartanInterface, "SPA", "Spartan", "Spartan Poker", SpartanHandHistory, SpartanAutoImporter,
                        "SpartanConverter")
-VN_CONVERTED_SITE_BODY(VbetInterface, "VBT", "Vbet", "Vbet", VbetHandHistory, vbetFolders, "VbetConverter")
+VN_CONVERTED_SITE_BODY(VbetInterface, "VBT", "Vbet", "Vbet", VbetHandHistory, VbetAutoImporter, "VbetConverter")

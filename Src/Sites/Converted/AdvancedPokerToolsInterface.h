@@ -29,9 +29,6 @@ public:
     static const char* const PRODUCT_HOST;
 
 protected:
-    // The importer of a converted site: "*.txt", "*.ots" and "*.ohh" in the folders given.
-    SmartPointer<AutoImporter> makeImporter(const wxString& siteWord, std::function<Array<wxString>()> folders,
-                                            std::function<SmartPointer<HandHistory>()> parser);
     // One page with the site's folders item alone.
     Array<SmartPointer<vnSiteConfigContainer>> folderPage(SlotContainer& slots, Array<wxString> (*detect)(),
                                                           void (*store)(Array<wxString>));

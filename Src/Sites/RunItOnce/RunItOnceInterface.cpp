@@ -6,7 +6,7 @@
 #include "Sites/Common/SitePanels.h"
 #include "Sites/RunItOnce/RunItOnceHandHistory.h"
 #include "Sites/RunItOnce/RunItOnceOptions.h"
-#include "Sites/RunItOnce/SiteWordImporter.h"
+#include "Sites/RunItOnce/RunItOnceAutoImporter.h"
 
 namespace
 {
@@ -58,12 +58,7 @@ bool RunItOnceInterface::autoStartSuggestion()
 
 SmartPointer<AutoImporter> RunItOnceInterface::getAutoImporter()
 {
-    SiteWordImporter::Texts texts;
-    texts.siteWord = "RunItOnce";
-    texts.patterns.add("*.txt");
-    return SmartPointer<AutoImporter>(new SiteWordImporter(
-        this, texts, [] { return RunItOnceOptions::handHistoryDirectories(); },
-        [] { return SmartPointer<HandHistory>(new RunItOnceHandHistory()); }));
+    return SmartPointer<AutoImporter>(new RunItOnceAutoImporter(this));
 }
 
 wxWindow* RunItOnceInterface::getConfiguration(wxWindow* parent)
