@@ -6,11 +6,13 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
+#include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 
@@ -36,7 +38,7 @@ const std::vector<SiteRow>& siteTable()
         {"PacificInterface", nullptr},
         {"NineStacksInterface", nullptr},
         {"OldAPInterface", nullptr},
-        {"Adda52Interface", nullptr},
+        {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
         {"BarriereInterface", nullptr},
         {"BetclicInterface", nullptr},
@@ -45,7 +47,7 @@ const std::vector<SiteRow>& siteTable()
         {"BingoInterface", nullptr},
         {"BodogInterface", nullptr},
         {"CereusInterface", nullptr},
-        {"ChicoInterface", nullptr},
+        {"ChicoInterface", &make<ChicoInterface>},
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
@@ -72,7 +74,7 @@ const std::vector<SiteRow>& siteTable()
         {"PKRInterface", nullptr},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},
-        {"PokerBaaziInterface", nullptr},
+        {"PokerBaaziInterface", &make<PokerBaaziInterface>},
         {"PokerBrosInterface", nullptr},
         {"PokerCommunityInterface", nullptr},
         {"PokerHighPokerInterface", nullptr},
@@ -89,15 +91,15 @@ const std::vector<SiteRow>& siteTable()
         {"RAPokerInterface", nullptr},
         {"RealPokerInterface", nullptr},
         {"RedDragonInterface", nullptr},
-        {"RunItOnceInterface", nullptr},
-        {"SpartanInterface", nullptr},
+        {"RunItOnceInterface", &make<RunItOnceInterface>},
+        {"SpartanInterface", &make<SpartanInterface>},
         {"SupremaPokerInterface", nullptr},
         {"SvenskaSpelInterface", nullptr},
         {"SwCPokerInterface", nullptr},
         {"TribecaInterface", nullptr},
         {"OldUBInterface", nullptr},
         {"UPokerInterface", nullptr},
-        {"VbetInterface", nullptr},
+        {"VbetInterface", &make<VbetInterface>},
         {"WePokerInterface", nullptr},
         {"WePokerPlusInterface", nullptr},
         {"WinamaxInterface", &make<WinamaxInterface>},

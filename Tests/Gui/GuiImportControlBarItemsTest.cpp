@@ -3,6 +3,7 @@
 // fake PokerStars client's launcher run for real, the configuration dialog opened for
 // real), and the import status item with its shared numbers, its refresh rule on a clock
 // of the test's own, its times and the maintenance pulse.
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "Gui/Import/wdImportConfig.h"
 #include "Import/ImportStatus.h"
 #include "Sites/PokerStars/PokerStarsInstall.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/ProgramSites.h"
 
 using ImportPageDriver::click;
@@ -42,6 +45,17 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str().data());
 }
 
+// The registered sites with automatic import that are not hidden, in registry order: the
+// rows of the site list.
+std::vector<int> automaticSites()
+{
+    std::vector<int> ids;
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
+        if (sites.getInterface(i)->supportsAutoImport() && !ImportOptions::hidden(sites.getInterface(i)->getSiteID()))
+            ids.push_back(sites.getInterface(i)->getSiteID());
+    return ids;
+}
 } // namespace
 
 class GuiImportSitesItem : public ControlFrameFixture
@@ -100,8 +114,9 @@ TEST_F(GuiImportSitesItem, LaunchIsOfferedOnlyWithALaunchEntryAndRunsTheClientsL
     auto* item = new cbiImportSites(m_panel, wxID_ANY);
     item->SetSize(260, 300);
     EXPECT_EQ(item->getName(), "Poker Sites & Networks");
-    EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 2100) << "the first automatic-import site (Merge Network)";
-    EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "the Merge network offers nothing to launch";
+    ASSERT_FALSE(automaticSites().empty());
+    EXPECT_EQ(item->getSiteList()->getActiveSiteId(), automaticSites().front()) << "the first automatic-import site";
+    EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no client of that site on this computer";
     item->getSiteList()->selectSite("PokerStars");
     item->lstSelected(100);
     EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 100);
@@ -176,8 +191,10 @@ TEST_F(GuiImportSitesItem, AHiddenSiteLeavesTheListAtOnce)
     for (int row = 0; row < grid->getRowCount(); ++row)
         if (grid->isShownRowID(grid->getRowID(row)))
             shown.push_back(wxAtoi(grid->getDataIndex(row, 0)));
-    EXPECT_EQ(shown, (std::vector<int>{2100, 200, 110})) << "neither the hidden site nor one without automatic import";
-    EXPECT_EQ(list->getActiveSiteId(), 2100) << "the first row is active after the rebuild";
+    EXPECT_EQ(shown, automaticSites()) << "neither the hidden site nor one without automatic import";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 100), 0);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 200), 0);
+    EXPECT_EQ(list->getActiveSiteId(), shown.front()) << "the first row is active after the rebuild";
     ImportOptions::hidden(100, false);
 }
 

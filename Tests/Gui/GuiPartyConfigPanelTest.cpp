@@ -257,6 +257,7 @@ TEST_F(GuiPartyConfigPanel, ThePageOfTheImportConfigurationDialog)
     PartyOptions::handHistoryDirectories(array({"/watched"}));
     wxString dir = ImportOptions::moveProcessedFilesDirectory();
     wdImportConfig dialog(m_frame);
+    // The list selects by abbreviation or site name.
     dialog.selectSite("PartyGaming");
     bool checked = false;
     wxTheApp->CallAfter([&] {

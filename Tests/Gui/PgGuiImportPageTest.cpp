@@ -50,6 +50,8 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winamax/WinamaxOptions.h"
+#include "Sites/RunItOnce/RunItOnceInterface.h"
+#include "Sites/RunItOnce/RunItOnceOptions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
 #include "Support/SiteCorpusImport.h"
@@ -440,6 +442,43 @@ TEST_F(PgGuiImportPage, WhilePlayingWithWinamaxChosenTakesAHandFromItsFolder)
     EXPECT_FALSE(logged("WinamaxTableApi").empty()) << "the table API client ran with the import";
     Options::setString(WinamaxOptions::GROUP, "ClientFolder", wxString());
     Options::setString(WinamaxOptions::GROUP, "HandHistoryDirectories", wxString());
+}
+
+// "Get Hands While Playing" with RunItOnce chosen: a hand the client writes into its
+// watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithRunItOnceChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    RunItOnceOptions::handHistoryDirectories(folders);
+    for (int other : {100, 110, 3000, PartyInterface::SITE_ID})
+        ImportOptions::autoStart(other, false);
+    ImportOptions::autoStart(RunItOnceInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(RunItOnceInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: RunItOnce"), lines.end());
+
+    GuiFixture::pumpEvents(300);
+    const wxString now = wxDateTime::Now().ToUTC().Format("%Y/%m/%d %H:%M:%S");
+    const std::string hand = "Run It Once Poker Hand #940001: Hold'em No Limit ($0.05/$0.10) - " + now.utf8_string() +
+                             " UTC\nTable 'Alpha' 6-max Seat #1 is the button\nSeat 1: Ann ($10.00 in chips)\n"
+                             "Seat 2: Bob ($10.00 in chips)\nSeat 3: Cy ($10.00 in chips)\n"
+                             "Bob: posts small blind $0.05\nCy: posts big blind $0.10\n*** HOLE CARDS ***\n"
+                             "Ann: raises $0.20 to $0.30\nBob: folds\nCy: folds\n*** SUMMARY ***\n"
+                             "Total pot $0.25 | Rake $0\nSeat 1: Ann (button) collected $0.25\n"
+                             "Seat 2: Bob (small blind) folded before Flop\nSeat 3: Cy (big blind) folded before Flop\n\n";
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("RIO_Alpha_940001.txt"), hand));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under RunItOnce";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
 }
 
 TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)

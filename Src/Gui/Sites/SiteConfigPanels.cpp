@@ -1,15 +1,19 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
+#include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
+#include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Winamax/WinamaxInterface.h"
+#include "Sites/RunItOnce/RunItOnceInterface.h"
 
 namespace
 {
@@ -36,6 +40,12 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(WinamaxInterface::SITE_ID, &WinamaxConfigPanel::create);
     // The cover windows the Winamax table API keeps over the client's tables.
     WinamaxTableApiCoverX11::install();
+    SitePanels::setFactory(RunItOnceInterface::SITE_ID, &RunItOnceConfigPanel::create);
+    SitePanels::setFactory(ChicoInterface::SITE_ID, &ChicoConfigPanel::create);
+    SitePanels::setFactory(Adda52Interface::SITE_ID, &AdvancedPokerToolsConfigPanel::createAdda52);
+    SitePanels::setFactory(PokerBaaziInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createPokerBaazi);
+    SitePanels::setFactory(SpartanInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createSpartan);
+    SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

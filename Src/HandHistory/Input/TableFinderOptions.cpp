@@ -3,6 +3,14 @@
 #include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Input/SiteOptions.h"
 
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include "Core/Json.h"
+#include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
+
 namespace
 {
 Array<wxPoint> sitePoints(int site, int seats, const wxString& skin)
@@ -42,12 +50,147 @@ int EvenBetOptions::preferredSeat(int, int)
     return 0;
 }
 
-Array<wxPoint> AdvancedPokerToolsOptions::centerPoints(int seats, const wxString&)
+namespace
 {
-    return sitePoints(0, seats, wxString());
+wxString sectionOf(const wxString& name)
+{
+    return "Site." + name;
+}
+
+Array<wxString> splitFolders(const wxString& text)
+{
+    Array<wxString> folders;
+    if (text == "-" || text == "-;")
+        return folders;
+    for (const wxString& piece : wxTokenize(text, ";", false))
+        folders.add(piece);
+    return folders;
+}
+
+wxString builtInConvertedPoints(int seats)
+{
+    switch (seats)
+    {
+    case 2:
+        return "862,817|859,145";
+    case 4:
+        return "563,856|387,646|376,309|888,97";
+    case 6:
+        return "563,856|387,646|376,309|888,97|1075,331|1069,646";
+    case 8:
+        return "851,866|384,708|381,520|361,332|848,92|994,329|1040,523|1020,733";
+    default:
+        return "879,818|394,707|391,516|393,333|428,108|1042,107|1085,325|1081,704|1074,519";
+    }
+}
+}
+
+Array<wxString> AdvancedPokerToolsOptions::handHistoryDirectories(const wxString& name)
+{
+    wxString text = Options::getString(sectionOf(name), "HandHistoryDirectory", wxString());
+    if (text.empty())
+        text = Options::getString(sectionOf(name), "HandHistoryDirectories", wxString());
+    return splitFolders(text);
+}
+
+void AdvancedPokerToolsOptions::handHistoryDirectories(const Array<wxString>& folders, const wxString& name)
+{
+    wxString text;
+    for (const wxString& folder : folders)
+        text += folder + ";";
+    Options::setString(sectionOf(name), "HandHistoryDirectory", text.empty() ? wxString("-") : text);
+}
+
+void AdvancedPokerToolsOptions::handHistoryDirectoriesReset(const wxString& name)
+{
+    Options::setString(sectionOf(name), "HandHistoryDirectory", wxString());
+}
+
+Array<wxPoint> AdvancedPokerToolsOptions::centerPoints(int seats, const wxString& name)
+{
+    wxStringArray pieces =
+        wxTokenize(Options::getString(sectionOf(name), wxString::Format("CenterPoints.%d", seats), wxString()), "|", false);
+    if (pieces.isEmpty() || static_cast<int>(pieces.getCount()) != seats)
+        pieces = wxTokenize(builtInConvertedPoints(seats), "|", false);
+    Array<wxPoint> points;
+    for (const wxString& piece : pieces)
+    {
+        const wxStringArray parts = wxTokenize(piece, ",", false);
+        points.add(parts.getCount() == 2 ? wxPoint(wxGetAsInt(parts[0], 10, 0), wxGetAsInt(parts[1], 10, 0)) : wxPoint(0, 0));
+    }
+    return points;
 }
 
 int AdvancedPokerToolsOptions::preferredSeat(int)
 {
     return 0;
+}
+
+wxString AdvancedPokerToolsOptions::converterConfigFolder()
+{
+    const wxString client = Options::getString("Site.Chico", "ClientFolder", wxString());
+    const wxString home = client.empty() ? wxGetHomeDir() : client + "/Home";
+    return home + "/AdvancedPokerTools/AdvancedChicoConverter/cfg";
+}
+
+Array<wxString> AdvancedPokerToolsOptions::converterOutputDirectories()
+{
+    Array<wxString> result;
+    const wxString folder = converterConfigFolder();
+    if (!wxDirExists(folder))
+        return result;
+    for (const char* name : {"BetonConverter", "SportsBetConverter", "TigerConverter"})
+    {
+        const wxString path = folder + "/" + name + ".json";
+        if (!wxFileExists(path))
+            continue;
+        const wxString outDir = readConverterOutDir(path);
+        if (outDir.empty())
+            continue;
+        bool known = false;
+        for (const wxString& each : result)
+            known = known || each == outDir;
+        if (!known)
+            result.add(outDir);
+    }
+    return result;
+}
+
+wxString AdvancedPokerToolsOptions::readConverterOutDir(const wxString& path)
+{
+    try
+    {
+        if (!wxFileExists(path))
+            return wxString();
+        wxFile file(path, wxFile::read);
+        if (!file.IsOpened())
+            return wxString();
+        wxString text;
+        if (!file.ReadAll(&text, wxConvAuto()))
+            return wxString();
+        wxJSONReader reader(wxJSONREADER_TOLERANT, 30);
+        wxJSONValue root;
+        if (reader.Parse(text, &root) > 0 || reader.GetErrorCount() > 0)
+            return wxString();
+        if (!root.IsObject() || !root.HasMember("outDir"))
+            return wxString();
+        return root["outDir"].AsString();
+    }
+    catch (...)
+    {
+        return wxString();
+    }
+}
+
+Array<wxString> chicoHandHistoryDirectories()
+{
+    Array<wxString> folders = AdvancedPokerToolsOptions::handHistoryDirectories("Chico");
+    for (const wxString& folder : AdvancedPokerToolsOptions::converterOutputDirectories())
+        folders.add(folder);
+    return folders;
+}
+
+void chicoHandHistoryDirectories(const Array<wxString>& folders)
+{
+    AdvancedPokerToolsOptions::handHistoryDirectories(folders, "Chico");
 }
