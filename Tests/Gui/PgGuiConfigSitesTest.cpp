@@ -240,6 +240,20 @@ TEST_F(PgGuiConfigSites, AManualImportThatRefusesToStartIsReportedInTheRowAndMov
     EXPECT_EQ(filesIn(m_watched.path()).size(), 2u) << "nothing moved";
 }
 
+TEST_F(PgGuiConfigSites, SitesWithoutFilesEndWithAWarningNotAnImport)
+{
+    for (const wxString& name : filesIn(m_watched.path()))
+        ASSERT_TRUE(wxRemoveFile(m_watched.file(name)));
+    vnSetupItemConfigSites item;
+    SignalRecord record(item);
+    configure(item, true, true);
+    ASSERT_TRUE(runToEnd(item));
+    EXPECT_TRUE(has(record, "warning:There are no files to import.")) << testing::PrintToString(record.events);
+    EXPECT_FALSE(has(record, "message:Import complete.  Cleaning up...:log")) << "no import ran";
+    EXPECT_TRUE(has(record, "message:Site configuration complete.:log")) << testing::PrintToString(record.events);
+    EXPECT_EQ(stored(), 0);
+}
+
 TEST_F(PgGuiConfigSites, CancellingWhileTheImportRunsAsksAndOnlyYesStopsIt)
 {
     vnSetupItemConfigSites item;

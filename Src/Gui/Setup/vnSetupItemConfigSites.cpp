@@ -230,7 +230,7 @@ void vnConfigSitesThread::entry()
     int fileCount = 0;
     for (int g = 0; g < groups.getCount(); ++g)
         fileCount += groups[g].second.getCount();
-    // Sites without files leave nothing to import: that is no failure of the step.
+    // Sites without files leave nothing to import: no failure of the step, but no import either.
     if (!testDelete() && groups.getCount() > 0 && fileCount > 0)
     {
         wxString played;
@@ -260,7 +260,15 @@ void vnConfigSitesThread::entry()
             wxMilliSleep(100);
         ImportManual::m_inst.setImportDatabases(played, observed);
     }
-    m_item->updateProgress(100, "Import complete.  Cleaning up...", true);
+    if (!testDelete() && fileCount == 0)
+    {
+        // Nothing was imported: the row says so, as a warning (a new player may have no
+        // hands yet), not as an import that ran.
+        m_item->warningMessage("There are no files to import.");
+        m_item->updateProgress(100, "No files to import.  Cleaning up...", true);
+    }
+    else
+        m_item->updateProgress(100, "Import complete.  Cleaning up...", true);
 
     if (!testDelete() && m_item->moveFiles)
     {
