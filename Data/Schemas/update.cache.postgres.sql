@@ -3,12 +3,15 @@
 -- hand it has read. The hands read stop at the mark noted first, so a hand stored while
 -- the function runs waits for the next update rather than being counted twice. The
 -- program puts in the selection (one row per cache key), the update that adds a row to
--- an existing one and the insert of a new one.
+-- an existing one and the insert of a new one. Updates of one cache run one after another.
 CREATE OR REPLACE FUNCTION update_{cache-name}_cache() RETURNS boolean AS $BODY$
 DECLARE
     playerdata RECORD;
     mark integer;
 BEGIN
+    -- One update of a cache at a time: two that overlapped would both fold the hands above
+    -- the same watermark, counting them twice and splitting new keys into two rows.
+    PERFORM pg_advisory_xact_lock(hashtext('update_{cache-name}_cache'));
     -- The import writes a hand's summary and its players' rows on connections of their
     -- own: only hands whose both parts are visible are read now.
     SELECT LEAST(COALESCE((SELECT max(id_hand) FROM {cache-prefix}_hand_summary), 0),

@@ -5,8 +5,10 @@
 // statement gives over all hands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Core/Settings/Options.h"
@@ -238,6 +240,51 @@ TEST_F(PgStatCacheImport, TheWriterKeepsTheCacheCurrentAfterEachImport)
     EXPECT_EQ(scalar("SELECT max(id_hand) FROM cash_hand_summary"),
               scalar("SELECT setting_value FROM settings WHERE setting_name = 'cache_update:cash'"));
     expectPairMatchesPlain("after the writer's own update");
+}
+
+// Two updates of the cache at once, as when the writer's update meets another: the second
+// waits for the first, and the hands are folded in once.
+TEST_F(PgStatCacheImport, UpdatesRunningAtOnceFoldTheHandsInOnce)
+{
+    using namespace ImportRowsTest;
+    importHands("HH20240305 Alcor IV - $0.50-$1 - USD No Limit Hold'em.txt", {kCashSteal, kSqueeze, kFloat});
+    // Back to a cache that has read nothing yet.
+    exec("DELETE FROM cash_cache; UPDATE settings SET setting_value = '0' WHERE setting_name = 'cache_update:cash'");
+
+    PGconn* first = PQconnectdb(conninfo().c_str());
+    PGconn* second = PQconnectdb(conninfo().c_str());
+    ASSERT_EQ(PQstatus(first), CONNECTION_OK) << PQerrorMessage(first);
+    ASSERT_EQ(PQstatus(second), CONNECTION_OK) << PQerrorMessage(second);
+    const auto run = [](PGconn* c, const char* sql) {
+        PGresult* r = PQexec(c, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    };
+    // The first update done but not yet committed; the second one starts meanwhile.
+    ASSERT_TRUE(run(first, "BEGIN")) << PQerrorMessage(first);
+    ASSERT_TRUE(run(first, "SELECT update_cash_cache()")) << PQerrorMessage(first);
+    ASSERT_EQ(PQsendQuery(second, "SELECT update_cash_cache()"), 1) << PQerrorMessage(second);
+    // It waits for the first one's lock.
+    bool waiting = false;
+    for (int i = 0; i < 400 && !waiting; ++i)
+    {
+        waiting = scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") == "1";
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(waiting) << "the second update runs beside the first";
+    ASSERT_TRUE(run(first, "COMMIT")) << PQerrorMessage(first);
+    bool ok = true;
+    while (PGresult* r = PQgetResult(second))
+    {
+        ok = ok && PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+    }
+    EXPECT_TRUE(ok) << PQerrorMessage(second);
+    PQfinish(first);
+    PQfinish(second);
+    expectPairMatchesPlain("after two updates at once");
 }
 
 // The shipped catalogue's player reports: every one whose query comes with a cache form
