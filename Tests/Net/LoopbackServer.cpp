@@ -14,6 +14,7 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 namespace NetTest
@@ -261,7 +262,16 @@ void LoopbackServer::run()
             }
         }
         Connection connection(fd, ssl);
-        m_handler(connection);
+        // A handler that meets a broken peer (a socket read failing once the client has
+        // gone) ends that connection, not the test program.
+        try
+        {
+            m_handler(connection);
+        }
+        catch (const std::exception& failure)
+        {
+            std::fprintf(stderr, "loopback server: connection ended: %s\n", failure.what());
+        }
     }
 }
 
