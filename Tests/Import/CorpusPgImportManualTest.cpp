@@ -55,7 +55,11 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
             continue;
         list.add(all[i]);
         // The files of the sites this build reads besides PokerStars count with its own.
-        if (all[i].Contains("/Stars/") || all[i].Contains("/PartyPoker/"))
+        bool read = false;
+        for (const char* folder : {"/Stars/", "/PartyPoker/", "/GGPoker/", "/iPoker/", "/Winamax/", "/Merge/",
+                                   "/Entraction/", "/Everest/"})
+            read = read || all[i].Contains(folder);
+        if (read)
             starsFiles.insert(utf8(all[i]));
         else
             otherFiles.insert(utf8(all[i]));
