@@ -8,6 +8,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
@@ -60,7 +61,7 @@ const std::vector<SiteRow>& siteTable()
         {"IDNInterface", nullptr},
         {"BovadaInterface", nullptr},
         {"EntractionInterface", nullptr},
-        {"iPokerInterface", nullptr},
+        {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", nullptr},
         {"MergeInterface", nullptr},
         {"MicroGamingInterface", nullptr},

@@ -1,0 +1,912 @@
+// The rewriting of iPoker XML session documents into the network's text hand histories.
+#include <cmath>
+
+#include <wx/filename.h>
+
+#include "Core/Log.h"
+#include "Core/StringFunctions.h"
+#include "Core/TextEscapes.h"
+#include "Core/TextHelpers.h"
+#include "Core/Time.h"
+#include "Database/Lookups/CurrencyConversions.h"
+#include "Database/Lookups/CurrencyManager.h"
+#include "Database/Lookups/TourneyDetect.h"
+#include "HandHistory/Input/HandHistory.h"
+#include "Sites/iPoker/iPokerHandHistory.h"
+#include "Sites/iPoker/iPokerHandHistoryFeeder.h"
+#include "Sites/iPoker/iPokerOptions.h"
+
+namespace
+{
+// The Russian abbreviation of no limit.
+const wxString& russianNoLimit()
+{
+    static const wxString text = wxString::FromUTF8("\xD0\x91\xD0\x9B");
+    return text;
+}
+
+wxString between(const wxString& text, const wxString& from, const wxString& to)
+{
+    return wxGetBetween(text, from, to, 0, 0);
+}
+
+// Values of the session header, which is decoded as a whole.
+wxString headerTag(const wxString& header, const wxString& name)
+{
+    return between(header, "<" + name + ">", "</" + name + ">");
+}
+
+// Values of the game text: decoded one by one, so that "&amp;" in a name reads "&" as it
+// does in the session header's nickname.
+wxString gameTag(const wxString& text, const wxString& name)
+{
+    return Xml::decode(between(text, "<" + name + ">", "</" + name + ">"));
+}
+
+wxString attr(const wxString& element, const wxString& name)
+{
+    return Xml::decode(between(element, name + "=\"", "\""));
+}
+
+wxString stripped(wxString text)
+{
+    text.Trim(true).Trim(false);
+    return text;
+}
+
+int findFrom(const wxString& text, const wxString& what, size_t from)
+{
+    const size_t at = text.find(what, from);
+    return at == wxString::npos ? -1 : static_cast<int>(at);
+}
+
+const wxDateTime& rebuyCountDate()
+{
+    static const wxDateTime date(26, wxDateTime::Sep, 2011);
+    return date;
+}
+
+struct PlayerResult
+{
+    bool cashedOut = false;
+    double win = 0;
+    double bet = 0;
+    double rake = 0;
+    wxString name;
+};
+
+struct BoardWinResult
+{
+    bool cashedOut = false;
+    double win = 0;
+    double winOutsideBoards = 0;
+    wxString name;
+    std::map<int, double> boardWins;
+};
+
+struct BoardCard
+{
+    int board = 0;
+    wxString street;
+    wxString cards;
+};
+}
+
+wxString iPokerHandHistoryFeeder::parseXML(const wxString& text)
+{
+    wxString hands;
+    wxString summaries;
+    std::vector<wxString> documents;
+    const int firstMarker = findFrom(text, "<?xml", 0);
+    if (firstMarker != 0)
+    {
+        const wxString before = firstMarker < 0 ? text : text.Left(firstMarker);
+        if (!stripped(before).empty())
+            documents.push_back(before);
+    }
+    if (firstMarker >= 0)
+        for (const wxString& piece : vnTokenizeByString(text.Mid(firstMarker), "<?xml"))
+            documents.push_back(piece);
+    for (const wxString& document : documents)
+        convertDocument(document, hands, summaries);
+    return hands + summaries;
+}
+
+void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString& hands, wxString& summaries)
+{
+    const wxString euro = m_euro;
+    // 1. Split.
+    const int firstGame = findFrom(document, "<game ", 0);
+    const wxString sessionHeader = Xml::decode(firstGame < 0 ? document : document.Left(firstGame));
+    wxString gamesText = firstGame < 0 ? wxString() : document.Mid(firstGame);
+
+    // 2. Client version and uncalled bets.
+    const wxString versionRead = headerTag(sessionHeader, "client_version");
+    bool uncalledBets = headerTag(sessionHeader, "uncalled_bet_enabled") == "true";
+    uint32_t clientVersion = 0;
+    wxString versionText;
+    if (!versionRead.empty())
+    {
+        clientVersion = iPokerOptions::versionAsUint32(versionRead);
+        if (clientVersion >= 17070707u)
+            uncalledBets = true;
+        else if (versionRead == "17.5.5.18")
+            uncalledBets = false;
+        versionText = " Version:" + versionRead + wxString::Format(" Uncalled:%s ", uncalledBets ? "Y" : "N");
+    }
+
+    // 3. Game type, table, start date.
+    wxString gameType = headerTag(sessionHeader, "gametype");
+    wxString tableName = Unicode::fixControlChars(headerTag(sessionHeader, "tablename"));
+    const wxString tableSize = headerTag(sessionHeader, "tablesize");
+    const wxString sessionStartDate = prvFixDate(headerTag(sessionHeader, "startdate"));
+    gameType = wxReplace(gameType, euro + " ", euro);
+    if (gameType.Contains(" " + euro + "/"))
+        gameType = wxReplace(gameType, " " + euro, euro);
+    if (sessionStartDate.empty())
+        return;
+
+    // 4. Currency.
+    wxString currencyCode = headerTag(sessionHeader, "tablecurrency");
+    if (currencyCode.empty())
+        currencyCode = headerTag(sessionHeader, "currency");
+    const wxString tournamentCurrency = headerTag(sessionHeader, "tournamentcurrency");
+    if (tournamentCurrency.length() == 3 &&
+        (tournamentCurrency == "EUR" || tournamentCurrency == "GBP" || tournamentCurrency == "USD"))
+        currencyCode = tournamentCurrency;
+    wxString totalBuyIn = HandHistory::fixChips(stripped(headerTag(sessionHeader, "totalbuyin")), 8);
+    if (!totalBuyIn.empty())
+    {
+        const wxString code = CurrencyManager::getCurrencyFromSymbol(totalBuyIn.Left(1));
+        if ((code == "GBP" || code == "USD" || code == "EUR") && code != currencyCode)
+        {
+            logMessage("iPoker", "tournamentcurrency mismatch:" + m_fileName + " using tournamentcurrency:" + code +
+                                     " tablecurrency:" + currencyCode);
+            currencyCode = code;
+        }
+    }
+    wxString currencySymbol = "$";
+    if (currencyCode == "GBP")
+        currencySymbol = m_pound;
+    else if (currencyCode == "EUR")
+        currencySymbol = euro;
+    else if (currencyCode == "SEK")
+        currencySymbol = CurrencyManager::sm_sek.empty() ? wxString("kr") : CurrencyManager::sm_sek;
+    if (currencySymbol == euro)
+    {
+        const size_t blank = tableName.rfind(' ');
+        if (blank != wxString::npos && tableName.length() - blank == 17)
+            tableName = tableName.Left(blank);
+    }
+    const auto money = [&currencySymbol](double amount) { return wxFormatMoney(amount, 2, true, currencySymbol); };
+
+    // 5. Hero and tournament.
+    const wxString heroName = headerTag(sessionHeader, "nickname");
+    wxString tournamentName = headerTag(sessionHeader, "tournamentname");
+    bool zeroBlindTournament = false;
+    bool centsChips = false;
+    if (tournamentName.empty() && gameType.Contains(euro + "0/" + euro + "0"))
+    {
+        tournamentName = tableName.Contains(",") ? tableName.BeforeFirst(',') : wxString();
+        zeroBlindTournament = true;
+        const wxDateTime start = Time::LegacyParseDate(sessionStartDate, true);
+        centsChips = !(start.IsValid() && start.IsLaterThan(m_july2015));
+    }
+    const bool tournament = !tournamentName.empty();
+
+    // 6. Game-type clean-up.
+    wxString blindsText;
+    if (tournament)
+        gameType += " ";
+    else
+    {
+        if (gameType.Contains("Ante"))
+            gameType = gameType.Contains(" Ante ") ? gameType.Left(gameType.find(" Ante ")) : wxString();
+        blindsText = wxGetBetweenReverse(gameType, " ", wxString(), 0, 0);
+    }
+    gameType = wxReplace(gameType, russianNoLimit(), "NL");
+
+    // 7. Game recognition.
+    wxString gameName;
+    wxString gameText;
+    wxString holdemWord;
+    if (gameType.Contains(" NL ") || gameType.Contains(" SL "))
+        holdemWord = "NL ";
+    else if (gameType.Contains(" PL "))
+        holdemWord = "PL ";
+    else if (gameType.Contains(" L "))
+        holdemWord = "L ";
+    wxString omahaWord;
+    if (gameType.Contains(" PL "))
+        omahaWord = "PL ";
+    else if (gameType.Contains(" L "))
+        omahaWord = "L ";
+    else if (gameType.Contains(" LP "))
+        omahaWord = "PL ";
+    if (gameType.StartsWith("Holdem"))
+    {
+        gameName = "Holdem";
+        gameText = "Texas Hold'em " + holdemWord;
+    }
+    else if (gameType.StartsWith("Six Plus"))
+    {
+        gameName = "Holdem 6+";
+        gameText = "Texas Hold'em Six Plus " + holdemWord;
+    }
+    else if (gameType.StartsWith("Omaha"))
+    {
+        const bool hiLo = gameType.Contains(" Hi-Lo ") || gameType.Contains(" HiLow ");
+        gameName = hiLo ? "Omaha Hi/Lo" : "Omaha Hi";
+        gameText = wxString("Omaha ") + (hiLo ? "Hi-Lo " : "") + omahaWord;
+    }
+    else if (gameType.StartsWith("LH "))
+        gameText = "Texas Hold'em L ";
+    else if (gameType.StartsWith("NLH "))
+        gameText = "Texas Hold'em NL ";
+    else if (gameType.StartsWith("PLH "))
+        gameText = "Texas Hold'em PL ";
+    else
+        gameText = "GAMETYPE: " + gameType;
+
+    // 8. Tournament values.
+    wxString buyInText;
+    wxString placeText;
+    wxString winText;
+    wxString rewardText;
+    wxString rebuyAddonText;
+    wxString tournamentCode;
+    if (tournament)
+    {
+        const bool twister = tableName.Contains("Twister");
+        buyInText = headerTag(sessionHeader, "buyin");
+        const wxStringArray parts = vnTokenizeByString(buyInText, " + ");
+        if (parts.getCount() == 2)
+            buyInText = wxString::Format("%s%.2f + %s%.2f", currencySymbol, fromChips(parts[0]), currencySymbol,
+                                         fromChips(parts[1]));
+        else if (parts.getCount() == 3)
+        {
+            const double a = fromChips(parts[0]);
+            const double b = fromChips(parts[1]);
+            const double c = fromChips(parts[2]);
+            buyInText = wxString::Format("%s%.2f + %s%.2f + %s%.2f", currencySymbol, a, currencySymbol, b,
+                                         currencySymbol, c);
+            if (twister && a < 0.001 && b < c)
+                buyInText = wxString::Format("%s%.2f + %s%.2f", currencySymbol, c, currencySymbol, b);
+        }
+        if (buyInText.empty() && twister)
+        {
+            buyInText = between(tableName, "Twister ", " SNG");
+            if (buyInText.empty())
+                buyInText = iPokerFixBuyin(between(tableName, "Twister ", " EU"));
+        }
+        if (buyInText.StartsWith("MPs") || buyInText == "Token")
+            buyInText = totalBuyIn;
+        if (buyInText.empty())
+            buyInText = between(tableName, "(", ")");
+        if (!buyInText.empty() && !buyInText.Contains("+"))
+            buyInText += "+" + buyInText.Left(1) + "0";
+        placeText = headerTag(sessionHeader, "place");
+        const wxString win = headerTag(sessionHeader, "win");
+        rewardText = formatSymbolAmount(headerTag(sessionHeader, "rewarddrawn"), currencySymbol);
+        winText = win == "Token" ? rewardText : formatSymbolAmount(win, currencySymbol);
+        if (sessionHeader.Contains("<totalrebuycost>"))
+            rebuyAddonText += wxString::Format("Rebuys: %d, Total Rebuy Cost: %.2f, ",
+                                               wxGetAsInt(headerTag(sessionHeader, "rebuys"), 10, 0),
+                                               convertCurrencyToDollars(headerTag(sessionHeader, "totalrebuycost")));
+        if (sessionHeader.Contains("<totaladdoncost>"))
+            rebuyAddonText += wxString::Format("Addons: %d, Total Addon Cost: %.2f, ",
+                                               wxGetAsInt(headerTag(sessionHeader, "addon"), 10, 0),
+                                               convertCurrencyToDollars(headerTag(sessionHeader, "totaladdoncost")));
+        tournamentCode = headerTag(sessionHeader, "tournamentcode");
+        const wxString sessionCode = between(sessionHeader, "sessioncode=\"", "\"");
+        if (!tournamentCode.empty())
+        {
+            std::lock_guard<std::mutex> lock(tournamentEntriesLock());
+            SmartPointer<Array<wxString>>& entry = m_mapTnum[tournamentCode];
+            if (!entry)
+                entry = SmartPointer<Array<wxString>>(new Array<wxString>());
+            bool known = false;
+            for (int i = entry->getCount(); i-- > 0;)
+                if ((*entry)[i] == sessionCode)
+                {
+                    known = true;
+                    break;
+                }
+            if (!known)
+                entry->add(sessionCode);
+            if (entry->getCount() >= 2)
+                tournamentCode += wxString::Format("-E%d", entry->getCount());
+        }
+        else
+            tournamentCode = sessionCode;
+        if (tournamentCode.empty() || tournamentCode == "0")
+        {
+            if (m_generatedCode.empty())
+                m_generatedCode = wxDateTime::Now().Format("%Y%m%d%H%M%S");
+            tournamentCode = m_generatedCode;
+        }
+        if (!tableName.empty())
+        {
+            if (sessionHeader.Contains("<totalrebuycost>"))
+                tableName = wxReplace(tableName, "Twister", "Twister Boost");
+            tableName += ", " + tournamentCode;
+        }
+        else
+            tableName = tournamentName + ", " + tournamentCode;
+    }
+
+    // 9. Cash-game defaults and stakes.
+    if (tableName.empty())
+        tableName = wxDateTime::Now().Format("iPoker Table %Y%m%d%H%M%S");
+    if (blindsText.Contains("/"))
+    {
+        const wxStringArray parts = wxTokenize(blindsText, "/", false);
+        if (parts.getCount() == 2)
+            blindsText = wxReplace(wxFormatMoney(fromChips(parts[0]), 2, false, currencySymbol) + "/" +
+                                       wxFormatMoney(fromChips(parts[1]), 2, false, currencySymbol),
+                                   ".00", wxString());
+    }
+
+    bool rebuyOrAddonSeen = false;
+    const bool playMoney = sessionHeader.Contains(">fun</");
+
+    // 10. Game loop.
+    while (!gamesText.empty())
+    {
+        const int gameStart = findFrom(gamesText, "<game ", 0);
+        if (gameStart < 0)
+            break;
+        const int gameEnd = findFrom(gamesText, "</game>", gameStart);
+        if (gameEnd < 0)
+            break;
+        const wxString game = gamesText.Mid(gameStart, gameEnd + 7 - gameStart);
+        gamesText = gamesText.Mid(gameEnd + 7);
+
+        const wxString gameCode = attr(game, "gamecode");
+        const wxString rawSmall = gameTag(game, "smallblind");
+        const wxString rawBig = gameTag(game, "bigblind");
+        iPokerHandHistory::registerBlinds(gameCode, rawSmall, rawBig);
+
+        wxString gameStartDate = gameTag(game, "startdate");
+        gameStartDate = gameStartDate.Contains("(UK)") ? prvFixWilliamHillDate(gameStartDate, gameCode)
+                                                       : prvFixDate(gameStartDate);
+        if (gameStartDate.length() < 10)
+        {
+            const wxDateTime modified = wxFileName(m_fileName).GetModificationTime();
+            if (modified.IsValid())
+                gameStartDate = wxString::Format("%4d-%02d-%02d ", modified.GetYear(),
+                                                 static_cast<int>(modified.GetMonth()) + 1, modified.GetDay()) +
+                                gameStartDate;
+        }
+        gameStartDate = applyUserTimeZone(gameStartDate, true);
+
+        if (playMoney && !tableName.StartsWith("(Fun) ") && !tableName.StartsWith("(FUN) "))
+            tableName = "(Fun) " + tableName;
+        const wxString tournamentMark = tournament ? wxString(" Tournament") : wxString();
+        const wxString tournamentInfo =
+            tournament ? " (Tournament: " + tournamentName + " Buy-In: " + buyInText + ")" : wxString();
+
+        wxString small = HandHistory::fixChips(rawSmall, 14);
+        wxString big = HandHistory::fixChips(rawBig, 14);
+        if (small.empty() && big.empty() && !blindsText.empty())
+        {
+            small = HandHistory::fixChips(blindsText.BeforeFirst('/'), 14);
+            big = HandHistory::fixChips(blindsText.AfterFirst('/'), 14);
+        }
+        wxStringArray items;
+        if (!tableSize.empty())
+            items.add("Size: " + tableSize);
+        if (!small.empty() && !big.empty())
+            items.add("Blinds: " + small + "/" + big);
+        const wxString ante = gameTag(game, "ante");
+        if (!ante.empty())
+            items.add("Ante: " + HandHistory::fixChips(ante, 14));
+        wxString tableInfo;
+        for (const wxString& item : items)
+            tableInfo += (tableInfo.empty() ? "Table Info: " : ", ") + item;
+        if (!tableInfo.empty())
+            tableInfo += "\n";
+
+        m_game = "GAME #" + gameCode + (versionText.empty() ? wxString(" ") : versionText) + gameText + blindsText +
+                 tournamentMark + " " + gameStartDate + "\n" + tableInfo + "Table " + tableName + tournamentInfo +
+                 "\n";
+
+        // ---- Players.
+        m_streetCommitments.clear();
+        wxString playersText = between(game, "<players>", "</players>");
+        const bool hasRake = playersText.Contains("rakeamount=");
+        const bool hasCashout = playersText.Contains("cashout=\"1\"");
+        std::vector<PlayerResult> playerResults;
+        std::vector<BoardWinResult> boardWinResults;
+        std::map<wxString, double> stackByPlayer;
+        wxString knockoutLines;
+        int playerCount = 0;
+        bool hasKnockouts = false;
+        bool heroWon = false;
+        while (!playersText.empty())
+        {
+            const int start = findFrom(playersText, "<player ", 0);
+            if (start < 0)
+                break;
+            int end = findFrom(playersText, "/>", start);
+            if (end < 0)
+                break;
+            wxString element = playersText.Mid(start, end - start);
+            if (element.Contains("<knockout"))
+            {
+                const int close = findFrom(playersText, "/player>", end);
+                if (close < 0)
+                    // A knockout list that is never closed ends the players.
+                    break;
+                end = close;
+                element = playersText.Mid(start, end - start);
+                hasKnockouts = true;
+            }
+            playersText = stripped(playersText.Mid(end));
+
+            PlayerResult result;
+            result.name = attr(element, "name");
+            result.cashedOut = attr(element, "cashout") == "1";
+            result.win = fromChips(attr(element, " win"));
+            result.bet = fromChips(attr(element, "bet"));
+            result.rake = fromChips(attr(element, "rakeamount"));
+            playerResults.push_back(result);
+            const wxString seat = attr(element, "seat");
+            wxString chips = wxReplace(attr(element, "chips"), " ", wxString());
+
+            size_t at = 0;
+            for (;;)
+            {
+                const int k = findFrom(element, "<knockout ", at);
+                if (k < 0)
+                    break;
+                const int e = findFrom(element, "/>", k);
+                if (e < 0)
+                    break;
+                const wxString knockout = element.Mid(k, e - k);
+                knockoutLines += wxString::Format("%s: knocked out %s for a %s bounty, %s added to own bounty\n",
+                                                  result.name, attr(knockout, "kicked"),
+                                                  wxString::Format("%s%.2f", currencySymbol,
+                                                                   fromChips(attr(knockout, "tobalance"))),
+                                                  wxString::Format("%s%.2f", currencySymbol,
+                                                                   fromChips(attr(knockout, "tobounty"))));
+                at = static_cast<size_t>(e) + 1;
+            }
+
+            if (tournament && !zeroBlindTournament && chips.Contains("."))
+            {
+                const size_t dot = chips.find('.');
+                if (chips.length() != dot + 3)
+                    chips = wxReplace(chips, ".", wxString());
+            }
+            const wxString dealer = attr(element, "dealer");
+            const wxString addon = attr(element, "addon");
+            const wxString rebuy = attr(element, "rebuy");
+            int rebuys = rebuy.empty() ? 0 : wxGetAsInt(rebuy, 10, 0);
+            if (rebuys >= 11)
+                rebuys = 1;
+            if (!rebuy.empty() || !addon.empty())
+                rebuyOrAddonSeen = true;
+            if (result.name.empty())
+                continue;
+
+            BoardWinResult boards;
+            boards.cashedOut = result.cashedOut;
+            boards.win = result.win;
+            boards.name = result.name;
+            boards.boardWins = parseBoardWins(element);
+            double boardSum = 0;
+            for (const auto& [board, amount] : boards.boardWins)
+                boardSum += amount;
+            boards.winOutsideBoards = boards.win - boardSum;
+            boardWinResults.push_back(boards);
+
+            double stack = fromChips(chips);
+            if (centsChips)
+                stack *= 100;
+            stackByPlayer[result.name] = stack;
+            if (result.win > 0 && result.name == heroName)
+                heroWon = true;
+            const wxString stackText = stack >= 0.001 ? money(stack) : currencySymbol + "1";
+            wxString seatLine = "Seat " + seat + ": " + result.name + " (" + stackText + " in chips) ";
+            for (int r = 0; r < rebuys; ++r)
+                seatLine += "(REBUY)";
+            if (addon == "1")
+                seatLine += " (ADDON)";
+            seatLine += dealer == "1" ? " DEALER\n" : "\n";
+            m_game += seatLine;
+            ++playerCount;
+        }
+        if (playerCount >= 2 && m_game.Contains("Double Up,"))
+        {
+            wxString key;
+            const int first = findFrom(m_game, "Double Up, ", 0);
+            if (first >= 0)
+            {
+                const int comma = findFrom(m_game, ",", first + 11);
+                if (comma >= 0)
+                    key = m_game.Mid(first + 11, comma - first - 11);
+            }
+            auto found = m_doubleUpSizes.find(key);
+            if (found == m_doubleUpSizes.end())
+                found = m_doubleUpSizes.emplace(key, playerCount).first;
+            m_game = wxReplace(m_game, "Double Up,", wxString::Format("Double Up {*%d},", found->second));
+        }
+
+        // ---- Round 0: blinds and antes.
+        m_sbAmounts.clear();
+        m_sbPlayers.clear();
+        m_bbAmounts.clear();
+        m_bbPlayers.clear();
+        std::map<wxString, double> anteByPlayer;
+        std::map<wxString, double> handCommitments;
+        std::vector<wxString> showdownLines;
+        std::vector<BoardCard> boardRuns[3];
+        int checks = 0, calls = 0, bets = 0, raises = 0, folds = 0;
+        double committedTotal = 0;
+        {
+            const wxString round = between(game, "<round no=\"0\">", "</round>");
+            std::vector<NumberedElement> actions;
+            prvCollectNumberedElements(round, actions, "action", "/>");
+            for (const NumberedElement& action : actions)
+            {
+                const wxString player = attr(action.text, "player");
+                const wxString type = attr(action.text, "type");
+                const wxString sum = wxReplace(attr(action.text, "sum"), " ", wxString());
+                const double amount = fromChips(sum);
+                wxString label;
+                double posted = 0;
+                if (type == "1" || type == "2")
+                {
+                    label = type == "1" ? "SB" : "BB";
+                    auto& amounts = type == "1" ? m_sbAmounts : m_bbAmounts;
+                    auto& names = type == "1" ? m_sbPlayers : m_bbPlayers;
+                    amounts.push_back(amount);
+                    names.push_back(player);
+                    const auto ante = anteByPlayer.find(player);
+                    posted = (ante == anteByPlayer.end() ? 0 : ante->second) + amount;
+                }
+                else if (type == "15")
+                {
+                    label = "Ante";
+                    anteByPlayer[player] = amount;
+                    posted = amount;
+                }
+                else
+                    continue;
+                const auto stack = stackByPlayer.find(player);
+                const double remaining = (stack == stackByPlayer.end() ? 0 : stack->second) - posted;
+                const wxString mark = remaining >= 0.001 ? wxString() : wxString("Allin ");
+                m_game += player + ": Post " + label + " " + mark + money(amount) + "\n";
+                m_streetCommitments[player] += amount;
+            }
+        }
+
+        // ---- Hole cards and rounds 1 to 4.
+        m_game += "*** HOLE CARDS ***\n";
+        static const char* const streets[5] = {"", "", "FLOP", "TURN", "RIVER"};
+        for (int r = 1; r <= 4; ++r)
+        {
+            const wxString round = between(game, wxString::Format("<round no=\"%d\">", r), "</round>");
+            std::vector<NumberedElement> cards;
+            prvCollectNumberedElements(round, cards, "cards", "/cards");
+            if (r >= 2 && round.Contains("action") && !m_streetCommitments.empty())
+                m_streetCommitments.clear();
+            for (const NumberedElement& card : cards)
+            {
+                const wxString player = attr(card.text, "player");
+                const wxString cardText = Xml::decode(between(card.text, "\">", "<"));
+                const wxString boardText = between(card.text, "\"board", "\"");
+                const int board = wxGetAsInt(boardText, 10, 0);
+                if (cardText.empty() || cardText.StartsWith("X"))
+                    continue;
+                if (r == 1)
+                {
+                    if (player == heroName)
+                    {
+                        m_game += "Dealt to " + player + " [" + cardText + "]\n";
+                        showdownLines.push_back(player + (heroWon ? ": Shows [" : ": Mucks [") + cardText + "]");
+                    }
+                    else
+                        showdownLines.push_back(player + ": Shows [" + cardText + "]");
+                    continue;
+                }
+                // A board number outside 1 to 3 has no list of its own: a plain board line.
+                if (boardText.empty() || board < 1 || board > 3)
+                    m_game += wxString::Format("*** %s *** [", streets[r]) + cardText + "]\n";
+                else
+                    boardRuns[board - 1].push_back(BoardCard{board, streets[r], cardText});
+            }
+            std::vector<NumberedElement> actions;
+            prvCollectNumberedElements(round, actions, "action", "/>");
+            for (const NumberedElement& action : actions)
+            {
+                const wxString player = attr(action.text, "player");
+                const int type = wxGetAsInt(attr(action.text, "type"), 10, 0);
+                const wxString sum = wxReplace(attr(action.text, "sum"), " ", wxString());
+                if (sum == "DP")
+                    continue;
+                const wxString amountText = money(fromChips(sum));
+                const double amount = fromChips(amountText);
+                wxString words;
+                bool set = false;
+                switch (type)
+                {
+                case 0: words = "Fold"; ++folds; break;
+                case 3: words = "Call " + amountText; ++calls; break;
+                case 4: words = "Check"; ++checks; break;
+                case 5: words = "Bet " + amountText; ++bets; break;
+                case 6: words = "Raise " + amountText; ++raises; break;
+                case 7: words = "Allin " + amountText; break;
+                case 23: words = "Raise (NF) " + amountText; ++raises; set = true; break;
+                default: break;
+                }
+                m_game += player + ": " + words + "\n";
+                if (set)
+                {
+                    double ante = 0;
+                    if (r == 1)
+                    {
+                        const auto found = anteByPlayer.find(player);
+                        ante = found == anteByPlayer.end() ? 0 : found->second;
+                    }
+                    m_streetCommitments[player] = amount + ante;
+                }
+                else
+                    m_streetCommitments[player] += amount;
+                if (type == 0 && player == heroName)
+                    for (auto it = showdownLines.begin(); it != showdownLines.end(); ++it)
+                        if (it->StartsWith(player + ": Mucks"))
+                        {
+                            showdownLines.erase(it);
+                            break;
+                        }
+                if (type == 23 && r == 1 && !m_bbAmounts.empty())
+                {
+                    double smallest = m_bbAmounts[0];
+                    for (double v : m_bbAmounts)
+                        smallest = std::min(smallest, v);
+                    for (size_t i = 0; i < m_bbPlayers.size(); ++i)
+                        if (m_bbPlayers[i] == player)
+                            committedTotal += m_bbAmounts[i] - smallest;
+                }
+            }
+            if (!actions.empty())
+                for (const auto& [player, amount] : m_streetCommitments)
+                    handCommitments[player] += amount;
+        }
+        static const char* const ordinals[3] = {"FIRST", "SECOND", "THIRD"};
+        for (int b = 0; b < 3; ++b)
+            for (const BoardCard& card : boardRuns[b])
+                m_game += wxString::Format("*** %s (%s) *** [%s]\n", card.street, ordinals[b], card.cards);
+
+        // ---- Pots, winners and summary.
+        double totalPot = 0;
+        int winners = 0;
+        for (const BoardWinResult& w : boardWinResults)
+        {
+            totalPot += w.win;
+            if (w.win > 0.001)
+                ++winners;
+        }
+        for (const auto& [player, amount] : handCommitments)
+            committedTotal += amount;
+        if (clientVersion >= 17070707u && committedTotal < 0.001)
+        {
+            double antes = 0;
+            for (const auto& [player, amount] : anteByPlayer)
+                antes += amount;
+            wxString name;
+            committedTotal += [&] {
+                double s = 0;
+                for (double v : m_bbAmounts)
+                    s += v;
+                for (double v : m_sbAmounts)
+                    s += v;
+                return s;
+            }() + antes;
+            committedTotal -= getUncalled(name);
+        }
+        if (clientVersion == 17010708u && winners >= 2)
+        {
+            wxString leader;
+            const double uncalled = getUncalled(leader);
+            for (BoardWinResult& w : boardWinResults)
+                if (w.name == leader && w.win > 0.001 && std::fabs(w.win - uncalled) < 0.001)
+                {
+                    const double win = w.win;
+                    w.win = 0;
+                    m_game = wxReplace(m_game, "Uncalled:N", "Uncalled:Y");
+                    totalPot -= win;
+                    committedTotal -= win;
+                    break;
+                }
+        }
+        std::vector<wxString> winLines;
+        std::vector<wxString> cashOutLines;
+        static const char* const boardWords[3] = {"first", "second", "third"};
+        for (const BoardWinResult& w : boardWinResults)
+        {
+            if (!w.boardWins.empty())
+            {
+                for (const auto& [board, amount] : w.boardWins)
+                    winLines.push_back(w.name + ": wins " + (board >= 1 && board <= 3 ? boardWords[board - 1] : "") +
+                                       " board " + money(amount));
+                if (w.winOutsideBoards > 0.001)
+                    winLines.push_back(w.name + ": wins side pot " + money(w.winOutsideBoards));
+            }
+            else if (w.cashedOut)
+                cashOutLines.push_back(wxString::Format("%s: cashed out %s", w.name, money(w.win)));
+            else if (w.win > 0.001)
+                winLines.push_back(w.name + ": wins " + money(w.win));
+        }
+        double handRake = calculateRake(totalPot, committedTotal, uncalledBets, clientVersion, tournamentName);
+        if (hasRake)
+        {
+            handRake = 0;
+            for (const PlayerResult& p : playerResults)
+                handRake += p.rake;
+        }
+        if (hasCashout)
+        {
+            wxString name;
+            double bets = 0;
+            for (const PlayerResult& p : playerResults)
+                bets += p.bet;
+            totalPot = bets - getUncalled(name);
+            if (!hasRake)
+            {
+                handRake = 0;
+                double won = 0;
+                for (const PlayerResult& p : playerResults)
+                    if (!p.cashedOut)
+                        won += p.win;
+                if (won != 0)
+                    handRake = totalPot - won;
+            }
+        }
+        const bool walk = checks == 0 && calls == 0 && bets == 0 && raises == 0 && folds == playerCount - 1;
+        if (handRake > totalPot * 0.1 || handRake < -0.001)
+        {
+            if (walk && clientVersion == 0)
+                handRake = 0;
+            else
+                m_game += wxString::Format("Warning: Invalid rake in hand #%s (pot: %s, rake: %s)\n", gameCode,
+                                           money(totalPot), money(handRake));
+        }
+        m_game += "*** SUMMARY ***\nTotal pot " + money(totalPot) + " Rake " + money(handRake) + "\n";
+        if (playerCount - folds <= 1)
+            for (wxString& line : showdownLines)
+            {
+                const size_t colon = line.find(": Shows [");
+                if (colon != wxString::npos)
+                    line = line.Left(colon) + ": Mucks [" + line.Mid(colon + 9);
+            }
+        for (const wxString& line : showdownLines)
+            m_game += line + "\n";
+        for (const wxString& line : winLines)
+            m_game += line + "\n";
+        for (const wxString& line : cashOutLines)
+            m_game += line + "\n";
+        if (hasKnockouts)
+            m_game += knockoutLines;
+        if (winLines.empty() && cashOutLines.empty() && !walk)
+            m_game += "Warning: No winner found in hand #" + gameCode + "\n";
+        hands += m_game + "\n";
+        m_game.clear();
+    }
+
+    if (tournament)
+    {
+        // ---- The tournament summary of the document.
+        const wxString startText = applyUserTimeZone(wxReplace(sessionStartDate, "-", "/"), false);
+        const bool wrapped = totalBuyIn.StartsWith("Iscriviti") || tournamentName.Contains("Gioc");
+        if (wrapped)
+        {
+            if (!totalBuyIn.empty() && totalBuyIn != "N/D")
+                totalBuyIn = between(totalBuyIn, "[ ", " ]");
+            else
+                totalBuyIn = buyInText;
+            if (totalBuyIn.Contains("("))
+                totalBuyIn = wxGetBetweenReverse(totalBuyIn, "(", ")", 0, 0);
+            else
+            {
+                if (totalBuyIn.Contains(" "))
+                    totalBuyIn = totalBuyIn.Left(totalBuyIn.rfind(' '));
+                totalBuyIn = wxReplace(totalBuyIn, " ", wxString());
+            }
+            buyInText = totalBuyIn;
+        }
+        const wxString firstPart = buyInText.Contains("+") ? buyInText.BeforeFirst('+') : wxString();
+        wxString secondPart = between(buyInText, "+", "+");
+        wxString thirdPart;
+        if (!secondPart.empty())
+            thirdPart = buyInText.AfterFirst('+').AfterFirst('+');
+        else
+            secondPart = buyInText.Contains("+") ? buyInText.AfterFirst('+') : wxString();
+        const double a = fromChips(firstPart);
+        const double b = fromChips(stripped(secondPart));
+        const double c = fromChips(thirdPart);
+        double fee;
+        double bountyAmount;
+        wxString bountyText;
+        if (std::fabs(a - b) >= 0.001)
+        {
+            fee = b;
+            bountyAmount = c;
+            bountyText = thirdPart;
+        }
+        else
+        {
+            fee = c;
+            bountyAmount = b;
+            bountyText = money(b);
+        }
+        const bool club = buyInText.Contains("Club") || buyInText.Contains("PP");
+        const bool points = buyInText.StartsWith("Poker Points") || buyInText.StartsWith("pt ");
+        double summaryBuyIn = club ? 0 : a;
+        if (club)
+            fee = 0;
+        if (bountyAmount > 0.001 && tableName.Contains("Twister"))
+        {
+            summaryBuyIn += bountyAmount;
+            bountyAmount = fromChips(winText);
+            if (bountyAmount > 0.001)
+            {
+                if (sessionHeader.Contains("srjamount"))
+                    bountyAmount = fromChips(between(sessionHeader, "<srjamount>", "</srjamount>"));
+                winText = money(bountyAmount);
+                placeText = "1";
+            }
+            else
+                placeText = "0";
+        }
+        double summaryFee = fee;
+        if (points)
+            summaryBuyIn = summaryFee = 0;
+        if (wrapped)
+        {
+            totalBuyIn = money(summaryFee + summaryBuyIn);
+            winText = money(fromChips(winText));
+        }
+        const wxString limitWord = gameType.Contains("NL") ? "No Limit" : "Limit";
+        wxString block = "iPoker Tournament Summary\n";
+        block += "Tournament #: " + tournamentCode + "\n";
+        block += "Started: " + startText + "\n";
+        block += "Finished: " + startText + "\n";
+        block += "Buyin: " + money(summaryBuyIn) + "\n";
+        block += "Fee: " + money(summaryFee) + "\n";
+        if (std::fabs(summaryBuyIn - summaryFee) < 0.001 && !bountyText.empty())
+            block += "Bounty: " + bountyText + "\n";
+        block += "Game: " + gameName + "\n";
+        block += "Tourney Type: " + limitWord + "\n";
+        if (!rewardText.empty())
+            block += "Prize Pool: " + rewardText + "\n";
+        if (tournamentCode.Contains("-E"))
+            block += wxString::Format("Table Type: %s\n", TourneyDetect::TFLAG_STR_MULTI_ENTRY);
+        block += "\n";
+        block += "Place: " + placeText + ", Player: " + heroName + ", Won: " + winText;
+        const wxDateTime start = Time::LegacyParseDate(sessionStartDate, true);
+        if (!rebuyAddonText.empty())
+            block += ", " + rebuyAddonText + "\n";
+        else if (!start.IsValid() || start.IsEarlierThan(rebuyCountDate()) || rebuyOrAddonSeen)
+            block += ",\n";
+        else
+        {
+            wxString count = "0";
+            if (!totalBuyIn.empty())
+            {
+                const double t = fromChips(totalBuyIn);
+                const double x = t - (summaryFee + summaryBuyIn);
+                if (x > 0.001 && summaryBuyIn > 0.001)
+                {
+                    const double ratio = std::round(x / summaryBuyIn);
+                    count = ratio > 2147483647.0 ? wxString("0") : wxString::Format("%d", static_cast<int>(ratio));
+                }
+            }
+            block += ", Rebuys: " + count + ",\n";
+        }
+        block += "\n";
+        summaries += block;
+    }
+}
