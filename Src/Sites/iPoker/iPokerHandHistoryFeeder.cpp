@@ -141,8 +141,12 @@ wxString readXmlFile(wxFFile& file, size_t maxBytes)
                 logMessage("iPokerHandHistoryFeeder", "readXmlFile: Error: file.Seek");
             return text;
         }
-    const wxString narrow(bytes.data(), *wxConvCurrent, got);
-    logMessage("iPokerHandHistoryFeeder", "Error Decoding: " + narrow);
+    // Not UTF-8: the clients' 8-bit files are Windows-1252 (the native encoding only when
+    // that gives nothing either).
+    wxString narrow(bytes.data(), wxCSConv("windows-1252"), got);
+    if (narrow.empty())
+        narrow = wxString(bytes.data(), *wxConvCurrent, got);
+    logMessage("iPokerHandHistoryFeeder", "Error Decoding: " + narrow.Left(200));
     return narrow;
 }
 
