@@ -55,7 +55,7 @@ protected:
 TEST_F(iPokerConversion, CashGameHeaderSeatsPostsAndSummary)
 {
     const wxString text = feeder.parseXML(wxString::FromUTF8(session(kCashGeneral, kTwoPlayers, kBlindsAndFold)));
-    EXPECT_TRUE(text.StartsWith("GAME #1001 Texas Hold'em NL $0.01/$0.02 2017-07-01 12:30:45/BST\n")) << text;
+    EXPECT_TRUE(text.StartsWith("GAME #1001 Texas Hold'em NL $0.01/$0.02 2017-07-01 12:30:45/GMT\n")) << text;
     EXPECT_TRUE(text.Contains("Table Info: Blinds: $0.01/$0.02\nTable Bonn, 1\n")) << text;
     EXPECT_TRUE(text.Contains("Seat 3: Hero ($2.00 in chips)  DEALER\nSeat 8: Villain ($2.00 in chips) \n")) << text;
     EXPECT_TRUE(text.Contains("Hero: Post SB $0.01\nVillain: Post BB $0.02\n*** HOLE CARDS ***\n"

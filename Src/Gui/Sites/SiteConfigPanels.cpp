@@ -2,9 +2,11 @@
 
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/iPoker/iPokerConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/iPoker/iPokerInterface.h"
 
 namespace
 {
@@ -27,6 +29,7 @@ void SiteConfigPanels::install()
 {
     SitePanels::setFactory(PokerStarsHandHistory::SITE_ID, &PokerStarsConfigPanel::create);
     SitePanels::setFactory(PartyInterface::SITE_ID, &PartyConfigPanel::create);
+    SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

@@ -1,6 +1,9 @@
 #include "Sites/iPoker/iPokerInterface.h"
 
 #include "Core/Log.h"
+#include "Core/Signals.h"
+#include "HandHistory/Input/SiteConfig.h"
+#include "Sites/iPoker/iPokerAutoImporter.h"
 #include "Database/Connection.h"
 #include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
@@ -8,6 +11,7 @@
 #include "Sites/iPoker/iPokerHandHistory.h"
 #include "Sites/iPoker/iPokerHandHistoryFeeder.h"
 #include "Sites/iPoker/iPokerOptions.h"
+#include "Sites/iPoker/iPokerTableLocate.h"
 
 Array<wxString> iPokerInterface::sm_tourneyDetected;
 std::mutex iPokerInterface::sm_tourneyDetected_cs;
@@ -96,9 +100,78 @@ wxWindow* iPokerInterface::getConfiguration(wxWindow* parent)
     return SitePanels::create(SITE_ID, parent);
 }
 
+void iPokerInterface::locateTableWindow(const HandHistoryDatabase::hand_info& hand,
+                                        Array<WindowManager::window_detail>& windows,
+                                        Array<WindowManager::window_detail>& matched,
+                                        Array<TableManager::table_detail>& tables)
+{
+    iPokerTableLocate::locateTableWindow(hand, windows, matched, tables);
+}
+
 bool iPokerInterface::canOpenTable(int)
 {
     return true;
+}
+
+SmartPointer<AutoImporter> iPokerInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>(new iPokerAutoImporter(this));
+}
+
+void iPokerInterface::getDefaultLaunch(Array<wxString>& names, Array<wxString>& paths)
+{
+    iPokerOptions::detectExecutables(names, paths, false);
+}
+
+namespace
+{
+void storeFolders(Array<wxString> folders)
+{
+    iPokerOptions::handHistoryDirectories(folders);
+}
+
+Array<wxString> detectFolders()
+{
+    return iPokerCommon::detectHandHistoryDirectories();
+}
+
+void storeAutoCenter(bool value)
+{
+    iPokerOptions::autoCenterEnabled(value);
+}
+
+void storeFastHud(bool value)
+{
+    iPokerOptions::fastHud(value);
+}
+}
+
+wxString iPokerInterface::directoriesMessage()
+{
+    return iPokerOptions::isInstalled() ? wxString() : wxString("No iPoker Network skins appear to be installed.");
+}
+
+Array<SmartPointer<vnSiteConfigContainer>> iPokerInterface::getConfigContainers(SlotContainer& slots)
+{
+    auto* folders = new vnSiteConfigDirectories(this, iPokerOptions::handHistoryDirectories(), directoriesMessage(),
+                                                &detectFolders);
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
+    auto* center = new vnSiteConfigBoolean(this, "iPoker Auto Center",
+                                           "Does iPoker place you at the bottom seat each time you play?",
+                                           iPokerOptions::autoCenterEnabled());
+    slots.addSlot(center->sigChanged.connect(new Slot_1_Func<bool>(&center->sigChanged, &storeAutoCenter)));
+    auto* fast = new vnSiteConfigBoolean(this, "iPoker Speed Poker HUD", "Do you wish to enable the HUD for Speed Poker?",
+                                         iPokerOptions::fastHud());
+    slots.addSlot(fast->sigChanged.connect(new Slot_1_Func<bool>(&fast->sigChanged, &storeFastHud)));
+    Array<SmartPointer<vnSiteConfigContainer>> pages;
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({center, fast}))));
+    return pages;
+}
+
+void iPokerInterface::checkConfiguration()
+{
+    iPokerOptions::checkPokerClientDpiConfig();
 }
 
 bool iPokerInterface::preImport(bool)

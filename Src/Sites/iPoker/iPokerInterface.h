@@ -33,6 +33,20 @@ public:
     // A new iPoker page in the parent, through the maker the GUI installs; null until then.
     wxWindow* getConfiguration(wxWindow* parent) override;
     bool canOpenTable(int table) override;
+    // iPokerTableLocate::locateTableWindow.
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
+    // A new iPokerAutoImporter over the iPoker folders.
+    SmartPointer<AutoImporter> getAutoImporter() override;
+    // No client program is known on this platform: both lists stay as they are.
+    void getDefaultLaunch(Array<wxString>& names, Array<wxString>& paths) override;
+    // Two pages: the hand-history folders (with a note when no skin is installed), and
+    // the auto-centre and Speed Poker HUD questions.
+    Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
+    void checkConfiguration() override;
+    // The note of the folders page; empty when a skin is installed.
+    static wxString directoriesMessage();
     // Empties the detected tournaments and the feeders' map of entry codes.
     bool preImport(bool flag) override;
     // The re-entry repair; true when a summary was renamed.
