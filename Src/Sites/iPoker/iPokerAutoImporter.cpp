@@ -3,6 +3,7 @@
 #include "Sites/iPoker/iPokerHandHistory.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/iPoker/iPokerOptions.h"
+#include "Sites/iPoker/iPokerSpeed.h"
 
 WatchedFolderImporter::Texts iPokerAutoImporter::texts()
 {
@@ -22,4 +23,36 @@ iPokerAutoImporter::iPokerAutoImporter(iPokerInterface* site)
 {
 }
 
-iPokerAutoImporter::~iPokerAutoImporter() = default;
+iPokerAutoImporter::~iPokerAutoImporter()
+{
+    if (m_grabber)
+    {
+        m_grabber->stop();
+        m_grabber->Wait();
+        delete m_grabber;
+    }
+}
+
+bool iPokerAutoImporter::load(wxString& error)
+{
+    if (!WatchedFolderImporter::load(error))
+        return false;
+    if (!quiet && !m_grabber && iPokerOptions::fastHud())
+    {
+        addMessage("iPoker: Monitoring tables for Speed Poker.", STATUS_INFO);
+        m_grabber = new iPokerHandGrabber();
+    }
+    return true;
+}
+
+void iPokerAutoImporter::stop()
+{
+    WatchedFolderImporter::stop();
+    if (m_grabber)
+    {
+        m_grabber->stop();
+        m_grabber->Wait();
+        delete m_grabber;
+        m_grabber = nullptr;
+    }
+}
