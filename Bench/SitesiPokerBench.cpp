@@ -82,13 +82,33 @@ wxString renumbered(const wxString& game, long long code)
     return game.Left(at + 10) + wxString::Format("%lld", code) + game.Mid(end);
 }
 
-// The games repeated to at least 10,000, each a session document of its own.
-std::vector<wxString> repeatedDocuments(const std::vector<XmlGame>& games, long long& next)
+// The games repeated to at least 10,000, each copy with a code of its own, as session
+// documents of up to 50 games of one session header each; `count` gets the games.
+std::vector<wxString> repeatedDocuments(const std::vector<XmlGame>& games, long long& next, size_t& count)
 {
     std::vector<wxString> out;
-    while (static_cast<int>(out.size()) < SitesBench::kMinHands)
+    count = 0;
+    while (static_cast<int>(count) < SitesBench::kMinHands)
+    {
+        const wxString* header = nullptr;
+        wxString body;
+        int inDocument = 0;
         for (const XmlGame& g : games)
-            out.push_back(g.header + renumbered(g.game, next++) + "\n</session>\n");
+        {
+            if (header && (*header != g.header || inDocument == 50))
+            {
+                out.push_back(*header + body + "\n</session>\n");
+                body.clear();
+                inDocument = 0;
+            }
+            header = &g.header;
+            body += renumbered(g.game, next++);
+            ++inDocument;
+            ++count;
+        }
+        if (header)
+            out.push_back(*header + body + "\n</session>\n");
+    }
     return out;
 }
 
@@ -103,7 +123,8 @@ void BM_iPokerXmlConvertAndParseCorpusRepeated(benchmark::State& state)
         return;
     }
     long long next = 950000001;
-    const std::vector<wxString> documents = repeatedDocuments(games, next);
+    size_t gameCount = 0;
+    const std::vector<wxString> documents = repeatedDocuments(games, next, gameCount);
     SiteInterface* registered = SitesBench::site(iPokerInterface::SITE_ID);
     long long complete = 0;
     for (auto _ : state)
@@ -136,8 +157,9 @@ void BM_iPokerXmlConvertAndParseCorpusRepeated(benchmark::State& state)
     }
     state.counters["corpus_games"] = static_cast<double>(games.size());
     state.counters["complete"] = static_cast<double>(complete);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(documents.size()));
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * documents.size(),
+    state.counters["games"] = static_cast<double>(gameCount);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(gameCount));
+    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * gameCount,
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_iPokerXmlConvertAndParseCorpusRepeated)->Unit(benchmark::kMillisecond);
@@ -161,17 +183,19 @@ void BM_iPokerImportCorpusRepeated(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        const std::vector<wxString> documents = repeatedDocuments(games, next);
+        size_t gameCount = 0;
+        const std::vector<wxString> documents = repeatedDocuments(games, next, gameCount);
         std::vector<wxString> paths;
-        for (size_t first = 0; first < documents.size(); first += SitesBench::kHandsPerFile)
+        // Files of about 2,000 games: 40 documents of up to 50 games.
+        for (size_t first = 0; first < documents.size(); first += 40)
         {
             const wxString path = wxString::FromUTF8(folder) + wxString::Format("/ipoker-%zu.txt", first);
             std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
-            for (size_t i = first; i < documents.size() && i < first + SitesBench::kHandsPerFile; ++i)
+            for (size_t i = first; i < documents.size() && i < first + 40; ++i)
                 out << documents[i].utf8_string();
             paths.push_back(path);
         }
-        total += static_cast<long long>(documents.size());
+        total += static_cast<long long>(gameCount);
         state.ResumeTiming();
         for (const wxString& path : paths)
             stored += SitesBench::importFile(*registered, path, duplicates);

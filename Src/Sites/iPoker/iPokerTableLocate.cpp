@@ -5,6 +5,35 @@
 
 namespace
 {
+bool isBlank(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Whether stripWindowTitle(title) begins with `name`, without building the stripped text.
+bool strippedStartsWith(const wxString& title, const wxString& name)
+{
+    auto t = title.begin();
+    const auto end = title.end();
+    while (t != end && (*t == ',' || isBlank(*t)))
+        ++t;
+    for (auto n = name.begin(); n != name.end(); ++n)
+    {
+        while (t != end && *t == ',')
+            ++t;
+        if (t == end || *t != *n)
+            return false;
+        ++t;
+    }
+    if (name.empty() || !isBlank(name.Last()))
+        return true;
+    // A blank that ends the name must not be part of the title's trailing white space.
+    for (; t != end; ++t)
+        if (*t != ',' && !isBlank(*t))
+            return true;
+    return false;
+}
+
 TableManager::table_detail baseRecord(const HandHistoryDatabase::hand_info& hand, int seats, const wxString& title)
 {
     TableManager::table_detail table;
@@ -116,9 +145,10 @@ void iPokerTableLocate::locateiPoker(const HandHistoryDatabase::hand_info& hand,
     Array<WindowManager::window_detail> numbered;
     for (const WindowManager::window_detail& window : windows)
     {
-        if (window.window_title.StartsWith("Hand Replayer:"))
+        static const wxString replayer = "Hand Replayer:";
+        if (window.window_title.StartsWith(replayer))
             continue;
-        if (!stripWindowTitle(window.window_title).StartsWith(name))
+        if (!strippedStartsWith(window.window_title, name))
             continue;
         WindowManager::window_detail copy = window;
         if (tournament)

@@ -30,6 +30,22 @@ wxString between(const wxString& text, const wxString& from, const wxString& to)
     return wxGetBetween(text, from, to, 0, 0);
 }
 
+// The same with literal markers, without converting them to wide text on every call.
+template <size_t N, size_t M>
+wxString between(const wxString& text, const char (&from)[N], const char (&to)[M])
+{
+    return wxGetBetween(text, from, to, 0, 0);
+}
+
+// Entity decoding as the session header gets it; a value without "&" or "%" (nearly every
+// one) is its own decoding.
+wxString decoded(const wxString& value)
+{
+    if (value.find('&') == wxString::npos && value.find('%') == wxString::npos)
+        return value;
+    return Xml::decode(value);
+}
+
 // Values of the session header, which is decoded as a whole.
 wxString headerTag(const wxString& header, const wxString& name)
 {
@@ -38,15 +54,20 @@ wxString headerTag(const wxString& header, const wxString& name)
 
 // Values of the game text: decoded one by one, so that "&amp;" in a name reads "&" as it
 // does in the session header's nickname.
-wxString gameTag(const wxString& text, const wxString& name)
+wxString gameTagWith(const wxString& text, const wxString& open, const wxString& close)
 {
-    return Xml::decode(between(text, "<" + name + ">", "</" + name + ">"));
+    return decoded(between(text, open, close));
 }
+#define gameTag(text, name)                                                                                         \
+    gameTagWith(text, [] { static const wxString m = "<" name ">"; return m; }(),                                  \
+                [] { static const wxString m = "</" name ">"; return m; }())
 
-wxString attr(const wxString& element, const wxString& name)
+wxString attrWith(const wxString& element, const wxString& marker)
 {
-    return Xml::decode(between(element, name + "=\"", "\""));
+    return decoded(between(element, marker, "\""));
 }
+// The attribute's marker is made once per place of use.
+#define attr(element, name) attrWith(element, [] { static const wxString m = name "=\""; return m; }())
 
 wxString stripped(wxString text)
 {
@@ -595,7 +616,7 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             for (const NumberedElement& card : cards)
             {
                 const wxString player = attr(card.text, "player");
-                const wxString cardText = Xml::decode(between(card.text, "\">", "<"));
+                const wxString cardText = decoded(between(card.text, "\">", "<"));
                 const wxString boardText = between(card.text, "\"board", "\"");
                 const int board = wxGetAsInt(boardText, 10, 0);
                 if (cardText.empty() || cardText.StartsWith("X"))
