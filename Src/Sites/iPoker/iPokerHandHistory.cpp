@@ -47,7 +47,7 @@ wxString chipsText(double value)
 // The limit's stakes: its text between "|" and the next blank.
 wxString limitStakes(const wxString& limit)
 {
-    return between(limit, "|", " ");
+    return between(limit, wxS("|"), wxS(" "));
 }
 
 const wxDateTime& rebuyCostDate()
@@ -64,7 +64,7 @@ const wxDateTime& rebuyCountDate()
 }
 
 iPokerHandHistory::iPokerHandHistory()
-    : HandHistory(SITE_ID, "iPoker", "iPoker Network")
+    : HandHistory(SITE_ID, wxS("iPoker"), wxS("iPoker Network"))
     , players(10)
     , euroSymbol(CurrencyManager::sm_eur)
     , offsetChecked(!HandHistory::isAutoImportRunning())
@@ -116,18 +116,18 @@ bool iPokerHandHistory::hasRegisteredBlinds(const wxString& gameCode)
 
 bool iPokerHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    if (text.Contains("GAME #") && text.Contains("*** HOLE ") && !text.Contains(" GAME #") &&
-        !text.Contains("MERGE_GAME #") && !text.Contains("Merge Game #"))
+    if (text.Contains(wxS("GAME #")) && text.Contains(wxS("*** HOLE ")) && !text.Contains(wxS(" GAME #")) &&
+        !text.Contains(wxS("MERGE_GAME #")) && !text.Contains(wxS("Merge Game #")))
         return true;
-    if (text.Contains("<ipoints>") || text.Contains("iPoker Tournament Summary") || text.Contains("<ipoints />") ||
-        text.Contains("<mode>real</mode>"))
+    if (text.Contains(wxS("<ipoints>")) || text.Contains(wxS("iPoker Tournament Summary")) || text.Contains(wxS("<ipoints />")) ||
+        text.Contains(wxS("<mode>real</mode>")))
         return true;
-    return text.StartsWith("Tournament #:") && text.Contains("Started:");
+    return text.StartsWith(wxS("Tournament #:")) && text.Contains(wxS("Started:"));
 }
 
 bool iPokerHandHistory::nextLine(wxString line)
 {
-    if (line.StartsWith("Warning:"))
+    if (line.StartsWith(wxS("Warning:")))
         onError(line);
     if (!line.empty())
     {
@@ -155,7 +155,7 @@ bool iPokerHandHistory::nextLine(wxString line)
     case 8:
         if (winnerCount == 0 && onRetry() > 0)
         {
-            onError("No winners found.  Hand #" + handNumber);
+            onError(wxS("No winners found.  Hand #") + handNumber);
             section = 1;
         }
         else if (forceRetry)
@@ -185,7 +185,7 @@ bool iPokerHandHistory::nextLine(wxString line)
         }
         [[fallthrough]];
     default:
-        onError("Encountered unexpected end of hand history.");
+        onError(wxS("Encountered unexpected end of hand history."));
         section = 1;
         break;
     }
@@ -194,9 +194,9 @@ bool iPokerHandHistory::nextLine(wxString line)
 
 bool iPokerHandHistory::verifyLine(const wxString& line)
 {
-    if (!line.StartsWith("GAME #"))
+    if (!line.StartsWith(wxS("GAME #")))
         return true;
-    onError("Encountered unexpected end of hand history.");
+    onError(wxS("Encountered unexpected end of hand history."));
     section = 1;
     pushLine(line, false, false);
     return false;
@@ -204,26 +204,26 @@ bool iPokerHandHistory::verifyLine(const wxString& line)
 
 void iPokerHandHistory::checkNextSection(wxString& line)
 {
-    if (line.Contains(": "))
+    if (line.Contains(wxS(": ")))
         return;
-    if (line.StartsWith("*** HOLE "))
+    if (line.StartsWith(wxS("*** HOLE ")))
         section = 4;
-    else if (line.StartsWith("*** FLOP"))
+    else if (line.StartsWith(wxS("*** FLOP")))
     {
         section = 5;
         processFlop(line);
     }
-    else if (line.StartsWith("*** TURN"))
+    else if (line.StartsWith(wxS("*** TURN")))
     {
         section = 6;
         processTurn(line);
     }
-    else if (line.StartsWith("*** RIVER"))
+    else if (line.StartsWith(wxS("*** RIVER")))
     {
         section = 7;
         processRiver(line);
     }
-    else if (line.StartsWith("*** SUMMARY") || line.StartsWith("*** SHOW DOWN"))
+    else if (line.StartsWith(wxS("*** SUMMARY")) || line.StartsWith(wxS("*** SHOW DOWN")))
     {
         section = 8;
         onActionEnd();
@@ -234,61 +234,61 @@ void iPokerHandHistory::checkNextSection(wxString& line)
 
 void iPokerHandHistory::processGameInfo(wxString& line)
 {
-    if (line.StartsWith("iPoker Tournament Summary"))
+    if (line.StartsWith(wxS("iPoker Tournament Summary")))
     {
         section = 9;
         return;
     }
-    if (line.StartsWith("Tournament #"))
+    if (line.StartsWith(wxS("Tournament #")))
     {
         section = 9;
         processTnySumInfo(line);
         return;
     }
-    if (!line.StartsWith("GAME #"))
+    if (!line.StartsWith(wxS("GAME #")))
         return;
 
     wxString text = line;
     uncalledIncluded = false;
-    if (text.Contains("Version"))
+    if (text.Contains(wxS("Version")))
     {
-        const wxString version = between(text, "Version:", " ");
-        const wxString uncalled = between(text, "Uncalled:", " ");
-        uncalledIncluded = uncalled == "Y";
+        const wxString version = between(text, wxS("Version:"), wxS(" "));
+        const wxString uncalled = between(text, wxS("Uncalled:"), wxS(" "));
+        uncalledIncluded = uncalled == wxS("Y");
         if (!version.empty())
         {
-            text = wxReplace(text, " Version:" + version + " Uncalled:" + uncalled, wxString());
+            text = wxReplace(text, wxS(" Version:") + version + wxS(" Uncalled:") + uncalled, wxString());
             clientVersion = iPokerOptions::versionAsUint32(version);
         }
     }
     else
         clientVersion = 0;
 
-    if (text.Contains("GAMETYPE: "))
+    if (text.Contains(wxS("GAMETYPE: ")))
     {
         section = 1;
-        onError("Unknown gametype. Please Contact Support. (" + line + ")");
+        onError(wxS("Unknown gametype. Please Contact Support. (") + line + wxS(")"));
         return;
     }
 
     speedTable = false;
     dashHeader = false;
     bool tournament = false;
-    if (text.Contains(" Tournament"))
+    if (text.Contains(wxS(" Tournament")))
     {
         tournament = true;
-        text = wxReplace(text, "Tournament", " ");
+        text = wxReplace(text, wxS("Tournament"), wxS(" "));
     }
 
     const int h = text.rfind(' ') == wxString::npos ? -1 : static_cast<int>(text.rfind(' '));
-    const int i = h > 0 ? wxFindReverse(text, " ", h - 1) : -1;
-    const int j = i > 0 ? wxFindReverse(text, " ", i - 1) : -1;
-    const wxString number = between(text, "#", " ");
+    const int i = h > 0 ? wxFindReverse(text, wxS(" "), h - 1) : -1;
+    const int j = i > 0 ? wxFindReverse(text, wxS(" "), i - 1) : -1;
+    const wxString number = between(text, wxS("#"), wxS(" "));
     const int numberAt = number.empty() ? -1 : static_cast<int>(text.find(number));
     if (h < 0 || i < 0 || j < 0 || numberAt < 0)
     {
         section = 1;
-        onError("Invalid hand history line: " + line);
+        onError(wxS("Invalid hand history line: ") + line);
         return;
     }
     const int k = numberAt + static_cast<int>(number.length()) - 1;
@@ -299,13 +299,13 @@ void iPokerHandHistory::processGameInfo(wxString& line)
     wxString time = stripped(text.Mid(h + 1));
     wxString lower = game.Lower();
 
-    if (stakes == "-")
+    if (stakes == wxS("-"))
     {
-        const wxStringArray words = wxTokenize(lower, " ", false);
+        const wxStringArray words = wxTokenize(lower, wxS(" "), false);
         wxString limitWord;
         if (words.getCount() == 3)
         {
-            lower = words[0] + " " + words[1];
+            lower = words[0] + wxS(" ") + words[1];
             limitWord = words[2];
         }
         else if (words.getCount() == 2)
@@ -315,29 +315,29 @@ void iPokerHandHistory::processGameInfo(wxString& line)
         }
         else
             return;
-        if (limitWord == "nl" || limitWord == "pl" || limitWord == "fl")
+        if (limitWord == wxS("nl") || limitWord == wxS("pl") || limitWord == wxS("fl"))
         {
-            lower += " " + limitWord;
+            lower += wxS(" ") + limitWord;
             tournament = true;
             stakes.clear();
         }
         else
-            stakes = euroSymbol + wxReplace(limitWord, "/", "/" + euroSymbol);
+            stakes = euroSymbol + wxReplace(limitWord, wxS("/"), wxS("/") + euroSymbol);
         game = lower;
         dashHeader = true;
     }
 
-    if (date.Contains(":"))
+    if (date.Contains(wxS(":")))
         std::swap(date, time);
-    time = wxReplace(time, "/", " ");
-    wxString dateText = date + " " + time;
-    if (!time.Contains(" "))
-        dateText += " " + iPokerOptions::skinTimeZone(Time::LegacyParseDate(dateText, false));
+    time = wxReplace(time, wxS("/"), wxS(" "));
+    wxString dateText = date + wxS(" ") + time;
+    if (!time.Contains(wxS(" ")))
+        dateText += wxS(" ") + iPokerOptions::skinTimeZone(Time::LegacyParseDate(dateText, false));
     const wxDateTime when = Time::LegacyParseDate(dateText, true);
     if (!when.IsValid())
     {
         section = 1;
-        onError("Invalid date specified in hand history");
+        onError(wxS("Invalid date specified in hand history"));
         return;
     }
 
@@ -347,67 +347,67 @@ void iPokerHandHistory::processGameInfo(wxString& line)
         const long minutes = static_cast<long>((now - when).GetMinutes());
         if (std::labs(minutes) > 55 && std::labs(minutes % 60) <= 3)
         {
-            logMessage("iPokerHandHistory",
-                       wxString::Format("Error: Hand #%s was imported offset by %i hours (hand: %s, now: %s)", number,
+            logMessage(wxS("iPokerHandHistory"),
+                       wxString::Format(wxS("Error: Hand #%s was imported offset by %i hours (hand: %s, now: %s)"), number,
                                         static_cast<int>(std::labs(minutes) / 60),
-                                        when.Format("%Y-%m-%d %H:%M:%S"), now.Format("%Y-%m-%d %H:%M:%S")));
+                                        when.Format(wxS("%Y-%m-%d %H:%M:%S")), now.Format(wxS("%Y-%m-%d %H:%M:%S"))));
             offsetChecked = true;
         }
     }
 
     wxString name;
-    if (lower.Contains("six plus"))
-        name = "Holdem 6+";
-    else if (lower.Contains("hold"))
-        name = "Holdem";
-    else if (lower.Contains("omaha") || lower == "plo")
-        name = "Omaha";
+    if (lower.Contains(wxS("six plus")))
+        name = wxS("Holdem 6+");
+    else if (lower.Contains(wxS("hold")))
+        name = wxS("Holdem");
+    else if (lower.Contains(wxS("omaha")) || lower == wxS("plo"))
+        name = wxS("Omaha");
     else
     {
-        onWarning("Unrecognized game type: " + gameCut, false);
+        onWarning(wxS("Unrecognized game type: ") + gameCut, false);
         section = 1;
         return;
     }
 
     wxString limit;
     if (tournament)
-        limit = onRetry(number) != 0 ? tournamentBlindsText : wxString("<>");
+        limit = onRetry(number) != 0 ? tournamentBlindsText : wxString(wxS("<>"));
     else
         limit = stakes;
     wxString suffix;
-    if (lower.Contains(" nl"))
-        suffix = " NL";
-    else if (lower.Contains(" pl"))
-        suffix = " PL";
+    if (lower.Contains(wxS(" nl")))
+        suffix = wxS(" NL");
+    else if (lower.Contains(wxS(" pl")))
+        suffix = wxS(" PL");
     if (!suffix.empty())
     {
         if (tournament)
             limit += suffix;
         else
         {
-            const wxString big = stakes.Contains("/") ? stakes.AfterFirst('/') : stakes;
-            limit = wxReplace(big, ".00", wxString()) + suffix;
+            const wxString big = stakes.Contains(wxS("/")) ? stakes.AfterFirst('/') : stakes;
+            limit = wxReplace(big, wxS(".00"), wxString()) + suffix;
         }
     }
-    limit = wxReplace(limit, ".00", wxString());
-    limit = wxReplace(limit, "$.", "$0.");
-    if (name == "Omaha")
+    limit = wxReplace(limit, wxS(".00"), wxString());
+    limit = wxReplace(limit, wxS("$."), wxS("$0."));
+    if (name == wxS("Omaha"))
     {
-        if (lower.Contains(" hi-lo"))
+        if (lower.Contains(wxS(" hi-lo")))
         {
-            limit += " Hi/Lo";
-            name = "Omaha Hi/Lo";
+            limit += wxS(" Hi/Lo");
+            name = wxS("Omaha Hi/Lo");
         }
         else
         {
-            limit += " Hi";
-            name = "Omaha Hi";
+            limit += wxS(" Hi");
+            name = wxS("Omaha Hi");
         }
     }
 
-    if (name == "Holdem 6+")
+    if (name == wxS("Holdem 6+"))
     {
-        onError("Unsupported game type: 6+ Hold'em.");
+        onError(wxS("Unsupported game type: 6+ Hold'em."));
         return;
     }
 
@@ -415,7 +415,7 @@ void iPokerHandHistory::processGameInfo(wxString& line)
     handTime = when;
     gameName = name;
     tournamentHand = tournament;
-    gameKind = tournament ? "Tournament" : "Cash";
+    gameKind = tournament ? wxS("Tournament") : wxS("Cash");
     limitText = limit;
     tournamentNumber.clear();
     maxSeats = 0;
@@ -450,39 +450,39 @@ void iPokerHandHistory::processTables(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (dashHeader && line.StartsWith("Tournament"))
+    if (dashHeader && line.StartsWith(wxS("Tournament")))
     {
-        tournamentNumber = between(line, "(", ")");
+        tournamentNumber = between(line, wxS("("), wxS(")"));
         return;
     }
-    if (line.StartsWith("Table Size"))
+    if (line.StartsWith(wxS("Table Size")))
     {
         tableSizeRead = toInt(line.Mid(11));
         return;
     }
-    if (line.StartsWith("Table Info:"))
+    if (line.StartsWith(wxS("Table Info:")))
     {
-        for (const wxString& item : vnTokenizeByString(line.Mid(12), ", "))
+        for (const wxString& item : vnTokenizeByString(line.Mid(12), wxS(", ")))
         {
-            const wxStringArray kv = vnTokenizeByString(item, ": ");
+            const wxStringArray kv = vnTokenizeByString(item, wxS(": "));
             if (kv.getCount() != 2)
                 continue;
-            if (kv[0] == "Size")
+            if (kv[0] == wxS("Size"))
                 tableSizeRead = toInt(kv[1]);
-            else if (kv[0] == "Blinds")
+            else if (kv[0] == wxS("Blinds"))
             {
                 tableSmallBlindText = kv[1].BeforeFirst('/');
-                tableBigBlindText = kv[1].Contains("/") ? kv[1].AfterFirst('/') : wxString();
+                tableBigBlindText = kv[1].Contains(wxS("/")) ? kv[1].AfterFirst('/') : wxString();
             }
         }
         return;
     }
-    if (!line.StartsWith("Table "))
+    if (!line.StartsWith(wxS("Table ")))
         return;
 
     tableName = line.Mid(6);
     wxString buyin;
-    const int tail = static_cast<int>(tableName.find(" (Tournament"));
+    const int tail = static_cast<int>(tableName.find(wxS(" (Tournament")));
     bool tournamentTable = false;
     if (tail == static_cast<int>(wxString::npos) || tail < 0)
     {
@@ -493,21 +493,21 @@ void iPokerHandHistory::processTables(wxString& line)
     {
         const wxString rest = tableName.Mid(tail);
         tableName = stripped(tableName.Left(tail));
-        const int comma = wxFindReverse(tableName, ", ", static_cast<int>(tableName.length()) - 1);
+        const int comma = wxFindReverse(tableName, wxS(", "), static_cast<int>(tableName.length()) - 1);
         tournamentNumber = comma >= 0 ? tableName.Mid(comma + 2) : tableName.Mid(1);
-        buyin = wxReplace(between(rest, "Buy-In: ", ")"), " ", wxString());
+        buyin = wxReplace(between(rest, wxS("Buy-In: "), wxS(")")), wxS(" "), wxString());
         if (buyin.Freq('+') == 2)
         {
-            if (buyin.EndsWith(euroSymbol + "0"))
+            if (buyin.EndsWith(euroSymbol + wxS("0")))
                 buyin = buyin.Left(buyin.length() - 3);
             else
             {
-                bountyAmount = convertCurrencyToDollars(HandHistory::fixChips(between(buyin, "+", "+"), 14));
+                bountyAmount = convertCurrencyToDollars(HandHistory::fixChips(between(buyin, wxS("+"), wxS("+")), 14));
                 onTnySumBounty(bountyAmount);
             }
         }
-        if (buyin.Contains("Club") || buyin.Contains("PP"))
-            buyin = "0+0";
+        if (buyin.Contains(wxS("Club")) || buyin.Contains(wxS("PP")))
+            buyin = wxS("0+0");
         const wxArrayString parts = wxSplit(buyin, '+', '\0');
         if (parts.size() >= 1)
             buyinText = parts[0];
@@ -520,46 +520,46 @@ void iPokerHandHistory::processTables(wxString& line)
 
     if (tournamentTable)
     {
-        if (tableName.Contains("Twister"))
+        if (tableName.Contains(wxS("Twister")))
         {
             const wxArrayString parts = wxSplit(buyin, '+', '\0');
             if (parts.size() == 3)
-                buyin = wxString::Format("%s%.2f+%s", buyin.Left(1), readAmount(parts[0]) + readAmount(parts[2]),
+                buyin = wxString::Format(wxS("%s%.2f+%s"), buyin.Left(1), readAmount(parts[0]) + readAmount(parts[2]),
                                          parts[1]);
         }
-        limitText = buyin + "|" + limitText;
-        wxString flat = wxReplace(line.Lower(), " ", wxString());
-        if (flat.Contains("doubleup") && flat.Contains("{"))
+        limitText = buyin + wxS("|") + limitText;
+        wxString flat = wxReplace(line.Lower(), wxS(" "), wxString());
+        if (flat.Contains(wxS("doubleup")) && flat.Contains(wxS("{")))
         {
-            tableName = wxReplace(tableName, " {" + between(flat, "{", "}") + "}", wxString());
-            flat = wxReplace(wxReplace(flat, "{", wxString()), "}", wxString());
+            tableName = wxReplace(tableName, wxS(" {") + between(flat, wxS("{"), wxS("}")) + wxS("}"), wxString());
+            flat = wxReplace(wxReplace(flat, wxS("{"), wxString()), wxS("}"), wxString());
         }
-        if (flat.Contains("doubleup*10"))
+        if (flat.Contains(wxS("doubleup*10")))
         {
             onTnyEndAtXPlayers(5);
             maxSeats = 10;
         }
-        else if (flat.Contains("doubleup*8"))
+        else if (flat.Contains(wxS("doubleup*8")))
         {
             onTnyEndAtXPlayers(4);
-            limitText += " (8 max)";
+            limitText += wxS(" (8 max)");
             maxSeats = 8;
         }
-        else if (flat.Contains("doubleup*6") || flat.Contains("doubleornothing"))
+        else if (flat.Contains(wxS("doubleup*6")) || flat.Contains(wxS("doubleornothing")))
         {
             onTnyEndAtXPlayers(3);
-            limitText += " (6 max)";
+            limitText += wxS(" (6 max)");
             maxSeats = 6;
         }
-        else if (flat.Contains("doubleup*4"))
+        else if (flat.Contains(wxS("doubleup*4")))
         {
             onTnyEndAtXPlayers(2);
-            limitText += " (4 max)";
+            limitText += wxS(" (4 max)");
             maxSeats = 4;
         }
-        else if (flat.Contains("twister"))
+        else if (flat.Contains(wxS("twister")))
         {
-            limitText += " (3 max)";
+            limitText += wxS(" (3 max)");
             maxSeats = 3;
         }
     }
@@ -568,7 +568,7 @@ void iPokerHandHistory::processTables(wxString& line)
     if (iPokerCommon::isSpeedTable(tableName, &speedSeats))
     {
         speedTable = true;
-        limitText += wxString::Format(" FAST (%i max)", speedSeats);
+        limitText += wxString::Format(wxS(" FAST (%i max)"), speedSeats);
         maxSeats = speedSeats;
         if (speedSeats == 5)
             treatAsAllowSH(true, false);
@@ -576,42 +576,42 @@ void iPokerHandHistory::processTables(wxString& line)
     if (tableSizeRead > 0)
     {
         if (maxSeats != 0 && maxSeats != tableSizeRead)
-            onWarning(wxString::Format("table seat mismatch; detected %i, hand history %i", maxSeats, tableSizeRead),
+            onWarning(wxString::Format(wxS("table seat mismatch; detected %i, hand history %i"), maxSeats, tableSizeRead),
                       false);
         if (maxSeats == 0)
         {
             maxSeats = tableSizeRead;
             if (maxSeats >= 2 && maxSeats <= 8)
-                limitText += wxString::Format(" (%i max)", maxSeats);
+                limitText += wxString::Format(wxS(" (%i max)"), maxSeats);
         }
         treatAs(false, false, false);
     }
-    if (tableName.Contains("Anonym"))
+    if (tableName.Contains(wxS("Anonym")))
     {
         onSetAnon(true);
         anonymousTable = true;
     }
-    if (tableName.StartsWith("(Fun) "))
+    if (tableName.StartsWith(wxS("(Fun) ")))
     {
         section = 1;
-        onFileWarning("Play money hands are not supported.");
+        onFileWarning(wxS("Play money hands are not supported."));
         return;
     }
-    if (!tournamentNumber.empty() && limitText.Contains(",") && limitText.Contains(euroSymbol) &&
-        !HandHistory::fixChips(limitText.BeforeFirst('+'), 14).Contains(","))
-        limitText = wxReplace(limitText, ",", ".");
+    if (!tournamentNumber.empty() && limitText.Contains(wxS(",")) && limitText.Contains(euroSymbol) &&
+        !HandHistory::fixChips(limitText.BeforeFirst('+'), 14).Contains(wxS(",")))
+        limitText = wxReplace(limitText, wxS(","), wxS("."));
     {
         std::lock_guard<std::recursive_mutex> lock(sm_blinds_cs);
         auto found = sm_blinds.find(handNumber);
         if (found != sm_blinds.end())
         {
             tournamentBlindsText =
-                HandHistory::fixChips(found->second.small, 14) + "/" + HandHistory::fixChips(found->second.big, 14);
+                HandHistory::fixChips(found->second.small, 14) + wxS("/") + HandHistory::fixChips(found->second.big, 14);
             sm_blindsOrder.erase(found->second.order);
             sm_blinds.erase(found);
         }
     }
-    limitText = wxReplace(limitText, "<>", tournamentBlindsText);
+    limitText = wxReplace(limitText, wxS("<>"), tournamentBlindsText);
     onHandInfo(gameName, gameKind, tableName, limitText, tournamentNumber, maxSeats);
     section = 3;
 }
@@ -630,33 +630,33 @@ void iPokerHandHistory::processPlayers(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    const bool post = line.Contains(": Post ") ||
-                      (dashHeader && (line.Contains(" SB ") || line.Contains("BB") || line.Contains(" Ante ")));
-    if (line.StartsWith("Seat ") && !post)
+    const bool post = line.Contains(wxS(": Post ")) ||
+                      (dashHeader && (line.Contains(wxS(" SB ")) || line.Contains(wxS("BB")) || line.Contains(wxS(" Ante "))));
+    if (line.StartsWith(wxS("Seat ")) && !post)
     {
-        const wxString seatText = between(line, " ", ":");
-        const wxString name = between(line, ": ", " (");
-        const wxString work = wxReplace(wxReplace(line, "(REBUY)", wxString()), "(ADDON)", wxString());
+        const wxString seatText = between(line, wxS(" "), wxS(":"));
+        const wxString name = between(line, wxS(": "), wxS(" ("));
+        const wxString work = wxReplace(wxReplace(line, wxS("(REBUY)"), wxString()), wxS("(ADDON)"), wxString());
         wxString chips;
         if (dashHeader && !tournamentNumber.empty())
-            chips = between(work, ") (", " in chips)");
+            chips = between(work, wxS(") ("), wxS(" in chips)"));
         else
-            chips = wxGetBetweenReverse(work, " (", " in chips)", 0, 0);
+            chips = wxGetBetweenReverse(work, wxS(" ("), wxS(" in chips)"), 0, 0);
         const int seat = toInt(seatText);
         if (seat < 1 || seat > 10)
         {
-            onError("Invalid seat specified: " + seatText + " (hand #" + handNumber + ")");
+            onError(wxS("Invalid seat specified: ") + seatText + wxS(" (hand #") + handNumber + wxS(")"));
             section = 1;
             return;
         }
         const double stack = readAmount(chips);
         if (stack < 0.001)
         {
-            onWarning(name + " declared zero chips in hand #" + handNumber, false);
+            onWarning(name + wxS(" declared zero chips in hand #") + handNumber, false);
             reset();
             return;
         }
-        onPlayerInfo(seat, name, stack, 0, anonymousTable && name.StartsWith("Player"), wxString(), 0);
+        onPlayerInfo(seat, name, stack, 0, anonymousTable && name.StartsWith(wxS("Player")), wxString(), 0);
         ++playerCount;
         players[seat - 1].name = name;
         players[seat - 1].stack = stack;
@@ -666,16 +666,16 @@ void iPokerHandHistory::processPlayers(wxString& line)
             treatAsAllowSH(false, false);
         if (!tournamentNumber.empty())
         {
-            if (line.Contains("(REBUY)"))
+            if (line.Contains(wxS("(REBUY)")))
                 onTnySumRebuys(name, 1, calculateRebuyTotal(), 0, false);
-            if (line.Contains("(ADDON)"))
+            if (line.Contains(wxS("(ADDON)")))
             {
                 const double t = calculateRebuyTotal();
                 onTnySumAddon(t);
                 onTnySumAddons(name, 1, t, 0);
             }
         }
-        if (line.EndsWith(" DEALER"))
+        if (line.EndsWith(wxS(" DEALER")))
             onSeatButton(seat);
         return;
     }
@@ -683,27 +683,27 @@ void iPokerHandHistory::processPlayers(wxString& line)
     {
         const wxString name = line.BeforeFirst(':');
         wxString text = line;
-        if (text.Contains(" Allin "))
+        if (text.Contains(wxS(" Allin ")))
         {
-            text = wxReplace(text, "Allin ", wxString());
-            if (text.Contains("Ante"))
+            text = wxReplace(text, wxS("Allin "), wxString());
+            if (text.Contains(wxS("Ante")))
             {
                 anteAllin = true;
                 if (anteAmount < 0.001)
                     anteAllinPlayer = name;
             }
-            else if (text.Contains("BB"))
+            else if (text.Contains(wxS("BB")))
                 bigBlindAllin = true;
-            else if (text.Contains("SB"))
+            else if (text.Contains(wxS("SB")))
                 smallBlindAllin = true;
         }
         wxString rest = text.Mid(name.length() + 1);
         if (dashHeader)
-            rest = " Post" + rest;
-        const wxString kind = between(rest, " Post ", " ");
-        const int lastBlank = wxFindReverse(rest, " ", static_cast<int>(rest.length()) - 1);
+            rest = wxS(" Post") + rest;
+        const wxString kind = between(rest, wxS(" Post "), wxS(" "));
+        const int lastBlank = wxFindReverse(rest, wxS(" "), static_cast<int>(rest.length()) - 1);
         const double amount = readAmount(HandHistory::fixChips(rest.Mid(lastBlank + 1), 14));
-        if (rest.Contains(" Ante "))
+        if (rest.Contains(wxS(" Ante ")))
         {
             onAntePost(name, amount);
             anteAmount = amount;
@@ -715,7 +715,7 @@ void iPokerHandHistory::processPlayers(wxString& line)
             onBlindPostDead(name, amount);
             return;
         }
-        if (kind == "SB")
+        if (kind == wxS("SB"))
         {
             onBlindPostSmall(name, amount, 0);
             if (isTournament())
@@ -725,7 +725,7 @@ void iPokerHandHistory::processPlayers(wxString& line)
                     smallBlind = amount;
             }
         }
-        else if (kind == "BB")
+        else if (kind == wxS("BB"))
         {
             if (!anteAllinPlayer.empty() && smallBlind < 0.001)
                 onBlindPostSmall(anteAllinPlayer, 0, 0);
@@ -739,7 +739,7 @@ void iPokerHandHistory::processPlayers(wxString& line)
                 if (!limitText.Contains(corrected))
                 {
                     const wxString stakes = limitStakes(limitText);
-                    if (stakes != "<>" && !stakes.empty())
+                    if (stakes != wxS("<>") && !stakes.empty())
                     {
                         limitText = wxReplace(limitText, stakes, corrected);
                         onHandLimit(limitText);
@@ -751,7 +751,7 @@ void iPokerHandHistory::processPlayers(wxString& line)
             onBlindPostDead(name, amount);
         return;
     }
-    if (!line.StartsWith("***"))
+    if (!line.StartsWith(wxS("***")))
         return;
 
     if (playerCount == 0)
@@ -772,22 +772,22 @@ void iPokerHandHistory::processPlayers(wxString& line)
                 else
                     bb = 2 * sb;
             }
-            tournamentBlindsText = chipsText(sb) + "/" + chipsText(bb);
-            if (limitText.Contains("<>"))
+            tournamentBlindsText = chipsText(sb) + wxS("/") + chipsText(bb);
+            if (limitText.Contains(wxS("<>")))
             {
-                limitText = wxReplace(limitText, "<>", tournamentBlindsText);
+                limitText = wxReplace(limitText, wxS("<>"), tournamentBlindsText);
                 onHandLimit(limitText);
             }
         }
         else if (sb > 0.001 && bb < 0.001 && anteAllin)
         {
             const wxString stakes = limitStakes(limitText);
-            if (stakes != "<>" && !stakes.empty())
+            if (stakes != wxS("<>") && !stakes.empty())
             {
-                const double first = convertCurrencyToDollars(wxReplace(stakes.BeforeFirst('/'), ".", ","));
+                const double first = convertCurrencyToDollars(wxReplace(stakes.BeforeFirst('/'), wxS("."), wxS(",")));
                 if (first >= 500 && std::fabs(first - smallBlind) < 0.001)
                 {
-                    limitText = wxReplace(limitText, stakes, wxReplace(stakes, ".", ","));
+                    limitText = wxReplace(limitText, stakes, wxReplace(stakes, wxS("."), wxS(",")));
                     onHandLimit(limitText);
                 }
             }
@@ -812,7 +812,7 @@ void iPokerHandHistory::processPlayers(wxString& line)
 wxString iPokerHandHistory::calculateCorrectBlinds(const wxString&) const
 {
     if (!tableSmallBlindText.empty() && !tableBigBlindText.empty())
-        return wxReplace(tableSmallBlindText + "/" + tableBigBlindText, ".00", wxString());
+        return wxReplace(tableSmallBlindText + wxS("/") + tableBigBlindText, wxS(".00"), wxString());
     double sb = smallBlind;
     double bb = bigBlind;
     if (isTournament())
@@ -828,7 +828,7 @@ wxString iPokerHandHistory::calculateCorrectBlinds(const wxString&) const
                 sb = bb / 2;
         }
     }
-    return chipsText(sb) + "/" + chipsText(bb);
+    return chipsText(sb) + wxS("/") + chipsText(bb);
 }
 
 // ---- Streets ----------------------------------------------------------------------------
@@ -838,7 +838,7 @@ bool iPokerHandHistory::parseAction(wxString line, wxString& name, HandHistory::
 {
     const PlayerInfo* player = nullptr;
     for (const PlayerInfo& p : players)
-        if (!p.name.empty() && line.StartsWith(p.name + ":"))
+        if (!p.name.empty() && line.StartsWith(p.name + wxS(":")))
         {
             player = &p;
             break;
@@ -847,25 +847,25 @@ bool iPokerHandHistory::parseAction(wxString line, wxString& name, HandHistory::
         return false;
     const wxString rest = line.Mid(player->name.length() + 2);
     const wxString word = rest.BeforeFirst(' ');
-    const int lastBlank = wxFindReverse(rest, " ", static_cast<int>(rest.length()) - 1);
+    const int lastBlank = wxFindReverse(rest, wxS(" "), static_cast<int>(rest.length()) - 1);
     const wxString amountText = lastBlank >= 0 ? rest.Mid(lastBlank) : rest;
     name = player->name;
     amount = 0;
-    if (word == "Fold")
+    if (word == wxS("Fold"))
         action = e_fold;
-    else if (word == "Check")
+    else if (word == wxS("Check"))
         action = e_check;
-    else if (word == "Call" || word == "Bet" || word == "Raise" || word == "Allin")
+    else if (word == wxS("Call") || word == wxS("Bet") || word == wxS("Raise") || word == wxS("Allin"))
     {
-        action = word == "Call" ? e_call : word == "Bet" ? e_bet : word == "Raise" ? e_raise : e_allin;
+        action = word == wxS("Call") ? e_call : word == wxS("Bet") ? e_bet : word == wxS("Raise") ? e_raise : e_allin;
         amount = convertCurrencyToDollars(stripped(amountText));
         if (action == e_allin && amount <= 0.001)
             return false;
         if (action == e_raise)
         {
-            if (rest.Contains(" (NF) "))
+            if (rest.Contains(wxS(" (NF) ")))
                 raiseFlag = 0;
-            if (rest.Contains("Allin"))
+            if (rest.Contains(wxS("Allin")))
                 allIn = true;
         }
     }
@@ -897,9 +897,9 @@ void iPokerHandHistory::processPreflop(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("Dealt to "))
+    if (line.StartsWith(wxS("Dealt to ")))
     {
-        const size_t at = line.find(" [", 9);
+        const size_t at = line.find(wxS(" ["), 9);
         const wxString who = at == wxString::npos ? line.Mid(9) : line.Mid(9, at - 9);
         if (!heroCardsSeen)
         {
@@ -910,7 +910,7 @@ void iPokerHandHistory::processPreflop(wxString& line)
             p->holeCards = extractCards(line);
         return;
     }
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
         checkNextSection(line);
         return;
@@ -922,19 +922,19 @@ void iPokerHandHistory::processFlop(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("*** FLOP"))
+    if (line.StartsWith(wxS("*** FLOP")))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 3)
             onFlop(cards[0], cards[1], cards[2], extractBoard(line));
         else
         {
-            onError("Invalid flop line encountered: " + line);
+            onError(wxS("Invalid flop line encountered: ") + line);
             section = 1;
         }
         return;
     }
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
         checkNextSection(line);
         return;
@@ -946,7 +946,7 @@ void iPokerHandHistory::processTurn(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("*** TURN"))
+    if (line.StartsWith(wxS("*** TURN")))
     {
         Array<wxString> cards = extractCards(line);
         if (dashHeader)
@@ -964,12 +964,12 @@ void iPokerHandHistory::processTurn(wxString& line)
             onTurn(cards[0], extractBoard(line));
         else
         {
-            onError("Invalid turn line encountered: " + line);
+            onError(wxS("Invalid turn line encountered: ") + line);
             section = 1;
         }
         return;
     }
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
         checkNextSection(line);
         return;
@@ -981,7 +981,7 @@ void iPokerHandHistory::processRiver(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("*** RIVER"))
+    if (line.StartsWith(wxS("*** RIVER")))
     {
         Array<wxString> cards = extractCards(line);
         if (dashHeader)
@@ -999,12 +999,12 @@ void iPokerHandHistory::processRiver(wxString& line)
             onRiver(cards[0], extractBoard(line));
         else
         {
-            onError("Invalid river line encountered: " + line);
+            onError(wxS("Invalid river line encountered: ") + line);
             section = 1;
         }
         return;
     }
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
         checkNextSection(line);
         return;
@@ -1020,7 +1020,7 @@ Array<wxString> iPokerHandHistory::extractCards(const wxString& line)
         return cards;
     const size_t close = line.find(']', open);
     const wxString inner = line.Mid(open + 1, close == wxString::npos ? wxString::npos : close - open - 1);
-    for (const wxString& piece : wxTokenize(wxReplace(inner, "10", "T"), " ", false))
+    for (const wxString& piece : wxTokenize(wxReplace(inner, wxS("10"), wxS("T")), wxS(" "), false))
     {
         if (piece.length() != 2)
             return Array<wxString>();
@@ -1031,9 +1031,9 @@ Array<wxString> iPokerHandHistory::extractCards(const wxString& line)
 
 int iPokerHandHistory::extractBoard(const wxString& line) const
 {
-    if (line.Contains("(SECOND)"))
+    if (line.Contains(wxS("(SECOND)")))
         return 1;
-    if (line.Contains("(THIRD)"))
+    if (line.Contains(wxS("(THIRD)")))
         return 2;
     return 0;
 }
@@ -1056,79 +1056,79 @@ std::pair<int, double> iPokerHandHistory::extractBoardSummary(const wxString& li
 
 void iPokerHandHistory::processSummary(wxString& line)
 {
-    if (line.StartsWith("*** SUMMARY"))
+    if (line.StartsWith(wxS("*** SUMMARY")))
         return;
-    if (line.StartsWith("iPoker Tournament Result"))
+    if (line.StartsWith(wxS("iPoker Tournament Result")))
     {
-        const wxString name = between(line, ": ", " came in");
-        const int place = toInt(between(line, "came in ", " "));
-        const double winnings = readAmount(wxGetBetween(line, " winning ", wxString(), 0, 0));
+        const wxString name = between(line, wxS(": "), wxS(" came in"));
+        const int place = toInt(between(line, wxS("came in "), wxS(" ")));
+        const double winnings = readAmount(wxGetBetween(line, wxS(" winning "), wxString(), 0, 0));
         onTnySumPlace(name, place, winnings, false, 0, false);
         return;
     }
-    if (line.StartsWith("Total "))
+    if (line.StartsWith(wxS("Total ")))
     {
         for (const PlayerInfo& p : players)
             if (!p.name.empty() && !p.holeCards.isEmpty())
                 onShowdown(p.name, p.holeCards, false);
         potTotal = readAmount(line.Mid(10).BeforeFirst(' '));
-        if (line.Contains(" Rake"))
-            rakeTotal = readAmount(stripped(wxGetBetween(line, " Rake", wxString(), 0, 0)));
+        if (line.Contains(wxS(" Rake")))
+            rakeTotal = readAmount(stripped(wxGetBetween(line, wxS(" Rake"), wxString(), 0, 0)));
         return;
     }
-    if (line.StartsWith("GAME #"))
+    if (line.StartsWith(wxS("GAME #")))
     {
         pushLine(wxString(), false, false);
         pushLine(line, false, false);
         return;
     }
-    if (line.StartsWith("Error: "))
+    if (line.StartsWith(wxS("Error: ")))
     {
         onError(line.Mid(7));
         section = 1;
         return;
     }
-    if (line.StartsWith("Warning: "))
+    if (line.StartsWith(wxS("Warning: ")))
     {
         onWarning(line.Mid(9), false);
         section = 1;
         return;
     }
-    if (line.Contains("knocked out"))
+    if (line.Contains(wxS("knocked out")))
     {
         const wxString name = line.BeforeFirst(':');
-        const wxString bounty = between(line, "for a ", " bounty");
-        const wxString victim = between(line, "knocked out ", " for a");
-        if (line.Contains(": ") && !name.empty() && !bounty.empty() && !victim.empty())
+        const wxString bounty = between(line, wxS("for a "), wxS(" bounty"));
+        const wxString victim = between(line, wxS("knocked out "), wxS(" for a"));
+        if (line.Contains(wxS(": ")) && !name.empty() && !bounty.empty() && !victim.empty())
         {
             const double amount = convertCurrencyToDollars(HandHistory::fixChips(bounty, 14));
-            onTnySumTableTypeInfo(0, maxSeats, "N", TourneyDetect::TFLAG_PROGBOUNT);
+            onTnySumTableTypeInfo(0, maxSeats, wxS("N"), TourneyDetect::TFLAG_PROGBOUNT);
             onBountySpecial(name, victim, amount);
         }
         return;
     }
-    if (!line.Contains(": "))
+    if (!line.Contains(wxS(": ")))
         return;
-    const wxString name = line.Left(line.find(": "));
+    const wxString name = line.Left(line.find(wxS(": ")));
     if (name.empty())
         return;
     wxString amountText;
-    if (line.Contains("side pot"))
-        amountText = wxGetBetween(line, "side pot ", wxString(), 0, 0);
+    if (line.Contains(wxS("side pot")))
+        amountText = wxGetBetween(line, wxS("side pot "), wxString(), 0, 0);
     else
     {
-        amountText = between(line, ": wins ", " ");
+        amountText = between(line, wxS(": wins "), wxS(" "));
         if (amountText.empty())
-            amountText = wxGetBetween(line, ": wins ", wxString(), 0, 0);
+            amountText = wxGetBetween(line, wxS(": wins "), wxString(), 0, 0);
         if (amountText.empty())
-            amountText = wxGetBetween(line, ": cashed out ", wxString(), 0, 0);
+            amountText = wxGetBetween(line, wxS(": cashed out "), wxString(), 0, 0);
     }
     if (!amountText.empty())
     {
         const std::pair<int, double> won = extractBoardSummary(line, readAmount(amountText));
         if (won.second > 0.001)
         {
-            if (!line.Contains("cashed out"))
+            if (!line.Contains(wxS("cashed out")))
             {
                 if (!uncalledIncluded)
                     onWinner(name, won.second, onRetry() < 1, false, -1);
@@ -1149,22 +1149,22 @@ void iPokerHandHistory::processSummary(wxString& line)
             }
         }
     }
-    if (line.Contains("["))
+    if (line.Contains(wxS("[")))
     {
         const Array<wxString> cards = extractCards(line);
         const int n = cards.getCount();
-        if ((n == 2 && gameName != "Holdem") || (n == 4 && gameName == "Holdem"))
+        if ((n == 2 && gameName != wxS("Holdem")) || (n == 4 && gameName == wxS("Holdem")))
         {
-            onInfo("Incorrect number of cards dealt - correcting game type.");
-            gameName = gameName == "Holdem" ? "Omaha Hi" : "Holdem";
+            onInfo(wxS("Incorrect number of cards dealt - correcting game type."));
+            gameName = gameName == wxS("Holdem") ? wxS("Omaha Hi") : wxS("Holdem");
             onHandInfo(gameName, gameKind, tableName, limitText, tournamentNumber, maxSeats);
         }
-        onShowdown(name, cards, line.Contains("Mucks [") || line.Contains("(mucked)"));
-        if (line.EndsWith("]"))
+        onShowdown(name, cards, line.Contains(wxS("Mucks [")) || line.Contains(wxS("(mucked)")));
+        if (line.EndsWith(wxS("]")))
         {
             const wxString desc = getHandDesc(name);
             if (!desc.empty())
-                line += " " + desc;
+                line += wxS(" ") + desc;
         }
     }
 }
@@ -1175,81 +1175,81 @@ void iPokerHandHistory::processTnySumInfo(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    const int colon = static_cast<int>(line.find(": "));
+    const int colon = static_cast<int>(line.find(wxS(": ")));
     if (colon < 0 || colon == static_cast<int>(wxString::npos))
         return;
     const wxString key = line.Left(colon);
     const wxString value = line.Mid(colon + 2);
-    if (key == "Tournament #")
+    if (key == wxS("Tournament #"))
     {
-        summaryGame = "Holdem";
+        summaryGame = wxS("Holdem");
         onTnySumBegin(value, true, false, true, true, false);
     }
-    else if (key == "Started")
+    else if (key == wxS("Started"))
         summaryStart = Time::LegacyParseDate(fixDate(value), true);
-    else if (key == "Finished")
+    else if (key == wxS("Finished"))
     {
         const wxDateTime end = Time::LegacyParseDate(fixDate(value), true);
         if (summaryStart.IsValid() && end.IsValid())
             onTnySumWhen(summaryStart, end);
         else
-            onError("Invalid Date");
+            onError(wxS("Invalid Date"));
     }
-    else if (key == "Buyin")
+    else if (key == wxS("Buyin"))
     {
         rebuyTotal = DBL_MAX;
         buyinText = HandHistory::fixChips(value, 14);
     }
-    else if (key == "Fee")
+    else if (key == wxS("Fee"))
     {
         feeText = HandHistory::fixChips(value, 14);
         onTnySumBuyin(buyinText, value, false);
     }
-    else if (key == "Bounty")
+    else if (key == wxS("Bounty"))
         onTnySumBounty(convertCurrencyToDollars(HandHistory::fixChips(value, 14)));
-    else if (key == "Table Type")
+    else if (key == wxS("Table Type"))
     {
         if (value.Contains(TourneyDetect::TFLAG_STR_MULTI_ENTRY))
-            onTnySumTableTypeInfo(0, 9, "H", TourneyDetect::TFLAG_MULTI_ENTRY);
+            onTnySumTableTypeInfo(0, 9, wxS("H"), TourneyDetect::TFLAG_MULTI_ENTRY);
     }
-    else if (key == "Game")
+    else if (key == wxS("Game"))
         summaryGame = value;
-    else if (key == "Tourney Type")
+    else if (key == wxS("Tourney Type"))
         onTnySumTourneyType(LookupManager::sm_inst.getTourneyType(value), summaryGame);
-    else if (key == "Players")
+    else if (key == wxS("Players"))
         onTnySumPlayerCount(toInt(value));
-    else if (key == "Prize Pool")
-        onTnySumPrizePool(convertCurrencyToDollars(stripped(wxGetBetween(line, "Prize Pool:", wxString(), 0, 0))));
+    else if (key == wxS("Prize Pool"))
+        onTnySumPrizePool(convertCurrencyToDollars(stripped(wxGetBetween(line, wxS("Prize Pool:"), wxString(), 0, 0))));
 }
 
 void iPokerHandHistory::processTnySumPlace(const wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (!line.StartsWith("Place: "))
+    if (!line.StartsWith(wxS("Place: ")))
         return;
-    const wxString work = line + " ";
-    const wxString name = stripped(between(work, "Player: ", ", "));
+    const wxString work = line + wxS(" ");
+    const wxString name = stripped(between(work, wxS("Player: "), wxS(", ")));
     if (name.empty())
         return;
-    const wxString place = stripped(between(work, "Place: ", ", "));
-    const wxString won = stripped(between(work, "Won: ", ", "));
-    const wxString rebuys = stripped(between(work, "Rebuys: ", ", "));
+    const wxString place = stripped(between(work, wxS("Place: "), wxS(", ")));
+    const wxString won = stripped(between(work, wxS("Won: "), wxS(", ")));
+    const wxString rebuys = stripped(between(work, wxS("Rebuys: "), wxS(", ")));
     onTnySumPlace(name, toInt(place), readAmount(won), false, 0, true);
-    if (work.Contains("Total Rebuy Cost:") || work.Contains("Total Addon Cost:"))
+    if (work.Contains(wxS("Total Rebuy Cost:")) || work.Contains(wxS("Total Addon Cost:")))
     {
-        if (work.Contains("Total Rebuy Cost:"))
+        if (work.Contains(wxS("Total Rebuy Cost:")))
         {
-            const double cost = convertCurrencyToDollars(between(work, "Total Rebuy Cost: ", ","));
+            const double cost = convertCurrencyToDollars(between(work, wxS("Total Rebuy Cost: "), wxS(",")));
             onTnySumRebuy(cost);
-            const int n = toInt(between(work, "Rebuys: ", ","));
+            const int n = toInt(between(work, wxS("Rebuys: "), wxS(",")));
             onTnySumRebuys(name, n, cost * n, 0, false);
         }
-        if (work.Contains("Total Addon Cost:"))
+        if (work.Contains(wxS("Total Addon Cost:")))
         {
-            const double cost = convertCurrencyToDollars(between(work, "Total Addon Cost: ", ","));
+            const double cost = convertCurrencyToDollars(between(work, wxS("Total Addon Cost: "), wxS(",")));
             onTnySumAddon(cost);
-            const int n = toInt(between(work, "Addons: ", ","));
+            const int n = toInt(between(work, wxS("Addons: "), wxS(",")));
             onTnySumAddons(name, n, cost * n, 0);
         }
         return;
@@ -1277,27 +1277,27 @@ double iPokerHandHistory::readAmount(const wxString& text) const
     wxString t = text;
     if (t.length() >= 4 && t[t.length() - 3] == ',' && wxIsdigit(t[t.length() - 1]) && wxIsdigit(t[t.length() - 2]))
     {
-        t = wxReplace(t, ".", "\x01");
-        t = wxReplace(t, ",", ".");
-        t = wxReplace(t, "\x01", ",");
+        t = wxReplace(t, wxS("."), wxS("\x01"));
+        t = wxReplace(t, wxS(","), wxS("."));
+        t = wxReplace(t, wxS("\x01"), wxS(","));
     }
-    if (t == "Seat")
+    if (t == wxS("Seat"))
         return 0;
     return convertCurrencyToDollars(t);
 }
 
 wxString iPokerHandHistory::fixDate(const wxString& text) const
 {
-    wxStringArray words = wxTokenize(text, " ", false);
+    wxStringArray words = wxTokenize(text, wxS(" "), false);
     if (words.getCount() < 2)
         return wxString();
     wxString first = words[0];
     wxString second = words[1];
-    if (first.Contains(":"))
+    if (first.Contains(wxS(":")))
         std::swap(first, second);
-    wxString result = first + " " + second;
+    wxString result = first + wxS(" ") + second;
     if (words.getCount() == 2)
-        result += " " + iPokerOptions::skinTimeZone(Time::LegacyParseDate(result, false));
+        result += wxS(" ") + iPokerOptions::skinTimeZone(Time::LegacyParseDate(result, false));
     else
         result += words[2];
     return result;

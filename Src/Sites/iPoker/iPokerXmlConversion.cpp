@@ -49,7 +49,7 @@ wxString decoded(const wxString& value)
 // Values of the session header, which is decoded as a whole.
 wxString headerTag(const wxString& header, const wxString& name)
 {
-    return between(header, "<" + name + ">", "</" + name + ">");
+    return between(header, wxS("<") + name + wxS(">"), wxS("</") + name + wxS(">"));
 }
 
 // Values of the game text: decoded one by one, so that "&amp;" in a name reads "&" as it
@@ -59,15 +59,15 @@ wxString gameTagWith(const wxString& text, const wxString& open, const wxString&
     return decoded(between(text, open, close));
 }
 #define gameTag(text, name)                                                                                         \
-    gameTagWith(text, [] { static const wxString m = "<" name ">"; return m; }(),                                  \
-                [] { static const wxString m = "</" name ">"; return m; }())
+    gameTagWith(text, [] { static const wxString m = wxS("<") name wxS(">"); return m; }(),                                  \
+                [] { static const wxString m = wxS("</") name wxS(">"); return m; }())
 
 wxString attrWith(const wxString& element, const wxString& marker)
 {
-    return decoded(between(element, marker, "\""));
+    return decoded(between(element, marker, wxS("\"")));
 }
 // The attribute's marker is made once per place of use.
-#define attr(element, name) attrWith(element, [] { static const wxString m = name "=\""; return m; }())
+#define attr(element, name) attrWith(element, [] { static const wxString m = name wxS("=\""); return m; }())
 
 wxString stripped(wxString text)
 {
@@ -118,7 +118,7 @@ wxString iPokerHandHistoryFeeder::parseXML(const wxString& text)
     wxString hands;
     wxString summaries;
     std::vector<wxString> documents;
-    const int firstMarker = findFrom(text, "<?xml", 0);
+    const int firstMarker = findFrom(text, wxS("<?xml"), 0);
     if (firstMarker != 0)
     {
         const wxString before = firstMarker < 0 ? text : text.Left(firstMarker);
@@ -126,7 +126,7 @@ wxString iPokerHandHistoryFeeder::parseXML(const wxString& text)
             documents.push_back(before);
     }
     if (firstMarker >= 0)
-        for (const wxString& piece : vnTokenizeByString(text.Mid(firstMarker), "<?xml"))
+        for (const wxString& piece : vnTokenizeByString(text.Mid(firstMarker), wxS("<?xml")))
             documents.push_back(piece);
     for (const wxString& document : documents)
         convertDocument(document, hands, summaries);
@@ -137,13 +137,13 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
 {
     const wxString euro = m_euro;
     // 1. Split.
-    const int firstGame = findFrom(document, "<game ", 0);
+    const int firstGame = findFrom(document, wxS("<game "), 0);
     const wxString sessionHeader = Xml::decode(firstGame < 0 ? document : document.Left(firstGame));
     wxString gamesText = firstGame < 0 ? wxString() : document.Mid(firstGame);
 
     // 2. Client version and uncalled bets.
-    const wxString versionRead = headerTag(sessionHeader, "client_version");
-    bool uncalledBets = headerTag(sessionHeader, "uncalled_bet_enabled") == "true";
+    const wxString versionRead = headerTag(sessionHeader, wxS("client_version"));
+    bool uncalledBets = headerTag(sessionHeader, wxS("uncalled_bet_enabled")) == wxS("true");
     uint32_t clientVersion = 0;
     wxString versionText;
     if (!versionRead.empty())
@@ -151,48 +151,48 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
         clientVersion = iPokerOptions::versionAsUint32(versionRead);
         if (clientVersion >= 17070707u)
             uncalledBets = true;
-        else if (versionRead == "17.5.5.18")
+        else if (versionRead == wxS("17.5.5.18"))
             uncalledBets = false;
-        versionText = " Version:" + versionRead + wxString::Format(" Uncalled:%s ", uncalledBets ? "Y" : "N");
+        versionText = wxS(" Version:") + versionRead + wxString::Format(wxS(" Uncalled:%s "), uncalledBets ? wxS("Y") : wxS("N"));
     }
 
     // 3. Game type, table, start date.
-    wxString gameType = headerTag(sessionHeader, "gametype");
-    wxString tableName = Unicode::fixControlChars(headerTag(sessionHeader, "tablename"));
-    const wxString tableSize = headerTag(sessionHeader, "tablesize");
-    const wxString sessionStartDate = prvFixDate(headerTag(sessionHeader, "startdate"));
-    gameType = wxReplace(gameType, euro + " ", euro);
-    if (gameType.Contains(" " + euro + "/"))
-        gameType = wxReplace(gameType, " " + euro, euro);
+    wxString gameType = headerTag(sessionHeader, wxS("gametype"));
+    wxString tableName = Unicode::fixControlChars(headerTag(sessionHeader, wxS("tablename")));
+    const wxString tableSize = headerTag(sessionHeader, wxS("tablesize"));
+    const wxString sessionStartDate = prvFixDate(headerTag(sessionHeader, wxS("startdate")));
+    gameType = wxReplace(gameType, euro + wxS(" "), euro);
+    if (gameType.Contains(wxS(" ") + euro + wxS("/")))
+        gameType = wxReplace(gameType, wxS(" ") + euro, euro);
     if (sessionStartDate.empty())
         return;
 
     // 4. Currency.
-    wxString currencyCode = headerTag(sessionHeader, "tablecurrency");
+    wxString currencyCode = headerTag(sessionHeader, wxS("tablecurrency"));
     if (currencyCode.empty())
-        currencyCode = headerTag(sessionHeader, "currency");
-    const wxString tournamentCurrency = headerTag(sessionHeader, "tournamentcurrency");
+        currencyCode = headerTag(sessionHeader, wxS("currency"));
+    const wxString tournamentCurrency = headerTag(sessionHeader, wxS("tournamentcurrency"));
     if (tournamentCurrency.length() == 3 &&
-        (tournamentCurrency == "EUR" || tournamentCurrency == "GBP" || tournamentCurrency == "USD"))
+        (tournamentCurrency == wxS("EUR") || tournamentCurrency == wxS("GBP") || tournamentCurrency == wxS("USD")))
         currencyCode = tournamentCurrency;
-    wxString totalBuyIn = HandHistory::fixChips(stripped(headerTag(sessionHeader, "totalbuyin")), 8);
+    wxString totalBuyIn = HandHistory::fixChips(stripped(headerTag(sessionHeader, wxS("totalbuyin"))), 8);
     if (!totalBuyIn.empty())
     {
         const wxString code = CurrencyManager::getCurrencyFromSymbol(totalBuyIn.Left(1));
-        if ((code == "GBP" || code == "USD" || code == "EUR") && code != currencyCode)
+        if ((code == wxS("GBP") || code == wxS("USD") || code == wxS("EUR")) && code != currencyCode)
         {
-            logMessage("iPoker", "tournamentcurrency mismatch:" + m_fileName + " using tournamentcurrency:" + code +
-                                     " tablecurrency:" + currencyCode);
+            logMessage(wxS("iPoker"), wxS("tournamentcurrency mismatch:") + m_fileName + wxS(" using tournamentcurrency:") + code +
+                                     wxS(" tablecurrency:") + currencyCode);
             currencyCode = code;
         }
     }
-    wxString currencySymbol = "$";
-    if (currencyCode == "GBP")
+    wxString currencySymbol = wxS("$");
+    if (currencyCode == wxS("GBP"))
         currencySymbol = m_pound;
-    else if (currencyCode == "EUR")
+    else if (currencyCode == wxS("EUR"))
         currencySymbol = euro;
-    else if (currencyCode == "SEK")
-        currencySymbol = CurrencyManager::sm_sek.empty() ? wxString("kr") : CurrencyManager::sm_sek;
+    else if (currencyCode == wxS("SEK"))
+        currencySymbol = CurrencyManager::sm_sek.empty() ? wxString(wxS("kr")) : CurrencyManager::sm_sek;
     if (currencySymbol == euro)
     {
         const size_t blank = tableName.rfind(' ');
@@ -202,13 +202,13 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
     const auto money = [&currencySymbol](double amount) { return wxFormatMoney(amount, 2, true, currencySymbol); };
 
     // 5. Hero and tournament.
-    const wxString heroName = headerTag(sessionHeader, "nickname");
-    wxString tournamentName = headerTag(sessionHeader, "tournamentname");
+    const wxString heroName = headerTag(sessionHeader, wxS("nickname"));
+    wxString tournamentName = headerTag(sessionHeader, wxS("tournamentname"));
     bool zeroBlindTournament = false;
     bool centsChips = false;
-    if (tournamentName.empty() && gameType.Contains(euro + "0/" + euro + "0"))
+    if (tournamentName.empty() && gameType.Contains(euro + wxS("0/") + euro + wxS("0")))
     {
-        tournamentName = tableName.Contains(",") ? tableName.BeforeFirst(',') : wxString();
+        tournamentName = tableName.Contains(wxS(",")) ? tableName.BeforeFirst(',') : wxString();
         zeroBlindTournament = true;
         const wxDateTime start = Time::LegacyParseDate(sessionStartDate, true);
         centsChips = !(start.IsValid() && start.IsLaterThan(m_july2015));
@@ -218,56 +218,56 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
     // 6. Game-type clean-up.
     wxString blindsText;
     if (tournament)
-        gameType += " ";
+        gameType += wxS(" ");
     else
     {
-        if (gameType.Contains("Ante"))
-            gameType = gameType.Contains(" Ante ") ? gameType.Left(gameType.find(" Ante ")) : wxString();
-        blindsText = wxGetBetweenReverse(gameType, " ", wxString(), 0, 0);
+        if (gameType.Contains(wxS("Ante")))
+            gameType = gameType.Contains(wxS(" Ante ")) ? gameType.Left(gameType.find(wxS(" Ante "))) : wxString();
+        blindsText = wxGetBetweenReverse(gameType, wxS(" "), wxString(), 0, 0);
     }
-    gameType = wxReplace(gameType, russianNoLimit(), "NL");
+    gameType = wxReplace(gameType, russianNoLimit(), wxS("NL"));
 
     // 7. Game recognition.
     wxString gameName;
     wxString gameText;
     wxString holdemWord;
-    if (gameType.Contains(" NL ") || gameType.Contains(" SL "))
-        holdemWord = "NL ";
-    else if (gameType.Contains(" PL "))
-        holdemWord = "PL ";
-    else if (gameType.Contains(" L "))
-        holdemWord = "L ";
+    if (gameType.Contains(wxS(" NL ")) || gameType.Contains(wxS(" SL ")))
+        holdemWord = wxS("NL ");
+    else if (gameType.Contains(wxS(" PL ")))
+        holdemWord = wxS("PL ");
+    else if (gameType.Contains(wxS(" L ")))
+        holdemWord = wxS("L ");
     wxString omahaWord;
-    if (gameType.Contains(" PL "))
-        omahaWord = "PL ";
-    else if (gameType.Contains(" L "))
-        omahaWord = "L ";
-    else if (gameType.Contains(" LP "))
-        omahaWord = "PL ";
-    if (gameType.StartsWith("Holdem"))
+    if (gameType.Contains(wxS(" PL ")))
+        omahaWord = wxS("PL ");
+    else if (gameType.Contains(wxS(" L ")))
+        omahaWord = wxS("L ");
+    else if (gameType.Contains(wxS(" LP ")))
+        omahaWord = wxS("PL ");
+    if (gameType.StartsWith(wxS("Holdem")))
     {
-        gameName = "Holdem";
-        gameText = "Texas Hold'em " + holdemWord;
+        gameName = wxS("Holdem");
+        gameText = wxS("Texas Hold'em ") + holdemWord;
     }
-    else if (gameType.StartsWith("Six Plus"))
+    else if (gameType.StartsWith(wxS("Six Plus")))
     {
-        gameName = "Holdem 6+";
-        gameText = "Texas Hold'em Six Plus " + holdemWord;
+        gameName = wxS("Holdem 6+");
+        gameText = wxS("Texas Hold'em Six Plus ") + holdemWord;
     }
-    else if (gameType.StartsWith("Omaha"))
+    else if (gameType.StartsWith(wxS("Omaha")))
     {
-        const bool hiLo = gameType.Contains(" Hi-Lo ") || gameType.Contains(" HiLow ");
-        gameName = hiLo ? "Omaha Hi/Lo" : "Omaha Hi";
-        gameText = wxString("Omaha ") + (hiLo ? "Hi-Lo " : "") + omahaWord;
+        const bool hiLo = gameType.Contains(wxS(" Hi-Lo ")) || gameType.Contains(wxS(" HiLow "));
+        gameName = hiLo ? wxS("Omaha Hi/Lo") : wxS("Omaha Hi");
+        gameText = wxString(wxS("Omaha ")) + (hiLo ? wxS("Hi-Lo ") : wxS("")) + omahaWord;
     }
-    else if (gameType.StartsWith("LH "))
-        gameText = "Texas Hold'em L ";
-    else if (gameType.StartsWith("NLH "))
-        gameText = "Texas Hold'em NL ";
-    else if (gameType.StartsWith("PLH "))
-        gameText = "Texas Hold'em PL ";
+    else if (gameType.StartsWith(wxS("LH ")))
+        gameText = wxS("Texas Hold'em L ");
+    else if (gameType.StartsWith(wxS("NLH ")))
+        gameText = wxS("Texas Hold'em NL ");
+    else if (gameType.StartsWith(wxS("PLH ")))
+        gameText = wxS("Texas Hold'em PL ");
     else
-        gameText = "GAMETYPE: " + gameType;
+        gameText = wxS("GAMETYPE: ") + gameType;
 
     // 8. Tournament values.
     wxString buyInText;
@@ -278,48 +278,48 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
     wxString tournamentCode;
     if (tournament)
     {
-        const bool twister = tableName.Contains("Twister");
-        buyInText = headerTag(sessionHeader, "buyin");
-        const wxStringArray parts = vnTokenizeByString(buyInText, " + ");
+        const bool twister = tableName.Contains(wxS("Twister"));
+        buyInText = headerTag(sessionHeader, wxS("buyin"));
+        const wxStringArray parts = vnTokenizeByString(buyInText, wxS(" + "));
         if (parts.getCount() == 2)
-            buyInText = wxString::Format("%s%.2f + %s%.2f", currencySymbol, fromChips(parts[0]), currencySymbol,
+            buyInText = wxString::Format(wxS("%s%.2f + %s%.2f"), currencySymbol, fromChips(parts[0]), currencySymbol,
                                          fromChips(parts[1]));
         else if (parts.getCount() == 3)
         {
             const double a = fromChips(parts[0]);
             const double b = fromChips(parts[1]);
             const double c = fromChips(parts[2]);
-            buyInText = wxString::Format("%s%.2f + %s%.2f + %s%.2f", currencySymbol, a, currencySymbol, b,
+            buyInText = wxString::Format(wxS("%s%.2f + %s%.2f + %s%.2f"), currencySymbol, a, currencySymbol, b,
                                          currencySymbol, c);
             if (twister && a < 0.001 && b < c)
-                buyInText = wxString::Format("%s%.2f + %s%.2f", currencySymbol, c, currencySymbol, b);
+                buyInText = wxString::Format(wxS("%s%.2f + %s%.2f"), currencySymbol, c, currencySymbol, b);
         }
         if (buyInText.empty() && twister)
         {
-            buyInText = between(tableName, "Twister ", " SNG");
+            buyInText = between(tableName, wxS("Twister "), wxS(" SNG"));
             if (buyInText.empty())
-                buyInText = iPokerFixBuyin(between(tableName, "Twister ", " EU"));
+                buyInText = iPokerFixBuyin(between(tableName, wxS("Twister "), wxS(" EU")));
         }
-        if (buyInText.StartsWith("MPs") || buyInText == "Token")
+        if (buyInText.StartsWith(wxS("MPs")) || buyInText == wxS("Token"))
             buyInText = totalBuyIn;
         if (buyInText.empty())
-            buyInText = between(tableName, "(", ")");
-        if (!buyInText.empty() && !buyInText.Contains("+"))
-            buyInText += "+" + buyInText.Left(1) + "0";
-        placeText = headerTag(sessionHeader, "place");
-        const wxString win = headerTag(sessionHeader, "win");
-        rewardText = formatSymbolAmount(headerTag(sessionHeader, "rewarddrawn"), currencySymbol);
-        winText = win == "Token" ? rewardText : formatSymbolAmount(win, currencySymbol);
-        if (sessionHeader.Contains("<totalrebuycost>"))
-            rebuyAddonText += wxString::Format("Rebuys: %d, Total Rebuy Cost: %.2f, ",
-                                               wxGetAsInt(headerTag(sessionHeader, "rebuys"), 10, 0),
-                                               convertCurrencyToDollars(headerTag(sessionHeader, "totalrebuycost")));
-        if (sessionHeader.Contains("<totaladdoncost>"))
-            rebuyAddonText += wxString::Format("Addons: %d, Total Addon Cost: %.2f, ",
-                                               wxGetAsInt(headerTag(sessionHeader, "addon"), 10, 0),
-                                               convertCurrencyToDollars(headerTag(sessionHeader, "totaladdoncost")));
-        tournamentCode = headerTag(sessionHeader, "tournamentcode");
-        const wxString sessionCode = between(sessionHeader, "sessioncode=\"", "\"");
+            buyInText = between(tableName, wxS("("), wxS(")"));
+        if (!buyInText.empty() && !buyInText.Contains(wxS("+")))
+            buyInText += wxS("+") + buyInText.Left(1) + wxS("0");
+        placeText = headerTag(sessionHeader, wxS("place"));
+        const wxString win = headerTag(sessionHeader, wxS("win"));
+        rewardText = formatSymbolAmount(headerTag(sessionHeader, wxS("rewarddrawn")), currencySymbol);
+        winText = win == wxS("Token") ? rewardText : formatSymbolAmount(win, currencySymbol);
+        if (sessionHeader.Contains(wxS("<totalrebuycost>")))
+            rebuyAddonText += wxString::Format(wxS("Rebuys: %d, Total Rebuy Cost: %.2f, "),
+                                               wxGetAsInt(headerTag(sessionHeader, wxS("rebuys")), 10, 0),
+                                               convertCurrencyToDollars(headerTag(sessionHeader, wxS("totalrebuycost"))));
+        if (sessionHeader.Contains(wxS("<totaladdoncost>")))
+            rebuyAddonText += wxString::Format(wxS("Addons: %d, Total Addon Cost: %.2f, "),
+                                               wxGetAsInt(headerTag(sessionHeader, wxS("addon")), 10, 0),
+                                               convertCurrencyToDollars(headerTag(sessionHeader, wxS("totaladdoncost"))));
+        tournamentCode = headerTag(sessionHeader, wxS("tournamentcode"));
+        const wxString sessionCode = between(sessionHeader, wxS("sessioncode=\""), wxS("\""));
         if (!tournamentCode.empty())
         {
             std::lock_guard<std::mutex> lock(tournamentEntriesLock());
@@ -336,76 +336,76 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             if (!known)
                 entry->add(sessionCode);
             if (entry->getCount() >= 2)
-                tournamentCode += wxString::Format("-E%d", entry->getCount());
+                tournamentCode += wxString::Format(wxS("-E%d"), entry->getCount());
         }
         else
             tournamentCode = sessionCode;
-        if (tournamentCode.empty() || tournamentCode == "0")
+        if (tournamentCode.empty() || tournamentCode == wxS("0"))
         {
             if (m_generatedCode.empty())
-                m_generatedCode = wxDateTime::Now().Format("%Y%m%d%H%M%S");
+                m_generatedCode = wxDateTime::Now().Format(wxS("%Y%m%d%H%M%S"));
             tournamentCode = m_generatedCode;
         }
         if (!tableName.empty())
         {
-            if (sessionHeader.Contains("<totalrebuycost>"))
-                tableName = wxReplace(tableName, "Twister", "Twister Boost");
-            tableName += ", " + tournamentCode;
+            if (sessionHeader.Contains(wxS("<totalrebuycost>")))
+                tableName = wxReplace(tableName, wxS("Twister"), wxS("Twister Boost"));
+            tableName += wxS(", ") + tournamentCode;
         }
         else
-            tableName = tournamentName + ", " + tournamentCode;
+            tableName = tournamentName + wxS(", ") + tournamentCode;
     }
 
     // 9. Cash-game defaults and stakes.
     if (tableName.empty())
-        tableName = wxDateTime::Now().Format("iPoker Table %Y%m%d%H%M%S");
-    if (blindsText.Contains("/"))
+        tableName = wxDateTime::Now().Format(wxS("iPoker Table %Y%m%d%H%M%S"));
+    if (blindsText.Contains(wxS("/")))
     {
-        const wxStringArray parts = wxTokenize(blindsText, "/", false);
+        const wxStringArray parts = wxTokenize(blindsText, wxS("/"), false);
         if (parts.getCount() == 2)
-            blindsText = wxReplace(wxFormatMoney(fromChips(parts[0]), 2, false, currencySymbol) + "/" +
+            blindsText = wxReplace(wxFormatMoney(fromChips(parts[0]), 2, false, currencySymbol) + wxS("/") +
                                        wxFormatMoney(fromChips(parts[1]), 2, false, currencySymbol),
-                                   ".00", wxString());
+                                   wxS(".00"), wxString());
     }
 
     bool rebuyOrAddonSeen = false;
-    const bool playMoney = sessionHeader.Contains(">fun</");
+    const bool playMoney = sessionHeader.Contains(wxS(">fun</"));
 
     // 10. Game loop.
     while (!gamesText.empty())
     {
-        const int gameStart = findFrom(gamesText, "<game ", 0);
+        const int gameStart = findFrom(gamesText, wxS("<game "), 0);
         if (gameStart < 0)
             break;
-        const int gameEnd = findFrom(gamesText, "</game>", gameStart);
+        const int gameEnd = findFrom(gamesText, wxS("</game>"), gameStart);
         if (gameEnd < 0)
             break;
         const wxString game = gamesText.Mid(gameStart, gameEnd + 7 - gameStart);
         gamesText = gamesText.Mid(gameEnd + 7);
 
-        const wxString gameCode = attr(game, "gamecode");
-        const wxString rawSmall = gameTag(game, "smallblind");
-        const wxString rawBig = gameTag(game, "bigblind");
+        const wxString gameCode = attr(game, wxS("gamecode"));
+        const wxString rawSmall = gameTag(game, wxS("smallblind"));
+        const wxString rawBig = gameTag(game, wxS("bigblind"));
         iPokerHandHistory::registerBlinds(gameCode, rawSmall, rawBig);
 
-        wxString gameStartDate = gameTag(game, "startdate");
-        gameStartDate = gameStartDate.Contains("(UK)") ? prvFixWilliamHillDate(gameStartDate, gameCode)
+        wxString gameStartDate = gameTag(game, wxS("startdate"));
+        gameStartDate = gameStartDate.Contains(wxS("(UK)")) ? prvFixWilliamHillDate(gameStartDate, gameCode)
                                                        : prvFixDate(gameStartDate);
         if (gameStartDate.length() < 10)
         {
             const wxDateTime modified = wxFileName(m_fileName).GetModificationTime();
             if (modified.IsValid())
-                gameStartDate = wxString::Format("%4d-%02d-%02d ", modified.GetYear(),
+                gameStartDate = wxString::Format(wxS("%4d-%02d-%02d "), modified.GetYear(),
                                                  static_cast<int>(modified.GetMonth()) + 1, modified.GetDay()) +
                                 gameStartDate;
         }
         gameStartDate = applyUserTimeZone(gameStartDate, true);
 
-        if (playMoney && !tableName.StartsWith("(Fun) ") && !tableName.StartsWith("(FUN) "))
-            tableName = "(Fun) " + tableName;
-        const wxString tournamentMark = tournament ? wxString(" Tournament") : wxString();
+        if (playMoney && !tableName.StartsWith(wxS("(Fun) ")) && !tableName.StartsWith(wxS("(FUN) ")))
+            tableName = wxS("(Fun) ") + tableName;
+        const wxString tournamentMark = tournament ? wxString(wxS(" Tournament")) : wxString();
         const wxString tournamentInfo =
-            tournament ? " (Tournament: " + tournamentName + " Buy-In: " + buyInText + ")" : wxString();
+            tournament ? wxS(" (Tournament: ") + tournamentName + wxS(" Buy-In: ") + buyInText + wxS(")") : wxString();
 
         wxString small = HandHistory::fixChips(rawSmall, 14);
         wxString big = HandHistory::fixChips(rawBig, 14);
@@ -416,27 +416,27 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
         }
         wxStringArray items;
         if (!tableSize.empty())
-            items.add("Size: " + tableSize);
+            items.add(wxS("Size: ") + tableSize);
         if (!small.empty() && !big.empty())
-            items.add("Blinds: " + small + "/" + big);
-        const wxString ante = gameTag(game, "ante");
+            items.add(wxS("Blinds: ") + small + wxS("/") + big);
+        const wxString ante = gameTag(game, wxS("ante"));
         if (!ante.empty())
-            items.add("Ante: " + HandHistory::fixChips(ante, 14));
+            items.add(wxS("Ante: ") + HandHistory::fixChips(ante, 14));
         wxString tableInfo;
         for (const wxString& item : items)
-            tableInfo += (tableInfo.empty() ? "Table Info: " : ", ") + item;
+            tableInfo += (tableInfo.empty() ? wxS("Table Info: ") : wxS(", ")) + item;
         if (!tableInfo.empty())
-            tableInfo += "\n";
+            tableInfo += wxS("\n");
 
-        m_game = "GAME #" + gameCode + (versionText.empty() ? wxString(" ") : versionText) + gameText + blindsText +
-                 tournamentMark + " " + gameStartDate + "\n" + tableInfo + "Table " + tableName + tournamentInfo +
-                 "\n";
+        m_game = wxS("GAME #") + gameCode + (versionText.empty() ? wxString(wxS(" ")) : versionText) + gameText + blindsText +
+                 tournamentMark + wxS(" ") + gameStartDate + wxS("\n") + tableInfo + wxS("Table ") + tableName + tournamentInfo +
+                 wxS("\n");
 
         // ---- Players.
         m_streetCommitments.clear();
-        wxString playersText = between(game, "<players>", "</players>");
-        const bool hasRake = playersText.Contains("rakeamount=");
-        const bool hasCashout = playersText.Contains("cashout=\"1\"");
+        wxString playersText = between(game, wxS("<players>"), wxS("</players>"));
+        const bool hasRake = playersText.Contains(wxS("rakeamount="));
+        const bool hasCashout = playersText.Contains(wxS("cashout=\"1\""));
         std::vector<PlayerResult> playerResults;
         std::vector<BoardWinResult> boardWinResults;
         std::map<wxString, double> stackByPlayer;
@@ -446,16 +446,16 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
         bool heroWon = false;
         while (!playersText.empty())
         {
-            const int start = findFrom(playersText, "<player ", 0);
+            const int start = findFrom(playersText, wxS("<player "), 0);
             if (start < 0)
                 break;
-            int end = findFrom(playersText, "/>", start);
+            int end = findFrom(playersText, wxS("/>"), start);
             if (end < 0)
                 break;
             wxString element = playersText.Mid(start, end - start);
-            if (element.Contains("<knockout"))
+            if (element.Contains(wxS("<knockout")))
             {
-                const int close = findFrom(playersText, "/player>", end);
+                const int close = findFrom(playersText, wxS("/player>"), end);
                 if (close < 0)
                     // A knockout list that is never closed ends the players.
                     break;
@@ -466,43 +466,43 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             playersText = stripped(playersText.Mid(end));
 
             PlayerResult result;
-            result.name = attr(element, "name");
-            result.cashedOut = attr(element, "cashout") == "1";
-            result.win = fromChips(attr(element, " win"));
-            result.bet = fromChips(attr(element, "bet"));
-            result.rake = fromChips(attr(element, "rakeamount"));
+            result.name = attr(element, wxS("name"));
+            result.cashedOut = attr(element, wxS("cashout")) == wxS("1");
+            result.win = fromChips(attr(element, wxS(" win")));
+            result.bet = fromChips(attr(element, wxS("bet")));
+            result.rake = fromChips(attr(element, wxS("rakeamount")));
             playerResults.push_back(result);
-            const wxString seat = attr(element, "seat");
-            wxString chips = wxReplace(attr(element, "chips"), " ", wxString());
+            const wxString seat = attr(element, wxS("seat"));
+            wxString chips = wxReplace(attr(element, wxS("chips")), wxS(" "), wxString());
 
             size_t at = 0;
             for (;;)
             {
-                const int k = findFrom(element, "<knockout ", at);
+                const int k = findFrom(element, wxS("<knockout "), at);
                 if (k < 0)
                     break;
-                const int e = findFrom(element, "/>", k);
+                const int e = findFrom(element, wxS("/>"), k);
                 if (e < 0)
                     break;
                 const wxString knockout = element.Mid(k, e - k);
-                knockoutLines += wxString::Format("%s: knocked out %s for a %s bounty, %s added to own bounty\n",
-                                                  result.name, attr(knockout, "kicked"),
-                                                  wxString::Format("%s%.2f", currencySymbol,
-                                                                   fromChips(attr(knockout, "tobalance"))),
-                                                  wxString::Format("%s%.2f", currencySymbol,
-                                                                   fromChips(attr(knockout, "tobounty"))));
+                knockoutLines += wxString::Format(wxS("%s: knocked out %s for a %s bounty, %s added to own bounty\n"),
+                                                  result.name, attr(knockout, wxS("kicked")),
+                                                  wxString::Format(wxS("%s%.2f"), currencySymbol,
+                                                                   fromChips(attr(knockout, wxS("tobalance")))),
+                                                  wxString::Format(wxS("%s%.2f"), currencySymbol,
+                                                                   fromChips(attr(knockout, wxS("tobounty")))));
                 at = static_cast<size_t>(e) + 1;
             }
 
-            if (tournament && !zeroBlindTournament && chips.Contains("."))
+            if (tournament && !zeroBlindTournament && chips.Contains(wxS(".")))
             {
                 const size_t dot = chips.find('.');
                 if (chips.length() != dot + 3)
-                    chips = wxReplace(chips, ".", wxString());
+                    chips = wxReplace(chips, wxS("."), wxString());
             }
-            const wxString dealer = attr(element, "dealer");
-            const wxString addon = attr(element, "addon");
-            const wxString rebuy = attr(element, "rebuy");
+            const wxString dealer = attr(element, wxS("dealer"));
+            const wxString addon = attr(element, wxS("addon"));
+            const wxString rebuy = attr(element, wxS("rebuy"));
             int rebuys = rebuy.empty() ? 0 : wxGetAsInt(rebuy, 10, 0);
             if (rebuys >= 11)
                 rebuys = 1;
@@ -528,30 +528,30 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             stackByPlayer[result.name] = stack;
             if (result.win > 0 && result.name == heroName)
                 heroWon = true;
-            const wxString stackText = stack >= 0.001 ? money(stack) : currencySymbol + "1";
-            wxString seatLine = "Seat " + seat + ": " + result.name + " (" + stackText + " in chips) ";
+            const wxString stackText = stack >= 0.001 ? money(stack) : currencySymbol + wxS("1");
+            wxString seatLine = wxS("Seat ") + seat + wxS(": ") + result.name + wxS(" (") + stackText + wxS(" in chips) ");
             for (int r = 0; r < rebuys; ++r)
-                seatLine += "(REBUY)";
-            if (addon == "1")
-                seatLine += " (ADDON)";
-            seatLine += dealer == "1" ? " DEALER\n" : "\n";
+                seatLine += wxS("(REBUY)");
+            if (addon == wxS("1"))
+                seatLine += wxS(" (ADDON)");
+            seatLine += dealer == wxS("1") ? wxS(" DEALER\n") : wxS("\n");
             m_game += seatLine;
             ++playerCount;
         }
-        if (playerCount >= 2 && m_game.Contains("Double Up,"))
+        if (playerCount >= 2 && m_game.Contains(wxS("Double Up,")))
         {
             wxString key;
-            const int first = findFrom(m_game, "Double Up, ", 0);
+            const int first = findFrom(m_game, wxS("Double Up, "), 0);
             if (first >= 0)
             {
-                const int comma = findFrom(m_game, ",", first + 11);
+                const int comma = findFrom(m_game, wxS(","), first + 11);
                 if (comma >= 0)
                     key = m_game.Mid(first + 11, comma - first - 11);
             }
             auto found = m_doubleUpSizes.find(key);
             if (found == m_doubleUpSizes.end())
                 found = m_doubleUpSizes.emplace(key, playerCount).first;
-            m_game = wxReplace(m_game, "Double Up,", wxString::Format("Double Up {*%d},", found->second));
+            m_game = wxReplace(m_game, wxS("Double Up,"), wxString::Format(wxS("Double Up {*%d},"), found->second));
         }
 
         // ---- Round 0: blinds and antes.
@@ -566,30 +566,30 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
         int checks = 0, calls = 0, bets = 0, raises = 0, folds = 0;
         double committedTotal = 0;
         {
-            const wxString round = between(game, "<round no=\"0\">", "</round>");
+            const wxString round = between(game, wxS("<round no=\"0\">"), wxS("</round>"));
             std::vector<NumberedElement> actions;
-            prvCollectNumberedElements(round, actions, "action", "/>");
+            prvCollectNumberedElements(round, actions, wxS("action"), wxS("/>"));
             for (const NumberedElement& action : actions)
             {
-                const wxString player = attr(action.text, "player");
-                const wxString type = attr(action.text, "type");
-                const wxString sum = wxReplace(attr(action.text, "sum"), " ", wxString());
+                const wxString player = attr(action.text, wxS("player"));
+                const wxString type = attr(action.text, wxS("type"));
+                const wxString sum = wxReplace(attr(action.text, wxS("sum")), wxS(" "), wxString());
                 const double amount = fromChips(sum);
                 wxString label;
                 double posted = 0;
-                if (type == "1" || type == "2")
+                if (type == wxS("1") || type == wxS("2"))
                 {
-                    label = type == "1" ? "SB" : "BB";
-                    auto& amounts = type == "1" ? m_sbAmounts : m_bbAmounts;
-                    auto& names = type == "1" ? m_sbPlayers : m_bbPlayers;
+                    label = type == wxS("1") ? wxS("SB") : wxS("BB");
+                    auto& amounts = type == wxS("1") ? m_sbAmounts : m_bbAmounts;
+                    auto& names = type == wxS("1") ? m_sbPlayers : m_bbPlayers;
                     amounts.push_back(amount);
                     names.push_back(player);
                     const auto ante = anteByPlayer.find(player);
                     posted = (ante == anteByPlayer.end() ? 0 : ante->second) + amount;
                 }
-                else if (type == "15")
+                else if (type == wxS("15"))
                 {
-                    label = "Ante";
+                    label = wxS("Ante");
                     anteByPlayer[player] = amount;
                     posted = amount;
                 }
@@ -597,55 +597,55 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
                     continue;
                 const auto stack = stackByPlayer.find(player);
                 const double remaining = (stack == stackByPlayer.end() ? 0 : stack->second) - posted;
-                const wxString mark = remaining >= 0.001 ? wxString() : wxString("Allin ");
-                m_game += player + ": Post " + label + " " + mark + money(amount) + "\n";
+                const wxString mark = remaining >= 0.001 ? wxString() : wxString(wxS("Allin "));
+                m_game += player + wxS(": Post ") + label + wxS(" ") + mark + money(amount) + wxS("\n");
                 m_streetCommitments[player] += amount;
             }
         }
 
         // ---- Hole cards and rounds 1 to 4.
-        m_game += "*** HOLE CARDS ***\n";
+        m_game += wxS("*** HOLE CARDS ***\n");
         static const char* const streets[5] = {"", "", "FLOP", "TURN", "RIVER"};
         for (int r = 1; r <= 4; ++r)
         {
-            const wxString round = between(game, wxString::Format("<round no=\"%d\">", r), "</round>");
+            const wxString round = between(game, wxString::Format(wxS("<round no=\"%d\">"), r), wxS("</round>"));
             std::vector<NumberedElement> cards;
-            prvCollectNumberedElements(round, cards, "cards", "/cards");
-            if (r >= 2 && round.Contains("action") && !m_streetCommitments.empty())
+            prvCollectNumberedElements(round, cards, wxS("cards"), wxS("/cards"));
+            if (r >= 2 && round.Contains(wxS("action")) && !m_streetCommitments.empty())
                 m_streetCommitments.clear();
             for (const NumberedElement& card : cards)
             {
-                const wxString player = attr(card.text, "player");
-                const wxString cardText = decoded(between(card.text, "\">", "<"));
-                const wxString boardText = between(card.text, "\"board", "\"");
+                const wxString player = attr(card.text, wxS("player"));
+                const wxString cardText = decoded(between(card.text, wxS("\">"), wxS("<")));
+                const wxString boardText = between(card.text, wxS("\"board"), wxS("\""));
                 const int board = wxGetAsInt(boardText, 10, 0);
-                if (cardText.empty() || cardText.StartsWith("X"))
+                if (cardText.empty() || cardText.StartsWith(wxS("X")))
                     continue;
                 if (r == 1)
                 {
                     if (player == heroName)
                     {
-                        m_game += "Dealt to " + player + " [" + cardText + "]\n";
-                        showdownLines.push_back(player + (heroWon ? ": Shows [" : ": Mucks [") + cardText + "]");
+                        m_game += wxS("Dealt to ") + player + wxS(" [") + cardText + wxS("]\n");
+                        showdownLines.push_back(player + (heroWon ? wxS(": Shows [") : wxS(": Mucks [")) + cardText + wxS("]"));
                     }
                     else
-                        showdownLines.push_back(player + ": Shows [" + cardText + "]");
+                        showdownLines.push_back(player + wxS(": Shows [") + cardText + wxS("]"));
                     continue;
                 }
                 // A board number outside 1 to 3 has no list of its own: a plain board line.
                 if (boardText.empty() || board < 1 || board > 3)
-                    m_game += wxString::Format("*** %s *** [", streets[r]) + cardText + "]\n";
+                    m_game += wxString::Format(wxS("*** %s *** ["), streets[r]) + cardText + wxS("]\n");
                 else
                     boardRuns[board - 1].push_back(BoardCard{board, streets[r], cardText});
             }
             std::vector<NumberedElement> actions;
-            prvCollectNumberedElements(round, actions, "action", "/>");
+            prvCollectNumberedElements(round, actions, wxS("action"), wxS("/>"));
             for (const NumberedElement& action : actions)
             {
-                const wxString player = attr(action.text, "player");
-                const int type = wxGetAsInt(attr(action.text, "type"), 10, 0);
-                const wxString sum = wxReplace(attr(action.text, "sum"), " ", wxString());
-                if (sum == "DP")
+                const wxString player = attr(action.text, wxS("player"));
+                const int type = wxGetAsInt(attr(action.text, wxS("type")), 10, 0);
+                const wxString sum = wxReplace(attr(action.text, wxS("sum")), wxS(" "), wxString());
+                if (sum == wxS("DP"))
                     continue;
                 const wxString amountText = money(fromChips(sum));
                 const double amount = fromChips(amountText);
@@ -653,16 +653,16 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
                 bool set = false;
                 switch (type)
                 {
-                case 0: words = "Fold"; ++folds; break;
-                case 3: words = "Call " + amountText; ++calls; break;
-                case 4: words = "Check"; ++checks; break;
-                case 5: words = "Bet " + amountText; ++bets; break;
-                case 6: words = "Raise " + amountText; ++raises; break;
-                case 7: words = "Allin " + amountText; break;
-                case 23: words = "Raise (NF) " + amountText; ++raises; set = true; break;
+                case 0: words = wxS("Fold"); ++folds; break;
+                case 3: words = wxS("Call ") + amountText; ++calls; break;
+                case 4: words = wxS("Check"); ++checks; break;
+                case 5: words = wxS("Bet ") + amountText; ++bets; break;
+                case 6: words = wxS("Raise ") + amountText; ++raises; break;
+                case 7: words = wxS("Allin ") + amountText; break;
+                case 23: words = wxS("Raise (NF) ") + amountText; ++raises; set = true; break;
                 default: break;
                 }
-                m_game += player + ": " + words + "\n";
+                m_game += player + wxS(": ") + words + wxS("\n");
                 if (set)
                 {
                     double ante = 0;
@@ -677,7 +677,7 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
                     m_streetCommitments[player] += amount;
                 if (type == 0 && player == heroName)
                     for (auto it = showdownLines.begin(); it != showdownLines.end(); ++it)
-                        if (it->StartsWith(player + ": Mucks"))
+                        if (it->StartsWith(player + wxS(": Mucks")))
                         {
                             showdownLines.erase(it);
                             break;
@@ -699,7 +699,7 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
         static const char* const ordinals[3] = {"FIRST", "SECOND", "THIRD"};
         for (int b = 0; b < 3; ++b)
             for (const BoardCard& card : boardRuns[b])
-                m_game += wxString::Format("*** %s (%s) *** [%s]\n", card.street, ordinals[b], card.cards);
+                m_game += wxString::Format(wxS("*** %s (%s) *** [%s]\n"), card.street, ordinals[b], card.cards);
 
         // ---- Pots, winners and summary.
         double totalPot = 0;
@@ -737,7 +737,7 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
                 {
                     const double win = w.win;
                     w.win = 0;
-                    m_game = wxReplace(m_game, "Uncalled:N", "Uncalled:Y");
+                    m_game = wxReplace(m_game, wxS("Uncalled:N"), wxS("Uncalled:Y"));
                     totalPot -= win;
                     committedTotal -= win;
                     break;
@@ -751,15 +751,15 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             if (!w.boardWins.empty())
             {
                 for (const auto& [board, amount] : w.boardWins)
-                    winLines.push_back(w.name + ": wins " + (board >= 1 && board <= 3 ? boardWords[board - 1] : "") +
-                                       " board " + money(amount));
+                    winLines.push_back(w.name + wxS(": wins ") + (board >= 1 && board <= 3 ? wxString(boardWords[board - 1]) : wxString()) +
+                                       wxS(" board ") + money(amount));
                 if (w.winOutsideBoards > 0.001)
-                    winLines.push_back(w.name + ": wins side pot " + money(w.winOutsideBoards));
+                    winLines.push_back(w.name + wxS(": wins side pot ") + money(w.winOutsideBoards));
             }
             else if (w.cashedOut)
-                cashOutLines.push_back(wxString::Format("%s: cashed out %s", w.name, money(w.win)));
+                cashOutLines.push_back(wxString::Format(wxS("%s: cashed out %s"), w.name, money(w.win)));
             else if (w.win > 0.001)
-                winLines.push_back(w.name + ": wins " + money(w.win));
+                winLines.push_back(w.name + wxS(": wins ") + money(w.win));
         }
         double handRake = calculateRake(totalPot, committedTotal, uncalledBets, clientVersion, tournamentName);
         if (hasRake)
@@ -792,59 +792,59 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             if (walk && clientVersion == 0)
                 handRake = 0;
             else
-                m_game += wxString::Format("Warning: Invalid rake in hand #%s (pot: %s, rake: %s)\n", gameCode,
+                m_game += wxString::Format(wxS("Warning: Invalid rake in hand #%s (pot: %s, rake: %s)\n"), gameCode,
                                            money(totalPot), money(handRake));
         }
-        m_game += "*** SUMMARY ***\nTotal pot " + money(totalPot) + " Rake " + money(handRake) + "\n";
+        m_game += wxS("*** SUMMARY ***\nTotal pot ") + money(totalPot) + wxS(" Rake ") + money(handRake) + wxS("\n");
         if (playerCount - folds <= 1)
             for (wxString& line : showdownLines)
             {
-                const size_t colon = line.find(": Shows [");
+                const size_t colon = line.find(wxS(": Shows ["));
                 if (colon != wxString::npos)
-                    line = line.Left(colon) + ": Mucks [" + line.Mid(colon + 9);
+                    line = line.Left(colon) + wxS(": Mucks [") + line.Mid(colon + 9);
             }
         for (const wxString& line : showdownLines)
-            m_game += line + "\n";
+            m_game += line + wxS("\n");
         for (const wxString& line : winLines)
-            m_game += line + "\n";
+            m_game += line + wxS("\n");
         for (const wxString& line : cashOutLines)
-            m_game += line + "\n";
+            m_game += line + wxS("\n");
         if (hasKnockouts)
             m_game += knockoutLines;
         if (winLines.empty() && cashOutLines.empty() && !walk)
-            m_game += "Warning: No winner found in hand #" + gameCode + "\n";
-        hands += m_game + "\n";
+            m_game += wxS("Warning: No winner found in hand #") + gameCode + wxS("\n");
+        hands += m_game + wxS("\n");
         m_game.clear();
     }
 
     if (tournament)
     {
         // ---- The tournament summary of the document.
-        const wxString startText = applyUserTimeZone(wxReplace(sessionStartDate, "-", "/"), false);
-        const bool wrapped = totalBuyIn.StartsWith("Iscriviti") || tournamentName.Contains("Gioc");
+        const wxString startText = applyUserTimeZone(wxReplace(sessionStartDate, wxS("-"), wxS("/")), false);
+        const bool wrapped = totalBuyIn.StartsWith(wxS("Iscriviti")) || tournamentName.Contains(wxS("Gioc"));
         if (wrapped)
         {
-            if (!totalBuyIn.empty() && totalBuyIn != "N/D")
-                totalBuyIn = between(totalBuyIn, "[ ", " ]");
+            if (!totalBuyIn.empty() && totalBuyIn != wxS("N/D"))
+                totalBuyIn = between(totalBuyIn, wxS("[ "), wxS(" ]"));
             else
                 totalBuyIn = buyInText;
-            if (totalBuyIn.Contains("("))
-                totalBuyIn = wxGetBetweenReverse(totalBuyIn, "(", ")", 0, 0);
+            if (totalBuyIn.Contains(wxS("(")))
+                totalBuyIn = wxGetBetweenReverse(totalBuyIn, wxS("("), wxS(")"), 0, 0);
             else
             {
-                if (totalBuyIn.Contains(" "))
+                if (totalBuyIn.Contains(wxS(" ")))
                     totalBuyIn = totalBuyIn.Left(totalBuyIn.rfind(' '));
-                totalBuyIn = wxReplace(totalBuyIn, " ", wxString());
+                totalBuyIn = wxReplace(totalBuyIn, wxS(" "), wxString());
             }
             buyInText = totalBuyIn;
         }
-        const wxString firstPart = buyInText.Contains("+") ? buyInText.BeforeFirst('+') : wxString();
-        wxString secondPart = between(buyInText, "+", "+");
+        const wxString firstPart = buyInText.Contains(wxS("+")) ? buyInText.BeforeFirst('+') : wxString();
+        wxString secondPart = between(buyInText, wxS("+"), wxS("+"));
         wxString thirdPart;
         if (!secondPart.empty())
             thirdPart = buyInText.AfterFirst('+').AfterFirst('+');
         else
-            secondPart = buyInText.Contains("+") ? buyInText.AfterFirst('+') : wxString();
+            secondPart = buyInText.Contains(wxS("+")) ? buyInText.AfterFirst('+') : wxString();
         const double a = fromChips(firstPart);
         const double b = fromChips(stripped(secondPart));
         const double c = fromChips(thirdPart);
@@ -863,24 +863,24 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             bountyAmount = b;
             bountyText = money(b);
         }
-        const bool club = buyInText.Contains("Club") || buyInText.Contains("PP");
-        const bool points = buyInText.StartsWith("Poker Points") || buyInText.StartsWith("pt ");
+        const bool club = buyInText.Contains(wxS("Club")) || buyInText.Contains(wxS("PP"));
+        const bool points = buyInText.StartsWith(wxS("Poker Points")) || buyInText.StartsWith(wxS("pt "));
         double summaryBuyIn = club ? 0 : a;
         if (club)
             fee = 0;
-        if (bountyAmount > 0.001 && tableName.Contains("Twister"))
+        if (bountyAmount > 0.001 && tableName.Contains(wxS("Twister")))
         {
             summaryBuyIn += bountyAmount;
             bountyAmount = fromChips(winText);
             if (bountyAmount > 0.001)
             {
-                if (sessionHeader.Contains("srjamount"))
-                    bountyAmount = fromChips(between(sessionHeader, "<srjamount>", "</srjamount>"));
+                if (sessionHeader.Contains(wxS("srjamount")))
+                    bountyAmount = fromChips(between(sessionHeader, wxS("<srjamount>"), wxS("</srjamount>")));
                 winText = money(bountyAmount);
-                placeText = "1";
+                placeText = wxS("1");
             }
             else
-                placeText = "0";
+                placeText = wxS("0");
         }
         double summaryFee = fee;
         if (points)
@@ -890,31 +890,31 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
             totalBuyIn = money(summaryFee + summaryBuyIn);
             winText = money(fromChips(winText));
         }
-        const wxString limitWord = gameType.Contains("NL") ? "No Limit" : "Limit";
-        wxString block = "iPoker Tournament Summary\n";
-        block += "Tournament #: " + tournamentCode + "\n";
-        block += "Started: " + startText + "\n";
-        block += "Finished: " + startText + "\n";
-        block += "Buyin: " + money(summaryBuyIn) + "\n";
-        block += "Fee: " + money(summaryFee) + "\n";
+        const wxString limitWord = gameType.Contains(wxS("NL")) ? wxS("No Limit") : wxS("Limit");
+        wxString block = wxS("iPoker Tournament Summary\n");
+        block += wxS("Tournament #: ") + tournamentCode + wxS("\n");
+        block += wxS("Started: ") + startText + wxS("\n");
+        block += wxS("Finished: ") + startText + wxS("\n");
+        block += wxS("Buyin: ") + money(summaryBuyIn) + wxS("\n");
+        block += wxS("Fee: ") + money(summaryFee) + wxS("\n");
         if (std::fabs(summaryBuyIn - summaryFee) < 0.001 && !bountyText.empty())
-            block += "Bounty: " + bountyText + "\n";
-        block += "Game: " + gameName + "\n";
-        block += "Tourney Type: " + limitWord + "\n";
+            block += wxS("Bounty: ") + bountyText + wxS("\n");
+        block += wxS("Game: ") + gameName + wxS("\n");
+        block += wxS("Tourney Type: ") + limitWord + wxS("\n");
         if (!rewardText.empty())
-            block += "Prize Pool: " + rewardText + "\n";
-        if (tournamentCode.Contains("-E"))
-            block += wxString::Format("Table Type: %s\n", TourneyDetect::TFLAG_STR_MULTI_ENTRY);
-        block += "\n";
-        block += "Place: " + placeText + ", Player: " + heroName + ", Won: " + winText;
+            block += wxS("Prize Pool: ") + rewardText + wxS("\n");
+        if (tournamentCode.Contains(wxS("-E")))
+            block += wxString::Format(wxS("Table Type: %s\n"), TourneyDetect::TFLAG_STR_MULTI_ENTRY);
+        block += wxS("\n");
+        block += wxS("Place: ") + placeText + wxS(", Player: ") + heroName + wxS(", Won: ") + winText;
         const wxDateTime start = Time::LegacyParseDate(sessionStartDate, true);
         if (!rebuyAddonText.empty())
-            block += ", " + rebuyAddonText + "\n";
+            block += wxS(", ") + rebuyAddonText + wxS("\n");
         else if (!start.IsValid() || start.IsEarlierThan(rebuyCountDate()) || rebuyOrAddonSeen)
-            block += ",\n";
+            block += wxS(",\n");
         else
         {
-            wxString count = "0";
+            wxString count = wxS("0");
             if (!totalBuyIn.empty())
             {
                 const double t = fromChips(totalBuyIn);
@@ -922,12 +922,12 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
                 if (x > 0.001 && summaryBuyIn > 0.001)
                 {
                     const double ratio = std::round(x / summaryBuyIn);
-                    count = ratio > 2147483647.0 ? wxString("0") : wxString::Format("%d", static_cast<int>(ratio));
+                    count = ratio > 2147483647.0 ? wxString(wxS("0")) : wxString::Format(wxS("%d"), static_cast<int>(ratio));
                 }
             }
-            block += ", Rebuys: " + count + ",\n";
+            block += wxS(", Rebuys: ") + count + wxS(",\n");
         }
-        block += "\n";
+        block += wxS("\n");
         summaries += block;
     }
 }
