@@ -156,9 +156,11 @@ void prvCollectNumberedElements(wxString text, std::vector<iPokerHandHistoryFeed
     if (list.capacity() == 0)
         list.reserve(10);
     const wxString open = "<" + tag;
-    while (!text.empty())
+    // The search goes on from the end marker; the text is read in place.
+    size_t from = 0;
+    while (from < text.length())
     {
-        const int start = findFrom(text, open, 0);
+        const int start = findFrom(text, open, from);
         if (start < 0)
             return;
         const int end = findFrom(text, endMarker, start);
@@ -166,8 +168,8 @@ void prvCollectNumberedElements(wxString text, std::vector<iPokerHandHistoryFeed
             return;
         iPokerHandHistoryFeeder::NumberedElement element;
         element.text = text.Mid(start, end - start);
-        element.number = wxGetAsInt(between(element.text, "no=\"", "\""), 10, 0);
-        text = text.Mid(end);
+        element.number = wxGetAsInt(wxGetBetween(element.text, "no=\"", "\"", 0, 0), 10, 0);
+        from = static_cast<size_t>(end);
         auto at = list.begin();
         while (at != list.end() && at->number <= element.number)
             ++at;

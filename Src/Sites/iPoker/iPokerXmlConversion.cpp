@@ -372,16 +372,19 @@ void iPokerHandHistoryFeeder::convertDocument(const wxString& document, wxString
     const bool playMoney = sessionHeader.Contains(wxS(">fun</"));
 
     // 10. Game loop.
-    while (!gamesText.empty())
+    // The games are taken one after another from a read position (cutting the text after
+    // every game would copy the rest of the document each time).
+    size_t gamesAt = 0;
+    while (gamesAt < gamesText.length())
     {
-        const int gameStart = findFrom(gamesText, wxS("<game "), 0);
+        const int gameStart = findFrom(gamesText, wxS("<game "), gamesAt);
         if (gameStart < 0)
             break;
         const int gameEnd = findFrom(gamesText, wxS("</game>"), gameStart);
         if (gameEnd < 0)
             break;
         const wxString game = gamesText.Mid(gameStart, gameEnd + 7 - gameStart);
-        gamesText = gamesText.Mid(gameEnd + 7);
+        gamesAt = static_cast<size_t>(gameEnd) + 7;
 
         const wxString gameCode = attr(game, wxS("gamecode"));
         const wxString rawSmall = gameTag(game, wxS("smallblind"));
