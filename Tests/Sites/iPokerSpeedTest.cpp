@@ -14,6 +14,7 @@
 #include "HandHistory/Input/TableManager.h"
 #include "Sites/iPoker/iPokerOptions.h"
 #include "Sites/iPoker/iPokerSpeed.h"
+#include "Sites/iPoker/iPokerTableLocate.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 #include "Support/TitledWindowsKit.h"
@@ -207,4 +208,37 @@ TEST_F(GuiiPokerGrabber, LiveHandGoesToTheTableControllerAndStopIsQuick)
     EXPECT_TRUE(grabber.stop());
     grabber.Wait();
     EXPECT_FALSE(grabber.isRunning());
+}
+
+// The table search among the windows the system lists for titled X11 windows.
+TEST_F(GuiiPokerGrabber, TablesFoundAmongTheListedWindows)
+{
+    TestSupport::TitledWindowsProcess client({"=1024x726=client|Bonn 2 - NL Hold'em $0.01/$0.02",
+                                              "=1024x726=client|Bonn, 2",
+                                              "=1024x726=client|Hand Replayer: Bonn 2 - x",
+                                              "=1024x726=client|Spin Turbo 555 - Level 2"});
+    ASSERT_TRUE(client.ready());
+    Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+    ASSERT_EQ(windows.getCount(), 4);
+    HandHistoryDatabase::hand_info cash;
+    cash.table_type = "Cash";
+    cash.table_name = "Bonn, 2";
+    cash.limit = "$0.02 NL (6 max)";
+    Array<WindowManager::window_detail> matched;
+    Array<TableManager::table_detail> tables;
+    iPokerTableLocate::locateTableWindow(cash, windows, matched, tables);
+    ASSERT_EQ(matched.getCount(), 1) << ::testing::PrintToString(TestSupport::titlesOf(matched));
+    EXPECT_EQ(matched[0].window_number, client.ids()[0]);
+    EXPECT_EQ(tables[0].window_title, matched[0].window_title);
+
+    HandHistoryDatabase::hand_info spin;
+    spin.table_type = "Tournament";
+    spin.table_name = "Spin Boost Turbo, 555";
+    spin.limit = "$5+$0.50|20/40 NL (3 max)";
+    matched = Array<WindowManager::window_detail>();
+    tables = Array<TableManager::table_detail>();
+    iPokerTableLocate::locateTableWindow(spin, windows, matched, tables);
+    ASSERT_EQ(matched.getCount(), 1);
+    EXPECT_EQ(matched[0].window_number, client.ids()[3]);
+    EXPECT_EQ(tables[0].layout_names[0], "iPoker - 3 max - Tournament");
 }
