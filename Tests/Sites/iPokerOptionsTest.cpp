@@ -2,15 +2,22 @@
 // settings, the skin time zone, and the table locator on synthetic window lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include "Core/DirectoryMonitor.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Core/Time.h"
 #include "HandHistory/Input/SiteConfig.h"
+#include "Sites/ProgramSites.h"
 #include "Sites/iPoker/iPokerAutoImporter.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/iPoker/iPokerOptions.h"
+#include "Sites/iPoker/iPokerSpeed.h"
 #include "Sites/iPoker/iPokerTableLocate.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
@@ -243,4 +250,87 @@ TEST_F(iPokerSetup, LocatorByNameNumberAndSpeedWindow)
     tables = Array<TableManager::table_detail>();
     iPokerTableLocate::locateTableWindow(speed, windows, matched, tables);
     EXPECT_TRUE(tables.isEmpty());
+}
+
+// ---- The automatic importer --------------------------------------------------------------
+
+namespace
+{
+class iPokerImporter : public iPokerSetup
+{
+protected:
+    void SetUp() override
+    {
+        iPokerSetup::SetUp();
+        ProgramSites::registerAll();
+        DirectoryMonitor::inst()->init();
+        m_saved = AutoImporter::services();
+        AutoImporter::services().status = [this](const AutoImporter::StatusEvent& event) {
+            m_lines.push_back(event.message.utf8_string());
+        };
+    }
+    void TearDown() override
+    {
+        AutoImporter::services() = m_saved;
+        iPokerSetup::TearDown();
+    }
+    bool logged(const std::string& line) const
+    {
+        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
+    }
+
+    // The grabber is a toolkit thread.
+    wxInitializer m_toolkit;
+    TestSupport::TempDir m_folder;
+    AutoImporter::Services m_saved;
+    std::vector<std::string> m_lines;
+};
+}
+
+TEST_F(iPokerImporter, FirstRoundOffersTheSitesPatternsAndTheGrabberFollowsTheSetting)
+{
+    for (const char* name : {"a.xml", "b.txt", "c.ohh", "d.log"})
+        ASSERT_TRUE(TestSupport::writeFile(m_folder.file(name), "x\n")) << name;
+    Array<wxString> folders;
+    folders.add(m_folder.path());
+    iPokerOptions::handHistoryDirectories(folders);
+    iPokerOptions::fastHud(false);
+    iPokerInterface site;
+    SmartPointer<AutoImporter> importer = site.getAutoImporter();
+    auto* ipoker = dynamic_cast<iPokerAutoImporter*>(importer.get());
+    ASSERT_NE(ipoker, nullptr);
+    wxString error;
+    ASSERT_TRUE(importer->load(error)) << error;
+    EXPECT_TRUE(logged("iPoker: Starting auto-import."));
+    EXPECT_EQ(ipoker->grabber(), nullptr) << "no grabber with the Speed Poker HUD off";
+    Array<SmartPointer<HandHistoryFeeder>> feeders;
+    importer->getNewFeeders(feeders);
+    std::vector<std::string> names;
+    for (const auto& feeder : feeders)
+    {
+        names.push_back(wxFileName(feeder->getFileName()).GetFullName().utf8_string());
+        if (auto* text = dynamic_cast<HandHistoryFeederText*>(feeder.get()))
+            text->moveProcessed(false);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.xml", "b.txt", "c.ohh"}));
+    feeders = Array<SmartPointer<HandHistoryFeeder>>();
+    importer->stop();
+    EXPECT_TRUE(logged("iPoker: Stopping auto-import."));
+
+    // With the setting on the grabber runs while the importer is loaded (here without a
+    // Speed Poker folder: its thread ends at once) and goes with the stop.
+    iPokerOptions::fastHud(true);
+    m_lines.clear();
+    ASSERT_TRUE(importer->load(error)) << error;
+    EXPECT_TRUE(logged("iPoker: Monitoring tables for Speed Poker."));
+    EXPECT_NE(ipoker->grabber(), nullptr);
+    importer->stop();
+    EXPECT_EQ(ipoker->grabber(), nullptr);
+
+    // Nothing configured.
+    iPokerOptions::handHistoryDirectories(Array<wxString>());
+    SmartPointer<AutoImporter> empty = site.getAutoImporter();
+    EXPECT_FALSE(empty->load(error));
+    EXPECT_EQ(error, "iPoker auto-importer needs to be configured.");
 }
