@@ -100,8 +100,8 @@ TEST_F(GuiImportSitesItem, LaunchIsOfferedOnlyWithALaunchEntryAndRunsTheClientsL
     auto* item = new cbiImportSites(m_panel, wxID_ANY);
     item->SetSize(260, 300);
     EXPECT_EQ(item->getName(), "Poker Sites & Networks");
-    EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 200) << "the first automatic-import site (partypoker)";
-    EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no partypoker client on this computer";
+    EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 400) << "the first automatic-import site (iPoker Network)";
+    EXPECT_FALSE(item->getLaunchButton()->IsEnabled()) << "no iPoker client on this computer";
     item->getSiteList()->selectSite("PokerStars");
     item->lstSelected(100);
     EXPECT_EQ(item->getSiteList()->getActiveSiteId(), 100);
@@ -176,8 +176,8 @@ TEST_F(GuiImportSitesItem, AHiddenSiteLeavesTheListAtOnce)
     for (int row = 0; row < grid->getRowCount(); ++row)
         if (grid->isShownRowID(grid->getRowID(row)))
             shown.push_back(wxAtoi(grid->getDataIndex(row, 0)));
-    EXPECT_EQ(shown, (std::vector<int>{200, 110})) << "neither the hidden site nor one without automatic import";
-    EXPECT_EQ(list->getActiveSiteId(), 200) << "the first row is active after the rebuild";
+    EXPECT_EQ(shown, (std::vector<int>{400, 200, 110})) << "neither the hidden site nor one without automatic import";
+    EXPECT_EQ(list->getActiveSiteId(), 400) << "the first row is active after the rebuild";
     ImportOptions::hidden(100, false);
 }
 

@@ -257,7 +257,7 @@ TEST_F(GuiPartyConfigPanel, ThePageOfTheImportConfigurationDialog)
     PartyOptions::handHistoryDirectories(array({"/watched"}));
     wxString dir = ImportOptions::moveProcessedFilesDirectory();
     wdImportConfig dialog(m_frame);
-    dialog.selectSite("partypoker");
+    dialog.selectSite("PartyGaming");
     bool checked = false;
     wxTheApp->CallAfter([&] {
         EXPECT_EQ(dialog.lstSites->getActiveSiteId(), PartyInterface::SITE_ID);
