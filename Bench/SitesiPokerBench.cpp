@@ -25,7 +25,9 @@ struct XmlGame
 
 // The games of the corpus files that the site stores (stud, five-card Omaha and 6+
 // Hold'em are refused and left out).
-std::vector<XmlGame> corpusGames(std::string& reason)
+std::vector<XmlGame> corpusGames(std::string& reason,
+                                 const std::vector<const char*>& folders = {"fpdb/cash/iPoker/Flop",
+                                                                            "fpdb/tour/iPoker/Flop"})
 {
     std::vector<XmlGame> games;
     const char* env = std::getenv("VN_CORPUS_DIR");
@@ -34,7 +36,7 @@ std::vector<XmlGame> corpusGames(std::string& reason)
         reason = "VN_CORPUS_DIR is not set";
         return games;
     }
-    for (const char* folder : {"fpdb/cash/iPoker/Flop", "fpdb/tour/iPoker/Flop"})
+    for (const char* folder : folders)
     {
         wxArrayString files;
         const wxString root = wxString::FromUTF8(env) + "/" + folder;
@@ -164,11 +166,11 @@ void BM_iPokerXmlConvertAndParseCorpusRepeated(benchmark::State& state)
 }
 BENCHMARK(BM_iPokerXmlConvertAndParseCorpusRepeated)->Unit(benchmark::kMillisecond);
 
-void BM_iPokerImportCorpusRepeated(benchmark::State& state)
+void importGames(benchmark::State& state, const std::vector<const char*>& folders)
 {
     std::string reason = SitesBench::prepareDatabase();
     SitesBench::fillSigns();
-    const std::vector<XmlGame> games = reason.empty() ? corpusGames(reason) : std::vector<XmlGame>();
+    const std::vector<XmlGame> games = reason.empty() ? corpusGames(reason, folders) : std::vector<XmlGame>();
     if (!reason.empty())
     {
         state.SkipWithError(reason.c_str());
@@ -205,7 +207,17 @@ void BM_iPokerImportCorpusRepeated(benchmark::State& state)
     state.SetItemsProcessed(total);
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
+void BM_iPokerImportCorpusRepeated(benchmark::State& state)
+{
+    importGames(state, {"fpdb/cash/iPoker/Flop", "fpdb/tour/iPoker/Flop"});
+}
 BENCHMARK(BM_iPokerImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// The cash games alone: tournament games cost the writer more (summaries, tournament cache).
+void BM_iPokerImportCashCorpusRepeated(benchmark::State& state)
+{
+    importGames(state, {"fpdb/cash/iPoker/Flop"});
+}
+BENCHMARK(BM_iPokerImportCashCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // ---- Table search -----------------------------------------------------------------------
 
