@@ -142,18 +142,19 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    ASSERT_EQ(sites.getInterfaceCount(false), 5);
+    ASSERT_EQ(sites.getInterfaceCount(false), 6);
     EXPECT_EQ(sites.getInterface(0)->getSiteID(), 3200);
-    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 200);
-    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 100);
-    EXPECT_EQ(sites.getInterface(3)->getSiteID(), 110);
-    EXPECT_EQ(sites.getInterface(4)->getSiteID(), 3000);
+    EXPECT_EQ(sites.getInterface(1)->getSiteID(), 400);
+    EXPECT_EQ(sites.getInterface(2)->getSiteID(), 200);
+    EXPECT_EQ(sites.getInterface(3)->getSiteID(), 100);
+    EXPECT_EQ(sites.getInterface(4)->getSiteID(), 110);
+    EXPECT_EQ(sites.getInterface(5)->getSiteID(), 3000);
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    ASSERT_GE(logged.size(), 66u);
+    ASSERT_GE(logged.size(), 65u);
     EXPECT_EQ(logged.front(), "PacificInterface not available");
-    EXPECT_EQ(logged[65], "XPokerInterface not available");
-    for (const char* site : {"GGPokerInterface", "PartyInterface", "PokerStarsInterface", "PokerStarsIndiaInterface",
-                             "StandardizedInterface"})
+    EXPECT_EQ(logged[64], "XPokerInterface not available");
+    for (const char* site : {"GGPokerInterface", "iPokerInterface", "PartyInterface", "PokerStarsInterface",
+                             "PokerStarsIndiaInterface", "StandardizedInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
