@@ -10,6 +10,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
@@ -64,7 +65,7 @@ const std::vector<SiteRow>& siteTable()
         {"IDNInterface", nullptr},
         {"BovadaInterface", nullptr},
         {"EntractionInterface", nullptr},
-        {"iPokerInterface", nullptr},
+        {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", nullptr},
         {"MergeInterface", &make<MergeInterface>},
         {"MicroGamingInterface", nullptr},

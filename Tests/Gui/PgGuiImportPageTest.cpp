@@ -52,6 +52,8 @@
 #include "Sites/Winamax/WinamaxOptions.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/RunItOnce/RunItOnceOptions.h"
+#include "Sites/iPoker/iPokerInterface.h"
+#include "Sites/iPoker/iPokerOptions.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
 #include "Support/SiteCorpusImport.h"
@@ -168,6 +170,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "cash_hand_summary"},
         {"Winamax", WinamaxInterface::SITE_ID, "fpdb/cash/Winamax/Flop/NLHE-2max-EUR-2-4-201704.go.fast.txt",
          "Winamax Poker - ", "cash_hand_summary"},
+        {"iPoker", iPokerInterface::SITE_ID, "fpdb/cash/iPoker/Flop/PLO-USD-100.00-200.00-201307.archive.txt",
+         "<game gamecode=", "cash_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -475,6 +479,70 @@ TEST_F(PgGuiImportPage, WhilePlayingWithRunItOnceChosenTakesAHandFromItsFolder)
     ASSERT_TRUE(TestSupport::writeFile(watched.file("RIO_Alpha_940001.txt"), hand));
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
         << "the hand was stored under RunItOnce";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+namespace
+{
+// One iPoker XML cash game played now, on table "Bonn, 2".
+std::string iPokerGame(long gameCode)
+{
+    const wxDateTime now = wxDateTime::Now().ToUTC();
+    return "<game gamecode=\"" + std::to_string(gameCode) + "\">\n<general>\n<startdate>" +
+           now.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "</startdate>\n<players>\n"
+           "<player seat=\"3\" name=\"Hero\" chips=\"$2\" dealer=\"1\" win=\"$0.04\"/>\n"
+           "<player seat=\"8\" name=\"Villain\" chips=\"$2\" dealer=\"0\" win=\"$0\"/>\n</players>\n</general>\n"
+           "<round no=\"0\">\n<action no=\"1\" player=\"Hero\" type=\"1\" sum=\"$0.01\"/>\n"
+           "<action no=\"2\" player=\"Villain\" type=\"2\" sum=\"$0.02\"/>\n</round>\n"
+           "<round no=\"1\">\n<cards type=\"Pocket\" player=\"Hero\">SA HA</cards>\n"
+           "<action no=\"3\" player=\"Hero\" type=\"3\" sum=\"$0.01\"/>\n"
+           "<action no=\"4\" player=\"Villain\" type=\"4\" sum=\"$0\"/>\n</round>\n</game>\n";
+}
+
+std::string iPokerSessionHead()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<session sessioncode=\"5\">\n<general>\n<mode>real</mode>\n"
+           "<gametype>Holdem NL $0.01/$0.02</gametype>\n<tablename>Bonn, 2</tablename>\n"
+           "<tablecurrency>USD</tablecurrency>\n<nickname>Hero</nickname>\n<startdate>" +
+           wxDateTime::Now().ToUTC().Format("%Y-%m-%d %H:%M:%S").utf8_string() + "</startdate>\n</general>\n";
+}
+}
+
+// "Get Hands While Playing" with iPoker chosen: a game the client appends to the session
+// file in its watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithiPokerChosenTakesAGameAppendedToAWatchedXmlFile)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    iPokerOptions::handHistoryDirectories(folders);
+    iPokerOptions::fastHud(false);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(PartyInterface::SITE_ID, false);
+    ImportOptions::autoStart(iPokerInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(iPokerInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+    const wxString session = watched.file("Bonn 2.xml");
+    ASSERT_TRUE(TestSupport::writeFile(session, iPokerSessionHead() + iPokerGame(810001)));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: iPoker"), lines.end());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the first game was stored under iPoker";
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(
+        TestSupport::writeFile(session, iPokerSessionHead() + iPokerGame(810001) + iPokerGame(810002)));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before + 1; }, 20000))
+        << "the appended game was stored";
+    EXPECT_EQ(scalar("SELECT count(*)" + where + " AND hand_no = '810002'"), "1");
 
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());

@@ -1,19 +1,21 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
-#include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
+#include "Gui/Sites/iPoker/iPokerConfigPanel.h"
+#include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
-#include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
-#include "Sites/Merge/MergeInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
+#include "Sites/iPoker/iPokerInterface.h"
+#include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
-#include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
+#include "Sites/Winamax/WinamaxInterface.h"
 
 namespace
 {
@@ -46,6 +48,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(PokerBaaziInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createPokerBaazi);
     SitePanels::setFactory(SpartanInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createSpartan);
     SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
+    SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
