@@ -6,55 +6,20 @@
 #include <wx/wxcrt.h>
 
 #include "Core/StringFunctions.h"
+#include "Sites/Common/SiteText.h"
 
-// Text cuts of the Party parser: "between" is the text after the first start marker up to
-// the next end marker (to the end for an empty end marker), empty when either is missing;
-// "before" is the whole text when the marker is missing; "after" empty then.
+// Text cuts of the Party parser: the sites' shared cuts and its amount comparison.
 namespace PartyText
 {
-inline bool has(const wxString& text, const wxString& what)
-{
-    return text.find(what) != wxString::npos;
-}
-inline bool starts(const wxString& text, const wxString& what)
-{
-    return text.StartsWith(what);
-}
-inline bool ends(const wxString& text, const wxString& what)
-{
-    return text.EndsWith(what);
-}
-inline wxString between(const wxString& text, const wxString& from, const wxString& to)
-{
-    return wxGetBetween(text, from, to, 0, 0);
-}
-inline wxString before(const wxString& text, const wxString& marker)
-{
-    const size_t pos = text.find(marker);
-    return pos == wxString::npos ? text : text.substr(0, pos);
-}
-inline wxString after(const wxString& text, const wxString& marker)
-{
-    const size_t pos = text.find(marker);
-    return pos == wxString::npos ? wxString() : text.substr(pos + marker.length());
-}
-inline wxString afterLast(const wxString& text, const wxString& marker)
-{
-    const size_t pos = text.rfind(marker);
-    return pos == wxString::npos ? wxString() : text.substr(pos + marker.length());
-}
-inline wxString trimmed(const wxString& text)
-{
-    wxString copy = text;
-    copy.Trim(true).Trim(false);
-    return copy;
-}
-inline wxString replaced(const wxString& text, const wxString& from, const wxString& to)
-{
-    wxString copy = text;
-    copy.Replace(from, to, true);
-    return copy;
-}
+using SiteText::after;
+using SiteText::afterLast;
+using SiteText::before;
+using SiteText::between;
+using SiteText::ends;
+using SiteText::has;
+using SiteText::replaced;
+using SiteText::starts;
+using SiteText::trimmed;
 inline bool sameAmount(double a, double b)
 {
     return a - b < 0.001 && b - a < 0.001;
