@@ -140,7 +140,13 @@ TEST_F(GuiFirstRunPictures, TheFirstRunTheMainWindowAndEachTabOfTheImportConfigu
     Window dialog = 0;
     ASSERT_TRUE(eventually([&] { return (dialog = windowOf(display, run.pid(), "Import Configuration")) != 0; },
                            20000))
-        << run.output();
+        << run.output() << [&] {
+               std::string shown;
+               for (const auto& [window, name] : shownWindows(display, run.pid()))
+                   shown += "[" + name + "] ";
+               picture(display, main, pictures() + "/no-import-configuration.png");
+               return shown;
+           }();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_TRUE(picture(display, dialog, pictures() + "/import-configuration-opened.png"));
 

@@ -399,22 +399,23 @@ TEST_F(GuiPrefSeat, OneTableSizeHidesTheCombo)
     EXPECT_TRUE(panel->getDisplays()[0]->IsShown());
 }
 
-TEST_F(GuiPrefSeat, ASiteWithoutSeatsIsReportedAndLeavesThePanelEmpty)
+TEST_F(GuiPrefSeat, ASiteWithoutSeatsIsLoggedAndLeavesThePanelEmpty)
 {
     FakeConfigSites::site(9103, "No Seat Site");
     std::vector<std::pair<wxString, wxString>> boxes;
     CoreHooks::MessageDialogFn previous =
         CoreHooks::setMessageDialog([&boxes](const CoreHooks::MessageDialogRequest& request) {
             boxes.emplace_back(request.message, request.caption);
-            EXPECT_EQ(request.style & wxICON_ERROR, wxICON_ERROR);
             return wxOK;
         });
     auto* extra = new wxCheckBox(m_panel, wxID_ANY, "Extra");
     auto* panel = new vnConfigPanelPrefSeatCombo(m_panel, 9103, extra, 0.5);
     CoreHooks::setMessageDialog(previous);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, "error");
-    EXPECT_EQ(boxes[0].second, "SiteInteface::getConfigPreferredSeat not defined");
+    // Sites that offer no seat are normal (the converted sites): no box each time the page
+    // is made, a line in the log.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(m_log->logged("vnConfigPanelPrefSeatCombo"),
+              (std::vector<wxString>{"SiteInteface::getConfigPreferredSeat not defined"}));
     EXPECT_EQ(panel->getItem(), nullptr);
     EXPECT_EQ(panel->getCombo(), nullptr);
     EXPECT_TRUE(panel->GetChildren().empty());

@@ -27,8 +27,9 @@ vnConfigPanelPrefSeatCombo::vnConfigPanelPrefSeatCombo(wxWindow* parent, int sit
     vnSiteConfigPreferredSeat* made = site ? site->getConfigPreferredSeat(slots) : nullptr;
     if (!made)
     {
-        wxMessageBoxVN3("error", "SiteInteface::getConfigPreferredSeat not defined", wxOK | wxICON_ERROR, this,
-                        false, 0, 0, wxString(), wxString(), wxString(), wxString());
+        // Some sites offer no preferred seat (the converted sites): their page shows an
+        // empty group, and the log says why, without a box each time the page is made.
+        logMessage("vnConfigPanelPrefSeatCombo", "SiteInteface::getConfigPreferredSeat not defined");
         return;
     }
     item = made;
