@@ -6,6 +6,8 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Entraction/EntractionInterface.h"
+#include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
@@ -49,7 +51,7 @@ const std::vector<SiteRow>& siteTable()
         {"CopInterface", nullptr},
         {"CryptologicInterface", nullptr},
         {"EnetInterface", nullptr},
-        {"EverestInterface", nullptr},
+        {"EverestInterface", &make<EverestInterface>},
         {"EverleafInterface", nullptr},
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
@@ -59,7 +61,7 @@ const std::vector<SiteRow>& siteTable()
         {"CakeInterface", nullptr},
         {"IDNInterface", nullptr},
         {"BovadaInterface", nullptr},
-        {"EntractionInterface", nullptr},
+        {"EntractionInterface", &make<EntractionInterface>},
         {"iPokerInterface", nullptr},
         {"LatAmPokerInterface", nullptr},
         {"MergeInterface", nullptr},

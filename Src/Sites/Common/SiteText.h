@@ -1,0 +1,69 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include "Core/StringFunctions.h"
+
+// Small text helpers of the site parsers that read their lines by markers.
+namespace SiteText
+{
+inline bool starts(const wxString& text, const wxString& prefix)
+{
+    return text.StartsWith(prefix);
+}
+
+inline bool has(const wxString& text, const wxString& part)
+{
+    return text.find(part) != wxString::npos;
+}
+
+// The text after the first marker; empty when it is missing.
+inline wxString after(const wxString& text, const wxString& marker)
+{
+    const size_t at = text.find(marker);
+    return at == wxString::npos ? wxString() : text.Mid(at + marker.length());
+}
+
+// The text before the first marker; the whole text when it is missing.
+inline wxString before(const wxString& text, const wxString& marker)
+{
+    const size_t at = text.find(marker);
+    return at == wxString::npos ? text : text.Mid(0, at);
+}
+
+// The text after the last marker; empty when it is missing.
+inline wxString afterLast(const wxString& text, const wxString& marker)
+{
+    const size_t at = text.rfind(marker);
+    return at == wxString::npos ? wxString() : text.Mid(at + marker.length());
+}
+
+inline wxString between(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+inline wxString betweenLast(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetweenReverse(text, start, end, 0, 0);
+}
+
+inline wxString replaced(const wxString& text, const wxString& from, const wxString& to)
+{
+    return wxReplace(text, from, to);
+}
+
+inline wxString trimmed(const wxString& text)
+{
+    wxString copy = text;
+    copy.Trim(true).Trim(false);
+    return copy;
+}
+
+inline wxString trimmedRight(const wxString& text)
+{
+    wxString copy = text;
+    copy.Trim(true);
+    return copy;
+}
+}
