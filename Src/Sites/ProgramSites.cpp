@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Enet/EnetInterface.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
@@ -50,7 +51,7 @@ const std::vector<SiteRow>& siteTable()
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
         {"CryptologicInterface", nullptr},
-        {"EnetInterface", nullptr},
+        {"EnetInterface", &make<EnetInterface>},
         {"EverestInterface", &make<EverestInterface>},
         {"EverleafInterface", nullptr},
         {"FishPokerInterface", nullptr},
