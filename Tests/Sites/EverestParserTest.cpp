@@ -10,6 +10,7 @@
 
 #include "Core/Settings/Options.h"
 #include "Sites/Everest/EverestHandHistory.h"
+#include "Sites/ProgramSites.h"
 #include "Sites/Everest/EverestOptions.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
@@ -19,8 +20,11 @@ namespace
 {
 using namespace SiteTestKit;
 
+// The parser as the program runs it: with the sites registered, so that the table-size
+// rules of the registered site apply to hands without a seat count.
 Source everest()
 {
+    ProgramSites::registerAll();
     return Source::parser([] { return SmartPointer<HandHistory>(new EverestHandHistory()); });
 }
 
@@ -65,17 +69,21 @@ TEST(EverestParser, HeadersAndStakes)
     expectEvents(everest(),
                  {
                      {"a table name holding \" - \"", header("Table Alpha - 1", "$0.05/$0.10") + kSeats + kBlinds + kDeal + kFolds,
-                      {"onHandBegin('5', 2009-03-14 21:05:09, 0)",
-                       "onHandInfo('Holdem', 'Cash', 'Alpha - 1', '$0.10 NL', '$0.10 NL', '', 0)"},
+                      {"onHandBegin('5', 2009-03-15 01:05:09, 0)",
+                       "onHandInfo('Holdem', 'Cash', 'Alpha - 1', '$0.10 NL', '$0.10 NL', '', 0)",
+                       "onHandInfo('Holdem', 'Cash', 'Alpha - 1', '$0.10 NL (6 max)', '$0.10 NL', '', 0)"},
                       compared},
                      {"fixed limit keeps both blinds", header("Table Oslo", "$1.00/$2.00", "Limit Hold'em") + kSeats + kBlinds + kDeal + kFolds,
-                      {"onHandInfo('Holdem', 'Cash', 'Oslo', '$1/$2', '$1/$2', '', 0)"},
+                      {"onHandInfo('Holdem', 'Cash', 'Oslo', '$1/$2', '$1/$2', '', 0)",
+                       "onHandInfo('Holdem', 'Cash', 'Oslo', '$1/$2 (6 max)', '$1/$2', '', 0)"},
                       {"onHandInfo"}},
                      {"pot-limit omaha", header("Table Oslo", "$.25/$.50", "Pot Limit Omaha") + kSeats + kBlinds + kDeal + kFolds,
-                      {"onHandInfo('Omaha Hi', 'Cash', 'Oslo', '$0.50 PL Hi', '$0.50 PL Hi', '', 0)"},
+                      {"onHandInfo('Omaha Hi', 'Cash', 'Oslo', '$0.50 PL Hi', '$0.50 PL Hi', '', 0)",
+                       "onHandInfo('Omaha Hi', 'Cash', 'Oslo', '$0.50 PL Hi (6 max)', '$0.50 PL Hi', '', 0)"},
                       {"onHandInfo"}},
                      {"play chips", header("Table Oslo", "10 SP/20 SP") + kSeats + kBlinds + kDeal + kFolds,
-                      {"onHandInfo('Holdem', 'Cash', 'Oslo', 'SP20 NL', 'SP20 NL', '', 0)"},
+                      {"onHandInfo('Holdem', 'Cash', 'Oslo', 'SP20 NL', 'SP20 NL', '', 0)",
+                       "onHandInfo('Holdem', 'Cash', 'Oslo', 'SP20 NL (6 max)', 'SP20 NL', '', 0)"},
                       {"onHandInfo"}},
                      {"a tournament's buy-in and table size from the content file",
                       header("Tourney ID: 4242, Table Rapid - 3", "$50.00/$100.00") + kSeats + kBlinds + kDeal + kFolds,

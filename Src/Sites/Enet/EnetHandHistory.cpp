@@ -151,7 +151,7 @@ void EnetHandHistory::processGameInfo(wxString& line)
             m_currency = "$";
         const wxString number = between(line, "Game #", ":");
         m_limitText = between(line, "(", ")");
-        m_startTime = Time::LegacyParseDate(between(line, "[", "]"), false);
+        m_startTime = Time::LegacyParseDate(between(line, "[", "]"), true);
         if (has(line, "Omaha") && has(line, " Hi/Lo"))
             m_game = "Omaha Hi/Lo";
         else if (has(line, "Omaha"))

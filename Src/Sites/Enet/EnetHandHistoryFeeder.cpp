@@ -230,19 +230,28 @@ wxString EnetHandHistoryFeeder::readMore()
         m_pendingText = m_pendingText.Mid(last + 1);
         return parseHistory(complete);
     }
-    if (m_file.IsOpened() && m_file.fp())
-    {
-        const int64_t position = static_cast<int64_t>(::ftello(m_file.fp()));
-        const int64_t length = static_cast<int64_t>(m_file.Length());
-        if (position > length)
-        {
-            // The file was cut or replaced by a shorter one: go on from its new end.
-            ::fseeko(m_file.fp(), 0, SEEK_END);
-            m_reopenPos = length;
-            m_pendingText.clear();
-        }
-    }
+    skipCutFile();
     return wxString();
+}
+
+void EnetHandHistoryFeeder::skipCutFile()
+{
+    if (m_fileMode != 0 || !m_file.IsOpened() || !m_file.fp())
+        return;
+    const int64_t position = static_cast<int64_t>(::ftello(m_file.fp()));
+    const int64_t length = static_cast<int64_t>(m_file.Length());
+    if (position <= length)
+        return;
+    // The file was cut or replaced by a shorter one: go on from its new end.
+    ::fseeko(m_file.fp(), 0, SEEK_END);
+    m_reopenPos = length;
+    m_pendingText.clear();
+}
+
+bool EnetHandHistoryFeeder::getNextLine(wxString& line)
+{
+    skipCutFile();
+    return HandHistoryFeederText::getNextLine(line);
 }
 
 wxString EnetHandHistoryFeeder::recordDate(double days) const

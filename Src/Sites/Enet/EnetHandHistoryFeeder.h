@@ -41,6 +41,8 @@ public:
 
     bool loadFile(const wxString& path, bool wholeFile, wxString& error) override;
     wxString readMore() override;
+    // A record file cut shorter while open is read on from its new end.
+    bool getNextLine(wxString& line) override;
     // Reads the header of the ".dhh" file; false when it is missing or cannot be opened.
     bool readDhh();
     // Moves a completely imported record file and its side files (run by the destructor).
@@ -62,6 +64,8 @@ public:
     const wxString& handId() const { return m_handId; }
 
 private:
+    void skipCutFile();
+
     int m_fileMode = 1;
     enet_network_e m_network;
     wxString m_networkName;

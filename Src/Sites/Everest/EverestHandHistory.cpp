@@ -220,7 +220,8 @@ void EverestHandHistory::processGameInfo(wxString& line)
         stakes += " (6 max)";
     m_gameType = tournament ? "Tournament" : "Cash";
 
-    const wxDateTime when = Time::LegacyParseDate(date + " " + time, false);
+    // Hand times are kept as UTC wall-clock values; a time without a zone is local.
+    const wxDateTime when = Time::LegacyParseDate(date + " " + time, true);
     if (!when.IsValid())
     {
         onError("Invalid date specified in hand history");
