@@ -225,7 +225,17 @@ Array<wxString> EnetAutoImporter::getFileNames(wxString& error)
 
 void EnetAutoImporter::getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders)
 {
-    loadFeeders(m_site, kSite, takeNewFiles(kSite, true), feeders);
+    // The first round offers every file of the folders, later rounds the changed ones.
+    Array<wxString> files;
+    const bool first = m_firstPass;
+    m_firstPass = false;
+    for (int id : m_watchIds)
+        for (const wxString& file :
+             first ? DirectoryMonitor::inst()->getAllFiles(id, true) : DirectoryMonitor::inst()->getNewFiles(id))
+            files.add(file);
+    if (first)
+        addMonitorMessage(kSite, files.getCount(), 0);
+    loadFeeders(m_site, kSite, files, feeders);
 }
 
 SmartPointer<HandHistory> EnetAutoImporter::getHandHistory()

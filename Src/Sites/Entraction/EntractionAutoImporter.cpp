@@ -1,5 +1,7 @@
 #include "Sites/Entraction/EntractionAutoImporter.h"
 
+#include "Core/DirectoryMonitor.h"
+
 #include "Sites/Entraction/EntractionHandHistory.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Entraction/EntractionOptions.h"
@@ -41,4 +43,20 @@ bool EntractionAutoImporter::load(wxString& error)
     rules.siteName = words.siteName;
     rules.inclusions = words.inclusions;
     return watchFolders(rules, folders, error);
+}
+
+void EntractionAutoImporter::getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders)
+{
+    // The first round offers every file of the folders, later rounds the changed ones.
+    const wxString site = texts().siteName;
+    Array<wxString> files;
+    const bool first = m_firstPass;
+    m_firstPass = false;
+    for (int id : m_watchIds)
+        for (const wxString& file :
+             first ? DirectoryMonitor::inst()->getAllFiles(id, true) : DirectoryMonitor::inst()->getNewFiles(id))
+            files.add(file);
+    if (first)
+        addMonitorMessage(site, files.getCount(), 0);
+    loadFeeders(m_interface, site, files, feeders);
 }

@@ -14,6 +14,7 @@ public:
     ~EntractionAutoImporter() override;
 
     bool load(wxString& error) override;
+    void getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders) override;
 
     static Texts texts();
 
