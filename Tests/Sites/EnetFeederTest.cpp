@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "HandHistory/Input/ProcessedFileArchive.h"
 #include "Sites/Enet/EnetHandHistory.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
@@ -295,4 +297,108 @@ TEST_F(EnetFeeder, HeldBackLinesCutFilesDbFilesAndTheMissingDhh)
     EXPECT_EQ(linesOf(waiting), "");
     ASSERT_TRUE(TestSupport::writeFile(m_dir.file("Lone.dhh"), dhh("No Limit " + kEuro)));
     EXPECT_THAT(linesOf(waiting), HasSubstr("#3001"));
+}
+
+namespace
+{
+wxDateTime fixedDay()
+{
+    return wxDateTime(7, wxDateTime::Mar, 2026, 12, 0, 0);
+}
+
+// A parser that takes every line (the feeder needs one to deliver them).
+class Sink : public HandHistory
+{
+public:
+    Sink() : HandHistory(EnetHandHistory::SITE_ID, "Enet Network", "Enet Network") {}
+    bool nextLine(wxString) override { return true; }
+    bool supportsHistory(const wxString&, const wxString&) override { return true; }
+};
+}
+
+class EnetMoving : public EnetFeeder
+{
+protected:
+    void SetUp() override
+    {
+        EnetFeeder::SetUp();
+        m_logged = std::make_unique<TestSupport::LoggedUserFolder>();
+        m_previousClock = ProcessedFileArchive::setClock(&fixedDay);
+        ImportOptions::moveProcessedFiles(true);
+        ImportOptions::moveProcessedFilesDirectory(m_archive.path());
+        ImportOptions::moveProcessedFilesBySite(false);
+        ImportOptions::moveProcessedFilesByDate(false);
+    }
+    void TearDown() override
+    {
+        ProcessedFileArchive::setClock(m_previousClock);
+        m_logged.reset();
+        EnetFeeder::TearDown();
+    }
+
+    // Reads the table's record file to its end as automatic import (or the manual import)
+    // does, then lets the feeder go.
+    void readAndRelease(const wxString& phh, bool manual)
+    {
+        g_running = !manual;
+        auto feeder = std::make_unique<EnetHandHistoryFeeder>(EnetHandHistoryFeeder::ENET);
+        wxString error;
+        ASSERT_TRUE(feeder->loadFile(phh, manual, error)) << error;
+        Sink sink;
+        for (int i = 0; i < 200; ++i)
+            feeder->process(&sink);
+        feeder.reset();
+    }
+    bool inArchive(const wxString& relative) const { return wxFileExists(m_archive.path() + "/" + relative); }
+    bool inSource(const wxString& name) const { return wxFileExists(m_dir.file(name)); }
+
+    std::unique_ptr<TestSupport::LoggedUserFolder> m_logged;
+    TestSupport::TempDir m_archive;
+    ProcessedFileArchive::Clock m_previousClock = nullptr;
+};
+
+TEST_F(EnetMoving, BothFilesAndTheTextFileMoveUnderOneFreeNumber)
+{
+    ASSERT_TRUE(TestSupport::writeFile(m_archive.file("a.dhh"), "taken"));
+    const wxString phh = write("a", recordLine(), "No Limit " + kEuro);
+    ASSERT_TRUE(TestSupport::writeFile(m_dir.file("a.txt"), "notes"));
+    readAndRelease(phh, false);
+    EXPECT_TRUE(inArchive("a_1.phh"));
+    EXPECT_TRUE(inArchive("a_1.dhh"));
+    EXPECT_TRUE(inArchive("a_1.txt"));
+    EXPECT_EQ(TestSupport::readFile(m_archive.file("a.dhh")), "taken");
+    EXPECT_FALSE(inSource("a.phh"));
+    EXPECT_FALSE(inSource("a.dhh"));
+    EXPECT_FALSE(inSource("a.txt"));
+}
+
+TEST_F(EnetMoving, BySiteAndDateWithoutACollision)
+{
+    ImportOptions::moveProcessedFilesBySite(true);
+    ImportOptions::moveProcessedFilesByDate(true);
+    const wxString phh = write("b", recordLine(), "No Limit " + kEuro);
+    ASSERT_TRUE(TestSupport::writeFile(m_dir.file("b.txt"), "notes"));
+    readAndRelease(phh, false);
+    EXPECT_TRUE(inArchive("Enet Network/2026/03-07/b.phh"));
+    EXPECT_TRUE(inArchive("Enet Network/2026/03-07/b.dhh"));
+    EXPECT_TRUE(inArchive("Enet Network/2026/03-07/b_0.txt"));
+}
+
+TEST_F(EnetMoving, NeverAfterAManualImportAndAFailedCopyKeepsTheSource)
+{
+    const wxString manual = write("c", recordLine(), "No Limit " + kEuro);
+    readAndRelease(manual, true);
+    EXPECT_TRUE(inSource("c.phh"));
+    EXPECT_TRUE(inSource("c.dhh"));
+    EXPECT_FALSE(inArchive("c.phh"));
+
+    // The archive root is a plain file: nothing can be copied under it.
+    ASSERT_TRUE(TestSupport::writeFile(m_archive.file("blocker"), "x"));
+    ImportOptions::moveProcessedFilesDirectory(m_archive.file("blocker"));
+    const wxString phh = write("d", recordLine(), "No Limit " + kEuro);
+    readAndRelease(phh, false);
+    EXPECT_TRUE(inSource("d.phh"));
+    EXPECT_TRUE(inSource("d.dhh"));
+    const std::vector<wxString> errors = m_logged->logged("HandHistoryFeederText (Error)");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Unable to copy to new file."), errors.end());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <clocale>
 #include <string>
 
 #include "Core/Settings/Options.h"
@@ -206,4 +207,20 @@ TEST(EverestFeeder, SessionFilesAreToldByNameOrContentAndNonUtf8IsReadAsWindows1
         all += line + "\n";
     EXPECT_THAT(all.utf8_string(), HasSubstr("Seat 2: B\xC3\xA9" "b ($200.00)"));
     EXPECT_THAT(all.utf8_string(), HasSubstr("B\xC3\xA9" "b collects $1.50"));
+}
+
+TEST(EverestFeeder, RedecodingChangesNothingInTheProgramsLocaleAndRepairsSingleByteText)
+{
+    const wxString euro = wxString::FromUTF8("90 \xE2\x82\xAC");
+    EXPECT_EQ(EverestHandHistoryFeeder::redecodeAsUtf8(euro), euro);
+    // In a single-byte locale the UTF-8 bytes of the euro sign read one by one become the
+    // sign again.
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_CTYPE, "C.ISO-8859-1") && !std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") &&
+        !std::setlocale(LC_CTYPE, "de_DE.ISO-8859-1"))
+        GTEST_SKIP() << "no single-byte locale is installed";
+    const wxString asBytes("90 \xE2\x82\xAC", wxConvISO8859_1);
+    EXPECT_EQ(EverestHandHistoryFeeder::redecodeAsUtf8(asBytes), euro);
+    std::setlocale(LC_CTYPE, saved.c_str());
 }

@@ -1,6 +1,7 @@
 #include "Sites/Everest/EverestHandHistoryFeeder.h"
 
 #include <cstdlib>
+#include <langinfo.h>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ wxString EverestHandHistoryFeeder::readMore()
 wxString EverestHandHistoryFeeder::redecodeAsUtf8(const wxString& text)
 {
     if (text.empty())
+        return text;
+    // Only a single-byte locale turns UTF-8 read byte by byte back into its characters; in
+    // a UTF-8 locale nothing changes, and a 7-bit one would lose every value beyond ASCII.
+    const std::string codeset = ::nl_langinfo(CODESET);
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968" || codeset == "ASCII")
         return text;
     const wxCharBuffer bytes = text.mb_str(wxConvLibc);
     if (!bytes.data() || (bytes.length() == 0 && !text.empty()))
