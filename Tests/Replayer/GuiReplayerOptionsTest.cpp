@@ -1,14 +1,14 @@
 // The replayer's settings and the preferred-seat dialog: defaults, a seat picked on the
 // table picture and picked again, OK and Cancel, and which picture each table size shows.
 #include <wx/checkbox.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 
-#include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
-#include "Gui/Controls/vnPrefSeatDisplay.h"
 #include "Gui/Replayer/ReplayerInterface.h"
 #include "Gui/Replayer/ReplayerOptions.h"
 #include "Gui/Replayer/vnReplayerOptions.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
+#include "Gui/Setup/vnPrefSeatDisplay.h"
 #include "HandHistory/Input/SiteConfig.h"
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
@@ -49,11 +49,11 @@ protected:
     // window's own mouse handling.
     static void click(vnPrefSeatDisplay* display, int k)
     {
-        const wxRect square = display->squareRect(k);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetEventObject(display);
-        down.SetPosition(square.GetPosition() + wxPoint(square.width / 2, square.height / 2));
-        display->GetEventHandler()->ProcessEvent(down);
+        const wxRect square = display->seatRect(k + 1);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(display);
+        up.SetPosition(square.GetPosition() + wxPoint(square.width / 2, square.height / 2));
+        display->GetEventHandler()->ProcessEvent(up);
     }
 
     std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
@@ -102,9 +102,9 @@ TEST_F(GuiReplayerOptions, PickingASeatStoresItAndTicksEnabled)
     EXPECT_FALSE(enabled->GetValue());
 
     // A click outside every square picks nothing.
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetPosition(wxPoint(250, 140));
-    picture->GetEventHandler()->ProcessEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(250, 140));
+    picture->GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(ReplayerOptions::prefSeat(9), 0);
 
     click(picture, 5);
@@ -154,37 +154,10 @@ TEST_F(GuiReplayerOptions, EachTableSizeShowsItsPicture)
         EXPECT_EQ(seats->selectedSize(), c.shown) << c.asked;
         ASSERT_NE(seats->getDisplay(), nullptr);
         EXPECT_TRUE(seats->getDisplay()->IsShown());
-        EXPECT_EQ(seats->getSizeChoice()->GetStringSelection(), wxString::Format("%d Seat Table", c.shown));
+        EXPECT_EQ(seats->getCombo()->GetStringSelection(), wxString::Format("%d Seat Table", c.shown));
         // The picture is the shipped one, its seat squares 58 pixels wide at scale 1.
         EXPECT_EQ(seats->getDisplay()->GetSize(), wxSize(500, 280));
-        EXPECT_EQ(seats->getDisplay()->squareRect(0).width, 58);
+        EXPECT_EQ(seats->getDisplay()->seatRect(1).width, 58);
     }
     EXPECT_EQ(m_dialog->GetTitle(), "Configure Replayer Preferred Seat");
-}
-
-TEST_F(GuiReplayerOptions, SitePanelsKeepTheirGetterAndSetter)
-{
-    // A site panel of the form the site pages use: the seats come from the getter and go
-    // to the setter; a site without pictures offers a choice of seats per size.
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "site");
-    std::vector<std::pair<int, int>> stored;
-    auto* panel = new vnConfigPanelPrefSeatCombo(
-        frame, 424242, nullptr, 0.5, [](int size) { return size == 10 ? 4 : 0; },
-        [&stored](int size, int seat) { stored.emplace_back(size, seat); });
-    EXPECT_EQ(panel->selectedSize(), 10);
-    EXPECT_EQ(panel->getDisplay(), nullptr);
-    wxChoice* choice = nullptr;
-    for (wxWindow* child : panel->GetChildren())
-        if (auto* c = dynamic_cast<wxChoice*>(child); c && c != panel->getSizeChoice() && c->IsShown())
-            choice = c;
-    ASSERT_NE(choice, nullptr);
-    EXPECT_EQ(choice->GetSelection(), 4);
-    choice->SetSelection(2);
-    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
-    chosen.SetEventObject(choice);
-    chosen.SetInt(2);
-    choice->GetEventHandler()->ProcessEvent(chosen);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0], std::make_pair(10, 2));
-    frame->Destroy();
 }

@@ -333,16 +333,15 @@ TEST_F(PartySite, FolderPageMessageFollowsInstallAndSaving)
         SlotContainer slots;
         const Array<SmartPointer<vnSiteConfigContainer>> pages = party()->getConfigContainers(slots);
         ASSERT_EQ(pages.getCount(), 2);
-        ASSERT_EQ(pages[0]->m_items.getCount(), 1);
-        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get());
+        ASSERT_EQ(pages[0]->items.getCount(), 1);
+        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->items[0].get());
         ASSERT_NE(folders, nullptr);
-        EXPECT_EQ(utf8(folders->m_message), row.message);
-        EXPECT_EQ(folders->m_folders.getCount(), row.folder ? 1 : 0);
-        ASSERT_EQ(pages[1]->m_items.getCount(), 1);
-        EXPECT_NE(dynamic_cast<vnSiteConfigPreferredSeat*>(pages[1]->m_items[0].get()), nullptr);
+        EXPECT_EQ(utf8(folders->message), row.message);
+        EXPECT_EQ(folders->directories.getCount(), row.folder ? 1 : 0);
+        ASSERT_EQ(pages[1]->items.getCount(), 1);
+        EXPECT_NE(dynamic_cast<vnSiteConfigPreferredSeat*>(pages[1]->items[0].get()), nullptr);
         // The item's change goes to the stored list.
-        folders->setFolders(list({"/watched/one"}));
-        folders->changed.emit(folders->m_folders);
+        folders->sigChanged.emit(list({"/watched/one"}));
         EXPECT_EQ(strings(PartyOptions::handHistoryDirectories()), (std::vector<std::string>{"/watched/one"}));
     }
 }
@@ -353,25 +352,25 @@ TEST_F(PartySite, PreferredSeatItemOffersSevenPicturesWithMarkerCorners)
     SlotContainer slots;
     std::unique_ptr<vnSiteConfigPreferredSeat> item(party()->getConfigPreferredSeat(slots));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(std::vector<int>(item->m_sizes.begin(), item->m_sizes.end()), (std::vector<int>{10, 9, 8, 7, 6, 3, 2}));
-    EXPECT_EQ(std::vector<int>(item->m_seats.begin(), item->m_seats.end()), (std::vector<int>{0, 3, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(item->m_markerSize, wxSize(70, 40));
-    EXPECT_EQ(item->m_text, "");
-    ASSERT_EQ(item->m_pictures.getCount(), 7);
-    ASSERT_EQ(item->m_points.getCount(), 7);
+    EXPECT_EQ(std::vector<int>(item->tableSizes.begin(), item->tableSizes.end()), (std::vector<int>{10, 9, 8, 7, 6, 3, 2}));
+    EXPECT_EQ(std::vector<int>(item->seats.begin(), item->seats.end()), (std::vector<int>{0, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(item->seatSize, wxSize(70, 40));
+    EXPECT_EQ(item->text, "");
+    ASSERT_EQ(item->images.getCount(), 7);
+    ASSERT_EQ(item->seatPoints.getCount(), 7);
     for (int i = 0; i < 7; ++i)
     {
-        const int size = item->m_sizes[i];
-        EXPECT_EQ(item->m_pictures[i], wxString::Format("Sites/party/PrefSeatCfg-party-%dm.png", size));
-        EXPECT_EQ(item->m_points[i].getCount(), size);
+        const int size = item->tableSizes[i];
+        EXPECT_EQ(item->images[i], wxString::Format("Sites/party/PrefSeatCfg-party-%dm.png", size));
+        EXPECT_EQ(item->seatPoints[i].getCount(), size);
     }
     // Seat 1 of ten seats is centred at (321, 28): its marker's corner is 35 left, 20 up.
-    EXPECT_EQ(item->m_points[0][0], wxPoint(286, 8));
-    EXPECT_EQ(item->m_points[6][1], wxPoint(219, 235)) << "seat 2 of two at (254, 255)";
-    item->chooseSeat(6, 4);
+    EXPECT_EQ(item->seatPoints[0][0], wxPoint(286, 8));
+    EXPECT_EQ(item->seatPoints[6][1], wxPoint(219, 235)) << "seat 2 of two at (254, 255)";
+    item->setSeat(4, 4); // six seats
     EXPECT_EQ(PartyOptions::preferredSeat(6), 4);
-    item->chooseSeat(5, 2);
-    EXPECT_EQ(PartyOptions::preferredSeat(5), 0) << "five seats is no size of the item";
+    item->setSeat(7, 2);
+    EXPECT_EQ(PartyOptions::preferredSeat(2), 0) << "past the last table size nothing is stored";
 }
 
 // ---- The options -------------------------------------------------------------------------

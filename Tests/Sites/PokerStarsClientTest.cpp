@@ -263,38 +263,38 @@ TEST_F(StarsOptions, ConfigurationPagesStoreWhatTheUserChooses)
         SlotContainer slots;
         const Array<SmartPointer<vnSiteConfigContainer>> pages = stars->getConfigContainers(slots);
         ASSERT_EQ(pages.getCount(), 3);
-        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get());
+        auto* folders = dynamic_cast<vnSiteConfigDirectories*>(pages[0]->items[0].get());
         ASSERT_NE(folders, nullptr);
-        EXPECT_EQ(folders->m_message, "PokerStars does not appear to be installed.");
-        folders->setFolders(Array<wxString>());
+        EXPECT_EQ(folders->message, "PokerStars does not appear to be installed.");
+        folders->sigChanged.emit(Array<wxString>());
         EXPECT_EQ(Options::getString("Site.PokerStars", "HandHistoryDirectory", ""), "-");
 
-        ASSERT_EQ(pages[1]->m_items.getCount(), 2);
-        auto* autoCenter = dynamic_cast<vnSiteConfigBoolean*>(pages[1]->m_items[0].get());
+        ASSERT_EQ(pages[1]->items.getCount(), 2);
+        auto* autoCenter = dynamic_cast<vnSiteConfigBoolean*>(pages[1]->items[0].get());
         ASSERT_NE(autoCenter, nullptr);
-        EXPECT_EQ(autoCenter->m_title, "PokerStars Auto Center");
-        autoCenter->setValue(false);
+        EXPECT_EQ(autoCenter->title, "PokerStars Auto Center");
+        autoCenter->sigChanged.emit(false);
         EXPECT_FALSE(PokerStarsOptions::autoCenter());
 
-        auto* seats = dynamic_cast<vnSiteConfigPreferredSeat*>(pages[1]->m_items[1].get());
+        auto* seats = dynamic_cast<vnSiteConfigPreferredSeat*>(pages[1]->items[1].get());
         ASSERT_NE(seats, nullptr);
-        std::vector<int> sizes(seats->m_sizes.begin(), seats->m_sizes.end());
+        std::vector<int> sizes(seats->tableSizes.begin(), seats->tableSizes.end());
         EXPECT_EQ(sizes, (std::vector<int>{10, 9, 8, 7, 6, 4, 2})); // no 3- or 5-seat picture
-        EXPECT_EQ(seats->m_pictures[6], "Sites/PokerStars/PrefSeatCfg-PokerStars-2m.png");
-        EXPECT_EQ(seats->m_points[1][8], wxPoint(128, 7));
-        seats->chooseSeat(9, 3);
+        EXPECT_EQ(seats->images[6], "Sites/PokerStars/PrefSeatCfg-PokerStars-2m.png");
+        EXPECT_EQ(seats->seatPoints[1][8], wxPoint(128, 7));
+        seats->setSeat(1, 3); // nine seats
         EXPECT_EQ(PokerStarsOptions::preferredSeatLegacy(9), 3);
 
-        auto* zoom = dynamic_cast<vnSiteConfigBoolean*>(pages[2]->m_items[0].get());
+        auto* zoom = dynamic_cast<vnSiteConfigBoolean*>(pages[2]->items[0].get());
         ASSERT_NE(zoom, nullptr);
-        EXPECT_EQ(zoom->m_question, "Do you wish to enable the HUD for Zoom Poker?");
-        zoom->setValue(false);
+        EXPECT_EQ(zoom->question, "Do you wish to enable the HUD for Zoom Poker?");
+        zoom->sigChanged.emit(false);
         EXPECT_FALSE(PokerStarsOptions::zoomHud());
     }
     install("StarsMainApp");
     SlotContainer slots;
     const Array<SmartPointer<vnSiteConfigContainer>> pages = stars->getConfigContainers(slots);
-    EXPECT_TRUE(dynamic_cast<vnSiteConfigDirectories*>(pages[0]->m_items[0].get())
-                    ->m_message.StartsWith("Velvane was unable to detect the PokerStars hand history directory.  "));
+    EXPECT_TRUE(dynamic_cast<vnSiteConfigDirectories*>(pages[0]->items[0].get())
+                    ->message.StartsWith("Velvane was unable to detect the PokerStars hand history directory.  "));
 }
 }

@@ -59,8 +59,8 @@ vnSiteConfigPreferredSeat* ReplayerInterface::getConfigPreferredSeat(SlotContain
         seats.add(m_prefSeatBackup[i]);
     vnSiteConfigPreferredSeat* item =
         new vnSiteConfigPreferredSeat(this, m_validSeats, seats, pictures, layout, wxSize(58, 58), wxString());
-    slots.addSlot(item->seatChanged.connect(
-        new Slot_2_Func<int, int>(&item->seatChanged, &vnReplayerOptions::prefSeatChanged)));
+    slots.addSlot(item->sigChanged.connect(
+        new Slot_2_Func<int, int>(&item->sigChanged, &vnReplayerOptions::prefSeatChanged)));
     return item;
 }
 

@@ -4,7 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 
-#include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
 #include "Gui/Replayer/ReplayerInterface.h"
 #include "Gui/Replayer/ReplayerOptions.h"
 
@@ -13,7 +13,7 @@ vnReplayerOptions::vnReplayerOptions(wxWindow* parent, int tableSize, double sca
 {
     m_enabled = new wxCheckBox(this, ID_ENABLED, "Enabled");
     m_enabled->SetValue(ReplayerOptions::prefSeatEnabled());
-    m_seats = new vnConfigPanelPrefSeatCombo(this, ReplayerInterface::inst(), m_enabled, scale);
+    m_seats = new vnConfigPanelPrefSeatCombo(this, ReplayerInterface::SITE_ID, m_enabled, scale);
     m_seats->setCombo(tableSize);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_seats, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);

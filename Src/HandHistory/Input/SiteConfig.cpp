@@ -2,65 +2,83 @@
 
 #include "HandHistory/Input/SiteInterface.h"
 
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigBase, wxObject);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigBoolean, vnSiteConfigBase);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigDirectory, vnSiteConfigBase);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigDirectories, vnSiteConfigBase);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigDatabases, vnSiteConfigBase);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigPreferredSeat, vnSiteConfigBase);
+wxIMPLEMENT_DYNAMIC_CLASS(vnSiteConfigText, vnSiteConfigBase);
+
 vnSiteConfigBoolean::vnSiteConfigBoolean(SiteInterface* site, const wxString& title, const wxString& question,
                                          bool value)
-    : vnSiteConfigItem(site)
-    , m_title(title)
-    , m_question(question)
-    , m_value(value)
+    : vnSiteConfigBase(site)
+    , title(title)
+    , question(question)
+    , value(value)
 {
 }
 
-void vnSiteConfigBoolean::setValue(bool value)
-{
-    m_value = value;
-    changed.emit(value);
-}
-
-vnSiteConfigDirectories::vnSiteConfigDirectories(SiteInterface* site, const Array<wxString>& folders,
-                                                 const wxString& message, DetectFn detect)
-    : vnSiteConfigItem(site)
-    , m_folders(folders)
-    , m_message(message)
-    , m_detect(detect)
+vnSiteConfigDirectory::vnSiteConfigDirectory(SiteInterface* site, const wxString& directory,
+                                             const wxString& message, AutoDetect autoDetect)
+    : vnSiteConfigBase(site, message)
+    , directory(directory)
+    , autoDetect(autoDetect)
 {
 }
 
-void vnSiteConfigDirectories::setFolders(const Array<wxString>& folders)
-{
-    m_folders = folders;
-    changed.emit(m_folders);
-}
-
-void vnSiteConfigDirectories::detect()
-{
-    if (m_detect)
-        setFolders(m_detect());
-}
-
-vnSiteConfigPreferredSeat::vnSiteConfigPreferredSeat(SiteInterface* site, const Array<int>& sizes,
-                                                     const Array<int>& seats, const Array<wxString>& pictures,
-                                                     const Array<Array<wxPoint>>& points, const wxSize& markerSize,
-                                                     const wxString& text)
-    : vnSiteConfigItem(site)
-    , m_sizes(sizes)
-    , m_seats(seats)
-    , m_pictures(pictures)
-    , m_points(points)
-    , m_markerSize(markerSize)
-    , m_text(text)
+vnSiteConfigDirectories::vnSiteConfigDirectories(SiteInterface* site, Array<wxString> directories,
+                                                 const wxString& message, AutoDetect autoDetect)
+    : vnSiteConfigBase(site, message)
+    , directories(directories)
+    , autoDetect(autoDetect)
 {
 }
 
-void vnSiteConfigPreferredSeat::chooseSeat(int size, int seat)
+vnSiteConfigDatabases::vnSiteConfigDatabases(SiteInterface* site, Array<wxString> databases, const wxString& message,
+                                             AutoDetect autoDetect)
+    : vnSiteConfigBase(site, message)
+    , databases(databases)
+    , autoDetect(autoDetect)
 {
-    for (int i = 0; i < m_sizes.getCount(); ++i)
-    {
-        if (m_sizes[i] != size)
-            continue;
-        m_seats[i] = seat;
-        seatChanged.emit(size, seat);
-        siteSeatChanged.emit(site() ? site()->getSiteID() : 0, size, seat);
+}
+
+vnSiteConfigPreferredSeat::vnSiteConfigPreferredSeat(SiteInterface* site, Array<int> tableSizes, Array<int> seats,
+                                                     Array<wxString> images, Array<Array<wxPoint>> seatPoints,
+                                                     wxSize seatSize, wxString text)
+    : vnSiteConfigBase(site)
+    , tableSizes(tableSizes)
+    , seats(seats)
+    , images(images)
+    , seatPoints(seatPoints)
+    , seatSize(seatSize)
+    , text(text)
+{
+}
+
+void vnSiteConfigPreferredSeat::setSeat(int index, int seat)
+{
+    if (index < 0 || index >= seats.getCount())
         return;
-    }
+    seats[index] = seat;
+    // A site may list fewer sizes than seats; the seat is still stored.
+    const int size = index < tableSizes.getCount() ? tableSizes[index] : 0;
+    sigChanged.emit(size, seat);
+    sigSiteChanged.emit(site ? site->getSiteID() : 0, size, seat);
+}
+
+vnSiteConfigText::vnSiteConfigText(SiteInterface* site, const wxString& text, bool bold, bool centred)
+    : vnSiteConfigBase(site)
+    , text(text)
+    , bold(bold)
+    , centred(centred)
+{
+}
+
+Array<SmartPointer<vnSiteConfigBase>> vnSiteConfigItems(std::initializer_list<vnSiteConfigBase*> items)
+{
+    Array<SmartPointer<vnSiteConfigBase>> result;
+    for (vnSiteConfigBase* item : items)
+        result.add(SmartPointer<vnSiteConfigBase>(item));
+    return result;
 }

@@ -17,7 +17,7 @@ const int PartyInterface::PREFERRED_SEAT_SIZES[7] = {10, 9, 8, 7, 6, 3, 2};
 
 namespace
 {
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     PartyOptions::handHistoryDirectories(folders);
 }
@@ -177,7 +177,7 @@ vnSiteConfigPreferredSeat* PartyInterface::getConfigPreferredSeat(SlotContainer&
     }
     vnSiteConfigPreferredSeat* item = new vnSiteConfigPreferredSeat(this, sizes, seats, pictures, layout,
                                                                     wxSize(MARKER_WIDTH, MARKER_HEIGHT), wxString());
-    slots.addSlot(item->seatChanged.connect(new Slot_2_Func<int, int>(&item->seatChanged, &storeSeat)));
+    slots.addSlot(item->sigChanged.connect(new Slot_2_Func<int, int>(&item->sigChanged, &storeSeat)));
     return item;
 }
 
@@ -196,15 +196,11 @@ Array<SmartPointer<vnSiteConfigContainer>> PartyInterface::getConfigContainers(S
 {
     vnSiteConfigDirectories* folders = new vnSiteConfigDirectories(this, PartyOptions::handHistoryDirectories(),
                                                                    directoriesMessage(), &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-
-    Array<SmartPointer<vnSiteConfigItem>> first;
-    first.add(SmartPointer<vnSiteConfigItem>(folders));
-    Array<SmartPointer<vnSiteConfigItem>> second;
-    second.add(SmartPointer<vnSiteConfigItem>(getConfigPreferredSeat(slots)));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
 
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(first)));
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(second)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(
+        new vnSiteConfigContainer(vnSiteConfigItems({getConfigPreferredSeat(slots)}))));
     return pages;
 }

@@ -16,7 +16,7 @@ void storeZoomHud(bool on)
     PokerStarsOptions::zoomHud(on);
 }
 
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     PokerStarsOptions::handHistoryDirectories(folders);
 }
@@ -39,13 +39,6 @@ Array<wxPoint> points(std::initializer_list<std::pair<int, int>> seats)
     return result;
 }
 
-Array<SmartPointer<vnSiteConfigItem>> items(std::initializer_list<vnSiteConfigItem*> list)
-{
-    Array<SmartPointer<vnSiteConfigItem>> result;
-    for (vnSiteConfigItem* item : list)
-        result.add(SmartPointer<vnSiteConfigItem>(item));
-    return result;
-}
 }
 
 vnSiteConfigPreferredSeat* PokerStarsInterface::getConfigPreferredSeat(SlotContainer& slots)
@@ -71,7 +64,7 @@ vnSiteConfigPreferredSeat* PokerStarsInterface::getConfigPreferredSeat(SlotConta
     layout.add(points({{435, 120}, {5, 120}}));
     vnSiteConfigPreferredSeat* item =
         new vnSiteConfigPreferredSeat(this, sizes, seats, pictures, layout, wxSize(58, 58), wxString());
-    slots.addSlot(item->seatChanged.connect(new Slot_2_Func<int, int>(&item->seatChanged, &storeSeat)));
+    slots.addSlot(item->sigChanged.connect(new Slot_2_Func<int, int>(&item->sigChanged, &storeSeat)));
     return item;
 }
 
@@ -86,22 +79,22 @@ Array<SmartPointer<vnSiteConfigContainer>> PokerStarsInterface::getConfigContain
                   "select the hand history directory where PokerStars is saving your hands.";
     vnSiteConfigDirectories* folders =
         new vnSiteConfigDirectories(this, PokerStarsOptions::handHistoryDirectories(), message, &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
 
     vnSiteConfigBoolean* autoCenter = new vnSiteConfigBoolean(
         this, "PokerStars Auto Center", "Does PokerStars place you at the bottom seat each time you play?",
         PokerStarsOptions::autoCenter());
-    slots.addSlot(autoCenter->changed.connect(new Slot_1_Func<bool>(&autoCenter->changed, &storeAutoCenter)));
+    slots.addSlot(autoCenter->sigChanged.connect(new Slot_1_Func<bool>(&autoCenter->sigChanged, &storeAutoCenter)));
 
     vnSiteConfigBoolean* zoom = new vnSiteConfigBoolean(this, "PokerStars Zoom HUD",
                                                         "Do you wish to enable the HUD for Zoom Poker?",
                                                         PokerStarsOptions::zoomHud());
-    slots.addSlot(zoom->changed.connect(new Slot_1_Func<bool>(&zoom->changed, &storeZoomHud)));
+    slots.addSlot(zoom->sigChanged.connect(new Slot_1_Func<bool>(&zoom->sigChanged, &storeZoomHud)));
 
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items({folders}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
     pages.add(SmartPointer<vnSiteConfigContainer>(
-        new vnSiteConfigContainer(items({autoCenter, getConfigPreferredSeat(slots)}))));
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items({zoom}))));
+        new vnSiteConfigContainer(vnSiteConfigItems({autoCenter, getConfigPreferredSeat(slots)}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({zoom}))));
     return pages;
 }

@@ -7,7 +7,7 @@
 
 #include "Core/MessageBox.h"
 #include "Gui/Controls/vnButtonBar.h"
-#include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
 #include "Gui/Sites/SiteConfigPanels.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Party/PartyOptions.h"
@@ -107,10 +107,8 @@ PartyConfigPanel::PartyConfigPanel(wxWindow* parent)
     m_bar->addPage("Directories Configuration", directories);
 
     wxStaticBoxSizer* seating = new wxStaticBoxSizer(wxVERTICAL, this, "Preferred Seating");
-    vnConfigPanelPrefSeatCombo* seats = new vnConfigPanelPrefSeatCombo(
-        seating->GetStaticBox(), PartyInterface::SITE_ID, nullptr, 0.5,
-        [](int size) { return PartyOptions::preferredSeat(size); },
-        [](int size, int seat) { PartyOptions::preferredSeat(size, seat); });
+    vnConfigPanelPrefSeatCombo* seats =
+        new vnConfigPanelPrefSeatCombo(seating->GetStaticBox(), PartyInterface::SITE_ID, nullptr, 0.5);
     seating->Add(seats, 0, wxALL, 3);
 
     wxStaticBoxSizer* client = new wxStaticBoxSizer(wxVERTICAL, this, "Client Options");

@@ -8,7 +8,7 @@
 
 #include "Core/MessageBox.h"
 #include "Core/Settings/Options.h"
-#include "Gui/Controls/vnConfigPanelPrefSeatCombo.h"
+#include "Gui/Setup/vnConfigPanelPrefSeatCombo.h"
 #include "Sites/PokerStars/PokerStarsOptions.h"
 
 namespace
@@ -112,9 +112,7 @@ PokerStarsConfigPanel::PokerStarsConfigPanel(wxWindow* parent)
     wxStaticBoxSizer* seating = new wxStaticBoxSizer(wxVERTICAL, this, "Preferred Seating");
     m_autoCenter = new wxCheckBox(seating->GetStaticBox(), ID_AUTO_CENTER, "Auto-Center");
     m_autoCenter->SetValue(PokerStarsOptions::autoCenter());
-    vnConfigPanelPrefSeatCombo* seats = new vnConfigPanelPrefSeatCombo(
-        seating->GetStaticBox(), 100, m_autoCenter, 0.5, [](int size) { return PokerStarsOptions::preferredSeatLegacy(size); },
-        [](int size, int seat) { PokerStarsOptions::preferredSeatLegacy(size, seat); });
+    vnConfigPanelPrefSeatCombo* seats = new vnConfigPanelPrefSeatCombo(seating->GetStaticBox(), 100, m_autoCenter, 0.5);
 
     wxStaticBoxSizer* client = new wxStaticBoxSizer(wxVERTICAL, this, "Client Options");
     m_zoom = new wxCheckBox(client->GetStaticBox(), ID_ZOOM, "Zoom HUD");
