@@ -207,7 +207,8 @@ TEST_F(Sites, TheEnetSkinListHasNoGapsAndHoldsTwoFields)
     wxFileName::Mkdir(Options::getConfigDirectory(), 0777, wxPATH_MKDIR_FULL);
     ASSERT_TRUE(TestSupport::writeFile(Options::getConfigDirectory() + "/Enet.cfg",
                                        "[Enet]\n1=Skin A;x\n2=Skin B\n3=Skin C;y\n5=Skin E;z\n"));
-    EXPECT_TRUE(site(EnetInterface::SITE_ID).getConfigContainers(*std::make_unique<SlotContainer>()).getCount() == 1);
+    SlotContainer slots;
+    EXPECT_EQ(site(EnetInterface::SITE_ID).getConfigContainers(slots).getCount(), 1);
     const Array<wxString> names = EnetOptions::skinNames();
     ASSERT_EQ(names.getCount(), 2);
     EXPECT_EQ(utf8(names[0]), "Skin A");
@@ -340,4 +341,35 @@ TEST_F(Sites, EntractionAndEverestImporters)
     EXPECT_FALSE(everest->load(error));
     EXPECT_EQ(utf8(error), "Unable to monitor Everest directory: " + utf8(orphan));
     EXPECT_FALSE(wxDirExists(orphan));
+}
+
+TEST_F(Sites, SetupPages)
+{
+    SlotContainer slots;
+    const auto entraction = site(EntractionInterface::SITE_ID).getConfigContainers(slots);
+    ASSERT_EQ(entraction.getCount(), 1);
+    ASSERT_EQ(entraction[0]->items.getCount(), 2);
+    auto* folders = wxDynamicCast(entraction[0]->items[0].get(), vnSiteConfigDirectories);
+    auto* seat = wxDynamicCast(entraction[0]->items[1].get(), vnSiteConfigPreferredSeat);
+    ASSERT_TRUE(folders && seat);
+    EXPECT_EQ(utf8(seat->images[0]), "Sites/Merge/PrefSeatCfg-Merge-10m.png");
+    EXPECT_EQ(seat->seatPoints[0].getCount(), 10);
+    EXPECT_EQ(seat->seatPoints[0][4], wxPoint(265, 220));
+    EXPECT_EQ(seat->seatSize, wxSize(110, 30));
+    seat->setSeat(0, 7);
+    EXPECT_EQ(EntractionOptions::preferredSeat(10), 7);
+    folders->sigChanged.emit(list({m_folder.path()}));
+    EXPECT_EQ(EntractionOptions::handHistoryDirectories().getCount(), 1);
+
+    const auto everest = site(EverestInterface::SITE_ID).getConfigContainers(slots);
+    auto* everestFolders = wxDynamicCast(everest[0]->items[0].get(), vnSiteConfigDirectories);
+    ASSERT_TRUE(everestFolders);
+    EXPECT_EQ(utf8(everestFolders->message), "Everest Poker does not appear to be installed.");
+    everestFolders->sigChanged.emit(list({m_folder.path()}));
+    EXPECT_EQ(EverestOptions::handHistoryDirectories().getCount(), 1);
+
+    const auto enet = site(EnetInterface::SITE_ID).getConfigContainers(slots);
+    auto* enetFolders = wxDynamicCast(enet[0]->items[0].get(), vnSiteConfigDirectories);
+    ASSERT_TRUE(enetFolders);
+    EXPECT_EQ(utf8(enetFolders->message), "An Enet Network skin does not appear to be installed.");
 }

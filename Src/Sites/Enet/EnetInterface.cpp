@@ -15,7 +15,7 @@ namespace
 {
 const char* const kSite = "Enet Network";
 
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     EnetOptions::handHistoryDirectories(folders);
 }
@@ -165,11 +165,9 @@ Array<SmartPointer<vnSiteConfigContainer>> EnetInterface::getConfigContainers(Sl
     vnSiteConfigDirectories* folders =
         new vnSiteConfigDirectories(this, EnetOptions::handHistoryDirectories(),
                                     "An Enet Network skin does not appear to be installed.", &detectFolders);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-    Array<SmartPointer<vnSiteConfigItem>> items;
-    items.add(SmartPointer<vnSiteConfigItem>(folders));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
     return pages;
 }
 

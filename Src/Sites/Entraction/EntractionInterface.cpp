@@ -23,7 +23,7 @@ namespace
 std::atomic<bool> g_seatNoticePending{true};
 std::atomic<int> g_seatNotices{0};
 
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     EntractionOptions::handHistoryDirectories(folders);
 }
@@ -184,13 +184,8 @@ Array<wxPoint> EntractionInterface::pictureSeats()
     return points;
 }
 
-Array<SmartPointer<vnSiteConfigContainer>> EntractionInterface::getConfigContainers(SlotContainer& slots)
+vnSiteConfigPreferredSeat* EntractionInterface::getConfigPreferredSeat(SlotContainer& slots)
 {
-    vnSiteConfigDirectories* folders =
-        new vnSiteConfigDirectories(this, EntractionOptions::handHistoryDirectories(), wxString(),
-                                    &EntractionOptions::detectHandHistoryDirectories);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-
     Array<int> sizes;
     sizes.add(10);
     Array<int> seats;
@@ -201,12 +196,19 @@ Array<SmartPointer<vnSiteConfigContainer>> EntractionInterface::getConfigContain
     layout.add(pictureSeats());
     vnSiteConfigPreferredSeat* seat = new vnSiteConfigPreferredSeat(this, sizes, seats, pictures, layout,
                                                                     wxSize(MARKER_WIDTH, MARKER_HEIGHT), wxString());
-    slots.addSlot(seat->seatChanged.connect(new Slot_2_Func<int, int>(&seat->seatChanged, &storeSeat)));
+    slots.addSlot(seat->sigChanged.connect(new Slot_2_Func<int, int>(&seat->sigChanged, &storeSeat)));
+    return seat;
+}
 
-    Array<SmartPointer<vnSiteConfigItem>> items;
-    items.add(SmartPointer<vnSiteConfigItem>(folders));
-    items.add(SmartPointer<vnSiteConfigItem>(seat));
+Array<SmartPointer<vnSiteConfigContainer>> EntractionInterface::getConfigContainers(SlotContainer& slots)
+{
+    vnSiteConfigDirectories* folders =
+        new vnSiteConfigDirectories(this, EntractionOptions::handHistoryDirectories(), wxString(),
+                                    &EntractionOptions::detectHandHistoryDirectories);
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
+
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(
+        new vnSiteConfigContainer(vnSiteConfigItems({folders, getConfigPreferredSeat(slots)}))));
     return pages;
 }

@@ -31,6 +31,9 @@ public:
                            Array<WindowManager::window_detail>& matched,
                            Array<TableManager::table_detail>& tables) override;
     bool canOpenTable(int table) override;
+    // The preferred seat at ten-seat tables on the shared ten-seat picture; a choice is
+    // stored in the Entraction options. The caller owns it.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
     // One page: the folders, then the preferred seat at ten-seat tables.
     Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
 

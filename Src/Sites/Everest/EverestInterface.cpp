@@ -16,7 +16,7 @@ namespace
 {
 const char* const kSite = "Everest";
 
-void storeFolders(const Array<wxString>& folders)
+void storeFolders(Array<wxString> folders)
 {
     EverestOptions::handHistoryDirectories(folders);
 }
@@ -138,11 +138,9 @@ Array<SmartPointer<vnSiteConfigContainer>> EverestInterface::getConfigContainers
         new vnSiteConfigDirectories(this, EverestOptions::handHistoryDirectories(),
                                     "Everest Poker does not appear to be installed.",
                                     &EverestOptions::detectHandHistoryDirectories);
-    slots.addSlot(folders->changed.connect(new Slot_1_Func<const Array<wxString>&>(&folders->changed, &storeFolders)));
-    Array<SmartPointer<vnSiteConfigItem>> items;
-    items.add(SmartPointer<vnSiteConfigItem>(folders));
+    slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
-    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(items)));
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
     return pages;
 }
 
