@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Database/Lookups/CurrencyManager.h"
+#include "Sites/Common/SiteText.h"
 #include "Sites/Enet/EnetHandHistory.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Support/ParseEventRecorder.h"
@@ -179,4 +180,9 @@ TEST(EnetParser, RecognitionAndRecordHelpers)
     EXPECT_EQ(prv::FormatMoney(1500, ""), "1,500");
     EXPECT_EQ(prv::FormatMoney(5, "P"), "P5");
     EXPECT_EQ(prv::FormatMoney(-0.0015, "$"), "-$0");
+
+    // Amounts the feeders wrote behind a mark the currency table does not know still read.
+    EXPECT_NEAR(SiteText::markedMoney(wxString::FromUTF8("\xC2\xA4" "1,000.50")), 1000.5, 1e-6);
+    EXPECT_NEAR(SiteText::markedMoney("$2"), 2, 1e-6);
+    EXPECT_EQ(SiteText::markedMoney("none"), 0);
 }

@@ -67,3 +67,27 @@ inline wxString trimmedRight(const wxString& text)
     return copy;
 }
 }
+
+#include "Database/Lookups/CurrencyConversions.h"
+
+namespace SiteText
+{
+// The number of a money text that the feeders of the sites wrote with a currency mark in
+// front ("€1,000.00", "kr0.50", "SP20"): read as the currency reading reads it, and when
+// that finds nothing, from its first digit on (a mark the currency table does not know).
+inline double markedMoney(const wxString& text)
+{
+    const double value = convertCurrencyToDollars(text);
+    if (value != 0)
+        return value;
+    wxString rest = text;
+    rest.Trim(true).Trim(false);
+    const bool negative = rest.StartsWith("-");
+    const size_t digit = rest.find_first_of("0123456789.");
+    if (digit == wxString::npos || digit == 0)
+        return value;
+    rest = replaced(rest.Mid(digit), ",", "");
+    const double number = wxGetAsDouble(rest, 0);
+    return negative ? -number : number;
+}
+}

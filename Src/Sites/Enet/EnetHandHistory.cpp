@@ -15,7 +15,7 @@ constexpr unsigned long long ALL_FLAGS = ~0ULL;
 
 double money(const wxString& text)
 {
-    return convertCurrencyToDollars(text);
+    return markedMoney(text);
 }
 }
 
