@@ -1,12 +1,71 @@
 #pragma once
 
+#include <cstring>
+#include <string_view>
+
 #include <wx/string.h>
 
 #include "Core/StringFunctions.h"
 
-// Small text helpers of the site parsers that read their lines by markers.
+// Small text helpers of the site parsers that read their lines by markers. The overloads
+// for literal markers compare in place (the parsers test every line against dozens of
+// them); a literal that is not plain ASCII goes the general way.
 namespace SiteText
 {
+namespace detail
+{
+inline bool ascii(const char* text, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The position of the ASCII literal in the text, or npos.
+inline size_t findAscii(const wxString& text, const char* part, size_t n)
+{
+    const std::wstring_view haystack(text.wc_str(), text.length());
+    if (n == 0)
+        return 0;
+    if (n > haystack.size())
+        return wxString::npos;
+    const wchar_t first = static_cast<wchar_t>(part[0]);
+    for (size_t at = haystack.find(first); at != std::wstring_view::npos && at + n <= haystack.size();
+         at = haystack.find(first, at + 1))
+    {
+        size_t i = 1;
+        while (i < n && haystack[at + i] == static_cast<wchar_t>(static_cast<unsigned char>(part[i])))
+            ++i;
+        if (i == n)
+            return at;
+    }
+    return wxString::npos;
+}
+}
+
+inline bool starts(const wxString& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (!detail::ascii(prefix, n))
+        return text.StartsWith(wxString::FromUTF8(prefix));
+    if (text.length() < n)
+        return false;
+    const wchar_t* t = text.wc_str();
+    for (size_t i = 0; i < n; ++i)
+        if (t[i] != static_cast<wchar_t>(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+inline bool has(const wxString& text, const char* part)
+{
+    const size_t n = std::strlen(part);
+    if (!detail::ascii(part, n))
+        return text.find(wxString::FromUTF8(part)) != wxString::npos;
+    return detail::findAscii(text, part, n) != wxString::npos;
+}
+
 inline bool starts(const wxString& text, const wxString& prefix)
 {
     return text.StartsWith(prefix);

@@ -12,11 +12,6 @@ namespace
 {
 constexpr unsigned long long ALL_FLAGS = ~0ULL;
 
-wxString spaces(int count)
-{
-    return wxString(' ', static_cast<size_t>(count));
-}
-
 wxString twoDecimals(double value)
 {
     return wxFormatNumber(value, 2, false);
@@ -34,7 +29,7 @@ EntractionHandHistory::~EntractionHandHistory() = default;
 
 bool EntractionHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    return has(text, "Game # ") && has(text, "\nDealer:" + spaces(5));
+    return has(text, "Game # ") && has(text, "\nDealer:     ");
 }
 
 void EntractionHandHistory::reset()
@@ -151,17 +146,17 @@ bool EntractionHandHistory::verifyLine(wxString& line)
 {
     if (m_abortHand)
         return false;
-    if (m_state != 5 && starts(line, "Flop" + spaces(3)))
+    if (m_state != 5 && starts(line, "Flop   "))
     {
         m_state = 5;
         processFlop(line);
     }
-    else if (m_state != 6 && starts(line, "Turn" + spaces(3)))
+    else if (m_state != 6 && starts(line, "Turn   "))
     {
         m_state = 6;
         processTurn(line);
     }
-    else if (m_state != 7 && starts(line, "River" + spaces(3)))
+    else if (m_state != 7 && starts(line, "River   "))
     {
         m_state = 7;
         processRiver(line);
@@ -354,11 +349,11 @@ void EntractionHandHistory::processPlayers(wxString& line)
             m_limitText += " (" + count + " max)";
         onHandInfo(m_game, m_gameType, m_tableName, m_limitText, m_tourneyId, seats);
     }
-    else if (starts(line, "Dealer:" + spaces(20)))
+    else if (starts(line, "Dealer:                    "))
     {
         // The client writes the name one column further right than the label's padding;
         // a seat name never begins with a blank.
-        const wxString name = trimmed(after(line, ":" + spaces(20)));
+        const wxString name = trimmed(after(line, ":                    "));
         for (size_t seat = 0; seat < m_seatNames.size(); ++seat)
             if (!m_seatNames[seat].empty() && m_seatNames[seat] == name)
             {
@@ -370,21 +365,21 @@ void EntractionHandHistory::processPlayers(wxString& line)
     {
         onAntePost(trimmedRight(before(line, " Ante ")), convertCurrency(betweenLast(line, "(", ")")));
     }
-    else if (starts(line, "Small Blind:" + spaces(3)))
+    else if (starts(line, "Small Blind:   "))
     {
-        onBlindPostSmall(trimmedRight(between(line, ":" + spaces(16), "(")), convertCurrency(betweenLast(line, "(", ")")),
+        onBlindPostSmall(trimmedRight(between(line, ":                ", "(")), convertCurrency(betweenLast(line, "(", ")")),
                          0);
         ++m_blindsPosted;
     }
-    else if (starts(line, "Big Blind:" + spaces(3)))
+    else if (starts(line, "Big Blind:   "))
     {
-        onBlindPostBig(trimmedRight(between(line, ":" + spaces(18), "(")), convertCurrency(betweenLast(line, "(", ")")),
+        onBlindPostBig(trimmedRight(between(line, ":                  ", "(")), convertCurrency(betweenLast(line, "(", ")")),
                        0);
         ++m_blindsPosted;
     }
-    else if (starts(line, "Small + Big Blind:" + spaces(3)) || starts(line, "Blind out of turn:" + spaces(3)))
+    else if (starts(line, "Small + Big Blind:   ") || starts(line, "Blind out of turn:   "))
     {
-        onBlindPostDead(trimmedRight(between(line, ":" + spaces(10), "(")), convertCurrency(betweenLast(line, "(", ")")));
+        onBlindPostDead(trimmedRight(between(line, ":          ", "(")), convertCurrency(betweenLast(line, "(", ")")));
         ++m_blindsPosted;
     }
     else if (!has(line, " was dealt:  "))
@@ -466,7 +461,8 @@ bool EntractionHandHistory::parseAction(const wxString& line, wxString& name, e_
 {
     const wxString* player = nullptr;
     for (const wxString& seat : m_seatNames)
-        if (!seat.empty() && starts(line, seat + spaces(4)))
+        if (!seat.empty() && line.length() >= seat.length() + 4 && line.compare(0, seat.length(), seat) == 0 &&
+            starts(line.Mid(seat.length(), 4), "    "))
         {
             player = &seat;
             break;
@@ -548,7 +544,7 @@ void EntractionHandHistory::processFlop(wxString& line)
 {
     if (!verifyLine(line) || m_state != 5)
         return;
-    if (starts(line, "Flop" + spaces(4)))
+    if (starts(line, "Flop    "))
     {
         const Array<wxString> cards = extractCards(trimmed(after(line, "Flop ")));
         if (cards.getCount() == 3)
@@ -564,7 +560,7 @@ void EntractionHandHistory::processTurn(wxString& line)
 {
     if (!verifyLine(line) || m_state != 6)
         return;
-    if (starts(line, "Turn" + spaces(3)))
+    if (starts(line, "Turn   "))
     {
         const Array<wxString> cards = extractCards(trimmed(after(line, "Turn ")));
         if (cards.getCount() == 4)
@@ -580,7 +576,7 @@ void EntractionHandHistory::processRiver(wxString& line)
 {
     if (!verifyLine(line) || m_state != 7)
         return;
-    if (starts(line, "River" + spaces(2)))
+    if (starts(line, "River  "))
     {
         const Array<wxString> cards = extractCards(trimmed(after(line, "River ")));
         if (cards.getCount() == 5)
@@ -596,10 +592,10 @@ void EntractionHandHistory::processSummary(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (has(line, " shows:" + spaces(4)))
+    if (has(line, " shows:    "))
     {
-        const Array<wxString> cards = extractCards(trimmed(between(line, " shows:" + spaces(4), " (")));
-        onShowdown(trimmedRight(before(line, " shows:" + spaces(3))), cards, false);
+        const Array<wxString> cards = extractCards(trimmed(between(line, " shows:    ", " (")));
+        onShowdown(trimmedRight(before(line, " shows:   ")), cards, false);
     }
     else if (has(line, " didn't show hand ("))
     {
@@ -632,6 +628,6 @@ void EntractionHandHistory::processSummary(wxString& line)
         m_totalWon += amount;
         onWinner(name, amount, false, false, -1);
     }
-    else if (starts(line, "Rake:" + spaces(3)))
+    else if (starts(line, "Rake:   "))
         m_rake = convertCurrency(afterLast(line, " "));
 }
