@@ -402,3 +402,18 @@ TEST_F(EnetMoving, NeverAfterAManualImportAndAFailedCopyKeepsTheSource)
     const std::vector<wxString> errors = m_logged->logged("HandHistoryFeederText (Error)");
     EXPECT_NE(std::find(errors.begin(), errors.end(), "Unable to copy to new file."), errors.end());
 }
+
+TEST_F(EnetFeeder, ASlotBeyondTheTableRefusesTheHand)
+{
+    EnetHandHistoryFeeder feeder(EnetHandHistoryFeeder::ENET);
+    std::string line = recordLine("4001");
+    line.replace(line.find("~2~2~x~Cid~X"), 12, "~2~12~x~Cid~X");
+    const wxString text = feeder.parseHistory(wxString::FromUTF8(line));
+    EXPECT_THAT(text.utf8_string(), HasSubstr("Seat 13: slot out of range (0)\r\n"));
+    EnetHandHistory parser;
+    ParseEventRecorder recorder(parser);
+    for (const wxString& l : wxSplit(text, '\n', '\0'))
+        parser.nextLine(wxString(l).Trim(true));
+    EXPECT_EQ(recorder.eventsNamed("onError").size(), 1u) << recorder.text().utf8_string();
+    EXPECT_EQ(recorder.text().Find("onPlayerInfo(13"), wxNOT_FOUND);
+}

@@ -224,3 +224,11 @@ TEST(EverestFeeder, RedecodingChangesNothingInTheProgramsLocaleAndRepairsSingleB
     EXPECT_EQ(EverestHandHistoryFeeder::redecodeAsUtf8(asBytes), euro);
     std::setlocale(LC_CTYPE, saved.c_str());
 }
+
+TEST(EverestFeeder, APositionBeyondTheTableRefusesTheHand)
+{
+    std::string xml = kRing + hand("blinds=\"$1/$2\"", kBlinds, "  <FOLD position=\"0\"/>\n  <WIN position=\"1\" amount=\"150\"/>\n");
+    xml.replace(xml.find("<SEAT position=\"1\""), 18, "<SEAT position=\"12\"");
+    const std::string text = convert(xml);
+    EXPECT_EQ(text, "Error: Invalid seat position in hand #1\n\n");
+}
