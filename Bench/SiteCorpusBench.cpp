@@ -3,6 +3,13 @@
 // (vn_test_env_start, Tests/Support/test-env.sh) and the corpus is read from VN_CORPUS_DIR.
 #include "SitesBenchTemplate.h"
 
+#include <fstream>
+
+#include "Sites/Enet/EnetHandHistoryFeeder.h"
+#include "Sites/Enet/EnetInterface.h"
+#include "Sites/Entraction/EntractionInterface.h"
+#include "Sites/Everest/EverestHandHistoryFeeder.h"
+#include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
@@ -96,6 +103,265 @@ void BM_PartyImportCorpusRepeated(benchmark::State& state)
     SitesBench::importRate(state, kParty);
 }
 BENCHMARK(BM_PartyImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// ---- IGT Poker Network (Entraction), Everest and Enet ------------------------------------
+VN_SITE_CORPUS_BENCH(Entraction, (SitesBench::Site{EntractionInterface::SITE_ID,
+                                                   {"fpdb/cash/Entraction/Flop", "fpdb/tour/Entraction/Flop"},
+                                                   {"Game # "}}));
+
+// Everest: the session files of the corpus, their HAND elements repeated (renumbered) to at
+// least 10,000 hands behind their own SESSION header; parsed from the text the session
+// feeder makes of them, imported as session files.
+struct SessionHand
+{
+    wxString header;
+    wxString hand;
+};
+
+std::vector<SessionHand> everestHands(std::string& reason)
+{
+    std::vector<SessionHand> hands;
+    const char* dir = std::getenv("VN_CORPUS_DIR");
+    if (!dir)
+    {
+        reason = "VN_CORPUS_DIR is not set";
+        return hands;
+    }
+    for (const char* file : {"fpdb/cash/Everest/Flop/PLO-EUR-5-10-Unknown-Sample.txt",
+                             "fpdb/tour/Everest/LHE-play-STT-201110.new.level.txt",
+                             "fpdb/tour/Everest/NLHE-EUR-MTT-201207.space.delimiter.txt"})
+    {
+        std::ifstream in(std::string(dir) + "/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const wxString text = wxString::FromUTF8(bytes);
+        const size_t first = text.find("<HAND ");
+        if (first == wxString::npos)
+            continue;
+        size_t at = first;
+        while (at != wxString::npos)
+        {
+            const size_t end = text.find("</HAND>", at);
+            if (end == wxString::npos)
+                break;
+            hands.push_back({text.Mid(0, first), text.Mid(at, end + 7 - at) + "\n"});
+            at = text.find("<HAND ", end);
+        }
+    }
+    if (hands.empty())
+        reason = "no Everest session hands in the corpus";
+    return hands;
+}
+
+// The hands repeated to at least 10,000, numbered from `next` on, as session texts of at
+// most `perFile` hands (one session per corpus header).
+std::vector<wxString> everestSessions(const std::vector<SessionHand>& hands, long long& next, size_t perFile, int& count)
+{
+    std::vector<wxString> sessions;
+    count = 0;
+    while (count < SitesBench::kMinHands)
+        for (const SessionHand& h : hands)
+        {
+            if (sessions.empty() || count % perFile == 0 || !sessions.back().StartsWith(h.header))
+                sessions.push_back(h.header);
+            wxString hand = h.hand;
+            const size_t id = hand.find(" id=\"");
+            const size_t close = id == wxString::npos ? id : hand.find('"', id + 5);
+            if (close != wxString::npos)
+                hand = hand.Mid(0, id + 5) + wxString::Format("%lld", next++) + hand.Mid(close);
+            sessions.back() += hand;
+            ++count;
+        }
+    return sessions;
+}
+
+void BM_EverestParseSessionsRepeated(benchmark::State& state)
+{
+    std::string reason;
+    SitesBench::fillSigns();
+    const std::vector<SessionHand> hands = everestHands(reason);
+    if (hands.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    int count = 0;
+    wxString all;
+    for (const wxString& session : everestSessions(hands, next, 1000000, count))
+    {
+        EverestHandHistoryFeeder feeder;
+        all += feeder.convert(session);
+    }
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    SiteInterface* registered = SitesBench::site(EverestInterface::SITE_ID);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser->signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser->signalHandEnd, &counter, &Counter::handEnd));
+        SitesBench::feedLines(*parser, lines);
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EverestParseSessionsRepeated)->Unit(benchmark::kMillisecond);
+
+// The import of files written before the clock runs, each imported through the registered
+// site; `write` makes one pass's files and gives their hand count.
+void importFilesRate(benchmark::State& state, int siteId,
+                     const std::function<int(const std::string& folder, std::vector<wxString>& paths)>& write)
+{
+    std::string reason = SitesBench::prepareDatabase();
+    SitesBench::fillSigns();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(siteId);
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<wxString> paths;
+        total += write(folder, paths);
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored + duplicates != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) + " duplicates of " +
+                             std::to_string(total))
+                                .c_str());
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+
+void BM_EverestImportSessionsRepeated(benchmark::State& state)
+{
+    std::string reason;
+    const std::vector<SessionHand> hands = everestHands(reason);
+    if (hands.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    static long long next = 700000001;
+    importFilesRate(state, EverestInterface::SITE_ID, [&](const std::string& folder, std::vector<wxString>& paths) {
+        int count = 0;
+        int n = 0;
+        for (const wxString& session : everestSessions(hands, next, SitesBench::kHandsPerFile, count))
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/everest-%d.xml", n++);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            out << session.utf8_string();
+            paths.push_back(path);
+        }
+        return count;
+    });
+}
+BENCHMARK(BM_EverestImportSessionsRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// Enet: generated record files (a six-seat hand of blinds, a raise, a call, a flop bet and
+// the uncalled bet back), 10,000 hands; parsed from the converted text, imported as ".phh"
+// files with their ".dhh".
+std::string enetCard(int rank, int suit)
+{
+    return std::to_string(rank) + "~" + std::to_string(suit) + "~0";
+}
+
+std::string enetRecord(long long hand)
+{
+    return "19~0~0~45000.5~" + std::to_string(hand) + "~0~0~0~0.25~0~0.5~0~Rome (Hold'em)~1098~6" +
+           "~2~0~x~Ann~x~50~0~0~2~1~x~Bob~x~40~0~0~2~2~x~Cid~x~30~0~0~6~1~16384~x~0.25~6~2~8192~x~0.5~7~1~x~x" +
+           "~3~x~0~2~" + enetCard(14, 4) + "~" + enetCard(13, 2) + "~6~0~32~x~1.5~6~1~64~x~0~6~2~16~x~1~7~2~x~x~4~3~" +
+           enetCard(2, 1) + "~" + enetCard(7, 2) + "~" + enetCard(10, 3) + "~6~2~4~x~0~6~0~8~x~2~6~2~64~x~0~15~0~x~2" +
+           "~9~x~3.25~x~0.15~10~3~" + enetCard(2, 1) + "~" + enetCard(7, 2) + "~" + enetCard(10, 3) +
+           "~11~0~0~x~x~x~x~3.1~x~1.6~x~0~0~x~0~x~11~1~0~x~x~x~x~0~x~-0.25~x~0~0~x~0~x" +
+           "~11~2~0~x~x~x~x~0~x~-1.5~x~0~0~x~0~x~13~x\r\n";
+}
+
+std::string enetHeaderFile()
+{
+    std::string bytes(4, '\0');
+    for (const char c : std::string("No Limit Hold'em "))
+    {
+        bytes.push_back('\0');
+        bytes.push_back(c);
+    }
+    bytes += std::string("\x20\xAC", 2);
+    return bytes;
+}
+
+void BM_EnetParseRecordsRepeated(benchmark::State& state)
+{
+    SitesBench::fillSigns();
+    EnetHandHistoryFeeder feeder(EnetHandHistoryFeeder::ENET);
+    std::string records;
+    const int count = SitesBench::kMinHands;
+    for (int i = 0; i < count; ++i)
+        records += enetRecord(900000001LL + i);
+    const wxArrayString lines = wxSplit(feeder.parseHistory(wxString::FromUTF8(records)), '\n', '\0');
+    SiteInterface* registered = SitesBench::site(EnetInterface::SITE_ID);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser->signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser->signalHandEnd, &counter, &Counter::handEnd));
+        for (wxString line : lines)
+        {
+            line.Trim(true);
+            parser->nextLine(line);
+        }
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EnetParseRecordsRepeated)->Unit(benchmark::kMillisecond);
+
+void BM_EnetImportRecordsRepeated(benchmark::State& state)
+{
+    static long long next = 710000001;
+    importFilesRate(state, EnetInterface::SITE_ID, [&](const std::string& folder, std::vector<wxString>& paths) {
+        const int files = SitesBench::kMinHands / SitesBench::kHandsPerFile;
+        for (int f = 0; f < files; ++f)
+        {
+            const std::string base = folder + "/enet-" + std::to_string(f);
+            std::ofstream out(base + ".phh", std::ios::binary | std::ios::trunc);
+            for (int i = 0; i < SitesBench::kHandsPerFile; ++i)
+                out << enetRecord(next++);
+            std::ofstream dhh(base + ".dhh", std::ios::binary | std::ios::trunc);
+            dhh << enetHeaderFile();
+            paths.push_back(wxString::FromUTF8(base + ".phh"));
+        }
+        return files * SitesBench::kHandsPerFile;
+    });
+}
+BENCHMARK(BM_EnetImportRecordsRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
 

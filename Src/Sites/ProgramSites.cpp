@@ -7,6 +7,9 @@
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
+#include "Sites/Enet/EnetInterface.h"
+#include "Sites/Entraction/EntractionInterface.h"
+#include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
@@ -53,8 +56,8 @@ const std::vector<SiteRow>& siteTable()
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
         {"CryptologicInterface", nullptr},
-        {"EnetInterface", nullptr},
-        {"EverestInterface", nullptr},
+        {"EnetInterface", &make<EnetInterface>},
+        {"EverestInterface", &make<EverestInterface>},
         {"EverleafInterface", nullptr},
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
@@ -64,7 +67,7 @@ const std::vector<SiteRow>& siteTable()
         {"CakeInterface", nullptr},
         {"IDNInterface", nullptr},
         {"BovadaInterface", nullptr},
-        {"EntractionInterface", nullptr},
+        {"EntractionInterface", &make<EntractionInterface>},
         {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", nullptr},
         {"MergeInterface", &make<MergeInterface>},

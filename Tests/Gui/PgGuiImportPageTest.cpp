@@ -42,6 +42,10 @@
 #include "Net/FakePop3.h"
 #include "Net/MailBox.h"
 #include "Net/NetOptions.h"
+#include "Sites/Entraction/EntractionInterface.h"
+#include "Sites/Entraction/EntractionOptions.h"
+#include "Sites/Everest/EverestInterface.h"
+#include "Sites/Everest/EverestOptions.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
@@ -172,6 +176,10 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "Winamax Poker - ", "cash_hand_summary"},
         {"iPoker", iPokerInterface::SITE_ID, "fpdb/cash/iPoker/Flop/PLO-USD-100.00-200.00-201307.archive.txt",
          "<game gamecode=", "cash_hand_summary"},
+        {"IGT Poker Network", EntractionInterface::SITE_ID, "fpdb/cash/Entraction/Flop/PLO-6max-EUR-0.50-1-201107.SBBB.example.txt",
+         "Game # ", "cash_hand_summary"},
+        {"Everest", EverestInterface::SITE_ID, "fpdb/cash/Everest/Flop/PLO-EUR-5-10-Unknown-Sample.txt", "<HAND ",
+         "cash_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -547,6 +555,82 @@ TEST_F(PgGuiImportPage, WhilePlayingWithiPokerChosenTakesAGameAppendedToAWatched
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+namespace
+{
+// An IGT Poker Network (Entraction) cash hand that ended at the time given.
+std::string entractionCashHand(long handNumber, const wxDateTime& when)
+{
+    const auto col = [](const std::string& label) { return label + std::string(28 - label.size(), ' '); };
+    return "Game # " + std::to_string(handNumber) + " - Texas Hold'em No Limit EUR 0,50/1 - Table \"Kiev\"\n\n"
+           "Players(max 6):\n" + col("Ann") + "(EUR 10.00 in seat 1)\n" + col("Bob") + "(EUR 20.00 in seat 2)\n\n" +
+           col("Dealer:") + "Ann\n" + col("Small Blind:") + "Ann  (0.50)\n" + col("Big Blind:") + "Bob  (1.00)\n\n" +
+           col("Ann was dealt:") + "Ah - Kd\n\n" + col("Ann") + "Fold\n\nBob didn't show hand\n\n" + col("Bob wins:") +
+           "EUR 1.00\n" + col("Rake:") + "EUR 0.00\n\nGame ended " + when.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n\n";
+}
+
+// An Everest session file with one hand played at the time given.
+std::string everestSession(long handNumber, const wxDateTime& when)
+{
+    return "<SESSION time=\"1\" tableName=\"Toulouse\" id=\"1.2\" type=\"ring\" money=\"$\" game=\"hold-em\" "
+           "gametype=\"no-limit\"/>\n<HAND time=\"" + std::to_string(static_cast<long long>(when.GetTicks())) +
+           "\" id=\"" + std::to_string(handNumber) + "\" blinds=\"$0.50/$1\">\n"
+           "  <SEAT position=\"0\" name=\"Ann\" balance=\"1000\"/>\n  <SEAT position=\"1\" name=\"Bob\" balance=\"2000\"/>\n"
+           "  <DEALER position=\"0\"/>\n  <BLIND position=\"0\" amount=\"50\" penalty=\"0\"/>\n"
+           "  <BLIND position=\"1\" amount=\"100\" penalty=\"0\"/>\n  <HOLE position=\"0\">Ah</HOLE>\n"
+           "  <HOLE position=\"1\">--</HOLE>\n  <HOLE position=\"0\">Kd</HOLE>\n  <HOLE position=\"1\">--</HOLE>\n"
+           "  <FOLD position=\"0\"/>\n  <PUSH position=\"1\" amount=\"50\"/>\n  <WIN position=\"1\" amount=\"100\"/>\n"
+           "</HAND>\n";
+}
+}
+
+// "Get Hands While Playing" with the IGT Poker Network or Everest chosen: a hand written into
+// the site's watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithEntractionOrEverestChosenTakesAHandFromItsFolder)
+{
+    struct Row
+    {
+        const char* site;
+        int siteId;
+        const char* logName;
+        const char* file;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"IGT Poker Network", EntractionInterface::SITE_ID, "Entraction", "Kiev.txt",
+         entractionCashHand(940001, wxDateTime::Now())},
+        {"Everest", EverestInterface::SITE_ID, "Everest", "Toulouse.xml", everestSession(950001, wxDateTime::Now())},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.site);
+        TestSupport::TempDir watched;
+        Array<wxString> folders;
+        folders.add(watched.path());
+        EntractionOptions::handHistoryDirectories(row.siteId == EntractionInterface::SITE_ID ? folders : Array<wxString>());
+        EverestOptions::handHistoryDirectories(row.siteId == EverestInterface::SITE_ID ? folders : Array<wxString>());
+        for (int other : {100, 110, 3000, static_cast<int>(PartyInterface::SITE_ID),
+                          static_cast<int>(EntractionInterface::SITE_ID), static_cast<int>(EverestInterface::SITE_ID)})
+            ImportOptions::autoStart(other, other == row.siteId);
+        const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(row.siteId);
+        const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+        click(page->getWhilePlayingButton());
+        EXPECT_TRUE(ImportAuto::inst()->isActive());
+        const std::vector<wxString> lines = logged("wpImport");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wxString("AutoImport: Start Importing: ") + row.logName),
+                  lines.end());
+
+        GuiFixture::pumpEvents(300);
+        ASSERT_TRUE(TestSupport::writeFile(watched.file(row.file), row.text));
+        EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+            << "the hand was stored under " << row.site;
+
+        click(page->getWhilePlayingButton());
+        EXPECT_FALSE(ImportAuto::inst()->isActive());
+        EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    }
 }
 
 TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)
