@@ -9,6 +9,7 @@
 #include "HandHistory/Input/SiteConfig.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winamax/WinamaxOptions.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
 #include "Support/TitledWindowsKit.h"
@@ -51,6 +52,8 @@ protected:
         ASSERT_TRUE(TestSupport::writeFile(home(".config/winamax/tracker/config.json"), text));
     }
 
+    // Settings of the test's own: test programs run side by side.
+    TestSupport::LoggedUserFolder m_user;
     TestSupport::TempDir m_client;
 };
 }
