@@ -341,7 +341,7 @@ private:
 // generous: on a machine busy with other tests a HUD program can take seconds to answer,
 // and a wait that holds returns at once.
 inline bool waitFor(const std::function<bool()>& done, const std::function<void()>& pump = nullptr,
-                    int timeoutMs = 15000)
+                    int timeoutMs = 30000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done())
