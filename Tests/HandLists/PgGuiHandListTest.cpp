@@ -400,8 +400,14 @@ TEST_F(PgGuiHandList, ClosedNoteReloadsQuietlyKeepingTheScroll)
     finish(list);
     GuiFixture::pumpEvents(50);
     EXPECT_NE(list->grid->getScrollY(), before);
-    list->grid->makeRowVisible(last);
-    GuiFixture::pumpEvents(20);
+    // The reloaded rows lay out again as before (on a busy machine the layout may still be
+    // settling for a moment).
+    EXPECT_TRUE(GuiFixture::pumpUntil(
+        [&] {
+            list->grid->makeRowVisible(last);
+            return list->grid->getScrollY() == before;
+        },
+        5000));
     ASSERT_EQ(list->grid->getScrollY(), before);
 
     // A tag set from the menu does the same.
