@@ -132,7 +132,8 @@ TEST_F(PgGuiQueryReportFirstRows, TheFirstRowsShowSortedBeforeTheRestAndAQuietRe
     ASSERT_TRUE(report->load(Array<wxString>(), error, false, true)) << utf8(error);
     ASSERT_NO_FATAL_FAILURE(holdAtGate(report));
     ASSERT_TRUE(turnUntil(report, [&] { return report->grid->getRowCount() > 0; }));
-    ASSERT_TRUE(gate->reached());
+    // The walk goes on past the first rows on its own thread, up to the gate.
+    ASSERT_TRUE(turnUntil(report, [&] { return gate->reached(); }));
     // The rows read before the grid got them, in the definition's order, none selected.
     ASSERT_EQ(report->grid->getRowCount(), vnQueryReport::kFirstRows);
     EXPECT_EQ(cell(report, 0), std::to_string(vnQueryReport::kFirstRows));
