@@ -250,9 +250,10 @@ TEST_F(PgGuiReplayerWindows, ReplayerWindowListsNavigatesAndNamesItsHands)
     EXPECT_FALSE(alone->GetTitle().Contains(" (2)"));
 
     // The same hand in two more windows: " (2)", " (3)"; the second closed, a fourth takes 2 again.
+    // A window takes its number when its hand arrives, so the third opens once the second has it.
     wfHandReplayer* second = new wfHandReplayer(sites, numbers, types, false, Array<wfHandReplayer::ReplayOptions>());
-    wfHandReplayer* third = new wfHandReplayer(sites, numbers, types, false, Array<wfHandReplayer::ReplayOptions>());
     ASSERT_TRUE(loaded(second, 1));
+    wfHandReplayer* third = new wfHandReplayer(sites, numbers, types, false, Array<wfHandReplayer::ReplayOptions>());
     ASSERT_TRUE(loaded(third, 1));
     EXPECT_TRUE(second->GetTitle().Contains(" (2)")) << second->GetTitle();
     EXPECT_TRUE(third->GetTitle().Contains(" (3)")) << third->GetTitle();
