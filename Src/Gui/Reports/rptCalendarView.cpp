@@ -52,6 +52,21 @@ void startGraph(vnQueryGraph* graph, vnQueryGraph::xaxis_e x)
         chart->setMargins(2);
     }
 }
+
+// A graph of one shown series and the two hidden ones its clicks read: the date and the id.
+void buildGraph(vnQueryGraph* graph, vnQueryGraph::xaxis_e x, const wxString& axisName,
+                vnQueryGraph::yaxis_fmt_e axisType, const wxString& stat, const wxString& dateStat,
+                const wxString& idName, vnQueryGraph::yaxis_fmt_e idType, const wxString& idStat)
+{
+    startGraph(graph, x);
+    int axis = graph->addYAxis(axisName, axisType, true, -1, -1, true);
+    graph->addYAxisStat(axis, stat, kSeriesColour, 0, false, true, false);
+    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
+    graph->addYAxisStat(axis, dateStat, kSeriesColour, 0, false, false, false);
+    axis = graph->addYAxis(idName, idType, false, -1, -1, false);
+    graph->addYAxisStat(axis, idStat, kSeriesColour, 0, false, false, false);
+    finishGraph(graph);
+}
 } // namespace
 
 // ---- The base --------------------------------------------------------------------------------
@@ -280,6 +295,66 @@ wxString rptBaseCalendarView::dayFilterText(int day, wxDateTime* startOut) const
            "' and datefix_fromutc[tourney_summary.date_start] <= '" + to + "')";
 }
 
+void rptBaseCalendarView::makeCalendar(vnResizer* parent, const wxString& primary, const wxString& secondary)
+{
+    calendar = new vnQueryCalendar(parent, -1, "Calendar", section);
+    if (!calendar->hasStats())
+    {
+        calendar->setPrimaryStat(primary);
+        calendar->setSecondaryStat(secondary);
+    }
+}
+
+void rptBaseCalendarView::makeReports(wxPanel* panel, const wxString& handsDefinition)
+{
+    wxString error;
+    buttonBar = new vnButtonBar(panel, -1, "BBAR-rptBaseCalendarView-" + section, true, 512, 2048, false, false);
+    createReportStack(buttonBar);
+    handsReport->setQuery(handsDefinition, error, false);
+    ignoreDates(handsReport);
+    globalFilters(handsReport, section);
+}
+
+vnQueryReport* rptBaseCalendarView::addStackReport(const wxString& id, const wxString& definition,
+                                                   const wxString& label, bool multiHighlight)
+{
+    vnQueryReport* report = createReport(reportStack, id, definition);
+    ignoreDates(report);
+    globalFilters(report, section);
+    if (multiHighlight)
+        report->grid->allowMultiHighlight(true);
+    addQuery(report);
+    reportStack->addReport(label, report, this, &rptBaseCalendarView::getQueryStackInfo);
+    return report;
+}
+
+void rptBaseCalendarView::clearGraph()
+{
+    if (!graph)
+    {
+        graph = new vnQueryGraph(buttonBar, -1, "{GRP-rptCalendarView}", section, true);
+        connectGraphSignals();
+    }
+    graph->clearCompletely();
+}
+
+void rptBaseCalendarView::loadDay(int day, const wxString& titlePrefix, std::initializer_list<vnQueryReport*> reports)
+{
+    wxDateTime start;
+    const wxString text = dayFilterText(day, &start);
+    lastFilterText = text;
+    Filter filter("");
+    filter.appendFilter(text, Array<wxString>(), "");
+    wxString error;
+    for (vnQueryReport* report : reports)
+        report->load(Array<wxString>(), filter, error, false, false);
+    graph->setTitle(titlePrefix + wxFormatDateTime(start, "verylongdate"));
+    reportStack->backToRoot();
+    hideStatus();
+    graph->unzoom(true);
+    graph->load(Array<wxString>(), filter, error, false, false);
+}
+
 // ---- Cash ------------------------------------------------------------------------------------
 
 rptCashCalendarView::rptCashCalendarView(wxWindow* parent, int id)
@@ -289,22 +364,12 @@ rptCashCalendarView::rptCashCalendarView(wxWindow* parent, int id)
 
 void rptCashCalendarView::initCalendar(vnResizer* parent)
 {
-    calendar = new vnQueryCalendar(parent, -1, "Calendar", section);
-    if (!calendar->hasStats())
-    {
-        calendar->setPrimaryStat("My Currency Won");
-        calendar->setSecondaryStat("Hands");
-    }
+    makeCalendar(parent, "My Currency Won", "Hands");
 }
 
 void rptCashCalendarView::initReports(wxPanel* panel)
 {
-    wxString error;
-    buttonBar = new vnButtonBar(panel, -1, "BBAR-rptBaseCalendarView-Cash", true, 512, 2048, false, false);
-    createReportStack(buttonBar);
-    handsReport->setQuery("Cash Hand/Hands", error, false);
-    ignoreDates(handsReport);
-    globalFilters(handsReport, section);
+    makeReports(panel, "Cash Hand/Hands");
 }
 
 void rptCashCalendarView::createReportStack(vnButtonBar* bar)
@@ -312,59 +377,28 @@ void rptCashCalendarView::createReportStack(vnButtonBar* bar)
     reportStack = new vnQueryReportStack(bar, -1, "QRS-" + getReportName() + "-BySession");
     bar->addPage("By Session", reportStack, false);
     connectToQueryStack(reportStack);
-    sessionTimeReport = createReport(reportStack, "RPT-Cash-Player/Results-Calendar-By-Session-Time",
-                                     "Cash Player/Results-Calendar-By-Session-Time");
-    ignoreDates(sessionTimeReport);
-    globalFilters(sessionTimeReport, "Cash");
-    addQuery(sessionTimeReport);
-    reportStack->addReport("By Session Time", sessionTimeReport, this, &rptBaseCalendarView::getQueryStackInfo);
-    sessionReport = createReport(reportStack, "RPT-Cash-Player/Results-Calendar-By-Session",
-                                 "Cash Player/Results-Calendar-By-Session");
-    ignoreDates(sessionReport);
-    globalFilters(sessionReport, "Cash");
-    addQuery(sessionReport);
-    reportStack->addReport("By Session", sessionReport, this, &rptBaseCalendarView::getQueryStackInfo);
+    sessionTimeReport = addStackReport("RPT-Cash-Player/Results-Calendar-By-Session-Time",
+                                       "Cash Player/Results-Calendar-By-Session-Time", "By Session Time");
+    sessionReport = addStackReport("RPT-Cash-Player/Results-Calendar-By-Session",
+                                   "Cash Player/Results-Calendar-By-Session", "By Session");
     rptBaseCalendarView::createReportStack(bar);
 }
 
 void rptCashCalendarView::initGraph()
 {
-    if (!graph)
-    {
-        graph = new vnQueryGraph(buttonBar, -1, "{GRP-rptCalendarView}", section, true);
-        connectGraphSignals();
-    }
-    graph->clearCompletely();
+    clearGraph();
     createHandsGraph();
 }
 
 void rptCashCalendarView::createHandsGraph()
 {
-    startGraph(graph, vnQueryGraph::xaxis_hands);
-    int axis = graph->addYAxis("Currency Won", vnQueryGraph::yaxis_currency, true, -1, -1, true);
-    graph->addYAxisStat(axis, "My Currency Won", kSeriesColour, 0, false, true, false);
-    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(axis, "Date", kSeriesColour, 0, false, false, false);
-    axis = graph->addYAxis("_IdHand", vnQueryGraph::yaxis_number, false, -1, -1, false);
-    graph->addYAxisStat(axis, "_IdHand", kSeriesColour, 0, false, false, false);
-    finishGraph(graph);
+    buildGraph(graph, vnQueryGraph::xaxis_hands, "Currency Won", vnQueryGraph::yaxis_currency, "My Currency Won",
+               "Date", "_IdHand", vnQueryGraph::yaxis_number, "_IdHand");
 }
 
 void rptCashCalendarView::daySelected(int day)
 {
-    wxDateTime start;
-    const wxString text = dayFilterText(day, &start);
-    lastFilterText = text;
-    Filter filter("");
-    filter.appendFilter(text, Array<wxString>(), "");
-    wxString error;
-    sessionTimeReport->load(Array<wxString>(), filter, error, false, false);
-    sessionReport->load(Array<wxString>(), filter, error, false, false);
-    graph->setTitle("Hands for " + wxFormatDateTime(start, "verylongdate"));
-    reportStack->backToRoot();
-    hideStatus();
-    graph->unzoom(true);
-    graph->load(Array<wxString>(), filter, error, false, false);
+    loadDay(day, "Hands for ", {sessionTimeReport, sessionReport});
 }
 
 void rptCashCalendarView::processQueryStackInfo(vnQueryReportStack*, vnQueryReport* report, vnQueryReport*,
@@ -398,22 +432,12 @@ rptTourneyCalendarView::rptTourneyCalendarView(wxWindow* parent, int id)
 
 void rptTourneyCalendarView::initCalendar(vnResizer* parent)
 {
-    calendar = new vnQueryCalendar(parent, -1, "Calendar", section);
-    if (!calendar->hasStats())
-    {
-        calendar->setPrimaryStat("My Currency Net Won");
-        calendar->setSecondaryStat("Tournaments");
-    }
+    makeCalendar(parent, "My Currency Net Won", "Tournaments");
 }
 
 void rptTourneyCalendarView::initReports(wxPanel* panel)
 {
-    wxString error;
-    buttonBar = new vnButtonBar(panel, -1, "BBAR-rptBaseCalendarView-Tournament", true, 512, 2048, false, false);
-    createReportStack(buttonBar);
-    handsReport->setQuery("Tournament Hand/Hands", error, false);
-    ignoreDates(handsReport);
-    globalFilters(handsReport, section);
+    makeReports(panel, "Tournament Hand/Hands");
 }
 
 void rptTourneyCalendarView::createReportStack(vnButtonBar* bar)
@@ -421,68 +445,35 @@ void rptTourneyCalendarView::createReportStack(vnButtonBar* bar)
     reportStack = new vnQueryReportStack(bar, -1, "QRS-" + getReportName() + "-ByTourney-");
     bar->addPage("By Tourney", reportStack, false);
     connectToQueryStack(reportStack);
-    tourneyReport = createReport(reportStack, "RPT-Tourney-Player/Results-Calendar-By-Session-Time",
-                                 "Tournament Player/Results-Calendar-By-Tournament");
-    ignoreDates(tourneyReport);
-    globalFilters(tourneyReport, "Tournament");
-    tourneyReport->grid->allowMultiHighlight(true);
-    addQuery(tourneyReport);
-    reportStack->addReport("By Tournament", tourneyReport, this, &rptBaseCalendarView::getQueryStackInfo);
+    tourneyReport = addStackReport("RPT-Tourney-Player/Results-Calendar-By-Session-Time",
+                                   "Tournament Player/Results-Calendar-By-Tournament", "By Tournament", true);
     rptBaseCalendarView::createReportStack(bar);
 }
 
 void rptTourneyCalendarView::initGraph()
 {
-    if (!graph)
-    {
-        graph = new vnQueryGraph(buttonBar, -1, "{GRP-rptCalendarView}", section, true);
-        connectGraphSignals();
-    }
-    graph->clearCompletely();
+    clearGraph();
     createTourneyGraph();
 }
 
 void rptTourneyCalendarView::createTourneyGraph()
 {
     graph->stackFiltered = false;
-    startGraph(graph, vnQueryGraph::xaxis_sessions);
     graph->tourneySource = 2;
-    int axis = graph->addYAxis("Winnings", vnQueryGraph::yaxis_currency, true, -1, -1, true);
-    graph->addYAxisStat(axis, "My Currency Net Won", kSeriesColour, 0, false, true, false);
-    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(axis, "__gph__tourney_date", kSeriesColour, 0, false, false, false);
-    axis = graph->addYAxis("id_tourney", vnQueryGraph::yaxis_int, false, -1, -1, false);
-    graph->addYAxisStat(axis, "__gph__tourney", kSeriesColour, 0, false, false, false);
-    finishGraph(graph);
+    buildGraph(graph, vnQueryGraph::xaxis_sessions, "Winnings", vnQueryGraph::yaxis_currency, "My Currency Net Won",
+               "__gph__tourney_date", "id_tourney", vnQueryGraph::yaxis_int, "__gph__tourney");
 }
 
 void rptTourneyCalendarView::createHandsGraph()
 {
     graph->stackFiltered = true;
-    startGraph(graph, vnQueryGraph::xaxis_hands);
-    int axis = graph->addYAxis("Chips Won", vnQueryGraph::yaxis_number, true, -1, -1, true);
-    graph->addYAxisStat(axis, "Chips Won", kSeriesColour, 0, false, true, false);
-    axis = graph->addYAxis("Date", vnQueryGraph::yaxis_text, false, -1, -1, false);
-    graph->addYAxisStat(axis, "Date", kSeriesColour, 0, false, false, false);
-    axis = graph->addYAxis("_IdHand", vnQueryGraph::yaxis_number, false, -1, -1, false);
-    graph->addYAxisStat(axis, "_IdHand", kSeriesColour, 0, false, false, false);
-    finishGraph(graph);
+    buildGraph(graph, vnQueryGraph::xaxis_hands, "Chips Won", vnQueryGraph::yaxis_number, "Chips Won", "Date",
+               "_IdHand", vnQueryGraph::yaxis_number, "_IdHand");
 }
 
 void rptTourneyCalendarView::daySelected(int day)
 {
-    wxDateTime start;
-    const wxString text = dayFilterText(day, &start);
-    lastFilterText = text;
-    Filter filter("");
-    filter.appendFilter(text, Array<wxString>(), "");
-    wxString error;
-    tourneyReport->load(Array<wxString>(), filter, error, false, false);
-    graph->setTitle("Tournaments ending on " + wxFormatDateTime(start, "verylongdate"));
-    reportStack->backToRoot();
-    hideStatus();
-    graph->unzoom(true);
-    graph->load(Array<wxString>(), filter, error, false, false);
+    loadDay(day, "Tournaments ending on ", {tourneyReport});
 }
 
 void rptTourneyCalendarView::processQueryStackInfo(vnQueryReportStack*, vnQueryReport* report, vnQueryReport*,

@@ -6,6 +6,8 @@
 // zoom restricts what is shown, with links back. Clicking a day restricts the stack's
 // first level and the graph to that day. GUI thread only.
 
+#include <initializer_list>
+
 #include "Core/Signals.h"
 #include "Gui/Controls/Charts/vnGraphCtrl.h"
 #include "Gui/Reports/rptReportBase.h"
@@ -70,6 +72,15 @@ protected:
     // Connects the graph's zoom and click signals to this view.
     void connectGraphSignals();
     void hideStatus();
+    // What the cash and tournament views share: the calendar with its default statistics,
+    // the drill-down bar with its hands report, one report of the stack, the graph emptied
+    // (made on first use) and a day loaded into the given reports and the graph.
+    void makeCalendar(vnResizer* parent, const wxString& primary, const wxString& secondary);
+    void makeReports(wxPanel* panel, const wxString& handsDefinition);
+    vnQueryReport* addStackReport(const wxString& id, const wxString& definition, const wxString& label,
+                                  bool multiHighlight = false);
+    void clearGraph();
+    void loadDay(int day, const wxString& titlePrefix, std::initializer_list<vnQueryReport*> reports);
 
     vnQueryCalendar* calendar = nullptr;
     vnQueryReportStack* reportStack = nullptr;
