@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // The generated tracker database the report benchmarks run on: the shipped schema in the
 // benchmark database of the test server with 100,000 hand rows of 500 players over ten
 // cash limits and the summary row of each hand, made once per program.
@@ -125,5 +127,25 @@ inline bool activateWithCache(const char* entry, const char* owner, std::string&
         return false;
     }
     return true;
+}
+
+// Puts "Player 1" in the first seat of every stored hand he is not in yet (the hero of the
+// results benchmarks), runs the extra statements given, then ANALYZE. False with the reason.
+inline bool seatPlayerOneEverywhere(std::string& reason, std::initializer_list<const char*> extra = {})
+{
+    PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
+    bool ok = PQstatus(conn) == CONNECTION_OK &&
+              DatabaseBenchServer::run(conn,
+                                       "UPDATE cash_hand_player_statistics SET id_player = 1, id_player_real = 1 "
+                                       "WHERE \"position\" = 0 AND id_player <> 1 AND id_hand NOT IN (SELECT id_hand "
+                                       "FROM cash_hand_player_statistics WHERE id_player = 1)",
+                                       reason);
+    for (const char* sql : extra)
+        ok = ok && DatabaseBenchServer::run(conn, sql, reason);
+    ok = ok && DatabaseBenchServer::run(conn, "ANALYZE", reason);
+    if (PQstatus(conn) != CONNECTION_OK)
+        reason = PQerrorMessage(conn);
+    PQfinish(conn);
+    return ok;
 }
 } // namespace DatabaseBenchHands

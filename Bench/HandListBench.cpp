@@ -44,22 +44,17 @@
 #include "Gui/Reports/vnQueryReportHands.h"
 #include "Import/LookupServices.h"
 #include "Sites/ProgramSites.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 constexpr int kExportHands = 10000;
 constexpr int kHero = 501;
 constexpr int kHeroFirst = 200000;
 constexpr int kHeroHands = 100000;
 
-struct Window
-{
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
-    std::string failure;
-};
+using ReportBench::Window;
 
 // PokerStars hand texts of the corpus's cash folder, as the site wrote them.
 std::vector<std::string> corpusHands(std::string& failure)
@@ -189,37 +184,11 @@ Window* window()
         connection.release();
         Player::inst()->setActivePlayer("Hero", 100);
         CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return static_cast<int>(wxOK); });
-        wxEventLoopBase::SetActive(&made->loop);
-        made->frame = new wxFrame(nullptr, wxID_ANY, "hand lists", wxPoint(0, 0), wxSize(1000, 600));
-        made->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        made->receiver = std::make_unique<GuiExecutorReceiver>(made->frame);
-        made->receiver->setReady();
+        made->open("hand lists", wxSize(1000, 600));
         made->frame->Show();
         return made;
     }();
     return w;
-}
-
-void turn(vnQueryCtrlBase* control)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    if (control)
-        control->refreshTick();
-}
-
-bool turnUntil(vnQueryCtrlBase* control, const std::function<bool()>& done, int limitMs)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn(control);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
 }
 
 // A hand list that notes when its population began.

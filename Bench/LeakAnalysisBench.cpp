@@ -32,19 +32,16 @@
 #include "Gui/Reports/rptCashLeaksAnalysis.h"
 #include "Gui/Reports/vnQueryBellCurveGraph.h"
 #include "Gui/Reports/vnQueryLeaks.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 constexpr int kHeroHands = 100000;
 
-struct Window
+struct Window : ReportBench::Window
 {
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
     rptCashLeaksAnalysis* report = nullptr;
-    std::string failure;
 };
 
 // 100,000 hands of "Hero" at a fixed-limit table of big blind 10 (high stakes, full ring
@@ -90,28 +87,6 @@ bool storeHeroHands(std::string& failure)
     return ok;
 }
 
-void turn()
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
-
-bool turnUntil(const std::function<bool()>& done, const std::function<void()>& tick, int limitMs = 120000)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn();
-        if (tick)
-            tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
-}
-
 Window* window()
 {
     static Window* w = []() {
@@ -123,11 +98,7 @@ Window* window()
         DatabaseBenchServer::setDatabaseEntry("LeakAnalysisBench", DatabaseBenchServer::databaseName());
         ConnectionManager::inst()->setActiveDatabaseName("LeakAnalysisBench");
         Player::inst()->setActivePlayer("Hero", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "leaks", wxPoint(0, 0), wxSize(1200, 800));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("leaks", wxSize(1200, 800));
         w->report = new rptCashLeaksAnalysis(w->frame, -1);
         w->report->createReports();
         w->frame->GetSizer()->Add(w->report, 1, wxEXPAND);

@@ -28,68 +28,29 @@
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/Reports/vnQueryVsPlayer.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
-struct Window
-{
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
-    std::string failure;
-};
+using ReportBench::Window;
 
 // "Player 1" takes the first seat of every hand he is not in yet, and every hand gets its
 // biggest winner as its winner.
 bool prepareHands(std::string& failure)
 {
-    PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
-    const bool ok =
-        PQstatus(conn) == CONNECTION_OK &&
-        DatabaseBenchServer::run(conn,
-                                 "UPDATE cash_hand_player_statistics SET id_player = 1, id_player_real = 1 WHERE "
-                                 "\"position\" = 0 AND id_player <> 1 AND id_hand NOT IN (SELECT id_hand FROM "
-                                 "cash_hand_player_statistics WHERE id_player = 1)",
-                                 failure) &&
-        DatabaseBenchServer::run(conn,
-                                 "UPDATE cash_hand_summary s SET id_winner = w.id_player FROM (SELECT DISTINCT ON "
-                                 "(id_hand) id_hand, id_player FROM cash_hand_player_statistics ORDER BY id_hand, "
-                                 "amt_won DESC, id_player) w WHERE w.id_hand = s.id_hand",
-                                 failure) &&
-        DatabaseBenchServer::run(conn, "ANALYZE", failure);
-    if (PQstatus(conn) != CONNECTION_OK)
-        failure = PQerrorMessage(conn);
-    PQfinish(conn);
-    return ok;
-}
-
-void turn()
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
+    return DatabaseBenchHands::seatPlayerOneEverywhere(
+        failure, {"UPDATE cash_hand_summary s SET id_winner = w.id_player FROM (SELECT DISTINCT ON (id_hand) id_hand, "
+                  "id_player FROM cash_hand_player_statistics ORDER BY id_hand, amt_won DESC, id_player) w WHERE "
+                  "w.id_hand = s.id_hand"});
 }
 
 bool loadAndWait(vnQueryCtrlBase* control, int limitMs = 120000)
 {
     wxString error;
     control->load(Array<wxString>(), error, false, true);
-    const auto done = [control] {
-        return !control->isLoadPending() && !control->isRetrievePending() && control->isLoaded() &&
-               control->hasData();
-    };
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn();
-        control->refreshTick();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+    return turnUntil(control, [control] { return loaded(control) && control->hasData(); }, limitMs);
 }
 
 Window* window()
@@ -103,11 +64,7 @@ Window* window()
         DatabaseBenchServer::setDatabaseEntry("MoneyFlowBench", DatabaseBenchServer::databaseName());
         ConnectionManager::inst()->setActiveDatabaseName("MoneyFlowBench");
         Player::inst()->setActivePlayer("Player 1", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "money flow", wxPoint(0, 0), wxSize(1200, 800));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("money flow", wxSize(1200, 800));
         w->frame->Show();
         return w;
     }();

@@ -38,66 +38,20 @@
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Reports/vnQueryReport.h"
+#include "ReportBenchWindow.h"
 #include <wx/checkbox.h>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
-struct Window
-{
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
-    std::string failure;
-};
-
-bool prepareHands(std::string& failure)
-{
-    PGconn* conn = PQconnectdb(DatabaseBenchServer::conninfo(DatabaseBenchServer::databaseName()).c_str());
-    const bool ok =
-        PQstatus(conn) == CONNECTION_OK &&
-        DatabaseBenchServer::run(conn,
-                                 "UPDATE cash_hand_player_statistics SET id_player = 1, id_player_real = 1 WHERE "
-                                 "\"position\" = 0 AND id_player <> 1 AND id_hand NOT IN (SELECT id_hand FROM "
-                                 "cash_hand_player_statistics WHERE id_player = 1)",
-                                 failure) &&
-        DatabaseBenchServer::run(conn, "ANALYZE", failure);
-    if (PQstatus(conn) != CONNECTION_OK)
-        failure = PQerrorMessage(conn);
-    PQfinish(conn);
-    return ok;
-}
-
-void turn()
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
-
-bool waitFor(vnQueryCtrlBase* control, int limitMs = 120000)
-{
-    const auto done = [control] {
-        return !control->isLoadPending() && !control->isRetrievePending() && control->isLoaded();
-    };
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn();
-        control->refreshTick();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-}
+using ReportBench::Window;
 
 Window* window()
 {
     static Window* w = []() {
         auto* w = new Window;
-        if (!DatabaseBenchHands::startReportBench("personal", w->failure) || !prepareHands(w->failure))
+        if (!DatabaseBenchHands::startReportBench("personal", w->failure) || !DatabaseBenchHands::seatPlayerOneEverywhere(w->failure))
             return w;
         Query::installHooks();
         StatManager::inst()->loadStats();
@@ -116,11 +70,7 @@ Window* window()
             }
         }
         Player::inst()->setActivePlayer("Player 1", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "personal graphs", wxPoint(0, 0), wxSize(1200, 800));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("personal graphs", wxSize(1200, 800));
         w->frame->Show();
         return w;
     }();
@@ -155,7 +105,7 @@ void PersonalResults(benchmark::State& state)
     for (auto _ : state)
     {
         options->loadGraph(graph, true);
-        if (!waitFor(graph))
+        if (!loadedWithin(graph))
         {
             state.SkipWithError("the load did not end");
             break;
@@ -200,7 +150,7 @@ void CalendarMonth(benchmark::State& state)
         calendar->getCalendar()->setMonth(even ? wxDateTime::Jan : wxDateTime::Feb, 2026);
         calendar->monthChanged(even ? wxDateTime::Jan : wxDateTime::Feb, 2026);
         view->daySelected(1);
-        if (!waitFor(calendar) || !waitFor(view->sessionTimeReport) || !waitFor(view->sessionReport))
+        if (!loadedWithin(calendar) || !loadedWithin(view->sessionTimeReport) || !loadedWithin(view->sessionReport))
         {
             state.SkipWithError("the load did not end");
             break;
@@ -231,7 +181,7 @@ void OverallResults(benchmark::State& state)
     for (auto _ : state)
     {
         options->loadGraph(graph, true);
-        if (!waitFor(graph))
+        if (!loadedWithin(graph))
         {
             state.SkipWithError("the load did not end");
             break;
@@ -267,7 +217,7 @@ void ResultsByTime(benchmark::State& state)
         graph->init(true, static_cast<vnQueryGraphResultsByTime::time_interval_e>(state.range(0)), 0);
         wxString error;
         graph->load(Array<wxString>(), error, false, true);
-        if (!waitFor(graph))
+        if (!loadedWithin(graph))
         {
             state.SkipWithError("the load did not end");
             break;

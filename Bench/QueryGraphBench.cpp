@@ -23,10 +23,11 @@
 #include "DatabaseBenchHands.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/vnQueryGraph.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
 // The hand graph of the benchmarks, noting the end of each population and whether it was
 // cancelled.
@@ -63,14 +64,10 @@ public:
     std::atomic<int> cancelled{0};
 };
 
-struct Window
+struct Window : ReportBench::Window
 {
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
     BenchGraph* graph = nullptr;
     SmartPointer<Query> query;
-    std::string failure;
 };
 
 wxString handsDefinition()
@@ -83,28 +80,6 @@ wxString handsDefinition()
            "<column title='Raises' value='raises'/></display></query>";
 }
 
-void turn(vnQueryCtrlBase* control)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    if (control)
-        control->refreshTick();
-}
-
-bool turnUntil(vnQueryCtrlBase* control, const std::function<bool()>& done, int limitMs = 30000)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn(control);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
-}
-
 Window* window()
 {
     static Window* w = []() {
@@ -115,11 +90,7 @@ Window* window()
         DatabaseBenchServer::setDatabaseEntry("QueryGraphBench", DatabaseBenchServer::databaseName());
         ConnectionManager::inst()->setActiveDatabaseName("QueryGraphBench");
         Query::sm_globalRowLimit = 200000;
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "query graph", wxPoint(0, 0), wxSize(1000, 600));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("query graph", wxSize(1000, 600));
         w->graph = new BenchGraph(w->frame, wxID_ANY, "QueryGraphBench", "Cash", true);
         w->graph->disableActivePlayer(true);
         w->graph->driveTicks(true);

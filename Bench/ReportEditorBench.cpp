@@ -24,47 +24,17 @@
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/cbiReportEditor.h"
 #include "Gui/Reports/rptCustomReport.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
-struct Window
+struct Window : ReportBench::Window
 {
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
     rptCustomReport* report = nullptr;
     cbiReportSettings* settings = nullptr;
-    std::string failure;
 };
-
-void turn(const Array<vnQueryCtrlBase*>& controls)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    for (int i = 0; i < controls.getCount(); ++i)
-        controls[i]->refreshTick();
-}
-
-bool turnUntil(const Array<vnQueryCtrlBase*>& controls, const std::function<bool()>& done, int limitMs = 60000)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn(controls);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-}
-
-bool loaded(vnQueryCtrlBase* control)
-{
-    return control->isLoaded() && !control->isLoadPending() && !control->isRetrievePending();
-}
 
 Window* window()
 {
@@ -87,12 +57,8 @@ Window* window()
         if (!DatabaseBenchHands::activateWithCache("EditorBench", "ReportEditorBench", w->failure))
             return w;
         Player::inst()->setActivePlayer("Player 1", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "editor", wxPoint(0, 0), wxSize(1200, 800));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        w->frame->SetSizer(sizer);
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("editor", wxSize(1200, 800), sizer);
         w->settings = new cbiReportSettings(w->frame, nullptr, "Cash");
         w->report = new rptCustomReport(w->frame, "Cash");
         w->report->createReports();

@@ -24,46 +24,16 @@
 #include "Gui/Reports/rptSummaryDetails.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryReport.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
-struct Window
+struct Window : ReportBench::Window
 {
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
     rptCashSummaryLimit* report = nullptr;
-    std::string failure;
 };
-
-void turn(const Array<vnQueryCtrlBase*>& controls)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    for (int i = 0; i < controls.getCount(); ++i)
-        controls[i]->refreshTick();
-}
-
-bool turnUntil(const Array<vnQueryCtrlBase*>& controls, const std::function<bool()>& done, int limitMs = 60000)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && Clock::now() < end)
-    {
-        turn(controls);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-}
-
-bool loaded(vnQueryCtrlBase* control)
-{
-    return control->isLoaded() && !control->isLoadPending() && !control->isRetrievePending();
-}
 
 Window* window()
 {
@@ -95,11 +65,7 @@ Window* window()
         if (!DatabaseBenchHands::activateWithCache("SummaryBench", "SummaryReportBench", w->failure))
             return w;
         Player::inst()->setActivePlayer("Player 1", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "summary", wxPoint(0, 0), wxSize(1000, 700));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("summary", wxSize(1000, 700));
         w->report = new rptCashSummaryLimit(w->frame);
         w->report->createReports();
         w->frame->GetSizer()->Add(w->report, 1, wxEXPAND);

@@ -29,10 +29,11 @@
 #include "Gui/Reports/vnQueryHeatMapHoldemHands.h"
 #include "Gui/Reports/vnQueryReport.h"
 #include "Gui/Reports/vnSqlEditGraphStat.h"
+#include "ReportBenchWindow.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using namespace ReportBench;
 
 // Keeps what the editor was given; gives back what the real editor makes of it.
 class Recorder : public Query::SqlEdit
@@ -50,39 +51,12 @@ private:
     std::unique_ptr<Query::SqlEdit> m_real;
 };
 
-struct Window
+struct Window : ReportBench::Window
 {
-    wxEventLoop loop;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<GuiExecutorReceiver> receiver;
-    std::string failure;
     wxString versusSql;
     wxString graphSql;
     wxString graphColumn;
 };
-
-void turn(vnQueryCtrlBase* control)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending())
-        loop->Dispatch();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    if (control)
-        control->refreshTick();
-}
-
-bool loadedWithin(vnQueryCtrlBase* control, int limitMs = 60000)
-{
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limitMs);
-    auto done = [&] { return control->isLoaded() && !control->isLoadPending() && !control->isRetrievePending(); };
-    while (!done() && Clock::now() < end)
-    {
-        turn(control);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-}
 
 Window* window()
 {
@@ -115,11 +89,7 @@ Window* window()
         ConnectionManager::inst()->setActiveDatabaseName("VersusBench");
         StatManager::inst()->loadStats();
         Player::inst()->setActivePlayer("Player 1", 100);
-        wxEventLoopBase::SetActive(&w->loop);
-        w->frame = new wxFrame(nullptr, wxID_ANY, "versus", wxPoint(0, 0), wxSize(1000, 700));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->receiver = std::make_unique<GuiExecutorReceiver>(w->frame);
-        w->receiver->setReady();
+        w->open("versus", wxSize(1000, 700));
         w->frame->Show();
 
         // The generator's statements, as the editors receive them.
