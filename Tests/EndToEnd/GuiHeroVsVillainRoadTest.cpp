@@ -46,37 +46,15 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // Copies of the site's cash files, in a folder of the test's own.
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
-        wxArrayString files;
-        // Its no-limit hold'em files: the range visualizer is hold'em only, and the
-        // player the import makes active has to have hold'em hands.
-        wxDir::GetAllFiles(corpus, &files, "NLHE-*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        // No automatic import gets in the way of the manual one.
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        // The folder dialog opens on the copies, as when the user chose them before.
-        GuiOptions::directory("ManualImportDirectory", hands());
-        // The cash Results page opens on "Hero vs Villain", as after the user chose it.
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Hero vs Villain");
-        // The cash Statistics page opens on the range visualizer.
-        GuiOptions::setString("WP-Cash-Statistics", "ActiveReport", "Holdem Hand Range Visualizer");
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        // Its no-limit hold'em cash files: the range visualizer is hold'em only, and the
+        // player the import makes active has to have hold'em hands. The cash Results page
+        // opens on "Hero vs Villain" and the Statistics page on the range visualizer, as
+        // after the user chose them.
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop"}, "NLHE-*.txt", [] {
+            GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Hero vs Villain");
+            GuiOptions::setString("WP-Cash-Statistics", "ActiveReport", "Holdem Hand Range Visualizer");
+        });
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
 
 };
 } // namespace

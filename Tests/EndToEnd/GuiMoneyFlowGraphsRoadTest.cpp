@@ -27,21 +27,6 @@ namespace
 {
 using Database = ProgramDatabase;
 
-// Pixels of the shot within a small distance of the colour.
-int countColour(const Shot& shot, uint32_t colour)
-{
-    int found = 0;
-    const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xFF),
-              b = static_cast<int>(colour & 0xFF);
-    for (const uint32_t pixel : shot.pixels)
-        found += std::abs(static_cast<int>(pixel >> 16) - r) < 24 &&
-                         std::abs(static_cast<int>((pixel >> 8) & 0xFF) - g) < 24 &&
-                         std::abs(static_cast<int>(pixel & 0xFF) - b) < 24
-                     ? 1
-                     : 0;
-    return found;
-}
-
 class GuiMoneyFlowGraphsRoad : public ProgramRoadFixture
 {
 protected:
@@ -49,46 +34,13 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
-        wxArrayString files;
-        wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        GuiOptions::directory("ManualImportDirectory", hands());
         // The cash Results page opens on the money-flow chart, as after the user chose it.
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Money Flow Chart");
-        GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Global Game Statistics");
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop"}, "*.txt", [] {
+            GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Money Flow Chart");
+            GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Global Game Statistics");
+        });
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
 
-    std::string logTail() const
-    {
-        const std::string text = readFile(mainLog());
-        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
-    }
-    // The line of the log after `from` that holds both texts, or -1.
-    int lineWith(const std::string& a, const std::string& b, int from = 0) const
-    {
-        const std::vector<std::string> lines = logLines(mainLog());
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].find(a) != std::string::npos && lines[i].find(b) != std::string::npos)
-                return i;
-        return -1;
-    }
 };
 } // namespace
 
@@ -107,18 +59,7 @@ TEST_F(GuiMoneyFlowGraphsRoad, TheMoneyFlowChartShowsAGraphvizImageAndTheGameSta
         ASSERT_NO_FATAL_FAILURE(importFromDisk(display, run, main));
 
         Database db(utf8(m_database));
-        std::string last;
-        int steady = 0;
-        ASSERT_TRUE(eventually(
-            [&] {
-                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
-                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return steady >= 6;
-            },
-            90000))
-            << logTail();
+        ASSERT_NO_FATAL_FAILURE(awaitImportEnd(display, run, main, db));
         ASSERT_GE(lineOf(logLines(mainLog()), "Setting active player: "), 0) << logTail();
 
         // View Stats: the cash Results page opens on the money-flow chart.

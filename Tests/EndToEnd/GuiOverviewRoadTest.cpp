@@ -43,41 +43,14 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // Copies of the site's cash files, in a folder of the test's own.
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR"));
-        wxArrayString files;
-        wxDir::GetAllFiles(corpus + "/fpdb/cash/Stars/Flop", &files, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        wxArrayString tourneys;
-        wxDir::GetAllFiles(corpus + "/fpdb/tour/Stars/Flop", &tourneys, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(tourneys.IsEmpty()) << utf8(corpus);
-        for (const wxString& file : tourneys)
-            files.Add(file);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
         // The files of a player of both kinds are named to come first, so that the hero the
         // import meets first (the active player) has cash hands and tournaments.
-        for (const wxString& file : files)
-        {
-            const bool hero = TestSupport::readFile(file).find("Dealt to Hero ") != std::string::npos;
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + (hero ? "0-" : "1-") + wxFileName(file).GetFullName()));
-        }
-        // No automatic import gets in the way of the manual one.
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        // The folder dialog opens on the copies, as when the user chose them before.
-        GuiOptions::directory("ManualImportDirectory", hands());
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop", "/fpdb/tour/Stars/Flop"}, "*.txt", nullptr, false,
+                        [](const wxString& file) {
+                            const bool hero = TestSupport::readFile(file).find("Dealt to Hero ") != std::string::npos;
+                            return (hero ? "0-" : "1-") + wxFileName(file).GetFullName();
+                        });
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
 
 };
 } // namespace

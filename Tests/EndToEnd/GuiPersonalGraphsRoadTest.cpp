@@ -50,49 +50,14 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const char* folder : {"/fpdb/cash/Stars/Flop", "/fpdb/tour/Stars/Flop"})
-        {
-            const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + folder;
-            wxArrayString files;
-            wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
-            ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-            for (const wxString& file : files)
-                ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        }
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        GuiOptions::directory("ManualImportDirectory", hands());
-        GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
-        GuiOptions::setString("BBAR-Main-CT", "ActivePage", "$");
-        GuiOptions::setString("BBAR-Main-Cash-Reports", "ActivePage", "Graphs");
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Calendar");
-        GuiOptions::setString("BBAR-Main-Tourney-Reports", "ActivePage", "Graphs");
-        GuiOptions::setString("WP-Tourney-Graphs", "ActiveReport", "Overall Results (Cash + Tournament)");
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
-    }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
-    std::string logTail() const
-    {
-        const std::string text = readFile(mainLog());
-        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
-    }
-    int lineWith(const std::string& a, const std::string& b, int from = 0) const
-    {
-        const std::vector<std::string> lines = logLines(mainLog());
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].find(a) != std::string::npos && lines[i].find(b) != std::string::npos)
-                return i;
-        return -1;
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop", "/fpdb/tour/Stars/Flop"}, "*.txt", [] {
+            GuiOptions::setString("WP-Cash-Graphs", "ActiveReport", "Personal Results");
+            GuiOptions::setString("BBAR-Main-CT", "ActivePage", "$");
+            GuiOptions::setString("BBAR-Main-Cash-Reports", "ActivePage", "Graphs");
+            GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Calendar");
+            GuiOptions::setString("BBAR-Main-Tourney-Reports", "ActivePage", "Graphs");
+            GuiOptions::setString("WP-Tourney-Graphs", "ActiveReport", "Overall Results (Cash + Tournament)");
+        });
     }
 };
 } // namespace

@@ -137,35 +137,15 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched", true);
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // Copies of the site's cash files, in a folder of the test's own.
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
-        wxArrayString files;
-        wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        GuiOptions::directory("ManualImportDirectory", hands());
-        // The cash Results page opens on "Summary" (by stake, with the stake's hands under it).
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Summary");
-        // Videos go to a folder of the test's own, half a second per action.
-        ASSERT_TRUE(wxFileName::Mkdir(videos(), 0755, wxPATH_MKDIR_FULL));
-        GuiOptions::directory("HandVideoExportDirectory", videos());
-        VideoOptions::speed(5);
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        // The cash Results page opens on "Summary" (by stake, with the stake's hands under
+        // it); videos go to a folder of the test's own, half a second per action.
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop"}, "*.txt", [this] {
+            GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Summary");
+            ASSERT_TRUE(wxFileName::Mkdir(videos(), 0755, wxPATH_MKDIR_FULL));
+            GuiOptions::directory("HandVideoExportDirectory", videos());
+            VideoOptions::speed(5);
+        }, true);
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
     wxString videos() const { return m_stars.path() + "/Videos"; }
     wxString hudLog() const { return m_user.path() + "/Logs/VelvaneHud4.log"; }
 
@@ -202,17 +182,7 @@ protected:
         xdotool({"key", "Return"});
 
         Database db(utf8(m_database));
-        std::string last;
-        int steady = 0;
-        const bool imported = eventually(
-            [&] {
-                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
-                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return steady >= 6;
-            },
-            90000);
+        const bool imported = importSettles(db);
         EXPECT_TRUE(imported) << titles(display, run.pid());
         if (!imported)
             return {};

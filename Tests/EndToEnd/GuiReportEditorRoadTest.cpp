@@ -44,29 +44,9 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
-        wxArrayString files;
-        wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        GuiOptions::directory("ManualImportDirectory", hands());
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary");
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop"}, "*.txt",
+                        [] { GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary"); });
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
 
     static void click(const wxPoint& at, int button = 1)
     {
@@ -94,26 +74,7 @@ protected:
             return false;
         xdotool({"key", "Return"});
         Database db(utf8(m_database));
-        std::string last;
-        int steady = 0;
-        return eventually(
-            [&] {
-                const std::string now = db.scalar("SELECT count(*) FROM cash_hand_summary");
-                steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return steady >= 6;
-            },
-            90000);
-    }
-    // A line of the log holding both texts, from a line on; -1 when there is none.
-    int lineWith(const std::string& first, const std::string& second, int from = 0) const
-    {
-        const std::vector<std::string> lines = logLines(mainLog());
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].find(first) != std::string::npos && lines[i].find(second) != std::string::npos)
-                return i;
-        return -1;
+        return importSettles(db);
     }
     // The preview's population after a line of the log.
     bool previewFilled(int from)

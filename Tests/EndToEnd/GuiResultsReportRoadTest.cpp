@@ -43,33 +43,10 @@ protected:
 
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        if (IsSkipped())
-            return;
-        if (TestSupport::env("VN_CORPUS_DIR").empty())
-            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
-        setUpRoad(m_stars.path() + "/Watched");
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // Copies of the site's cash files, in a folder of the test's own.
-        const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + "/fpdb/cash/Stars/Flop";
-        wxArrayString files;
-        wxDir::GetAllFiles(corpus, &files, "*.txt", wxDIR_FILES);
-        ASSERT_FALSE(files.IsEmpty()) << utf8(corpus);
-        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
-        for (const wxString& file : files)
-            ASSERT_TRUE(wxCopyFile(file, hands() + "/" + wxFileName(file).GetFullName()));
-        // No automatic import gets in the way of the manual one.
-        Options::setUserDirectory(m_user.path());
-        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
-        // The folder dialog opens on the copies, as when the user chose them before.
-        GuiOptions::directory("ManualImportDirectory", hands());
         // The cash Results page opens on "Player Summary", as after the user chose it.
-        GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary");
-        Options::setUserDirectory(wxString());
-        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+        setUpCorpusRoad({"/fpdb/cash/Stars/Flop"}, "*.txt",
+                        [] { GuiOptions::setString("WP-Cash-Results", "ActiveReport", "Player Summary"); });
     }
-    wxString hands() const { return m_stars.path() + "/Copies"; }
 };
 } // namespace
 

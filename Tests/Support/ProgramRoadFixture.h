@@ -5,6 +5,9 @@
 // test server (made at the start, dropped at the end), a folder for the PokerStars
 // histories, and the program's application folder.
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -16,9 +19,11 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/PostgresConnection.h"
 #include "Support/GuiFixture.h"
@@ -79,6 +84,75 @@ protected:
         ProgramRoad::writeUserSettings(m_user.path(), {m_database, PgFixture::host(), PgFixture::port(),
                                                        PgFixture::user(), PgFixture::password(), histories});
     }
+    // The set-up of a road over copies of corpus files: skips without a display, the corpus,
+    // the server or the programs; copies the files matching `pattern` of the corpus
+    // `folders` into hands() (each under the name `name` gives it, its own by default);
+    // then, in the user's settings, turns the automatic import off and opens the folder
+    // dialog on the copies, and lets `settings` add what the road needs (the pages to open
+    // on). The caller's SetUp stops on a skip or a fatal failure.
+    void setUpCorpusRoad(std::initializer_list<const char*> folders, const wxString& pattern = "*.txt",
+                         const std::function<void()>& settings = nullptr, bool withHud = false,
+                         const std::function<wxString(const wxString& file)>& name = nullptr)
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (TestSupport::env("VN_CORPUS_DIR").empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        setUpRoad(m_stars.path() + "/Watched", withHud);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(wxFileName::Mkdir(hands(), 0755, wxPATH_MKDIR_FULL));
+        for (const char* folder : folders)
+        {
+            const wxString corpus = wxString::FromUTF8(TestSupport::env("VN_CORPUS_DIR")) + folder;
+            wxArrayString files;
+            wxDir::GetAllFiles(corpus, &files, pattern, wxDIR_FILES);
+            ASSERT_FALSE(files.IsEmpty()) << ProgramRoad::utf8(corpus);
+            for (const wxString& file : files)
+                ASSERT_TRUE(wxCopyFile(file, hands() + "/" + (name ? name(file) : wxFileName(file).GetFullName())));
+        }
+        Options::setUserDirectory(m_user.path());
+        ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
+        GuiOptions::directory("ManualImportDirectory", hands());
+        if (settings)
+            settings();
+        Options::setUserDirectory(wxString());
+        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+    }
+    // The copies of the corpus files the road imports.
+    wxString hands() const { return m_stars.path() + "/Copies"; }
+
+    // The end of the program's log, for failure messages.
+    std::string logTail() const
+    {
+        const std::string text = ProgramRoad::readFile(mainLog());
+        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+    }
+    // The line of the log from `from` on that holds both texts, or -1.
+    int lineWith(const std::string& a, const std::string& b, int from = 0) const
+    {
+        const std::vector<std::string> lines = ProgramRoad::logLines(mainLog());
+        for (int i = from; i < static_cast<int>(lines.size()); ++i)
+            if (lines[i].find(a) != std::string::npos && lines[i].find(b) != std::string::npos)
+                return i;
+        return -1;
+    }
+    // Pixels of the shot within a small distance of the colour.
+    static int countColour(const ProgramRoad::Shot& shot, uint32_t colour)
+    {
+        int found = 0;
+        const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xFF),
+                  b = static_cast<int>(colour & 0xFF);
+        for (const uint32_t pixel : shot.pixels)
+            found += std::abs(static_cast<int>(pixel >> 16) - r) < 24 &&
+                             std::abs(static_cast<int>((pixel >> 8) & 0xFF) - g) < 24 &&
+                             std::abs(static_cast<int>(pixel & 0xFF) - b) < 24
+                         ? 1
+                         : 0;
+        return found;
+    }
+
     void TearDown() override
     {
         Options::setUserDirectory(wxString());
@@ -194,16 +268,14 @@ protected:
         xdotool({"key", "Return"});
     }
 
-    // Waits until the import ends: the stored hands (the cash hands, or what `countSql`
-    // counts) stop changing. On a timeout the failure tells the import's log lines and the
-    // shown windows, and a picture is kept.
-    void awaitImportEnd(Display* display, const ProgramRoad::ProgramRun& run, Window main, ProgramDatabase& db,
-                        int timeoutMs = 90000, const std::string& countSql = "SELECT count(*) FROM cash_hand_summary")
+    // True once the stored hands (the cash hands, or what `countSql` counts) are there and
+    // have not changed for three seconds; false on the timeout.
+    static bool importSettles(ProgramDatabase& db, int timeoutMs = 90000,
+                              const std::string& countSql = "SELECT count(*) FROM cash_hand_summary")
     {
-        using namespace ProgramRoad;
         std::string last;
         int steady = 0;
-        ASSERT_TRUE(eventually(
+        return ProgramRoad::eventually(
             [&] {
                 const std::string now = db.scalar(countSql);
                 steady = (now == last && std::atoi(now.c_str()) > 0) ? steady + 1 : 0;
@@ -211,7 +283,17 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 return steady >= 6;
             },
-            timeoutMs))
+            timeoutMs);
+    }
+
+    // Waits until the import ends: the stored hands (the cash hands, or what `countSql`
+    // counts) stop changing. On a timeout the failure tells the import's log lines and the
+    // shown windows, and a picture is kept.
+    void awaitImportEnd(Display* display, const ProgramRoad::ProgramRun& run, Window main, ProgramDatabase& db,
+                        int timeoutMs = 90000, const std::string& countSql = "SELECT count(*) FROM cash_hand_summary")
+    {
+        using namespace ProgramRoad;
+        ASSERT_TRUE(importSettles(db, timeoutMs, countSql))
             << importLog() << [&] {
                    std::string titles;
                    for (const auto& [window, title] : shownWindows(display, run.pid()))
