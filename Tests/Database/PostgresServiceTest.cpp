@@ -187,7 +187,9 @@ TEST_F(PostgresServiceRegistry, RunningMeansItsOwnServerHoldsThePort)
         wxRemoveFile(socket);
         wxRemoveFile(data + "/postmaster.pid");
         if (c.socketFile)
+        {
             ASSERT_TRUE(TestSupport::writeFile(socket, ""));
+        }
         if (c.pid)
             pidFile(c.pid, *c.folder ? wxString(c.folder) : data, c.port);
         PostgresService service;

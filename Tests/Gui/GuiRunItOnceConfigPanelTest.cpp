@@ -89,8 +89,10 @@ protected:
         vnMkPath(cfg);
         wxRemoveFile(cfg + "/BetonConverter.json");
         if (!outDir.empty())
+        {
             ASSERT_TRUE(TestSupport::writeFile(cfg + "/BetonConverter.json",
                                                "{\"outDir\": \"" + outDir.utf8_string() + "\"}"));
+        }
     }
 
     TestSupport::TempDir m_client;

@@ -183,7 +183,9 @@ TEST_F(GuiListItems, TheFlagsChooseTheArrowsTheExtraButtonAndWhereTheButtonsGo)
         auto* extra = dynamic_cast<wxButton*>(list->FindWindow(vnListItems::ID_EXTRA));
         EXPECT_EQ(extra != nullptr, c.extra);
         if (extra)
+        {
             EXPECT_EQ(extra->GetLabel(), "&Copy");
+        }
         const wxRect grid = list->getReport()->GetRect();
         const wxRect add = list->FindWindow(vnListItems::ID_ADD)->GetRect();
         if (c.below)

@@ -356,7 +356,9 @@ TEST_F(GuiAboutBox, WithoutTheShippedFilesTheBoxStillOpens)
         wxTextCtrl* text = licenceBox(dialog);
         EXPECT_NE(text, nullptr);
         if (text)
+        {
             EXPECT_EQ(text->GetValue(), "");
+        }
         EXPECT_TRUE(dialog->getHtmlView()->ToText().Contains("Version 4.18.14"));
         MessageDialogDriver::pressCloseBox(dialog);
     });

@@ -542,7 +542,9 @@ TEST_F(GuiStatTree, InsertTreeItemAddsToATopLevelGroupUntilTheNextRebuild)
     ASSERT_NE(at, names.begin());
     EXPECT_LE((at - 1)->Lower(), wxString("player2"));
     if (at + 1 != names.end())
+    {
         EXPECT_GE((at + 1)->Lower(), wxString("player2"));
+    }
     const wxTreeItemId item = childNamed(tree, allStats(list), "Player2");
     EXPECT_FALSE(isBlue(tree, item)) << "the default colour";
     EXPECT_NE(tree->GetItemData(item), nullptr);

@@ -307,7 +307,9 @@ TEST_F(PgGuiReplayerWindows, ReplayerWindowListsNavigatesAndNamesItsHands)
             break;
         }
     if (turn >= 0)
+    {
         EXPECT_EQ(table->lineIndex, std::min(turn + 1 + 3, table->actionLines.getCount()));
+    }
     // The previous-hero search from the first row does nothing.
     list->loadHand(0);
     command(list, wfHandReplayer::ID_HAND_GO_BACK_HERO);
@@ -317,7 +319,9 @@ TEST_F(PgGuiReplayerWindows, ReplayerWindowListsNavigatesAndNamesItsHands)
     for (int i = 1; i < list->getCurrentHand(); ++i)
         EXPECT_FALSE(wfHandReplayer::heroPlayed(list->getHands()[i])) << i;
     if (list->getCurrentHand() > 0)
+    {
         EXPECT_TRUE(wfHandReplayer::heroPlayed(list->getHands()[list->getCurrentHand()]));
+    }
     // Playback reaching the end of a hand goes on with the next; the last one stops.
     list->loadHand(3);
     table->moveEnd();

@@ -99,7 +99,8 @@ protected:
     }
     static void driveStyleTimer(vnNoteEditor* editor)
     {
-        wxTimerEvent tick;
+        wxTimer timer;
+        wxTimerEvent tick(timer);
         editor->onTimerStyle(tick);
     }
 

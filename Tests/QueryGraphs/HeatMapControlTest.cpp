@@ -137,7 +137,9 @@ TEST_F(GuiHeatMap, FillAndTextColourFollowTheValue)
         const wxRect rect = map->getCell(0, c.col)->rect;
         const wxColour fill = pixel(image, rect.x + 2, rect.y + 2);
         if (c.fill.IsOk())
+        {
             EXPECT_EQ(c.fill, fill) << c.text;
+        }
         // The value line sits below the label: a second band of ink in the lower half.
         const wxRect lower(rect.x + 1, rect.y + rect.height / 2 + 1, rect.width - 1, rect.height / 2 - 2);
         const wxRect labelInk = inked(image, wxRect(rect.x + 1, rect.y + 1, rect.width - 1, rect.height - 2), fill);
@@ -146,7 +148,9 @@ TEST_F(GuiHeatMap, FillAndTextColourFollowTheValue)
         EXPECT_EQ(c.valueShown, !valueInk.IsEmpty() && valueInk.GetBottom() > labelInk.y + labelInk.height / 2 + 8)
             << c.text;
         if (c.ink.IsOk())
+        {
             EXPECT_TRUE(holds(image, rect, c.ink)) << c.text;
+        }
     }
     // With the maximum at 0 every cell is neutral.
     map->clear();

@@ -310,7 +310,9 @@ TEST(VideoWebMFile, UnfinishedFileDiffersOnlyInSegmentSizeAndSeekPositions)
         const bool segmentSize = i >= 47 && i < 55;
         const bool seekPosition = (i >= 87 && i < 95) || (i >= 115 && i < 123) || (i >= 143 && i < 151);
         if (!segmentSize && !seekPosition)
+        {
             EXPECT_EQ(finished[i], cut[i]) << "byte " << i;
+        }
     }
     EXPECT_EQ(uintAt(cut, 47, 8), 0x01FFFFFFFFFFFFFFULL);
     for (size_t at : {87u, 115u, 143u})

@@ -291,8 +291,10 @@ TEST_F(PgGuiReportEditorItems, ConversionReloadsTheOtherPagesListAndDuplicateKee
     EXPECT_EQ(entries(cash->getReportList()), std::vector<std::string>{"Convert Me (Player)"});
     const Array<wxString> converted = StatManager::inst()->getReportStats("Tournament Player", "Convert Me", true, false);
     if (converted.getCount() < 3)
+    {
         EXPECT_NE(asked.back().message.find("\n\nThe following stats could not be carried over:\n\n"),
                   std::string::npos);
+    }
 
     // Duplicate: the copy needs a name of its own; the original stays.
     run(settings, &cbiReportSettings::menuDuplicate);

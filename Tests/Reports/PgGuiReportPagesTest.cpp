@@ -247,7 +247,9 @@ TEST_F(PgGuiReportPages, ReportsAreMadeOnceOnDemandAndThePageFollowsTheShownOnes
     ASSERT_FALSE(cash->getQueryControls().isEmpty());
     for (vnQueryCtrlBase* control : cash->getQueryControls())
         if (control->shouldRefresh())
+        {
             EXPECT_TRUE(control->isLoadPending()) << "the hidden cash page's grid reloads when it is shown";
+        }
 }
 
 TEST_F(PgGuiReportPages, AnUnknownDefinitionStillGivesTheReportAndItsGridWithTheError)

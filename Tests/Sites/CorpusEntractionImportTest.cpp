@@ -10,5 +10,6 @@ INSTANTIATE_TEST_SUITE_P(CorpusEntraction, CorpusSiteImport,
                                                     EntractionHandHistory::SITE_ID,
                                                     {"fpdb/cash/Entraction/Flop", "fpdb/tour/Entraction/Flop"},
                                                     {"Game # "},
+                                                    {},
                                                     {}}),
                          SiteCorpus::testName);

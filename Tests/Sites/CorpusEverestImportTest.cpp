@@ -10,6 +10,7 @@ INSTANTIATE_TEST_SUITE_P(CorpusEverest, CorpusSiteImport,
                                                     EverestHandHistory::SITE_ID,
                                                     {"fpdb/cash/Everest/Flop", "fpdb/tour/Everest"},
                                                     {"<HAND "},
+                                                    {},
                                                     {}}),
                          SiteCorpus::testName);
 

@@ -132,31 +132,41 @@ protected:
                 // The sample tournament repeats game codes: a repeat is read as the first game
                 // read again and may give one outcome more.
                 if (file.find("MTT-5r-201112.Sample") == std::string::npos)
+                {
                     EXPECT_LE(accounted, games + tournamentExtra);
+                }
             }
             if (rule)
             {
                 if (rule->message.rfind("No iPoker hand", 0) != 0)
+                {
                     EXPECT_EQ(t.refused, games);
+                }
                 for (const std::string& r : t.refusals)
                 {
                     EXPECT_EQ(r.rfind(path.utf8_string() + ": ", 0), 0u) << r;
                     // The hand is named: by the number the parser began, or in the refused
                     // header line quoted in the message.
                     if (rule->message.rfind("No iPoker hand", 0) != 0 && rule->message.rfind("Unsupported", 0) != 0)
+                    {
                         EXPECT_TRUE(r.find(": #") != std::string::npos || r.find("(GAME #") != std::string::npos) << r;
+                    }
                     EXPECT_NE(r.find(rule->message), std::string::npos) << r;
                 }
             }
             else
             {
                 if (file.find("MTT-30-201302.slight.format") == std::string::npos)
+                {
                     EXPECT_GE(t.stored + t.duplicates, games) << "every game of the file is stored";
+                }
                 EXPECT_EQ(t.refused, 0);
             }
             if (file.find("/tour/") != std::string::npos)
                 if (!rule && file.find("MTT-30-201302.slight.format") == std::string::npos)
+                {
                     EXPECT_GT(t.summaries + t.duplicates, 0) << "the tournament file gives its summary";
+                }
         }
         return total;
     }

@@ -138,7 +138,9 @@ TEST(EverestFeeder, StakesLabelsBlindsAndEnds)
         const std::string text = convert(row.xml);
         EXPECT_THAT(text, HasSubstr(row.shows)) << row.what;
         if (!row.lacks.empty())
+        {
             EXPECT_THAT(text, Not(HasSubstr(row.lacks))) << row.what;
+        }
     }
 }
 

@@ -248,7 +248,9 @@ TEST_F(MergeImporter, LoadWatchesTheFoldersThatCanBeWatched)
         EXPECT_EQ(utf8(error), row.error);
         EXPECT_EQ(watched->watches().getCount(), row.watches);
         if (row.folders.empty())
+        {
             EXPECT_EQ(m_lines, (std::vector<std::string>{"Merge: Starting auto-import."}));
+        }
         importer->stop();
     }
 }

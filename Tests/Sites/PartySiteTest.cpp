@@ -513,7 +513,9 @@ TEST_F(PartyImporter, LoadWatchesTheFoldersThatCanBeWatched)
         EXPECT_EQ(utf8(error), row.error);
         EXPECT_EQ(watched->watches().getCount(), row.watches);
         if (row.folders.empty())
+        {
             EXPECT_EQ(m_lines, (std::vector<std::string>{"partypoker: Starting auto-import."}));
+        }
         m_lines.clear();
         party->stop();
         EXPECT_EQ(m_lines, (std::vector<std::string>{"partypoker: Stopping auto-import.",

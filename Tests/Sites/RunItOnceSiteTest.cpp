@@ -271,7 +271,9 @@ TEST_F(RunItOnceSite, ChicoConverterOutputFolders)
             const wxString path = cfg + "/" + name + ".json";
             wxRemoveFile(path);
             if (text)
+            {
                 ASSERT_TRUE(TestSupport::writeFile(path, text));
+            }
         }
         EXPECT_EQ(strings(AdvancedPokerToolsOptions::converterOutputDirectories()), row.folders);
     }

@@ -142,7 +142,9 @@ TEST_F(SiteConfigItems, ItemsMadeByClassNameAreEmptyAndKnowTheirBase)
         EXPECT_EQ(base->site, nullptr);
         EXPECT_TRUE(base->message.empty());
         if (name != "vnSiteConfigBase")
+        {
             EXPECT_EQ(object->GetClassInfo()->GetBaseClass1(), wxCLASSINFO(vnSiteConfigBase));
+        }
     }
 
     std::unique_ptr<wxObject> made(wxCreateDynamicObject("vnSiteConfigPreferredSeat"));

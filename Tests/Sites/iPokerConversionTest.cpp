@@ -320,6 +320,8 @@ TEST(iPokerXmlFile, ModesAndLastHand)
         ASSERT_TRUE(feeder.loadFile(path, true, error));
         EXPECT_EQ(feeder.readMode(), row.mode) << row.name;
         if (row.mode == 1)
+        {
             EXPECT_FALSE(feeder.atLastHand(false)) << "a whole hand is still unread";
+        }
     }
 }

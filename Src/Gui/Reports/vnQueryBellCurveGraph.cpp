@@ -51,11 +51,6 @@ wxString statName(const wxString& column)
 {
     return "__sbcg__" + column.Mid(8);
 }
-
-double ratio(long long hits, long long seen)
-{
-    return seen > 0 ? static_cast<double>(hits) / static_cast<double>(seen) : 0.0;
-}
 } // namespace
 
 vnQueryBellCurveGraph::vnQueryBellCurveGraph(wxWindow* parent, int id, const wxString& name, const wxString& gameType)

@@ -133,7 +133,9 @@ TEST(QueryTimestamp, OnlyPlainTimesOfPlainHoursAreReadDirectly)
             const bool read = Query::formatServerTimestamp(c.raw, fresh ? own : kept, text);
             EXPECT_EQ(read, c.shown != nullptr);
             if (c.shown)
+            {
                 EXPECT_EQ(utf8(text), c.shown);
+            }
         }
     }
 }

@@ -175,7 +175,9 @@ TEST_F(GuiHudMenus, TheTableMenuOffersTheEntriesOfItsFlagsAndState)
         TableMenu menu(o.get(), o->getMenuItem().get(), "Default", o->getProfiles(), row.treatAs, row.flags);
         EXPECT_EQ(row.entries, labels(menu));
         if (wxMenu* sizes = submenu(menu, "&Treat as"))
+        {
             EXPECT_EQ((L{"-", "Treat as Normal"}), labels(*sizes));
+        }
     }
     o->setLocked(false);
     o->setEnabled(true);
@@ -272,7 +274,9 @@ TEST_F(GuiHudMenus, EveryTableMenuChoiceSendsItsRequest)
         if (row.extra)
             row.extra(got[0]);
         if (row.id == TableMenu::ID_LOCK_SAVE)
+        {
             EXPECT_TRUE(o->isLocked());
+        }
     }
     EXPECT_FALSE(o->isEnabled()) << "hidden locally too";
     EXPECT_FALSE(o->isLocked()) << "lock and save, then lock: toggled twice";
@@ -417,9 +421,13 @@ TEST_F(GuiHudMenus, GroupAndFilterMenusMarkThePlayerAndSendTheirChoices)
         GroupMenu menu(o.get(), &group, "Bob", row.playerFlags);
         EXPECT_EQ(row.entries, labels(menu));
         if (menu.FindItem(GroupMenu::ID_SESSION))
+        {
             EXPECT_EQ(row.session, menu.IsChecked(GroupMenu::ID_SESSION));
+        }
         if (menu.FindItem(GroupMenu::ID_BUDDY))
+        {
             EXPECT_EQ(row.buddy, menu.IsChecked(GroupMenu::ID_BUDDY));
+        }
     }
     GroupMenu unnamed(plain.get(), &group, "", 0);
     EXPECT_EQ("Player", labels(unnamed)[0]);
