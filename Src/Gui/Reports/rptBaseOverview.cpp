@@ -8,6 +8,7 @@
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnKeyStats.h"
+#include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnResizer.h"
 #include "Gui/Reports/vnQueryGraph.h"
 #include "Gui/Reports/vnQueryKeyStats.h"
@@ -294,4 +295,28 @@ void rptBaseOverview::zoomReportByIDs(vnQueryReport* grid, vnQueryReportHands* h
         grid->setLocalFilter(filter, "CHART ZOOM");
     if (hands)
         hands->setLocalFilter(filter, "CHART ZOOM");
+}
+
+void rptBaseOverview::followInTwin(vnQueryReportStack* twin, vnQueryReport* previous, vnQueryReport* twinReport,
+                                   vnQueryReport* twinTarget)
+{
+    if (m_inTwinDrill || !twin || !twinReport || twin->getActiveReport() == twinTarget || !previous->grid)
+        return;
+    wxString error;
+    if (!twinReport->isLoaded())
+        twinReport->load(Array<wxString>(), error, false, true);
+    const int row = previous->grid->getActiveRow();
+    if (row < 0 || !twinReport->grid)
+        return;
+    const int id = previous->grid->getRowID(row);
+    for (int i = 0; i < twinReport->grid->getRowCount(); ++i)
+        if (twinReport->grid->getRowID(i) == id)
+        {
+            m_inTwinDrill = true;
+            ++m_twinDrills;
+            twinReport->grid->setActiveRow(i, false, false, true);
+            twinReport->grid->simMouseDoubleClick(i);
+            m_inTwinDrill = false;
+            break;
+        }
 }

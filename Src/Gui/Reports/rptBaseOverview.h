@@ -123,8 +123,18 @@ public:
     // The page the message box shows now (empty while it is hidden).
     wxString shownMessage;
 
+    int getTwinDrills() const { return m_twinDrills; }
+
 protected:
     void relayout();
+    // Drills the twin bar's stack after a drill on this one: the twin report's row with the
+    // id of `previous`'s active row is opened, unless the twin already shows `twinTarget`.
+    // The guard keeps the twin's run from driving this stack again.
+    void followInTwin(vnQueryReportStack* twin, vnQueryReport* previous, vnQueryReport* twinReport,
+                      vnQueryReport* twinTarget);
+
+    bool m_inTwinDrill = false;
+    int m_twinDrills = 0;
 
 private:
     void linkClicked(const wxString& link);

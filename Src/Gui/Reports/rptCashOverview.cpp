@@ -261,29 +261,7 @@ vnQueryGraph* rptCashOverview::processQueryStackInfo(vnQueryReportStack*, vnQuer
             group = SESSION;
         if (role >= MONTH_GRID)
             group = DATE;
-        vnQueryReportStack* twin = m_stacks[1 - bar][group];
-        vnQueryReport* twinReport = getParallelReport(previous);
-        if (twin && twinReport && twin->getActiveReport() != getParallelReport(next) && previous->grid)
-        {
-            wxString error;
-            if (!twinReport->isLoaded())
-                twinReport->load(Array<wxString>(), error, false, true);
-            const int row = previous->grid->getActiveRow();
-            if (row >= 0 && twinReport->grid)
-            {
-                const int id = previous->grid->getRowID(row);
-                for (int i = 0; i < twinReport->grid->getRowCount(); ++i)
-                    if (twinReport->grid->getRowID(i) == id)
-                    {
-                        m_inTwinDrill = true;
-                        ++m_twinDrills;
-                        twinReport->grid->setActiveRow(i, false, false, true);
-                        twinReport->grid->simMouseDoubleClick(i);
-                        m_inTwinDrill = false;
-                        break;
-                    }
-            }
-        }
+        followInTwin(m_stacks[1 - bar][group], previous, getParallelReport(previous), getParallelReport(next));
     }
     if (!result)
         return nullptr;

@@ -61,15 +61,12 @@ public:
     vnQueryReportStack* stack(int bar, int group) const { return m_stacks[bar][group]; }
     const wxString& groupText(int group) const { return m_groupTexts[group]; }
     // How many twin drill-downs were simulated (for tests).
-    int getTwinDrills() const { return m_twinDrills; }
 
 private:
     bool m_currency;
     vnQueryReport* m_reports[2][ROLES] = {};
     vnQueryReportStack* m_stacks[2][GROUPS] = {};
     wxString m_groupTexts[GROUPS];
-    bool m_inTwinDrill = false;
-    int m_twinDrills = 0;
 };
 
 class rptCashResultsOverview : public rptCashOverview

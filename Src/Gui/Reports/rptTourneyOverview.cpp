@@ -631,28 +631,8 @@ vnQueryGraph* rptTourneyOverview::processQueryStackInfo(vnQueryReportStack*, vnQ
     // The twin stack follows; the guard keeps its run from driving this stack again.
     if (role >= 0 && !m_inTwinDrill)
     {
-        vnQueryReportStack* twin = m_stacks[1 - bar][groupOfRole(role)];
-        vnQueryReport* twinReport = getParallelReport(previous);
-        if (twin && twinReport && twin->getActiveReport() != getParallelReport(current) && previous->grid)
-        {
-            wxString error;
-            if (!twinReport->isLoaded())
-                twinReport->load(Array<wxString>(), error, false, true);
-            const int row = previous->grid->getActiveRow();
-            if (row >= 0 && twinReport->grid)
-            {
-                const int id = previous->grid->getRowID(row);
-                for (int i = 0; i < twinReport->grid->getRowCount(); ++i)
-                    if (twinReport->grid->getRowID(i) == id)
-                    {
-                        m_inTwinDrill = true;
-                        twinReport->grid->setActiveRow(i, false, false, true);
-                        twinReport->grid->simMouseDoubleClick(i);
-                        m_inTwinDrill = false;
-                        break;
-                    }
-            }
-        }
+        followInTwin(m_stacks[1 - bar][groupOfRole(role)], previous, getParallelReport(previous),
+                     getParallelReport(current));
     }
     return result;
 }

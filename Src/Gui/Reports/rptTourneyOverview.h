@@ -135,7 +135,6 @@ public:
 private:
     bool m_statistics;
     bool m_refreshPending = false;
-    bool m_inTwinDrill = false;
     bool m_creatingHands = false;
     int m_handsBuilds = 0;
     bool m_legend = false;
