@@ -249,6 +249,18 @@ void vnQueryGraphHandTypeBars::postPopulate()
 
 // ---- Single-series graphs ------------------------------------------------------------------
 
+void vnQueryGraphHandBars::initHandCountBars(const wxString& title, bool stacked)
+{
+    setTitle(title);
+    setXAxis(xaxis_custom);
+    const wxString hands = graphGetHandStat();
+    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
+    addYAxisStat(axis, hands, wxColour(kGreen), 0, false, false, false);
+    graph->showLegend(false);
+    graph->setAsBarGraph(true, stacked);
+    createQuery(wxString());
+}
+
 vnQueryGraphPotSize::vnQueryGraphPotSize(wxWindow* parent, const wxString& kind)
     : vnQueryGraphHandBars(parent, -1, "GRP-GameStats-" + kind + "-PotSize", kind)
 {
@@ -256,14 +268,7 @@ vnQueryGraphPotSize::vnQueryGraphPotSize(wxWindow* parent, const wxString& kind)
 
 void vnQueryGraphPotSize::init()
 {
-    setTitle("Pot Size");
-    setXAxis(xaxis_custom);
-    const wxString hands = graphGetHandStat();
-    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
-    addYAxisStat(axis, hands, wxColour(kGreen), 0, false, false, false);
-    graph->showLegend(false);
-    graph->setAsBarGraph(true, false);
-    createQuery(wxString());
+    initHandCountBars("Pot Size", false);
 }
 
 void vnQueryGraphPotSize::customXAxis(wxString prefix, wxString& xTitle, wxString& section, wxString& orderBy,
@@ -286,14 +291,7 @@ vnQueryGraphPlayersSawFlop::vnQueryGraphPlayersSawFlop(wxWindow* parent, const w
 
 void vnQueryGraphPlayersSawFlop::init()
 {
-    setTitle("Number of Players Who Saw Flop");
-    setXAxis(xaxis_custom);
-    const wxString hands = graphGetHandStat();
-    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
-    addYAxisStat(axis, hands, wxColour(kGreen), 0, false, false, false);
-    graph->showLegend(false);
-    graph->setAsBarGraph(true, false);
-    createQuery(wxString());
+    initHandCountBars("Number of Players Who Saw Flop", false);
 }
 
 void vnQueryGraphPlayersSawFlop::customXAxis(wxString, wxString& xTitle, wxString& section, wxString& orderBy,
@@ -315,14 +313,7 @@ vnQueryGraphMaxStreet::vnQueryGraphMaxStreet(wxWindow* parent, const wxString& k
 
 void vnQueryGraphMaxStreet::init()
 {
-    setTitle("Max Street");
-    setXAxis(xaxis_custom);
-    const wxString hands = graphGetHandStat();
-    const int axis = addYAxis("Hand Count", yaxis_number, false, -1, -1, true);
-    addYAxisStat(axis, hands, wxColour(kGreen), 0, false, false, false);
-    graph->showLegend(false);
-    graph->setAsBarGraph(true, true);
-    createQuery(wxString());
+    initHandCountBars("Max Street", true);
 }
 
 void vnQueryGraphMaxStreet::customXAxis(wxString prefix, wxString& xTitle, wxString& section, wxString& orderBy,

@@ -34,6 +34,8 @@ protected:
     wxString gameKind() const { return m_gameKind; }
     // The bucket expression of pot sizes and showdown amounts, in big blinds.
     static wxString bucketExpression(const wxString& perHand);
+    // The graph of one green series of hand counts over the custom axis, as bars.
+    void initHandCountBars(const wxString& title, bool stacked);
 
 private:
     wxString m_gameKind;
