@@ -47,7 +47,7 @@
 #include "Database/Query/QueryHooks.h"
 #include "Database/Query/QueryManager.h"
 #include "Filters/FilterQueryServices.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"

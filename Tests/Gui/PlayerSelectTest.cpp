@@ -9,10 +9,10 @@
 
 #include "Core/BitmapManager.h"
 #include "Core/Settings/Options.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
-#include "Gui/Controls/vnPlayerSelect.h"
-#include "Gui/Controls/wdPlayerFinder.h"
+#include "Gui/Players/vnPlayerSelect.h"
+#include "Gui/Players/wdPlayerFinder.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"

@@ -1,11 +1,11 @@
-#include "Gui/Controls/wdPlayerFinder.h"
+#include "Gui/Players/wdPlayerFinder.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
