@@ -67,7 +67,9 @@ wxThread::ExitCode RateThread::Entry()
         wxString error;
         SmartPointer<Connection> connection =
             ConnectionManager::inst()->getConnectionWait(m_database, error, "AutoRateThread", false);
-        if (!connection)
+        // A database that cannot be opened may still hand out a connection that fails
+        // every statement: its error text tells.
+        if (!connection || !error.IsEmpty())
         {
             addMessage("Unable to Connect to Database", error);
             logMessage(kComponent, "Unable to connect to database: " + error);
