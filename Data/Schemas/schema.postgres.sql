@@ -3525,12 +3525,14 @@ CREATE TABLE cash__icon (
     id_filter integer NOT NULL,
     val_icon integer NOT NULL
 );
+ALTER TABLE public.cash__icon OWNER TO "{postgresuser}";
 ALTER TABLE ONLY cash__icon ADD CONSTRAINT cash__icon_primary_key PRIMARY KEY (id_player, id_filter);
 CREATE TABLE tourney__icon (
     id_player integer NOT NULL,
     id_filter integer NOT NULL,
     val_icon integer NOT NULL
 );
+ALTER TABLE public.tourney__icon OWNER TO "{postgresuser}";
 ALTER TABLE ONLY tourney__icon ADD CONSTRAINT tourney__icon_primary_key PRIMARY KEY (id_player, id_filter);
 
 -- Schema version ------------------------------------------------------------------------

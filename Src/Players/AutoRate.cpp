@@ -22,7 +22,10 @@ namespace
 {
 const char* const kHeader = "VN4 Auto Rate\tv1.0\n";
 const char* const kReportSection = "Cash Player";
-const char* const kReportName = "AutoRateReport";
+// The shipped report "AutoRateReport" of the section is the user's to see and edit: the
+// rating's own temporary report has a name beside it, so that adding and removing it
+// never touches the shipped one.
+const char* const kReportName = "__AutoRateReport";
 
 // Pieces of the text between any of the delimiter characters, empty pieces dropped.
 std::vector<wxString> splitAny(const wxString& text, const wxString& delimiters)

@@ -5,6 +5,10 @@
 
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
+#include "Database/Stats/StatManager.h"
+#include "Database/Lookups/CurrencyManager.h"
+#include "Database/Query/QueryManager.h"
+#include "Sites/StoredHandsServices.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Players/AutoRate.h"
 #include "Players/AutoRateOptions.h"
@@ -214,5 +218,143 @@ TEST_F(PgPlayers, ARunOverADatabaseThatCannotBeReachedLeavesItsMessage)
     const Array<RateThread::message_info> messages = run.takeMessages();
     ASSERT_EQ(messages.getCount(), 1);
     EXPECT_EQ(messages[0].caption, "Unable to Connect to Database");
+}
+} // namespace
+
+namespace
+{
+// Hands of the corpus imported into "Main": Hero and Player1 heads-up on PokerStars.
+class PgPlayersRating : public PgPlayers
+{
+protected:
+    void SetUp() override
+    {
+        PgPlayers::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* corpus = std::getenv("VN_CORPUS_DIR");
+        if (!corpus)
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        // What the program installs at start, without the network.
+        StoredHandsServices::installOffline();
+        m_previousApp = Options::getAppDirectory();
+        StoredHandsServices::linkShippedData(m_app.path());
+        Options::setAppDirectory(m_app.path());
+        StatManager::inst()->loadStats();
+        {
+            wxString error;
+            SmartPointer<Connection> c = manager().getConnectionWait("Main", error, "PgPlayersRating", true);
+            ASSERT_TRUE(c) << error;
+            ASSERT_TRUE(StatManager::inst()->cacheCreate(c, error, true, false)) << error;
+        }
+        CurrencyManager::m_inst.init();
+        const SiteImportRun::Tally tally = SiteImportRun::importFile(
+            PokerStarsHandHistory::SITE_ID,
+            wxString(corpus) + "/fpdb/cash/Stars/Flop/NLHE-2max-USD-0.25-0.50-201005.Hitnrun.txt");
+        ASSERT_GT(tally.stored, 0);
+        ASSERT_TRUE(AutoRateOptions::minHands("Main", false, 1));
+    }
+    void TearDown() override
+    {
+        QueryManager::inst()->stopAllQueries();
+        if (!m_previousApp.empty())
+            Options::setAppDirectory(m_previousApp);
+        PgPlayers::TearDown();
+    }
+    wxString m_previousApp;
+    TestSupport::TempDir m_app;
+
+    void saveRules(const wxString& text)
+    {
+        Array<AutoRate::icon_info> rules;
+        AutoRate::inst()->loadData(text, rules);
+        ASSERT_TRUE(AutoRate::inst()->save("Main", false, rules));
+    }
+
+    bool rate(const wxString& name, Array<int>& icons, Array<wxString>& stats, wxString& error)
+    {
+        Array<wxString> players;
+        players.add(name);
+        Array<int> sites;
+        sites.add(PokerStarsHandHistory::SITE_ID);
+        return AutoRate::inst()->ratePlayers(connection(), players, sites, &stats, &icons, false, 1, error);
+    }
+};
+
+TEST_F(PgPlayersRating, PriorityOrderThenRuleSetOrderAndTheStoredIcon)
+{
+    saveRules("VN4 Auto Rate\tv1.0\n"
+              "7\tNever\t1\t\"Hands\",\"between\",\"100000\",\"200000\"|\n"
+              "9\tNo rules\t1\t\n"
+              "4\tFirst of two\t2\t\"Hands\",\"between\",\"1\",\"1000\"|\n"
+              "5\tSecond of two\t2\t\"Hands\",\">=\",\"1\",\"\"|\n"
+              "6\tOut of range\t0\t\"Hands\",\">=\",\"1\",\"\"|\n");
+    Array<int> icons;
+    Array<wxString> stats;
+    wxString error;
+    ASSERT_TRUE(rate("Player1", icons, stats, error)) << error;
+    ASSERT_EQ(icons.getCount(), 1);
+    EXPECT_EQ(icons[0], 4);
+    ASSERT_EQ(stats.getCount(), 1);
+    EXPECT_TRUE(stats[0].StartsWith("Hands: ")) << stats[0];
+    EXPECT_FALSE(stats[0].EndsWith(", "));
+    const std::string id = scalar("SELECT id_player FROM player WHERE player_name = 'Player1'");
+    EXPECT_EQ(rows("SELECT id_player, id_filter, val_icon FROM cash__icon"), id + ",1,4");
+    EXPECT_EQ(AutoRate::storedIcon(connection(), false, "player1", PokerStarsHandHistory::SITE_ID, 1), 4);
+
+    // Rated again under other rules: the row is updated, not doubled.
+    saveRules("VN4 Auto Rate\tv1.0\n8\tAll\t3\t\"Hands\",\">\",\"0\",\"\"|\n");
+    icons = Array<int>();
+    stats = Array<wxString>();
+    ASSERT_TRUE(rate("Player1", icons, stats, error)) << error;
+    EXPECT_EQ(rows("SELECT id_player, id_filter, val_icon FROM cash__icon"), id + ",1,8");
+    EXPECT_TRUE(rows("SELECT count(*) FROM tourney__icon") == "0");
+}
+
+TEST_F(PgPlayersRating, NoIconHoldsAndTheOwnPlayerIsLeftOut)
+{
+    saveRules("VN4 Auto Rate\tv1.0\n7\tNever\t1\t\"Hands\",\"<\",\"1\",\"\"|\n8\tAll\t2\t\"Hands\",\">=\",\"1\",\"\"|\n");
+    Array<int> icons;
+    Array<wxString> stats;
+    wxString error;
+    // Hero is the active player (the first hero imported) and "my_player_id" is not set.
+    ASSERT_TRUE(rate("Hero", icons, stats, error)) << error;
+    EXPECT_TRUE(icons.isEmpty());
+    ASSERT_TRUE(AutoRateOptions::dontRateMe("Main", false, false));
+    ASSERT_TRUE(rate("Hero", icons, stats, error)) << error;
+    ASSERT_EQ(icons.getCount(), 1);
+    EXPECT_EQ(icons[0], 8);
+
+    saveRules("VN4 Auto Rate\tv1.0\n7\tNever\t1\t\"Hands\",\"<\",\"1\",\"\"|\n");
+    icons = Array<int>();
+    ASSERT_TRUE(rate("Player1", icons, stats, error)) << error;
+    EXPECT_TRUE(icons.isEmpty());
+}
+
+TEST_F(PgPlayersRating, ARunRatesEveryCashPlayerOncePerLimitCategory)
+{
+    saveRules("VN4 Auto Rate\tv1.0\n8\tAll\t2\t\"Hands\",\">=\",\"1\",\"\"|\n");
+    ASSERT_TRUE(AutoRateOptions::dontRateMe("Main", false, false));
+    wxInitializer toolkit;
+    RateThread run("Main", false);
+    run.Wait();
+    EXPECT_TRUE(run.takeMessages().isEmpty());
+    const int categories = std::stoi(scalar("SELECT count(DISTINCT id_filter) FROM cash_limit"));
+    {
+        wxMutexLocker lock(run.mutex);
+        EXPECT_EQ(run.total, 2 * categories);
+        EXPECT_EQ(run.rated, 2 * categories);
+    }
+    std::vector<std::string> results;
+    int site = 0;
+    int oldIcon = -1;
+    int newIcon = 0;
+    wxString name;
+    wxString stats;
+    while (run.getLastPlayerInfo(site, name, oldIcon, newIcon, stats))
+        results.push_back((name + wxString::Format("/%d/%d", oldIcon, newIcon)).ToStdString());
+    ASSERT_EQ(results.size(), static_cast<size_t>(2 * categories));
+    EXPECT_EQ(results[0], "Hero/0/8");
+    EXPECT_EQ(results[1], "Player1/0/8");
 }
 } // namespace

@@ -179,8 +179,11 @@ TEST_F(PgGuiQueryCtrl, ABoundQueryGetsTheLowerCasePlayerAndSiteAndGlobalFiltersA
     EXPECT_EQ(parms[0], hero.Lower());
     EXPECT_EQ(parms[1], "100");
 
-    // The player's change reloads the listening control (at its next paint).
+    // The player's change reloads the listening control (at its next paint); setting the
+    // same player again is no change, the notification is.
     Player::inst()->setActivePlayer(hero, 100);
+    EXPECT_FALSE(report->isLoadPending());
+    Player::inst()->sigNotifyChange();
     EXPECT_TRUE(report->isLoadPending());
     ASSERT_TRUE(GuiFixture::pumpUntil([&] { return !report->isLoadPending() && !report->isRetrievePending(); }));
     ASSERT_TRUE(tickUntil(report, [&] { return loads == 2; }));

@@ -1,53 +1,81 @@
 #include "Gui/Players/wdPlayerFinder.h"
 
-#include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
+#include "Core/Log.h"
+#include "Core/StringFunctions.h"
+#include "Core/TextEscapes.h"
+#include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnTextCtrl.h"
 #include "Players/Player.h"
-#include "HandHistory/Input/SiteInterface.h"
-#include "HandHistory/Input/SiteInterfaceManager.h"
 
 namespace
 {
+const char* const kIdle = "{CLR:999999}Begin typing to search for a player...";
+const char* const kSearching = "{CLR:999999}Searching...";
+
 wdPlayerFinder::ModalHook& modalHook()
 {
     static wdPlayerFinder::ModalHook hook;
     return hook;
 }
-}
+} // namespace
 
-wdPlayerFinder::wdPlayerFinder(wxWindow* parent, bool makeActive)
-    : wxDialog(parent, wxID_ANY, "Search for Player", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
-    , m_makeActive(makeActive)
+wdPlayerFinder::wdPlayerFinder(wxWindow* parent, bool setActive)
+    : WindowDialog(parent, "Search for Player", true, false, false, true, false, false)
+    , m_tmrSearch(this)
+    , m_setActive(setActive)
 {
-    m_nameField = new wxTextCtrl(this, wxID_ANY);
-    m_sites = new wxChoice(this, wxID_ANY);
-    for (int i = 0; i < SiteInterfaceManager::sm_inst.getInterfaceCount(false); ++i)
-    {
-        SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
-        m_sites->Append(site->getSiteDisplayName(), reinterpret_cast<void*>(static_cast<intptr_t>(site->getSiteID())));
-    }
-    if (m_sites->GetCount() > 0)
-        m_sites->SetSelection(0);
+    m_txtSearch = new vnTextCtrl(this, wxID_ANY);
+    m_rptPlayers = new vnReportCtrl(this, "{RPT-SearchForPlayer}");
+    m_rptPlayers->addColumn("Site", "Poker Network or Site", 40, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_CENTER,
+                            vnReportCtrl::ALIGN_CENTER, false);
+    m_rptPlayers->addColumn("Player Name", "Player Name", 150, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                            vnReportCtrl::ALIGN_CENTER, true);
+    m_rptPlayers->allowRowHighlight(true);
+    m_rptPlayers->drawGridLines(false);
+    m_rptPlayers->setEmptyText(kIdle);
 
-    auto* fields = new wxFlexGridSizer(2, 5, 5);
-    fields->AddGrowableCol(1);
-    fields->Add(new wxStaticText(this, wxID_ANY, "Player Name:"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(m_nameField, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_ANY, "Poker Site:"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(m_sites, 1, wxEXPAND);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(fields, 1, wxEXPAND | wxALL, 10);
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 7);
-    SetSizerAndFit(sizer);
-    SetSize(wxSize(std::max(GetSize().x, 350), GetSize().y));
-    CentreOnParent();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, "Search for Player:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    row->Add(m_txtSearch, 1, wxALL, 3);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxEXPAND);
+    column->Add(m_rptPlayers, 1, wxEXPAND | wxALL, 3);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 3);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(column, 1, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(outer);
+    SetSize(300, 300);
+    Centre(wxBOTH);
+    m_txtSearch->SetFocus();
+
+    Bind(wxEVT_TIMER, &wdPlayerFinder::tmrSearch, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &wdPlayerFinder::rptActivate, this);
+    m_txtSearch->Bind(wxEVT_TEXT, &wdPlayerFinder::txtChange, this);
+
+    wxString error;
+    m_connection = ConnectionManager::inst()->getConnectionWait(ConnectionManager::inst()->getActiveDatabase(), error,
+                                                                "wdPlayerFinder", true);
+    if (!error.IsEmpty())
+        m_connection = SmartPointer<Connection>();
 }
 
-wdPlayerFinder::~wdPlayerFinder() = default;
+wdPlayerFinder::~wdPlayerFinder()
+{
+    m_tmrSearch.Stop();
+    if (usable() && m_connection->isAsync())
+    {
+        m_connection->cancel();
+        bool done = false;
+        wxString error;
+        SmartPointer<ResultSet> ignored;
+        m_connection->checkResults(done, error, ignored, true);
+    }
+}
 
 wdPlayerFinder::ModalHook wdPlayerFinder::setModalHook(ModalHook hook)
 {
@@ -55,10 +83,16 @@ wdPlayerFinder::ModalHook wdPlayerFinder::setModalHook(ModalHook hook)
     return hook;
 }
 
+void wdPlayerFinder::setExcludePlayer(const wxString& name, int siteId)
+{
+    m_excludeName = name.Lower();
+    m_excludeSiteId = siteId;
+}
+
 void wdPlayerFinder::choose(int siteId, const wxString& name)
 {
-    m_siteId = siteId;
-    m_name = name;
+    m_selectedSiteId = siteId;
+    m_selectedName = name;
 }
 
 int wdPlayerFinder::ShowModal()
@@ -66,25 +100,119 @@ int wdPlayerFinder::ShowModal()
     if (modalHook())
     {
         const int code = modalHook()(*this);
-        finish(code);
+        if (code == wxID_OK && m_setActive && !m_selectedName.IsEmpty())
+            Player::inst()->setActivePlayer(m_selectedName, m_selectedSiteId);
         return code;
     }
-    const int code = wxDialog::ShowModal();
-    if (code == wxID_OK)
-    {
-        const int selected = m_sites->GetSelection();
-        const wxString name = m_nameField->GetValue().Strip(wxString::both);
-        if (selected == wxNOT_FOUND || name.IsEmpty())
-            return wxID_CANCEL;
-        choose(static_cast<int>(reinterpret_cast<intptr_t>(m_sites->GetClientData(static_cast<unsigned>(selected)))),
-               name);
-    }
-    finish(code);
-    return code;
+    return WindowDialog::ShowModal();
 }
 
-void wdPlayerFinder::finish(int code)
+bool wdPlayerFinder::usable() const
 {
-    if (code == wxID_OK && m_makeActive && !m_name.IsEmpty())
-        Player::inst()->setActivePlayer(m_name, m_siteId);
+    return static_cast<bool>(m_connection);
+}
+
+wxString wdPlayerFinder::searchStatement(const wxString& text, const wxString& excludeName, int excludeSiteId)
+{
+    const wxString exclusion =
+        excludeName.IsEmpty()
+            ? wxString()
+            : wxString::Format(" AND NOT (player_name_search=E'%s' AND id_site=%d)", vnxSqlSafe(excludeName),
+                               excludeSiteId);
+    return wxString::Format("SELECT id_site, player_name FROM player WHERE id_player > 0 AND id_player_alias = 0 AND "
+                            "player_name_search LIKE E'%%%s%%' %s ORDER BY player_name_search ASC;",
+                            vnxSqlLikeSafe(text.Lower()), exclusion);
+}
+
+void wdPlayerFinder::txtChange(wxCommandEvent&)
+{
+    m_textChanged = true;
+    m_tmrSearch.Stop();
+    if (usable())
+        m_connection->cancel();
+    m_tmrSearch.Start(500, wxTIMER_CONTINUOUS);
+}
+
+void wdPlayerFinder::tick()
+{
+    if (usable() && m_connection->isAsync())
+    {
+        bool done = false;
+        wxString error;
+        SmartPointer<ResultSet> result;
+        const bool checked = m_connection->checkResults(done, error, result, false);
+        if (checked && !done)
+            return;
+        if (result)
+        {
+            Freeze();
+            m_rptPlayers->clear();
+            int id = 0;
+            while (result->next())
+            {
+                const int row = m_rptPlayers->addRow(id++);
+                const int site = result->getInt(0);
+                m_rptPlayers->setDataIndex(row, 0, wxString::Format("{IMG:Icons/site_%d.png:55}", site),
+                                           wxString::Format("%d", site));
+                m_rptPlayers->setDataIndex(row, 1, result->getString(1));
+            }
+            m_rptPlayers->setActiveRow(0, true, false, false);
+            m_rptPlayers->Refresh();
+            Thaw();
+        }
+        m_rptPlayers->setEmptyText(kIdle);
+    }
+    if (!m_textChanged)
+    {
+        m_tmrSearch.Stop();
+        return;
+    }
+    const wxString text = m_txtSearch->GetValue();
+    if (text == m_lastSearch)
+    {
+        m_tmrSearch.Stop();
+        return;
+    }
+    if (usable())
+    {
+        m_lastStatement = searchStatement(text, m_excludeName, m_excludeSiteId);
+        m_rptPlayers->clear();
+        m_rptPlayers->setEmptyText(kSearching);
+        logMessage("wdPlayerFinder", "Executing Search: " + m_lastStatement);
+        m_connection->executeAsync(m_lastStatement);
+        ++m_searches;
+    }
+    m_lastSearch = text;
+    m_textChanged = false;
+}
+
+void wdPlayerFinder::tmrSearch(wxTimerEvent&)
+{
+    tick();
+}
+
+void wdPlayerFinder::rptActivate(wxListEvent&)
+{
+    m_tmrSearch.Stop();
+    EndModal(wxID_OK);
+}
+
+void wdPlayerFinder::postProcess()
+{
+    m_tmrSearch.Stop();
+    if (usable() && m_connection->isAsync())
+    {
+        bool done = false;
+        wxString error;
+        SmartPointer<ResultSet> ignored;
+        m_connection->checkResults(done, error, ignored, true);
+    }
+    if (GetReturnCode() == wxID_OK && m_rptPlayers->getRowCount() > 0 && m_rptPlayers->getActiveRow() >= 0)
+    {
+        const int row = m_rptPlayers->getActiveRow();
+        m_selectedSiteId = wxGetAsInt(m_rptPlayers->getSortDataIndex(row, 0), 10, 0);
+        m_selectedName = m_rptPlayers->getDataIndex(row, 1);
+        if (m_setActive)
+            Player::inst()->setActivePlayer(m_selectedName, m_selectedSiteId);
+    }
 }

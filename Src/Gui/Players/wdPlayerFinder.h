@@ -2,40 +2,75 @@
 
 #include <functional>
 
-#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
 
-class wxChoice;
-class wxTextCtrl;
+#include "Core/SmartPointer.h"
+#include "Gui/WindowDialog.h"
 
-// "Search for Player": the modal dialog in which the user names a player and the site
-// the player plays on. After OK the dialog holds the chosen pair, and with `makeActive`
-// the pair has become the registry's active player. Until the player search of the
-// players subsystem exists, the dialog asks for the name and picks the site from the
-// registered ones. GUI thread only.
-class wdPlayerFinder : public wxDialog
+class Connection;
+class vnReportCtrl;
+class vnTextCtrl;
+
+// "Search for Player": the user types part of a screen name, the dialog searches the
+// active database as he types (500 ms after the last keystroke, on its own connection and
+// without waiting for it) and lists the players that are no alias of another, with their
+// site's icon. OK, or activating a row, chooses the active row's player; with `setActive`
+// he becomes the active player. GUI thread only.
+class wdPlayerFinder : public WindowDialog
 {
 public:
-    wdPlayerFinder(wxWindow* parent, bool makeActive);
+    wdPlayerFinder(wxWindow* parent, bool setActive);
     ~wdPlayerFinder() override;
+
+    // Leaves that player (on that site only) out of the results; set before showing.
+    void setExcludePlayer(const wxString& name, int siteId);
 
     // With a modal hook installed the hook answers instead of the user: it may call
     // choose and returns the id the dialog ends with.
     int ShowModal() override;
 
-    int getSiteId() const { return m_siteId; }
-    const wxString& getPlayerName() const { return m_name; }
+    // The chosen player, after ShowModal returned wxID_OK; empty and -1 otherwise.
+    wxString m_selectedName;
+    int m_selectedSiteId = -1;
+    int getSiteId() const { return m_selectedSiteId; }
+    const wxString& getPlayerName() const { return m_selectedName; }
     void choose(int siteId, const wxString& name);
 
     // Answers the modal run in place of the user (tests). Returns the hook it replaces.
     using ModalHook = std::function<int(wdPlayerFinder& finder)>;
     static ModalHook setModalHook(ModalHook hook);
 
-private:
-    void finish(int code);
+    // One tick of the search timer, as the timer gives it.
+    void tick();
+    bool isTimerRunning() const { return m_tmrSearch.IsRunning(); }
+    // The number of statements started, and the last one.
+    int searchesStarted() const { return m_searches; }
+    const wxString& lastStatement() const { return m_lastStatement; }
+    vnTextCtrl* searchCtrl() const { return m_txtSearch; }
+    vnReportCtrl* results() const { return m_rptPlayers; }
 
-    bool m_makeActive;
-    int m_siteId = -1;
-    wxString m_name;
-    wxTextCtrl* m_nameField = nullptr;
-    wxChoice* m_sites = nullptr;
+    // The search statement for a text (empty exclusion: none).
+    static wxString searchStatement(const wxString& text, const wxString& excludeName, int excludeSiteId);
+
+protected:
+    void postProcess() override;
+
+private:
+    void txtChange(wxCommandEvent& event);
+    void tmrSearch(wxTimerEvent& event);
+    void rptActivate(wxListEvent& event);
+    bool usable() const;
+
+    vnTextCtrl* m_txtSearch = nullptr;
+    vnReportCtrl* m_rptPlayers = nullptr;
+    wxTimer m_tmrSearch;
+    wxString m_lastSearch;
+    SmartPointer<Connection> m_connection;
+    wxString m_excludeName;
+    int m_excludeSiteId = -1;
+    bool m_setActive;
+    bool m_textChanged = false;
+    int m_searches = 0;
+    wxString m_lastStatement;
 };
