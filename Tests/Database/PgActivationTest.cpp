@@ -96,7 +96,7 @@ protected:
         exec("CREATE TABLE settings (setting_name character varying(255) NOT NULL, setting_value text)");
         exec("CREATE TABLE lookup_sites (id_site integer PRIMARY KEY, site_abbrev character varying(10) NOT NULL, "
              "site_name character varying(64) NOT NULL)");
-        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400029'), ('global_currency', 'USD')");
+        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400030'), ('global_currency', 'USD')");
         exec("INSERT INTO lookup_sites VALUES (100, 'PS', 'PokerStars'), (200, 'OLD', 'Party')");
 
         const wxString host = wxString::FromUTF8(PgFixture::host());
@@ -311,7 +311,7 @@ TEST_F(PgActivation, SchemaUpdateWithoutTheDialogRunsTheDriver)
     const bool updated = manager().updateDatabase("Main", error, true);
     PostgresConnection::setUpdateStep(400027, PostgresConnection::UpdateStepFn());
     EXPECT_TRUE(updated) << utf8(error);
-    EXPECT_EQ(setting("dbversion-vn4"), "400029");
+    EXPECT_EQ(setting("dbversion-vn4"), "400030");
     EXPECT_FALSE(manager().isUpdating());
 }
 
