@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include "Core/CoreHooks.h"
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Settings/Options.h"
 #include "Players/Player.h"
@@ -201,6 +202,11 @@ protected:
     {
         if (dynamic_cast<ActivePlayerGuiExecutor*>(executor))
             ++prompts;
+        if (runQueued)
+        {
+            held.push_back(executor);
+            return;
+        }
         delete executor;
     }
     bool ask()
@@ -213,6 +219,19 @@ protected:
     wxInitializer m_toolkit;
     int now = 1000;
     int prompts = 0;
+    bool runQueued = false;
+    std::vector<GuiThreadExecutor*> held;
+    // Runs the prompts queued so far, as the GUI thread does.
+    void runHeld()
+    {
+        std::vector<GuiThreadExecutor*> batch;
+        batch.swap(held);
+        for (GuiThreadExecutor* e : batch)
+        {
+            e->execute();
+            delete e;
+        }
+    }
     Player::Clock m_clockBefore;
     SlotContainer m_execSlots;
 };
@@ -229,6 +248,47 @@ TEST_F(ActivePlayerPrompt, AtMostOnePromptIn30Seconds)
     EXPECT_EQ(prompts, 2);
     EXPECT_FALSE(player->verifyActivePlayer(true));
     EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(ActivePlayerPrompt, TheQueuedPromptExplainsThenRunsTheFinder)
+{
+    std::vector<wxString> boxes;
+    CoreHooks::MessageDialogFn boxesBefore =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            boxes.push_back(request.caption + ": " + request.message);
+            EXPECT_EQ(request.style, wxOK | wxICON_INFORMATION);
+            return wxOK;
+        });
+    int chosen = 0;
+    Player::Chooser chooserBefore = Player::setChooser([&] {
+        ++chosen;
+        player->setActivePlayer("Picked", 100);
+        return true;
+    });
+    runQueued = true;
+    EXPECT_FALSE(ask());
+    EXPECT_EQ(chosen, 0) << "the prompt waits for the GUI thread";
+    runHeld();
+    EXPECT_EQ(chosen, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Player Needed: In order to run this report, you will need to select a player to run it "
+                        "against.<br><br>In the following window, please search for your player name on the poker "
+                        "network you play on.");
+    EXPECT_EQ(m_user.logged("Player").back(), "Prompted user for new player name...");
+    EXPECT_EQ(changes.calls, 1);
+
+    // Without the explanation the finder comes at once.
+    player->setActivePlayer(wxString(), 0);
+    now = 40000;
+    wxString name;
+    int site = 0;
+    EXPECT_FALSE(player->getActivePlayer(&name, &site, true, false));
+    runHeld();
+    EXPECT_EQ(chosen, 2);
+    EXPECT_TRUE(player->getActivePlayer(&name, &site, false, false));
+    EXPECT_EQ(boxes.size(), 1u);
+    Player::setChooser(chooserBefore);
+    CoreHooks::setMessageDialog(boxesBefore);
 }
 
 TEST_F(ActivePlayerPrompt, ANameMissingWithASiteSetOrAPromptOffQueuesNothing)
