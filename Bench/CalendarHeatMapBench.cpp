@@ -23,7 +23,7 @@
 #include "DatabaseBenchHands.h"
 #include "Gui/Controls/Charts/vnCalendar.h"
 #include "Gui/Controls/Charts/vnHeatMap.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/vnQueryCalendar.h"
 

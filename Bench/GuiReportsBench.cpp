@@ -23,7 +23,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/Query/Query.h"
 #include "Database/Stats/StatManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "DatabaseBenchHands.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"

@@ -37,7 +37,7 @@
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchHands.h"
 #include "Filters/FilterQueryServices.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"
 #include "Gui/GuiExecutorReceiver.h"

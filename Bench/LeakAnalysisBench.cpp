@@ -27,7 +27,7 @@
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchHands.h"
 #include "Gui/Controls/Charts/vnBellCurveGraph.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/rptCashLeaksAnalysis.h"
 #include "Gui/Reports/vnQueryBellCurveGraph.h"

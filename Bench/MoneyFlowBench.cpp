@@ -24,7 +24,7 @@
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchHands.h"
 #include "Gui/Controls/Charts/vnVsPlayer.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/vnQueryGraphGameStats.h"
 #include "Gui/Reports/vnQueryVsPlayer.h"

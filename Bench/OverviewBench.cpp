@@ -21,7 +21,7 @@
 #include "Database/Query/Query.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchHands.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/rptCashOverview.h"

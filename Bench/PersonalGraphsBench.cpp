@@ -28,7 +28,7 @@
 #include "DatabaseBenchHands.h"
 #include "Filters/Filter.h"
 #include "Gui/Controls/Charts/vnCalendar.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/rptCalendarView.h"
 #include "Gui/Reports/rptGraphOverallResults.h"

@@ -21,7 +21,7 @@
 #include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatManager.h"
 #include "DatabaseBenchHands.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Reports/SqlEditVsPlayerSummary.h"
 #include "Gui/Reports/rptGraphPlayerStats.h"

@@ -1,4 +1,4 @@
--- Tables of a tracker database (PostgreSQL, schema version 400029), run when a database
+-- Tables of a tracker database (PostgreSQL, schema version 400030), run when a database
 -- is created, after the functions script; every {postgresuser} is replaced by the
 -- database user beforehand.
 --
@@ -3517,6 +3517,24 @@ INSERT INTO lookup_suits_omaha VALUES (0, '');
 INSERT INTO tourney_table_type VALUES (0, 'N/A', 0, 0, '', '');
 INSERT INTO lookup_tourney_type VALUES (0, 'N/A');
 
+-- Auto Rate ratings ---------------------------------------------------------------------
+
+-- The rating icon of a player in one limit category, one table per game kind.
+CREATE TABLE cash__icon (
+    id_player integer NOT NULL,
+    id_filter integer NOT NULL,
+    val_icon integer NOT NULL
+);
+ALTER TABLE public.cash__icon OWNER TO "{postgresuser}";
+ALTER TABLE ONLY cash__icon ADD CONSTRAINT cash__icon_primary_key PRIMARY KEY (id_player, id_filter);
+CREATE TABLE tourney__icon (
+    id_player integer NOT NULL,
+    id_filter integer NOT NULL,
+    val_icon integer NOT NULL
+);
+ALTER TABLE public.tourney__icon OWNER TO "{postgresuser}";
+ALTER TABLE ONLY tourney__icon ADD CONSTRAINT tourney__icon_primary_key PRIMARY KEY (id_player, id_filter);
+
 -- Schema version ------------------------------------------------------------------------
 
-INSERT INTO settings VALUES ('dbversion-vn4', '400029');
+INSERT INTO settings VALUES ('dbversion-vn4', '400030');

@@ -109,12 +109,13 @@ public:
     // it compares without regard to case. Hold the manager's lock for the whole call.
     wxString getSetting(const wxString& database, const wxString& key, const wxString& defaultValue);
     // A write of the active database changes the cache only once the table has been
-    // written; an empty value deletes the key's row.
-    void setSetting(const wxString& database, const wxString& key, const wxString& value);
+    // written; an empty value deletes the key's row. True when the table holds the value
+    // (also when the cache shows it is there already); false when it could not be written.
+    bool setSetting(const wxString& database, const wxString& key, const wxString& value);
     // On a connection the caller holds: no lock, no cache.
     wxString getSetting(const SmartPointer<Connection>& connection, const wxString& key,
                         const wxString& defaultValue);
-    void setSetting(const SmartPointer<Connection>& connection, const wxString& key, const wxString& value);
+    bool setSetting(const SmartPointer<Connection>& connection, const wxString& key, const wxString& value);
 
     // --- Data maintenance (DataMaintenance*.cpp) ---
 

@@ -112,42 +112,45 @@ bool ConnectionManager::writeSetting(const SmartPointer<Connection>& connection,
     return false;
 }
 
-void ConnectionManager::setSetting(const SmartPointer<Connection>& connection, const wxString& key,
+bool ConnectionManager::setSetting(const SmartPointer<Connection>& connection, const wxString& key,
                                    const wxString& value)
 {
     if (!connection)
-        return;
+        return false;
     wxString error;
-    if (!writeSetting(connection, key, value, error) && !error.empty())
+    if (writeSetting(connection, key, value, error))
+        return true;
+    if (!error.empty())
         logMessage(kComponent, "Error: setSetting: " + error);
+    return false;
 }
 
-void ConnectionManager::setSetting(const wxString& database, const wxString& key, const wxString& value)
+bool ConnectionManager::setSetting(const wxString& database, const wxString& key, const wxString& value)
 {
     logMessage(kComponent, "Setting: " + key + " = " + value + " [" + database + "]");
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool active = database == m_activeDatabase;
     const int cached = active ? findSetting(key) : -1;
     if (cached >= 0 && !value.empty() && m_settings[cached].value == value)
-        return;
+        return true;
 
     wxString error;
     SmartPointer<Connection> connection = getConnectionWait(database, error, "Set Setting", true);
     if (!connection)
     {
         logMessage(kComponent, "Unable to load setting. Reason: " + error);
-        return;
+        return false;
     }
     if (!writeSetting(connection, key, value, error))
     {
         logMessage(kComponent, "Error: setSetting: " + error);
-        return;
+        return false;
     }
 
     // The cache follows the table only once the table holds the new value, so readers
     // never see a value that was not stored.
     if (!active)
-        return;
+        return true;
     // Looked up again: a message box shown while connecting may have let this thread's
     // event handlers change the cache meanwhile.
     const int current = findSetting(key);
@@ -162,6 +165,7 @@ void ConnectionManager::setSetting(const wxString& database, const wxString& key
         m_settings.removeAt(current);
     else
         m_settings[current].value = value;
+    return true;
 }
 
 bool ConnectionManager::loadSettingsCache(const SmartPointer<Connection>& connection, wxString& error)

@@ -149,7 +149,7 @@ public:
     bool isCancelled() const { return m_cancelled.load(); }
 
     // The schema version this program writes.
-    static constexpr int schemaVersion = 400029;
+    static constexpr int schemaVersion = 400030;
 
     // --- Creation, live statistics and probes (PostgresCreate.cpp, PostgresLiveStats.cpp,
     // PostgresProbes.cpp) ---

@@ -1174,6 +1174,19 @@ bool updateFrom400028(PostgresConnection& connection, bool& rebuildCache, wxStri
     }
     return done;
 }
+// The Auto Rate rating tables, one per game kind.
+bool updateFrom400029(PostgresConnection& connection, bool&, wxString& error)
+{
+    std::vector<wxString> statements;
+    for (const char* table : {"cash__icon", "tourney__icon"})
+    {
+        statements.push_back(wxString::Format(
+            "CREATE TABLE IF NOT EXISTS %s (id_player integer NOT NULL, id_filter integer NOT NULL, val_icon integer "
+            "NOT NULL, CONSTRAINT %s_primary_key PRIMARY KEY (id_player, id_filter));",
+            table, table));
+    }
+    return runStep(connection, "updateFrom400029", statements, 400030, false, error);
+}
 } // namespace
 
 bool PostgresUpdateSteps::updateFrom400013::isFastLimit(const wxString& name)
@@ -1217,6 +1230,7 @@ const std::map<int, PostgresConnection::UpdateStepFn>& PostgresUpdateSteps::all(
         {400022, updateFrom400022}, {400023, updateFrom400023}, {400024, updateFrom400024},
         {400025, PostgresUpdateSteps::detail::updateFrom400025},
         {400026, updateFrom400026}, {400027, updateFrom400027}, {400028, updateFrom400028},
+        {400029, updateFrom400029},
     };
     return steps;
 }

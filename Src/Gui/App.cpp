@@ -47,7 +47,8 @@
 #include "Database/Query/QueryHooks.h"
 #include "Database/Query/QueryManager.h"
 #include "Filters/FilterQueryServices.h"
-#include "Gui/Controls/Player.h"
+#include "Gui/Notes/wdNotes.h"
+#include "Players/Player.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -209,7 +210,14 @@ void App::installHooks()
         filter.load(saved);
         return filter.saveAsJSON();
     };
+    expressions.isBuddy = [](const wxString& playerName, int siteId) {
+        return Player::inst()->isBuddy(playerName, siteId);
+    };
     QE_FunctionServices::set(expressions);
+    // The note dialog's buddy box shows and sets the players subsystem's mark.
+    wdNotes::setBuddyRead([](const wxString& player, int siteId) { return Player::inst()->isBuddy(player, siteId); });
+    wdNotes::setBuddyWrite(
+        [](const wxString& player, int siteId, bool buddy) { Player::inst()->isBuddy(player, siteId, buddy); });
     // The HUD table controller starts with its first user (automatic import, a replayer's
     // HUD) and stops with the last; the Hud menu switches the running one.
     HudTableManager::install();

@@ -33,6 +33,8 @@
 #include "Notes/NotesManager.h"
 #include "Notes/TagManager.h"
 #include "Sites/ProgramSites.h"
+#include "Gui/Players/PlayerServices.h"
+#include "Players/Player.h"
 
 wxDEFINE_EVENT(vnEVT_SPLASH_BEGIN, wxCommandEvent);
 wxDEFINE_EVENT(vnEVT_SPLASH_NOTIFY, wxCommandEvent);
@@ -180,7 +182,11 @@ std::vector<WindowSplash::Load> defaultLoads()
              NotesServices::installHudTags();
          }},
         {"Notes manager", [] { NotesManager::m_inst.init(); }},
-        {"Active player", {}},
+        {"Active player",
+         [] {
+             Player::inst();
+             PlayerServices::install();
+         }},
     };
     return loads;
 }

@@ -12,6 +12,7 @@
 #include "Hud/HudTableManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
+#include "Players/Player.h"
 
 namespace
 {
@@ -180,6 +181,18 @@ void windowUpdaterRequest(const HudCommand& command)
         case REQ_MENU_ITEM_POS:
             overlay->ipcMenuItemPos(wxRealPoint(command.param_double(2), command.param_double(3)));
             break;
+        case REQ_MARK_PLAYER:
+        {
+            // The stat group's "Buddy" entry: the player's mark on the overlay's site turns over.
+            const wxString player = command.param_string(2);
+            const int siteId = overlay->getSiteId();
+            const bool wasBuddy = Player::inst()->isBuddy(player, siteId);
+            logMessage("WindowUpdater", wxString::Format("Buddy: %s, Site: %d, Toggle: %s", player, siteId,
+                                                         wasBuddy ? "OFF" : "ON"));
+            Player::inst()->isBuddy(player, siteId, !wasBuddy);
+            controller->setBuddy(player, siteId, !wasBuddy);
+            break;
+        }
         case REQ_TOGGLE_SESSION:
             controller->toggleSessionStats(overlay, command.param_string(2));
             break;

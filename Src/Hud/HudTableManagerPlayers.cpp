@@ -1,5 +1,6 @@
 // The seated players of a HUD table: the hero, the seats rotated to the client's
 // preferred seat, the records of players who came, moved or left, and their stacks.
+#include "Players/Player.h"
 #include "Hud/HudTableManager.h"
 
 #include <exception>
@@ -99,7 +100,7 @@ void HudTableManager::processPlayers(int index)
             table.m_heroName = hand.players[hero].name;
             table.m_heroAlias.clear();
             if (hand.replayer)
-                notAvailable("Player aliases");
+                table.m_heroAlias = Player::inst()->getMainAlias(table.m_siteId, table.m_heroName).Lower();
             wxString shown = table.m_heroName;
             if (!table.m_heroAlias.empty())
                 shown += " (aka " + table.m_heroAlias + ")";

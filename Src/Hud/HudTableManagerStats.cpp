@@ -2,6 +2,7 @@
 // seated players, its values formatted into the statistic items (colour conditions,
 // times-and-opportunities markup) with their tooltips, and the one alert when the HUD
 // finds no statistics at all.
+#include "Players/Player.h"
 #include "Hud/HudTableManager.h"
 
 #include "Core/HandTimeline.h"
@@ -98,7 +99,8 @@ wxString statSection(const HudTableManager::table_info& table)
 } // namespace
 
 void HudTableManager::formatStat(table_info& table, SmartPointer<TableItemText>& item, int column,
-                                 SmartPointer<Query>& query, bool summary, bool coachMode, bool, const wxString& identityName)
+                                 SmartPointer<Query>& query, bool summary, bool coachMode, bool hero,
+                                 const wxString& identityName)
 {
     if (!item)
         return;
@@ -135,9 +137,14 @@ void HudTableManager::formatStat(table_info& table, SmartPointer<TableItemText>&
     {
         text = summary ? query->getFormattedSummary(column, item->getDecimals())
                        : query->getFormatted(column, item->getDecimals());
-        // Coach-mode names come with the players' subsystem; until then the identity form.
-        if ((coachMode || !identityName.empty()) && text.StartsWith("{IGNORE}") && !identityName.empty())
-            text = wxString::Format("%s (%s)", identityName, query->getString(column));
+        if ((coachMode || !identityName.empty()) && text.StartsWith("{IGNORE}"))
+        {
+            wxString raw = query->getString(column);
+            if (coachMode)
+                Player::fixCoachModeValues(text, raw, hero);
+            else
+                text = wxString::Format("%s (%s)", identityName, raw);
+        }
         double value = 0;
         if (readNumber(text, value))
             applyColour(text, value, item->getConditionalFormats(), table.m_siteId);
@@ -155,7 +162,7 @@ void HudTableManager::formatStat(table_info& table, SmartPointer<TableItemText>&
     item->setText(text);
 }
 
-wxString HudTableManager::formatTooltip(int column, SmartPointer<Query>& query, bool, bool)
+wxString HudTableManager::formatTooltip(int column, SmartPointer<Query>& query, bool coachMode, bool hero)
 {
     if (!query)
         return "(Err)";
@@ -169,6 +176,11 @@ wxString HudTableManager::formatTooltip(int column, SmartPointer<Query>& query, 
         const size_t start = tip + 9;
         const size_t close = copy.find('}', start);
         text = copy.Mid(start, close == wxString::npos ? wxString::npos : close - start);
+    }
+    if (coachMode && text.StartsWith("{IGNORE}"))
+    {
+        wxString raw = query->getString(column);
+        Player::fixCoachModeValues(text, raw, hero);
     }
     const wxString details = query->getPercentDetails(column);
     if (!details.empty())
@@ -342,9 +354,10 @@ void HudTableManager::checkQueriesAndPopulate()
                     if (!request.m_groups.isEmpty() && slot < request.m_groups.getCount() &&
                         (hero || qi.m_session == seat.m_sessionStats || (anonymous && qi.m_session)))
                     {
+                        const bool buddy = Player::inst()->isBuddy(seat.m_name, table.m_siteId);
                         for (SmartPointer<TableItem>& group : request.m_groups[slot])
                             if (TableItemGroup* g = dynamic_cast<TableItemGroup*>(group.get()))
-                                g->setPlayer(seat.m_name, hero, false, seat.m_sessionStats);
+                                g->setPlayer(seat.m_name, hero, buddy, seat.m_sessionStats);
                     }
 
                     const treatment_e treatment =
@@ -386,9 +399,10 @@ void HudTableManager::checkQueriesAndPopulate()
                                     description += " (Filtered by Position: " + positions + ")";
                             }
                         }
-                        const wxString shown = seat.m_displayName.empty()
-                                                   ? seat.m_name
-                                                   : wxString::Format("%s (%s)", seat.m_displayName, seat.m_name);
+                        const wxString shown =
+                            table.m_coachMode          ? Player::getCoachModeName(seat.m_name, hero)
+                            : seat.m_displayName.empty() ? seat.m_name
+                                                       : wxString::Format("%s (%s)", seat.m_displayName, seat.m_name);
                         wxString lifetime = wxString::Format("%s: %s\n%s: %s", "Player", shown, "Stat", description);
                         const wxString value = formatTooltip(c, query, table.m_coachMode, hero);
                         item->setSessionToolTip(wxString());

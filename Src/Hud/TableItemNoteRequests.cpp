@@ -12,6 +12,7 @@
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Hud/HudTableManager.h"
+#include "Players/Player.h"
 
 namespace
 {
@@ -27,10 +28,13 @@ TableItemNoteEditor::NoteStore noteStore()
     return g_noteStore;
 }
 
+// The players subsystem keeps the marks unless a test installed a store of its own.
 TableItemNoteEditor::BuddyStore buddyStore()
 {
     std::lock_guard<std::mutex> guard(g_storeLock);
-    return g_buddyStore;
+    if (g_buddyStore)
+        return g_buddyStore;
+    return [](const wxString& player, int siteId, bool buddy) { Player::inst()->isBuddy(player, siteId, buddy); };
 }
 } // namespace
 

@@ -96,7 +96,7 @@ protected:
         exec("CREATE TABLE settings (setting_name character varying(255) NOT NULL, setting_value text)");
         exec("CREATE TABLE lookup_sites (id_site integer PRIMARY KEY, site_abbrev character varying(10) NOT NULL, "
              "site_name character varying(64) NOT NULL)");
-        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400029'), ('global_currency', 'USD')");
+        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400030'), ('global_currency', 'USD')");
         exec("INSERT INTO lookup_sites VALUES (100, 'PS', 'PokerStars'), (200, 'OLD', 'Party')");
 
         const wxString host = wxString::FromUTF8(PgFixture::host());
@@ -176,7 +176,7 @@ TEST_F(PgActivation, ActivationLoadsTheDatabaseAndAnnouncesItOutsideTheLock)
     // The settings cache serves the rows as they were read.
     exec("UPDATE settings SET setting_value = 'EUR' WHERE setting_name = 'global_currency'");
     EXPECT_EQ(utf8(manager().getSetting("Main", "global_currency", "")), "USD");
-    EXPECT_TRUE(m_log->has("ConnectionManager", "Database Version: 400029"));
+    EXPECT_TRUE(m_log->has("ConnectionManager", "Database Version: 400030"));
 
     // Lookups reloaded on the database's connection, the parsers' cache reset.
     EXPECT_EQ(m_loads, std::vector<std::string>{"Main"});
@@ -245,9 +245,9 @@ TEST_F(PgActivation, VersionChecks)
         const char* value; // nullptr: no row
         bool current;
     } cases[] = {
-        {"dbversion-vn4", "400028", false},           {"dbversion-vn4", "400029", true},
+        {"dbversion-vn4", "400029", false},           {"dbversion-vn4", "400030", true},
         {"dbversion-vn4", nullptr, false},            {"dbversion-vn4", "garbage", false},
-        {"dbversion-vn4", "0x61a9d", true}, // automatic base: 400029 in hexadecimal
+        {"dbversion-vn4", "0x61a9e", true}, // automatic base: 400030 in hexadecimal
         {"dbversion-vn4-live", "400001", false},      {"dbversion-vn4-live", "400002", true},
         {"dbversion-vn4-live", "0x61a9c", false},     {"dbversion-vn4-live", nullptr, false},
         {"dbversion-vn4-cachefuncs", "400002", false}, {"dbversion-vn4-cachefuncs", "400003", true},
@@ -293,7 +293,7 @@ TEST_F(PgActivation, SchemaUpdateGoesThroughTheDialogAndEmptiesTheCache)
     EXPECT_EQ(utf8(manager().getSetting("Main", "global_currency", "")), "EUR");
 
     // A current database opens nothing.
-    storeSetting("dbversion-vn4", "400029");
+    storeSetting("dbversion-vn4", "400030");
     error.clear();
     EXPECT_TRUE(manager().updateDatabase(connection, error, true));
     EXPECT_EQ(opened, 1);
@@ -311,7 +311,7 @@ TEST_F(PgActivation, SchemaUpdateWithoutTheDialogRunsTheDriver)
     const bool updated = manager().updateDatabase("Main", error, true);
     PostgresConnection::setUpdateStep(400027, PostgresConnection::UpdateStepFn());
     EXPECT_TRUE(updated) << utf8(error);
-    EXPECT_EQ(setting("dbversion-vn4"), "400029");
+    EXPECT_EQ(setting("dbversion-vn4"), "400030");
     EXPECT_FALSE(manager().isUpdating());
 }
 
@@ -388,9 +388,9 @@ TEST_F(PgActivation, DatabaseCreatedByTheProgramIsCurrentOnActivation)
     error.clear();
     ASSERT_TRUE(manager().setActiveDatabase("Made", error, false)) << utf8(error);
     EXPECT_EQ(changes.names, std::vector<std::string>{"Made|" + name});
-    EXPECT_EQ(utf8(manager().getSetting("Made", "dbversion-vn4", "")), "400029");
+    EXPECT_EQ(utf8(manager().getSetting("Made", "dbversion-vn4", "")), "400030");
     EXPECT_EQ(manager().getSetting("Made", "db-id", "").length(), 36u);
-    EXPECT_TRUE(m_log->has("ConnectionManager", "Database Version: 400029"));
+    EXPECT_TRUE(m_log->has("ConnectionManager", "Database Version: 400030"));
 
     {
         SmartPointer<Connection> connection = take("Made");

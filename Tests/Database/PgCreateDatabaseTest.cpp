@@ -438,7 +438,7 @@ TEST_F(PgCreateDatabase, ShippedScriptsMakeACurrentDatabase)
     Options::setAppDirectory(previous);
     ASSERT_TRUE(ok) << utf8(error);
 
-    EXPECT_EQ(setting(name, "dbversion-vn4"), "400029");
+    EXPECT_EQ(setting(name, "dbversion-vn4"), "400030");
     EXPECT_EQ(setting(name, "dbversion-vn4-live"), "400002");
     EXPECT_EQ(setting(name, "dbversion-vn4-cachefuncs"), "400003");
     EXPECT_TRUE(std::regex_match(setting(name, "db-id"), kUuidShape));

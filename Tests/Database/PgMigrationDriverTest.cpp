@@ -161,7 +161,7 @@ TEST_F(PgMigrationDriver, StoredVersionChoosesTheFirstStep)
         {"0", 400001},      {"-7", 400001},     {"400001", 400001}, {"not a number", 400001},
         {"400005", 400005}, {"400006", 400007}, {"400007", 400007}, {"400008", 400010},
         {"400009", 400010}, {"400010", 400010}, {"400026", 400026}, {"400027", 400027},
-        {"400028", 400028}, {"400029", 0},      {"400031", 0},
+        {"400028", 400028}, {"400029", 400029}, {"400030", 0},      {"400031", 0},
     };
     for (const auto& c : cases)
     {
@@ -172,7 +172,7 @@ TEST_F(PgMigrationDriver, StoredVersionChoosesTheFirstStep)
         ASSERT_TRUE(m_db->update(error)) << utf8(error);
         EXPECT_TRUE(error.empty());
         EXPECT_EQ(steps.ran, c.first ? chainFrom(c.first) : std::vector<int>());
-        EXPECT_EQ(version(), c.first ? "400029" : c.stored);
+        EXPECT_EQ(version(), c.first ? "400030" : c.stored);
         EXPECT_TRUE(idle());
     }
     EXPECT_TRUE(logged("Updating database: " + databaseName() + " from 400031 ..."));
@@ -182,7 +182,7 @@ TEST_F(PgMigrationDriver, StoredVersionChoosesTheFirstStep)
 TEST_F(PgMigrationDriver, CurrentDatabaseIsOnlyReindexed)
 {
     InjectedSteps steps;
-    storeVersion("400029");
+    storeVersion("400030");
     wxString error;
     ASSERT_TRUE(m_db->update(error));
     EXPECT_TRUE(steps.ran.empty());
@@ -234,7 +234,7 @@ TEST_F(PgMigrationDriver, FailedStepKeepsTheLastCommittedVersionAndTheNextRunGoe
     error.clear();
     ASSERT_TRUE(m_db->update(error)) << utf8(error);
     EXPECT_EQ(steps.ran, chainFrom(400017));
-    EXPECT_EQ(version(), "400029");
+    EXPECT_EQ(version(), "400030");
     EXPECT_EQ(scalar("SELECT string_agg(step::text, ',' ORDER BY step) FROM marks"), "400016,400017");
 }
 
@@ -320,7 +320,7 @@ TEST_F(PgMigrationDriver, CacheRebuildRunsOnlyWhenAStepAskedForIt)
                   "4");
         EXPECT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'dbversion-vn4-cachefuncs'"),
                   "400003");
-        EXPECT_EQ(version(), "400029");
+        EXPECT_EQ(version(), "400030");
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(PgMigrationDriver, CacheFailuresAreFailuresWithAReason)
         EXPECT_EQ(utf8(error).rfind("Unable to connect to database for cache update.  Reason: ", 0), 0u)
             << utf8(error);
         EXPECT_GT(error.length(), wxString("Unable to connect to database for cache update.  Reason: ").length());
-        EXPECT_EQ(version(), "400029");
+        EXPECT_EQ(version(), "400030");
         EXPECT_TRUE(idle());
     }
     {
@@ -366,7 +366,7 @@ TEST_F(PgMigrationDriver, CacheFailuresAreFailuresWithAReason)
         EXPECT_FALSE(m_db->update(error));
         EXPECT_EQ(utf8(error).rfind("Unable to update cache.  Reason: ", 0), 0u) << utf8(error);
         EXPECT_TRUE(logged("Unable to update cache.  Reason: "));
-        EXPECT_EQ(version(), "400029");
+        EXPECT_EQ(version(), "400030");
     }
 }
 
@@ -378,12 +378,12 @@ TEST_F(PgMigrationDriver, NeverReportsAnOldDatabaseAsUpdated)
     wxString error;
     if (m_db->update(error))
     {
-        EXPECT_EQ(version(), "400029");
+        EXPECT_EQ(version(), "400030");
     }
     else
     {
         EXPECT_FALSE(error.empty());
-        EXPECT_NE(version(), "400029");
+        EXPECT_NE(version(), "400030");
     }
 }
 
@@ -397,7 +397,7 @@ TEST_F(PgMigrationDriver, DatabaseNameWithADoubleQuoteIsReindexed)
         PGconn* conn = PQconnectdb(conninfo(quoted).c_str());
         PQclear(PQexec(conn, "CREATE TABLE settings (setting_name text, setting_value text);"
                              "CREATE TABLE t (a integer PRIMARY KEY);"
-                             "INSERT INTO settings VALUES ('dbversion-vn4', '400029')"));
+                             "INSERT INTO settings VALUES ('dbversion-vn4', '400030')"));
         PQfinish(conn);
     }
     PostgresConnection* db = open(quoted);

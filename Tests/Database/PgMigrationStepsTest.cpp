@@ -108,7 +108,7 @@ protected:
 TEST_F(PgMigrationSteps, EveryVersionPlusItsStepGivesTheNextVersionAndAFailedStepChangesNothing)
 {
     std::map<int, std::string> schemas;
-    schemas[400029] = schema();
+    schemas[400030] = schema();
     std::string error;
     ASSERT_TRUE(OldDatabaseBuilder::undoTo(conn(), 400001, error, [&](int version) { schemas[version] = schema(); }))
         << error;
@@ -151,7 +151,7 @@ TEST_F(PgMigrationSteps, EveryVersionPlusItsStepGivesTheNextVersionAndAFailedSte
         EXPECT_EQ(this->version(), std::to_string(written));
         EXPECT_EQ(OldDatabaseBuilder::difference(schema(), schemas[next]), "");
     }
-    EXPECT_EQ(OldDatabaseBuilder::difference(schema(), schemas[400029]), "");
+    EXPECT_EQ(OldDatabaseBuilder::difference(schema(), schemas[400030]), "");
 }
 
 TEST_F(PgMigrationSteps, FastFoldLimitNames)

@@ -1,5 +1,5 @@
 // The shipped database scripts against the real server: the functions script and the
-// schema script make a complete version-400029 database whose positionally filled tables
+// schema script make a complete version-400030 database whose positionally filled tables
 // match SchemaColumns column by column, whose lookups hold what their readers expect,
 // and which takes the writer's COPY rows and the positional INSERTs of the other
 // subsystems as those write them; the 400028 migration file runs inside a transaction.
@@ -186,7 +186,7 @@ TEST_F(PgSchema, ScriptTableNamesReadWithoutADatabaseAreTheCreatedTables)
     const std::vector<std::string> created =
         column("SELECT tablename FROM pg_tables WHERE schemaname = 'public' ORDER BY 1");
     EXPECT_EQ(std::vector<std::string>(fromScript.begin(), fromScript.end()), created);
-    EXPECT_EQ(created.size(), 30u);
+    EXPECT_EQ(created.size(), 32u);
 }
 
 TEST_F(PgSchema, ColumnTypesThatTheStatementsDependOn)
@@ -302,7 +302,7 @@ TEST_F(PgSchema, KeysIndexesAndClusteringHaveTheirNames)
 
 TEST_F(PgSchema, VersionSettingIsTheCurrentSchema)
 {
-    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400029");
+    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400030");
 }
 
 // Rows as the import writer prints them, one per COPY table, every column in table
@@ -556,7 +556,7 @@ TEST_F(PgSchema, TablesBelongToTheConfiguredUser)
     exec("DROP OWNED BY \"" + owner + "\"");
     exec("DROP ROLE \"" + owner + "\"");
     EXPECT_EQ(others, "0");
-    EXPECT_EQ(owned, "30");
+    EXPECT_EQ(owned, "32");
 }
 
 TEST_F(PgSchema, MigrationFileRunsInsideATransactionOnTheCurrentSchema)
@@ -579,7 +579,7 @@ TEST_F(PgSchema, MigrationFileRunsInsideATransactionOnTheCurrentSchema)
                      "'ctss:idx1-player_table')"),
               "2");
     EXPECT_EQ(rows("SELECT * FROM lookup_actions"), "0,");
-    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400029");
+    EXPECT_EQ(rows("SELECT * FROM settings"), "dbversion-vn4,400030");
 }
 
 // The lists themselves, without a server.

@@ -23,7 +23,7 @@ TEST(PostgresNeedsUpdate, BelowTheCurrentSchemaVersionOnly)
     {
         int version;
         bool needed;
-    } cases[] = {{0, true}, {400001, true}, {400027, true}, {400028, true}, {400029, false}, {400030, false}, {INT_MAX, false}};
+    } cases[] = {{0, true}, {400001, true}, {400027, true}, {400028, true}, {400029, true}, {400030, false}, {INT_MAX, false}};
     for (const auto& c : cases)
         EXPECT_EQ(db.needsUpdate(c.version), c.needed) << c.version;
 }

@@ -232,9 +232,10 @@ TEST_F(GuiSplash, MissingLoadsAreLoggedInOrder)
     EXPECT_TRUE(runSplash());
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     // The currency manager and the statistic definitions are part of this build and load first.
-    const std::vector<wxString> expected = {"Active player not available", "Initializing Main Window"};
-    ASSERT_GE(logged.size(), expected.size());
-    EXPECT_EQ(std::vector<wxString>(logged.end() - expected.size(), logged.end()), expected);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), "Initializing Main Window");
+    // The active player is loaded (Player is created) before the main window.
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString("Active player not available")), 0);
     EXPECT_EQ(m_user.logged("WindowSplash::Worker"), (std::vector<wxString>{"Thread: Begin", "Thread: End"}));
     // The rating tables, the tags and the notes manager load in the start-up worker.
     EXPECT_TRUE(Notes::sm_inst.getRatingBitmap(8).IsOk());

@@ -178,7 +178,7 @@ protected:
         writeEntry(2, "Gamma", database('c'), host);
         for (char which : {'a', 'b', 'c'})
         {
-            setSetting(which, "dbversion-vn4", "400029");
+            setSetting(which, "dbversion-vn4", "400030");
             setSetting(which, "dbversion-vn4-live", "400002");
             setSetting(which, "dbversion-vn4-cachefuncs", "400003");
         }
@@ -333,7 +333,7 @@ TEST_F(GuiDatabaseCheck, OldSchemaIsUpdatedInEveryConfiguredDatabaseInTheirOrder
 
     EXPECT_EQ(events, (std::vector<std::string>{"update Alpha", "update Beta", "update Gamma", "lookups Beta"}));
     for (char which : {'a', 'b', 'c'})
-        EXPECT_EQ(setting(which, "dbversion-vn4"), "400029") << which;
+        EXPECT_EQ(setting(which, "dbversion-vn4"), "400030") << which;
     EXPECT_TRUE(m_window->IsShown()) << "shown again after the updates";
     EXPECT_EQ(sizeLines("Beta"), 1);
 }
@@ -383,7 +383,7 @@ TEST_F(GuiDatabaseCheck, FailedUpdateIsShownAndTheOthersGoOn)
     EXPECT_EQ(utf8(m_boxes->asked[2].message), "Error updating database: Beta\n\nError:\ndisk full");
     EXPECT_EQ(m_boxes->asked[2].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(setting('b', "dbversion-vn4"), "400027");
-    EXPECT_EQ(setting('c', "dbversion-vn4"), "400029");
+    EXPECT_EQ(setting('c', "dbversion-vn4"), "400030");
     EXPECT_EQ(sizeLines("Alpha"), 1) << "the check goes on with the active database";
 }
 

@@ -1,4 +1,4 @@
-// The player chooser over the registry the import writer keeps: the list it starts with,
+// The player chooser over the players the import writer hands to Player: the list it starts with,
 // its icons, and the two commands, with the player finder answered by the test.
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
@@ -9,10 +9,10 @@
 
 #include "Core/BitmapManager.h"
 #include "Core/Settings/Options.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
-#include "Gui/Controls/vnPlayerSelect.h"
-#include "Gui/Controls/wdPlayerFinder.h"
+#include "Gui/Players/vnPlayerSelect.h"
+#include "Gui/Players/wdPlayerFinder.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
@@ -170,7 +170,8 @@ TEST_F(GuiPlayerSelect, PickingAPlayerMakesItTheChosenPairAndKeepsItSelected)
     EXPECT_EQ(chooser->getCombo()->GetSelection(), 1);
     EXPECT_EQ(itemTexts(chooser->getCombo()).size(), 5u);
     wxString active;
-    Player::inst()->getActivePlayer(&active, nullptr, false, false);
+    int activeSite = 0;
+    Player::inst()->getActivePlayer(&active, &activeSite, false, false);
     EXPECT_EQ(active, "Pat") << "the registry's active player stays";
 }
 
@@ -219,7 +220,8 @@ TEST_F(GuiPlayerSelect, TheFinderAddsItsPlayerInFrontOrNothingWhenCancelled)
         EXPECT_EQ(chooser->m_playerName, "Pat");
         EXPECT_EQ(chooser->m_siteId, 100);
         wxString active;
-        Player::inst()->getActivePlayer(&active, nullptr, false, false);
+        int activeSite = 0;
+        Player::inst()->getActivePlayer(&active, &activeSite, false, false);
         EXPECT_EQ(active, "Pat") << "the chooser's finder does not change the active player";
     }
     EXPECT_EQ(clientValue(chooser->getCombo(), 0), "300");

@@ -6,7 +6,7 @@
 
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Notes/NotesManager.h"
 #include "PgHandViewsFixture.h"
 

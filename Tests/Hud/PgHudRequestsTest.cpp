@@ -13,6 +13,7 @@
 #include "Hud/ProfileManager.h"
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
+#include "Players/Player.h"
 
 using namespace HudTable;
 
@@ -297,6 +298,40 @@ TEST_F(PgHudRequests, HudOffAndOnTreatAsAndSessionRequests)
     EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_configureCards; }));
     dispatchHudRequest(request(35, overlay));
     EXPECT_TRUE(withTable(name, [](HudTableManager::table_info& t) { return t.m_reviewCards; }));
+}
+
+// The stat group's "Buddy" entry: the player's mark turns over in the buddy list (and its
+// file, whatever the letter case of the name) and the table is filled again.
+TEST_F(PgHudRequests, MarkingAPlayerTurnsHisBuddyMarkOverAndTheSeatShowsIt)
+{
+    Player::inst()->loadBuddies();
+    start();
+    const wxString name = unique("Buddy");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(name)});
+    ASSERT_TRUE(client.ready());
+    TableManager::processHand(hand(name, "1"));
+    ASSERT_TRUE(until([&] { return loaded(name); }));
+    const unsigned overlay = overlayOf(name);
+    const int site = withTable(name, [](HudTableManager::table_info& t) { return t.m_siteId; });
+    const wxString seated = withTable(name, [](HudTableManager::table_info& t) { return t.m_seats[0].m_name; });
+    withTable(name, [](HudTableManager::table_info& t) { return t.m_newHand = false; });
+    HudCommand mark = request(27, overlay);
+    mark.push(seated);
+    dispatchHudRequest(mark);
+    EXPECT_TRUE(hasLogged(wxString::Format("Buddy: %s, Site: %d, Toggle: ON", seated, site), "WindowUpdater"));
+    EXPECT_TRUE(Player::inst()->isBuddy(seated, site));
+    EXPECT_EQ(TestSupport::readFile(Player::buddiesFile()),
+              utf8(wxString::Format("%d:true:\"%s\";", site, seated)));
+    EXPECT_TRUE(until([&] { return withTable(name, [](HudTableManager::table_info& t) { return t.m_newHand; }); }))
+        << "the table is filled again, so that its groups show the mark";
+
+    HudCommand unmark = request(27, overlay);
+    unmark.push(seated.Upper());
+    dispatchHudRequest(unmark);
+    EXPECT_TRUE(
+        hasLogged(wxString::Format("Buddy: %s, Site: %d, Toggle: OFF", seated.Upper(), site), "WindowUpdater"));
+    EXPECT_FALSE(Player::inst()->isBuddy(seated, site));
+    EXPECT_EQ(TestSupport::readFile(Player::buddiesFile()), "");
 }
 
 // The table's profile is chosen again by the selection rules when the number of players

@@ -12,7 +12,9 @@
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Reports/vnQueryReport.h"
 #include "ReportsFixture.h"
+#include "Support/ExecutorPump.h"
 #include "Support/LoggedUserFolder.h"
+#include "Core/CoreHooks.h"
 
 using namespace ReportsTest;
 
@@ -177,8 +179,11 @@ TEST_F(PgGuiQueryCtrl, ABoundQueryGetsTheLowerCasePlayerAndSiteAndGlobalFiltersA
     EXPECT_EQ(parms[0], hero.Lower());
     EXPECT_EQ(parms[1], "100");
 
-    // The player's change reloads the listening control (at its next paint).
+    // The player's change reloads the listening control (at its next paint); setting the
+    // same player again is no change, the notification is.
     Player::inst()->setActivePlayer(hero, 100);
+    EXPECT_FALSE(report->isLoadPending());
+    Player::inst()->sigNotifyChange();
     EXPECT_TRUE(report->isLoadPending());
     ASSERT_TRUE(GuiFixture::pumpUntil([&] { return !report->isLoadPending() && !report->isRetrievePending(); }));
     ASSERT_TRUE(tickUntil(report, [&] { return loads == 2; }));
@@ -192,10 +197,21 @@ TEST_F(PgGuiQueryCtrl, WithoutAnActivePlayerNothingRunsAndTheUserIsAsked)
         ++asked;
         return false;
     });
+    std::vector<wxString> captions;
+    CoreHooks::MessageDialogFn boxesBefore =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            captions.push_back(request.caption);
+            return wxOK;
+        });
+    TestSupport::ExecutorPump pump;
     Player::inst()->setActivePlayer(wxString(), 0);
     wxString error;
     EXPECT_TRUE(report->load(Array<wxString>(), error, false, true));
-    EXPECT_EQ(asked, 1);
+    // The prompt is queued for the GUI thread: the explanation, then the finder.
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(pump.until([&] { return asked == 1; }));
+    EXPECT_EQ(captions, (std::vector<wxString>{"Player Needed"}));
+    CoreHooks::setMessageDialog(boxesBefore);
     EXPECT_EQ(report->getEmptyText(), kRed + "You must choose a player to run reports against.");
     EXPECT_TRUE(report->isLoaded()) << "no cycle started";
 

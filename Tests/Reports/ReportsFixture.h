@@ -22,7 +22,7 @@
 #include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatManager.h"
 #include "Filters/FilterQueryServices.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Import/LookupServices.h"

@@ -337,7 +337,7 @@ TEST_F(PgMigrationReparse, WholeChainGivesTheCurrentSchemaAndTheWriterStoresAgai
         wxString error;
         ASSERT_TRUE(m_db->update(error)) << utf8(error);
     }
-    EXPECT_EQ(version(), "400029");
+    EXPECT_EQ(version(), "400030");
     EXPECT_EQ(OldDatabaseBuilder::difference(withoutCacheTables(OldDatabaseBuilder::schema(conn())), fresh), "");
     EXPECT_EQ(donkRows("cash"), cashDonk);
     EXPECT_EQ(donkRows("tourney"), tourneyDonk);

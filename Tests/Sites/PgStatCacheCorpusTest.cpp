@@ -205,7 +205,7 @@ TEST_F(PgStatCacheCorpus, TheSchemaUpdateRebuildsACacheOfRoundedAmounts)
     auto* postgres = dynamic_cast<PostgresConnection*>(m_connection.get());
     ASSERT_NE(postgres, nullptr);
     ASSERT_TRUE(postgres->update(error)) << utf8(error);
-    EXPECT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'dbversion-vn4'"), "400029");
+    EXPECT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'dbversion-vn4'"), "400030");
     EXPECT_EQ(scalar(rounded), "0");
     const auto rebuilds = [this] {
         int n = 0;
@@ -219,6 +219,6 @@ TEST_F(PgStatCacheCorpus, TheSchemaUpdateRebuildsACacheOfRoundedAmounts)
     // A database already at full precision goes through the step without a rebuild.
     exec("UPDATE settings SET setting_value = '400028' WHERE setting_name = 'dbversion-vn4'");
     ASSERT_TRUE(postgres->update(error)) << utf8(error);
-    EXPECT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'dbversion-vn4'"), "400029");
+    EXPECT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'dbversion-vn4'"), "400030");
     EXPECT_EQ(1, rebuilds());
 }

@@ -162,6 +162,9 @@ bool inverse(PGconn* connection, int version, std::string& sql, std::string& err
     sql.clear();
     switch (version)
     {
+    case 400029:
+        sql = "DROP TABLE cash__icon; DROP TABLE tourney__icon;";
+        return true;
     case 400027:
         for (const char* name : {"plr:idx1-site_name", "plr:idx2-id_player_alias", "tos:idx3-site_tourney_no",
                                  "ctss:idx1-player_table", "ctss:idx2-id_limit", "chpc:idx1-id_hand",
@@ -294,7 +297,7 @@ bool inverse(PGconn* connection, int version, std::string& sql, std::string& err
 
 std::vector<int> OldDatabaseBuilder::versions()
 {
-    return {400029, 400028, 400027, 400026, 400025, 400024, 400023, 400022, 400021, 400020, 400019,
+    return {400030, 400029, 400028, 400027, 400026, 400025, 400024, 400023, 400022, 400021, 400020, 400019,
             400018, 400017, 400016, 400015, 400014, 400013, 400012, 400011, 400010, 400007,
             400005, 400004, 400003, 400002, 400001};
 }

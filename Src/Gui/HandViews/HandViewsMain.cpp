@@ -10,7 +10,7 @@
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/HandViews/HandViewsEnvironment.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"

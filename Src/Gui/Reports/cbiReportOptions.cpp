@@ -5,10 +5,10 @@
 
 #include "Core/BitmapManager.h"
 #include "Core/Log.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnImageButton.h"
-#include "Gui/Controls/vnPlayerSelect.h"
+#include "Gui/Players/vnPlayerSelect.h"
 #include "Gui/wfVideoPlayer.h"
 
 wxBEGIN_EVENT_TABLE(cbiReportOptions, vnControlBarItem)

@@ -14,7 +14,7 @@
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
 #include "Database/Stats/StatManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnResizer.h"

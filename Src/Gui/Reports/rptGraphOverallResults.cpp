@@ -19,7 +19,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/Query/Query.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/wdStatConfig.h"

@@ -6,7 +6,7 @@
 #include "Core/Log.h"
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Reports/cbiReportOptions.h"
 #include "Gui/Reports/rptGraphPersonalResultsOptions.h"
 #include "Gui/Reports/vnQueryGraph.h"

@@ -16,7 +16,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/Stats/StatManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/Reports/vnQueryGraph.h"

@@ -23,7 +23,7 @@
 #include "Database/Stats/StatManager.h"
 #include "Filters/Filter.h"
 #include "Gui/Controls/Charts/vnHeatMap.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnBoolSwitch.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnKeyStats.h"

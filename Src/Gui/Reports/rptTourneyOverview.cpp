@@ -17,7 +17,7 @@
 #include "Database/Lookups/LookupManager.h"
 #include "Database/Stats/StatManager.h"
 #include "Filters/Filter.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Controls/vnKeyStats.h"

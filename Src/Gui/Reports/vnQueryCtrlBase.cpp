@@ -14,7 +14,7 @@
 #include "Database/Query/Query.h"
 #include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnReportCtrlData.h"
 

@@ -8,7 +8,7 @@
 #include <wx/sizer.h>
 
 #include "Core/Settings/GuiOptions.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Reports/vnQueryReport.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "Database/Query/QueryManager.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/Charts/vnScatterGraph.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Reports/vnQueryHeatMapHoldemHands.h"
 
 vnQueryScatterGraph::vnQueryScatterGraph(wxWindow* parent, int id, const wxString& name, const wxString& gameType)

@@ -12,7 +12,7 @@
 #include "Database/Query/Query.h"
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/Charts/vnVsPlayer.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnScrollContainer.h"
 #include "Core/GuiThreadExecutor.h"
 

@@ -7,7 +7,7 @@
 #include "Core/Log.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Filters/Filter.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnSignalButton.h"
 #include "Gui/Reports/Filters/cbiReportFilters.h"

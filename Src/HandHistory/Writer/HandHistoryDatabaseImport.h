@@ -213,9 +213,8 @@ public:
                             const std::function<double(const wxDateTime&, const wxString&)>& getRate,
                             const std::function<void(const wxDateTime&, const wxString&)>& download);
 
-    // The players subsystem (the active player and the list of previous players) lives
-    // above this library. Until it installs its functions the writer keeps the active
-    // player and the previous players in memory for the life of the process.
+    // The active player and the list of previous players: by default those of Player
+    // (Players/Player.h), saved in the settings; tests may install functions of their own.
     struct PlayerHooks
     {
         std::function<void(wxString& name, int& siteId)> getActivePlayer;
@@ -226,7 +225,7 @@ public:
         std::function<int(const wxString& name, int siteId)> findPlayer;
     };
     static PlayerHooks setPlayerHooks(PlayerHooks hooks);
-    // The functions in use, the in-memory keeper's in place of any not installed.
+    // The functions in use, Player's in place of any not installed.
     static PlayerHooks getPlayerHooks();
 
     // The lookup manager's share of new limits and blind levels. Until it installs its

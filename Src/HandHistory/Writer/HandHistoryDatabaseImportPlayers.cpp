@@ -5,6 +5,7 @@
 #include "Core/Log.h"
 #include "Core/TextEscapes.h"
 #include "HandHistory/Writer/HandHistoryDatabaseImport.h"
+#include "Players/Player.h"
 
 using DatabaseVariables = HandHistoryDatabaseImport::DatabaseVariables;
 
@@ -15,71 +16,27 @@ thread_local wxString t_playerError;
 std::mutex g_playerHooksLock;
 HandHistoryDatabaseImport::PlayerHooks g_playerHooks;
 
-// The active player and the previous players while no players subsystem is installed:
-// kept for the life of the process, never saved.
-struct MemoryPlayers
-{
-    std::mutex lock;
-    wxString activeName;
-    int activeSite = 0;
-    std::vector<std::pair<wxString, int>> previous;
-};
-
-MemoryPlayers& memoryPlayers()
-{
-    static MemoryPlayers players;
-    return players;
-}
-
 HandHistoryDatabaseImport::PlayerHooks playerHooks()
 {
     std::lock_guard<std::mutex> guard(g_playerHooksLock);
     HandHistoryDatabaseImport::PlayerHooks hooks = g_playerHooks;
+    // In place of any function not installed: the players subsystem itself.
     if (!hooks.getActivePlayer)
         hooks.getActivePlayer = [](wxString& name, int& siteId) {
-            MemoryPlayers& m = memoryPlayers();
-            std::lock_guard<std::mutex> lock(m.lock);
-            name = m.activeName;
-            siteId = m.activeSite;
+            Player::inst()->getActivePlayer(&name, &siteId, false, false);
         };
     if (!hooks.setActivePlayer)
-        hooks.setActivePlayer = [](const wxString& name, int siteId) {
-            MemoryPlayers& m = memoryPlayers();
-            std::lock_guard<std::mutex> lock(m.lock);
-            m.activeName = name;
-            m.activeSite = siteId;
-        };
+        hooks.setActivePlayer = [](const wxString& name, int siteId) { Player::inst()->setActivePlayer(name, siteId); };
     if (!hooks.getPreviousPlayers)
         hooks.getPreviousPlayers = [](Array<wxString>& names, Array<int>& siteIds) {
-            MemoryPlayers& m = memoryPlayers();
-            std::lock_guard<std::mutex> lock(m.lock);
-            names = Array<wxString>();
-            siteIds = Array<int>();
-            for (const auto& player : m.previous)
-            {
-                names.add(player.first);
-                siteIds.add(player.second);
-            }
+            Player::inst()->getPreviousPlayers(names, siteIds);
         };
     if (!hooks.setPreviousPlayers)
-        hooks.setPreviousPlayers = [](const Array<wxString>& names, const Array<int>& siteIds, bool) {
-            MemoryPlayers& m = memoryPlayers();
-            std::lock_guard<std::mutex> lock(m.lock);
-            m.previous.clear();
-            for (int i = 0; i < names.getCount() && i < siteIds.getCount(); ++i)
-                m.previous.emplace_back(names[i], siteIds[i]);
+        hooks.setPreviousPlayers = [](const Array<wxString>& names, const Array<int>& siteIds, bool notify) {
+            Player::inst()->setPreviousPlayers(names, siteIds, notify);
         };
     if (!hooks.findPlayer)
-        hooks.findPlayer = [](const wxString& name, int siteId) {
-            MemoryPlayers& m = memoryPlayers();
-            std::lock_guard<std::mutex> lock(m.lock);
-            for (size_t i = 0; i < m.previous.size(); ++i)
-            {
-                if (m.previous[i].first == name && m.previous[i].second == siteId)
-                    return static_cast<int>(i);
-            }
-            return -1;
-        };
+        hooks.findPlayer = [](const wxString& name, int siteId) { return Player::inst()->findPlayer(name, siteId); };
     return hooks;
 }
 }

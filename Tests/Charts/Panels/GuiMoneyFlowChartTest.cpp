@@ -15,7 +15,7 @@
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Gui/Controls/Charts/vnVsPlayer.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 
 namespace
 {

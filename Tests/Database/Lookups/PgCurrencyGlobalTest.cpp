@@ -44,7 +44,7 @@ protected:
         exec("CREATE TABLE settings (setting_name character varying(255) NOT NULL, setting_value text)");
         exec("CREATE TABLE lookup_sites (id_site integer PRIMARY KEY, site_abbrev character varying(10) NOT NULL, "
              "site_name character varying(64) NOT NULL)");
-        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400029')");
+        exec("INSERT INTO settings VALUES ('dbversion-vn4', '400030')");
 
         DatabaseOptions::name(0, "Main");
         DatabaseOptions::type(0, "postgres");

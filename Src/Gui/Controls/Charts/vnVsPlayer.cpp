@@ -29,7 +29,7 @@
 #include "Core/MessageBox.h"
 #include "Core/StringFunctions.h"
 #include "Database/Lookups/CurrencyManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 
 extern char** environ;
 

@@ -1,13 +1,13 @@
-#include "Gui/Controls/vnPlayerSelect.h"
+#include "Gui/Players/vnPlayerSelect.h"
 
 #include <wx/app.h>
 #include <wx/clntdata.h>
 #include <wx/sizer.h>
 
 #include "Core/BitmapManager.h"
-#include "Gui/Controls/Player.h"
+#include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
-#include "Gui/Controls/wdPlayerFinder.h"
+#include "Gui/Players/wdPlayerFinder.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(vnPlayerSelect, wxPanel);
 
