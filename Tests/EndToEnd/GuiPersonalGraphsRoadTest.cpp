@@ -29,20 +29,6 @@ namespace
 {
 using Database = ProgramDatabase;
 
-int countColour(const Shot& shot, uint32_t colour)
-{
-    int found = 0;
-    const int r = static_cast<int>(colour >> 16), g = static_cast<int>((colour >> 8) & 0xFF),
-              b = static_cast<int>(colour & 0xFF);
-    for (const uint32_t pixel : shot.pixels)
-        found += std::abs(static_cast<int>(pixel >> 16) - r) < 24 &&
-                         std::abs(static_cast<int>((pixel >> 8) & 0xFF) - g) < 24 &&
-                         std::abs(static_cast<int>(pixel & 0xFF) - b) < 24
-                     ? 1
-                     : 0;
-    return found;
-}
-
 class GuiPersonalGraphsRoad : public ProgramRoadFixture
 {
 protected:
