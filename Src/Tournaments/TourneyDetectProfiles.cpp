@@ -1,0 +1,337 @@
+// The variables table, the rule language of the profiles and the test of every profile
+// of a site.
+#include "Database/Lookups/TourneyDetect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Core/Log.h"
+#include "Core/Locale.h"
+#include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
+
+namespace
+{
+const char* const kComponent = "TourneyDetect";
+
+bool isNameCharacter(wxUniChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The first occurrence of the key's start text that is not the tail of a longer name.
+int findWholeKey(const wxString& line, const wxString& start)
+{
+    int at = wxFind(line, start, 0);
+    while (at > 0 && isNameCharacter(line[static_cast<size_t>(at - 1)]))
+        at = wxFind(line, start, at + 1);
+    return at;
+}
+
+// A string pattern matches when it occurs in the text, else when the whole text matches
+// it as a wildcard pattern.
+bool patternMatches(const wxString& text, const wxString& pattern)
+{
+    return text.Contains(pattern) || text.Matches(pattern);
+}
+
+// The date word's day, local midnight; false when a field is not a number.
+bool dateOfWord(const wxString& word, wxDateTime& out)
+{
+    if (word.length() < 11)
+        return false;
+    const wxString year = word.Mid(1, 4);
+    const wxString month = word.Mid(6, 2);
+    const wxString day = word.Mid(9, 2);
+    long y = 0;
+    long m = 0;
+    long d = 0;
+    if (!year.ToLong(&y) || !month.ToLong(&m) || !day.ToLong(&d) || m < 1 || m > 12 || d < 1 ||
+        d > wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(m - 1), static_cast<int>(y)))
+        return false;
+    out = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), static_cast<wxDateTime::Month>(m - 1),
+                     static_cast<int>(y));
+    return out.IsValid();
+}
+} // namespace
+
+bool TourneyDetect::initTest(const wxString& name, const wxString& type, void* value, void* companion)
+{
+    TestStruct record;
+    record.name = name;
+    record.type = type;
+    record.value = value;
+    record.companion = companion;
+    tests.add(record);
+    return true;
+}
+
+wxString TourneyDetect::getVarFromRightExpr(const wxString& word, TestStruct variable)
+{
+    int first = -1;
+    for (size_t i = 0; i < word.length(); ++i)
+    {
+        const wxUniChar c = word[i];
+        if ((c >= '0' && c <= '9') || c == '.')
+        {
+            first = static_cast<int>(i);
+            break;
+        }
+    }
+    if (first < 0)
+        return wxString();
+    double value = 0;
+    if (word.EndsWith("%"))
+    {
+        const wxString number = word.Mid(static_cast<size_t>(first), word.length() - 1 - static_cast<size_t>(first));
+        double base = 0;
+        if (variable.companion)
+            base = variable.type == "double" ? *static_cast<double*>(variable.companion)
+                                             : *static_cast<int32_t*>(variable.companion);
+        value = base * 0.01 * wxGetAsDouble(number, 0);
+    }
+    else
+        value = wxGetAsDouble(word.Mid(static_cast<size_t>(first)), 0);
+    return wxString::FromCDouble(value, 3);
+}
+
+wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results, const TestStruct& variable,
+                                 int /*mask*/)
+{
+    const wxString start = variable.name + "='";
+    const int at = wxFind(term, start, 0);
+    if (at < 0)
+        return wxString();
+    const int valueStart = at + static_cast<int>(start.length());
+    const int valueEnd = wxFind(term, "'", valueStart);
+    const wxString value =
+        valueEnd < 0 ? term.Mid(static_cast<size_t>(valueStart)) : term.Mid(static_cast<size_t>(valueStart), static_cast<size_t>(valueEnd - valueStart));
+
+    bool current = false;
+    wxString lastOperator;
+    std::vector<std::pair<bool, wxString>> pairs;
+
+    if (variable.type == "string")
+    {
+        wxString pattern = value;
+        if (variable.name == "locale")
+            pattern.Replace("_", "-");
+        current = patternMatches(*static_cast<const wxString*>(variable.value), pattern);
+    }
+    else
+    {
+        const wxStringArray words = wxTokenize(value, " ", false);
+        for (int w = 0; w < words.getCount(); ++w)
+        {
+            const wxString& word = words[w];
+            if (word == "AND" || word == "OR")
+            {
+                pairs.emplace_back(current, word);
+                lastOperator = word;
+                continue;
+            }
+            if (variable.type == "date")
+            {
+                const wxDateTime& held = *static_cast<const wxDateTime*>(variable.value);
+                const wxUniChar op = word[0];
+                if (op != '<' && op != '>' && op != '=')
+                    continue;
+                // An unset date or a malformed date word compares false.
+                wxDateTime day;
+                if (!held.IsValid() || !dateOfWord(word, day))
+                {
+                    current = false;
+                    continue;
+                }
+                if (op == '<')
+                    current = held.IsEarlierThan(day);
+                else if (op == '>')
+                    current = held.IsLaterThan(day);
+                else
+                    current = held.GetValue() == day.GetValue();
+                continue;
+            }
+            const bool isInt = variable.type == "int";
+            const double held =
+                isInt ? *static_cast<const int32_t*>(variable.value) : *static_cast<const double*>(variable.value);
+            const wxString right = getVarFromRightExpr(word, variable);
+            // The right-hand text is read back exactly: the lenient reader's nudge away
+            // from zero would make ">=10" false for 10.
+            double exact = 0;
+            if (!right.ToCDouble(&exact))
+                exact = 0;
+            const double v = isInt ? std::trunc(exact) : exact;
+            // A percent of nothing: only the fee has the buy-in to take a share of.
+            const bool noCompanion = word.EndsWith("%") && !variable.companion;
+            const wxUniChar c = word[0];
+            if ((c >= '0' && c <= '9') || c == '.')
+                current = isInt ? held == v : std::abs(held - v) < 0.001;
+            else if (word.StartsWith("<="))
+                current = held <= v;
+            else if (word.StartsWith("<"))
+                current = held < v;
+            else if (word.StartsWith(">="))
+                current = held >= v;
+            else if (word.StartsWith(">"))
+                current = held > v;
+            else
+            {
+                const wxString error = "Unknown Right Expression:" + word + " in " + value;
+                logMessage(kComponent, error);
+                return error;
+            }
+            if (noCompanion)
+                current = false;
+        }
+    }
+    pairs.emplace_back(current, lastOperator);
+
+    bool truth = pairs[0].first;
+    for (size_t i = 1; i < pairs.size(); ++i)
+    {
+        const wxString& op = pairs[i - 1].second;
+        if (op == "AND")
+            truth = truth && pairs[i].first;
+        else if (op == "OR")
+            truth = truth || pairs[i].first;
+    }
+    results.add(truth);
+    return wxString();
+}
+
+bool TourneyDetect::includeForTesting(const wxString& line)
+{
+    if (line.Contains("seats="))
+    {
+        const int wanted = wxGetAsInt(wxGetBetween(line, "seats='", "'", 0, 0), 10, 0);
+        if (wanted != 0 && wanted != seats)
+            return false;
+    }
+    if (line.Contains("hh_text="))
+    {
+        const wxString wanted = wxGetBetween(line, "hh_text='", "'", 0, 0);
+        if (!wanted.empty() && !patternMatches(hh_text, wanted))
+            return false;
+    }
+    return true;
+}
+
+wxString TourneyDetect::xmlTest(uint32_t mask, const wxString& /*siteNameIgnored*/)
+{
+    if (hh_text.empty())
+    {
+        logMessage(kComponent, "Hand data is required for detection.");
+        return "Hand data is required for detection.";
+    }
+    if (sm_tdXML.empty())
+    {
+        const wxString error = "Missing or invalid: " + Options::getConfigDirectory() + vnxPathSeparator +
+                               "TournamentDetect.cfg";
+        logMessage(kComponent, error);
+        return error;
+    }
+    calcMinsPerRound();
+
+    if (seats <= 10)
+    {
+        while (!validSeats.Contains(wxString::Format("%d", seats)))
+        {
+            const int before = seats;
+            ++seats;
+            if (before >= 10)
+                break;
+        }
+    }
+
+    wxStringArray corrections;
+    {
+        std::lock_guard<std::recursive_mutex> lock(sm_siteDataCache_cs);
+        corrections = sm_siteDataCache[siteName].corrections;
+    }
+    const wxString correctionError = handleCorrections(corrections, mask);
+    if (!correctionError.empty())
+        return correctionError;
+
+    wxStringArray profiles;
+    Array<wxStringArray> rules;
+    {
+        std::lock_guard<std::recursive_mutex> lock(sm_siteDataCache_cs);
+        const SiteData& data = sm_siteDataCache[siteName];
+        profiles = data.profiles;
+        rules = data.profileRules;
+    }
+
+    candidates = Array<ProfileCandidate>();
+    for (int p = 0; p < profiles.getCount(); ++p)
+    {
+        if (!includeForTesting(profiles[p]))
+            continue;
+        ProfileCandidate candidate;
+        candidate.line = profiles[p];
+        candidate.terms = rules[p];
+        candidates.add(candidate);
+    }
+
+    for (int c = 0; c < candidates.getCount(); ++c)
+    {
+        ProfileCandidate& candidate = candidates[c];
+        Array<bool_ref> results;
+        for (int t = 0; t < candidate.terms.getCount(); ++t)
+        {
+            const wxString& term = candidate.terms[t];
+            const wxString stripped = wxString(term).Trim(true).Trim(false);
+            for (int v = 0; v < tests.getCount(); ++v)
+            {
+                if (v >= 32 || !(mask & (1u << v)) || !stripped.StartsWith(tests[v].name))
+                    continue;
+                const wxString error = testRule(term, results, tests[v], static_cast<int>(mask));
+                if (!error.empty())
+                    return error;
+            }
+        }
+        candidate.testCount = results.getCount();
+        candidate.score = 0;
+        for (int r = 0; r < results.getCount(); ++r)
+        {
+            if (results[r])
+                candidate.score += 100.0 / candidate.testCount;
+        }
+        candidate.profileSeats = wxGetAsInt(getToken(candidate.line, "SEATS", wxString()), 10, 0);
+        candidate.profileTables = wxGetAsInt(getToken(candidate.line, "TABLES", wxString()), 10, 0);
+        const int64_t structure = static_cast<int64_t>(candidate.profileTables) * candidate.profileSeats * starting_chips;
+        const int64_t field = static_cast<int64_t>(entrantsSeen) * starting_chips;
+        candidate.chipsMatch = std::max(structure, field) == static_cast<int64_t>(static_cast<int32_t>(final_table_chips));
+    }
+    return wxString();
+}
+
+wxString TourneyDetect::getToken(const wxString& line, const wxString& key, const wxString& defaultValue)
+{
+    const bool lower = key == key.Lower();
+    const wxString start = key + (lower ? "='" : "=\"");
+    const int at = findWholeKey(line, start);
+    if (at < 0)
+        return defaultValue;
+    const int valueStart = at + static_cast<int>(start.length());
+    const int end = wxFind(line, lower ? "'" : "\"", valueStart);
+    if (end < 0)
+        return defaultValue;
+    const wxString value = line.Mid(static_cast<size_t>(valueStart), static_cast<size_t>(end - valueStart));
+    return value.empty() ? defaultValue : value;
+}
+
+wxString TourneyDetect::speedLongToShort(const wxString& speed)
+{
+    if (speed == "Semi-Turbo")
+        return TVAL_SPEED_SEMI_TURBO;
+    if (speed == "Turbo")
+        return TVAL_SPEED_TURBO;
+    if (speed == "Super-Turbo")
+        return TVAL_SPEED_SUPER_TURBO;
+    if (speed == "Hyper-Turbo")
+        return TVAL_SPEED_HYPER_TURBO;
+    if (speed == "Ultra-Turbo")
+        return TVAL_SPEED_ULTRA_TURBO;
+    return TVAL_SPEED_NORMAL;
+}
