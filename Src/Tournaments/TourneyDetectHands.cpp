@@ -38,7 +38,7 @@ const Player& playerAt(const HandRecord& hand, int index)
 
 bool holdsLine(const wxString& line, const wxString& text)
 {
-    return !text.empty() && (line.Contains(text) || line.Matches(text));
+    return !text.empty() && (line.Contains(text) || TourneyDetect::wildcardMatches(line, text));
 }
 
 int occurrences(const wxString& line, const wxString& text)

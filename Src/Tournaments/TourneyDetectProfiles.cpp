@@ -33,7 +33,7 @@ int findWholeKey(const wxString& line, const wxString& start)
 // it as a wildcard pattern.
 bool patternMatches(const wxString& text, const wxString& pattern)
 {
-    return text.Contains(pattern) || text.Matches(pattern);
+    return text.Contains(pattern) || TourneyDetect::wildcardMatches(text, pattern);
 }
 
 // The date word's day, local midnight; false when a field is not a number.
@@ -55,6 +55,42 @@ bool dateOfWord(const wxString& word, wxDateTime& out)
     return out.IsValid();
 }
 } // namespace
+
+bool TourneyDetect::wildcardMatches(const wxString& text, const wxString& pattern)
+{
+    // "*" any run, "?" any one character. A "*" that was followed by a piece that failed
+    // further on takes one more character and tries again, so "* 1? 9-max" finds the
+    // table number after an earlier " 1" of the date.
+    const std::wstring t = text.ToStdWstring();
+    const std::wstring p = pattern.ToStdWstring();
+    size_t ti = 0;
+    size_t pi = 0;
+    size_t star = std::wstring::npos;
+    size_t resume = 0;
+    while (ti < t.size())
+    {
+        if (pi < p.size() && (p[pi] == L'?' || p[pi] == t[ti]))
+        {
+            ++ti;
+            ++pi;
+        }
+        else if (pi < p.size() && p[pi] == L'*')
+        {
+            star = pi++;
+            resume = ti;
+        }
+        else if (star != std::wstring::npos)
+        {
+            pi = star + 1;
+            ti = ++resume;
+        }
+        else
+            return false;
+    }
+    while (pi < p.size() && p[pi] == L'*')
+        ++pi;
+    return pi == p.size();
+}
 
 bool TourneyDetect::initTest(const wxString& name, const wxString& type, void* value, void* companion)
 {

@@ -206,7 +206,10 @@ bool TourneyDetect::touchupResult(int best)
             bool wordPresent = false;
             for (const wxString& word : rebuyIncludesFee)
                 wordPresent = wordPresent || resultFlags.Contains(word);
-            if (!wordPresent && maxRebuys > 0 && std::abs(rebuyAmount - (buyin + fee)) < 0.001)
+            // Only a priced entry tells a re-entry by its price: in a freeroll or a points
+            // tournament every rebuy costs the nothing an entry costs.
+            const bool pricedEntry = buyin + fee > 0.001;
+            if (!wordPresent && maxRebuys > 0 && pricedEntry && std::abs(rebuyAmount - (buyin + fee)) < 0.001)
             {
                 for (const wxString& word : rebuyIncludesFee)
                     resultFlags += "|" + word;

@@ -236,6 +236,14 @@ TEST_F(TourneyCompletedType, SeatsFlagsAndDescriptions)
     EXPECT_EQ(u8(d->resultFlags), "SNG|RE-ENTRY");
     EXPECT_FALSE(d->hasRebuys);
 
+    // Free entries: a rebuy costing the nothing an entry costs is still a rebuy.
+    d = withProfile(" FLAGS=\"SNG\" RULES=\"hh_text='a'\"", 0, 9);
+    d->hasRebuys = true;
+    d->maxRebuys = 3;
+    d->rebuyIncludesFee = {"RE-ENTRY"};
+    d->touchupResult(0);
+    EXPECT_EQ(u8(d->resultFlags), "SNG|REBUY");
+
     // Without words the rebuys just stop counting; REBUY excluded never comes back.
     d = withProfile(" FLAGS=\"SNG\" RULES=\"hh_text='a'\"", 0, 9);
     d->hasRebuys = true;

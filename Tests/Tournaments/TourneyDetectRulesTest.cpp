@@ -76,6 +76,7 @@ TEST_F(TourneyRuleLanguage, TermsAgainstTheVariables)
         {"hh_text='PokerStars*'", 20, "true"},
         {"hh_text='Hand #?: Tour'", 20, "false"}, // neither occurs nor matches the whole text
         {"hh_text='*Hand #?: Tour*'", 20, "true"},
+        {"hh_text='* #?, $3*'", 20, "true"}, // a "*" gives way when a later piece fails: " #1:" comes first
         {"flags='SNG'", 20, "true"},
         {"flags='sng'", 20, "false"},
         {"locale='en_US'", 20, "true"},

@@ -253,6 +253,8 @@ public:
     // out of BOUNTY_FEE.
     static wxString getToken(const wxString& line, const wxString& key, const wxString& defaultValue);
     static wxString speedLongToShort(const wxString& speed);
+    // The whole text against a pattern of "*" (any run) and "?" (any one character).
+    static bool wildcardMatches(const wxString& text, const wxString& pattern);
 
     // ---- Best profile and completed type -----------------------------------------------
 
