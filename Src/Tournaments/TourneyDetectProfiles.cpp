@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <vector>
 
 #include "Core/Log.h"
@@ -15,6 +16,20 @@ namespace
 {
 const char* const kComponent = "TourneyDetect";
 
+} // namespace
+
+bool TourneyDetect::termNames(const wxString& term, const wxString& name)
+{
+    // The term with white space stripped begins with the name (names hold no blanks, so
+    // the trailing strip never matters).
+    size_t b = 0;
+    while (b < term.length() && std::iswspace(static_cast<wint_t>(term[b].GetValue())))
+        ++b;
+    return term.length() - b >= name.length() && term.compare(b, name.length(), name) == 0;
+}
+
+namespace
+{
 bool isNameCharacter(wxUniChar c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -61,25 +76,27 @@ bool TourneyDetect::wildcardMatches(const wxString& text, const wxString& patter
     // "*" any run, "?" any one character. A "*" that was followed by a piece that failed
     // further on takes one more character and tries again, so "* 1? 9-max" finds the
     // table number after an earlier " 1" of the date.
-    const std::wstring t = text.ToStdWstring();
-    const std::wstring p = pattern.ToStdWstring();
+    const wchar_t* t = text.wc_str();
+    const wchar_t* p = pattern.wc_str();
+    const size_t tn = text.length();
+    const size_t pn = pattern.length();
     size_t ti = 0;
     size_t pi = 0;
-    size_t star = std::wstring::npos;
+    size_t star = static_cast<size_t>(-1);
     size_t resume = 0;
-    while (ti < t.size())
+    while (ti < tn)
     {
-        if (pi < p.size() && (p[pi] == L'?' || p[pi] == t[ti]))
+        if (pi < pn && (p[pi] == L'?' || p[pi] == t[ti]))
         {
             ++ti;
             ++pi;
         }
-        else if (pi < p.size() && p[pi] == L'*')
+        else if (pi < pn && p[pi] == L'*')
         {
             star = pi++;
             resume = ti;
         }
-        else if (star != std::wstring::npos)
+        else if (star != static_cast<size_t>(-1))
         {
             pi = star + 1;
             ti = ++resume;
@@ -87,9 +104,9 @@ bool TourneyDetect::wildcardMatches(const wxString& text, const wxString& patter
         else
             return false;
     }
-    while (pi < p.size() && p[pi] == L'*')
+    while (pi < pn && p[pi] == L'*')
         ++pi;
-    return pi == p.size();
+    return pi == pn;
 }
 
 bool TourneyDetect::initTest(const wxString& name, const wxString& type, void* value, void* companion)
@@ -99,48 +116,71 @@ bool TourneyDetect::initTest(const wxString& name, const wxString& type, void* v
     record.type = type;
     record.value = value;
     record.companion = companion;
+    record.kind = type == "int" ? TYPE_INT : type == "string" ? TYPE_STRING : type == "date" ? TYPE_DATE : TYPE_DOUBLE;
     tests.add(record);
     return true;
 }
 
-wxString TourneyDetect::getVarFromRightExpr(const wxString& word, TestStruct variable)
+namespace
 {
-    int first = -1;
+// The right-hand value of a comparison word before it is formatted: false when the word
+// holds no digit and no ".".
+bool rightNumber(const wxString& word, const TourneyDetect::TestStruct& variable, double& value)
+{
+    size_t first = wxString::npos;
     for (size_t i = 0; i < word.length(); ++i)
     {
         const wxUniChar c = word[i];
         if ((c >= '0' && c <= '9') || c == '.')
         {
-            first = static_cast<int>(i);
+            first = i;
             break;
         }
     }
-    if (first < 0)
-        return wxString();
-    double value = 0;
-    if (word.EndsWith("%"))
+    if (first == wxString::npos)
+        return false;
+    if (word.Last() == L'%')
     {
-        const wxString number = word.Mid(static_cast<size_t>(first), word.length() - 1 - static_cast<size_t>(first));
         double base = 0;
         if (variable.companion)
-            base = variable.type == "double" ? *static_cast<double*>(variable.companion)
-                                             : *static_cast<int32_t*>(variable.companion);
-        value = base * 0.01 * wxGetAsDouble(number, 0);
+            base = variable.kind == TourneyDetect::TYPE_DOUBLE ? *static_cast<double*>(variable.companion)
+                                                               : *static_cast<int32_t*>(variable.companion);
+        value = base * 0.01 * wxGetAsDouble(word.Mid(first, word.length() - 1 - first), 0);
     }
     else
-        value = wxGetAsDouble(word.Mid(static_cast<size_t>(first)), 0);
+        value = wxGetAsDouble(word.Mid(first), 0);
+    return true;
+}
+
+// The same value as the "%.3f" text of getVarFromRightExpr reads back, without the text.
+double rightValue(const wxString& word, const TourneyDetect::TestStruct& variable)
+{
+    double value = 0;
+    if (!rightNumber(word, variable, value))
+        return 0;
+    return std::round(value * 1000.0) / 1000.0;
+}
+} // namespace
+
+wxString TourneyDetect::getVarFromRightExpr(const wxString& word, TestStruct variable)
+{
+    double value = 0;
+    if (!rightNumber(word, variable, value))
+        return wxString();
     return wxString::FromCDouble(value, 3);
 }
 
 wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results, const TestStruct& variable,
                                  int /*mask*/)
 {
-    const wxString start = variable.name + "='";
+    const wxString start = variable.name + L"='";
     const int at = wxFind(term, start, 0);
     if (at < 0)
         return wxString();
     const int valueStart = at + static_cast<int>(start.length());
-    const int valueEnd = wxFind(term, "'", valueStart);
+    const int valueEnd = term.find(L'\'', static_cast<size_t>(valueStart)) == wxString::npos
+                             ? -1
+                             : static_cast<int>(term.find(L'\'', static_cast<size_t>(valueStart)));
     const wxString value =
         valueEnd < 0 ? term.Mid(static_cast<size_t>(valueStart)) : term.Mid(static_cast<size_t>(valueStart), static_cast<size_t>(valueEnd - valueStart));
 
@@ -148,26 +188,36 @@ wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results,
     wxString lastOperator;
     std::vector<std::pair<bool, wxString>> pairs;
 
-    if (variable.type == "string")
+    if (variable.kind == TYPE_STRING)
     {
         wxString pattern = value;
-        if (variable.name == "locale")
+        if (variable.name == L"locale")
             pattern.Replace("_", "-");
         current = patternMatches(*static_cast<const wxString*>(variable.value), pattern);
     }
     else
     {
-        const wxStringArray words = wxTokenize(value, " ", false);
-        for (int w = 0; w < words.getCount(); ++w)
+        size_t at = 0;
+        const size_t length = value.length();
+        while (at < length)
         {
-            const wxString& word = words[w];
-            if (word == "AND" || word == "OR")
+            // The next blank-separated word; runs of blanks count as one.
+            while (at < length && value[at] == L' ')
+                ++at;
+            if (at >= length)
+                break;
+            size_t end = at;
+            while (end < length && value[end] != L' ')
+                ++end;
+            const wxString word = value.Mid(at, end - at);
+            at = end;
+            if (word == L"AND" || word == L"OR")
             {
                 pairs.emplace_back(current, word);
                 lastOperator = word;
                 continue;
             }
-            if (variable.type == "date")
+            if (variable.kind == TYPE_DATE)
             {
                 const wxDateTime& held = *static_cast<const wxDateTime*>(variable.value);
                 const wxUniChar op = word[0];
@@ -188,28 +238,26 @@ wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results,
                     current = held.GetValue() == day.GetValue();
                 continue;
             }
-            const bool isInt = variable.type == "int";
+            const bool isInt = variable.kind == TYPE_INT;
             const double held =
                 isInt ? *static_cast<const int32_t*>(variable.value) : *static_cast<const double*>(variable.value);
-            const wxString right = getVarFromRightExpr(word, variable);
             // The right-hand text is read back exactly: the lenient reader's nudge away
             // from zero would make ">=10" false for 10.
-            double exact = 0;
-            if (!right.ToCDouble(&exact))
-                exact = 0;
+            const double exact = rightValue(word, variable);
             const double v = isInt ? std::trunc(exact) : exact;
             // A percent of nothing: only the fee has the buy-in to take a share of.
-            const bool noCompanion = word.EndsWith("%") && !variable.companion;
+            const bool noCompanion = word.Last() == L'%' && !variable.companion;
             const wxUniChar c = word[0];
+            const wxUniChar next = word.length() > 1 ? word[1] : wxUniChar(L' ');
             if ((c >= '0' && c <= '9') || c == '.')
                 current = isInt ? held == v : std::abs(held - v) < 0.001;
-            else if (word.StartsWith("<="))
+            else if (c == '<' && next == '=')
                 current = held <= v;
-            else if (word.StartsWith("<"))
+            else if (c == '<')
                 current = held < v;
-            else if (word.StartsWith(">="))
+            else if (c == '>' && next == '=')
                 current = held >= v;
-            else if (word.StartsWith(">"))
+            else if (c == '>')
                 current = held > v;
             else
             {
@@ -227,9 +275,9 @@ wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results,
     for (size_t i = 1; i < pairs.size(); ++i)
     {
         const wxString& op = pairs[i - 1].second;
-        if (op == "AND")
+        if (op == L"AND")
             truth = truth && pairs[i].first;
-        else if (op == "OR")
+        else if (op == L"OR")
             truth = truth || pairs[i].first;
     }
     results.add(truth);
@@ -316,10 +364,9 @@ wxString TourneyDetect::xmlTest(uint32_t mask, const wxString& /*siteNameIgnored
         for (int t = 0; t < candidate.terms.getCount(); ++t)
         {
             const wxString& term = candidate.terms[t];
-            const wxString stripped = wxString(term).Trim(true).Trim(false);
             for (int v = 0; v < tests.getCount(); ++v)
             {
-                if (v >= 32 || !(mask & (1u << v)) || !stripped.StartsWith(tests[v].name))
+                if (v >= 32 || !(mask & (1u << v)) || !termNames(term, tests[v].name))
                     continue;
                 const wxString error = testRule(term, results, tests[v], static_cast<int>(mask));
                 if (!error.empty())

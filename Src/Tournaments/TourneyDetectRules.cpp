@@ -160,10 +160,9 @@ wxString TourneyDetect::handleCorrections(const wxStringArray& entries, uint32_t
         Array<bool_ref> outcomes;
         for (int r = 0; r < rules.getCount(); ++r)
         {
-            const wxString stripped = wxString(rules[r]).Trim(true).Trim(false);
             for (int v = 0; v < tests.getCount(); ++v)
             {
-                if (v < 32 && (mask & (1u << v)) && stripped.StartsWith(tests[v].name))
+                if (v < 32 && (mask & (1u << v)) && termNames(rules[r], tests[v].name))
                 {
                     const wxString error = testRule(rules[r], outcomes, tests[v], static_cast<int>(mask));
                     if (!error.empty())

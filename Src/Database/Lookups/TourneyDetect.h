@@ -146,6 +146,15 @@ public:
         wxString type;
         void* value = nullptr;
         void* companion = nullptr;
+        // The type as a number (the tests run per profile term): TYPE_DOUBLE ... TYPE_DATE.
+        int kind = 0;
+    };
+    enum
+    {
+        TYPE_DOUBLE = 0,
+        TYPE_INT = 1,
+        TYPE_STRING = 2,
+        TYPE_DATE = 3
     };
     using bool_ref = bool;
 
@@ -253,6 +262,8 @@ public:
     // out of BOUNTY_FEE.
     static wxString getToken(const wxString& line, const wxString& key, const wxString& defaultValue);
     static wxString speedLongToShort(const wxString& speed);
+    // Whether the term, white space stripped, begins with the variable's name.
+    static bool termNames(const wxString& term, const wxString& name);
     // The whole text against a pattern of "*" (any run) and "?" (any one character).
     static bool wildcardMatches(const wxString& text, const wxString& pattern);
 
