@@ -39,6 +39,7 @@ TourneyDetect::TourneyDetect()
 {
     addVariables();
     loadClassState();
+    defaultMinsPerRound = Options::getInteger("TournamentDetect", "DefaultMinsPerRound", 10);
 }
 
 TourneyDetect::~TourneyDetect()
@@ -308,6 +309,7 @@ void TourneyDetect::init(const wxString& tourneyNumber, int tourneyIdValue, cons
     hands->handCache.clear();
 
     applyUnknownFinishOptions();
+    defaultMinsPerRound = Options::getInteger("TournamentDetect", "DefaultMinsPerRound", 10);
     loadSiteVariables(siteNameValue);
 }
 

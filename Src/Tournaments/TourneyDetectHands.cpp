@@ -720,7 +720,9 @@ void TourneyDetect::firstHandRules<HandRecord>(const HandRecord& hand)
 
 void TourneyDetect::calcMinsPerRound()
 {
-    minsPerRound = Options::getInteger("TournamentDetect", "DefaultMinsPerRound", 10);
+    // The setting as the run read it: a settings read parses the whole file, and the
+    // profile test measures the levels again for every test.
+    minsPerRound = defaultMinsPerRound;
     if (synchroBreakLength != 0)
     {
         const int m = synchroBreakMinute;

@@ -116,6 +116,7 @@ bool TourneyDetect::initTest(const wxString& name, const wxString& type, void* v
     record.type = type;
     record.value = value;
     record.companion = companion;
+    record.marker = name + "='";
     record.kind = type == "int" ? TYPE_INT : type == "string" ? TYPE_STRING : type == "date" ? TYPE_DATE : TYPE_DOUBLE;
     tests.add(record);
     return true;
@@ -173,8 +174,12 @@ wxString TourneyDetect::getVarFromRightExpr(const wxString& word, TestStruct var
 wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results, const TestStruct& variable,
                                  int /*mask*/)
 {
-    const wxString start = variable.name + L"='";
-    const int at = wxFind(term, start, 0);
+    wxString made;
+    if (variable.marker.empty())
+        made = variable.name + L"='";
+    const wxString& start = variable.marker.empty() ? made : variable.marker;
+    const size_t found = term.find(start);
+    const int at = found == wxString::npos ? -1 : static_cast<int>(found);
     if (at < 0)
         return wxString();
     const int valueStart = at + static_cast<int>(start.length());
@@ -224,8 +229,16 @@ wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results,
                 if (op != '<' && op != '>' && op != '=')
                     continue;
                 // An unset date or a malformed date word compares false.
-                wxDateTime day;
-                if (!held.IsValid() || !dateOfWord(word, day))
+                auto known = dateWords.find(word);
+                if (known == dateWords.end())
+                {
+                    wxDateTime parsed;
+                    if (!dateOfWord(word, parsed))
+                        parsed = wxDateTime();
+                    known = dateWords.emplace(word, parsed).first;
+                }
+                const wxDateTime& day = known->second;
+                if (!held.IsValid() || !day.IsValid())
                 {
                     current = false;
                     continue;
@@ -284,6 +297,37 @@ wxString TourneyDetect::testRule(const wxString& term, Array<bool_ref>& results,
     return wxString();
 }
 
+TourneyDetect::ProfileFacts TourneyDetect::profileFacts(const wxString& line, const wxStringArray& terms) const
+{
+    ProfileFacts facts;
+    for (int t = 0; t < terms.getCount(); ++t)
+    {
+        std::vector<int> variables;
+        for (int v = 0; v < tests.getCount(); ++v)
+        {
+            if (termNames(terms[t], tests[v].name))
+                variables.push_back(v);
+        }
+        facts.termVariables.push_back(variables);
+    }
+    facts.seats = wxGetAsInt(getToken(line, "SEATS", wxString()), 10, 0);
+    facts.tables = wxGetAsInt(getToken(line, "TABLES", wxString()), 10, 0);
+    facts.filterSeatsGiven = line.Contains("seats=");
+    facts.filterSeats = wxGetAsInt(wxGetBetween(line, "seats='", "'", 0, 0), 10, 0);
+    facts.filterTextGiven = line.Contains("hh_text=");
+    facts.filterText = wxGetBetween(line, "hh_text='", "'", 0, 0);
+    return facts;
+}
+
+bool TourneyDetect::includeForTesting(const ProfileFacts& facts) const
+{
+    if (facts.filterSeatsGiven && facts.filterSeats != 0 && facts.filterSeats != seats)
+        return false;
+    if (facts.filterTextGiven && !facts.filterText.empty() && !patternMatches(hh_text, facts.filterText))
+        return false;
+    return true;
+}
+
 bool TourneyDetect::includeForTesting(const wxString& line)
 {
     if (line.Contains("seats="))
@@ -339,36 +383,57 @@ wxString TourneyDetect::xmlTest(uint32_t mask, const wxString& /*siteNameIgnored
 
     wxStringArray profiles;
     Array<wxStringArray> rules;
+    std::shared_ptr<const std::vector<ProfileFacts>> facts;
     {
         std::lock_guard<std::recursive_mutex> lock(sm_siteDataCache_cs);
         const SiteData& data = sm_siteDataCache[siteName];
         profiles = data.profiles;
         rules = data.profileRules;
+        facts = data.facts;
     }
 
     candidates = Array<ProfileCandidate>();
+    std::vector<const ProfileFacts*> candidateFacts;
     for (int p = 0; p < profiles.getCount(); ++p)
     {
-        if (!includeForTesting(profiles[p]))
+        const ProfileFacts* known = facts && p < static_cast<int>(facts->size()) ? &(*facts)[p] : nullptr;
+        if (known ? !includeForTesting(*known) : !includeForTesting(profiles[p]))
             continue;
         ProfileCandidate candidate;
         candidate.line = profiles[p];
         candidate.terms = rules[p];
         candidates.add(candidate);
+        candidateFacts.push_back(known);
     }
 
     for (int c = 0; c < candidates.getCount(); ++c)
     {
         ProfileCandidate& candidate = candidates[c];
+        const ProfileFacts* known = candidateFacts[static_cast<size_t>(c)];
         Array<bool_ref> results;
         for (int t = 0; t < candidate.terms.getCount(); ++t)
         {
             const wxString& term = candidate.terms[t];
+            auto tryVariable = [&](int v) -> wxString {
+                if (v >= 32 || !(mask & (1u << v)))
+                    return wxString();
+                return testRule(term, results, tests[v], static_cast<int>(mask));
+            };
+            if (known)
+            {
+                for (int v : known->termVariables[static_cast<size_t>(t)])
+                {
+                    const wxString error = tryVariable(v);
+                    if (!error.empty())
+                        return error;
+                }
+                continue;
+            }
             for (int v = 0; v < tests.getCount(); ++v)
             {
-                if (v >= 32 || !(mask & (1u << v)) || !termNames(term, tests[v].name))
+                if (!termNames(term, tests[v].name))
                     continue;
-                const wxString error = testRule(term, results, tests[v], static_cast<int>(mask));
+                const wxString error = tryVariable(v);
                 if (!error.empty())
                     return error;
             }
@@ -380,8 +445,8 @@ wxString TourneyDetect::xmlTest(uint32_t mask, const wxString& /*siteNameIgnored
             if (results[r])
                 candidate.score += 100.0 / candidate.testCount;
         }
-        candidate.profileSeats = wxGetAsInt(getToken(candidate.line, "SEATS", wxString()), 10, 0);
-        candidate.profileTables = wxGetAsInt(getToken(candidate.line, "TABLES", wxString()), 10, 0);
+        candidate.profileSeats = known ? known->seats : wxGetAsInt(getToken(candidate.line, "SEATS", wxString()), 10, 0);
+        candidate.profileTables = known ? known->tables : wxGetAsInt(getToken(candidate.line, "TABLES", wxString()), 10, 0);
         const int64_t structure = static_cast<int64_t>(candidate.profileTables) * candidate.profileSeats * starting_chips;
         const int64_t field = static_cast<int64_t>(entrantsSeen) * starting_chips;
         candidate.chipsMatch = std::max(structure, field) == static_cast<int64_t>(static_cast<int32_t>(final_table_chips));

@@ -3,6 +3,7 @@
 #include "Database/Lookups/TourneyDetect.h"
 
 #include <limits>
+#include <memory>
 
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
@@ -142,8 +143,13 @@ void TourneyDetect::loadSiteVariables(const wxString& siteNameValue)
             data.profiles = vnTokenizeBetween(combined, "<t ", "</t>", false);
             data.corrections = vnTokenizeBetween(combined, "<correct ", "</correct>", false);
             data.defaults = wxGetBetween(combined, "defaults=\"", "\"", 0, 0);
+            auto facts = std::make_shared<std::vector<ProfileFacts>>();
             for (int i = 0; i < data.profiles.getCount(); ++i)
+            {
                 data.profileRules.add(wxTokenize(wxGetBetween(data.profiles[i], "RULES=\"", "\"", 0, 0), ";", false));
+                facts->push_back(profileFacts(data.profiles[i], data.profileRules[i]));
+            }
+            data.facts = facts;
             defaults = data.defaults;
             sm_siteDataCache[siteNameValue] = data;
         }

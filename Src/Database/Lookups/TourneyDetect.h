@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -148,6 +149,8 @@ public:
         void* companion = nullptr;
         // The type as a number (the tests run per profile term): TYPE_DOUBLE ... TYPE_DATE.
         int kind = 0;
+        // name + "='": where a term gives the variable its value.
+        wxString marker;
     };
     enum
     {
@@ -204,6 +207,20 @@ public:
         wxString last_hand_no;
     };
 
+    // What the profile test reads of one profile, worked out once when the site's data is
+    // built: the variables each term begins with, the SEATS and TABLES attributes, and the
+    // pre-filter's seats and hand text.
+    struct ProfileFacts
+    {
+        std::vector<std::vector<int>> termVariables;
+        int seats = 0;
+        int tables = 0;
+        bool filterSeatsGiven = false;
+        int filterSeats = 0;
+        bool filterTextGiven = false;
+        wxString filterText;
+    };
+
     // What the rule texts give one site.
     struct SiteData
     {
@@ -211,6 +228,7 @@ public:
         Array<wxStringArray> profileRules;
         wxStringArray corrections;
         wxString defaults;
+        std::shared_ptr<const std::vector<ProfileFacts>> facts;
     };
 
     // The hand records of a run (first and last hand, the parsed-hand cache, the parser
@@ -257,6 +275,9 @@ public:
     wxString testRule(const wxString& term, Array<bool_ref>& results, const TestStruct& variable, int mask);
     static wxString getVarFromRightExpr(const wxString& word, TestStruct variable);
     bool includeForTesting(const wxString& line);
+    // The pre-filter on the facts worked out for a profile line.
+    bool includeForTesting(const ProfileFacts& facts) const;
+    ProfileFacts profileFacts(const wxString& line, const wxStringArray& terms) const;
     wxString xmlTest(uint32_t mask, const wxString& siteNameIgnored);
     // Reads one key of a profile line: whole attribute names only, so FEE is never read
     // out of BOUNTY_FEE.
@@ -395,6 +416,8 @@ public:
     wxString resultSpeed;
     wxString typeFlags;
     int minsPerRound = 0;
+    // Setting "DefaultMinsPerRound", read when the detector is made and at every run.
+    int defaultMinsPerRound = 10;
 
     // ---- Gathered from the stored tournament ---------------------------------------------
 
@@ -433,6 +456,9 @@ public:
     double lastRebuyChips = 0;
 
     std::unique_ptr<HandState> hands;
+    // The day of each date word already read by the rules (making a local date asks the
+    // system's time zone every time); invalid for a malformed word.
+    std::map<wxString, wxDateTime> dateWords;
 
     // The index of the named player's record, or -1.
     int findPlayerRecord(const wxString& name) const;
