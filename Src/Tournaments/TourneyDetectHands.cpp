@@ -96,7 +96,7 @@ bool TourneyDetect::loadHandInfo<HandRecord>(SmartPointer<Connection> conn, Hand
     SmartPointer<HandHistory> parser = siteInterface ? siteInterface->getHandHistory() : SmartPointer<HandHistory>();
     if (!parser || !parser->supportsHistory(wxString(), text))
     {
-        error = "HandRecord History is not supported!";
+        error = "Hand History is not supported!";
         return false;
     }
     if (!hands->handBuilder)
@@ -418,7 +418,7 @@ wxString TourneyDetect::loadVariablesFromHHs()
         const bool loaded = loadHandInfo(connection, hand, id, true, error);
         timeParse += (Profiler::time() - parseStart) * 1000.0;
         if (!loaded)
-            return fail("Error: HandRecord " + ids[i] + ": " + error);
+            return fail("Error: Hand " + ids[i] + ": " + error);
 
         const bool lastOfAll = i == handCount - 1;
         handTimes.add(hand.start_time);
@@ -460,7 +460,7 @@ wxString TourneyDetect::loadVariablesFromHHs()
         seats = std::max(seats, named);
         const bool zeroStacks = stackSum <= 0.001;
         if (zeroStacks)
-            logMessage(kComponent, "HandRecord #" + hand.hand_number + " zero stacks error");
+            logMessage(kComponent, "Hand #" + hand.hand_number + " zero stacks error");
 
         const bool gapFlag = haveLater && i != 0 ? handGapTest(hand, later) : false;
         wxStringArray lines;
@@ -671,7 +671,7 @@ void TourneyDetect::firstHandRules<HandRecord>(const HandRecord& hand)
                 const char* log;
                 int entrantsSet;
             };
-            const Approx approximations[] = {{1.0 / n, "First HandRecord Approx1", 0},
+            const Approx approximations[] = {{1.0 / n, "First Hand Approx1", 0},
                                              {0.1, "10 seat STT - bad 1st hand", 10},
                                              {1.0 / 9, "9 seat STT - bad 1st hand", 9},
                                              {1.0 / 6, "6 seat STT - bad 1st hand", 6}};
@@ -702,7 +702,7 @@ void TourneyDetect::firstHandRules<HandRecord>(const HandRecord& hand)
                     firstHandEvenStacks = true;
                     found = true;
                     startingStack = average;
-                    logMessage("TournamentDetect", "First HandRecord Approx2");
+                    logMessage("TournamentDetect", "First Hand Approx2");
                     break;
                 }
             }

@@ -229,6 +229,7 @@ protected:
     }
 
     TestSupport::TempDir m_folder;
+    wxString m_error;
 };
 
 TEST_F(PgTourneyDetectHands, PlacesKnockoutsStackAndLevelsOfAStoredSitAndGo)
@@ -337,4 +338,65 @@ TEST_F(PgTourneyDetectHands, ABountyWinnerGetsHisOwnBountyAndUnstoredTournaments
     EXPECT_EQ(u8(unconnected.execute(PokerStarsHandHistory::SITE_ID, "3500000778", false, description, false, true,
                                      true)),
               "NULL Connection Object.");
+}
+
+TEST_F(PgTourneyDetectHands, TheRunFallsBackOnTheHandTextAndCountsNinetyAsUncertain)
+{
+    StarsTourney t("3500000779");
+    t.seat(1, "Ann", 1500);
+    t.seat(2, "Bob", 1500);
+    t.walk("09:00:00", 10, 20, "Ann", "Bob");
+    t.walk("09:01:00", 10, 20, "Bob", "Ann");
+    t.shove("09:02:00", 10, 20, "Ann", "Bob", {"Ann"});
+    importText(t.text());
+    auto d = detector("3500000779");
+    const int id = d->tourneyId;
+    auto timing = [this]() {
+        std::string last;
+        for (const wxString& line : logged("TourneyDetect"))
+            if (line.StartsWith("Total (T#3500000779)"))
+                last = utf8(line);
+        return last;
+    };
+
+    // Nine passing tests of ten: a score of exactly 90 is not enough.
+    std::string rules = "<site name=\"PokerStars\"><t NAME=\"ninety\" TABLES=\"1\" SEATS=\"2\" RULES=\"";
+    for (int i = 0; i < 9; ++i)
+        rules += "vn_version='>1';";
+    rules += "vn_version='<1'\">100</t></site>";
+    TourneyDetect::setRuleTexts(wxString::FromUTF8(rules), wxString());
+    wxString description;
+    TourneyDetect ninety;
+    ninety.setConn(manager().getConnectionWait("Main", m_error, "test", false));
+    const wxString message = ninety.execute("3500000779", id, PokerStarsHandHistory::SITE_ID, false, description,
+                                            false, true, true);
+    EXPECT_TRUE(message.StartsWith("Tournament detection results uncertain - ")) << utf8(message);
+    EXPECT_NEAR(ninety.candidates[0].score, 90, 1e-9);
+    EXPECT_TRUE(description.empty());
+    EXPECT_NE(timing().find(" Rule: "), std::string::npos);
+    EXPECT_EQ(timing().substr(timing().size() - 7), " Rule: ") << "no rule was accepted";
+
+    // The first hand cannot be read: the profiles are tested on the hand text alone, with
+    // only the program version enabled.
+    exec("UPDATE tourney_hand_histories SET history='not a hand' WHERE id_hand=(SELECT min(id_hand) FROM "
+         "tourney_hand_summary WHERE id_tourney=" + std::to_string(id) + ")");
+    TourneyDetect::setRuleTexts("<site name=\"PokerStars\">"
+                                "<t NAME=\"no version\" TABLES=\"1\" RULES=\"seats='2'\">100</t>"
+                                "<t NAME=\"other text\" TABLES=\"1\" RULES=\"hh_text='*Omaha*';vn_version='>1'\">100</t>"
+                                "<t NAME=\"by version\" TABLES=\"1\" SEATS=\"2\" FLAGS=\"SNG\" "
+                                "RULES=\"hh_text='*Hold*';vn_version='>=41814'\">100</t></site>",
+                                wxString());
+    TourneyDetect fallback;
+    fallback.setConn(manager().getConnectionWait("Main", m_error, "test", false));
+    description.clear();
+    fallback.execute("3500000779", id, PokerStarsHandHistory::SITE_ID, false, description, false, true, true);
+    EXPECT_TRUE(loggedHas("TourneyDetect", "Hand History is not supported! - resorting to HH Text only detection."));
+    EXPECT_TRUE(loggedHas("TourneyDetect", "Error: Error: Hand "));
+    ASSERT_EQ(fallback.candidates.getCount(), 2) << "the hand-text pre-filter keeps out the Omaha profile";
+    EXPECT_EQ(fallback.candidates[0].testCount, 0);
+    EXPECT_EQ(fallback.candidates[1].testCount, 1);
+    EXPECT_NE(timing().find("Rule: NAME=\"by version\""), std::string::npos) << timing();
+    // Writing the result comes with the detection results: until then the run says so.
+    EXPECT_TRUE(loggedHas("TourneyDetect", "Net Adjusted not calculated:Writing detection results is not available."));
+    EXPECT_EQ(u8(fallback.resultFlags), "SNG");
 }

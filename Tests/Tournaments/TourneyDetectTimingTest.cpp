@@ -240,3 +240,57 @@ TEST_F(TourneyLevelTiming, SynchronisedBreaksAndHandsMode)
     d->calcMinsPerRound();
     EXPECT_EQ(d->minsPerRound, 10);
 }
+
+// ---- The first hand ---------------------------------------------------------------------
+
+class TourneyFirstHand : public DetectorFixture
+{
+};
+
+TEST_F(TourneyFirstHand, EvenStacksDoubleStacksAndApproximations)
+{
+    // Nine at 1500 and one at 3000: still even, the starting stack is 1500.
+    auto d = detectorFor(wxString(), wxString(), "Stars");
+    std::vector<std::tuple<const char*, double, double, double>> seated;
+    const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+    for (int i = 0; i < 10; ++i)
+        seated.emplace_back(names[i], i == 4 ? 3000 : 1500, 0, 0);
+    HandRecord first = hand("1", at(10, 0), 20, seated);
+    recordLater(*d, first);
+    d->firstHandRules(first);
+    EXPECT_TRUE(d->firstHandEvenStacks);
+    EXPECT_FALSE(d->firstHandNoDoubleStack);
+    EXPECT_EQ(d->starting_chips, 1500);
+    EXPECT_EQ(d->starting_bb, 20);
+    EXPECT_EQ(d->playerRecords[4].entries.getCount(), 1) << "the double stack is a rebuy";
+    EXPECT_TRUE(d->hasRebuys);
+
+    // A bad first hand of nine: the smallest and the first seat's stacks are each held once,
+    // the hero and two others hold 1600, and 16000 chips are in play at the end.
+    d = detectorFor(wxString(), wxString(), "Stars");
+    const double stacks[] = {2100, 1600, 1600, 900, 1700, 1800, 1900, 1600, 2000};
+    seated.clear();
+    for (int i = 0; i < 9; ++i)
+        seated.emplace_back(names[i], stacks[i], 0, 0);
+    first = hand("1", at(10, 0), 30, seated);
+    first.players[1].is_hero = true;
+    recordLater(*d, first);
+    d->final_table_chips = 16000;
+    d->firstHandRules(first);
+    EXPECT_TRUE(d->firstHandEvenStacks);
+    EXPECT_EQ(d->entrants, 10);
+    EXPECT_EQ(d->starting_chips, 1600);
+    EXPECT_EQ(d->starting_bb, 30);
+    bool logged = false;
+    for (const wxString& line : m_user.logged("TournamentDetect"))
+        logged = logged || line.Contains("10 seat STT - bad 1st hand");
+    EXPECT_TRUE(logged);
+
+    // Nothing matches: no starting stack beyond the hero's, no big blind.
+    d = detectorFor(wxString(), wxString(), "Stars");
+    d->final_table_chips = 99999;
+    d->firstHandRules(first);
+    EXPECT_FALSE(d->firstHandEvenStacks);
+    EXPECT_EQ(d->starting_chips, 1600);
+    EXPECT_EQ(d->starting_bb, 0);
+}
