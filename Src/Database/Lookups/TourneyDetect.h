@@ -1,20 +1,46 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include <wx/datetime.h>
 #include <wx/string.h>
 
-// The words of tournament detection that other layers read and write: one letter per
-// tournament property in a table type's flag string, the tag word users see for each
-// letter, and the one-letter speed codes. They are stored in every database's
-// tourney_table_type rows, so the texts never change.
+#include "Core/Array.h"
+#include "Core/SmartPointer.h"
+
+class Connection;
+class SiteInterface;
+
+// The tournament detector, and the words of tournament detection that every layer reads
+// and writes.
 //
-// Tournament detection itself sits above the database layer; the lookup tables need
-// these words to describe table types, so they live here, at the lowest layer that
-// reads them. The order of the letters is the order in which tags are written.
+// Words: one letter per tournament property in a table type's flag string, the tag word
+// users see for each letter, and the one-letter speed codes. They are stored in every
+// database's tourney_table_type rows, so the texts never change. The lookup tables need
+// them to describe table types, so the class is declared here, at the lowest layer that
+// reads them; the order of the letters is the order in which tags are written.
+//
+// Detector: one run takes one tournament that import has stored (its tourney_summary row,
+// its tourney_results rows and its hands), gathers variables from them, tests the
+// tournament profiles of the rule files ("TournamentDetect.cfg" and the user's
+// "TournamentDetectCustomized.cfg" in the Config folder) against those variables, picks
+// the best profile and completes the table type. The detector's operations are built in
+// Src/Tournaments (library VnTournaments); whoever constructs a detector links it. The
+// operations on hand records are templates on the record type, defined in
+// Tournaments/TourneyDetectHands.h, because the hand record belongs to a higher layer.
+//
+// Threading: one detector is used by one thread at a time. The class-wide rule texts are
+// loaded once, under sm_init_cs, by the first construction; the per-site data cut out of
+// them lives in sm_siteDataCache and is read and built only under sm_siteDataCache_cs.
+// The detector catches no exceptions.
 class TourneyDetect
 {
 public:
-    TourneyDetect() = delete;
-
     // A result read from a tournament summary (the amount won and the bounties) for the
     // later detection of bounty tournaments. Until that detection exists the result is
     // only written to the log.
@@ -106,4 +132,340 @@ public:
         {TFLAG_TIMEDALLIN, TFLAG_STR_TIMEDALLIN},
         {TFLAG_SHALLOW, TFLAG_STR_SHALLOW},
     };
+
+    static constexpr const char* STR_WARNING_UNKNOWN_SPEED =
+        "Insufficient blind changes to gauge speed. Default speed set.";
+
+    // ---- Records ---------------------------------------------------------------------
+
+    // One variable the rules may test. `value` points at the member (or class-wide member)
+    // that holds it: double, int32_t, wxString or wxDateTime by `type` ("double", "int",
+    // "string", "date"); `companion` at the buy-in for the fee's percent form, else null.
+    struct TestStruct
+    {
+        wxString name;
+        wxString type;
+        void* value = nullptr;
+        void* companion = nullptr;
+        // The type as a number (the tests run per profile term): TYPE_DOUBLE ... TYPE_DATE.
+        int kind = 0;
+        // name + "='": where a term gives the variable its value.
+        wxString marker;
+    };
+    enum
+    {
+        TYPE_DOUBLE = 0,
+        TYPE_INT = 1,
+        TYPE_STRING = 2,
+        TYPE_DATE = 3
+    };
+    using bool_ref = bool;
+
+    // One tested profile of the candidate list.
+    struct ProfileCandidate
+    {
+        wxString line;
+        wxStringArray terms;
+        double score = 0;
+        int profileSeats = 0;
+        int profileTables = 0;
+        bool chipsMatch = false;
+        int testCount = 0;
+    };
+
+    // One paid stored result.
+    struct td_result_row_t
+    {
+        wxString player_name;
+        int val_finish = 0;
+        double amt_won = 0;
+        bool flg_sat_seat = false;
+    };
+
+    // One rebuy or add-on found for a player.
+    struct td_chip_entry_t
+    {
+        wxString hand_no;
+        double chips_before = 0;
+        double chips_after = 0;
+        bool is_addon = false;
+    };
+
+    // One player of the tournament as the hands show him.
+    struct td_player_t
+    {
+        wxString name;
+        int place = 0;
+        int seen_counter = 0;
+        bool place_fixed = false;
+        double bust_stack = 0;
+        bool in_first_hand = false;
+        std::set<wxString> knocked_out_by;
+        double bounties_won = 0;
+        Array<td_chip_entry_t> entries;
+        double last_stack = 0;
+        wxString last_hand_no;
+    };
+
+    // What the profile test reads of one profile, worked out once when the site's data is
+    // built: the variables each term begins with, the SEATS and TABLES attributes, and the
+    // pre-filter's seats and hand text.
+    struct ProfileFacts
+    {
+        std::vector<std::vector<int>> termVariables;
+        int seats = 0;
+        int tables = 0;
+        bool filterSeatsGiven = false;
+        int filterSeats = 0;
+        bool filterTextGiven = false;
+        wxString filterText;
+    };
+
+    // What the rule texts give one site.
+    struct SiteData
+    {
+        wxStringArray profiles;
+        Array<wxStringArray> profileRules;
+        wxStringArray corrections;
+        wxString defaults;
+        std::shared_ptr<const std::vector<ProfileFacts>> facts;
+    };
+
+    // The hand records of a run (first and last hand, the parsed-hand cache, the parser
+    // objects); defined with the hand operations in Tournaments/TourneyDetectHands.h.
+    struct HandState;
+
+    // ---- Construction ----------------------------------------------------------------
+
+    TourneyDetect();
+    ~TourneyDetect();
+    TourneyDetect(const TourneyDetect&) = delete;
+    TourneyDetect& operator=(const TourneyDetect&) = delete;
+
+    bool setConn(SmartPointer<Connection> conn);
+
+    // The runs. The message is empty on success.
+    wxString execute(int siteId, const wxString& tourneyNumber, bool confirmType, wxString& descriptionOut,
+                     bool saveTypeOption, bool savePosPrizeOption, bool replaceTypeOption);
+    wxString execute(const wxString& tourneyNumber, int tourneyIdValue, int siteIdValue, bool confirmType,
+                     wxString& descriptionOut, bool saveTypeOption, bool savePosPrizeOption, bool replaceTypeOption);
+
+    void init(const wxString& tourneyNumber, int tourneyIdValue, const wxString& siteNameValue, bool confirmType,
+              bool saveTypeOption, bool savePosPrizeOption, bool replaceTypeOption);
+    bool initHH(int siteIdValue, wxString& error);
+    void addWarning(const wxString& warning);
+    void removeWarning(const wxString& warning);
+
+    // The rule file's version record; "[Error]" when the rule file's text is empty.
+    static wxString getVersion();
+
+    // ---- Site settings and corrections -------------------------------------------------
+
+    void applyUnknownFinishOptions();
+    void setSiteDefaultValues();
+    void setSiteDefaults(const wxString& settings);
+    void loadSiteVariables(const wxString& siteNameValue);
+    wxString handleCorrections(const wxStringArray& entries, uint32_t mask);
+    void siteDefaultCorrections();
+    void setDefaultTables();
+
+    // ---- Profiles and rules ------------------------------------------------------------
+
+    bool initTest(const wxString& name, const wxString& type, void* value, void* companion);
+    wxString testRule(const wxString& term, Array<bool_ref>& results, const TestStruct& variable, int mask);
+    static wxString getVarFromRightExpr(const wxString& word, TestStruct variable);
+    bool includeForTesting(const wxString& line);
+    // The pre-filter on the facts worked out for a profile line.
+    bool includeForTesting(const ProfileFacts& facts) const;
+    ProfileFacts profileFacts(const wxString& line, const wxStringArray& terms) const;
+    wxString xmlTest(uint32_t mask, const wxString& siteNameIgnored);
+    // Reads one key of a profile line: whole attribute names only, so FEE is never read
+    // out of BOUNTY_FEE.
+    static wxString getToken(const wxString& line, const wxString& key, const wxString& defaultValue);
+    static wxString speedLongToShort(const wxString& speed);
+    // Whether the term, white space stripped, begins with the variable's name.
+    static bool termNames(const wxString& term, const wxString& name);
+    // The whole text against a pattern of "*" (any run) and "?" (any one character).
+    static bool wildcardMatches(const wxString& text, const wxString& pattern);
+
+    // ---- Best profile and completed type -----------------------------------------------
+
+    int findBestResult();
+    void setGlobalsFromXML(wxString line);
+    bool touchupResult(int best);
+
+    // ---- Variables from stored hands ---------------------------------------------------
+
+    wxString loadVariablesFromHHs();
+    void calcMinsPerRound();
+
+    // Hand-record operations (Hand is HandHistoryDatabase::hand_info; the definitions and
+    // their instantiation are in Src/Tournaments).
+    template <class Hand>
+    bool loadHandInfo(SmartPointer<Connection> conn, Hand& hand, int handId, bool tourney, wxString& error);
+    template <class Hand>
+    static bool handGapTest(const Hand& earlier, const Hand& later);
+    template <class Hand>
+    void calcRebuyAddon(const Hand& hand, const Hand& later, int playerIndex, int64_t& gapMs, bool gap,
+                        double& lastChips, bool& suspected, bool& repeated, bool bustedSeenLater);
+    template <class Hand>
+    void firstHandRules(const Hand& hand);
+    template <class Hand>
+    void parseRebuyAddon(wxStringArray& lines, const Hand& hand, const Hand& later, int playerIndex, int64_t& gapMs,
+                         bool gap, double& lastChips, bool& suspected, bool& repeated, bool bustedSeenLater);
+
+    // Writing the result (stand-ins until the detection results are written).
+    wxString updateDB(int best);
+    wxString updateDBAmtNetAdjusted();
+    void adjustHands();
+
+    // The class-wide texts, for the tests and the tools that keep private profiles.
+    static void setRuleTexts(const wxString& ruleText, const wxString& userText);
+    static void clearSiteDataCache();
+
+    // ---- Class-wide state --------------------------------------------------------------
+
+    static bool sm_init;
+    static std::mutex sm_init_cs;
+    static wxString sm_tdXML;
+    static wxString sm_tdUserXML;
+    static int32_t sm_versionNumber;
+    static wxString sm_locale;
+    static std::map<wxString, SiteData> sm_siteDataCache;
+    static std::recursive_mutex sm_siteDataCache_cs;
+
+    // ---- Variables (the rules test them) -------------------------------------------------
+
+    double buyin = 0;
+    double fee = 0;
+    double buyin_fee = 0;
+    double bounty_fee = 0;
+    int32_t entrants = 0;
+    int32_t seats = 0;
+    double final_table_chips = 0;
+    int32_t starting_chips = 0;
+    int32_t starting_bb = 0;
+    wxString hh_text;
+    wxString hh_text_all;
+    wxString hh_filename;
+    wxDateTime date;
+    wxString speed;
+    double prize_pool = 0;
+    wxString flags;
+    Array<TestStruct> tests;
+
+    // ---- Per-run context -------------------------------------------------------------------
+
+    bool confirm = false;
+    bool saveType = false;
+    bool savePosPrize = false;
+    bool replaceType = false;
+    wxString tourneyNo;
+    int tourneyId = 0;
+    wxString siteName;
+    int siteId = -1;
+    SiteInterface* siteInterface = nullptr;
+    SmartPointer<Connection> connection;
+
+    // ---- Options and site settings -------------------------------------------------------
+
+    bool unknownFinishRefundBuyin = false;
+    bool unknownFinishIcmAward = false;
+    bool netAdjAllPlayers = true;
+    bool netAdjActivePlayerDecisions = false;
+    int speedTurbo = 5;
+    int speedSuperTurbo = 3;
+    int speedHyperTurbo = 1;
+    int maxChipsSuperTurbo = 5000;
+    int maxChipsHyperTurbo = 5000;
+    wxString validSeats = "2,3,4,5,6,8,9,10";
+    bool clockHands = false;
+    std::set<wxString> rebuyIncludesFee;
+    wxString retainFlags;
+    int historyQuality = 1;
+    int synchroBreakMinute = 0;
+    int synchroBreakLength = 0;
+    wxString handOrder = "date_played";
+    bool calcRebuys = true;
+    wxString rebuyParse;
+    wxString rebuyParsePattern;
+    wxString addonParsePattern;
+
+    // ---- Results and bookkeeping ---------------------------------------------------------
+
+    wxString description;
+    wxString warnings;
+    wxString runRule;
+    int handCount = 0;
+    int tables = 0;
+    int tableSeats = 0;
+    double rebuyCost = -1;
+    double addonCost = -1;
+    double rebuyChips = 0;
+    bool rebuyChipsGiven = false;
+    int rebuyPeriod = 0;
+    bool startingStackGiven = false;
+    double timeQuery = 0;
+    double timeHands = 0;
+    double timeParse = 0;
+    double timeNetAdjusted = 0;
+    Array<ProfileCandidate> candidates;
+    bool structureUncertain = false;
+    wxString resultFlags;
+    wxStringArray excludeFlags;
+    wxString resultSpeed;
+    wxString typeFlags;
+    int minsPerRound = 0;
+    // Setting "DefaultMinsPerRound", read when the detector is made and at every run.
+    int defaultMinsPerRound = 10;
+
+    // ---- Gathered from the stored tournament ---------------------------------------------
+
+    bool resultsHaveWinnings = false;
+    bool resultsHaveFinishes = false;
+    bool resultsHaveSatelliteSeat = false;
+    bool winnerKnown = false;
+    int maxRebuys = 0;
+    int maxAddons = 0;
+    bool hasRebuys = false;
+    bool hasAddons = false;
+    int tableTypeId = 0;
+    double rebuyAmount = 0;
+    double addonAmount = 0;
+    int summaryEntrants = 0;
+    int entrantsSeen = 0;
+    Array<td_result_row_t> storedResults;
+    Array<wxDateTime> handTimes;
+    Array<wxDateTime> levelChangeTimes;
+    Array<int> levelChangeIndexes;
+    int64_t longestHandGap = 0; // milliseconds
+    int lastHandId = 0;
+    wxString heroName;
+    Array<td_player_t> playerRecords;
+    int lastHandPlayers = 0;
+    int lastHandEliminations = 0;
+    bool firstHandEvenStacks = false;
+    bool firstHandNoDoubleStack = false;
+    bool morePlayersThanFirstTable = false;
+    bool playerLeftWithoutGap = false;
+    wxString addonHandNumber;
+    wxDateTime addonTime;
+    // The state of the rebuy and add-on search during one hand pass.
+    bool addonSuspected = false;
+    bool addonRepeated = false;
+    double lastRebuyChips = 0;
+
+    std::unique_ptr<HandState> hands;
+    // The day of each date word already read by the rules (making a local date asks the
+    // system's time zone every time); invalid for a malformed word.
+    std::map<wxString, wxDateTime> dateWords;
+
+    // The index of the named player's record, or -1.
+    int findPlayerRecord(const wxString& name) const;
+    // The add-on conclusion after the hand pass.
+    void concludeAddons(const wxDateTime& firstHandDate);
+
+private:
+    void addVariables();
+    static void loadClassState();
 };
