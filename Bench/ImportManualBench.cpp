@@ -290,7 +290,7 @@ void BM_ManualImportCorpusMix(benchmark::State& state)
 {
     runImport(state, false, kMixCopies, false);
 }
-BENCHMARK(BM_ManualImportCorpusMix)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ManualImportCorpusMix)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_ManualReimportHoldemCash(benchmark::State& state)
 {

@@ -335,12 +335,28 @@ void ImportManualJob::parse()
 void ImportManualJob::push(ImportManualStep&& step)
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    m_heldBack = m_steps.size() >= kStepsAhead;
+    if (m_heldBack)
+        m_changed.notify_all();
     m_changed.wait(guard, [this]() { return m_steps.size() < kStepsAhead || cancelled(); });
+    m_heldBack = false;
     if (cancelled())
         return;
     m_steps.push_back(std::move(step));
     guard.unlock();
     m_changed.notify_all();
+}
+
+size_t ImportManualJob::stepsWaiting()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_steps.size();
+}
+
+bool ImportManualJob::workerHeldBack()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_heldBack;
 }
 
 bool ImportManualJob::waitPrepared(int waitMs)

@@ -129,6 +129,10 @@ public:
 
     // A worker gets no more than this many steps ahead of the feeder thread on one file.
     static constexpr size_t kStepsAhead = 1000;
+    // The steps read and not yet taken, and whether the worker waits for the feeder thread
+    // to take one. Any thread.
+    size_t stepsWaiting();
+    bool workerHeldBack();
 
 private:
     void prepare();
@@ -142,6 +146,7 @@ private:
     std::deque<ImportManualStep> m_steps;
     bool m_prepared = false;
     bool m_finished = false;
+    bool m_heldBack = false;
     std::atomic<bool> m_cancelled{false};
     std::atomic<uint64_t> m_bytes{0};
     // Guards the parser and the feeder: the worker holds it for each step.

@@ -188,6 +188,65 @@ bool HandHistoryDatabaseImport::requestCacheUpdate(const SmartPointer<Connection
     return true;
 }
 
+bool HandHistoryDatabaseImport::cacheUpdateDue(const SmartPointer<Connection>& current, bool tournament, int hands)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!current)
+        return true;
+    const wxString database = current->getDatabaseName();
+    cache_backlog* backlog = nullptr;
+    for (cache_backlog& each : cacheBacklog)
+    {
+        if (each.database == database && each.tournament == tournament)
+            backlog = &each;
+    }
+    if (!backlog)
+    {
+        cacheBacklog.push_back(cache_backlog());
+        backlog = &cacheBacklog.back();
+        backlog->database = database;
+        backlog->tournament = tournament;
+    }
+    backlog->connection = current;
+    backlog->hands += hands;
+    // The run's first batch of each kind asks at once: the first update of a database is
+    // its longest (the tables are analysed after it) and runs beside the next batches.
+    const bool first = !backlog->asked;
+    backlog->asked = true;
+    if (backlog->hands < kCacheUpdateHands && !first)
+        return false;
+    backlog->hands = 0;
+    return true;
+}
+
+void HandHistoryDatabaseImport::requestBackloggedCacheUpdates()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<cache_backlog> left;
+    left.swap(cacheBacklog);
+    // A server that is gone updates nothing; the run ends with its reason.
+    if (!serverGone.IsEmpty())
+        return;
+    for (cache_backlog& each : left)
+    {
+        if (each.hands <= 0 || !each.connection)
+            continue;
+        if (requestCacheUpdate(each.connection, each.tournament))
+            continue;
+        wxString cacheError;
+        if (!StatManager::inst()->cacheUpdate(each.connection, each.tournament, cacheError) &&
+            awaitServer(*each.connection, cacheError))
+        {
+            cacheError.clear();
+            if (!StatManager::inst()->cacheUpdate(each.connection, each.tournament, cacheError))
+            {
+                errors.add(cacheError);
+                cacheUpdateFailed = true;
+            }
+        }
+    }
+}
+
 void HandHistoryDatabaseImport::settleCacheUpdates(bool wait)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -312,7 +371,12 @@ void HandHistoryDatabaseImport::processConnections()
             entry.busy = startPendingWrite(entry);
             if (entry.busy)
                 continue;
+            const int storedBefore = storedInRun;
             batchCommitted(entry);
+            // A manual run brings the cache up to date every few thousand hands and at
+            // its end, not after every batch.
+            if (!automatic && !cacheUpdateDue(entry.current, entry.tournament, storedInRun - storedBefore))
+                continue;
         }
 
         // Batches commit out of order: with another still writing, hands below this

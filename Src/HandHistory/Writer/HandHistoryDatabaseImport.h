@@ -1056,6 +1056,24 @@ private:
     // Asks the worker of the connection's database for an update of that game type; false
     // when the run has no worker for it (the caller updates at once).
     bool requestCacheUpdate(const SmartPointer<Connection>& current, bool tournament);
+    // The hands a manual run committed since it last asked for an update, per database and
+    // game type: an update is asked for once they reach kCacheUpdateHands, and for what is
+    // left when the run's last batch is stored, so that a long run updates every few
+    // thousand hands and a short one once.
+    struct cache_backlog
+    {
+        SmartPointer<Connection> connection;
+        wxString database;
+        bool tournament = false;
+        int hands = 0;
+        bool asked = false;
+    };
+    std::vector<cache_backlog> cacheBacklog;
+    static constexpr int kCacheUpdateHands = 2000;
+    // Adds a committed batch's hands to the backlog; true when an update is due.
+    bool cacheUpdateDue(const SmartPointer<Connection>& current, bool tournament, int hands);
+    // Asks for the updates the backlog still holds (the run's end).
+    void requestBackloggedCacheUpdates();
     // A worker's failed update is taken as a failed update after a batch is: the server is
     // waited for and the update tried once more, and a second failure stops the run. With
     // `wait`, first waits until every update asked for has run.

@@ -164,6 +164,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     }
 
     storedInRun = 0;
+    cacheBacklog.clear();
     maintenanceWanted.clear();
     summaryRereads.clear();
     serverGone.Empty();
@@ -437,6 +438,7 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     rereadSummaries();
 
     // The cache has caught up with every batch before the run counts as ended.
+    requestBackloggedCacheUpdates();
     settleCacheUpdates(true);
     endCacheWorkers();
 
