@@ -236,3 +236,87 @@ TEST(RevolutionParser, CoinFlipTableIsAllInPreflop)
                       {"onPreflopAction", "onTnySumTableTypeInfo"}},
                  });
 }
+
+namespace
+{
+// The seats of the stored hands: "seat name stack" per player, the hands in order.
+std::vector<std::string> storedSeats(const std::string& text)
+{
+    const Build b = build(cake(), text);
+    std::vector<std::string> out;
+    for (const Message& m : b.errors)
+        out.push_back("error " + m.text);
+    for (const HandRecord& h : b.hands)
+        for (const auto& p : h.players)
+            out.push_back(wxString::Format("%d %s %.2f", p.seat, p.name, p.stack).utf8_string());
+    for (const std::string& fault : b.moneyFaults())
+        out.push_back("money " + fault);
+    return out;
+}
+
+const std::string kMaskedHeader = "Hand#200 - Table A -- $0.05/$0.10 NL Hold'em -- 2012/05/01 - 10:00:00\n";
+const std::string kShowdown = "***SHOW DOWN***\nHero: shows [Ah,Kd]\nHero: wins $0.70\n\n";
+}
+
+TEST(RevolutionParser, MaskedNamesAndUnseatedPlayersOverTheSecondPass)
+{
+    struct Row
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> seats;
+    };
+    const std::vector<Row> rows = {
+        {"a masked name loses its digit unless another masked name shares its start",
+         kMaskedHeader + "Seat 2: Hero ($10 in chips)\nSeat 4: Vill***1 ($20 in chips)\nSeat 5: Vill***2 ($30 in "
+                         "chips)\nHero: posts small blind $0.05\nVill***1: posts big blind $0.10\nVill***2: raises to "
+                         "$0.30\nHero: calls $0.25\nVill***1: folds\n" + kShowdown,
+         {"2 Hero 10.00", "4 Vill*** 20.00", "5 Vill***2 30.00"}},
+        {"a player without a seat line who acted after the hero sits in the next free seat",
+         kMaskedHeader + "Seat 2: Hero ($10 in chips)\nSeat 10: Vill***1 ($20 in chips)\nHero: posts small blind "
+                         "$0.05\nVill***1: posts big blind $0.10\nDealt to Hero [Ah,Kd]\nZed***3: raises to "
+                         "$0.30\nHero: calls $0.25\nVill***1: folds\n" + kShowdown,
+         {"2 Hero 10.00", "3 Zed*** 0.30", "10 Vill*** 20.00"}},
+        {"one who acted after seat 10 sits in seat 1; one who put nothing in gets the largest stack",
+         kMaskedHeader + "Seat 2: Hero ($10 in chips)\nSeat 10: Vill***1 ($20 in chips)\nHero: posts small blind "
+                         "$0.05\nVill***1: posts big blind $0.10\nZed***3: folds\nAbe***4: raises to "
+                         "$0.30\nHero: calls $0.25\nVill***1: folds\n" + kShowdown,
+         {"1 Zed*** 20.00", "2 Hero 10.00", "3 Abe*** 0.30", "10 Vill*** 20.00"}},
+        {"with no free seat after the previous actor the player gets no seat line",
+         kMaskedHeader + "Seat 1: A1 ($10 in chips)\nSeat 2: Hero ($10 in chips)\nSeat 3: A3 ($10 in chips)\nSeat "
+                         "4: A4 ($10 in chips)\nSeat 5: A5 ($10 in chips)\nSeat 6: A6 ($10 in chips)\nSeat 7: A7 ($10 "
+                         "in chips)\nSeat 8: A8 ($10 in chips)\nSeat 9: A9 ($10 in chips)\nSeat 10: A10 ($10 in "
+                         "chips)\nHero: posts small blind $0.05\nA3: posts big blind $0.10\nZed***3: folds\n"
+                         "A4: raises to $0.30\nHero: calls $0.25\nA3: folds\n***SHOW DOWN***\nHero: shows "
+                         "[Ah,Kd]\nHero: wins $0.70\n\n",
+         // Zed is no player of the hand (players who never acted are not stored either).
+         {"2 Hero 10.00", "3 A3 10.00", "4 A4 10.00"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(storedSeats(row.text), row.seats) << row.what;
+    }
+}
+
+TEST(RevolutionParser, CaseVariantsOfMaskedNames)
+{
+    struct Row
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> seats;
+    };
+    const std::vector<Row> rows = {
+        {"a masked seat name that an earlier masked name holds in another case gets its seat appended",
+         kMaskedHeader + "Seat 2: Hero ($10 in chips)\nSeat 4: Vill***4 ($20 in chips)\nSeat 5: vill***5 ($30 in "
+                         "chips)\nHero: posts small blind $0.05\nVill***4: posts big blind $0.10\nvill***5: raises to "
+                         "$0.30\nHero: calls $0.25\nVill***4: folds\n" + kShowdown,
+         {"2 Hero 10.00", "4 Vill*** 20.00", "5 vill***5 30.00"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(storedSeats(row.text), row.seats) << row.what;
+    }
+}
