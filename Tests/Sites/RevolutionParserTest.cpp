@@ -320,3 +320,127 @@ TEST(RevolutionParser, CaseVariantsOfMaskedNames)
         EXPECT_EQ(storedSeats(row.text), row.seats) << row.what;
     }
 }
+
+TEST(RevolutionParser, TournamentSummaryTextsAndPlaceLines)
+{
+    const std::vector<std::string> compared = {"onTnySumBegin", "onTnySumPlace", "onTnySumPlayerCount", "onTnySumEnd"};
+    expectEvents(cake(),
+                 {
+                     {"a congratulations text: the hero, the place, the winnings, the Team line and the end",
+                      "Congratulations Hero, well played.\nTournament 123 (Turbo Sit): you came in 3rd and won "
+                      "$5.00.\nTeam Revolution\n\n",
+                      {"onTnySumBegin('123', false, false, false, true, false)",
+                       "onTnySumPlace('Hero', 3, 5, false, 0, false)", "onTnySumEnd()", "onTnySumEnd()"},
+                      compared},
+                     {"a place of 22nd",
+                      "Congratulations Ann, well played.\nTournament 9 (MTT): you came in 22nd and won $0.50.\n\n",
+                      {"onTnySumBegin('9', false, false, false, true, false)",
+                       "onTnySumPlace('Ann', 22, 0.5, false, 0, false)", "onTnySumEnd()"},
+                      compared},
+                     {"a place line belongs to the tournament of the last tournament header",
+                      hand(kFoldWin, "Hand#4 - $10 Sit T777 -- Table 1 -- 0/10/20 NL Hold'em -- 2010/01/01 - "
+                                     "10:00:00\n") +
+                          "Ann finished 2 out of 6 players.\n\n",
+                      {"onTnySumBegin('777', true, true, true, true, false)",
+                       "onTnySumPlace('Ann', 2, 0, false, 0, false)", "onTnySumPlayerCount(6)", "onTnySumEnd()"},
+                      compared},
+                     {"before any tournament header its tournament is empty",
+                      "Ann finished 2 out of 6 players.\n\n",
+                      {"onTnySumBegin('', true, true, true, true, false)",
+                       "onTnySumPlace('Ann', 2, 0, false, 0, false)", "onTnySumPlayerCount(6)", "onTnySumEnd()"},
+                      compared},
+                     {"tournament facts of the header: a six-player sit and go",
+                      hand(kFoldWin, "Hand#5 - $1 NLH Short Stack - 6-players T9541472 -- Table 1 -- 0/10/20 NL "
+                                     "Hold'em -- 2011.03.12 - 01:45:59\n"),
+                      {"onTnySumPlayerCount(6)", "onTnySumTableTypeInfo(0, 10, 'N', 'S')"},
+                      {"onTnySumPlayerCount", "onTnySumTableTypeInfo", "onTnyEndAtXPlayers"}},
+                 });
+}
+
+TEST(RevolutionParser, ConvertedTournamentListRows)
+{
+    const std::string header = "Tourn ID^Type^Start Date^Status^Description^Game^Limit^Min Players^Max "
+                               "Players^Registered^Cancelled^x^Buy-in^Fee^Rebuys^Add-ons^Place^Won^a^b^c\n";
+    const std::string sitAndGo = "1001^SNG^2012/05/01 10:00:00^Completed^$5 Double-up Bounty^Texas "
+                                 "Holdem^NL^6^6^6^0^x^5^0.5^1^2^3^7.5^a^b^c\n";
+    const std::string big = "1002^SNG^2012/05/01 10:00:00^Completed^$5 Turbo^Omaha^PL8^12^12^12^0^x^5^0.5^0^0^1^30^a^"
+                            "b^c\n";
+    const std::string open = "1003^MTT^2012/05/01 10:00:00^Registering^$5^Texas Holdem^NL^2^100^12^0^x^5^0.5^0^0^1^30^"
+                             "a^b^c\n";
+    const std::string shortRow = "1004^MTT^2012/05/01 10:00:00^Completed^$5\n";
+    // The import asks the parser about the file's beginning first: that sets the list mode.
+    CurrencyManager::m_inst.init();
+    const Source list = Source::parser([header] {
+        SmartPointer<HandHistory> parser(new CakeHandHistory());
+        EXPECT_TRUE(parser->supportsHistory("list.xls", wxString::FromUTF8(header)));
+        return parser;
+    });
+    const std::vector<std::string> compared = {"onTnySumBegin",    "onTnySumBuyin",  "onTnySumPlace",
+                                               "onTnySumPlayerCount", "onTnySumPrizePool", "onTnySumTableTypeInfo",
+                                               "onTnySumRebuys",   "onTnySumAddons", "onTnySumEnd", "onWarning"};
+    {
+        const QueryHooks::ActivePlayerFn before = QueryHooks::setActivePlayer([](wxString& name, int& siteId) {
+            name = "Hero";
+            siteId = CakeHandHistory::SITE_ID;
+            return true;
+        });
+        expectEvents(list,
+                     {
+                         {"a six-player sit and go of the active player; a twelve-player one has 9 seats; other rows "
+                          "are ignored",
+                          header + sitAndGo + big + open + shortRow,
+                          {"onTnySumBegin('1001', false, true, true, true, false)", "onTnySumBuyin('$5', '$0.5', false)",
+                           "onTnySumPlace('Hero', 3, 7.5, false, 0, false)", "onTnySumPlayerCount(6)",
+                           "onTnySumPrizePool(30)", "onTnySumTableTypeInfo(1, 6, 'N', 'SDB')",
+                           "onTnySumRebuys('Hero', 1, 5, 0, false)", "onTnySumAddons('Hero', 2, 5, 0)", "onTnySumEnd()",
+                           "onTnySumBegin('1002', false, true, true, true, false)", "onTnySumBuyin('$5', '$0.5', false)",
+                           "onTnySumPlace('Hero', 1, 30, false, 0, false)", "onTnySumPlayerCount(12)",
+                           "onTnySumPrizePool(60)", "onTnySumTableTypeInfo(1, 9, 'N', 'S')",
+                           "onTnySumRebuys('Hero', 0, 5, 0, false)", "onTnySumAddons('Hero', 0, 5, 0)", "onTnySumEnd()"},
+                          compared},
+                     });
+        QueryHooks::setActivePlayer(before);
+    }
+    {
+        const QueryHooks::ActivePlayerFn before = QueryHooks::setActivePlayer([](wxString& name, int& siteId) {
+            name = "Hero";
+            siteId = 1;
+            return true;
+        });
+        expectEvents(list, {
+                                 {"without a Revolution player the list is refused and its rows ignored",
+                                  header + sitAndGo,
+                                  {"onWarning('{FILE}You must select a Revolution player before importing a Revolution "
+                                   "xls file.', false)"},
+                                  compared},
+                             });
+        QueryHooks::setActivePlayer(before);
+    }
+}
+
+TEST(RevolutionParser, FileRecognition)
+{
+    CakeHandHistory parser;
+    struct Row
+    {
+        const char* what;
+        std::string text;
+        bool accepted;
+        bool xls;
+    };
+    const std::vector<Row> rows = {
+        {"a cash file", kCash, true, false},
+        {"masked names without the dashes", "Hand#1 - x\nSeat 1: Vill***1 (1 in chips)\n", true, false},
+        {"a converted tournament list",
+         "Tourn ID^Type^Start Date^Status^Description^Game^Limit^Min Players^Max Players^Registered^Cancelled^x\n",
+         true, true},
+        {"a summary text keeps xls mode", "Congratulations Hero, you came in 3rd. Team", true, true},
+        {"the older layout of another site", "Hand #1 - 2013-04-01 - Site: Seals With Clubs -- x", false, true},
+        {"a cash file switches xls mode off", kCash, true, false},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(parser.supportsHistory("f.txt", wxString::FromUTF8(row.text)), row.accepted) << row.what;
+        EXPECT_EQ(parser.xlsMode(), row.xls) << row.what;
+    }
+}
