@@ -234,6 +234,15 @@ TEST(RevolutionParser, CoinFlipTableIsAllInPreflop)
                       {"onPreflopAction('Ann', allin, 0, true, 0)", "onPreflopAction('Bob', allin, 0, true, 0)",
                        "onTnySumTableTypeInfo(1, 2, 'N', 'SP')", "onPreflopAction('Ann', allin, 9.95, true, 0x2)"},
                       {"onPreflopAction", "onTnySumTableTypeInfo"}},
+                     // Each all-in post would report the table again: once per hand.
+                     {"all-in posts before the action report the coin flip once",
+                      "Hand#21 - $1 Coin Flip T55 -- Table 1 -- 0/10/20 NL Hold'em -- 2012/05/01 - 10:00:00\n"
+                      "Seat 1: Ann ($10 in chips)\nSeat 2: Bob ($20 in chips)\nAnn: is all in 10\nBob: is all in "
+                      "20\nDealt to Ann [Ah,Kd]\n***SHOW DOWN***\nBob wins 20\n\n",
+                      {"onBlindPostSmall('Ann', 10, 0)", "onPreflopAction('Ann', allin, 0, true, 0)",
+                       "onPreflopAction('Bob', allin, 0, true, 0)", "onTnySumTableTypeInfo(1, 2, 'N', 'SP')",
+                       "onBlindPostBig('Bob', 20, 0)"},
+                      {"onPreflopAction", "onTnySumTableTypeInfo", "onBlindPostSmall", "onBlindPostBig"}},
                  });
 }
 
@@ -282,6 +291,12 @@ TEST(RevolutionParser, MaskedNamesAndUnseatedPlayersOverTheSecondPass)
                          "$0.05\nVill***1: posts big blind $0.10\nZed***3: folds\nAbe***4: raises to "
                          "$0.30\nHero: calls $0.25\nVill***1: folds\n" + kShowdown,
          {"1 Zed*** 20.00", "2 Hero 10.00", "3 Abe*** 0.30", "10 Vill*** 20.00"}},
+        {"at a six-seat table only the seats the client uses are taken (4 to 7 are not)",
+         "Hand#201 - Pebble Beach (6-Max) 11712 -- $0.05/$0.10 NL Hold'em -- 2012/05/01 - 10:00:00\n"
+         "Seat 2: Hero ($10 in chips)\nSeat 3: Vill***1 ($20 in chips)\nHero: posts small blind $0.05\n"
+         "Vill***1: posts big blind $0.10\nZed***3: raises to $0.30\nHero: calls $0.25\nVill***1: folds\n" +
+             kShowdown,
+         {"2 Hero 10.00", "3 Vill*** 20.00", "8 Zed*** 0.30"}},
         {"with no free seat after the previous actor the player gets no seat line",
          kMaskedHeader + "Seat 1: A1 ($10 in chips)\nSeat 2: Hero ($10 in chips)\nSeat 3: A3 ($10 in chips)\nSeat "
                          "4: A4 ($10 in chips)\nSeat 5: A5 ($10 in chips)\nSeat 6: A6 ($10 in chips)\nSeat 7: A7 ($10 "
