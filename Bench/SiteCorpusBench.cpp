@@ -210,6 +210,60 @@ void BM_RevolutionImportCorpusRepeated(benchmark::State& state)
 }
 BENCHMARK(BM_RevolutionImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Hands with a masked player who acted without a seat line: each is read twice (the
+// builder hands it back for the second pass that seats him), 10,000 of them.
+void BM_RevolutionParseMaskedSecondPassRepeated(benchmark::State& state)
+{
+    SitesBench::fillSigns();
+    wxString all;
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i)
+        all += wxString::Format("Hand#%d - Table A -- $0.05/$0.10 NL Hold'em -- 2012/05/01 - 10:00:00\n"
+                                "Seat 2: Hero ($10 in chips)\nSeat 10: Vill***1 ($20 in chips)\n"
+                                "Hero: posts small blind $0.05\nVill***1: posts big blind $0.10\n"
+                                "Dealt to Hero [Ah,Kd]\nZed***3: raises to $0.30\nHero: calls $0.25\n"
+                                "Vill***1: folds\n***SHOW DOWN***\nHero: shows [Ah,Kd]\nHero: wins $0.70\n\n\n",
+                                900000001 + i);
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    SiteInterface* registered = SitesBench::site(kRevolution.siteId);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        HandHistoryDatabase builder;
+        builder.listenTo(parser.get(), false, false);
+        int complete = 0;
+        for (const wxString& line : lines)
+        {
+            parser->nextLine(line);
+            while (parser->hasLine())
+            {
+                const wxString queued = parser->popLine();
+                parser->nextLine(queued == "\n" ? wxString() : queued);
+                if (builder.isHandComplete())
+                {
+                    complete += builder.hand.players.getCount() == 3 ? 1 : 0;
+                    builder.reset(false, true, true, true);
+                }
+            }
+            if (builder.isHandComplete())
+            {
+                complete += builder.hand.players.getCount() == 3 ? 1 : 0;
+                builder.reset(false, true, true, true);
+            }
+        }
+        ended = complete;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands seated on their second pass: " + std::to_string(ended) + " of " +
+                             std::to_string(count))
+                                .c_str());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RevolutionParseMaskedSecondPassRepeated)->Unit(benchmark::kMillisecond);
+
 // ---- IGT Poker Network (Entraction), Everest and Enet ------------------------------------
 VN_SITE_CORPUS_BENCH(Entraction, (SitesBench::Site{EntractionInterface::SITE_ID,
                                                    {"fpdb/cash/Entraction/Flop", "fpdb/tour/Entraction/Flop"},

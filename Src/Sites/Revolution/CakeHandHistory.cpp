@@ -677,7 +677,7 @@ void CakeHandHistory::processSeat(const wxString& line)
     const size_t blank = line.find(' ');
     const size_t colon = line.find(": ", blank);
     const int seat = colon == wxString::npos ? 0 : asInt(line.Mid(blank + 1, colon - blank - 1));
-    if (seat < 1 || seat > 10)
+    if (seat < 1 || seat > 10 || m_seats.size() != 10)
     {
         onError("Invalid seat number: " + line);
         m_state = ST_HEADER;
@@ -1183,6 +1183,8 @@ void CakeHandHistory::adjustForUnknownPlayers(double largestStack)
             return true;
         }
     };
+    if (m_seats.size() != 10)
+        return;
     const std::vector<unseated_player_info> list = m_unseated;
     // Created seat lines go through processPlayers, which would come back here.
     m_unseated.clear();
