@@ -13,6 +13,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/Revolution/CakeInterface.h"
 #include "Sites/Winamax/WinamaxHandHistory.h"
 
 namespace
@@ -103,6 +104,165 @@ void BM_PartyImportCorpusRepeated(benchmark::State& state)
     SitesBench::importRate(state, kParty);
 }
 BENCHMARK(BM_PartyImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// ---- Revolution -------------------------------------------------------------------------
+// A hand with a player who acted without a seat line is read twice (the builder hands it
+// back), so the parse rate is taken with the builder listening, as for partypoker.
+const SitesBench::Site kRevolution{CakeInterface::SITE_ID,
+                                   {"fpdb/cash/Cake/Flop", "fpdb/tour/Cake/Flop"},
+                                   {"Hand#", "\xC3\xAF\xC2\xBB\xC2\xBFHand#"}};
+// The hands read to their end with the builder listening; a finishing-place line between
+// hands is a summary of its own and is not counted.
+void BM_RevolutionParseWithBuilderCorpusRepeated(benchmark::State& state)
+{
+    std::string reason;
+    SitesBench::fillSigns();
+    const std::vector<wxString> hands = SitesBench::corpusHands(kRevolution, reason);
+    if (hands.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    const std::vector<wxString> repeated = SitesBench::repeatedHands(hands, kRevolution, next);
+    wxString all;
+    for (const wxString& hand : repeated)
+        all += hand;
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    const int count = static_cast<int>(repeated.size());
+    SiteInterface* registered = SitesBench::site(kRevolution.siteId);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        HandHistoryDatabase builder;
+        builder.listenTo(parser.get(), false, false);
+        int complete = 0;
+        for (const wxString& line : lines)
+        {
+            parser->nextLine(line);
+            while (parser->hasLine())
+            {
+                const wxString queued = parser->popLine();
+                parser->nextLine(queued == "\n" ? wxString() : queued);
+            }
+            if (builder.isHandComplete())
+            {
+                if (!builder.hand.hand_number.IsEmpty())
+                    ++complete;
+                builder.reset(false, true, true, true);
+            }
+        }
+        ended = complete;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RevolutionParseWithBuilderCorpusRepeated)->Unit(benchmark::kMillisecond);
+// The whole import as SitesBench::importRate takes it; every hand must be stored, and the
+// finishing-place summary that follows one tournament hand is found stored again with
+// each copy (not counted).
+void BM_RevolutionImportCorpusRepeated(benchmark::State& state)
+{
+    std::string reason = SitesBench::prepareDatabase();
+    SitesBench::fillSigns();
+    const std::vector<wxString> hands =
+        reason.empty() ? SitesBench::corpusHands(kRevolution, reason) : std::vector<wxString>();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(kRevolution.siteId);
+    static long long next = 800000001;
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::vector<wxString> repeated = SitesBench::repeatedHands(hands, kRevolution, next);
+        std::vector<wxString> paths;
+        for (size_t first = 0; first < repeated.size(); first += SitesBench::kHandsPerFile)
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/cake-hands-%zu.txt", first);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            for (size_t i = first; i < repeated.size() && i < first + SitesBench::kHandsPerFile; ++i)
+                out << repeated[i].utf8_string();
+            paths.push_back(path);
+        }
+        total += static_cast<long long>(repeated.size());
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " of " + std::to_string(total)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.counters["summaries_again"] = static_cast<double>(duplicates);
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RevolutionImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Hands with a masked player who acted without a seat line: each is read twice (the
+// builder hands it back for the second pass that seats him), 10,000 of them.
+void BM_RevolutionParseMaskedSecondPassRepeated(benchmark::State& state)
+{
+    SitesBench::fillSigns();
+    wxString all;
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i)
+        all += wxString::Format("Hand#%d - Table A -- $0.05/$0.10 NL Hold'em -- 2012/05/01 - 10:00:00\n"
+                                "Seat 2: Hero ($10 in chips)\nSeat 10: Vill***1 ($20 in chips)\n"
+                                "Hero: posts small blind $0.05\nVill***1: posts big blind $0.10\n"
+                                "Dealt to Hero [Ah,Kd]\nZed***3: raises to $0.30\nHero: calls $0.25\n"
+                                "Vill***1: folds\n***SHOW DOWN***\nHero: shows [Ah,Kd]\nHero: wins $0.70\n\n\n",
+                                900000001 + i);
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    SiteInterface* registered = SitesBench::site(kRevolution.siteId);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        HandHistoryDatabase builder;
+        builder.listenTo(parser.get(), false, false);
+        int complete = 0;
+        for (const wxString& line : lines)
+        {
+            parser->nextLine(line);
+            while (parser->hasLine())
+            {
+                const wxString queued = parser->popLine();
+                parser->nextLine(queued == "\n" ? wxString() : queued);
+                if (builder.isHandComplete())
+                {
+                    complete += builder.hand.players.getCount() == 3 ? 1 : 0;
+                    builder.reset(false, true, true, true);
+                }
+            }
+            if (builder.isHandComplete())
+            {
+                complete += builder.hand.players.getCount() == 3 ? 1 : 0;
+                builder.reset(false, true, true, true);
+            }
+        }
+        ended = complete;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands seated on their second pass: " + std::to_string(ended) + " of " +
+                             std::to_string(count))
+                                .c_str());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RevolutionParseMaskedSecondPassRepeated)->Unit(benchmark::kMillisecond);
 
 // ---- IGT Poker Network (Entraction), Everest and Enet ------------------------------------
 VN_SITE_CORPUS_BENCH(Entraction, (SitesBench::Site{EntractionInterface::SITE_ID,

@@ -16,6 +16,7 @@
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
+#include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
@@ -64,7 +65,7 @@ const std::vector<SiteRow>& siteTable()
         {"GGPokerInterface", &GGPokerInterface::create},
         {"BossInterface", nullptr},
         {"PokerMasterInterface", nullptr},
-        {"CakeInterface", nullptr},
+        {"CakeInterface", &make<CakeInterface>},
         {"IDNInterface", nullptr},
         {"BovadaInterface", nullptr},
         {"EntractionInterface", &make<EntractionInterface>},

@@ -54,6 +54,8 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winamax/WinamaxOptions.h"
+#include "Sites/Revolution/CakeInterface.h"
+#include "Sites/Revolution/CakeOptions.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/RunItOnce/RunItOnceOptions.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -180,6 +182,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "Game # ", "cash_hand_summary"},
         {"Everest", EverestInterface::SITE_ID, "fpdb/cash/Everest/Flop/PLO-EUR-5-10-Unknown-Sample.txt", "<HAND ",
          "cash_hand_summary"},
+        {"Revolution", CakeInterface::SITE_ID, "fpdb/cash/Cake/Flop/LHE-6max-USD-3.00-6.00-201207.datetime.dashes.txt",
+         "Hand#", "cash_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -491,6 +495,39 @@ TEST_F(PgGuiImportPage, WhilePlayingWithRunItOnceChosenTakesAHandFromItsFolder)
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// "Get Hands While Playing" with Revolution chosen: a hand written into its watched folder
+// is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithRevolutionChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    CakeOptions::handHistoryDirectories(folders);
+    for (int other : {100, 110, 3000, PartyInterface::SITE_ID, RunItOnceInterface::SITE_ID})
+        ImportOptions::autoStart(other, false);
+    ImportOptions::autoStart(CakeInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(CakeInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    GuiFixture::pumpEvents(300);
+    const wxString now = wxDateTime::Now().Format("%Y/%m/%d - %H:%M:%S");
+    const std::string hand = "Hand#3008011667000999 - Melbourne (6-max) 11667 -- $0.05/$0.10 NL Hold'em -- " +
+                             now.utf8_string() +
+                             "\nSeat 1: Ann ($10 in chips)\nSeat 2: Bob ($10 in chips)\nSeat 3: Cy ($10 in chips)\n"
+                             "Bob: posts small blind $0.05\nCy: posts big blind $0.10\nAnn: raises to $0.30\n"
+                             "Bob: folds\nCy: folds\nAnn: returns uncalled bet $0.20\nAnn: wins $0.25\n\n";
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("Melbourne.txt"), hand));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under Revolution";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(CakeInterface::SITE_ID, false);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
+#include "Gui/Sites/Revolution/CakeConfigPanel.h"
 #include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
@@ -14,6 +15,7 @@
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 
@@ -49,6 +51,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(SpartanInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createSpartan);
     SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
+    SitePanels::setFactory(CakeInterface::SITE_ID, &CakeConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
