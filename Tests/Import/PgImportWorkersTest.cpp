@@ -158,6 +158,8 @@ protected:
     {
         loadShippedSchema();
         makeCache();
+        // The settings the manager cached of the database made before are gone with it.
+        ConnectionManager::inst()->clearSettingsCache();
         // The heroes a run learns stay for the next run of the process: each run begins
         // with none, as the first run of a new user does.
         auto players = std::make_shared<KnownPlayers>();

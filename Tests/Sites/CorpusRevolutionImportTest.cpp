@@ -11,7 +11,8 @@ INSTANTIATE_TEST_SUITE_P(CorpusRevolution, CorpusSiteImport,
                                                     CakeHandHistory::SITE_ID,
                                                     {"fpdb/cash/Cake/Flop", "fpdb/tour/Cake/Flop"},
                                                     {"Hand#", "\xEF\xBB\xBFHand#", "\xC3\xAF\xC2\xBB\xC2\xBFHand#"},
-                                                    {{"NLHE-play-", "{FILE}Play money hands are not supported."}}}),
+                                                    {{"NLHE-play-", "{FILE}Play money hands are not supported."}},
+                                                    {}}),
                          SiteCorpus::testName);
 
 // The older layout of another network ("Hand #...", "Site: Seals With Clubs") is no
@@ -21,7 +22,7 @@ TEST(CorpusRevolutionOtherLayout, SealsWithClubsFilesAreClaimedByNoSite)
     if (TestSupport::corpusDir().empty())
         GTEST_SKIP() << "VN_CORPUS_DIR is not set";
     ProgramSites::registerAll();
-    SiteCorpus other{"SealsWithClubs", 0, {"fpdb/cash/SealsWithClubs/Flop"}, {"Hand #"}, {}};
+    SiteCorpus other{"SealsWithClubs", 0, {"fpdb/cash/SealsWithClubs/Flop"}, {"Hand #"}, {}, {}};
     const std::vector<std::string> files = SiteCorpusImport::corpusFiles(TestSupport::corpusDir(), other);
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
@@ -33,8 +34,10 @@ TEST(CorpusRevolutionOtherLayout, SealsWithClubsFilesAreClaimedByNoSite)
             SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
             SmartPointer<HandHistory> parser = site ? site->getHandHistory() : SmartPointer<HandHistory>();
             if (parser)
+            {
                 EXPECT_FALSE(parser->supportsHistory(wxString::FromUTF8(file), text))
                     << file << " claimed by " << site->getSiteName().utf8_string();
+            }
         }
     }
 }
