@@ -259,3 +259,23 @@ TEST(BossFeeder, ModeByTheFilesStart)
         EXPECT_EQ(feeder.feedMode(), row.mode);
     }
 }
+
+// A file read once, whole, that ends inside its last record after the results: that
+// record is converted too; a file still being written waits for its end tag.
+TEST(BossFeeder, AFinishedFileCutInsideItsLastRecord)
+{
+    CurrencyManager::m_inst.init();
+    const std::string one = record("1", kCash, kBlinds, kResults);
+    std::string cut = record("2", kCash, kBlinds, kResults);
+    cut.erase(cut.find("</SHOWDOWN>"));
+    BossHandHistoryFeeder feeder;
+    size_t consumed = 0;
+    std::string text = feeder.convertSession(wxString::FromUTF8(one + cut), consumed, false).utf8_string();
+    EXPECT_THAT(text, HasSubstr("Game #1:"));
+    EXPECT_THAT(text, Not(HasSubstr("Game #2:")));
+    consumed = 0;
+    text = feeder.convertSession(wxString::FromUTF8(one + cut), consumed, true).utf8_string();
+    EXPECT_THAT(text, HasSubstr("Game #1:"));
+    EXPECT_THAT(text, HasSubstr("Game #2:"));
+    EXPECT_THAT(text, HasSubstr("Bob won ($2.00), showed [Ac Ks]\r\nAnn won ($0.00), mucks\r\n\r\n\r\n"));
+}

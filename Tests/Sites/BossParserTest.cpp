@@ -150,3 +150,21 @@ TEST(BossParser, SummaryLinesAndRakeRemainders)
              {"onWinner('Bob', 1.5, false, false, -1)", "onHandEnd(1.5, 0, false, 0)"}},
         });
 }
+
+// A line belongs to the player whose whole name begins it: "Player12" in a higher seat is
+// not taken for "Player1".
+TEST(BossParser, ALongerNameIsNotTakenForItsPrefix)
+{
+    const std::string text = header("Foo", "$0.50/$1", "No Limit Hold'em") +
+                             "Seat 1: Player1 ($10.00)\nSeat 2: Player12 ($20.00)\n"
+                             "Player1 posts the small blind of $0.50\nPlayer12 posts the big blind of $1.00\n"
+                             "Player1 is the button\n*** HOLE CARDS ***\nPlayer1 calls $0.50\nPlayer12 raises $2\n"
+                             "Player1 folds\n*** SUMMARY ***\nTotal pot $4 | Rake $0\nPlayer12 won ($4), mucks\n\n";
+    SiteTestKit::expectEvents(
+        boss(), {{"two names, one the start of the other",
+                  text,
+                  {"onBlindPostSmall('Player1', 0.5, 0)", "onBlindPostBig('Player12', 1, 0)",
+                   "onPreflopAction('Player1', call, 0.5, false, -1)",
+                   "onPreflopAction('Player12', raise, 2, false, -1)",
+                   "onPreflopAction('Player1', fold, 0, false, -1)", "onWinner('Player12', 4, false, false, -1)"}}});
+}

@@ -354,10 +354,23 @@ Array<wxString> BossHandHistory::extractCards(const wxString& text)
 
 wxString BossHandHistory::playerOf(const wxString& text) const
 {
+    // The longest seated name that the text begins with as a whole word, so that of
+    // "Player1" and "Player12" the line of "Player12" is his; without one, the first name
+    // the text begins with.
+    wxString best;
+    wxString prefix;
     for (int i = 0; i < SEATS; ++i)
-        if (!m_seatNames[i].empty() && text.StartsWith(m_seatNames[i]))
-            return m_seatNames[i];
-    return wxString();
+    {
+        const wxString& name = m_seatNames[i];
+        if (name.empty() || !text.StartsWith(name))
+            continue;
+        if (prefix.empty())
+            prefix = name;
+        const bool whole = text.length() == name.length() || text[name.length()] == ' ';
+        if (whole && name.length() > best.length())
+            best = name;
+    }
+    return best.empty() ? prefix : best;
 }
 
 void BossHandHistory::addToStack(const wxString& player, double amount)

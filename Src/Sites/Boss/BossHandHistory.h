@@ -76,7 +76,7 @@ private:
     bool parseAction(wxString& line, wxString& player, e_action& kind, double& amount, bool& allIn);
     void beginPreflop();
     void endHand();
-    // The first seat (1 to 10) whose name begins the text; empty when none does.
+    // The player whose seated name begins the text (see playerOf); empty when none does.
     wxString playerOf(const wxString& text) const;
     void appendHandDesc(wxString& line, const wxString& player);
 

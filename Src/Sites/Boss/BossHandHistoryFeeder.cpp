@@ -107,6 +107,7 @@ bool BossHandHistoryFeeder::loadFile(const wxString& path, bool wholeFile, wxStr
     if (has(start, "<HISTORY") || (start.empty() && path.Lower().EndsWith(".xml")))
         m_feedMode = xmlRecords;
     m_consumedLength = 0;
+    m_readWhole = wholeFile;
     return HandHistoryFeederText::loadFile(path, wholeFile, error);
 }
 
@@ -140,10 +141,10 @@ wxString BossHandHistoryFeeder::readMore()
             logMessage("BossHandHistoryFeeder", "Not UTF-8, read as Windows-1252: " + m_fileName);
         }
     }
-    return convertSession(text, m_consumedLength);
+    return convertSession(text, m_consumedLength, m_readWhole);
 }
 
-wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& consumed) const
+wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& consumed, bool finished) const
 {
     const size_t first = text.find("<HISTORY ");
     if (first == wxString::npos)
@@ -152,12 +153,21 @@ wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& con
     // Only complete records count as consumed: the one the client is still writing is
     // converted once its end tag is there.
     const size_t lastEnd = session.rfind(RECORD_END);
-    if (lastEnd == wxString::npos)
-        return wxString();
-    const size_t completeLength = lastEnd + RECORD_END_LENGTH;
+    size_t completeLength = lastEnd == wxString::npos ? 0 : lastEnd + RECORD_END_LENGTH;
+    wxString unfinished;
+    if (finished)
+    {
+        // A file that is not written any more may end inside its last record.
+        const wxString tail = session.Mid(completeLength);
+        if (has(tail, "<SHOWDOWN") && has(tail, "</RESULT"))
+        {
+            unfinished = tail;
+            completeLength = session.length();
+        }
+    }
     if (completeLength <= consumed)
         return wxString();
-    wxString rest = session.Mid(consumed, completeLength - consumed);
+    wxString rest = session.Mid(consumed, completeLength - consumed - unfinished.length());
     consumed = completeLength;
     wxString out;
     while (true)
@@ -170,8 +180,13 @@ wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& con
         bool error = false;
         const wxString hand = convertRecord(record, error);
         if (error)
-            break;
+            return out;
         out += hand;
+    }
+    if (!unfinished.empty())
+    {
+        bool error = false;
+        out += convertRecord(unfinished, error);
     }
     return out;
 }

@@ -35,7 +35,9 @@ public:
     // `consumed` characters counted from its first "<HISTORY "; `consumed` then covers
     // every complete record. Records behind one that cannot be converted (no players or
     // no showdown) are passed over; a record without results is skipped with its warning.
-    wxString convertSession(const wxString& text, size_t& consumed) const;
+    // With `finished` (a file read once, whole) a last record cut off after its showdown
+    // results is converted too.
+    wxString convertSession(const wxString& text, size_t& consumed, bool finished = false) const;
     // One record (the text of a HISTORY element without its end tag) as hand text; empty
     // with `error` set when it cannot be read, empty with `error` clear when it has no
     // results.
@@ -58,6 +60,7 @@ private:
     int m_feedMode = plainText;
     size_t m_consumedLength = 0;
     bool m_cp1252Logged = false;
+    bool m_readWhole = false;
     wxString m_euroSymbol;
     wxString m_poundSymbol;
 };

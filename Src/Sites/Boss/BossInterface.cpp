@@ -1,5 +1,8 @@
 #include "Sites/Boss/BossInterface.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Core/Log.h"
 #include "Core/Signals.h"
 #include "HandHistory/Input/SiteConfig.h"
@@ -20,6 +23,38 @@ void storeFolders(Array<wxString> folders)
 Array<wxString> detectFolders()
 {
     return BossOptions::detectHandHistoryDirectories();
+}
+
+void storeSeat(int seats, int seat)
+{
+    BossOptions::preferredSeat(seats, seat);
+}
+
+// The picture of each table size and its seat areas (top left corners, seat 1 first).
+struct SeatPicture
+{
+    int seats;
+    const char* picture;
+    std::vector<wxPoint> areas;
+};
+
+const std::vector<SeatPicture>& seatPictures()
+{
+    static const std::vector<SeatPicture> pictures = {
+        {10,
+         "Sites/PokerStars/PrefSeatCfg-PokerStars-10m.png",
+         {{313, 9}, {416, 42}, {434, 131}, {383, 206}, {284, 216}, {171, 217}, {67, 205}, {6, 130}, {29, 42}, {134, 6}}},
+        {9,
+         "Sites/PokerStars/PrefSeatCfg-PokerStars-9m.png",
+         {{319, 7}, {417, 53}, {425, 170}, {328, 211}, {227, 210}, {123, 212}, {19, 170}, {23, 53}, {128, 7}}},
+        {8,
+         "Sites/PokerStars/PrefSeatCfg-PokerStars-8m.png",
+         {{316, 9}, {417, 58}, {417, 175}, {287, 214}, {156, 214}, {23, 175}, {24, 58}, {127, 9}}},
+        {6, "Sites/GTech/PrefSeatCfg-GTech-6m.png", {{435, 70}, {411, 187}, {286, 219}, {158, 219}, {30, 182}, {7, 69}}},
+        {5, "Sites/PokerStars/PrefSeatCfg-PokerStars-5m.png", {{319, 5}, {434, 122}, {225, 214}, {6, 122}, {129, 5}}},
+        {2, "Sites/PokerStars/PrefSeatCfg-PokerStars-2m.png", {{434, 122}, {7, 123}}},
+    };
+    return pictures;
 }
 }
 
@@ -179,7 +214,31 @@ Array<SmartPointer<vnSiteConfigContainer>> BossInterface::getConfigContainers(Sl
     slots.addSlot(folders->sigChanged.connect(new Slot_1_Func<Array<wxString>>(&folders->sigChanged, &storeFolders)));
     Array<SmartPointer<vnSiteConfigContainer>> pages;
     pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folders}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(
+        new vnSiteConfigContainer(vnSiteConfigItems({getConfigPreferredSeat(slots)}))));
     return pages;
+}
+
+vnSiteConfigPreferredSeat* BossInterface::getConfigPreferredSeat(SlotContainer& slots)
+{
+    Array<int> sizes;
+    Array<int> seats;
+    Array<wxString> pictures;
+    Array<Array<wxPoint>> layout;
+    for (const SeatPicture& picture : seatPictures())
+    {
+        sizes.add(picture.seats);
+        seats.add(BossOptions::preferredSeat(picture.seats));
+        pictures.add(picture.picture);
+        Array<wxPoint> areas;
+        for (const wxPoint& point : picture.areas)
+            areas.add(point);
+        layout.add(areas);
+    }
+    vnSiteConfigPreferredSeat* item =
+        new vnSiteConfigPreferredSeat(this, sizes, seats, pictures, layout, wxSize(58, 58), wxString());
+    slots.addSlot(item->sigChanged.connect(new Slot_2_Func<int, int>(&item->sigChanged, &storeSeat)));
+    return item;
 }
 
 WatchedFolderImporter::Texts BossAutoImporter::texts()

@@ -30,6 +30,9 @@ public:
                            Array<WindowManager::window_detail>& matched,
                            Array<TableManager::table_detail>& tables) override;
     bool canOpenTable(int table) override;
+    // The preferred seat of each table size (10, 9, 8, 6, 5 and 2 seats) on its picture.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
+    // Two pages: the folders, then the preferred seats.
     Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
 
     // Whether the window title belongs to the hand's table: cash tables by name (a letter
