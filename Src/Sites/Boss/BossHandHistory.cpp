@@ -35,7 +35,7 @@ size_t findFrom(const wxString& text, const wxString& marker, size_t from)
 }
 
 BossHandHistory::BossHandHistory()
-    : HandHistory(SITE_ID, "Boss Media", "GTECH G2 (Boss)")
+    : HandHistory(SITE_ID, L"Boss Media", L"GTECH G2 (Boss)")
 {
     for (int i = 0; i < SEATS; ++i)
     {
@@ -51,7 +51,7 @@ BossHandHistory::~BossHandHistory() = default;
 bool BossHandHistory::supportsHistory(const wxString& fileName, const wxString& text)
 {
     (void)fileName;
-    if (wxFindIgnoreCase(text, "BossMedia Game #", 0) >= 0 || wxFindIgnoreCase(text, "GTech G2 Game #", 0) >= 0)
+    if (wxFindIgnoreCase(text, L"BossMedia Game #", 0) >= 0 || wxFindIgnoreCase(text, L"GTech G2 Game #", 0) >= 0)
     {
         m_inputForm = gameText;
         return true;
@@ -131,9 +131,11 @@ void BossHandHistory::nextLineVn4(wxString line)
 
 bool BossHandHistory::verifyLine(wxString& line)
 {
+    static const char* const seatMarks[] = {" 1: ", " 2: ", " 3: ", " 4: ", " 5: ",
+                                            " 6: ", " 7: ", " 8: ", " 9: ", " 10: "};
     if (!starts(line, "Seat "))
-        for (int n = 1; n <= SEATS; ++n)
-            if (has(line, wxString::Format(" %d: ", n)))
+        for (const char* mark : seatMarks)
+            if (has(line, mark))
                 return false;
     if (isHeader(line))
     {
@@ -155,7 +157,7 @@ void BossHandHistory::processGameInfo(wxString& line)
     bool complete = true;
     for (int k = 3; k >= 0; --k)
     {
-        const int at = wxFindReverse(line, " - ", limit);
+        const int at = wxFindReverse(line, L" - ", limit);
         if (at < 0)
         {
             complete = false;
@@ -165,11 +167,11 @@ void BossHandHistory::processGameInfo(wxString& line)
         limit = at > 0 ? at : -2; // the next hit ends where this one begins
 
     }
-    const size_t colon = line.find(": ");
+    const size_t colon = line.find(L": ");
     if (!complete || colon == wxString::npos || static_cast<int>(colon) + 2 > cuts[0])
     {
         m_section = headerSection;
-        onError("Invalid hand history line: " + line);
+        onError(L"Invalid hand history line: " + line);
         return;
     }
     const wxString prefix = line.Mid(0, colon);
@@ -179,7 +181,7 @@ void BossHandHistory::processGameInfo(wxString& line)
     const wxString timeField = trimmed(line.Mid(cuts[2] + 3, cuts[3] - cuts[2] - 3));
     const wxString dateField = trimmed(line.Mid(cuts[3] + 3));
     const wxString game = gameField.Lower();
-    m_handNumber = after(prefix, "Game #");
+    m_handNumber = after(prefix, L"Game #");
 
     m_smallBlindPosted = false;
     m_bigBlindPosted = false;
@@ -194,41 +196,41 @@ void BossHandHistory::processGameInfo(wxString& line)
     if ((starts(m_tableName, "Practice ") || has(line, " Play Money ") || has(line, " For Fun:")) && !has(line, "$"))
     {
         m_section = headerSection;
-        onFileWarning("Play money hands are not supported.");
+        onFileWarning(L"Play money hands are not supported.");
         return;
     }
     const bool tournament = starts(m_tableName, "(");
     wxString gameName;
     wxString suffix;
     if (has(game, "hold'em"))
-        gameName = "Holdem";
+        gameName = L"Holdem";
     else if (has(game, "omaha"))
     {
         const bool hiLo = has(game, "hi/lo");
-        gameName = hiLo ? "Omaha Hi/Lo" : "Omaha Hi";
-        suffix = hiLo ? " Hi/Lo" : " Hi";
+        gameName = hiLo ? L"Omaha Hi/Lo" : L"Omaha Hi";
+        suffix = hiLo ? L" Hi/Lo" : L" Hi";
     }
     else
     {
-        onWarning("Unrecognized game type: " + gameField, false);
+        onWarning(L"Unrecognized game type: " + gameField, false);
         m_section = headerSection;
         return;
     }
     wxString stakes = stakesField;
     if (tournament && has(stakes, " Ante"))
-        stakes = before(stakes, " Ante");
+        stakes = before(stakes, L" Ante");
     m_smallBlind = 0;
     m_bigBlind = 0;
     if (has(stakes, "/"))
     {
-        m_smallBlind = dollars(before(stakes, "/"));
-        m_bigBlind = dollars(after(stakes, "/"));
+        m_smallBlind = dollars(before(stakes, L"/"));
+        m_bigBlind = dollars(after(stakes, L"/"));
     }
     wxString limitWord;
     if (has(game, "no limit"))
-        limitWord = " NL";
+        limitWord = L" NL";
     else if (has(game, "pot limit"))
-        limitWord = " PL";
+        limitWord = L" PL";
     else
     {
         m_bigBlind = m_smallBlind;
@@ -240,74 +242,74 @@ void BossHandHistory::processGameInfo(wxString& line)
         if (tournament)
             limitText += limitWord;
         else
-            limitText = replaced(has(stakes, "/") ? after(stakes, "/") : stakes, ".00", "") + limitWord;
+            limitText = replaced(has(stakes, "/") ? after(stakes, L"/") : stakes, L".00", L"") + limitWord;
     }
     auto leadingZeros = [this](wxString& text) {
-        text = replaced(text, "$.", "$0.");
+        text = replaced(text, L"$.", L"$0.");
         if (!m_euroSymbol.empty())
-            text = replaced(text, m_euroSymbol + ".", m_euroSymbol + "0.");
+            text = replaced(text, m_euroSymbol + L".", m_euroSymbol + L"0.");
     };
     leadingZeros(limitText);
-    limitText = replaced(limitText, ".00", "");
+    limitText = replaced(limitText, L".00", L"");
     leadingZeros(limitText);
     limitText += suffix;
 
     wxString tournamentNumber;
     if (tournament)
     {
-        const size_t close = m_tableName.find("), ");
+        const size_t close = m_tableName.find(L"), ");
         if (close != wxString::npos)
         {
-            const size_t open = m_tableName.Mid(0, close).rfind("(");
+            const size_t open = m_tableName.Mid(0, close).rfind(L"(");
             tournamentNumber = m_tableName.Mid(open + 1, close - open - 1);
         }
         else
-            tournamentNumber = afterLast(m_tableName, "(");
-        const wxString mark = (!m_euroSymbol.empty() && has(limitText, m_euroSymbol)) ? m_euroSymbol : wxString("$");
-        limitText = replaced(limitText, mark, "");
+            tournamentNumber = afterLast(m_tableName, L"(");
+        const wxString mark = (!m_euroSymbol.empty() && has(limitText, m_euroSymbol)) ? m_euroSymbol : wxString(L"$");
+        limitText = replaced(limitText, mark, L"");
         wxString buyIn;
         if (has(m_tableName, " Sit & Go"))
-            buyIn = replaced(before(m_tableName, " Sit & Go"), " ", "");
+            buyIn = replaced(before(m_tableName, L" Sit & Go"), L" ", L"");
         if (buyIn.empty())
         {
-            const size_t plus = line.find(" + " + mark);
+            const size_t plus = line.find(L" + " + mark);
             if (plus != wxString::npos)
             {
                 const size_t from = line.Mid(0, plus + 1).rfind(mark);
-                const size_t space = findFrom(line, " ", plus + 3 + mark.length());
+                const size_t space = findFrom(line, L" ", plus + 3 + mark.length());
                 buyIn = line.Mid(from, space == wxString::npos ? wxString::npos : space - from);
             }
             else
-                buyIn = wxString::Format("%s0+%s0", mark, mark);
+                buyIn = wxString::Format(L"%s0+%s0", mark, mark);
         }
-        limitText = buyIn + "|" + limitText;
+        limitText = buyIn + L"|" + limitText;
     }
-    const size_t maxAt = m_tableName.find(" max");
+    const size_t maxAt = m_tableName.find(L" max");
     if (maxAt != wxString::npos)
     {
         const wxString head = m_tableName.Mid(0, maxAt);
-        const size_t open = head.rfind("(");
+        const size_t open = head.rfind(L"(");
         if (open != wxString::npos)
         {
             wxString inner = head.Mid(open + 1);
             if (has(inner, ", "))
-                inner = afterLast(inner, ", ");
+                inner = afterLast(inner, L", ");
             const int seats = wxGetAsInt(trimmed(inner), 10, 0);
             if (seats >= 1 && seats <= 8)
-                limitText += wxString::Format(" (%d max)", seats);
+                limitText += wxString::Format(L" (%d max)", seats);
         }
     }
-    const wxString kind = tournament ? "Tournament" : "Cash";
-    const wxDateTime start = Time::LegacyParseDate(dateField + " " + timeField, true);
+    const wxString kind = tournament ? L"Tournament" : L"Cash";
+    const wxDateTime start = Time::LegacyParseDate(dateField + L" " + timeField, true);
     if (!start.IsValid())
     {
-        onError("Invalid date specified in hand history");
+        onError(L"Invalid date specified in hand history");
         m_section = headerSection;
         return;
     }
     const int year = start.GetYear();
     if (!tournament && year >= 2010 && m_handNumber.length() <= 8)
-        m_handNumber = wxString::Format("9%014d", wxGetAsInt(m_handNumber, 10, 0));
+        m_handNumber = wxString::Format(L"9%014d", wxGetAsInt(m_handNumber, 10, 0));
     onHandBegin(m_handNumber, start, year < 2009 ? 32 : 0);
     onHandInfo(gameName, kind, m_tableName, limitText, tournament ? tournamentNumber : wxString(), 0);
     m_retry = onRetry(m_handNumber);
@@ -340,14 +342,14 @@ void BossHandHistory::processGameInfo(wxString& line)
 Array<wxString> BossHandHistory::extractCards(const wxString& text)
 {
     Array<wxString> cards;
-    const size_t open = text.rfind("[");
+    const size_t open = text.rfind(L"[");
     if (open == wxString::npos)
         return cards;
     wxString inner = text.Mid(open + 1);
-    const size_t close = inner.find("]");
+    const size_t close = inner.find(L"]");
     if (close != wxString::npos)
         inner = inner.Mid(0, close);
-    for (const wxString& card : wxTokenize(inner, " ", false))
+    for (const wxString& card : wxTokenize(inner, L" ", false))
         cards.add(card);
     return cards;
 }
@@ -422,7 +424,7 @@ void BossHandHistory::onBlindPostDeadLocal(const wxString& player, double amount
     if (m_bigBlindPosted)
         onBlindPostDead(player, amount);
     else
-        m_queuedDeadBlinds.add(wxString::Format("%s|%.2f", player, amount));
+        m_queuedDeadBlinds.add(wxString::Format(L"%s|%.2f", player, amount));
 }
 
 void BossHandHistory::onBlindPostBigLocal(const wxString& player, double amount)
@@ -438,7 +440,7 @@ void BossHandHistory::onBlindPostBigLocal(const wxString& player, double amount)
     for (const wxString& queued : m_queuedDeadBlinds)
     {
         // The amount follows the last "|", so a name holding one stays whole.
-        const size_t bar = queued.rfind("|");
+        const size_t bar = queued.rfind(L"|");
         if (bar != wxString::npos)
             onBlindPostDead(queued.Mid(0, bar), wxGetAsDouble(queued.Mid(bar + 1), 0));
     }
@@ -454,24 +456,24 @@ void BossHandHistory::processPlayers(wxString& line)
     {
         if (!seats)
             return;
-        const size_t space = line.find(" ");
-        const size_t colon = line.find(":", space);
-        const size_t nameAt = line.find(": ");
-        const size_t open = line.rfind("(");
+        const size_t space = line.find(L" ");
+        const size_t colon = line.find(L":", space);
+        const size_t nameAt = line.find(L": ");
+        const size_t open = line.rfind(L"(");
         if (colon == wxString::npos || nameAt == wxString::npos || open == wxString::npos || open < nameAt + 3)
         {
-            onError("Invalid seat line encountered: " + line);
+            onError(L"Invalid seat line encountered: " + line);
             m_section = headerSection;
             return;
         }
         const int seat = wxGetAsInt(line.Mid(space + 1, colon - space - 1), 10, 0);
         const wxString name = line.Mid(nameAt + 2, open - 1 - (nameAt + 2));
         const double stack = dollars(line.Mid(open + 1, line.length() - open - 2));
-        if (name == "UNKNOWN")
+        if (name == L"UNKNOWN")
             return;
         if (seat < 1 || seat > SEATS)
         {
-            onError("Invalid seat number encountered: " + line);
+            onError(L"Invalid seat number encountered: " + line);
             m_section = headerSection;
             return;
         }
@@ -484,14 +486,14 @@ void BossHandHistory::processPlayers(wxString& line)
     {
         if (seats)
             m_queuedPostLines.add(line);
-        const wxString player = before(line, " posts");
+        const wxString player = before(line, L" posts");
         wxString rest = line.Mid(player.length() + 1);
-        if (rest.EndsWith(", and is all in"))
+        if (rest.EndsWith(L", and is all in"))
             rest.RemoveLast(15);
-        const wxString kindText = between(rest, " the ", " of");
-        wxString amountText = after(rest, "of ");
+        const wxString kindText = between(rest, L" the ", L" of");
+        wxString amountText = after(rest, L"of ");
         if (amountText.empty())
-            amountText = after(rest, "posts ");
+            amountText = after(rest, L"posts ");
         double amount = dollars(amountText);
         if (has(rest, " ante "))
         {
@@ -499,21 +501,21 @@ void BossHandHistory::processPlayers(wxString& line)
             return;
         }
         wxString kind = kindText;
-        if (kind == "dead blind" && std::fabs(amount - 2 * m_postedBigBlind) < 0.0001)
-            kind = "straddle";
-        if (kind == "small blind")
+        if (kind == L"dead blind" && std::fabs(amount - 2 * m_postedBigBlind) < 0.0001)
+            kind = L"straddle";
+        if (kind == L"small blind")
         {
             if (m_smallBlindAsDead)
                 onBlindPostDeadLocal(player, amount);
             else
                 onBlindPostSmallLocal(player, amount);
         }
-        else if (kind == "big blind")
+        else if (kind == L"big blind")
         {
             onBlindPostBigLocal(player, amount);
             m_postedBigBlind = amount;
         }
-        else if (kind == "straddle")
+        else if (kind == L"straddle")
         {
             m_straddlePlayer = player;
             m_straddleAmount = amountText;
@@ -535,7 +537,7 @@ void BossHandHistory::processPlayers(wxString& line)
     {
         if (seats)
             m_queuedPostLines.add(line);
-        onAntePostLocal(before(line, " antes "), dollars(after(line, " antes ")));
+        onAntePostLocal(before(line, L" antes "), dollars(after(line, L" antes ")));
         return;
     }
     if (!seats)
@@ -544,10 +546,10 @@ void BossHandHistory::processPlayers(wxString& line)
         if (m_capBigBlinds > 0.001)
             onSetCap(m_capBigBlinds * m_bigBlind);
     };
-    if (line.EndsWith(" is the button"))
+    if (line.EndsWith(L" is the button"))
     {
         m_buttonSeat = 0;
-        const size_t hash = line.find("#");
+        const size_t hash = line.find(L"#");
         if (hash != wxString::npos)
         {
             size_t end = hash + 1;
@@ -558,7 +560,7 @@ void BossHandHistory::processPlayers(wxString& line)
         }
         if (m_buttonSeat == 0)
         {
-            const wxString player = before(line, " is the");
+            const wxString player = before(line, L" is the");
             for (int i = 0; i < SEATS; ++i)
                 if (!m_seatNames[i].empty() && m_seatNames[i] == player)
                 {
@@ -580,7 +582,7 @@ void BossHandHistory::processPlayers(wxString& line)
         checkNextSection(line);
         return;
     }
-    onError("Invalid action line encountered.");
+    onError(L"Invalid action line encountered.");
     m_section = headerSection;
 }
 
@@ -615,7 +617,7 @@ void BossHandHistory::appendHandDesc(wxString& line, const wxString& player)
 {
     const wxString desc = getHandDesc(player);
     if (!desc.empty())
-        line += " " + desc;
+        line += L" " + desc;
 }
 
 bool BossHandHistory::parseAction(wxString& line, wxString& player, e_action& kind, double& amount, bool& allIn)
@@ -624,29 +626,29 @@ bool BossHandHistory::parseAction(wxString& line, wxString& player, e_action& ki
     if (player.empty())
         return false;
     const wxString rest = line.Mid(player.length() + 1);
-    const wxString verb = before(rest, " ");
+    const wxString verb = before(rest, L" ");
     amount = 0;
     allIn = false;
-    if (verb == "folds" || verb == "checks")
+    if (verb == L"folds" || verb == L"checks")
     {
-        kind = verb == "folds" ? e_fold : e_check;
+        kind = verb == L"folds" ? e_fold : e_check;
         return true;
     }
-    if (verb == "calls" || verb == "bets" || verb == "raises" || verb == "goes")
+    if (verb == L"calls" || verb == L"bets" || verb == L"raises" || verb == L"goes")
     {
-        kind = verb == "calls" ? e_call : verb == "bets" ? e_bet : verb == "raises" ? e_raise : e_allin;
+        kind = verb == L"calls" ? e_call : verb == L"bets" ? e_bet : verb == L"raises" ? e_raise : e_allin;
         allIn = kind == e_allin;
-        const size_t space = rest.rfind(" ");
+        const size_t space = rest.rfind(L" ");
         amount = dollars(space == wxString::npos ? rest : rest.Mid(space + 1));
         return true;
     }
-    if (verb == "shows")
+    if (verb == L"shows")
     {
         const Array<wxString> cards = extractCards(rest);
         if (cards.getCount() > 0)
         {
             onShowdown(player, cards, false);
-            if (rest.EndsWith("]"))
+            if (rest.EndsWith(L"]"))
                 appendHandDesc(line, player);
         }
     }
@@ -661,7 +663,7 @@ void BossHandHistory::processPreflop(wxString& line)
         return;
     if (starts(line, "Dealt to "))
     {
-        const wxString player = between(line, "Dealt to ", " [");
+        const wxString player = between(line, L"Dealt to ", L" [");
         m_heroDealtLine = line;
         onDownCards(player, extractCards(line), true);
         return;
@@ -692,7 +694,7 @@ void BossHandHistory::processStreet(wxString& line, int street)
         const int wanted = street == flopSection ? 3 : 1;
         if (cards.getCount() != wanted)
         {
-            onError(wxString::Format("Invalid %s line encountered: ", names[index]) + line);
+            onError(wxString::Format(L"Invalid %s line encountered: ", names[index]) + line);
             m_section = headerSection;
             return;
         }
@@ -763,9 +765,9 @@ void BossHandHistory::processSummary(wxString& line)
     if (starts(text, "Total "))
     {
         const wxString pot = text.Mid(10);
-        m_totalPot = dollars(before(pot, " "));
+        m_totalPot = dollars(before(pot, L" "));
         if (has(text, " Rake"))
-            m_rake = dollars(after(text, " Rake"));
+            m_rake = dollars(after(text, L" Rake"));
         return;
     }
     if (starts(text, "BossPoker Game #"))
@@ -777,9 +779,9 @@ void BossHandHistory::processSummary(wxString& line)
     wxString player;
     if (starts(text, "Seat "))
     {
-        text = after(text, ": ");
-        const size_t next = text.find(" Seat ");
-        if (next != wxString::npos && findFrom(text, ": ", next) != wxString::npos)
+        text = after(text, L": ");
+        const size_t next = text.find(L" Seat ");
+        if (next != wxString::npos && findFrom(text, L": ", next) != wxString::npos)
         {
             pushLine(text.Mid(next + 1), false, false);
             text = text.Mid(0, next);
@@ -796,18 +798,18 @@ void BossHandHistory::processSummary(wxString& line)
         player = playerOf(text);
     if (player.empty())
         return;
-    const wxStringArray pieces = wxTokenize(text, ",", false);
+    const wxStringArray pieces = wxTokenize(text, L",", false);
     const int count = static_cast<int>(pieces.getCount());
     for (int i = 0; i < count; ++i)
     {
         wxString piece = pieces[i];
         while (i + 1 < count && !has(pieces[i + 1], " won ("))
-            piece += "," + pieces[++i];
-        const size_t won = piece.find(" won (");
+            piece += L"," + pieces[++i];
+        const size_t won = piece.find(L" won (");
         if (won != wxString::npos && m_winnerCount != -1)
         {
             const size_t open = won + 5;
-            const size_t close = findFrom(piece, ")", open);
+            const size_t close = findFrom(piece, L")", open);
             const double amount =
                 dollars(piece.Mid(open + 1, close == wxString::npos ? wxString::npos : close - open - 1));
             if (amount > 0.001)
@@ -817,14 +819,14 @@ void BossHandHistory::processSummary(wxString& line)
             }
             else if (has(piece, "mucks") && !has(piece, " ["))
             {
-                if (!m_heroDealtLine.empty() && between(m_heroDealtLine.Mid(9), "", " [") == player)
+                if (!m_heroDealtLine.empty() && between(m_heroDealtLine.Mid(9), L"", L" [") == player)
                     onShowdown(player, extractCards(m_heroDealtLine), true);
             }
         }
         if (has(piece, " ["))
         {
             onShowdown(player, extractCards(piece), false);
-            if (text.EndsWith("]"))
+            if (text.EndsWith(L"]"))
                 appendHandDesc(line, player);
         }
     }

@@ -1,5 +1,6 @@
 #include "Sites/Boss/BossHandHistoryFeeder.h"
 
+#include <algorithm>
 #include <ctime>
 #include <langinfo.h>
 #include <string>
@@ -17,8 +18,8 @@ using namespace SiteText;
 
 namespace
 {
-const char* const CRLF = "\r\n";
-const char* const RECORD_END = "</HISTORY>";
+const wchar_t* const CRLF = L"\r\n";
+const wchar_t* const RECORD_END = L"</HISTORY>";
 constexpr size_t RECORD_END_LENGTH = 10;
 
 struct SeatedPlayer
@@ -36,7 +37,7 @@ wxString joined(const Array<wxString>& cards, int from = 0, int to = -1)
     for (int i = from; i < to; ++i)
     {
         if (!text.empty())
-            text += " ";
+            text += L" ";
         text += cards[i];
     }
     return text;
@@ -72,7 +73,7 @@ void orderBlinds(Array<wxString>& lines, const Array<SeatedPlayer>& players, con
             continue;
         for (int k = 0; k < lines.getCount(); ++k)
         {
-            if (before(lines[k], " posts ") != seated->name || !has(lines[k], " posts "))
+            if (before(lines[k], L" posts ") != seated->name || !has(lines[k], " posts "))
                 continue;
             if (k != 0)
             {
@@ -81,7 +82,7 @@ void orderBlinds(Array<wxString>& lines, const Array<SeatedPlayer>& players, con
                 lines[k] = first;
             }
             for (int j = 1; j < lines.getCount(); ++j)
-                lines[j] = replaced(lines[j], " big ", " dead ");
+                lines[j] = replaced(lines[j], L" big ", L" dead ");
             return;
         }
     }
@@ -104,7 +105,7 @@ bool BossHandHistoryFeeder::loadFile(const wxString& path, bool wholeFile, wxStr
     const wxMemoryBuffer head = wxReadFileMB(path, 512);
     const wxString start(static_cast<const char*>(head.GetData()), wxConvISO8859_1, head.GetDataLen());
     // A session file the client has only just created is still empty: its records come.
-    if (has(start, "<HISTORY") || (start.empty() && path.Lower().EndsWith(".xml")))
+    if (has(start, "<HISTORY") || (start.empty() && path.Lower().EndsWith(L".xml")))
         m_feedMode = xmlRecords;
     m_consumedLength = 0;
     m_readWhole = wholeFile;
@@ -119,7 +120,7 @@ wxString BossHandHistoryFeeder::readMore()
     {
         if (m_fileName.empty())
             return wxString();
-        FILE* fp = wxFopen(m_fileName, "rbe");
+        FILE* fp = wxFopen(m_fileName, L"rbe");
         if (!fp)
             return wxString();
         m_file.Attach(fp, m_fileName);
@@ -134,11 +135,11 @@ wxString BossHandHistoryFeeder::readMore()
     if (text.empty())
     {
         // Not UTF-8: the client wrote a name in its Windows code page.
-        text = wxString(data, wxCSConv("windows-1252"), count);
+        text = wxString(data, wxCSConv(L"windows-1252"), count);
         if (!m_cp1252Logged)
         {
             m_cp1252Logged = true;
-            logMessage("BossHandHistoryFeeder", "Not UTF-8, read as Windows-1252: " + m_fileName);
+            logMessage(L"BossHandHistoryFeeder", L"Not UTF-8, read as Windows-1252: " + m_fileName);
         }
     }
     return convertSession(text, m_consumedLength, m_readWhole);
@@ -146,7 +147,7 @@ wxString BossHandHistoryFeeder::readMore()
 
 wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& consumed, bool finished) const
 {
-    const size_t first = text.find("<HISTORY ");
+    const size_t first = text.find(L"<HISTORY ");
     if (first == wxString::npos)
         return wxString();
     const wxString session = text.Mid(first);
@@ -167,16 +168,17 @@ wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& con
     }
     if (completeLength <= consumed)
         return wxString();
-    wxString rest = session.Mid(consumed, completeLength - consumed - unfinished.length());
+    const size_t stop = completeLength - unfinished.length();
+    size_t at = std::min(consumed, stop);
     consumed = completeLength;
     wxString out;
-    while (true)
+    while (at < stop)
     {
-        const size_t end = rest.find(RECORD_END);
-        if (end == wxString::npos)
+        const size_t end = session.find(RECORD_END, at);
+        if (end == wxString::npos || end >= stop)
             break;
-        const wxString record = rest.Mid(0, end);
-        rest = rest.Mid(end + RECORD_END_LENGTH);
+        const wxString record = session.Mid(at, end - at);
+        at = end + RECORD_END_LENGTH;
         bool error = false;
         const wxString hand = convertRecord(record, error);
         if (error)
@@ -193,7 +195,7 @@ wxString BossHandHistoryFeeder::convertSession(const wxString& text, size_t& con
 
 wxString BossHandHistoryFeeder::attribute(const wxString& text, const wxString& name)
 {
-    return between(text, name + "=\"", "\"");
+    return between(text, name + L"=\"", L"\"");
 }
 
 wxString BossHandHistoryFeeder::cardText(int index)
@@ -202,7 +204,10 @@ wxString BossHandHistoryFeeder::cardText(int index)
         return wxString();
     static const char ranks[] = "A23456789TJQK";
     static const char suits[] = "dchs";
-    return wxString::Format("%c%c", ranks[index % 13], suits[index / 13]);
+    wxString card;
+    card += wxUniChar(ranks[index % 13]);
+    card += wxUniChar(suits[index / 13]);
+    return card;
 }
 
 wxString BossHandHistoryFeeder::decodeXmlText(const wxString& value)
@@ -210,7 +215,7 @@ wxString BossHandHistoryFeeder::decodeXmlText(const wxString& value)
     wxString text = value;
     // Only a single-byte locale turns UTF-8 read byte by byte back into its characters.
     const std::string codeset = ::nl_langinfo(CODESET);
-    if (codeset != "UTF-8" && !value.empty())
+    if (codeset != L"UTF-8" && !value.empty())
     {
         const wxCharBuffer bytes = value.mb_str(wxConvLibc);
         if (bytes.data() && bytes.length() > 0)
@@ -220,17 +225,17 @@ wxString BossHandHistoryFeeder::decodeXmlText(const wxString& value)
                 text = decoded;
         }
     }
-    text = replaced(text, "&amp;", "&");
-    text = replaced(text, "&apos;", "'");
-    text = replaced(text, "&gt;", ">");
-    text = replaced(text, "&lt;", "<");
+    text = replaced(text, L"&amp;", L"&");
+    text = replaced(text, L"&apos;", L"'");
+    text = replaced(text, L"&gt;", L">");
+    text = replaced(text, L"&lt;", L"<");
     return text;
 }
 
 void BossHandHistoryFeeder::splitElements(const wxString& text, const wxString& name, const wxString& marker,
                                           Array<wxString>& elements)
 {
-    const wxString open = "<" + name;
+    const wxString open = L"<" + name;
     size_t at = 0;
     while (at < text.length())
     {
@@ -250,10 +255,10 @@ void BossHandHistoryFeeder::splitElements(const wxString& text, const wxString& 
 void BossHandHistoryFeeder::readCards(const wxString& element, Array<wxString>& cards)
 {
     Array<wxString> pieces;
-    splitElements(element, "CARD", "</CARD", pieces);
+    splitElements(element, L"CARD", L"</CARD", pieces);
     for (const wxString& piece : pieces)
     {
-        const wxString card = cardText(wxGetAsInt(attribute(piece, "LINK"), 10, -1));
+        const wxString card = cardText(wxGetAsInt(attribute(piece, L"LINK"), 10, -1));
         if (!card.empty())
             cards.add(card);
     }
@@ -262,76 +267,76 @@ void BossHandHistoryFeeder::readCards(const wxString& element, Array<wxString>& 
 wxString BossHandHistoryFeeder::convertRecord(const wxString& record, bool& error) const
 {
     error = false;
-    const wxString id = attribute(record, "ID");
-    wxString table = decodeXmlText(attribute(record, "TABLE"));
-    const wxString gameKind = attribute(record, "GAMEKIND");
-    const bool tournament = gameKind == "GAMEKIND_SITGO" || gameKind == "GAMEKIND_TOURNAMENT";
-    if (gameKind == "GAMEKIND_SITGO")
-        table += " [SNG]";
+    const wxString id = attribute(record, L"ID");
+    wxString table = decodeXmlText(attribute(record, L"TABLE"));
+    const wxString gameKind = attribute(record, L"GAMEKIND");
+    const bool tournament = gameKind == L"GAMEKIND_SITGO" || gameKind == L"GAMEKIND_TOURNAMENT";
+    if (gameKind == L"GAMEKIND_SITGO")
+        table += L" [SNG]";
     if (tournament)
     {
-        const wxString session = between(record, "SESSION=\"session", ".");
-        table = "(" + session + "), " + table;
+        const wxString session = between(record, L"SESSION=\"session", L".");
+        table = L"(" + session + L"), " + table;
     }
-    const wxString currency = attribute(record, "TABLECURRENCY");
-    wxString sign = "$";
-    if (currency == "EUR")
+    const wxString currency = attribute(record, L"TABLECURRENCY");
+    wxString sign = L"$";
+    if (currency == L"EUR")
         sign = m_euroSymbol;
-    else if (currency == "TRY")
-        sign = "TL";
-    else if (currency == "GBP")
+    else if (currency == L"TRY")
+        sign = L"TL";
+    else if (currency == L"GBP")
         sign = m_poundSymbol;
-    else if (currency == "SEK")
-        sign = "kr";
-    else if (currency == "CAD")
-        sign = "C$";
-    const wxString stakesValue = attribute(record, "STAKES");
+    else if (currency == L"SEK")
+        sign = L"kr";
+    else if (currency == L"CAD")
+        sign = L"C$";
+    const wxString stakesValue = attribute(record, L"STAKES");
     const wxString stakes =
-        stakesValue == "0.00/0.00" ? sign + "UNKNOWN_STAKES" : sign + replaced(stakesValue, "/", "/" + sign);
-    const wxString gameValue = attribute(record, "GAME");
+        stakesValue == L"0.00/0.00" ? sign + L"UNKNOWN_STAKES" : sign + replaced(stakesValue, L"/", L"/" + sign);
+    const wxString gameValue = attribute(record, L"GAME");
     wxString game = gameValue;
-    if (gameValue == "GAME_THM")
-        game = "Hold'em";
-    else if (gameValue == "GAME_OMAHL")
-        game = "Omaha Hi/Lo";
-    else if (gameValue == "GAME_OMA")
-        game = "Omaha";
-    const wxString limit = attribute(record, "LIMIT");
-    const wxString limitWord = limit == "NL" ? "No Limit " : limit == "PL" ? "Pot Limit " : "Limit ";
-    const time_t seconds = static_cast<time_t>(wxGetAsInt64(attribute(record, "DATE"), 0));
+    if (gameValue == L"GAME_THM")
+        game = L"Hold'em";
+    else if (gameValue == L"GAME_OMAHL")
+        game = L"Omaha Hi/Lo";
+    else if (gameValue == L"GAME_OMA")
+        game = L"Omaha";
+    const wxString limit = attribute(record, L"LIMIT");
+    const wxString limitWord = limit == L"NL" ? L"No Limit " : limit == L"PL" ? L"Pot Limit " : L"Limit ";
+    const time_t seconds = static_cast<time_t>(wxGetAsInt64(attribute(record, L"DATE"), 0));
     struct tm local = {};
     localtime_r(&seconds, &local);
-    const wxString time = wxString::Format("%02d:%02d:%02d - %04d/%02d/%02d", local.tm_hour, local.tm_min,
+    const wxString time = wxString::Format(L"%02d:%02d:%02d - %04d/%02d/%02d", local.tm_hour, local.tm_min,
                                            local.tm_sec, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 
-    wxString hand = "GTech G2 Game #" + id + ": Table " + table + " - " + stakes + " - " + limitWord + game + " - " +
+    wxString hand = L"GTech G2 Game #" + id + L": Table " + table + L" - " + stakes + L" - " + limitWord + game + L" - " +
                     time + CRLF;
 
-    const size_t playersAt = record.find("<PLAYER");
-    const size_t actionsAt = record.find("<ACTION");
+    const size_t playersAt = record.find(L"<PLAYER");
+    const size_t actionsAt = record.find(L"<ACTION");
     if (playersAt == wxString::npos || actionsAt == wxString::npos)
     {
-        logMessage("BossHandHistoryFeeder (Error)", "Unable to locate player information in XML for hand #" + id);
+        logMessage(L"BossHandHistoryFeeder (Error)", L"Unable to locate player information in XML for hand #" + id);
         error = true;
         return wxString();
     }
     const wxString playerPart = actionsAt > playersAt ? record.Mid(playersAt, actionsAt - playersAt) : wxString();
     Array<wxString> playerElements;
-    splitElements(playerPart, "PLAYER", "</PLAYER>", playerElements);
+    splitElements(playerPart, L"PLAYER", L"</PLAYER>", playerElements);
     if (playerElements.isEmpty())
-        splitElements(playerPart, "PLAYER", "/>", playerElements);
+        splitElements(playerPart, L"PLAYER", L"/>", playerElements);
     Array<SeatedPlayer> seated;
     for (const wxString& element : playerElements)
     {
-        const wxString name = decodeXmlText(attribute(element, "NAME"));
-        const wxString seat = attribute(element, "SEAT");
-        hand += "Seat " + seat + ": " + name + " (" + sign + attribute(element, "AMOUNT") + ")" + CRLF;
+        const wxString name = decodeXmlText(attribute(element, L"NAME"));
+        const wxString seat = attribute(element, L"SEAT");
+        hand += L"Seat " + seat + L": " + name + L" (" + sign + attribute(element, L"AMOUNT") + L")" + CRLF;
         seated.add(SeatedPlayer{name, wxGetAsInt(seat, 10, 0)});
     }
-    const size_t showdownAt = record.find("<SHOWDOWN");
+    const size_t showdownAt = record.find(L"<SHOWDOWN");
     if (showdownAt == wxString::npos)
     {
-        logMessage("BossHandHistoryFeeder (Error)", "Unable to find showdown results in XML for hand #" + id);
+        logMessage(L"BossHandHistoryFeeder (Error)", L"Unable to find showdown results in XML for hand #" + id);
         error = true;
         return wxString();
     }
@@ -343,78 +348,78 @@ wxString BossHandHistoryFeeder::convertRecord(const wxString& record, bool& erro
     size_t insertAt = 0;
     Array<wxString> actions;
     const wxString actionPart = showdownAt > actionsAt ? record.Mid(actionsAt, showdownAt - actionsAt) : wxString();
-    splitElements(actionPart, "ACTION", "</ACTION>", actions);
+    splitElements(actionPart, L"ACTION", L"</ACTION>", actions);
     for (const wxString& action : actions)
     {
-        const wxString type = attribute(action, "TYPE");
-        const wxString player = decodeXmlText(attribute(action, "PLAYER"));
-        const wxString value = attribute(action, "VALUE");
-        if (type == "HAND_BLINDS")
+        const wxString type = attribute(action, L"TYPE");
+        const wxString player = decodeXmlText(attribute(action, L"PLAYER"));
+        const wxString value = attribute(action, L"VALUE");
+        if (type == L"HAND_BLINDS")
         {
-            const wxString kind = after(attribute(action, "KIND"), "HAND_");
-            const wxString kindWord = kind == "BB"    ? "big blind"
-                                      : kind == "SB"  ? "small blind"
-                                      : kind == "STB" ? "straddle"
-                                                      : "dead blind";
-            const wxString line = player + " posts the " + kindWord + " of " + sign + value;
-            if (kind == "BB")
+            const wxString kind = after(attribute(action, L"KIND"), L"HAND_");
+            const wxString kindWord = kind == L"BB"    ? L"big blind"
+                                      : kind == L"SB"  ? L"small blind"
+                                      : kind == L"STB" ? L"straddle"
+                                                      : L"dead blind";
+            const wxString line = player + L" posts the " + kindWord + L" of " + sign + value;
+            if (kind == L"BB")
             {
                 if (has(hand, "UNKNOWN_STAKES"))
                 {
                     const wxString half =
-                        replaced(wxString::Format("%.2f", wxGetAsDouble(value, 0) * 0.5), ".00", "");
-                    hand = replaced(hand, "UNKNOWN_STAKES", half + "/" + sign + value);
+                        replaced(wxString::Format(L"%.2f", wxGetAsDouble(value, 0) * 0.5), L".00", L"");
+                    hand = replaced(hand, L"UNKNOWN_STAKES", half + L"/" + sign + value);
                 }
                 heldBack.add(line);
             }
-            else if (kindWord == "dead blind")
+            else if (kindWord == L"dead blind")
                 heldBack.add(line);
             else
             {
                 hand += line + CRLF;
-                if (kind == "SB")
+                if (kind == L"SB")
                     smallBlind = player;
             }
             insertAt = hand.length();
         }
-        else if (type == "HAND_ANTE")
-            hand += player + " antes " + sign + value + CRLF;
-        else if (type == "HAND_DEAL")
+        else if (type == L"HAND_ANTE")
+            hand += player + L" antes " + sign + value + CRLF;
+        else if (type == L"HAND_DEAL")
         {
             if (!holeCardsWritten)
             {
                 holeCardsWritten = true;
-                hand += wxString("<<<button>>> is the button") + CRLF + "*** HOLE CARDS ***" + CRLF;
+                hand += wxString(L"<<<button>>> is the button") + CRLF + L"*** HOLE CARDS ***" + CRLF;
             }
             button = player;
             Array<wxString> cards;
             readCards(action, cards);
             if (cards.getCount() > 0)
-                hand += "Dealt to " + player + " [" + joined(cards) + "]" + CRLF;
+                hand += L"Dealt to " + player + L" [" + joined(cards) + L"]" + CRLF;
         }
-        else if (type == "ACTION_FOLD")
-            hand += player + " folds" + CRLF;
-        else if (type == "ACTION_CHECK")
-            hand += player + " checks" + CRLF;
-        else if (type == "ACTION_CALL")
-            hand += player + " calls " + sign + value + CRLF;
-        else if (type == "ACTION_BET")
-            hand += player + " bets " + sign + value + CRLF;
-        else if (type == "ACTION_RAISE")
-            hand += player + " raises " + sign + value + CRLF;
-        else if (type == "ACTION_ALLIN")
-            hand += player + " goes all-in with " + sign + value + CRLF;
-        else if (type == "HAND_BOARD")
+        else if (type == L"ACTION_FOLD")
+            hand += player + L" folds" + CRLF;
+        else if (type == L"ACTION_CHECK")
+            hand += player + L" checks" + CRLF;
+        else if (type == L"ACTION_CALL")
+            hand += player + L" calls " + sign + value + CRLF;
+        else if (type == L"ACTION_BET")
+            hand += player + L" bets " + sign + value + CRLF;
+        else if (type == L"ACTION_RAISE")
+            hand += player + L" raises " + sign + value + CRLF;
+        else if (type == L"ACTION_ALLIN")
+            hand += player + L" goes all-in with " + sign + value + CRLF;
+        else if (type == L"HAND_BOARD")
         {
             Array<wxString> cards;
             readCards(action, cards);
             const int n = cards.getCount();
             if (n == 3)
-                hand += "*** FLOP *** [" + joined(cards) + "]" + CRLF;
+                hand += L"*** FLOP *** [" + joined(cards) + L"]" + CRLF;
             else if (n == 4)
-                hand += "*** TURN *** [" + joined(cards, 0, 3) + "] [" + cards[3] + "]" + CRLF;
+                hand += L"*** TURN *** [" + joined(cards, 0, 3) + L"] [" + cards[3] + L"]" + CRLF;
             else if (n == 5)
-                hand += "*** RIVER *** [" + joined(cards, 0, 4) + "] [" + cards[4] + "]" + CRLF;
+                hand += L"*** RIVER *** [" + joined(cards, 0, 4) + L"] [" + cards[4] + L"]" + CRLF;
             board = joined(cards);
         }
     }
@@ -426,29 +431,29 @@ wxString BossHandHistoryFeeder::convertRecord(const wxString& record, bool& erro
             lines += line + CRLF;
         hand.insert(insertAt, lines);
     }
-    hand = replaced(hand, "<<<button>>>", button);
+    hand = replaced(hand, L"<<<button>>>", button);
 
     const wxString showdown = record.Mid(showdownAt);
-    hand += wxString("*** SUMMARY ***") + CRLF;
-    hand += "Total pot " + sign + attribute(showdown, "POT") + " | Rake " + sign + attribute(showdown, "RAKE") + CRLF;
+    hand += wxString(L"*** SUMMARY ***") + CRLF;
+    hand += L"Total pot " + sign + attribute(showdown, L"POT") + L" | Rake " + sign + attribute(showdown, L"RAKE") + CRLF;
     if (!board.empty())
-        hand += "Board: [" + board + "]" + CRLF;
+        hand += L"Board: [" + board + L"]" + CRLF;
     Array<wxString> results;
-    splitElements(showdown, "RESULT", "</RESULT", results);
+    splitElements(showdown, L"RESULT", L"</RESULT", results);
     if (results.isEmpty())
     {
-        logMessage("BossHandHistoryFeeder (Warning)", "No results found for hand #" + id);
+        logMessage(L"BossHandHistoryFeeder (Warning)", L"No results found for hand #" + id);
         return wxString();
     }
     for (const wxString& result : results)
     {
         Array<wxString> cards;
         readCards(result, cards);
-        hand += decodeXmlText(attribute(result, "PLAYER")) + " won (" + sign + attribute(result, "WIN") + "), ";
+        hand += decodeXmlText(attribute(result, L"PLAYER")) + L" won (" + sign + attribute(result, L"WIN") + L"), ";
         if (cards.getCount() == 2 || cards.getCount() == 4)
-            hand += "showed [" + joined(cards) + "]";
+            hand += L"showed [" + joined(cards) + L"]";
         else if (cards.isEmpty())
-            hand += "mucks";
+            hand += L"mucks";
         hand += CRLF;
     }
     hand += wxString(CRLF) + CRLF;
