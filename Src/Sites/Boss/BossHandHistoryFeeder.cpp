@@ -214,8 +214,9 @@ wxString BossHandHistoryFeeder::decodeXmlText(const wxString& value)
 {
     wxString text = value;
     // Only a single-byte locale turns UTF-8 read byte by byte back into its characters.
-    const std::string codeset = ::nl_langinfo(CODESET);
-    if (codeset != L"UTF-8" && !value.empty())
+    // The locale is the process's, set at start.
+    static const bool utf8Locale = std::string(::nl_langinfo(CODESET)) == "UTF-8";
+    if (!utf8Locale && !value.empty())
     {
         const wxCharBuffer bytes = value.mb_str(wxConvLibc);
         if (bytes.data() && bytes.length() > 0)
@@ -225,6 +226,8 @@ wxString BossHandHistoryFeeder::decodeXmlText(const wxString& value)
                 text = decoded;
         }
     }
+    if (text.find(L'&') == wxString::npos)
+        return text;
     text = replaced(text, L"&amp;", L"&");
     text = replaced(text, L"&apos;", L"'");
     text = replaced(text, L"&gt;", L">");
