@@ -5,6 +5,10 @@
 
 #include <fstream>
 
+#include "Core/StringFunctions.h"
+
+#include "Sites/Boss/BossHandHistoryFeeder.h"
+#include "Sites/Boss/BossInterface.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/Entraction/EntractionInterface.h"
@@ -435,6 +439,139 @@ void BM_EverestImportSessionsRepeated(benchmark::State& state)
     });
 }
 BENCHMARK(BM_EverestImportSessionsRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// GTECH G2 (Boss): the complete HISTORY records of the corpus session files whose hands
+// are stored (the refused games and the tournament file whose records leave out their
+// antes are not taken), repeated (renumbered) to at least 10,000; converted by the session
+// feeder and parsed, and imported as session files.
+std::vector<wxString> bossRecords(std::string& reason)
+{
+    std::vector<wxString> records;
+    const char* dir = std::getenv("VN_CORPUS_DIR");
+    if (!dir)
+    {
+        reason = "VN_CORPUS_DIR is not set";
+        return records;
+    }
+    for (const char* file : {"fpdb/cash/Boss/Flop/NLHE-SEK-2.00-4.00-201307.add.call.txt",
+                             "fpdb/cash/Boss/Flop/NLHE-USD-0.05-0.10-Date-unknown.Sample.txt",
+                             "fpdb/cash/Boss/Flop/PLO-EUR-0.05-0.10-201207.all.in.call.txt",
+                             "fpdb/cash/Boss/Flop/PLO-EUR-0.05-0.10-Date-unknown.Sample.txt",
+                             "fpdb/cash/Boss/Flop/PLO-USD-0.15-0.30-201207.empy.string.name.txt",
+                             "fpdb/tour/Boss/Flop/NLHE-CAD-MTT-201101.multi.pot.no.show.txt",
+                             "fpdb/tour/Boss/Flop/NLHE-EUR-MTT-201202.new.street.tags.txt",
+                             "fpdb/tour/Boss/Flop/NLHE-SEK-25-STT-201205.sitting-out.dealt.in.txt",
+                             "fpdb/tour/Boss/Flop/NLHE-SEK-STT-201301.ante.txt"})
+    {
+        std::ifstream in(std::string(dir) + "/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const wxString text = SitesBench::decode(bytes);
+        size_t at = text.find("<HISTORY ");
+        while (at != wxString::npos)
+        {
+            const size_t end = text.find("</HISTORY>", at);
+            if (end == wxString::npos)
+                break;
+            records.push_back(text.Mid(at, end + 10 - at) + "\n");
+            at = text.find("<HISTORY ", end);
+        }
+    }
+    if (records.empty())
+        reason = "no Boss session records in the corpus";
+    return records;
+}
+
+// The records repeated to at least 10,000, numbered from `next` on, as session texts of at
+// most `perFile` records.
+std::vector<wxString> bossSessions(const std::vector<wxString>& records, long long& next, size_t perFile, int& count)
+{
+    std::vector<wxString> sessions;
+    count = 0;
+    while (count < SitesBench::kMinHands)
+        for (const wxString& r : records)
+        {
+            if (sessions.empty() || count % perFile == 0)
+                sessions.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n");
+            wxString record = r;
+            const size_t id = record.find(" ID=\"");
+            const size_t close = id == wxString::npos ? id : record.find('"', id + 5);
+            if (close != wxString::npos)
+                record = record.Mid(0, id + 5) + wxString::Format("%lld", next++) + record.Mid(close);
+            sessions.back() += record;
+            ++count;
+        }
+    return sessions;
+}
+
+void BM_BossConvertAndParseSessionsRepeated(benchmark::State& state)
+{
+    std::string reason;
+    SitesBench::fillSigns();
+    const std::vector<wxString> records = bossRecords(reason);
+    if (records.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    int count = 0;
+    const std::vector<wxString> sessions = bossSessions(records, next, 1000000, count);
+    SiteInterface* registered = SitesBench::site(BossInterface::SITE_ID);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        wxString all;
+        for (const wxString& session : sessions)
+        {
+            BossHandHistoryFeeder feeder;
+            size_t consumed = 0;
+            all += feeder.convertSession(session, consumed);
+        }
+        const wxArrayString lines = wxSplit(wxReplace(all, "\r", ""), '\n', '\0');
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser->signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser->signalHandEnd, &counter, &Counter::handEnd));
+        SitesBench::feedLines(*parser, lines);
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(records.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BossConvertAndParseSessionsRepeated)->Unit(benchmark::kMillisecond);
+
+void BM_BossImportSessionsRepeated(benchmark::State& state)
+{
+    std::string reason;
+    const std::vector<wxString> records = bossRecords(reason);
+    if (records.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    static long long next = 700000001;
+    importFilesRate(state, BossInterface::SITE_ID, [&](const std::string& folder, std::vector<wxString>& paths) {
+        int count = 0;
+        int n = 0;
+        for (const wxString& session : bossSessions(records, next, SitesBench::kHandsPerFile, count))
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/session%d.xml", n++);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            out << session.utf8_string();
+            paths.push_back(path);
+        }
+        return count;
+    });
+}
+BENCHMARK(BM_BossImportSessionsRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // Enet: generated record files (a six-seat hand of blinds, a raise, a call, a flop bet and
 // the uncalled bet back), 10,000 hands; parsed from the converted text, imported as ".phh"

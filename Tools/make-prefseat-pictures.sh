@@ -108,3 +108,22 @@ convert -size 500x280 xc:'#24181a' \
     -fill '#8c1c24' -draw "roundrectangle 52,52 448,228 88,88" \
     -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
     -strip "PNG24:$winamax/PrefSeatCfg-Winamax.png"
+
+# Boss Media (GTECH G2): the five-seat PokerStars picture, 500 by 280 as above, and into
+# Data/Images/Sites/GTech: PrefSeatCfg-GTech-6m.png, 500 by 280, a green felt table with a
+# grey seat place (58 by 58) whose top-left corner is each seat point of the page, seat 1
+# first.
+draw 5 319,5 434,122 225,214 6,122 129,5
+gtech=Data/Images/Sites/GTech
+mkdir -p "$gtech"
+seats=""
+for p in 435,70 411,187 286,219 158,219 30,182 7,69; do
+    x=${p%,*}
+    y=${p#*,}
+    seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+done
+convert -size 500x280 xc:'#1c2a22' \
+    -fill '#5a3a1e' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+    -fill '#1f7a3c' -draw "roundrectangle 52,52 448,228 88,88" \
+    -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+    -strip "PNG24:$gtech/PrefSeatCfg-GTech-6m.png"

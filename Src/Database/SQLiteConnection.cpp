@@ -131,6 +131,43 @@ bool SQLiteConnection::connect(const wxString& path, wxString& error, bool creat
     return false;
 }
 
+bool SQLiteConnection::connectReadOnly(const wxString& path, wxString& error)
+{
+    if (m_db)
+        disconnect();
+    if (!wxFileExists(path))
+    {
+        error = "Database file does not exist: " + path;
+        logMessage(kErrorComponent, error);
+        return false;
+    }
+    logMessage(kComponent, "Opening database read-only: " + path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.fn_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+    {
+        sqlite3_extended_result_codes(db, 1);
+        // The file is only read when a statement runs: read its schema now, without
+        // waiting, so that a store the writer holds locked is refused here.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+    {
+        m_db = db;
+        m_path = path;
+        logMessage(kComponent, "Successfully connected to: " + path + handleText(m_db, " [0x%08X]"));
+        return true;
+    }
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        error = "Database '" + path + "' is busy: " + libraryMessage(db);
+    else
+        error = "Unable to open database '" + path + "'. Reason: " + libraryMessage(db);
+    sqlite3_close(db);
+    logMessage(kErrorComponent, error);
+    return false;
+}
+
 void SQLiteConnection::disconnect()
 {
     if (!m_db)

@@ -85,6 +85,11 @@ public:
     // Opens the file; with create false a missing file is an error, with create true it
     // is created.
     virtual bool connect(const wxString& path, wxString& error, bool create);
+    // Opens a file another program writes (a poker client's live store) for reading only:
+    // a missing file is an error and is never created, nothing can be written through the
+    // connection, and a file the writer holds locked right now is refused at once with an
+    // error ("busy"), so that the caller tries again at its next read instead of waiting.
+    bool connectReadOnly(const wxString& path, wxString& error);
 
     // How long execute keeps retrying while another process holds the file busy or
     // locked before it gives up with an error; returns the previous value. Tests shorten

@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Boss/BossInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/Entraction/EntractionInterface.h"
@@ -63,7 +64,7 @@ const std::vector<SiteRow>& siteTable()
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
         {"GGPokerInterface", &GGPokerInterface::create},
-        {"BossInterface", nullptr},
+        {"BossInterface", &make<BossInterface>},
         {"PokerMasterInterface", nullptr},
         {"CakeInterface", &make<CakeInterface>},
         {"IDNInterface", nullptr},

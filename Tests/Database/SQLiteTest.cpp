@@ -325,6 +325,46 @@ TEST_F(SQLiteFile, UnsupportedOperationsAnswerWithTheirTexts)
 
 // The busy retry ------------------------------------------------------------------------------
 
+// A poker client's live store is opened for reading only: never created, never written,
+// and refused at once while the client holds it locked, so the reader tries again later.
+TEST_F(SQLiteFile, AClientsStoreIsOpenedReadOnly)
+{
+    SQLiteConnection reader;
+    wxString error;
+    const wxString missing = m_dir.file("gone.db");
+    EXPECT_FALSE(reader.connectReadOnly(missing, error));
+    EXPECT_NE(utf8(error).find("does not exist"), std::string::npos) << utf8(error);
+    EXPECT_FALSE(wxFileExists(missing)) << "nothing is created";
+
+    error.clear();
+    ASSERT_TRUE(reader.connectReadOnly(m_path, error)) << utf8(error);
+    SmartPointer<ResultSet> rs = reader.execute("SELECT count(*) FROM flags", error, nullptr);
+    ASSERT_TRUE(rs) << utf8(error);
+    ASSERT_TRUE(rs->next());
+    EXPECT_EQ(rs->getInt(0), 3);
+    EXPECT_FALSE(reader.execute("INSERT INTO flags VALUES (9, 0, 'no')", error, nullptr));
+    EXPECT_FALSE(error.empty());
+    reader.disconnect();
+
+    {
+        ClientHandle client(m_path);
+        client.exec("BEGIN EXCLUSIVE");
+        error.clear();
+        EXPECT_FALSE(reader.connectReadOnly(m_path, error));
+        EXPECT_NE(utf8(error).find("is busy"), std::string::npos) << utf8(error);
+        client.exec("COMMIT");
+    }
+    error.clear();
+    EXPECT_TRUE(reader.connectReadOnly(m_path, error)) << "the next read gets in: " << utf8(error);
+
+    // A file that is no database is refused with the library's reason.
+    const wxString junk = m_dir.file("junk.db");
+    ASSERT_TRUE(TestSupport::writeFile(junk, std::string(2048, 'x')));
+    error.clear();
+    EXPECT_FALSE(reader.connectReadOnly(junk, error));
+    EXPECT_NE(utf8(error).find("Unable to open database"), std::string::npos) << utf8(error);
+}
+
 TEST_F(SQLiteFile, LockedFileIsPolledUntilTheClientLetsGo)
 {
     ClientHandle client(m_path);

@@ -49,6 +49,8 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
+#include "Sites/Boss/BossInterface.h"
+#include "Sites/Boss/BossOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Party/PartyOptions.h"
 #include "Database/Lookups/CurrencyManager.h"
@@ -184,6 +186,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "cash_hand_summary"},
         {"Revolution", CakeInterface::SITE_ID, "fpdb/cash/Cake/Flop/LHE-6max-USD-3.00-6.00-201207.datetime.dashes.txt",
          "Hand#", "cash_hand_summary"},
+        {"GTECH G2 (Boss)", BossInterface::SITE_ID, "fpdb/cash/Boss/Flop/NLHE-SEK-2.00-4.00-201307.add.call.txt",
+         "<HISTORY ", "cash_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -357,6 +361,68 @@ TEST_F(PgGuiImportPage, WhilePlayingWithPartypokerChosenTakesAHandFromItsFolder)
     ASSERT_TRUE(TestSupport::writeFile(watched.file("Gibuti1_12345.txt"), partyCashHand(930001, wxDateTime::Now())));
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
         << "the hand was stored under partypoker";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// One GTECH G2 session record of a heads-up cash hand played now.
+std::string bossRecord(long id)
+{
+    const std::string now = std::to_string(static_cast<long long>(wxDateTime::Now().GetTicks()));
+    return "<HISTORY ID=\"" + std::to_string(id) + "\" SESSION=\"session1.xml\" TABLE=\"Table Oslo\" GAME=\"GAME_THM\" "
+           "GAMETYPE=\"GAMETYPE_REAL\" GAMEKIND=\"GAMEKIND_CASH\" TABLECURRENCY=\"USD\" LIMIT=\"NL\" "
+           "STAKES=\"0.05/0.10\" DATE=\"" + now + "\">\n"
+           "<PLAYER NAME=\"Ann\" SEAT=\"1\" AMOUNT=\"2.00\"></PLAYER>\n"
+           "<PLAYER NAME=\"Bob\" SEAT=\"2\" AMOUNT=\"2.00\"></PLAYER>\n"
+           "<ACTION TYPE=\"HAND_BLINDS\" PLAYER=\"Ann\" KIND=\"HAND_SB\" VALUE=\"0.05\"></ACTION>\n"
+           "<ACTION TYPE=\"HAND_BLINDS\" PLAYER=\"Bob\" KIND=\"HAND_BB\" VALUE=\"0.10\"></ACTION>\n"
+           "<ACTION TYPE=\"HAND_DEAL\" PLAYER=\"Bob\"><CARD LINK=\"b\"></CARD></ACTION>\n"
+           "<ACTION TYPE=\"HAND_DEAL\" PLAYER=\"Ann\"><CARD LINK=\"0\"></CARD><CARD LINK=\"12\"></CARD></ACTION>\n"
+           "<ACTION TYPE=\"ACTION_RAISE\" PLAYER=\"Ann\" VALUE=\"0.25\"></ACTION>\n"
+           "<ACTION TYPE=\"ACTION_FOLD\" PLAYER=\"Bob\"></ACTION>\n"
+           "<SHOWDOWN NAME=\"HAND_SHOWDOWN\" POT=\"0.20\" RAKE=\"0.00\">\n"
+           "<RESULT PLAYER=\"Ann\" WIN=\"0.20\"></RESULT>\n<RESULT PLAYER=\"Bob\" WIN=\"0.00\"></RESULT>"
+           "</SHOWDOWN></HISTORY>\n";
+}
+
+// "Get Hands While Playing" with GTECH G2 (Boss) chosen: a record the client appends to a
+// watched session file is stored, also when the client writes it in two steps.
+TEST_F(PgGuiImportPage, WhilePlayingWithBossChosenTakesARecordAppendedToASessionFile)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    BossOptions::handHistoryDirectories(folders);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(BossInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(BossInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+    const wxString session = watched.file("session1.xml");
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n";
+    const std::string first = bossRecord(4101);
+    ASSERT_TRUE(TestSupport::writeFile(session, head + first));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Boss Media"), lines.end());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) == before + 1; }, 20000))
+        << "the record already in the file";
+
+    // The next record arrives in two writes; its first half alone stores nothing.
+    const std::string next = bossRecord(4102);
+    const size_t half = next.find("<ACTION TYPE=\"ACTION_FOLD\"");
+    ASSERT_TRUE(TestSupport::writeFile(session, head + first + next.substr(0, half)));
+    GuiFixture::pumpEvents(1500);
+    ASSERT_TRUE(TestSupport::writeFile(session, head + first + next));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) == before + 2; }, 20000))
+        << "the appended record was stored";
+    GuiFixture::pumpEvents(500);
+    EXPECT_EQ(std::stoi(scalar("SELECT count(*)" + where)), before + 2);
 
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());

@@ -1,5 +1,6 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
+#include "Gui/Sites/Boss/BossConfigPanel.h"
 #include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/iPoker/iPokerConfigPanel.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
@@ -9,6 +10,7 @@
 #include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
+#include "Sites/Boss/BossInterface.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -52,6 +54,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
     SitePanels::setFactory(CakeInterface::SITE_ID, &CakeConfigPanel::create);
+    SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
