@@ -133,10 +133,14 @@ TEST(BossFeeder, HeaderStakesTablesAndBlindOrder)
         else
             EXPECT_EQ(lineAfter(text, row.line), row.expected) << text;
         if (row.what.find("single") != std::string::npos)
+        {
             EXPECT_THAT(text, HasSubstr("$0.50\r\nBob posts the big blind of $1.00\r\nAnn antes $0.10\r\n"));
+        }
         if (row.what.find("seat 4") != std::string::npos)
+        {
             EXPECT_THAT(text, HasSubstr("$0.50\r\nCid posts the big blind of $1.00\r\n"
                                         "Bob posts the dead blind of $1.00\r\n"));
+        }
     }
 }
 

@@ -17,5 +17,6 @@ INSTANTIATE_TEST_SUITE_P(CorpusBoss, CorpusSiteImport,
                                                     {"<HISTORY "},
                                                     {{"5CD-PL-EUR-", "Unrecognized game type: "},
                                                      {"omatu", "Unrecognized game type: "},
-                                                     {"NLHE-CAD-MTT-201101.txt", "", false}}}),
+                                                     {"NLHE-CAD-MTT-201101.txt", "", false}},
+                                                    {}}),
                          SiteCorpus::testName);
