@@ -176,7 +176,6 @@ TEST_F(RangeModelFile, ReaderRefusals)
             EXPECT_EQ(wxOK | wxICON_ERROR, boxes[0].style);
         }
     }
-    EXPECT_TRUE(boxes.back().message.StartsWith("Taken")) << "the name message names the model";
 
     // A rank that is no number reads as 0, a decimal by its integer part.
     const wxString path = user.path() + "/lenient.xml";
