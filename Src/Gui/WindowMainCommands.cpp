@@ -20,6 +20,7 @@
 #include "Core/SupportBundle.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
+#include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Hud/wdHudConfig.h"
@@ -297,7 +298,9 @@ void WindowMain::menuConfigureFilters(wxCommandEvent&)
 
 void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
 {
-    logNotAvailable("Hand range model editor");
+    wdHandRangeEditor editor(this, 0, 0);
+    if (editor.isReady())
+        editor.ShowModal();
 }
 
 void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)

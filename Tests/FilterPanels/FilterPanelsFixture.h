@@ -34,6 +34,8 @@ protected:
         wxMkdir(m_app->file("Data/Filters"));
         wxMkdir(m_app->file("Data/Images"));
         symlinkImages();
+        // The shipped range models, for the hold'em hands item's range grid.
+        ASSERT_EQ(0, symlink(VN_SOURCE_DIR "/Data/HandRange", std::string(m_app->file("Data/HandRange").utf8_str()).c_str()));
         wxCopyFile(VN_SOURCE_DIR "/Data/Filters/FilterDefinitions.xml", m_app->file("Data/Filters/FilterDefinitions.xml"));
         Options::setAppDirectory(m_app->path());
         Options::setUserDirectory(m_user->path());

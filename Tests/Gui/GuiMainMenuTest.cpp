@@ -148,7 +148,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        FileRestore,         ConfigureCustomStats,
-        ConfigureReportingOptions, ConfigureRangeModelEditor,
+        ConfigureReportingOptions,
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
         DatabasePurge,           HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
@@ -158,7 +158,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
-                                        ToolsSetupAssist};
+                                        ToolsSetupAssist,     ConfigureRangeModelEditor};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;

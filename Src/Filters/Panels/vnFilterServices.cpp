@@ -2,102 +2,47 @@
 
 #include <memory>
 
-#include <wx/dcbuffer.h>
+#include <wx/sizer.h>
 
 #include "Core/Log.h"
-#include "Database/Lookups/LookupManager.h"
+#include "Gui/Ranges/vnHandRangeSelectPanel.h"
 #include "Notes/TagManager.h"
 
 namespace
 {
-const char* const kRanks = "AKQJT98765432";
-
-// A hand of the grid: pairs on the diagonal, suited above it, offsuit below.
-wxString gridHand(int row, int column)
-{
-    wxString hand;
-    if (row == column)
-        return hand << kRanks[row] << kRanks[row];
-    if (column > row)
-        return hand << kRanks[row] << kRanks[column] << 's';
-    return hand << kRanks[column] << kRanks[row] << 'o';
-}
-
-// The plain starting-hand grid used until the hand-range panels are installed: a click
-// on a cell toggles that hand.
-class StandInHoldemGrid : public vnHoldemRangeGrid
+// The hold'em range grid panel as the filter item's grid: its cells, its model chooser,
+// its sliders and range text, and its group bar.
+class HoldemRangeGrid : public vnHoldemRangeGrid
 {
 public:
-    explicit StandInHoldemGrid(wxWindow* parent)
+    explicit HoldemRangeGrid(wxWindow* parent)
         : vnHoldemRangeGrid(parent, wxID_ANY)
     {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetMinSize(wxSize(13 * kCell + 1, 13 * kCell + 1));
-        Bind(wxEVT_PAINT, &StandInHoldemGrid::paint, this);
-        Bind(wxEVT_LEFT_DOWN, &StandInHoldemGrid::click, this);
+        m_panel = new vnHandRangeSelectPanel(this);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_panel, 1, wxEXPAND);
+        SetSizerAndFit(sizer);
+        SetMinSize(GetSize());
     }
 
-    Array<int> getArrIntSelectedDescs() override
-    {
-        Array<int> out;
-        for (int i = 0; i < 169; ++i)
-            if (m_selected[i])
-                out.add(LookupManager::getCardPairIndex(gridHand(i / 13, i % 13)));
-        return out;
-    }
-    Array<wxString> getArrStringSelectedDescs() override
-    {
-        Array<wxString> out;
-        for (int i = 0; i < 169; ++i)
-            if (m_selected[i])
-                out.add(gridHand(i / 13, i % 13));
-        return out;
-    }
+    Array<int> getArrIntSelectedDescs() override { return m_panel->getArrIntSelectedDescs(); }
+    Array<wxString> getArrStringSelectedDescs() override { return m_panel->getArrStringSelectedDescs(); }
     void setDescs(const Array<wxString>& hands, bool clear) override
     {
-        if (clear)
-            std::fill(std::begin(m_selected), std::end(m_selected), false);
-        for (const wxString& hand : hands)
-            for (int i = 0; i < 169 && hand.length() <= 3; ++i)
-                if (gridHand(i / 13, i % 13) == hand)
-                    m_selected[i] = true;
-        Refresh();
+        m_panel->setDescs(hands, clear);
+        if (m_panel->isValid())
+            m_panel->panelRefresh();
     }
+    vnHandRangeSelectPanel* getPanel() override { return m_panel; }
 
 private:
-    static constexpr int kCell = 26;
-
-    void paint(wxPaintEvent&)
-    {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetPen(*wxLIGHT_GREY_PEN);
-        for (int i = 0; i < 169; ++i)
-        {
-            const wxRect cell((i % 13) * kCell, (i / 13) * kCell, kCell + 1, kCell + 1);
-            dc.SetBrush(m_selected[i] ? wxBrush(wxColour(120, 180, 120)) : *wxWHITE_BRUSH);
-            dc.DrawRectangle(cell);
-            dc.DrawLabel(gridHand(i / 13, i % 13), cell, wxALIGN_CENTER);
-        }
-    }
-    void click(wxMouseEvent& event)
-    {
-        const int column = event.GetX() / kCell, row = event.GetY() / kCell;
-        if (column < 13 && row < 13)
-        {
-            m_selected[row * 13 + column] = !m_selected[row * 13 + column];
-            Refresh();
-        }
-    }
-
-    bool m_selected[169] = {};
+    vnHandRangeSelectPanel* m_panel = nullptr;
 };
 
 class StandInRangeServices : public vnHandRangeServices
 {
 public:
-    vnHoldemRangeGrid* createHoldemGrid(wxWindow* parent) override { return new StandInHoldemGrid(parent); }
+    vnHoldemRangeGrid* createHoldemGrid(wxWindow* parent) override { return new HoldemRangeGrid(parent); }
     bool editOmahaRange(wxWindow*, const wxString&, const wxString&, wxString&) override
     {
         logMessage("vnFilterItemOmahaHands", "Omaha range dialog not available");

@@ -5,8 +5,8 @@
 #include "Core/Array.h"
 
 // What the filter panels use of the hand ranges and the tags, behind small interfaces
-// that the owning layers replace at start-up. Until then the stand-ins below serve: a
-// plain 13-by-13 starting-hand grid, no Omaha range dialog (logged), and no hand tags.
+// that the owning layers replace at start-up. The hold'em grid is the hold'em range grid
+// panel; until the Omaha ranges are installed there is no Omaha range dialog (logged).
 // GUI thread only.
 
 // The 13-by-13 hold'em starting-hand grid.
@@ -21,6 +21,8 @@ public:
     virtual Array<wxString> getArrStringSelectedDescs() = 0;
     // With clear, deselects everything first; then selects each listed hand.
     virtual void setDescs(const Array<wxString>& hands, bool clear) = 0;
+    // The range grid panel behind the grid.
+    virtual class vnHandRangeSelectPanel* getPanel() = 0;
 };
 
 class vnHandRangeServices
