@@ -1,0 +1,32 @@
+#pragma once
+
+#include "HandHistory/Input/SiteInterface.h"
+
+// The Winning Poker Network (id 2400, "YN", "Yatahay Network"): its combined parser, the
+// record-file feeder of its clients, and the site rules the import, the export and the HUD
+// ask for.
+class TruePokerInterface : public SiteInterface
+{
+public:
+    static constexpr int SITE_ID = 2400;
+
+    int getSiteID() override;
+    wxString getSiteAbbr() override;
+    wxString getSiteName() override;
+    wxString getSiteDisplayName() override;
+    SmartPointer<HandHistory> getHandHistory() override;
+    // The Enet record-file feeder for this network (plain text files pass through it).
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+    // Exported hands are UTF-8 with a byte-order mark.
+    int getExportEncoding() override;
+    // Tournament summaries (".ots") of "Winning Poker Network" / "WinningPokerNetwork" only.
+    bool supportsOpenHandHistory(const wxString& networkName, ohh_support kind) override;
+    // Kind 3: a "-" before the last three characters of a number of 8 or more.
+    wxString fixGenericTourneyNum(const wxString& number, const wxDateTime& start, int kind) override;
+    bool keepTourneySummaryText() override;
+    bool autoStartSuggestion() override;
+    // Adds the ".dhh" companion of every chosen ".phh" file that has one.
+    void postSetupImportFiles(Array<wxString>& files) override;
+    wxWindow* getConfiguration(wxWindow* parent) override;
+    bool isSameFastFoldTable(const wxString& first, const wxString& second) override;
+};
