@@ -18,3 +18,36 @@ INSTANTIATE_TEST_SUITE_P(CorpusWinning, CorpusSiteImport,
                                                      // Its betting names other players than its summary.
                                                      {"no.flop.", "Uncalled bet is greater than total bet"}}}),
                          SiteCorpus::testName);
+
+#include "Database/Lookups/CurrencyManager.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Support/SiteImportRun.h"
+
+// A saved back-office transaction page is the network's (its calendar control marks it) but
+// holds no hand and no summary: nothing is stored and nothing is refused.
+class CorpusWinningPages : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (TestSupport::corpusDir().empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        ImportWriterFixture::SetUp();
+        CurrencyManager::m_inst.init();
+    }
+};
+
+TEST_F(CorpusWinningPages, TheTransactionPageHoldsNoHands)
+{
+    const wxString path = TestSupport::corpusDir() + "/fpdb/summaries/Winning/PlayerTransactionHistory.html";
+    SiteInterface* site = SiteTestKit::registeredSite(YatahayHandHistory::SITE_ID);
+    ASSERT_TRUE(site);
+    const wxString text = SiteCorpusImport::decodeFile(TestSupport::readFile(path));
+    EXPECT_TRUE(site->getHandHistory()->supportsHistory("PlayerTransactionHistory.html", text.Mid(0, 8192)));
+    const SiteImportRun::Tally tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
+    EXPECT_EQ(tally.stored, 0);
+    EXPECT_EQ(tally.summaries, 0);
+    EXPECT_EQ(tally.refused, 0);
+    EXPECT_EQ(tally.errors, 0);
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), 0);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HandHistory/Input/SiteInterface.h"
+#include "Sites/Common/WatchedFolderImporter.h"
 
 // The Winning Poker Network (id 2400, "YN", "Yatahay Network"): its combined parser, the
 // record-file feeder of its clients, and the site rules the import, the export and the HUD
@@ -27,6 +28,22 @@ public:
     bool autoStartSuggestion() override;
     // Adds the ".dhh" companion of every chosen ".phh" file that has one.
     void postSetupImportFiles(Array<wxString>& files) override;
+    SmartPointer<AutoImporter> getAutoImporter() override;
+    // The network's page of the import configuration (installed by the GUI at start).
     wxWindow* getConfiguration(wxWindow* parent) override;
     bool isSameFastFoldTable(const wxString& first, const wxString& second) override;
+    // The preferred seats of 9, 8, 6, 4, 3 and 2 seat tables.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
+    // The folders page, then the preferred-seat page.
+    Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
+};
+
+// The network's watched folders ("*.txt", "*.ots", "*.ohh").
+class TruePokerAutoImporter : public WatchedFolderImporter
+{
+public:
+    explicit TruePokerAutoImporter(TruePokerInterface* site);
+    ~TruePokerAutoImporter() override;
+
+    static Texts texts();
 };

@@ -12,6 +12,7 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/Common/SiteText.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
+#include "Sites/Winning/TruePokerOptions.h"
 
 using namespace SiteText;
 
@@ -100,6 +101,14 @@ bool YatahayHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         return true;
     if (AmericasCardroomHandHistory::supportsHistory(fileName, text))
         return true;
+    const wxString domain = TruePokerOptions::backOfficeDomain();
+    if (has(text, "<!DOCTYPE") && ((!domain.empty() && has(text, domain)) || has(text, "ctl00_CalendarTheme")))
+    {
+        // A saved back-office page; its lines go to the page reader from the first on.
+        m_format = FORMAT_HTML;
+        m_pageHero = TruePokerOptions::getHeroName();
+        return true;
+    }
     return false;
 }
 
@@ -166,6 +175,14 @@ bool YatahayHandHistory::nextLine(wxString line)
                 m_format = FORMAT_NATIVE_DOWNLOADED;
                 m_seatsText.clear();
             }
+        }
+        else if (starts(line, "<!DOCTYPE"))
+        {
+            m_pageHero = TruePokerOptions::getHeroName();
+            if (!m_pageHero.empty())
+                m_format = FORMAT_HTML;
+            else
+                onFileWarning("Html files require a valid hero name. Please check your site configuration.");
         }
     }
     switch (m_format)

@@ -100,6 +100,9 @@ private:
     // A file whose lines are separated by empty lines (the client's UTF-16 files): there an
     // empty line does not end the summary; its "Game ended" line does.
     bool m_blankSpaced = false;
+    // The hero of a saved back-office page (its pages are recognised, not read: they
+    // hold no hands).
+    wxString m_pageHero;
 
     // Header.
     wxString m_game;

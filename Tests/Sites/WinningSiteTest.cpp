@@ -1,0 +1,184 @@
+// The Winning Poker Network site as the program registers it: identity, site rules, the
+// record files' companions, the settings with a client folder in a temporary folder, and
+// the configuration pages.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <wx/filename.h>
+
+#include "Core/Settings/Options.h"
+#include "Core/Signals.h"
+#include "Database/Query/QueryHooks.h"
+#include "HandHistory/Input/SiteConfig.h"
+#include "Sites/Winning/TruePokerInterface.h"
+#include "Sites/Winning/TruePokerOptions.h"
+#include "Support/LoggedUserFolder.h"
+#include "Support/SiteTestKit.h"
+#include "Support/TestSupport.h"
+
+namespace
+{
+SiteInterface& site()
+{
+    SiteInterface* found = SiteTestKit::registeredSite(TruePokerInterface::SITE_ID);
+    EXPECT_TRUE(found);
+    return *found;
+}
+
+// The settings group emptied, and the client's home folder in a temporary folder.
+class WinningSettings : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_user = std::make_unique<TestSupport::LoggedUserFolder>();
+        Options::setString(TruePokerOptions::GROUP, "ClientFolder", m_dir.path());
+    }
+    void TearDown() override
+    {
+        QueryHooks::setActivePlayer(QueryHooks::ActivePlayerFn());
+        m_user.reset();
+    }
+    wxString makeClientFolder(const wxString& client, const wxString& sub)
+    {
+        const wxString folder = m_dir.path() + "/Home/Downloads/" + client + "/" + sub;
+        EXPECT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        return folder;
+    }
+    TestSupport::TempDir m_dir;
+    std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
+};
+}
+
+TEST(WinningSite, Identity)
+{
+    SiteInterface& s = site();
+    EXPECT_EQ(s.getSiteAbbr(), "YN");
+    EXPECT_EQ(s.getSiteName(), "Yatahay Network");
+    EXPECT_EQ(s.getSiteDisplayName(), "Winning Poker Network");
+    EXPECT_EQ(s.getExportEncoding(), 1);
+    EXPECT_TRUE(s.keepTourneySummaryText());
+    EXPECT_EQ(s.getHandHistory()->getSiteId(), 2400);
+}
+
+TEST(WinningSite, SiteRules)
+{
+    SiteInterface& s = site();
+    const wxDateTime when = wxDateTime::Now();
+    EXPECT_EQ(s.fixGenericTourneyNum("12345678", when, 3), "12345-678");
+    EXPECT_EQ(s.fixGenericTourneyNum("1234567", when, 3), "1234567");
+    EXPECT_EQ(s.fixGenericTourneyNum("12345678", when, 4), "12345678");
+
+    EXPECT_TRUE(s.isSameFastFoldTable("Cyclone 5.00 - 2", "Cyclone 5.00"));
+    EXPECT_FALSE(s.isSameFastFoldTable("Cyclone 5.00", "Cyclone 5.00 - 2"));
+    EXPECT_TRUE(s.isSameFastFoldTable("Table 1", "Table 1.00"));
+    EXPECT_FALSE(s.isSameFastFoldTable("Table 1.00", "Table 1"));
+    EXPECT_TRUE(s.isSameFastFoldTable("Dallas", "Dallas"));
+
+    EXPECT_TRUE(s.supportsOpenHandHistory("WinningPokerNetwork", SiteInterface::ohh_support(2)));
+    EXPECT_TRUE(s.supportsOpenHandHistory("Winning Poker Network", SiteInterface::ohh_support(2)));
+    EXPECT_FALSE(s.supportsOpenHandHistory("Winning Poker Network", SiteInterface::ohh_support(1)));
+    EXPECT_FALSE(s.supportsOpenHandHistory("Winning", SiteInterface::ohh_support(2)));
+}
+
+TEST(WinningSite, RecordFilesBringTheirCompanions)
+{
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(TestSupport::writeFile(dir.file("a.phh"), "x"));
+    ASSERT_TRUE(TestSupport::writeFile(dir.file("a.dhh"), "x"));
+    ASSERT_TRUE(TestSupport::writeFile(dir.file("b.phh"), "x"));
+    Array<wxString> files;
+    files.add(dir.file("a.phh"));
+    files.add(dir.file("b.phh"));
+    files.add(dir.file("c.txt"));
+    site().postSetupImportFiles(files);
+    ASSERT_EQ(files.getCount(), 4);
+    EXPECT_EQ(files[3], dir.file("a.dhh"));
+}
+
+TEST_F(WinningSettings, FoldersDetectedBelowDownloads)
+{
+    EXPECT_FALSE(TruePokerOptions::isInstalled());
+    const wxString hands = makeClientFolder("ACR Poker", "handHistory");
+    const wxString summaries = makeClientFolder("ACR Poker", "TournamentSummary");
+    const wxString seating = makeClientFolder("ACR Poker", "seatingFiles");
+    EXPECT_TRUE(TruePokerOptions::isInstalled());
+    Array<wxString> detected = TruePokerOptions::detectHandHistoryDirectories();
+    ASSERT_EQ(detected.getCount(), 2);
+    EXPECT_EQ(detected[0], hands);
+    EXPECT_EQ(detected[1], summaries);
+    // An unset list is the detected folders, not stored.
+    EXPECT_EQ(TruePokerOptions::handHistoryDirectories().getCount(), 2);
+    EXPECT_EQ(Options::getString(TruePokerOptions::GROUP, "HandHistoryDirectory", "unset"), "unset");
+    Array<wxString> fast = TruePokerOptions::detectFastFoldDirectories();
+    ASSERT_EQ(fast.getCount(), 1);
+    EXPECT_EQ(fast[0], seating);
+    // Emptied by the user: "-" is stored and nothing is detected again.
+    TruePokerOptions::handHistoryDirectories(Array<wxString>());
+    EXPECT_EQ(Options::getString(TruePokerOptions::GROUP, "HandHistoryDirectory", ""), "-");
+    EXPECT_EQ(TruePokerOptions::handHistoryDirectories().getCount(), 0);
+    // Empty pieces are dropped.
+    Options::setString(TruePokerOptions::GROUP, "HandHistoryDirectory", "/a;;/b;");
+    EXPECT_EQ(TruePokerOptions::handHistoryDirectories().getCount(), 2);
+}
+
+TEST_F(WinningSettings, CenterPointsSeatsAndHero)
+{
+    EXPECT_EQ(TruePokerOptions::centerPoints(7).getCount(), 0);
+    const Array<wxPoint> nine = TruePokerOptions::centerPoints(9);
+    ASSERT_EQ(nine.getCount(), 9);
+    EXPECT_EQ(nine[0], wxPoint(483, 518));
+    Options::setString(TruePokerOptions::GROUP, "CenterPoints.6", "1,2|x|3");
+    const Array<wxPoint> six = TruePokerOptions::centerPoints(6);
+    ASSERT_EQ(six.getCount(), 3);
+    EXPECT_EQ(six[0], wxPoint(1, 2));
+    EXPECT_EQ(six[1], wxPoint(0, 0));
+    EXPECT_EQ(six[2], wxPoint(0, 0));
+
+    TruePokerOptions::preferredSeat(6, 4);
+    EXPECT_EQ(TruePokerOptions::preferredSeat(6), 4);
+    EXPECT_TRUE(TruePokerOptions::blitzHud());
+    TruePokerOptions::blitzHud(false);
+    EXPECT_FALSE(TruePokerOptions::blitzHud());
+
+    // The active player is the hero only when he plays on this site.
+    QueryHooks::setActivePlayer([](wxString& name, int& siteId) {
+        name = "Other";
+        siteId = 100;
+        return true;
+    });
+    EXPECT_EQ(TruePokerOptions::getHeroName(), "");
+    EXPECT_EQ(Options::getString(TruePokerOptions::GROUP, "HeroName", "unset"), "unset");
+    QueryHooks::setActivePlayer([](wxString& name, int& siteId) {
+        name = "Ann";
+        siteId = 2400;
+        return true;
+    });
+    EXPECT_EQ(TruePokerOptions::getHeroName(), "Ann");
+    EXPECT_EQ(Options::getString(TruePokerOptions::GROUP, "HeroName", ""), "Ann");
+}
+
+TEST_F(WinningSettings, ConfigurationPages)
+{
+    SlotContainer slots;
+    Array<SmartPointer<vnSiteConfigContainer>> pages = site().getConfigContainers(slots);
+    ASSERT_EQ(pages.getCount(), 2);
+    vnSiteConfigPreferredSeat* seats = site().getConfigPreferredSeat(slots);
+    ASSERT_TRUE(seats);
+    delete seats;
+    slots.disconnectAll();
+    EXPECT_FALSE(site().autoStartSuggestion());
+    makeClientFolder("ACR Poker", "handHistory");
+    EXPECT_TRUE(site().autoStartSuggestion());
+}
+
+// A saved page names the network's back office or carries its calendar control.
+TEST_F(WinningSettings, SavedPagesAreRecognised)
+{
+    SmartPointer<HandHistory> parser = site().getHandHistory();
+    EXPECT_TRUE(parser->supportsHistory("p.html", "<!DOCTYPE html>\n<div id=\"ctl00_CalendarTheme\">"));
+    EXPECT_FALSE(parser->supportsHistory("p.html", "<!DOCTYPE html>\n<p>office.example</p>"));
+    Options::setString(TruePokerOptions::GROUP, "BackOfficeDomain", "office.example");
+    EXPECT_TRUE(parser->supportsHistory("p.html", "<!DOCTYPE html>\n<p>office.example</p>"));
+}
