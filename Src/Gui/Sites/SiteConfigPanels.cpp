@@ -8,6 +8,7 @@
 #include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
+#include "Gui/Sites/Winning/TruePokerConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -16,6 +17,7 @@
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
+#include "Sites/Winning/TruePokerInterface.h"
 
 namespace
 {
@@ -49,6 +51,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(SpartanInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createSpartan);
     SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
+    SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
