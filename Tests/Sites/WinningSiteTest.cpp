@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <wx/filename.h>
 
@@ -181,4 +182,116 @@ TEST_F(WinningSettings, SavedPagesAreRecognised)
     EXPECT_FALSE(parser->supportsHistory("p.html", "<!DOCTYPE html>\n<p>office.example</p>"));
     Options::setString(TruePokerOptions::GROUP, "BackOfficeDomain", "office.example");
     EXPECT_TRUE(parser->supportsHistory("p.html", "<!DOCTYPE html>\n<p>office.example</p>"));
+}
+
+namespace
+{
+HandHistoryDatabase::hand_info locatorHand(const wxString& category, const wxString& table, int seats,
+                                           const wxString& tourney = wxString(), uint32_t window = 0)
+{
+    HandHistoryDatabase::hand_info hand;
+    hand.table_type = category;
+    hand.table_name = table;
+    hand.max_seats = seats;
+    hand.tourney_number = tourney;
+    hand.game = "Holdem";
+    hand.limit = "$0.10 NL";
+    hand.table_handle = window;
+    return hand;
+}
+
+Array<WindowManager::window_detail> windowList(const std::vector<wxString>& titles)
+{
+    Array<WindowManager::window_detail> windows;
+    uint32_t number = 40;
+    for (const wxString& title : titles)
+    {
+        WindowManager::window_detail window;
+        window.window_number = ++number;
+        window.window_title = title;
+        windows.add(window);
+    }
+    return windows;
+}
+
+// The title of the chosen window, or "Searched: ..." when none was chosen.
+wxString located(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                 TableManager::table_detail* table = nullptr)
+{
+    Array<WindowManager::window_detail> matched;
+    Array<TableManager::table_detail> tables;
+    site().locateTableWindow(hand, windows, matched, tables);
+    EXPECT_EQ(tables.getCount(), 1);
+    if (tables.getCount() == 0)
+        return wxString();
+    if (table)
+        *table = tables[0];
+    if (matched.getCount() == 0)
+        return tables[0].window_title;
+    EXPECT_EQ(matched.getCount(), 1);
+    EXPECT_EQ(matched[0].window_title, tables[0].window_title);
+    return matched[0].window_title;
+}
+}
+
+TEST_F(WinningSettings, LocatorSearches)
+{
+    struct Row
+    {
+        const char* what;
+        HandHistoryDatabase::hand_info hand;
+        std::vector<wxString> titles;
+        wxString chosen;
+    };
+    const std::vector<Row> rows = {
+        {"a cash table's title begins with its name and a dash", locatorHand("Cash", "Dallas", 6),
+         {"Dallas 2 - NL Hold'em", "Dallas - NL Hold'em $0.05/$0.10"}, "Dallas - NL Hold'em $0.05/$0.10"},
+        {"a capped table", locatorHand("Cash", "Lima (Cap)", 9), {"Lima (Cap) - NL", "Lima (Cap) CAP NL"},
+         "Lima (Cap) CAP NL"},
+        {"a tournament table without apostrophes", locatorHand("Tournament", "Bob's Table", 6, "123"),
+         {"Bob's Table (123)", "Final: Bobs Table (123) Level 2"}, "Final: Bobs Table (123) Level 2"},
+        {"a 3-max tournament by its number alone", locatorHand("Tournament", "Any", 3, "77"), {"$1 Jackpot (77)"},
+         "$1 Jackpot (77)"},
+        {"the JPT window gives way to the dollar title", locatorHand("Tournament", "", 3, "77"),
+         {"$5 Jackpot JPT (77)", "$5 Jackpot (77)"}, "$5 Jackpot (77)"},
+        {"without a dollar title the first stays", locatorHand("Tournament", "", 3, "77"),
+         {"Table 1 JPT (77)", "Table 2 (77)"}, "Table 1 JPT (77)"},
+        {"the cash window with money in play", locatorHand("Cash", "Dallas", 6),
+         {"Dallas - NL", "Dallas - Money in play"}, "Dallas - Money in play"},
+        {"no window", locatorHand("Cash", "Dallas", 6), {"Austin - NL"},
+         "Searched: (type:1 table:Dallas -  tourneyno:)"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Array<WindowManager::window_detail> windows = windowList(row.titles);
+        EXPECT_EQ(located(row.hand, windows), row.chosen);
+    }
+
+    // The record of the chosen window: layout name, base size, points and seat 1 without a
+    // preferred seat; a tournament window may change its title.
+    Array<WindowManager::window_detail> windows = windowList({"Bobs Table (123)"});
+    TableManager::table_detail table;
+    located(locatorHand("Tournament", "Bob's Table", 6, "123"), windows, &table);
+    ASSERT_EQ(table.layout_names.getCount(), 1);
+    EXPECT_EQ(table.layout_names[0], "Winning Poker Network - 6 max - Tournament");
+    EXPECT_EQ(table.reference_size, wxSize(920, 689));
+    EXPECT_EQ(table.center_points.getCount(), 6);
+    EXPECT_EQ(table.preferred_seat, 1);
+    EXPECT_TRUE(windows[0].keep_on_retitle);
+}
+
+TEST_F(WinningSettings, LocatorBlitzWindowsById)
+{
+    Array<WindowManager::window_detail> windows = windowList({"Houston - 6 Max - Blitz", "Other"});
+    TableManager::table_detail table;
+    EXPECT_EQ(located(locatorHand("Cash", "Houston $0.05/$0.10", 6, wxString(), 42), windows, &table), "Other");
+    EXPECT_EQ(table.layout_names[0], "Winning Poker Network - 6 max - Cash - Blitz");
+    EXPECT_TRUE(windows[1].keep_on_retitle);
+    // The window has gone: nothing at all.
+    Array<WindowManager::window_detail> matched;
+    Array<TableManager::table_detail> tables;
+    site().locateTableWindow(locatorHand("Cash", "Houston", 6, wxString(), 99), windows, matched, tables);
+    EXPECT_EQ(matched.getCount(), 0);
+    EXPECT_EQ(tables.getCount(), 0);
 }

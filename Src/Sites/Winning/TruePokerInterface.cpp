@@ -10,6 +10,7 @@
 #include "Sites/Common/SiteText.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Winning/TruePokerOptions.h"
+#include "Sites/Winning/TruePokerTableLocate.h"
 #include "Sites/Winning/YatahayHandHistory.h"
 
 using namespace SiteText;
@@ -133,6 +134,14 @@ void TruePokerInterface::postSetupImportFiles(Array<wxString>& files)
 wxWindow* TruePokerInterface::getConfiguration(wxWindow* parent)
 {
     return SitePanels::create(SITE_ID, parent);
+}
+
+void TruePokerInterface::locateTableWindow(const HandHistoryDatabase::hand_info& hand,
+                                           Array<WindowManager::window_detail>& windows,
+                                           Array<WindowManager::window_detail>& matched,
+                                           Array<TableManager::table_detail>& tables)
+{
+    TruePokerTableLocate::locateTableWindow(hand, windows, matched, tables);
 }
 
 vnSiteConfigPreferredSeat* TruePokerInterface::getConfigPreferredSeat(SlotContainer& slots)

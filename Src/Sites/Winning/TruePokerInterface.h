@@ -32,6 +32,9 @@ public:
     // The network's page of the import configuration (installed by the GUI at start).
     wxWindow* getConfiguration(wxWindow* parent) override;
     bool isSameFastFoldTable(const wxString& first, const wxString& second) override;
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
     // The preferred seats of 9, 8, 6, 4, 3 and 2 seat tables.
     vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
     // The folders page, then the preferred-seat page.
