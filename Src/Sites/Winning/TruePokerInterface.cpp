@@ -209,4 +209,32 @@ TruePokerAutoImporter::TruePokerAutoImporter(TruePokerInterface* site)
 {
 }
 
-TruePokerAutoImporter::~TruePokerAutoImporter() = default;
+TruePokerAutoImporter::~TruePokerAutoImporter()
+{
+    if (m_loaded || m_grabber)
+        stop();
+}
+
+bool TruePokerAutoImporter::load(wxString& error)
+{
+    if (!WatchedFolderImporter::load(error))
+        return false;
+    m_loaded = true;
+    if (!quiet && TruePokerOptions::blitzHud() && !m_grabber)
+    {
+        addMessage("Winning Poker Network: Monitoring tables for Blitz Poker.", STATUS_INFO);
+        m_grabber = std::make_unique<TruePokerHandGrabber>();
+    }
+    return true;
+}
+
+void TruePokerAutoImporter::stop()
+{
+    if (m_grabber)
+    {
+        m_grabber->stopAndWait();
+        m_grabber.reset();
+    }
+    WatchedFolderImporter::stop();
+    m_loaded = false;
+}

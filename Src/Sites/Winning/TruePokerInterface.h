@@ -1,7 +1,10 @@
 #pragma once
 
 #include "HandHistory/Input/SiteInterface.h"
+#include <memory>
+
 #include "Sites/Common/WatchedFolderImporter.h"
+#include "Sites/Winning/TruePokerHandGrabber.h"
 
 // The Winning Poker Network (id 2400, "YN", "Yatahay Network"): its combined parser, the
 // record-file feeder of its clients, and the site rules the import, the export and the HUD
@@ -42,11 +45,22 @@ public:
 };
 
 // The network's watched folders ("*.txt", "*.ots", "*.ohh").
+// While it runs (and is not muted: the setup assistant's listing of files is), the Blitz
+// grabber follows the fast-fold tables when "Blitz HUD" is on.
 class TruePokerAutoImporter : public WatchedFolderImporter
 {
 public:
     explicit TruePokerAutoImporter(TruePokerInterface* site);
+    // Stops a loaded importer (watches and grabber) its owner did not stop.
     ~TruePokerAutoImporter() override;
 
+    bool load(wxString& error) override;
+    void stop() override;
+
     static Texts texts();
+    TruePokerHandGrabber* grabber() const { return m_grabber.get(); }
+
+private:
+    std::unique_ptr<TruePokerHandGrabber> m_grabber;
+    bool m_loaded = false;
 };
