@@ -14,6 +14,7 @@
 #include "Sites/Party/PartyHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Winamax/WinamaxHandHistory.h"
+#include "Sites/Winning/YatahayHandHistory.h"
 
 namespace
 {
@@ -28,6 +29,14 @@ VN_SITE_CORPUS_BENCH(GGPoker, (SitesBench::Site{GGPokerInterface::SITE_ID,
 VN_SITE_CORPUS_BENCH(Winamax, (SitesBench::Site{WinamaxHandHistory::SITE_ID,
                                                 {"fpdb/cash/Winamax/Flop"},
                                                 {"Winamax Poker - CashGame - HandId: #"}}));
+// Winning Poker Network: its native client text, hands cut at their "Game ID: " line (the
+// date line before it then opens the next hand), and its newer "Hand #" text.
+VN_SITE_CORPUS_BENCH(WinningNative, (SitesBench::Site{YatahayHandHistory::SITE_ID,
+                                                      {"fpdb/cash/Winning/Flop", "fpdb/tour/Winning"},
+                                                      {"Game ID: "}}));
+VN_SITE_CORPUS_BENCH(WinningNewer, (SitesBench::Site{YatahayHandHistory::SITE_ID,
+                                                     {"fpdb/cash/Winning/Flop", "fpdb/tour/Winning"},
+                                                     {"Hand #", "Game Hand #"}}));
 
 // partypoker: a hand whose seats its later lines settle is read twice, the second time from
 // the text the hand record builder hands back, so the parse rate is taken with the builder

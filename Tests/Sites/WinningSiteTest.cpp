@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/filename.h>
+#include <wx/init.h>
 
 #include "Core/Settings/Options.h"
 #include "Core/Signals.h"
@@ -294,4 +295,50 @@ TEST_F(WinningSettings, LocatorBlitzWindowsById)
     site().locateTableWindow(locatorHand("Cash", "Houston", 6, wxString(), 99), windows, matched, tables);
     EXPECT_EQ(matched.getCount(), 0);
     EXPECT_EQ(tables.getCount(), 0);
+}
+
+// The watched-folder importer: its messages, the files a muted importer lists without the
+// grabber, and the grabber started by a load while Blitz HUD is on and stopped with it.
+TEST_F(WinningSettings, AutoImporterAndItsGrabber)
+{
+    wxInitializer toolkit;
+    SmartPointer<AutoImporter> importer = site().getAutoImporter();
+    auto* winning = dynamic_cast<TruePokerAutoImporter*>(importer.get());
+    ASSERT_TRUE(winning);
+    TruePokerOptions::handHistoryDirectories(Array<wxString>());
+    wxString error;
+    EXPECT_FALSE(importer->load(error));
+    EXPECT_EQ(error, "Winning Poker Network auto-importer needs to be configured.");
+
+    const wxString hands = makeClientFolder("ACR Poker", "handHistory");
+    makeClientFolder("ACR Poker", "seatingFiles");
+    ASSERT_TRUE(TestSupport::writeFile(hands + "/HH20260101 Gotham.txt", "Game started at: 2026/1/1 1:1:1\n"));
+    ASSERT_TRUE(TestSupport::writeFile(hands + "/notes.xml", "<x/>"));
+    Array<wxString> folders;
+    folders.add(hands);
+    TruePokerOptions::handHistoryDirectories(folders);
+
+    // Muted (the setup assistant's listing): the files, and no grabber.
+    importer->quiet = true;
+    const Array<wxString> files = importer->getFileNames(error);
+    ASSERT_EQ(files.getCount(), 1);
+    EXPECT_TRUE(files[0].EndsWith("HH20260101 Gotham.txt"));
+    EXPECT_EQ(winning->grabber(), nullptr);
+
+    importer->quiet = false;
+    TruePokerOptions::blitzHud(false);
+    ASSERT_TRUE(importer->load(error)) << error.utf8_string();
+    EXPECT_EQ(winning->grabber(), nullptr) << "Blitz HUD is off";
+    importer->stop();
+
+    TruePokerOptions::blitzHud(true);
+    ASSERT_TRUE(importer->load(error)) << error.utf8_string();
+    ASSERT_NE(winning->grabber(), nullptr);
+    EXPECT_TRUE(winning->grabber()->isRunning());
+    importer->stop();
+    EXPECT_EQ(winning->grabber(), nullptr);
+
+    // A loaded importer its owner forgets to stop stops itself.
+    ASSERT_TRUE(importer->load(error));
+    importer = SmartPointer<AutoImporter>();
 }
