@@ -486,3 +486,18 @@ TEST(WinningParser, NewerHandsBuildWithTheirMoney)
     EXPECT_EQ(out.moneyFaults(), std::vector<std::string>());
     EXPECT_EQ(out.hands[0].table_name, "Blitz Poker $0.05/$0.10");
 }
+
+TEST(WinningParser, NewerSeatAndCardHelpers)
+{
+    for (const char* yes : {"Seat 1: Ann ($1)", "Seat 9: x", "Seat 10: Bob ($2)"})
+        EXPECT_TRUE(AmericasCardroomHandHistory::isSeatLine(yes)) << yes;
+    for (const char* no : {"Seat 11: x", "Seat 0: x", "Seat 1 is the button", "Seat #1", "Seat 10:x", "Seat"})
+        EXPECT_FALSE(AmericasCardroomHandHistory::isSeatLine(no)) << no;
+    EXPECT_EQ(AmericasCardroomHandHistory::getBoardIndex("*** FLOP 2 *** [2h 3h 4h]"), 1);
+    EXPECT_EQ(AmericasCardroomHandHistory::getBoardIndex("*** FLOP 4 *** [2h 3h 4h]"), 3);
+    EXPECT_EQ(AmericasCardroomHandHistory::getBoardIndex("*** FLOP *** [2h 3h 4h]"), 0);
+    EXPECT_EQ(AmericasCardroomHandHistory::extractCards("*** TURN *** [Ah Kd 5c] [7s]").getCount(), 1);
+    EXPECT_EQ(AmericasCardroomHandHistory::extractCards("Ann shows [10h Kd]").getCount(), 0)
+        << "a piece that is not two characters makes no cards";
+    EXPECT_EQ(AmericasCardroomHandHistory::extractCards("Dealt to Ann\tAh Kd").getCount(), 2);
+}

@@ -36,6 +36,9 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
 
 wxString removedNoCase(const wxString& text, const wxString& part)
 {
+    // Most lines hold no parenthesis at all.
+    if (text.find('(') == wxString::npos)
+        return text;
     wxString out = text;
     const wxString lowerPart = part.Lower();
     for (;;)
@@ -74,12 +77,13 @@ void AmericasCardroomHandHistory::reset()
 
 bool AmericasCardroomHandHistory::isSeatLine(const wxString& line)
 {
-    if (!starts(line, "Seat "))
+    // "Seat 1: " to "Seat 10: ".
+    if (!starts(line, "Seat ") || line.length() < 8)
         return false;
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            return true;
-    return false;
+    const wxUniChar first = line[5];
+    if (first == '1' && line[6] == '0')
+        return line.length() >= 9 && line[7] == ':' && line[8] == ' ';
+    return first >= '1' && first <= '9' && line[6] == ':' && line[7] == ' ';
 }
 
 bool AmericasCardroomHandHistory::isActionLine(const wxString& line)
@@ -376,7 +380,7 @@ int AmericasCardroomHandHistory::indexOf(const wxString& player) const
 wxString AmericasCardroomHandHistory::parseActionPlayer(const wxString& line) const
 {
     for (const wxString& player : m_players)
-        if (line.StartsWith(player + " "))
+        if (line.length() > player.length() && line[player.length()] == ' ' && line.StartsWith(player))
             return player;
     return wxString();
 }
