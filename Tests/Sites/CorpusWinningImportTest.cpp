@@ -21,6 +21,7 @@ INSTANTIATE_TEST_SUITE_P(CorpusWinning, CorpusSiteImport,
 
 #include "Database/Lookups/CurrencyManager.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Sites/Winning/TruePokerOptions.h"
 #include "Support/SiteImportRun.h"
 
 // A saved back-office transaction page is the network's (its calendar control marks it) but
@@ -44,10 +45,23 @@ TEST_F(CorpusWinningPages, TheTransactionPageHoldsNoHands)
     ASSERT_TRUE(site);
     const wxString text = SiteCorpusImport::decodeFile(TestSupport::readFile(path));
     EXPECT_TRUE(site->getHandHistory()->supportsHistory("PlayerTransactionHistory.html", text.Mid(0, 8192)));
-    const SiteImportRun::Tally tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
+
+    // With the hero named the page is read and yields nothing.
+    TruePokerOptions::setHeroName("Hero");
+    SiteImportRun::Tally tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
     EXPECT_EQ(tally.stored, 0);
     EXPECT_EQ(tally.summaries, 0);
-    EXPECT_EQ(tally.refused, 0);
     EXPECT_EQ(tally.errors, 0);
+    for (const std::string& refusal : tally.refusals)
+        ADD_FAILURE() << refusal;
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), 0);
+
+    // Without a hero name the file is reported, and still nothing is stored.
+    TruePokerOptions::setHeroName(wxString());
+    tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
+    EXPECT_EQ(tally.stored, 0);
+    ASSERT_EQ(tally.warnings.size(), 1u);
+    EXPECT_NE(tally.warnings[0].find("Html files require a valid hero name. Please check your site configuration."),
+              std::string::npos);
     EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), 0);
 }
