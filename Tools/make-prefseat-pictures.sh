@@ -127,3 +127,30 @@ convert -size 500x280 xc:'#1c2a22' \
     -fill '#1f7a3c' -draw "roundrectangle 52,52 448,228 88,88" \
     -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
     -strip "PNG24:$gtech/PrefSeatCfg-GTech-6m.png"
+
+# Winning Poker Network, into Data/Images/Sites/Winning: PrefSeatCfg-WPN-<n>m.png for 9, 8,
+# 6, 3 and 2 seats, 500 by 280, a dark blue felt table with a grey seat place (58 by 58,
+# the seat marker's size) at each seat position of the page, seat 1 first (the 4-seat
+# choice uses the Winamax picture).
+wpn=Data/Images/Sites/Winning
+mkdir -p "$wpn"
+draw_wpn() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+    done
+    convert -size 500x280 xc:'#141c2a' \
+        -fill '#2a2a3a' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+        -fill '#1c3a7a' -draw "roundrectangle 52,52 448,228 88,88" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$wpn/PrefSeatCfg-WPN-${size}m.png"
+}
+draw_wpn 9 234,220 108,205 40,144 50,50 169,1 302,1 432,52 438,146 363,209
+draw_wpn 8 234,220 108,205 40,144 50,50 233,1 434,50 436,146 364,209
+draw_wpn 6 234,220 39,144 48,49 233,1 434,50 435,145
+draw_wpn 3 234,215 52,52 436,52
+draw_wpn 2 234,220 234,1

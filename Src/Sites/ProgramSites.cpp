@@ -21,6 +21,7 @@
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
+#include "Sites/Winning/TruePokerInterface.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ const std::vector<SiteRow>& siteTable()
         {"WePokerInterface", nullptr},
         {"WePokerPlusInterface", nullptr},
         {"WinamaxInterface", &make<WinamaxInterface>},
-        {"TruePokerInterface", nullptr},
+        {"TruePokerInterface", &make<TruePokerInterface>},
         {"XPokerInterface", nullptr},
         {"StandardizedInterface", &make<StandardizedInterface>},
     };

@@ -58,6 +58,8 @@
 #include "Sites/Winamax/WinamaxOptions.h"
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/Revolution/CakeOptions.h"
+#include "Sites/Winning/TruePokerInterface.h"
+#include "Sites/Winning/TruePokerOptions.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/RunItOnce/RunItOnceOptions.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -183,6 +185,9 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
         {"IGT Poker Network", EntractionInterface::SITE_ID, "fpdb/cash/Entraction/Flop/PLO-6max-EUR-0.50-1-201107.SBBB.example.txt",
          "Game # ", "cash_hand_summary"},
         {"Everest", EverestInterface::SITE_ID, "fpdb/cash/Everest/Flop/PLO-EUR-5-10-Unknown-Sample.txt", "<HAND ",
+         "cash_hand_summary"},
+        {"Winning Poker Network", TruePokerInterface::SITE_ID,
+         "fpdb/cash/Winning/Flop/NLHE-9max-play-5.00-10.00-201608.HH00000000 G0.txt", "Game started at:",
          "cash_hand_summary"},
         {"Revolution", CakeInterface::SITE_ID, "fpdb/cash/Cake/Flop/LHE-6max-USD-3.00-6.00-201207.datetime.dashes.txt",
          "Hand#", "cash_hand_summary"},
@@ -734,6 +739,55 @@ TEST_F(PgGuiImportPage, WhilePlayingWithEntractionOrEverestChosenTakesAHandFromI
         EXPECT_FALSE(ImportAuto::inst()->isActive());
         EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
     }
+}
+
+// A Winning Poker Network hand of the native client at the time given (local time).
+std::string winningNativeHand(long handNumber, const wxDateTime& when)
+{
+    return "Game started at: " + when.Format("%Y/%m/%d %H:%M:%S").utf8_string() + "\nGame ID: " +
+           std::to_string(handNumber) + " 0.05/0.10 Gotham (Hold'em)\nSeat 1 is the button\nSeat 1: Ann (2).\n"
+           "Seat 2: Bob (2).\nSeat 3: Cy (2).\nPlayer Bob has small blind (0.05)\nPlayer Cy has big blind (0.10)\n"
+           "Player Ann received card: [Ah]\nPlayer Ann received card: [Kd]\nPlayer Ann raises (0.30)\n"
+           "Player Bob folds\nPlayer Cy folds\nUncalled bet (0.20) returned to Ann\n------ Summary ------\n"
+           "Pot: 0.25. Rake 0\n*Player Ann does not show cards.Bets: 0.10. Collects: 0.25. Wins: 0.15.\n"
+           "Player Bob does not show cards.Bets: 0.05. Collects: 0. Loses: 0.05.\n"
+           "Player Cy does not show cards.Bets: 0.10. Collects: 0. Loses: 0.10.\n"
+           "Game ended at: " + when.Format("%Y/%m/%d %H:%M:%S").utf8_string() + "\n\n";
+}
+
+// "Get Hands While Playing" with the Winning Poker Network chosen: a hand appended to a file
+// of its watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithWinningChosenTakesAHandAppendedToAWatchedFile)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    TruePokerOptions::handHistoryDirectories(folders);
+    // The grabber of the fast-fold tables has no client folder here.
+    TruePokerOptions::blitzHud(false);
+    for (int other : {100, 110, 3000, static_cast<int>(PartyInterface::SITE_ID), static_cast<int>(TruePokerInterface::SITE_ID)})
+        ImportOptions::autoStart(other, other == TruePokerInterface::SITE_ID);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(TruePokerInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+    const std::string first = winningNativeHand(960001, wxDateTime::Now());
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("HH20260101 Gotham.txt"), first));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Yatahay Network"), lines.end());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the file's first hand was stored";
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("HH20260101 Gotham.txt"),
+                                       first + winningNativeHand(960002, wxDateTime::Now())));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before + 1; }, 20000))
+        << "the appended hand was stored";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
 }
 
 TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)

@@ -73,8 +73,9 @@ inline wxString decodeFile(const std::string& bytes)
         const bool little = bytes[0] == '\xFF';
         wxMBConvUTF16LE le;
         wxMBConvUTF16BE be;
-        return wxString(bytes.data() + 2, little ? static_cast<wxMBConv&>(le) : static_cast<wxMBConv&>(be),
-                        bytes.size() - 2);
+        // A stray last byte (a client ends its UTF-16 files so) holds no character.
+        const std::size_t length = (bytes.size() - 2) & ~static_cast<std::size_t>(1);
+        return wxString(bytes.data() + 2, little ? static_cast<wxMBConv&>(le) : static_cast<wxMBConv&>(be), length);
     }
     const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const wxString utf8 = wxString::FromUTF8(bytes.data() + start, bytes.size() - start);

@@ -11,6 +11,7 @@
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Gui/Sites/Winning/TruePokerConfigPanel.h"
 #include "Sites/Common/SitePanels.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -20,6 +21,7 @@
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
+#include "Sites/Winning/TruePokerInterface.h"
 
 namespace
 {
@@ -55,6 +57,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
     SitePanels::setFactory(CakeInterface::SITE_ID, &CakeConfigPanel::create);
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
+    SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/strconv.h>
 
+#include "Core/Exception.h"
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
 #include "Core/Settings/ImportOptions.h"
@@ -216,7 +217,23 @@ bool EnetHandHistoryFeeder::readDhh()
 wxString EnetHandHistoryFeeder::readMore()
 {
     if (m_fileMode == 1)
-        return HandHistoryFeederText::readMore();
+    {
+        FILE* fp = m_file.IsOpened() ? m_file.fp() : nullptr;
+        const int64_t start = fp ? static_cast<int64_t>(::ftello(fp)) : 0;
+        try
+        {
+            return HandHistoryFeederText::readMore();
+        }
+        catch (const Exception&)
+        {
+            // The network's client ends its UTF-16 files with one stray byte after the last
+            // line feed: a lone byte at the end of a complete file holds no character.
+            const bool utf16 = m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE;
+            if (utf16 && fp && atFileEnd() && static_cast<int64_t>(getFileLength()) - start < 2)
+                return wxString();
+            throw;
+        }
+    }
     if (m_fileMode == 2)
         return wxString();
     if (!m_dhhRead && !readDhh())

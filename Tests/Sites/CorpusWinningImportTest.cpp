@@ -1,0 +1,67 @@
+// The Winning Poker Network corpus through the site the program registers: the native
+// client text (UTF-8 and UTF-16), the newer "Hand #" text and the back-office downloads of
+// cash and tournament folders, hands counted by their first lines. Stud and six-plus
+// hands are refused with the parser's message naming file and hand.
+#include <gtest/gtest.h>
+
+#include "Sites/Winning/YatahayHandHistory.h"
+#include "Support/SiteCorpusImport.h"
+
+INSTANTIATE_TEST_SUITE_P(CorpusWinning, CorpusSiteImport,
+                         testing::Values(SiteCorpus{"Winning",
+                                                    YatahayHandHistory::SITE_ID,
+                                                    {"fpdb/cash/Winning", "fpdb/tour/Winning"},
+                                                    {"Game started at:", "Hand #", "Game Hand #"},
+                                                    {{"7-Stud-", "Unsupported game type"},
+                                                     {"7Stud-", "Unrecognized game type: "},
+                                                     {"6+Holdem-", "Unsupported game type"},
+                                                     // Its betting names other players than its summary.
+                                                     {"no.flop.", "Uncalled bet is greater than total bet"}}}),
+                         SiteCorpus::testName);
+
+#include "Database/Lookups/CurrencyManager.h"
+#include "HandHistory/Writer/ImportWriterFixture.h"
+#include "Sites/Winning/TruePokerOptions.h"
+#include "Support/SiteImportRun.h"
+
+// A saved back-office transaction page is the network's (its calendar control marks it) but
+// holds no hand and no summary: nothing is stored and nothing is refused.
+class CorpusWinningPages : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (TestSupport::corpusDir().empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+        ImportWriterFixture::SetUp();
+        CurrencyManager::m_inst.init();
+    }
+};
+
+TEST_F(CorpusWinningPages, TheTransactionPageHoldsNoHands)
+{
+    const wxString path = TestSupport::corpusDir() + "/fpdb/summaries/Winning/PlayerTransactionHistory.html";
+    SiteInterface* site = SiteTestKit::registeredSite(YatahayHandHistory::SITE_ID);
+    ASSERT_TRUE(site);
+    const wxString text = SiteCorpusImport::decodeFile(TestSupport::readFile(path));
+    EXPECT_TRUE(site->getHandHistory()->supportsHistory("PlayerTransactionHistory.html", text.Mid(0, 8192)));
+
+    // With the hero named the page is read and yields nothing.
+    TruePokerOptions::setHeroName("Hero");
+    SiteImportRun::Tally tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
+    EXPECT_EQ(tally.stored, 0);
+    EXPECT_EQ(tally.summaries, 0);
+    EXPECT_EQ(tally.errors, 0);
+    for (const std::string& refusal : tally.refusals)
+        ADD_FAILURE() << refusal;
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), 0);
+
+    // Without a hero name the file is reported, and still nothing is stored.
+    TruePokerOptions::setHeroName(wxString());
+    tally = SiteImportRun::importFile(YatahayHandHistory::SITE_ID, path);
+    EXPECT_EQ(tally.stored, 0);
+    ASSERT_EQ(tally.warnings.size(), 1u);
+    EXPECT_NE(tally.warnings[0].find("Html files require a valid hero name. Please check your site configuration."),
+              std::string::npos);
+    EXPECT_EQ(count("cash_hand_summary") + count("tourney_hand_summary"), 0);
+}
