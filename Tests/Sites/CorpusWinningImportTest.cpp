@@ -16,7 +16,8 @@ INSTANTIATE_TEST_SUITE_P(CorpusWinning, CorpusSiteImport,
                                                      {"7Stud-", "Unrecognized game type: "},
                                                      {"6+Holdem-", "Unsupported game type"},
                                                      // Its betting names other players than its summary.
-                                                     {"no.flop.", "Uncalled bet is greater than total bet"}}}),
+                                                     {"no.flop.", "Uncalled bet is greater than total bet"}},
+                                                    {}}),
                          SiteCorpus::testName);
 
 #include "Database/Lookups/CurrencyManager.h"
