@@ -20,6 +20,7 @@
 #include "Core/SupportBundle.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
+#include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Hud/wdHudConfig.h"
@@ -351,7 +352,7 @@ void WindowMain::menuDatabaseMgmt(wxCommandEvent&)
     if (services().databaseManagement)
         services().databaseManagement(this, false);
     else
-        logNotAvailable("Database management dialog");
+        wdDatabaseMgmt::open(this, false);
 }
 
 void WindowMain::menuDatabaseAdjustLimits(wxCommandEvent&)
