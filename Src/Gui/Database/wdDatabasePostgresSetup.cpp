@@ -177,12 +177,7 @@ void wdDatabasePostgresSetup::btnInstall(wxCommandEvent&)
 
     // The built-in passwords are the same in every copy of the program: they are tried
     // on this computer's server only, never sent to another machine.
-    std::vector<wxString> candidates{typed};
-    if (m_storeDefaults && DatabaseDialogs::isThisComputer(server))
-    {
-        candidates.push_back(DatabaseDialogs::factoryPassword());
-        candidates.push_back(DatabaseDialogs::alternatePassword());
-    }
+    const std::vector<wxString> candidates = candidatePasswords(server, typed, m_storeDefaults);
     wxString connected;
     bool ok = false;
     {
@@ -232,6 +227,18 @@ void wdDatabasePostgresSetup::winClose(wxCloseEvent& event)
         return;
     }
     event.Skip();
+}
+
+std::vector<wxString> wdDatabasePostgresSetup::candidatePasswords(const wxString& server, const wxString& typed,
+                                                                  bool storeDefaults)
+{
+    std::vector<wxString> candidates{typed};
+    if (storeDefaults && DatabaseDialogs::isThisComputer(server))
+    {
+        candidates.push_back(DatabaseDialogs::factoryPassword());
+        candidates.push_back(DatabaseDialogs::alternatePassword());
+    }
+    return candidates;
 }
 
 bool wdDatabasePostgresSetup::validateDefaultParams(wxWindow* parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/dialog.h>
 
 class wxTextCtrl;
@@ -36,6 +38,11 @@ public:
     // True when the default server account connects, possibly after the user corrected
     // it in this form; false once the user gave up, with the defaults as they were found.
     static bool validateDefaultParams(wxWindow* parent);
+
+    // The passwords connect mode tries in turn: the typed one, and with the store-defaults
+    // flag the factory and the alternate password, for a server on this computer only.
+    static std::vector<wxString> candidatePasswords(const wxString& server, const wxString& typed,
+                                                    bool storeDefaults);
 
     void btnInstall(wxCommandEvent& event);
     void btnCancel(wxCommandEvent& event);
