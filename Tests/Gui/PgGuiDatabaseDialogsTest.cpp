@@ -311,7 +311,6 @@ TEST_F(PgGuiDatabaseDialogs, CreationDialogCases)
 {
     writeEntry(0, "Existing", "Some_Other_DB");
     writeEntry(1, "Upper", "VNT_UPPER_CASE_DB");
-    const std::string vn4Upper = g_vn4;
     std::string vn4Mixed = g_vn4;
     std::transform(vn4Mixed.begin(), vn4Mixed.end(), vn4Mixed.begin(), ::toupper);
     writeEntry(2, "Mixed", vn4Mixed);
@@ -370,7 +369,6 @@ TEST_F(PgGuiDatabaseDialogs, CreationDialogCases)
             EXPECT_EQ(DatabaseOptions::postgresServer(c.entry), "localhost");
         }
     }
-    (void)vn4Upper;
 }
 
 TEST_F(PgGuiDatabaseDialogs, CreationDialogCreatesAndAppends)

@@ -404,13 +404,11 @@ TEST_F(PgGuiDatabaseMgmt, HousekeepingRunsItsStatementsAndGoesOnAfterAFailure)
         if (line.StartsWith("Executing: "))
             executed.push_back(line.Mid(11));
     }
-    const wxString reindex = "REINDEX DATABASE \"" + wx(g_quoted).Clone().Append("") + "\";";
     wxString expectedReindex = "REINDEX DATABASE \"" + wx(g_quoted) + "\";";
     expectedReindex.Replace("a\"b", "a\"\"b");
     EXPECT_EQ(executed, (std::vector<wxString>{"VACUUM ANALYZE;", "VACUUM FULL ANALYZE;", expectedReindex,
                                                "VACUUM ANALYZE;"}));
     EXPECT_TRUE(shown().empty()) << describe();
-    (void)reindex;
 
     // A cluster that cannot lock its table fails; the vacuum still runs.
     ASSERT_TRUE(execOn(g_main, "CREATE TABLE IF NOT EXISTS vnt_clustered (id int PRIMARY KEY); "
@@ -441,7 +439,7 @@ TEST_F(PgGuiDatabaseMgmt, HousekeepingRunsItsStatementsAndGoesOnAfterAFailure)
         EXPECT_EQ(progress.shown[0], "Clustering...|Clustering database 'Main' ...");
 }
 
-TEST_F(PgGuiDatabaseMgmt, CacheRebuildsClearTheirTables)
+TEST_F(PgGuiDatabaseMgmt, CacheRebuildsReindexVacuumAndRebuildWithProgress)
 {
     writeEntry(0, "Main", g_main);
     const wxString previousApp = Options::getAppDirectory();
