@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
@@ -13,11 +14,15 @@
 #include "Core/Platform/Authorize.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Database/PostgresService.h"
+#include "Database/SystemHelper.h"
+#include "Gui/App.h"
+#include "Gui/LocalServerSetup.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/Database/wdDatabasePostgres.h"
 #include "Gui/WindowMain.h"
 #include "DatabaseDialogsKit.h"
+#include "LocalServerTestSupport.h"
 #include "Support/TestSupport.h"
 
 using namespace DatabaseDialogsKit;
@@ -575,4 +580,111 @@ TEST_F(PgGuiDatabaseMgmt, ServiceButtonsWithoutAndWithALocalInstallation)
     }
     PostgresService::setRegistryPath(wxString());
     PostgresService::load();
+}
+
+// The service buttons against a local server of the test's own, made as the program's
+// first run makes it and controlled through the root tool.
+TEST_F(PgGuiDatabaseMgmt, ServiceButtonsStopAndStartTheLocalServer)
+{
+    if (const char* reason = localServerUnavailable())
+        GTEST_SKIP() << reason;
+    const wxString programs = LocalServerSetup::serverProgramsFolder();
+    chmod(m_user->path().utf8_str(), 0755);
+    wxString savedRegistry;
+    const bool hadRegistry = wxGetEnv("VN_POSTGRES_REGISTRY", &savedRegistry);
+    wxUnsetEnv("VN_POSTGRES_REGISTRY");
+    App::setDefaultServerRegistry();
+    vnxSystemHelper::setToolPath(VN_BINARY_DIR "/Velvane4Helper");
+    const wxString previousApp = Options::getAppDirectory();
+    Options::setAppDirectory(VN_BINARY_DIR);
+    int port = LocalServerSetup::choosePort(20000 + static_cast<int>((getpid() + 7919) % 20000));
+    const wxString password = LocalServerSetup::setupPassword();
+    struct Cleanup
+    {
+        int port;
+        bool hadRegistry;
+        wxString savedRegistry;
+        wxString app;
+        ~Cleanup()
+        {
+            wxString error;
+            LocalServerSetup::stop(port, error);
+            PostgresService::load();
+            const PostgresService service = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(port));
+            if (service.m_version >= 0)
+            {
+                vnxAuthorize authorize;
+                authorize.request(vnxAuthorize::requestAdministrator, "test", nullptr);
+                PostgresService::uninstall(service, &authorize);
+            }
+            vnxSystemHelper::setToolPath(wxString());
+            PostgresService::setRegistryPath(wxString());
+            if (hadRegistry)
+                wxSetEnv("VN_POSTGRES_REGISTRY", savedRegistry);
+            PostgresService::load();
+            Options::setAppDirectory(app);
+        }
+    } cleanup{port, hadRegistry, savedRegistry, previousApp};
+
+    wxString error;
+    ASSERT_TRUE(LocalServerSetup::installCluster(programs, LocalServerSetup::proposedInstallFolder(), "postgres",
+                                                 password, port, error))
+        << utf8(error);
+    cleanup.port = port; // the set-up may have moved it
+    ASSERT_TRUE(LocalServerSetup::ensureRunning(port, error)) << utf8(error);
+    PostgresService::load();
+    const PostgresService server = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(port));
+    ASSERT_TRUE(server.isRunning());
+
+    DatabaseOptions::defaultPostgresServer("localhost");
+    DatabaseOptions::defaultPostgresPort(port);
+    DatabaseOptions::defaultPostgresUser("postgres");
+    DatabaseOptions::defaultPostgresPassword(password);
+    writeEntry(0, "Main", g_main);
+    ConnectionManager::inst()->setActiveDatabaseName("Main");
+
+    wdDatabaseMgmt dialog(nullptr, false);
+    ASSERT_TRUE(finished(dialog));
+    selectRow(dialog, 0);
+    dialog.updateServiceButtons();
+    EXPECT_EQ(dialog.getServicePort(), port);
+    EXPECT_TRUE(dialog.isServiceRunning());
+    EXPECT_EQ(dialog.button(6010)->GetLabel(), "&Stop Service");
+    EXPECT_TRUE(dialog.button(6011)->IsEnabled());
+    EXPECT_TRUE(dialog.versionLabel().StartsWith("PostgreSQL v15")) << utf8(dialog.versionLabel());
+
+    // Stopping asks first; Cancel changes nothing and asks for no right.
+    bool askedRight = false;
+    wdDatabaseMgmt::hooks().authorize = [&](vnxAuthorize& authorize, const char* prompt) {
+        askedRight = true;
+        return authorize.request(vnxAuthorize::requestAdministrator, prompt, nullptr);
+    };
+    m_boxes->answers["PostgreSQL Service Required"] = wxCANCEL;
+    wxCommandEvent none;
+    dialog.btnStart(none);
+    EXPECT_FALSE(askedRight);
+    EXPECT_TRUE(server.isRunning());
+
+    m_boxes->answers["PostgreSQL Service Required"] = wxOK;
+    dialog.btnStart(none);
+    EXPECT_TRUE(askedRight);
+    EXPECT_FALSE(server.isRunning());
+    EXPECT_FALSE(dialog.isServiceRunning());
+    EXPECT_EQ(dialog.button(6010)->GetLabel(), "&Start Service");
+    EXPECT_FALSE(dialog.button(6011)->IsEnabled());
+
+    m_boxes->asked.clear();
+    dialog.btnStart(none);
+    EXPECT_TRUE(server.isRunning());
+    EXPECT_EQ(dialog.button(6010)->GetLabel(), "&Stop Service");
+    EXPECT_TRUE(shown().empty()) << describe();
+    // The active database was made active again.
+    EXPECT_EQ(ConnectionManager::inst()->getActiveDatabase(), "Main");
+    EXPECT_TRUE(PostgresConnection::testParams("localhost", port, "postgres", password, error)) << utf8(error);
+
+    dialog.btnRestart(none);
+    EXPECT_TRUE(server.isRunning());
+    const std::vector<wxString> logged = m_user->logged("wdDatabaseMgmt");
+    for (const wxString& line : logged)
+        EXPECT_FALSE(line.StartsWith("Failed to")) << utf8(line);
 }
