@@ -792,10 +792,7 @@ bool WindowSplash::installPostgres()
     }
     form.installDir = LocalServerSetup::proposedInstallFolder();
     ServerForm proposal = form;
-    const int result = services().serverForm ? services().serverForm(form) : [&]() {
-        logMessage(splashComponent, "PostgreSQL server form not available: the proposed settings are used");
-        return 4;
-    }();
+    const int result = services().serverForm ? services().serverForm(form) : showServerForm(form);
     if (result != 4)
     {
         logMessage(splashComponent, "User CANCELED or ABORTED the setup dialog");

@@ -21,6 +21,7 @@
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnStatusBar.h"
+#include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/WindowDialogNewFeatures.h"
 #include "Gui/WindowMainInternal.h"
 #include "Gui/WindowMainTaskbar.h"
@@ -239,7 +240,7 @@ bool WindowMain::init()
         if (services().databaseManagement)
             result = services().databaseManagement(this, true);
         else
-            logNotAvailable("Database management dialog");
+            result = wdDatabaseMgmt::open(this, true);
         if (result == wxID_CANCEL)
             return false;
         error.clear();

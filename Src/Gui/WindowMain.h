@@ -78,8 +78,7 @@ public:
         std::function<int()> manualImportStatus;
 
         // The database management dialog, run modally; returns its modal result
-        // (wxID_CANCEL when the user cancelled). Default: wxID_OK, so the start goes on
-        // with a second attempt at the default database.
+        // (wxID_CANCEL when the user cancelled). Empty: the real dialog (tests replace it).
         std::function<int(wxWindow* parent, bool startup)> databaseManagement;
         // The setup assistant, run modally (parent, first run, import existing hands).
         // Default: nothing.

@@ -20,6 +20,7 @@
 #include "Core/SupportBundle.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
+#include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
@@ -354,7 +355,7 @@ void WindowMain::menuDatabaseMgmt(wxCommandEvent&)
     if (services().databaseManagement)
         services().databaseManagement(this, false);
     else
-        logNotAvailable("Database management dialog");
+        wdDatabaseMgmt::open(this, false);
 }
 
 void WindowMain::menuDatabaseAdjustLimits(wxCommandEvent&)

@@ -135,7 +135,6 @@ bool commandAvailable(int id)
     {
     case FileImportQuickFilter: return static_cast<bool>(mainMenuServices().importQuickFilters);
     case FileBackup: return static_cast<bool>(WindowMain::services().backup);
-    case DatabaseMgmt: return static_cast<bool>(WindowMain::services().databaseManagement);
     case ConfigureReportingOptions: return static_cast<bool>(ReportDialogCommands::get().reportingOptions);
     case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);

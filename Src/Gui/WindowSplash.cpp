@@ -22,6 +22,8 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Filters/FilterManager.h"
 #include "Database/Stats/StatManager.h"
+#include "Gui/Database/wdDatabasePostgres.h"
+#include "Gui/Database/wdDatabasePostgresSetup.h"
 #include "Gui/LocalServerSetup.h"
 #include "Gui/Notes/NotesServices.h"
 #include "Gui/StatConversionPrompts.h"
@@ -60,64 +62,11 @@ int showBox(const wxString& text, const wxString& caption, int style, const wxWi
     return wxMessageBoxVN3(text, caption, style, parent, false, 4, 0, "&OK", "&Cancel", "&Yes", "&No");
 }
 
-int defaultServerForm(WindowSplash::ServerForm& form)
-{
-    logMessage(component, "PostgreSQL server form not available: the proposed settings are used");
-    if (form.storeAsDefaults)
-    {
-        DatabaseOptions::defaultPostgresServer(form.server);
-        DatabaseOptions::defaultPostgresPort(form.port);
-        DatabaseOptions::defaultPostgresUser(form.user);
-        DatabaseOptions::defaultPostgresPassword(form.password);
-    }
-    return 4;
-}
-
-bool defaultValidateParams(wxWindow* parent)
-{
-    wxString error;
-    bool ok = false;
-    const wxString server = DatabaseOptions::defaultPostgresServer();
-    const int port = DatabaseOptions::defaultPostgresPort();
-    const wxString user = DatabaseOptions::defaultPostgresUser();
-    const wxString password = DatabaseOptions::defaultPostgresPassword();
-    LocalServerSetup::runWhileResponsive([&]() { ok = PostgresConnection::testParams(server, port, user, password, error); });
-    if (!ok)
-    {
-        logMessage(component, "Default server parameters do not connect: " + error);
-        showBox("Velvane was not able to connect to the default PostgreSQL server.\n\n" + error, "Connection Failed",
-                wxOK | wxICON_ERROR, parent);
-    }
-    return ok;
-}
-
 int defaultDatabaseDialog(wxWindow* parent, const wxString& name, const wxString& database)
 {
-    logMessage(component, "Database dialog not available: creating '" + database + "' on the default server");
-    const wxString server = DatabaseOptions::defaultPostgresServer();
-    const int port = DatabaseOptions::defaultPostgresPort();
-    const wxString user = DatabaseOptions::defaultPostgresUser();
-    const wxString password = DatabaseOptions::defaultPostgresPassword();
-    wxString error;
-    bool ok = false;
-    LocalServerSetup::runWhileResponsive([&]() { ok = PostgresConnection::createDatabase(database, server, port, user, password, error); });
-    if (!ok)
-    {
-        logMessage(component, "(Error) Unable to create the database: " + error);
-        showBox("Velvane was not able to create the database \"" + database + "\".\n\n" + error, "Database Error",
-                wxOK | wxICON_ERROR, parent);
-        return wxID_CANCEL;
-    }
-    const int index = DatabaseOptions::indexMax();
-    DatabaseOptions::name(index, name);
-    DatabaseOptions::type(index, "postgres");
-    DatabaseOptions::postgresDatabase(index, database);
-    DatabaseOptions::postgresServer(index, server);
-    DatabaseOptions::postgresPort(index, port);
-    DatabaseOptions::postgresUser(index, user);
-    DatabaseOptions::postgresPassword(index, password);
-    logMessage(component, "Database created: " + name);
-    return wxID_OK;
+    wdDatabasePostgres dialog(parent, -1, name, database, false);
+    dialog.CentreOnScreen();
+    return dialog.ShowModal();
 }
 
 // Bitmaps are made on the GUI thread, and during the start the executors that would take
@@ -196,6 +145,23 @@ WindowSplash::Services& WindowSplash::services()
 {
     static Services s_services;
     return s_services;
+}
+
+int WindowSplash::showServerForm(ServerForm& form)
+{
+    wdDatabasePostgresSetup dialog(form.parent, form.installMode, form.storeAsDefaults, form.version, form.server,
+                                   form.port, form.user, form.password);
+    const int result = dialog.ShowModal();
+    if (result == wdDatabasePostgresSetup::resultAccepted)
+    {
+        form.server = dialog.getServer();
+        form.port = dialog.getPort();
+        form.user = dialog.getUser();
+        form.password = dialog.getPassword();
+        if (form.installMode)
+            form.installDir = dialog.getInstallDir();
+    }
+    return result;
 }
 
 const std::vector<const char*>& WindowSplash::siteInterfaceNames()
@@ -422,7 +388,7 @@ bool WindowSplash::begin()
             form.password = Options::getString("Database", "Default.Postgres.SetupPassword", wxString()).empty()
                                 ? LocalServerSetup::newSetupPassword()
                                 : LocalServerSetup::setupPassword();
-            const int result = services().serverForm ? services().serverForm(form) : defaultServerForm(form);
+            const int result = services().serverForm ? services().serverForm(form) : showServerForm(form);
             if (result != 4)
             {
                 showBox("Velvane cannot operate without PostgreSQL.", "Fatal Error", wxOK | wxICON_ERROR, this);
@@ -456,7 +422,7 @@ bool WindowSplash::begin()
         // would only add a second, vaguer box about its socket, and the parameters are not
         // what is wrong. The main window then opens without a database, and says so.
         const bool valid = serverStarted && (services().validateDefaultParams ? services().validateDefaultParams(this)
-                                                                              : defaultValidateParams(this));
+                                                                              : wdDatabasePostgresSetup::validateDefaultParams(this));
         if (serverStarted && !valid)
         {
             const int answer =

@@ -63,21 +63,20 @@ public:
     };
 
     // What the splash window uses of parts of the program that may not be part of this
-    // build. An empty function means the part is missing: the splash window logs that it
-    // is not available and does the least that lets the start go on (written beside each
-    // member). The application and the tests install them.
+    // build. An empty function means the program's own part (written beside each
+    // member), or for a load that the part is missing: the splash window logs that it is
+    // not available. Tests install their own.
     struct Services
     {
         // The server form, run modally; returns 4 when completed and fills the entries
-        // in. Default: the proposed entries are taken as entered (and stored as the
-        // default server settings when asked to), result 4.
+        // in. Default: the PostgreSQL server form (wdDatabasePostgresSetup).
         std::function<int(ServerForm& form)> serverForm;
-        // Whether the default server settings connect; shows its own error. Default: a
-        // test connection with those settings, its error shown in a box.
+        // Whether the default server settings connect; shows its own error. Default:
+        // wdDatabasePostgresSetup::validateDefaultParams.
         std::function<bool(wxWindow* parent)> validateDefaultParams;
         // The database dialog that creates the first database entry; returns 5100 when
-        // done. Default: the database "VN4 DB" is created on the default server and
-        // entered as "Velvane 4 Database".
+        // done. Default: the database creation dialog (wdDatabasePostgres), centred on
+        // the screen.
         std::function<int(wxWindow* parent, const wxString& name, const wxString& database)> databaseDialog;
         // The worker's loads in their order. Default: the currency manager, the
         // statistic definitions, the filter definitions, the HUD layouts, the note
@@ -86,6 +85,9 @@ public:
         std::vector<Load> loads;
     };
     static Services& services();
+    // The PostgreSQL server form for the proposal, run modally; fills the form in from
+    // what was accepted and returns 4 then.
+    static int showServerForm(ServerForm& form);
 
     // Created hidden; queues the begin event.
     explicit WindowSplash(WindowMain* mainWindow);

@@ -110,8 +110,7 @@ TEST_F(GuiFirstRunPictures, TheFirstRunTheMainWindowAndEachTabOfTheImportConfigu
             else
             {
                 xdotool({"windowfocus", "--sync", std::to_string(other)});
-                xdotool({"key", title == "Install PostgreSQL?" || title == "Configuration Warning" ? "Return"
-                                                                                               : "Escape"});
+                xdotool({"key", SetupAssistantRoad::acceptedOnFirstRun(title) ? "Return" : "Escape"});
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             continue;

@@ -15,6 +15,17 @@ namespace SetupAssistantRoad
 {
 inline const char* const kTitle = "Setup Assistant";
 
+// The first run's questions and set-up forms a new user accepts with Return (the others,
+// Escape): the server and database forms keep the values they propose.
+inline bool acceptedOnFirstRun(const std::string& title)
+{
+    for (const char* accepted : {"Install PostgreSQL?", "Configuration Warning", "Configure PostgreSQL Installation",
+                                 "Configure PostgreSQL Database", "PostgreSQL Database Success"})
+        if (title == accepted)
+            return true;
+    return false;
+}
+
 // Whether the wrapper is open: it opened and no "Setup Assistant" dialog closed since.
 inline bool wrapperOpen(const wxString& mainLog)
 {

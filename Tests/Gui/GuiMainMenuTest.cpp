@@ -152,13 +152,13 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
         DatabasePurge,           HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
-    const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup, DatabaseMgmt};
+    const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
-                                        ToolsSetupAssist,     ConfigureRangeModelEditor};
+                                        ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
@@ -179,7 +179,6 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     destroyWindow();
     mainMenuServices().importQuickFilters = [] { return 0; };
     WindowMain::services().backup = [](wxWindow*, bool) {};
-    WindowMain::services().databaseManagement = [](wxWindow*, bool) { return 0; };
     WindowMain::services().setupAssistant = [](wxWindow*, bool, bool) {};
     makeWindow();
     for (int id : ofServices)

@@ -403,6 +403,17 @@ namespace
 // Runs the program until its main window is up, answering the questions on the way:
 // Yes to installing the server, Escape (the way out) to any other box. False when the
 // main window did not come.
+// The key a user presses on a window of the first run to go on as proposed.
+const char* firstRunKey(const std::string& title)
+{
+    if (title == "Configure PostgreSQL Server")
+        return "alt+o"; // C&onnect
+    if (title == "Install PostgreSQL?" || title == "Confirm Cancel" || title == "Configure PostgreSQL Installation" ||
+        title == "Configure PostgreSQL Database" || title == "PostgreSQL Database Success")
+        return "Return";
+    return "Escape";
+}
+
 bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
 {
     for (int waited = 0; waited < 90000; waited += 200)
@@ -422,10 +433,11 @@ bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
         }
         if (other)
         {
-            // The setup assistant of the first run is cancelled: Escape, then Yes (Return) to
-            // "Confirm Cancel", then Escape closes the assistant.
-            if (!pressKey(other, otherTitle == "Install PostgreSQL?" || otherTitle == "Confirm Cancel" ? "Return"
-                                                                                                    : "Escape"))
+            // The server and database forms of the first run are accepted as proposed
+            // (their default buttons), and so are their questions and notes. The setup
+            // assistant is cancelled: Escape, then Yes (Return) to "Confirm Cancel", then
+            // Escape closes the assistant.
+            if (!pressKey(other, firstRunKey(otherTitle)))
                 return false;
         }
         else if (main)
@@ -520,7 +532,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         const std::vector<std::string> lines = logLines(m_user.path());
         const int created = lineOf(lines, "[LocalServerSetup] Local server created: ");
         const int running = lineOf(lines, "[LocalServerSetup] Local server running on port ", created);
-        const int database = lineOf(lines, "[WindowSplash] Database created: Velvane 4 Database", running);
+        const int database = lineOf(lines, "Opening Dialog: Configure PostgreSQL Database", running);
         EXPECT_GE(created, 0);
         EXPECT_GT(running, created);
         EXPECT_GT(database, running);
@@ -533,7 +545,13 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         EXPECT_EQ(DatabaseOptions::defaultPostgresServer(), "localhost");
         EXPECT_EQ(DatabaseOptions::name(0), "Velvane 4 Database");
         EXPECT_EQ(DatabaseOptions::postgresDatabase(0), "VN4 DB");
+        EXPECT_TRUE(DatabaseOptions::isDefault(0));
         port = DatabaseOptions::defaultPostgresPort();
+        // The creation dialog made the database with the program's schema.
+        wxString schemaError;
+        EXPECT_TRUE(PostgresConnection::isVN4Database("VN4 DB", "localhost", port, "postgres",
+                                                      DatabaseOptions::defaultPostgresPassword(), schemaError))
+            << schemaError;
         Options::setUserDirectory(wxString());
     }
     // The server keeps running after the program; the computer restarts.
@@ -561,7 +579,7 @@ TEST_F(GuiVelvane4Program, FirstRunSetsUpTheLocalServerAndSecondRunStartsIt)
         EXPECT_GE(starting, 0);
         EXPECT_GT(lineOf(lines, "[LocalServerSetup] Local server running on port", starting), starting);
         EXPECT_EQ(lineOf(lines, "Install PostgreSQL?"), -1);
-        EXPECT_EQ(lineOf(lines, "Database created"), -1);
+        EXPECT_EQ(lineOf(lines, "Opening Dialog: Configure PostgreSQL"), -1);
     }
     PostgresService::load();
     EXPECT_EQ(PostgresService::getPostgresServiceCount(), 1);
@@ -666,13 +684,13 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
                 ASSERT_TRUE(foreign->ok());
                 ASSERT_TRUE(pressKey(window, "Return"));
             }
-            else if (title == "Install PostgreSQL?" || title == "Existing Install" || title == "Confirm Cancel")
+            else if (title == "Existing Install")
             {
                 ASSERT_TRUE(pressKey(window, "Return"));
             }
             else
             {
-                ASSERT_TRUE(pressKey(window, "Escape")) << title;
+                ASSERT_TRUE(pressKey(window, firstRunKey(title))) << title;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
@@ -703,7 +721,7 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
                                         .ToStdString());
     EXPECT_GE(moved, 0);
     EXPECT_GT(lineOf(lines, "[LocalServerSetup] Local server running on port " + std::to_string(port), moved), moved);
-    EXPECT_GT(lineOf(lines, "[WindowSplash] Database created: Velvane 4 Database", moved), moved);
+    EXPECT_GT(lineOf(lines, "Opening Dialog: Configure PostgreSQL Database", moved), moved);
     EXPECT_EQ(lineOf(lines, "Local server running on port " + std::to_string(taken)), -1);
     EXPECT_EQ(DatabaseOptions::postgresPort(0), port);
     // The server made here answers with the password stored for it.

@@ -626,6 +626,9 @@ public:
     bool executeProPokerHudSchema(SmartPointer<Connection> connection) const;
 
     // Statistic validation of the customised definitions (GUI thread).
+    // The progress of a cache creation, in percent from 0 to 100, on the creating thread.
+    Signal_1<double>& onCacheProgress() { return m_sigCacheProgress; }
+
     bool cacheStatsNeedValidated() const;
     void cacheStatsValidate();
     void cacheStatsValidateInternal(bool secondPass);
