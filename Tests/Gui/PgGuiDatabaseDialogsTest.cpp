@@ -561,13 +561,19 @@ TEST_F(PgGuiDatabaseDialogs, PickerListsKindsPerFilterInReverseCatalogueOrder)
             if (std::find(ours.begin(), ours.end(), name) != ours.end())
                 listed.emplace_back(utf8(grid->getDataIndex(row, 0)), name);
             if (name == g_vn4)
+            {
                 EXPECT_EQ(grid->getDataIndex(row, 2), "My Current One");
+            }
             if (name == g_vn3 || name == g_unknown)
+            {
                 EXPECT_EQ(grid->getDataIndex(row, 2), "");
+            }
         }
         EXPECT_EQ(listed, c.listed);
         if (grid->getRowCount() == 0)
+        {
             EXPECT_EQ(grid->getEmptyText(), "No Velvane v2 databases found");
+        }
         auto* ok = dynamic_cast<wxButton*>(picker.FindWindow(10531));
         EXPECT_EQ(ok->IsEnabled(), grid->getRowCount() > 0);
     }

@@ -441,7 +441,9 @@ TEST_F(PgGuiDatabaseMgmt, HousekeepingRunsItsStatementsAndGoesOnAfterAFailure)
     EXPECT_NE(utf8(m_boxes->asked[0].message).find("lock"), std::string::npos) << describe();
     EXPECT_FALSE(progress.shown.empty());
     if (!progress.shown.empty())
+    {
         EXPECT_EQ(progress.shown[0], "Clustering...|Clustering database 'Main' ...");
+    }
 }
 
 TEST_F(PgGuiDatabaseMgmt, CacheRebuildsReindexVacuumAndRebuildWithProgress)
