@@ -123,8 +123,9 @@ TEST_F(ImportAutoCacheTest, OpenHandHistoryHandsAreFiledUnderTheStandardizedSite
 
 TEST_F(ImportAutoCacheTest, ArchiveFoldersFollowTheSettingsAndUnknownSitesHaveTheirOwn)
 {
-    cache().saveHandToArchive(777, "a hand of no registered site");
-    cache().saveHandToArchive(777, wxString());
+    // No registered site has ids of the 9800s (a network's skins share its hundred).
+    cache().saveHandToArchive(9877, "a hand of no registered site");
+    cache().saveHandToArchive(9877, wxString());
     ImportOptions::moveProcessedFilesBySite(false);
     ImportOptions::moveProcessedFilesByDate(true);
     cache().saveHandToArchive(100, "PokerStars Hand #3");
@@ -135,7 +136,7 @@ TEST_F(ImportAutoCacheTest, ArchiveFoldersFollowTheSettingsAndUnknownSitesHaveTh
     const std::vector<std::string> archived = filesBelow(m_processed.file("ApiImport"));
     ASSERT_EQ(archived.size(), 2u);
     EXPECT_EQ(archived[0].rfind(dated + "ApiImport_100_", 0), 0u) << archived[0];
-    EXPECT_EQ(archived[1].rfind("UnknownSite/ApiImport_777_", 0), 0u) << archived[1];
+    EXPECT_EQ(archived[1].rfind("UnknownSite/ApiImport_9877_", 0), 0u) << archived[1];
     EXPECT_EQ(archived[1].substr(archived[1].size() - 4), ".txt");
 }
 

@@ -2,7 +2,12 @@
 
 #include <exception>
 
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
 #include "Core/MessageBox.h"
+#include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresConnection.h"
@@ -87,5 +92,25 @@ bool isImporting()
     if (services.manualImportRunning && services.manualImportRunning())
         return true;
     return services.autoImportState && services.autoImportState() != 0;
+}
+wxFlexGridSizer* serverFields(wxWindow* area, wxTextCtrl*& server, wxTextCtrl*& port, wxTextCtrl*& user,
+                              wxTextCtrl*& password)
+{
+    auto* grid = new wxFlexGridSizer(2, 4, 2, 2);
+    const auto field = [area](const wxString& value, const char* fieldName, long style = 0) {
+        return new wxTextCtrl(area, wxID_ANY, value, wxDefaultPosition, wxSize(140, -1), style, wxDefaultValidator,
+                              fieldName);
+    };
+    server = field(DatabaseOptions::defaultPostgresServer(), "server");
+    port = field(wxString::Format("%d", DatabaseOptions::defaultPostgresPort()), "port");
+    user = field(DatabaseOptions::defaultPostgresUser(), "user");
+    password = field(DatabaseOptions::defaultPostgresPassword(), "password", wxTE_PASSWORD);
+    for (const auto& [label, control] : {std::pair<const char*, wxTextCtrl*>{"Server:", server}, {"User:", user},
+                                         {"Port:", port}, {"Password:", password}})
+    {
+        grid->Add(new wxStaticText(area, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(control, 1, wxEXPAND);
+    }
+    return grid;
 }
 } // namespace DatabaseDialogs

@@ -4,6 +4,10 @@
 
 #include <wx/string.h>
 
+class wxFlexGridSizer;
+class wxTextCtrl;
+class wxWindow;
+
 class wxWindow;
 
 // What the database dialogs share: their message boxes, the built-in passwords of the
@@ -47,4 +51,9 @@ wxString identifierContent(const wxString& name);
 
 // Whether a manual import runs or automatic import is not stopped.
 bool isImporting();
+
+// The server, port, user and password fields of the database dialogs, filled with the
+// default server's values, in their two-column grid.
+wxFlexGridSizer* serverFields(wxWindow* area, wxTextCtrl*& server, wxTextCtrl*& port, wxTextCtrl*& user,
+                              wxTextCtrl*& password);
 } // namespace DatabaseDialogs

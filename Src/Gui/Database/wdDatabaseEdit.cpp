@@ -92,23 +92,7 @@ wdDatabaseEdit::wdDatabaseEdit(wxWindow* parent, int index, const wxString& name
     m_browse->SetVisitedColour(m_browse->GetNormalColour());
     box->Add(m_browse, 0, wxALL, 4);
 
-    auto* serverGrid = new wxFlexGridSizer(2, 4, 2, 2);
-    const auto field = [area](const wxString& value, const char* fieldName, long style = 0) {
-        return new wxTextCtrl(area, wxID_ANY, value, wxDefaultPosition, wxSize(140, -1), style, wxDefaultValidator,
-                              fieldName);
-    };
-    m_server = field(DatabaseOptions::defaultPostgresServer(), "server");
-    m_port = field(wxString::Format("%d", DatabaseOptions::defaultPostgresPort()), "port");
-    m_user = field(DatabaseOptions::defaultPostgresUser(), "user");
-    m_password = field(DatabaseOptions::defaultPostgresPassword(), "password", wxTE_PASSWORD);
-    serverGrid->Add(new wxStaticText(area, wxID_ANY, "Server:"), 0, wxALIGN_CENTER_VERTICAL);
-    serverGrid->Add(m_server, 1, wxEXPAND);
-    serverGrid->Add(new wxStaticText(area, wxID_ANY, "User:"), 0, wxALIGN_CENTER_VERTICAL);
-    serverGrid->Add(m_user, 1, wxEXPAND);
-    serverGrid->Add(new wxStaticText(area, wxID_ANY, "Port:"), 0, wxALIGN_CENTER_VERTICAL);
-    serverGrid->Add(m_port, 1, wxEXPAND);
-    serverGrid->Add(new wxStaticText(area, wxID_ANY, "Password:"), 0, wxALIGN_CENTER_VERTICAL);
-    serverGrid->Add(m_password, 1, wxEXPAND);
+    wxFlexGridSizer* serverGrid = DatabaseDialogs::serverFields(area, m_server, m_port, m_user, m_password);
     box->Add(serverGrid, 0, wxEXPAND | wxALL, 4);
     top->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 

@@ -516,24 +516,28 @@ void wdDatabaseMgmt::removeEntry(int index)
     repopulate();
 }
 
+bool wdDatabaseMgmt::refusedInUse(const wxString& name, const wxString& verb, const wxString& caption)
+{
+    ConnectionManager* manager = ConnectionManager::inst();
+    wxString message;
+    if (name == manager->getActiveDatabase())
+        message = "You cannot " + verb + " the active database.";
+    else if (manager->hasConnectionTo(name))
+        message = "You cannot " + verb + " a database that is in use!";
+    else
+        return false;
+    DatabaseDialogs::box(message, caption, wxOK | wxICON_ERROR, this);
+    return true;
+}
+
 void wdDatabaseMgmt::btnRemove(wxCommandEvent&)
 {
     if (m_busy)
         return;
     const int index = selectedIndex();
     const wxString name = DatabaseOptions::name(index);
-    ConnectionManager* manager = ConnectionManager::inst();
-    if (name == manager->getActiveDatabase())
-    {
-        DatabaseDialogs::box("You cannot remove the active database.", "Unable to Remove", wxOK | wxICON_ERROR, this);
+    if (refusedInUse(name, "remove", "Unable to Remove"))
         return;
-    }
-    if (manager->hasConnectionTo(name))
-    {
-        DatabaseDialogs::box("You cannot remove a database that is in use!", "Unable to Remove", wxOK | wxICON_ERROR,
-                             this);
-        return;
-    }
     if (DatabaseDialogs::box("Removing a database does not delete it.  It only removes it from Velvane's "
                              "settings.\n\nAre you sure you want to remove database " +
                                  name + "?",
@@ -548,18 +552,8 @@ void wdDatabaseMgmt::btnDelete(wxCommandEvent&)
         return;
     const int index = selectedIndex();
     const wxString name = DatabaseOptions::name(index);
-    ConnectionManager* manager = ConnectionManager::inst();
-    if (name == manager->getActiveDatabase())
-    {
-        DatabaseDialogs::box("You cannot delete the active database.", "Unable to Delete", wxOK | wxICON_ERROR, this);
+    if (refusedInUse(name, "delete", "Unable to Delete"))
         return;
-    }
-    if (manager->hasConnectionTo(name))
-    {
-        DatabaseDialogs::box("You cannot delete a database that is in use!", "Unable to Delete", wxOK | wxICON_ERROR,
-                             this);
-        return;
-    }
     if (DatabaseDialogs::box("This will permanently delete this database.  There is no way to undo this "
                              "action.\n\nAre you sure you want to delete database " +
                                  name + "?",
@@ -569,7 +563,7 @@ void wdDatabaseMgmt::btnDelete(wxCommandEvent&)
     bool ok = false;
     {
         wxBusyCursor busy;
-        DatabaseDialogs::runResponsive([&]() { ok = manager->destroyDatabase(name, error); });
+        DatabaseDialogs::runResponsive([&]() { ok = ConnectionManager::inst()->destroyDatabase(name, error); });
     }
     if (!ok)
     {

@@ -101,6 +101,8 @@ public:
 
     void btnAdd(wxCommandEvent& event);
     void btnEdit(wxCommandEvent& event);
+    // Refuses, with its message, to remove or delete the active database or one in use.
+    bool refusedInUse(const wxString& name, const wxString& verb, const wxString& caption);
     void btnRemove(wxCommandEvent& event);
     void btnDelete(wxCommandEvent& event);
     void btnDefault(wxCommandEvent& event);

@@ -17,12 +17,14 @@ WatchedFolderImporter::~WatchedFolderImporter() = default;
 bool WatchedFolderImporter::load(wxString& error)
 {
     addMessage(m_texts.siteName + ": Starting auto-import.", STATUS_INFO);
-    const Array<wxString> folders = m_folders ? m_folders() : Array<wxString>();
+    Array<wxString> folders = m_folders ? m_folders() : Array<wxString>();
     if (folders.getCount() == 0)
     {
         error = m_texts.notConfigured;
         return false;
     }
+    if (m_texts.checkFolders && !validateDirectories(m_site, folders, error))
+        return false;
     WatchRules rules;
     rules.monitorWord = m_texts.monitorWord;
     rules.siteName = m_texts.siteName;

@@ -32,6 +32,8 @@ public:
         // stop() posts "<site>: Stopping auto-import." a second time after the watches
         // ended, then "<site>: Auto-import Stopped.".
         bool stopTwice = false;
+        // The folders pass the import control's folder check before they are watched.
+        bool checkFolders = false;
     };
     using FoldersFn = std::function<Array<wxString>()>;
     using ParserFn = std::function<SmartPointer<HandHistory>()>;

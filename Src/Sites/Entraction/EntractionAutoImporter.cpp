@@ -12,6 +12,7 @@ WatchedFolderImporter::Texts EntractionAutoImporter::texts()
     texts.siteName = "IGT Poker Network";
     texts.monitorWord = "IGT Poker Network";
     texts.notConfigured = "IGT Poker Network auto-importer needs to be configured.";
+    texts.checkFolders = true;
     texts.inclusions.add("*.txt");
     return texts;
 }
@@ -25,25 +26,6 @@ EntractionAutoImporter::EntractionAutoImporter(EntractionInterface* site)
 }
 
 EntractionAutoImporter::~EntractionAutoImporter() = default;
-
-bool EntractionAutoImporter::load(wxString& error)
-{
-    const Texts words = texts();
-    addMessage(words.siteName + ": Starting auto-import.", STATUS_INFO);
-    Array<wxString> folders = EntractionOptions::handHistoryDirectories();
-    if (folders.getCount() == 0)
-    {
-        error = words.notConfigured;
-        return false;
-    }
-    if (!validateDirectories(m_interface, folders, error))
-        return false;
-    WatchRules rules;
-    rules.monitorWord = words.monitorWord;
-    rules.siteName = words.siteName;
-    rules.inclusions = words.inclusions;
-    return watchFolders(rules, folders, error);
-}
 
 void EntractionAutoImporter::getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders)
 {

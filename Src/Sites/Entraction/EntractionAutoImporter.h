@@ -13,7 +13,6 @@ public:
     explicit EntractionAutoImporter(EntractionInterface* site);
     ~EntractionAutoImporter() override;
 
-    bool load(wxString& error) override;
     void getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders) override;
 
     static Texts texts();

@@ -19,6 +19,7 @@
 #include "Sites/DatFileTimer.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/PokerStars/PokerStarsInstall.h"
+#include "Sites/Common/GrabbedHand.h"
 
 std::mutex PokerStarsHandGrabber::sm_cacheLock;
 std::map<wxString, bool> PokerStarsHandGrabber::sm_ignoredTables;
@@ -500,20 +501,7 @@ void PokerStarsHandGrabber::initTable(PokerStarsTable& table, const hand_info& l
 
 HandHistoryDatabase::hand_info PokerStarsHandGrabber::liveHand(const PokerStarsTable& table)
 {
-    HandHistoryDatabase::hand_info hand = table.hand;
-    hand.detachArrays();
-    hand.players = Array<HandHistoryDatabase::player_info>();
-    for (const seat_info& seat : table.seats)
-    {
-        HandHistoryDatabase::player_info player;
-        player.name = seat.name;
-        player.seat = seat.seat;
-        player.is_hero = seat.is_hero;
-        hand.players.add(player);
-    }
-    hand.instantHudFinalize();
-    hand.detachArrays();
-    return hand;
+    return grabbedHand(table.hand, table.seats, [](const seat_info& seat) { return seat.is_hero; });
 }
 
 void PokerStarsHandGrabber::submitHand(PokerStarsTable& table)

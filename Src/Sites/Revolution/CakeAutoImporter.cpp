@@ -10,6 +10,7 @@ WatchedFolderImporter::Texts CakeAutoImporter::texts()
     texts.siteName = "Revolution";
     texts.monitorWord = "Revolution";
     texts.notConfigured = "Revolution auto-importer needs to be configured.";
+    texts.checkFolders = true;
     texts.inclusions.add("*.txt");
     texts.inclusions.add("*.ots");
     texts.inclusions.add("*.ohh");
@@ -20,30 +21,10 @@ CakeAutoImporter::CakeAutoImporter(CakeInterface* site)
     : WatchedFolderImporter(
           site, texts(), [] { return CakeOptions::handHistoryDirectories(); },
           [] { return SmartPointer<HandHistory>(new CakeHandHistory()); })
-    , m_interface(site)
 {
 }
 
 CakeAutoImporter::~CakeAutoImporter() = default;
-
-bool CakeAutoImporter::load(wxString& error)
-{
-    const Texts words = texts();
-    addMessage(words.siteName + ": Starting auto-import.", STATUS_INFO);
-    Array<wxString> folders = CakeOptions::handHistoryDirectories();
-    if (folders.getCount() == 0)
-    {
-        error = words.notConfigured;
-        return false;
-    }
-    if (!validateDirectories(m_interface, folders, error))
-        return false;
-    WatchRules rules;
-    rules.monitorWord = words.monitorWord;
-    rules.siteName = words.siteName;
-    rules.inclusions = words.inclusions;
-    return watchFolders(rules, folders, error);
-}
 
 void CakeAutoImporter::stop()
 {

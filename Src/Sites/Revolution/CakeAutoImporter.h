@@ -14,12 +14,7 @@ public:
     explicit CakeAutoImporter(CakeInterface* site);
     ~CakeAutoImporter() override;
 
-    // The folders pass the import control's folder check before they are watched.
-    bool load(wxString& error) override;
     void stop() override;
 
     static Texts texts();
-
-private:
-    CakeInterface* m_interface;
 };

@@ -16,6 +16,7 @@
 #include "Sites/Winamax/WinamaxOptions.h"
 #include "Sites/Winamax/WinamaxTableApi.h"
 #include "Sites/Winamax/WinamaxText.h"
+#include "Sites/Common/GrabbedHand.h"
 
 using namespace WinamaxText;
 
@@ -361,19 +362,8 @@ void WinamaxHandGrabber::newHand(const hand_info& line)
 
 void WinamaxHandGrabber::submitHand(const table_info& table)
 {
-    HandHistoryDatabase::hand_info hand = table.hand;
-    hand.detachArrays();
-    hand.players = Array<HandHistoryDatabase::player_info>();
-    for (const seat_info& seat : table.players)
-    {
-        HandHistoryDatabase::player_info player;
-        player.name = seat.name;
-        player.seat = seat.seat;
-        player.is_hero = seat.hero;
-        hand.players.add(player);
-    }
-    hand.instantHudFinalize();
-    hand.detachArrays();
+    const HandHistoryDatabase::hand_info hand =
+        grabbedHand(table.hand, table.players, [](const seat_info& seat) { return seat.hero; });
     if (TableManager::sm_runState.load() == TableManager::STATE_RUNNING)
         TableManager::processHand(hand);
 }

@@ -60,8 +60,11 @@ AmericasCardroomHandHistory::~AmericasCardroomHandHistory() = default;
 
 bool AmericasCardroomHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    return starts(text, "Hand #") || starts(text, "Game Hand #") || has(text, "\nHand #") ||
-           has(text, "\nGame Hand #");
+    // Another network's "Hand #" text names its site on a line of its own ("Site: Seals With
+    // Clubs"); the network's own texts have no such line.
+    return (starts(text, "Hand #") || starts(text, "Game Hand #") || has(text, "\nHand #") ||
+            has(text, "\nGame Hand #")) &&
+           !has(text, "\nSite: ");
 }
 
 void AmericasCardroomHandHistory::reset()

@@ -12,6 +12,7 @@
 #include "Sites/Common/SiteText.h"
 #include "Sites/DatFileTimer.h"
 #include "Sites/Winning/TruePokerOptions.h"
+#include "Sites/Common/GrabbedHand.h"
 
 using namespace SiteText;
 
@@ -274,19 +275,8 @@ void TruePokerHandGrabber::newHand(const hand_info& hand)
 
 void TruePokerHandGrabber::submitHand(const table_info& table)
 {
-    HandHistoryDatabase::hand_info hand = table.hand;
-    hand.detachArrays();
-    hand.players = Array<HandHistoryDatabase::player_info>();
-    for (const player_info& seat : table.players)
-    {
-        HandHistoryDatabase::player_info player;
-        player.name = seat.name;
-        player.seat = seat.seat;
-        player.is_hero = seat.isHero;
-        hand.players.add(player);
-    }
-    hand.instantHudFinalize();
-    hand.detachArrays();
+    const HandHistoryDatabase::hand_info hand =
+        grabbedHand(table.hand, table.players, [](const player_info& seat) { return seat.isHero; });
     if (TableManager::sm_runState.load() == TableManager::STATE_RUNNING)
         TableManager::processHand(hand);
 }

@@ -97,8 +97,6 @@ bool YatahayHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         return true;
     if (starts(text, "<Game Information>") || has(text, "<Hand History>"))
         return true;
-    if (starts(text, "Hand #") || starts(text, "Game Hand #") || has(text, "\nHand #") || has(text, "\nGame Hand #"))
-        return true;
     if (AmericasCardroomHandHistory::supportsHistory(fileName, text))
         return true;
     const wxString domain = TruePokerOptions::backOfficeDomain();

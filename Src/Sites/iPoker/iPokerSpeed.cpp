@@ -13,6 +13,7 @@
 #include "HandHistory/Input/Grabber.h"
 #include "HandHistory/Input/TableManager.h"
 #include "Sites/iPoker/iPokerOptions.h"
+#include "Sites/Common/GrabbedHand.h"
 
 namespace
 {
@@ -422,19 +423,7 @@ void iPokerHandGrabber::newHand(const hand_info& hand)
 
 HandHistoryDatabase::hand_info iPokerHandGrabber::liveHand(const iPokerTable& table)
 {
-    HandHistoryDatabase::hand_info hand = table.hand;
-    hand.detachArrays();
-    hand.players = Array<HandHistoryDatabase::player_info>();
-    for (const seat_info& seat : table.seats)
-    {
-        HandHistoryDatabase::player_info player;
-        player.name = seat.name;
-        player.seat = seat.seat;
-        player.is_hero = seat.is_hero;
-        hand.players.add(player);
-    }
-    hand.instantHudFinalize();
-    return hand;
+    return grabbedHand(table.hand, table.seats, [](const seat_info& seat) { return seat.is_hero; });
 }
 
 void iPokerHandGrabber::submitHand(iPokerTable& table)

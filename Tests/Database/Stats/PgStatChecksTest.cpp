@@ -129,7 +129,7 @@ TEST_F(PgStatChecks, TablesFromTheDatabaseAndFromTheSchemaScript)
     // The script's list: its tables in file order without "settings", then the eight.
     const std::vector<std::string> script =
         names(StatManager::getDatabaseTables("", true, SmartPointer<Connection>(), false));
-    ASSERT_EQ(script.size(), 29u + extras.size());
+    ASSERT_EQ(script.size(), 31u + extras.size());
     EXPECT_EQ(script.front(), "cash_hand_summary");
     EXPECT_EQ(std::vector<std::string>(script.end() - 8, script.end()), extras);
     EXPECT_EQ(std::count(script.begin(), script.end(), "settings"), 0);
