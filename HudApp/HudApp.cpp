@@ -4,8 +4,6 @@
 
 #include <wx/cmdline.h>
 #include <wx/image.h>
-#include <wx/richtext/richtextbuffer.h>
-#include <wx/richtext/richtextxml.h>
 
 #include "Core/Exception.h"
 #include "Core/LogTarget.h"
@@ -16,10 +14,10 @@
 #include "HudApp/HudWindowMain.h"
 #include "HudApp/Items/TableItemHud.h"
 #include "HudApp/Log.h"
-#include "HudApp/Notes/Notes.h"
 #include "HudApp/Overlay/WindowCover.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"
 #include "HudApp/Settings/ApplicationOptions.h"
+#include "Notes/Notes.h"
 
 namespace
 {
@@ -41,8 +39,10 @@ bool HudApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     wxImage::AddHandler(new wxPNGHandler);
-    wxRichTextBuffer::AddHandler(new wxRichTextXMLHandler("XML", "xml", wxRICHTEXT_TYPE_XML));
-    Notes::init();
+    // Notes are rich-text XML documents, read and written by the same handler as the
+    // main program's, so a note saved here comes back byte for byte.
+    Notes::registerXmlHandler();
+    Notes::sm_inst.init();
     WindowUpdaterHud::startup();
     WindowCover::startup();
     TableItemHud::startup();

@@ -25,28 +25,28 @@ void vnNoteEditorApi::addApiNote(ApiNote note)
     m_notes.push_back(note);
     const int index = static_cast<int>(m_notes.size()) - 1;
     auto* row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
-    row->SetToolTip(note.imageTooltip);
+    row->SetToolTip(note.tooltip);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* text = new wxStaticText(row, wxID_ANY, note.note);
-    text->SetToolTip(note.imageTooltip);
+    text->SetToolTip(note.tooltip);
     sizer->Add(text, 1, wxEXPAND | wxALL, 3);
-    if (!note.imageFile.empty())
+    if (!note.imagePath.empty())
     {
         const wxBitmap image =
-            BitmapManager::inst().getBitmap(BitmapManager::getBitmapInfo("{IMG:" + note.imageFile + "}").name);
+            BitmapManager::inst().getBitmap(BitmapManager::getBitmapInfo("{IMG:" + note.imagePath + "}").name);
         auto* picture = new wxStaticBitmap(row, wxID_ANY, image.IsOk() ? image : wxBitmap());
         if (image.IsOk())
             picture->SetMinSize(wxSize(image.GetWidth(), image.GetHeight()));
-        picture->SetToolTip(note.imageTooltip);
+        picture->SetToolTip(note.tooltip);
         sizer->Add(picture, 0, wxEXPAND, 3);
     }
-    if (note.has_hands)
+    if (note.hasHands)
     {
         const wxBitmap arrow =
             BitmapManager::inst().getBitmap(BitmapManager::getBitmapInfo("{IMG:Icons/arrow_right.png}").name);
         auto* replay = new wxBitmapButton(row, firstReplayId + index, arrow.IsOk() ? arrow : wxBitmap(16, 16));
         Bind(wxEVT_BUTTON, &vnNoteEditorApi::onButtonReplay, this, firstReplayId + index);
-        replay->SetToolTip(note.replayer_tooltip.empty() ? wxString("Replay Note Hands") : note.replayer_tooltip);
+        replay->SetToolTip(note.replayerTooltip.empty() ? wxString("Replay Note Hands") : note.replayerTooltip);
         sizer->Add(replay, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     }
     else
@@ -65,7 +65,7 @@ void vnNoteEditorApi::onButtonReplay(wxCommandEvent& event)
     logMessage("vnNoteEditorApi (DEBUG)", wxString::Format("Replaying note index: %d", index));
     if (index < 0 || index >= static_cast<int>(m_notes.size()))
         return;
-    m_sigReplay.emit(m_notes[static_cast<size_t>(index)].appId, m_notes[static_cast<size_t>(index)].note_id);
+    m_sigReplay.emit(m_notes[static_cast<size_t>(index)].app, m_notes[static_cast<size_t>(index)].noteId);
 }
 
 vnNoteEditor::vnNoteEditor(wxWindow* parent, wxWindowID id, long style)
@@ -80,7 +80,7 @@ vnNoteEditor::vnNoteEditor(wxWindow* parent, wxWindowID id, long style)
         m_buddy->Bind(wxEVT_CHECKBOX, &vnNoteEditor::onBuddy, this);
         wxArrayString ratings;
         for (int r = 0; r <= 8; ++r)
-            ratings.Add(Notes::ratingName(r));
+            ratings.Add(Notes::sm_inst.getRatingText(r));
         m_rating = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ratings);
         m_rating->SetSelection(0);
         info->Add(m_buddy, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
@@ -156,7 +156,7 @@ void vnNoteEditor::setApiNotes(const Array<ApiNote>& apiNotes)
         ApiPage* page = nullptr;
         for (ApiPage& p : m_apiPages)
         {
-            if (p.appId == note.appId && p.tabName == note.tab_name)
+            if (p.appId == note.app && p.tabName == note.tabName)
                 page = &p;
         }
         if (!page)
@@ -171,11 +171,11 @@ void vnNoteEditor::setApiNotes(const Array<ApiNote>& apiNotes)
             holder->SetSizer(sizer);
             m_slots.addSlot(panel->m_sigReplay.connect(new Slot_2_MemFunc<vnNoteEditor, const wxString&, const wxString&>(
                 &panel->m_sigReplay, this, &vnNoteEditor::onReplayApiNote)));
-            m_pages->AddPage(holder, note.tab_name);
-            m_apiPages.push_back({note.appId, note.tab_name, static_cast<int>(m_apiPages.size()), panel});
+            m_pages->AddPage(holder, note.tabName);
+            m_apiPages.push_back({note.app, note.tabName, static_cast<int>(m_apiPages.size()), panel});
             page = &m_apiPages.back();
         }
-        logMessage(component, "NOTE: " + note.note + " /// " + note.imageTooltip + " /// " + note.imageFile);
+        logMessage(component, "NOTE: " + note.note + " /// " + note.tooltip + " /// " + note.imagePath);
         page->panel->addApiNote(note);
     }
 }

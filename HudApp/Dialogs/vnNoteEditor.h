@@ -5,7 +5,7 @@
 #include <wx/panel.h>
 
 #include "Core/Signals.h"
-#include "HudApp/Notes/Notes.h"
+#include "Notes/Notes.h"
 
 class wxCheckBox;
 class wxChoice;

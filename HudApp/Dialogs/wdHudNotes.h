@@ -6,7 +6,7 @@
 #include <wx/dialog.h>
 
 #include "Core/Signals.h"
-#include "HudApp/Notes/Notes.h"
+#include "Notes/Notes.h"
 
 class vnNoteEditor;
 class wxStaticText;

@@ -34,7 +34,7 @@ std::vector<wxBitmap> TableItemHudNoteEditor::m_bmpColors;
 
 wxColour getHudNoteItemColor(int rating, unsigned char alpha)
 {
-    return Notes::ratingColour(rating, alpha);
+    return Notes::getRatingColour(rating, alpha);
 }
 
 TableItemHudNoteEditor::DialogOpener TableItemHudNoteEditor::setDialogOpener(DialogOpener o)
@@ -71,8 +71,8 @@ void TableItemHudNoteEditor::setNotes(const HudCommand& cmd)
     for (int i = 0; i < autoCount; ++i)
     {
         AutoNote note;
-        note.id_category = cmd.param_int32(at++);
-        note.cnt_times = cmd.param_int32(at++);
+        note.category = cmd.param_int32(at++);
+        note.times = cmd.param_int32(at++);
         note.note = cmd.param_string(at++);
         autoNotes.add(note);
     }
@@ -81,15 +81,15 @@ void TableItemHudNoteEditor::setNotes(const HudCommand& cmd)
     for (int i = 0; i < apiCount; ++i)
     {
         ApiNote note;
-        note.appId = cmd.param_string(at++);
-        note.tab_name = cmd.param_string(at++);
-        note.tab_icon = cmd.param_string(at++);
-        note.note_id = cmd.param_string(at++);
+        note.app = cmd.param_string(at++);
+        note.tabName = cmd.param_string(at++);
+        note.tabIcon = cmd.param_string(at++);
+        note.noteId = cmd.param_string(at++);
         note.note = cmd.param_string(at++);
-        note.has_hands = cmd.param_bool(at++);
-        note.imageTooltip = cmd.param_string(at++);
-        note.replayer_tooltip = cmd.param_string(at++);
-        note.imageFile = cmd.param_string(at++);
+        note.hasHands = cmd.param_bool(at++);
+        note.tooltip = cmd.param_string(at++);
+        note.replayerTooltip = cmd.param_string(at++);
+        note.imagePath = cmd.param_string(at++);
         apiNotes.add(note);
     }
     setNotes(siteId, player, display, buddy, rating, notes, autoNotes, apiNotes);

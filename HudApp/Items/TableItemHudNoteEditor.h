@@ -7,7 +7,7 @@
 #include <wx/colour.h>
 
 #include "HudApp/Items/TableItemHud.h"
-#include "HudApp/Notes/Notes.h"
+#include "Notes/Notes.h"
 
 // The colour of a note rating (0 none, 1 yellow ... 8 orange) with the given alpha;
 // black for any other rating.

@@ -58,10 +58,15 @@ wxString Notes::getRatingText(int rating) const
 
 wxColour Notes::getRatingColour(int rating)
 {
+    return getRatingColour(rating, wxALPHA_OPAQUE);
+}
+
+wxColour Notes::getRatingColour(int rating, unsigned char alpha)
+{
     if (rating < 0 || rating >= kRatingCount)
-        return wxColour(0, 0, 0, wxALPHA_OPAQUE);
+        return wxColour(0, 0, 0, alpha);
     const Rating& r = kRatings[rating];
-    return wxColour(r.red, r.green, r.blue, wxALPHA_OPAQUE);
+    return wxColour(r.red, r.green, r.blue, alpha);
 }
 
 void Notes::registerXmlHandler()
@@ -139,6 +144,11 @@ wxString Notes::notesToText(const wxString& note, const Array<AutoNote>& autoNot
         }
     }
     return result;
+}
+
+wxString Notes::notesToHudText(const wxString& note, const Array<AutoNote>& autoNotes, const Array<ApiNote>& apiNotes)
+{
+    return notesToText(note, autoNotes, apiNotes);
 }
 
 wxString Notes::autoNotesToText(const Array<AutoNote>& autoNotes)

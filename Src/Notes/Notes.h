@@ -62,6 +62,8 @@ public:
     wxString getRatingText(int rating) const;
     // The rating's colour, opaque; black outside 0 to 8.
     static wxColour getRatingColour(int rating);
+    // The same colour with the given alpha (the HUD's icon tint and seat outline).
+    static wxColour getRatingColour(int rating, unsigned char alpha);
 
     // Registers the rich-text XML handler when no handler of that type is registered yet.
     static void registerXmlHandler();
@@ -78,6 +80,10 @@ public:
     // part set off by "\n-----\n".
     static wxString notesToText(const wxString& note, const Array<AutoNote>& autoNotes,
                                 const Array<ApiNote>& apiNotes);
+    // The text the HUD shows of a seated player's notes (its tooltip and whether the
+    // notes icon is framed): the same three parts as notesToText.
+    static wxString notesToHudText(const wxString& note, const Array<AutoNote>& autoNotes,
+                                   const Array<ApiNote>& apiNotes);
     // One line per note: "[P] " style prefix, the text without its variable markers,
     // " (times)" and "\n".
     static wxString autoNotesToText(const Array<AutoNote>& autoNotes);

@@ -1,18 +1,21 @@
 // The notes icon of a player panel: what a notes command leaves in it (tooltip, notes
 // frame, the outlines of the seat's groups), the icon it draws per rating and opacity, a
 // click before any notes, and the three requests its dialog handlers send, read back from
-// the request pipe as the main program reads them.
+// the request pipe as the main program reads them; the rating colours and the notes text
+// the icon takes from the notes code both programs build.
 
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
 
 #include "HudApp/Items/TableItemHudGroup.h"
 #include "HudApp/Items/TableItemHudNoteEditor.h"
 #include "HudApp/Overlay/WindowUpdaterHud.h"
 #include "HudApp/Settings/Options.h"
+#include "Notes/Notes.h"
 #include "HudAppTestSupport.h"
 #include "HudRequestPipe.h"
 #include "../OverlayTestSupport.h"
@@ -48,10 +51,10 @@ HudCommand notesCommand(uint32_t id, int site, const wxString& player, const wxS
     command.push(static_cast<int>(apiNotes.size()));
     for (const ApiNote& n : apiNotes)
     {
-        for (const wxString* s : {&n.appId, &n.tab_name, &n.tab_icon, &n.note_id, &n.note})
+        for (const wxString* s : {&n.app, &n.tabName, &n.tabIcon, &n.noteId, &n.note})
             command.push(*s);
-        command.push(n.has_hands);
-        for (const wxString* s : {&n.imageTooltip, &n.replayer_tooltip, &n.imageFile})
+        command.push(n.hasHands);
+        for (const wxString* s : {&n.tooltip, &n.replayerTooltip, &n.imagePath})
             command.push(*s);
     }
     return command;
@@ -100,9 +103,14 @@ TEST_F(GuiNotesIcon, NotesCommandsSetTheTooltipAndTheNotesFrame)
     EXPECT_EQ("", item.getOwnToolTip()) << "nothing before the first notes";
 
     ApiNote app;
-    app.appId = "tracker.app";
-    app.tab_name = "Reads";
+    app.app = "tracker.app";
+    app.tabName = "Reads";
     app.note = "3-bets light";
+    // A note as the main program stores it: a rich-text document of two paragraphs.
+    wxRichTextBuffer document;
+    document.AddParagraphs("calls too much\nfolds to 3-bets");
+    const wxString stored = Notes::saveXml(document);
+    ASSERT_TRUE(stored.StartsWith("<?xml")) << stored;
     const struct
     {
         const char* name;
@@ -113,10 +121,12 @@ TEST_F(GuiNotesIcon, NotesCommandsSetTheTooltipAndTheNotesFrame)
         {"nothing", notesCommand(kNotes, 2, "Bob", "", 0, "", false), false, "(Click to add player notes.)"},
         {"note, display name empty", notesCommand(kNotes, 2, "Bob", "", 1, "  calls too much \n", false), true,
          "Notes on Bob:\n  calls too much"},
+        {"a stored document shows its text", notesCommand(kNotes, 2, "Bob", "", 1, stored, false), true,
+         "Notes on Bob:\ncalls too much\nfolds to 3-bets"},
         {"all three parts", notesCommand(kNotes, 2, "Bob", "Bobby", 2, "tight", true, {"VPIP high"}, {app}), true,
-         "Notes on Bobby:\ntight\n-----\nVPIP high\n-----\n3-bets light"},
-        {"automatic notes alone", notesCommand(kNotes, 2, "Bob", "", 0, "", false, {"steals"}), true,
-         "Notes on Bob:\nsteals"},
+         "Notes on Bobby:\ntight\n-----\n[T] VPIP high (12)\n\n-----\n3-bets light"},
+        {"automatic notes alone, markers dropped", notesCommand(kNotes, 2, "Bob", "", 0, "", false, {"cardrange:AKs steals"}),
+         true, "Notes on Bob:\n[T] AKs steals (12)"},
     };
     for (const auto& row : rows)
     {
@@ -141,6 +151,70 @@ TEST_F(GuiNotesIcon, NotesCommandsSetTheTooltipAndTheNotesFrame)
     TableItemHud::command(huge);
     EXPECT_EQ(0, item.getPlayerNotes().autoNotes.getCount());
     EXPECT_EQ("Ann", item.getPlayerNotes().player);
+}
+
+TEST(NotesIconColour, EachRatingHasItsColourWithTheGivenAlpha)
+{
+    const struct
+    {
+        int rating;
+        unsigned char red, green, blue;
+    } rows[] = {
+        {0, 0, 0, 0},       {1, 255, 219, 48}, {2, 151, 255, 48}, {3, 128, 255, 255}, {4, 48, 155, 255},
+        {5, 78, 48, 255},   {6, 215, 48, 255}, {7, 255, 62, 48},  {8, 255, 133, 25},  {9, 0, 0, 0},
+        {-1, 0, 0, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.rating);
+        for (const unsigned char alpha : {static_cast<unsigned char>(0), static_cast<unsigned char>(77),
+                                          static_cast<unsigned char>(255)})
+        {
+            const wxColour colour = getHudNoteItemColor(row.rating, alpha);
+            EXPECT_EQ(wxColour(row.red, row.green, row.blue, alpha), colour);
+            EXPECT_EQ(Notes::getRatingColour(row.rating, alpha), colour);
+        }
+        EXPECT_EQ(Notes::getRatingColour(row.rating), getHudNoteItemColor(row.rating, 255))
+            << "the main program's opaque colour is the same";
+    }
+}
+
+TEST_F(GuiNotesIcon, TheHudTextIsTheSharedNotesText)
+{
+    Array<AutoNote> autos;
+    AutoNote a;
+    a.category = 2;
+    a.times = 4;
+    a.note = "board-flop:cbets";
+    autos.add(a);
+    Array<ApiNote> apis;
+    ApiNote empty;
+    apis.add(empty);
+    Array<ApiNote> onlyEmpty;
+    onlyEmpty.add(empty);
+    ApiNote b;
+    b.note = "reads";
+    apis.add(b);
+    const struct
+    {
+        const char* name;
+        wxString note;
+        Array<AutoNote> autos;
+        Array<ApiNote> apis;
+        const char* expected;
+    } rows[] = {
+        {"nothing", "", Array<AutoNote>(), Array<ApiNote>(), ""},
+        {"note alone", "tight", Array<AutoNote>(), Array<ApiNote>(), "tight"},
+        {"automatic alone", "", autos, Array<ApiNote>(), "[F] cbets (4)\n"},
+        {"all three", "tight", autos, apis, "tight\n-----\n[F] cbets (4)\n\n-----\nreads\n"},
+        {"app notes with no text add nothing", "tight", Array<AutoNote>(), onlyEmpty, "tight"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(wxString::FromUTF8(row.expected), Notes::notesToHudText(row.note, row.autos, row.apis));
+        EXPECT_EQ(Notes::notesToText(row.note, row.autos, row.apis), Notes::notesToHudText(row.note, row.autos, row.apis));
+    }
 }
 
 TEST_F(GuiNotesIcon, TheRatingOutlinesEveryGroupOfTheSeat)

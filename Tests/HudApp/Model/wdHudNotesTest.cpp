@@ -139,11 +139,11 @@ TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow
 {
     const auto note = [](const char* app, const char* tab, const char* id, bool hands) {
         ApiNote n;
-        n.appId = app;
-        n.tab_name = tab;
-        n.note_id = id;
+        n.app = app;
+        n.tabName = tab;
+        n.noteId = id;
         n.note = wxString("note ") + id;
-        n.has_hands = hands;
+        n.hasHands = hands;
         return n;
     };
     Array<ApiNote> notes;
