@@ -25,6 +25,7 @@
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 #include "Notes/NotesManager.h"
+#include "Players/Player.h"
 
 namespace
 {
@@ -1181,8 +1182,10 @@ void HudTableManager::setPlayerNotes(const table_info& table, const wxString& na
     // Without the databases the icon keeps what it shows.
     if (!icon || !connection)
         return;
-    // The coach-mode names come with the players subsystem; until then the icon gets none.
-    const wxString coachName;
+    // In coach mode the icon shows the player under his coach-mode name; it keeps the real
+    // name to file notes and buddy marks under.
+    const bool hero = name == table.m_heroName;
+    const wxString coachName = table.m_coachMode ? Player::getCoachModeName(name, hero) : wxString();
     int rating = 0;
     wxString note;
     NotesManager::m_inst.getPlayerNote(connection, table.m_siteId, name, rating, note);
@@ -1193,8 +1196,7 @@ void HudTableManager::setPlayerNotes(const table_info& table, const wxString& na
     NotesManager::m_inst.getPlayerApiNotes(table.m_siteId, name,
                                            table.m_hands.isEmpty() ? wxString() : table.m_hands[0].hand_number,
                                            apiNotes);
-    // Buddy marks are kept by the players subsystem; this build keeps none.
-    const bool buddy = false;
+    const bool buddy = Player::inst()->isBuddy(name, table.m_siteId);
     icon->setNotes(table.m_siteId, name, coachName, rating, note, autoNotes, buddy, apiNotes);
 }
 
