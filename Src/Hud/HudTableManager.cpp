@@ -449,6 +449,7 @@ void HudTableManager::processReplayerHand(void* window, const HandHistoryDatabas
         for (const wxPoint& point : view.centerPoints)
             copy.centerPoints.add(point);
         copy.windowSize = view.windowSize;
+        copy.coachMode = view.coachMode;
         manager->m_replayerViews[window] = copy;
     }
     HandHistoryDatabase::hand_info copy;
@@ -538,6 +539,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
                 const replayer_view view = replayerViewOf(hand.replayer);
                 table.m_detail.center_points = view.centerPoints;
                 table.m_detail.reference_size = view.windowSize;
+                table.m_coachMode = view.coachMode;
             }
             if (rule != MATCH_FAST_FOLD)
                 break;
@@ -554,6 +556,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
         table.m_lastHandTime = table.m_searchSince;
         table.m_replayer = hand.replayer != nullptr;
         table.m_replayerWindow = hand.replayer;
+        table.m_coachMode = table.m_replayer && replayerViewOf(hand.replayer).coachMode;
         table.m_instant = hand.instant_hud_id != 0;
         table.m_tournament = hand.table_type == "Tournament";
         table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;

@@ -380,3 +380,48 @@ TEST_F(PgHudPlayers, ABuddyMarkReachesHisGroupAndNoteIconAndGoesWhenTakenOff)
                (groups.at(utf8(buddy)).flags & kBuddyFlag) == 0;
     })) << "the mark leaves his group and his note icon";
 }
+
+// The replayer's coach mode comes with its hands: its HUD's note icons name the players
+// "Hero" and "Villain %d", and a hand replayed with coach mode off names them again.
+TEST_F(PgHudPlayers, TheReplayersCoachModeReachesItsHud)
+{
+    const std::vector<wxString> names = seatedPlayers();
+    start();
+    TestSupport::TitledWindowsProcess client({"=900x600=Playback for Coach Hand"});
+    ASSERT_TRUE(client.ready());
+    int replayer = 0; // the replayer window's address stands for it
+    const wxString name = unique("Replayed");
+    HandHistoryDatabase::hand_info h = seated(name, "4001", names);
+    h.send_to_hud = true;
+    HudTableManager::replayer_view view;
+    view.windowId = client.ids()[0];
+    view.windowSize = wxSize(900, 600);
+    for (const wxPoint& p : {wxPoint(450, 120), wxPoint(800, 300), wxPoint(450, 520)})
+        view.centerPoints.add(p);
+    view.coachMode = true;
+    HudTableManager::processReplayerHand(&replayer, h, view);
+    ASSERT_TRUE(until([&] {
+        const auto notes = notesFrom(0);
+        for (const wxString& player : names)
+            if (!notes.count(utf8(player)) || notes.at(utf8(player)).coachName.empty())
+                return false;
+        return true;
+    })) << dump();
+    const auto notes = notesFrom(0);
+    EXPECT_EQ("Hero", notes.at(utf8(names[0])).coachName);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(utf8(Player::getCoachModeName(names[i], false)), notes.at(utf8(names[i])).coachName);
+
+    const size_t mark = receivedCount();
+    view.coachMode = false;
+    h.hand_number = "4002";
+    HudTableManager::processReplayerHand(&replayer, h, view);
+    EXPECT_TRUE(until([&] {
+        const auto again = notesFrom(mark);
+        for (const wxString& player : names)
+            if (!again.count(utf8(player)) || !again.at(utf8(player)).coachName.empty())
+                return false;
+        return true;
+    })) << "coach mode off, the icons get no coach-mode name";
+    TableManager::replayerShutdown(nullptr);
+}
