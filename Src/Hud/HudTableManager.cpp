@@ -25,6 +25,7 @@
 #include "Hud/TableItem.h"
 #include "Hud/WindowUpdater.h"
 #include "Notes/NotesManager.h"
+#include "Players/Player.h"
 
 namespace
 {
@@ -448,6 +449,7 @@ void HudTableManager::processReplayerHand(void* window, const HandHistoryDatabas
         for (const wxPoint& point : view.centerPoints)
             copy.centerPoints.add(point);
         copy.windowSize = view.windowSize;
+        copy.coachMode = view.coachMode;
         manager->m_replayerViews[window] = copy;
     }
     HandHistoryDatabase::hand_info copy;
@@ -537,6 +539,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
                 const replayer_view view = replayerViewOf(hand.replayer);
                 table.m_detail.center_points = view.centerPoints;
                 table.m_detail.reference_size = view.windowSize;
+                table.m_coachMode = view.coachMode;
             }
             if (rule != MATCH_FAST_FOLD)
                 break;
@@ -553,6 +556,7 @@ void HudTableManager::processWaitingHands(Array<HandHistoryDatabase::hand_info>&
         table.m_lastHandTime = table.m_searchSince;
         table.m_replayer = hand.replayer != nullptr;
         table.m_replayerWindow = hand.replayer;
+        table.m_coachMode = table.m_replayer && replayerViewOf(hand.replayer).coachMode;
         table.m_instant = hand.instant_hud_id != 0;
         table.m_tournament = hand.table_type == "Tournament";
         table.m_useCache = table.m_tournament ? m_tourneyCacheComplete : m_cashCacheComplete;
@@ -1181,8 +1185,10 @@ void HudTableManager::setPlayerNotes(const table_info& table, const wxString& na
     // Without the databases the icon keeps what it shows.
     if (!icon || !connection)
         return;
-    // The coach-mode names come with the players subsystem; until then the icon gets none.
-    const wxString coachName;
+    // In coach mode the icon shows the player under his coach-mode name; it keeps the real
+    // name to file notes and buddy marks under.
+    const bool hero = name == table.m_heroName;
+    const wxString coachName = table.m_coachMode ? Player::getCoachModeName(name, hero) : wxString();
     int rating = 0;
     wxString note;
     NotesManager::m_inst.getPlayerNote(connection, table.m_siteId, name, rating, note);
@@ -1193,8 +1199,7 @@ void HudTableManager::setPlayerNotes(const table_info& table, const wxString& na
     NotesManager::m_inst.getPlayerApiNotes(table.m_siteId, name,
                                            table.m_hands.isEmpty() ? wxString() : table.m_hands[0].hand_number,
                                            apiNotes);
-    // Buddy marks are kept by the players subsystem; this build keeps none.
-    const bool buddy = false;
+    const bool buddy = Player::inst()->isBuddy(name, table.m_siteId);
     icon->setNotes(table.m_siteId, name, coachName, rating, note, autoNotes, buddy, apiNotes);
 }
 

@@ -139,6 +139,8 @@ public:
         // Per hand seat number n, entry n - 1: the seat's centre, in pixels of the window.
         Array<wxPoint> centerPoints;
         wxSize windowSize;
+        // The replayer shows its players under their coach-mode names; so does its HUD.
+        bool coachMode = false;
     };
     // One open poker table.
     struct table_info

@@ -353,8 +353,9 @@ void HudTableManager::setBuddy(const wxString& player, int siteId, bool)
     {
         if (table.m_siteId != siteId)
             continue;
+        // Buddy marks hold without regard to letter case, so the seat does too.
         for (const seat_info& seat : table.m_seats)
-            if (seat.m_name == player)
+            if (seat.m_name.IsSameAs(player, false))
             {
                 table.m_newHand = true;
                 break;
