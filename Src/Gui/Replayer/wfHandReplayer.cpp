@@ -379,6 +379,7 @@ void wfHandReplayer::sendHandToHud(const HandHistoryDatabase::hand_info& hand)
         view.centerPoints.add(wxPoint(static_cast<int>(point.x * replayer->scale + replayer->offsetX) + tableAt.x,
                                       static_cast<int>(point.y * replayer->scale + replayer->offsetY) + tableAt.y));
     view.windowSize = GetSize();
+    view.coachMode = replayer->coachMode;
     HudTableManager::processReplayerHand(this, hand, view);
 }
 
