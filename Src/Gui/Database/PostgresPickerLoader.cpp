@@ -78,8 +78,10 @@ void PostgresPickerLoader::load()
     if (stopRequested)
         return;
     error.clear();
+    // The catalogue in the order the databases were made: the heap's own order changes
+    // whenever the server rewrites a row of it.
     SmartPointer<ResultSet> result =
-        maintenance.execute("SELECT datname FROM pg_catalog.pg_database;", error, nullptr);
+        maintenance.execute("SELECT datname FROM pg_catalog.pg_database ORDER BY oid;", error, nullptr);
     if (!result || stopRequested)
         return;
     std::vector<wxString> catalogue;
