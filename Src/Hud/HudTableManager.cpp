@@ -403,6 +403,13 @@ void HudTableManager::withTables(
     fn(m_tables, m_tableSelects);
 }
 
+void HudTableManager::withWaitingHands(
+    const std::function<void(const Array<HandHistoryDatabase::hand_info>& hands)>& fn)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_waitingLock);
+    fn(m_waitingHands);
+}
+
 int HudTableManager::pendingQueryCount()
 {
     std::lock_guard<std::recursive_mutex> guard(m_tablesLock);

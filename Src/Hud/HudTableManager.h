@@ -316,6 +316,9 @@ public:
 
     // The statistic queries waiting or running for all tables.
     int pendingQueryCount();
+    // Runs `fn` under the waiting lock with the hands handed in and not yet taken by the
+    // thread (the tests hold the queue this way).
+    void withWaitingHands(const std::function<void(const Array<HandHistoryDatabase::hand_info>& hands)>& fn);
 
     // One round's table part as the thread runs it (database check, window checks and
     // searches, the building of tables with new hands, the table list); for timing.

@@ -304,15 +304,21 @@ TEST_F(PgHudTable, WaitingHandsWhileTheHudIsOff)
     controller.stopHud();
     EXPECT_EQ(0, controller.hudState()) << "stopping a stopped HUD changes nothing";
 
-    // Held back between two rounds (the round needs the tables lock to take them in).
-    controller.withTables([&](auto&, auto&) {
+    // Eleven hands queued while the thread cannot take any.
+    std::vector<wxString> waiting;
+    controller.withWaitingHands([&](const auto& hands) {
         for (int i = 1; i <= 11; ++i)
             TableManager::processHand(hand(unique("Off") + wxString::Format(" %d", i), "1"));
+        for (const HandHistoryDatabase::hand_info& h : hands)
+            waiting.push_back(h.table_name);
     });
-    ASSERT_TRUE(until([&] { return tableCount() == 10; }));
-    EXPECT_FALSE(hasTable(unique("Off") + " 1")) << "the oldest waiting hand went";
-    EXPECT_TRUE(hasTable(unique("Off") + " 11"));
+    ASSERT_EQ(10u, waiting.size()) << "while the HUD is off ten hands wait";
+    EXPECT_EQ(unique("Off") + " 2", waiting.front()) << "the oldest waiting hand went";
+    EXPECT_EQ(unique("Off") + " 11", waiting.back());
     EXPECT_TRUE(hasLogged("Hand #1, Queue: 10"));
+    ASSERT_TRUE(until([&] { return tableCount() == 10; }));
+    EXPECT_FALSE(hasTable(unique("Off") + " 1"));
+    EXPECT_TRUE(hasTable(unique("Off") + " 11"));
 
     controller.startHud();
     EXPECT_EQ(1, controller.hudState());
