@@ -130,7 +130,10 @@ public:
     // connections) at the end.
     bool purgeUnusedData(SmartPointer<Connection>& connection, wxString& error, bool noRefresh);
     bool setAlias(wxString database, int alias, int player, wxString& error);
-    bool removeAlias(wxString database, int alias, int player, wxString& error);
+    // The alias is gone once the change is committed: a failed rebuild of the two
+    // players' statistics cache afterwards still returns true, with the reason in
+    // `warning` (when given) and in the log.
+    bool removeAlias(wxString database, int alias, int player, wxString& error, wxString* warning = nullptr);
     bool changeLimit(SmartPointer<Connection> connection, int session, int limit, Array<int>& players,
                      Array<int>& weeks, wxString& error);
     bool getSessionInfo(SmartPointer<Connection>& connection, Array<int> const& sessions,

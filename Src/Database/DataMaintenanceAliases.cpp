@@ -115,7 +115,7 @@ bool ConnectionManager::setAlias(wxString database, int alias, int player, wxStr
     return true;
 }
 
-bool ConnectionManager::removeAlias(wxString database, int alias, int player, wxString& error)
+bool ConnectionManager::removeAlias(wxString database, int alias, int player, wxString& error, wxString* warning)
 {
     std::lock_guard<std::recursive_mutex> lock(getMutex());
     SmartPointer<Connection> connection = getConnection(database, error, true);
@@ -191,7 +191,15 @@ bool ConnectionManager::removeAlias(wxString database, int alias, int player, wx
     Array<int> players;
     players.add(alias);
     players.add(player);
-    if (!DataMaintenanceHooks::cacheUpdate(connection, false, error, players, Array<int>()))
-        return false;
-    return DataMaintenanceHooks::cacheUpdate(connection, true, error, players, Array<int>());
+    wxString cacheError;
+    if (DataMaintenanceHooks::cacheUpdate(connection, false, cacheError, players, Array<int>()) &&
+        DataMaintenanceHooks::cacheUpdate(connection, true, cacheError, players, Array<int>()))
+        return true;
+    const wxString text = "The alias was removed, but the statistics cache of the two players could not be "
+                          "rebuilt: " +
+                          cacheError + "\n\nRebuild the statistics cache from Database Management.";
+    logMessage(kComponent, "Warning: " + text);
+    if (warning)
+        *warning = text;
+    return true;
 }

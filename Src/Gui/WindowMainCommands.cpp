@@ -24,6 +24,7 @@
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
+#include "Gui/Players/wdAutoRate.h"
 #include "Gui/Hud/wdHudConfig.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/Replayer/vnReplayerOptions.h"
@@ -490,7 +491,7 @@ void WindowMain::menuToolsAutoRate(wxCommandEvent&)
     if (!prvVerifyNotImporting("Auto Rate cannot be configured while getting hands.\n\n"
                                "To access this functionality, stop the import."))
         return;
-    logNotAvailable("Auto rate dialog");
+    wdAutoRate::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuToolsEqCalc(wxCommandEvent&)

@@ -227,6 +227,7 @@ void WindowMain::initMenu()
     auto* tools = new wxMenu();
     tools->Append(ToolsSetupAssist, "Setup Assistant");
     tools->Append(ToolsJotwell, "Jotwell");
+    tools->Append(ToolsAutoRate, "Auto Rate");
     tools->Append(ToolsEqCalc, "&Equity Calculator");
     auto* icm = new wxMenu();
     icm->Append(ToolsICMTest, "&Quiz");

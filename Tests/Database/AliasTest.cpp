@@ -287,8 +287,13 @@ TEST_F(PgAlias, RemoveAliasWhoseCacheUpdateFailsStillRemovesIt)
     wxString error;
     ASSERT_TRUE(manager().setAlias("Main", A, M, error)) << utf8(error);
     m_failCashUpdate = true;
-    EXPECT_FALSE(manager().removeAlias("Main", A, M, error));
-    EXPECT_EQ(utf8(error), "cache update failed");
+    // The alias is gone once committed: the failed rebuild is a warning, not a failure.
+    wxString warning;
+    error.clear();
+    EXPECT_TRUE(manager().removeAlias("Main", A, M, error, &warning));
+    EXPECT_EQ(utf8(error), "");
+    EXPECT_NE(utf8(warning).find("statistics cache"), std::string::npos) << utf8(warning);
+    EXPECT_NE(utf8(warning).find("cache update failed"), std::string::npos) << utf8(warning);
     EXPECT_EQ(snapshot(), original);
     // The tournament cache is not attempted after the cash cache failed.
     ASSERT_EQ(m_updates.size(), 1u);

@@ -8,7 +8,7 @@
 #include "Players/Player.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnImageButton.h"
-#include "Gui/Players/vnPlayerSelect.h"
+#include "Gui/Players/vnPlayerAliasComboButton.h"
 #include "Gui/wfVideoPlayer.h"
 
 wxBEGIN_EVENT_TABLE(cbiReportOptions, vnControlBarItem)
@@ -20,19 +20,9 @@ cbiReportOptions::cbiReportOptions(wxWindow* parent)
 {
     logMessage("cbiReportOptions", "Loading report options...");
     m_playerLabel = new wxStaticText(this, wxID_ANY, "Player: ");
-    m_player = new vnPlayerSelect(this, ID_PLAYER);
-    // The chooser keeps its own list; the pick becomes the active player.
-    m_player->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
-        event.Skip();
-        CallAfter([this] {
-            wxString name;
-            int site = 0;
-            Player::inst()->getActivePlayer(&name, &site, false, true);
-            if (!m_player->m_playerName.IsEmpty() &&
-                (m_player->m_playerName != name || m_player->m_siteId != site))
-                Player::inst()->setActivePlayer(m_player->m_playerName, m_player->m_siteId);
-        });
-    });
+    // The chooser makes the pick the active player itself.
+    m_player = new vnPlayerAliasComboButton(this, ID_PLAYER, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                            "panel");
     m_reportLabel = new wxStaticText(this, wxID_ANY, "Report:");
     m_reports = new vnComboBox(this, ID_REPORT, wxCB_DROPDOWN | wxCB_READONLY);
     m_video = new vnImageButton(this, ID_VIDEO, BitmapManager::inst().getBitmap("Icons/video.png"), false);

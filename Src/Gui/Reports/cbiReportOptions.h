@@ -6,7 +6,7 @@
 
 class vnComboBox;
 class vnImageButton;
-class vnPlayerSelect;
+class vnPlayerAliasComboButton;
 class wxBoxSizer;
 class wxStaticText;
 
@@ -41,7 +41,7 @@ public:
 
     vnComboBox* getReportChoice() const { return m_reports; }
     vnImageButton* getVideoButton() const { return m_video; }
-    vnPlayerSelect* getPlayerChooser() const { return m_player; }
+    vnPlayerAliasComboButton* getPlayerChooser() const { return m_player; }
     wxStaticText* getPlayerLabel() const { return m_playerLabel; }
     wxString getSelectedVideoID() const;
 
@@ -56,7 +56,7 @@ private:
     };
 
     wxStaticText* m_playerLabel = nullptr;
-    vnPlayerSelect* m_player = nullptr;
+    vnPlayerAliasComboButton* m_player = nullptr;
     vnComboBox* m_reports = nullptr;
     wxStaticText* m_reportLabel = nullptr;
     vnImageButton* m_video = nullptr;
