@@ -20,6 +20,7 @@
 #include "Gui/GuiExecutorReceiver.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Players/Player.h"
+#include "Sites/ProgramSites.h"
 #include "Sites/StoredHandsServices.h"
 #include "Support/GuiFixture.h"
 #include "Support/TestSupport.h"
@@ -87,8 +88,9 @@ protected:
         ImportWriterFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The sites the program registers at start, with their names and abbreviations.
+        ProgramSites::registerAll();
         StoredHandsServices::installOffline();
-        LookupManager::installHooks();
         m_previousApp = Options::getAppDirectory();
         StoredHandsServices::linkShippedData(m_app.path());
         Options::setAppDirectory(m_app.path());
