@@ -15,11 +15,14 @@
 #include "Core/BitmapManager.h"
 #include "Core/CoreHooks.h"
 #include "Core/Settings/Options.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/Lookups/LookupManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/GuiExecutorReceiver.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Players/Player.h"
+#include "Sites/ImportStarsRunSupport.h"
 #include "Sites/ProgramSites.h"
 #include "Sites/StoredHandsServices.h"
 #include "Support/GuiFixture.h"
@@ -138,6 +141,37 @@ protected:
             Options::setAppDirectory(m_previousApp);
         BitmapManager::inst().clear();
         ImportWriterFixture::TearDown();
+    }
+
+    // Stores the hands of one real PokerStars cash file through the real import, with the
+    // shipped statistics and their cache; returns the file's busiest player (empty when
+    // the corpus is not there).
+    std::string importStars()
+    {
+        if (TestSupport::corpusDir().empty())
+            return std::string();
+        StatManager::inst()->loadStats();
+        wxString error;
+        SmartPointer<Connection> connection = manager().getConnectionWait("Main", error, "PlayersFixture", true);
+        EXPECT_TRUE(connection) << utf8(error);
+        if (!connection)
+            return std::string();
+        EXPECT_TRUE(StatManager::inst()->cacheCreate(connection, error, true, false)) << utf8(error);
+        connection.release();
+        CurrencyManager::m_inst.init();
+        const ImportStarsRun::Tally tally = ImportStarsRun::importFile(
+            TestSupport::corpusDir() + "/fpdb/cash/Stars/Flop/NLHE-6max-EUR-0.05-0.10-200911.txt");
+        EXPECT_GT(tally.stored, 20) << (tally.errorTexts.empty() ? std::string() : tally.errorTexts[0]);
+        SmartPointer<Connection> again = manager().getConnectionWait("Main", error, "PlayersFixture", true);
+        if (again)
+            LookupManager::sm_inst.load(again);
+        return scalar("SELECT p.player_name FROM cash_hand_player_statistics s JOIN player p ON p.id_player = "
+                      "s.id_player GROUP BY p.player_name ORDER BY count(*) DESC, p.player_name LIMIT 1");
+    }
+
+    int playerId(const std::string& name)
+    {
+        return std::atoi(scalar("SELECT id_player FROM player WHERE player_name = '" + name + "'").c_str());
     }
 
     // A player row of its own (no hands).
