@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnComboBox.h"
@@ -11,6 +12,7 @@
 #include "Gui/Players/vnPlayerAliasComboButton.h"
 #include "Gui/Players/wdAliases.h"
 #include "Gui/Players/wdEditPlayerList.h"
+#include "Gui/Reports/cbiReportOptions.h"
 #include "Import/ImportStatus.h"
 #include "PlayersGuiKit.h"
 
@@ -227,6 +229,34 @@ TEST_F(PgGuiPlayerAliasCombo, SignalsOfOtherThreadsArriveAsQueuedEvents)
     EXPECT_EQ(tooltip(control), "Alias");
     EXPECT_EQ(control->getPlayerId(), 11);
     control->Destroy();
+}
+
+TEST_F(PgGuiPlayerAliasCombo, TheReportPagesOptionsPlaceItBesideThePlayerLabel)
+{
+    addPlayer(10, kStars, "Ann");
+    players("Ann", {"Bob"});
+    auto* options = new cbiReportOptions(frame);
+    frame->GetSizer()->Add(options, 0, wxEXPAND);
+    frame->Layout();
+    GuiFixture::pumpEvents(20);
+    vnPlayerAliasComboButton* chooser = options->getPlayerChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetId(), 8620);
+    EXPECT_EQ(chooser->GetName(), "panel");
+    EXPECT_EQ(options->getPlayerLabel()->GetLabel(), "Player: ");
+    EXPECT_EQ(items(chooser), "Ann|Bob|<Choose New Player...>|<Edit Player List...>");
+
+    // From the report page: the player list, and the alias button for Ann.
+    int lists = 0;
+    wdEditPlayerList::setModalHook([&](wdEditPlayerList&) {
+        ++lists;
+        return static_cast<int>(wxID_CANCEL);
+    });
+    pick(chooser, 3);
+    EXPECT_EQ(lists, 1);
+    wxCommandEvent click(wxEVT_BUTTON);
+    chooser->btnAlias(click);
+    EXPECT_EQ(opened, std::vector<int>{10});
 }
 
 TEST_F(PgGuiPlayerAliasCombo, TheAliasesDialogIsRefusedWhileAnImportRuns)
