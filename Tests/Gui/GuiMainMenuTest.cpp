@@ -108,7 +108,7 @@ TEST_F(GuiMainMenu, MenuBarHasTheExactMenusItemsAndIdentifiers)
     EXPECT_EQ(m_window->getHudMenu(), menuTitled(bar, "&Hud"));
 
     // The commands without an item have none (their handlers are still bound).
-    for (int id : {12354, 12355, 12370, 12380, 12381, 12402, 12403, 12404, 12405, 12410, 12414, 12415, 12417,
+    for (int id : {12354, 12355, 12370, 12380, 12381, 12402, 12403, 12404, 12405, 12414, 12415, 12417,
                    12418, 12428, 12433})
         EXPECT_EQ(bar->FindItem(id), nullptr) << id;
 }

@@ -11,7 +11,7 @@
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnImageButton.h"
-#include "Gui/Players/vnPlayerSelect.h"
+#include "Gui/Players/vnPlayerAliasComboButton.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnSignalButton.h"
 #include "Gui/Reports/cbiReportOptions.h"
