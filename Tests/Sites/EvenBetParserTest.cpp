@@ -329,3 +329,106 @@ TEST(EvenBetParser, RebuyCountsByBuyin)
     }
     expectEvents(ra(), cases);
 }
+
+namespace
+{
+std::string summary(const std::string& header, const std::string& block, const std::string& places)
+{
+    return header + block + places + "\n\n";
+}
+
+const std::string kSummaryHeader = "RAPoker Tournament #123,\"Big One\" Hold'em, No Limit\n";
+
+std::string satellite(const std::string& pool)
+{
+    return summary("RAPoker Tournament #124, Hold'em, No Limit\n",
+                   "Buy-In: $10/$1\nTarget Tournament #9 Buy-In: $100/$10\nTournament started 2020/03/04 10:00:00\n"
+                   "33 players\nTotal Prize Pool: " +
+                       pool + "\nTournament finished 2020/03/04 12:00:00\n",
+                   "1: Ann (DE) (33.3%)\n2: Bob (FR) (33.3%)\n3: Cy (UK) (33.3%)\n");
+}
+}
+
+TEST(EvenBetParser, TournamentSummaries)
+{
+    const std::vector<std::string> places = {"onTnySumPlace", "onTnySumEnd"};
+    expectEvents(
+        ra(),
+        {
+            {"a quoted name after the number, bounty inferred from a pool below the buy-ins, re-entries, the hero's "
+             "place ending the summary",
+             summary(kSummaryHeader,
+                     "Buy-In: $10/$1\nTournament started 2020/03/04 10:00:00\n100 players\n"
+                     "Total Prize Pool: $500.00\nTournament finished 2020/03/04 12:00:00\n",
+                     " 1: Alice (Germany), $50.00 (25.00%)\n2: Bob [2] (France), $30.00 (15.00%)\n"
+                     "3: Cy (UK), still playing\nYou finished in 3rd place\n"),
+             {"onTnySumBegin('123', false, false, false, true, false)", "onTnySumBuyin('$10', '$1', false)",
+              "onTnySumPlayerCount(100)", "onTnySumTableTypeInfo(0, 9, 'N', '')", "onTnySumBuyin('$5.00', '$1', false)",
+              "onTnySumBounty(5)", "onTnySumTableTypeInfo(0, 9, 'N', 'B')",
+              "onTnySumWhen(2020-03-04 10:00:00, 2020-03-04 12:00:00)", "onTnySumRebuy(11)", "onTnySumAddon(11)",
+              "onTnySumRebuys('Bob', 1, 11, 0, false)", "onTnySumTableTypeInfo(0, 9, 'N', 'BE')",
+              "onTnySumPlace('Alice', 1, 50, false, 0, false)", "onTnySumPlace('Bob', 2, 30, false, 0, false)",
+              "onTnySumPlace('Cy', 0, 0, false, 0, false)", "onTnySumPlace('Alice', 1, 50, false, 0, false)",
+              "onTnySumPlace('Bob', 2, 30, false, 0, false)", "onTnySumPlace('Cy', 0, 0, false, 0, false)",
+              "onTnySumEnd()"},
+             {"onTnySumBegin", "onTnySumBuyin", "onTnySumPlayerCount", "onTnySumTableTypeInfo", "onTnySumBounty",
+              "onTnySumWhen", "onTnySumRebuy", "onTnySumAddon", "onTnySumRebuys", "onTnySumPlace", "onTnySumEnd"}},
+            {"a lottery buy-in infers no bounty",
+             summary(kSummaryHeader,
+                     "Buy-In: $0.91/$0.09\n100 players\nTotal Prize Pool: $50.00\n", "1: Alice (DE), $50.00 (100%)\n"),
+             {"onTnySumBuyin('$0.91', '$0.09', false)"}, {"onTnySumBuyin", "onTnySumBounty"}},
+            {"a buy-in without a currency mark is play money",
+             summary(kSummaryHeader, "Buy-In: 100/10\n", "1: Alice (DE), 500 (100%)\n"),
+             {"onTnySumBuyin('P100', 'P10', false)"}, {"onTnySumBuyin"}},
+            {"a satellite: the pool of 330 gives three seats of 110, all first",
+             satellite("$330.00"),
+             {"onTnySumPlace('Ann', 1, 110, true, 0, false)", "onTnySumPlace('Bob', 1, 110, true, 0, false)",
+              "onTnySumPlace('Cy', 1, 110, true, 0, false)", "onTnySumPlace('Ann', 1, 110, true, 0, false)",
+              "onTnySumPlace('Bob', 1, 110, true, 0, false)", "onTnySumPlace('Cy', 1, 110, true, 0, false)",
+              "onTnySumEnd()"},
+             places},
+            {"a satellite whose pool of 300 divides into no whole seats hands none out",
+             satellite("$300.00"),
+             {"onTnySumPlace('Ann', 1, 0, false, 0, false)", "onTnySumPlace('Bob', 2, 0, false, 0, false)",
+              "onTnySumPlace('Cy', 3, 0, false, 0, false)", "onTnySumPlace('Ann', 1, 0, false, 0, false)",
+              "onTnySumPlace('Bob', 2, 0, false, 0, false)", "onTnySumPlace('Cy', 3, 0, false, 0, false)",
+              "onTnySumEnd()"},
+             places},
+            {"a target-tournament line with a bounty part",
+             summary(kSummaryHeader, "Target Tournament #9 Buy-In: $100/$20/$10\n", ""),
+             {"onTnySumBounty(20)"}, {"onTnySumBounty"}},
+            {"a finish line before any players line ends the summary as truncated",
+             summary(kSummaryHeader,
+                     "Tournament started 2020/03/04 10:00:00\nTournament finished 2020/03/04 12:00:00\n", ""),
+             {"onTnySumEnd()", "onWarning('Truncated summary data', false)"}, {"onTnySumEnd", "onWarning"}},
+            {"a header naming no known game",
+             summary("RAPoker Tournament #125, Stud, No Limit\n", "100 players\n", ""),
+             {"onTnySumBegin('125', false, false, false, true, false)",
+              "onWarning('Unrecognized game type: RAPoker Tournament #125, Stud, No Limit', false)"},
+             {"onTnySumBegin", "onWarning", "onTnySumTourneyType", "onTnySumPlayerCount"}},
+            {"a ticket line with a step is a seat win and marks steps; one without is a plain place",
+             summary(kSummaryHeader, "Buy-In: $10/$1\n",
+                     "1: Alice (DE), Tournament Ticket - Step Two (50%)\n2: Bob (FR), Tournament Ticket (50%)\n"),
+             // The seat winner is held back in the first pass and reported after the others.
+             {"onTnySumTableTypeInfo(0, 9, 'N', 'T')", "onTnySumPlace('Bob', 2, 0, false, 0, false)",
+              "onTnySumPlace('Alice', 1, 0, true, 0, false)", "onTnySumPlace('Bob', 2, 0, false, 0, false)",
+              "onTnySumPlace('Alice', 1, 0, true, 0, false)"},
+             {"onTnySumTableTypeInfo", "onTnySumPlace"}},
+            {"a new summary header right after a place line ends the first summary before the second starts",
+             kSummaryHeader + "Buy-In: $10/$1\n1: Alice (DE), $50.00 (100%)\n" +
+                 "RAPoker Tournament #126, Hold'em, No Limit\n1: Bob (DE), $5.00 (100%)\n\n\n",
+             {"onTnySumBegin('123', false, false, false, true, false)", "onTnySumPlace('Alice', 1, 50, false, 0, false)",
+              "onTnySumPlace('Alice', 1, 50, false, 0, false)", "onTnySumEnd()",
+              "onTnySumBegin('126', false, false, false, true, false)", "onTnySumPlace('Bob', 1, 5, false, 0, false)",
+              "onTnySumPlace('Bob', 1, 5, false, 0, false)", "onTnySumEnd()"},
+             {"onTnySumBegin", "onTnySumPlace", "onTnySumEnd"}},
+        });
+}
+
+TEST(EvenBetParser, EuroPrizeFixesTheBuyinCurrency)
+{
+    expectEvents(ra(), {{"a prize in euros while the buy-in is in dollars",
+                         summary(kSummaryHeader, "Buy-In: $10/$1\n", "1: Alice (DE), €50.00 (100%)\n"),
+                         {"onTnySumBuyin('$10', '$1', false)", "onTnySumBuyin('€10', '€1', true)"},
+                         {"onTnySumBuyin"}}});
+}
