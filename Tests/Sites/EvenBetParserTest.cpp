@@ -240,12 +240,12 @@ TEST(EvenBetParser, HandSummary)
              {"onBlindPostSmall('Ann', 0, 0)", "onShowdown('Ann', [Qs Qd], true)", "onBlindPostBig('Bob', 0, 0)",
               "onWinner('Bob', 0.02, true, false, -1)"},
              {"onBlindPostSmall", "onBlindPostBig", "onShowdown", "onWinner"}},
-            {"a new header inside the summary ends the hand and is read again",
+            {"a new header right after the summary ends that hand (it is kept) and is read again",
              start + kPosts + "*** HOLE CARDS ***\nAnn: folds\n*** SUMMARY ***\n" +
                  "RAPoker Hand #1002: Hold'em No Limit ($0.01/$0.02) - 2020/03/04 10:12:00\n" + kTable + kSeats +
                  kPosts + kFoldToRaise + "\n",
-             {"onHandBegin('1001', 2020-03-04 10:11:12, 0x210)", "onHandBegin('1002', 2020-03-04 10:12:00, 0x210)",
-              "onHandEnd(0.04, 0, false, 0)"},
+             {"onHandBegin('1001', 2020-03-04 10:11:12, 0x210)", "onHandEnd(0, 0, false, 0)",
+              "onHandBegin('1002', 2020-03-04 10:12:00, 0x210)", "onHandEnd(0.04, 0, false, 0)"},
              {"onHandBegin", "onHandEnd"}},
             {"a cancelled hand warns and ends without a hand end",
              start + kPosts + "Hand cancelled\n\n",
@@ -431,4 +431,35 @@ TEST(EvenBetParser, EuroPrizeFixesTheBuyinCurrency)
                          summary(kSummaryHeader, "Buy-In: $10/$1\n", "1: Alice (DE), €50.00 (100%)\n"),
                          {"onTnySumBuyin('$10', '$1', false)", "onTnySumBuyin('€10', '€1', true)"},
                          {"onTnySumBuyin"}}});
+}
+
+namespace
+{
+bool autoImportRuns()
+{
+    return true;
+}
+}
+
+TEST(EvenBetParser, EveryoneFinishedEndsTheTournamentOnlyDuringAutomaticImport)
+{
+    const std::string text =
+        "RAPoker Hand #20: Tournament (Cup) #55, $5+$0.5 Hold'em No Limit - Level I (10/20) - 2020/03/04 10:11:12\n"
+        "Table '3' 9-max Seat #1 is the button\nSeat 1: Ann (1500 in chips)\nSeat 2: Bob (1500 in chips)\n"
+        "Seat 3: Cy (1500 in chips)\nAnn: posts small blind 10\nBob: posts big blind 20\n*** HOLE CARDS ***\n"
+        "Cy: folds\nAnn: folds\n*** SUMMARY ***\n"
+        "Bob wins the tournament and receives $15 - congratulations!\n"
+        "Ann finished the tournament in 2nd place and received $0.\n"
+        "Cy finished the tournament in 3rd place and received $0.\n"
+        "Seat 1: Ann folded\nSeat 2: Bob collected (30)\nSeat 3: Cy folded\n\n";
+    const std::vector<std::string> compared = {"onTnyEndAtXPlayers", "onTnySumPlace"};
+    const std::vector<std::string> places = {"onTnySumPlace('Bob', 1, 15, false, 0, false)",
+                                             "onTnySumPlace('Ann', 2, 0, false, 0, false)",
+                                             "onTnySumPlace('Cy', 3, 0, false, 0, false)"};
+    expectEvents(ra(), {{"a manual import", text, places, compared}});
+    const HandHistory::AutoImportQuery previous = HandHistory::setAutoImportQuery(&autoImportRuns);
+    std::vector<std::string> automatic = places;
+    automatic.push_back("onTnyEndAtXPlayers(2)");
+    expectEvents(ra(), {{"automatic import", text, automatic, compared}});
+    HandHistory::setAutoImportQuery(previous);
 }

@@ -92,6 +92,8 @@ protected:
     void SetUp() override
     {
         m_user = std::make_unique<TestSupport::LoggedUserFolder>();
+        // The options find a skin's settings group through the registry.
+        ProgramSites::registerAll();
         SiteOptions::unloadForTests();
         DirectoryMonitor::inst()->init();
         m_saved = AutoImporter::services();

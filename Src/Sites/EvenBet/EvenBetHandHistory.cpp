@@ -120,8 +120,15 @@ bool EvenBetHandHistory::nextLine(wxString line)
 {
     if (m_section != SECTION_GAME_INFO && has(line, "Hand #"))
     {
-        reset();
-        m_section = SECTION_GAME_INFO;
+        // A header right after a summary ends that hand, as the missing empty line would
+        // have: the hand is complete and is not to be lost. An unfinished hand is dropped.
+        if (m_section == SECTION_SUMMARY)
+            endOfBlock();
+        else
+        {
+            reset();
+            m_section = SECTION_GAME_INFO;
+        }
     }
     if (line.empty())
     {
@@ -1323,7 +1330,6 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
         onTnySumPrizePool(m_prizePool);
         return;
     }
-    bool buyinLines = true;
     if (starts(line, "Tournament started"))
     {
         if (has(line, "["))
@@ -1420,9 +1426,6 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
                 setTableTypeInfo();
         }
     }
-    if (!buyinLines)
-        return;
-
     if (has(line, "Target Tournament "))
     {
         wxString buyin;
