@@ -22,6 +22,7 @@
 #include "Sites/EvenBet/EvenBetOptions.h"
 #include "Sites/EvenBet/EvenBetSkins.h"
 #include "Support/LoggedUserFolder.h"
+#include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
 
@@ -391,4 +392,17 @@ TEST_F(EvenBetSite, TableFinderReadsTheSkinsOptions)
     ASSERT_EQ(tables.getCount(), 1);
     EXPECT_EQ(tables[0].preferred_seat, 2);
     EXPECT_EQ(points(tables[0].center_points), "595,101|699,257|556,391|226,390|93,257|211,103");
+}
+
+TEST_F(EvenBetSite, LongSummariesShowTheirProgressInTheImportStatus)
+{
+    std::string text = "RAPoker Tournament #900, Hold'em, No Limit\nBuy-In: $10/$1\n1000 players\n";
+    for (int place = 1; place <= 1000; ++place)
+        text += std::to_string(place) + ": P" + std::to_string(place) + " (X), $1.00 (0.1%)\n";
+    text += "\n\n";
+    SmartPointer<HandHistory> parser = site(kRA).getHandHistory();
+    feedText(*parser, wxString::FromUTF8(text));
+    EXPECT_TRUE(said("\t\t\t1000 players read - initial pass"));
+    EXPECT_FALSE(said("\t\t\t999 players read - initial pass"));
+    EXPECT_FALSE(said("\t\t\t1000 players read - updating finishes")) << "index 1000 is the 1001st place";
 }

@@ -8,6 +8,7 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Database/Lookups/TourneyDetect.h"
+#include "HandHistory/Input/AutoImporter.h"
 #include "Sites/Common/SiteText.h"
 
 using namespace SiteText;
@@ -58,6 +59,20 @@ wxString lastWord(const wxString& text)
 long long cents(double amount)
 {
     return static_cast<long long>(std::floor(amount * 100.0 + 1e-6));
+}
+
+// A progress line of a long summary in the import status log.
+void postProgress(const char* format, int count)
+{
+    AutoImporter::StatusEvent event;
+    event.kind = AutoImporter::StatusEvent::INFO;
+    event.message = wxString::Format(format, count);
+    AutoImporter::postStatus(event);
+}
+
+bool isMilestone(int count)
+{
+    return count >= 1000 && count % 1000 == 0;
 }
 
 bool isNumber(const wxString& text)
@@ -1657,6 +1672,8 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
     entry.winnings = winnings;
     entry.seatWon = seat;
     m_bufferedPlaces.push_back(entry);
+    if (isMilestone(place))
+        postProgress("\t\t\t%d players read - initial pass", place);
 }
 
 void EvenBetHandHistory::processBufferedTournamentSummaryPlaces()
@@ -1694,8 +1711,11 @@ void EvenBetHandHistory::processBufferedTournamentSummaryPlaces()
         return;
     const double first = m_bufferedPlaces.front().winnings;
     bool heldBack = false;
+    int index = 0;
     for (tny_place_info& entry : m_bufferedPlaces)
     {
+        if (isMilestone(index++))
+            postProgress("\t\t\t%d players read - updating finishes", index - 1);
         if (std::fabs(entry.winnings - first) < 1e-9)
         {
             if (entry.winnings > 0.001)
@@ -1711,10 +1731,17 @@ void EvenBetHandHistory::processBufferedTournamentSummaryPlaces()
         onTnySumPlace(entry.name, entry.place, entry.winnings, entry.seatWon, 0, false);
     }
     if (heldBack)
+    {
+        index = 0;
         for (tny_place_info& entry : m_bufferedPlaces)
+        {
+            if (isMilestone(index++))
+                postProgress("\t\t\t%d players read - updating satellite prizes", index - 1);
             if (entry.seatWon)
             {
                 entry.winnings = seatValue;
                 onTnySumPlace(entry.name, entry.place, seatValue, true, 0, false);
             }
+        }
+    }
 }
