@@ -11,6 +11,7 @@
 
 #include <plist/plist.h>
 #include <wx/filename.h>
+#include <wx/init.h>
 
 #include "Core/DirectoryMonitor.h"
 #include "Core/Settings/Options.h"
@@ -25,6 +26,8 @@
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
+#include "Support/TitledWindowsKit.h"
+#include "Support/TitledWindowsProcess.h"
 
 namespace
 {
@@ -405,4 +408,51 @@ TEST_F(EvenBetSite, LongSummariesShowTheirProgressInTheImportStatus)
     EXPECT_TRUE(said("\t\t\t1000 players read - initial pass"));
     EXPECT_FALSE(said("\t\t\t999 players read - initial pass"));
     EXPECT_FALSE(said("\t\t\t1000 players read - updating finishes")) << "index 1000 is the 1001st place";
+}
+
+namespace
+{
+class GuiEvenBetWindows : public EvenBetSite
+{
+protected:
+    wxInitializer m_toolkit;
+};
+}
+
+// The shared finder over real titled X11 windows, with the skin's preferred seat and the
+// built-in points of its options.
+TEST_F(GuiEvenBetWindows, TablesFoundAmongTheListedWindows)
+{
+    writeSites("{\"version\": {\"number\": \"1\", \"date\": \"x\"}}");
+    EvenBetOptions::preferredSeat(kRA, 2, 1);
+    TestSupport::TitledWindowsProcess client({"=808x585=EvenBetTable|Cupboard  -  Table 1",
+                                              "=808x585=EvenBetTable|Cup  -  Table 3",
+                                              "=808x585=EvenBetTable|Other  -  Table 4"});
+    ASSERT_TRUE(client.ready());
+    Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+    ASSERT_EQ(windows.getCount(), 3);
+    HandHistoryDatabase::hand_info hand;
+    hand.site_id = kRA;
+    hand.table_name = "Cup | Table 3";
+    hand.table_type = "Tournament";
+    hand.max_seats = 2;
+    Array<WindowManager::window_detail> matched;
+    Array<TableManager::table_detail> tables;
+    site(kRA).locateTableWindow(hand, windows, matched, tables);
+    ASSERT_EQ(matched.getCount(), 1);
+    EXPECT_EQ(matched[0].window_number, client.ids()[1]);
+    EXPECT_TRUE(matched[0].keep_on_retitle);
+    ASSERT_EQ(tables.getCount(), 1);
+    EXPECT_EQ(tables[0].preferred_seat, 1);
+    EXPECT_EQ(points(tables[0].center_points), "699,257|93,257");
+
+    hand.table_name = "Nowhere";
+    hand.table_type = "Cash";
+    Array<WindowManager::window_detail> others = TestSupport::listedWindows(client.ids());
+    Array<WindowManager::window_detail> none;
+    Array<TableManager::table_detail> searched;
+    site(kRA).locateTableWindow(hand, others, none, searched);
+    EXPECT_EQ(none.getCount(), 0);
+    ASSERT_EQ(searched.getCount(), 1);
+    EXPECT_TRUE(searched[0].window_title.StartsWith("Searched: 'Nowhere  -  '")) << utf8(searched[0].window_title);
 }
