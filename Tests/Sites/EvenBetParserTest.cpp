@@ -463,3 +463,17 @@ TEST(EvenBetParser, EveryoneFinishedEndsTheTournamentOnlyDuringAutomaticImport)
     expectEvents(ra(), {{"automatic import", text, automatic, compared}});
     HandHistory::setAutoImportQuery(previous);
 }
+// The hands the benchmarks repeat: each finished by the builder with its money balanced
+// (an uncalled raise handed back by the builder, a pot-limit all-in with rake).
+TEST(EvenBetParser, FixtureHandsBuildWithTheirMoneyBalanced)
+{
+    const std::string text =
+        TestSupport::readFile(wxString(VN_SOURCE_DIR) + "/Tests/Sites/Fixtures/EvenBet/RAPoker-cash.txt");
+    ASSERT_FALSE(text.empty());
+    const Build b = build(ra(), text);
+    EXPECT_EQ(b.hands.size(), 3u);
+    EXPECT_TRUE(b.errors.empty()) << (b.errors.empty() ? "" : b.errors[0].text);
+    EXPECT_TRUE(b.warnings.empty()) << (b.warnings.empty() ? "" : b.warnings[0].text);
+    for (const std::string& money : b.money)
+        EXPECT_EQ(money, "");
+}

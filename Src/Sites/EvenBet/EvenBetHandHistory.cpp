@@ -21,12 +21,49 @@ constexpr int kNineStacks = 3300;
 // The ten seat beginnings "Seat 1: " to "Seat 10: ".
 bool isSeatLine(const wxString& line)
 {
-    if (!starts(line, "Seat "))
+    if (!starts(line, "Seat ") || line.length() < 8)
         return false;
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            return true;
-    return false;
+    const wxUniChar first = line[5];
+    if (first < '1' || first > '9')
+        return false;
+    size_t at = 6;
+    if (first == '1' && line[6] == '0')
+        at = 7;
+    return line.length() > at + 1 && line[at] == ':' && line[at + 1] == ' ';
+}
+
+// Whether the text begins with the lower-case prefix, the text's letters compared in lower
+// case (no lower-case copy of the whole line is made).
+bool startsNoCase(const wxString& text, const wxString& lowerPrefix)
+{
+    const size_t n = lowerPrefix.length();
+    if (text.length() < n)
+        return false;
+    const wchar_t* t = text.wc_str();
+    const wchar_t* p = lowerPrefix.wc_str();
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<wchar_t>(wxTolower(t[i])) != p[i])
+            return false;
+    return true;
+}
+
+// The position of the lower-case needle in the text compared in lower case, or npos.
+size_t findNoCase(const wxString& text, const wxString& lowerNeedle)
+{
+    const size_t n = lowerNeedle.length();
+    if (n == 0 || text.length() < n)
+        return n == 0 ? 0 : wxString::npos;
+    const wchar_t* t = text.wc_str();
+    const wchar_t* p = lowerNeedle.wc_str();
+    for (size_t at = 0; at + n <= text.length(); ++at)
+    {
+        size_t i = 0;
+        while (i < n && static_cast<wchar_t>(wxTolower(t[at + i])) == p[i])
+            ++i;
+        if (i == n)
+            return at;
+    }
+    return wxString::npos;
 }
 
 // The text after the first start marker up to the next end marker; from the start when
@@ -113,9 +150,10 @@ void EvenBetHandHistory::reset()
     HandHistory::reset();
 }
 
-bool EvenBetHandHistory::startsWithHeaderName(const wxString& lower, const char* rest) const
+bool EvenBetHandHistory::startsWithHeaderName(const wxString& line, const char* rest) const
 {
-    return lower.StartsWith(m_headerLower + rest);
+    // The header name's own length first: most lines differ in their first letters.
+    return startsNoCase(line, m_headerLower) && startsNoCase(line.Mid(m_headerLower.length()), rest);
 }
 
 void EvenBetHandHistory::queueEmptyLine()
@@ -243,8 +281,7 @@ bool EvenBetHandHistory::verifyLine(const wxString& line, bool report)
         }
         return false;
     }
-    const wxString lower = line.Lower();
-    if (startsWithHeaderName(lower, " tournament #"))
+    if (startsWithHeaderName(line, " tournament #"))
     {
         if (report)
         {
@@ -256,7 +293,7 @@ bool EvenBetHandHistory::verifyLine(const wxString& line, bool report)
         pushLine(line, false, false);
         return false;
     }
-    if (startsWithHeaderName(lower, " hand"))
+    if (startsWithHeaderName(line, " hand"))
     {
         if (report)
         {
@@ -344,7 +381,7 @@ void EvenBetHandHistory::setBuyinFee(const wxString& text, const wxString& separ
 
 void EvenBetHandHistory::processGameInfo(const wxString& line)
 {
-    if (startsWithHeaderName(line.Lower(), " tournament #"))
+    if (startsWithHeaderName(line, " tournament #"))
     {
         m_section = SECTION_TNYSUM_INFO;
         processTnySumInfo(line, false);
@@ -703,8 +740,7 @@ void EvenBetHandHistory::processPlayers(wxString line)
             onBlindPostDead(player, amount);
         return;
     }
-    const wxString lower = line.Lower();
-    const size_t unknown = lower.find(": unknown");
+    const size_t unknown = has(line, ": ") ? findNoCase(line, ": unknown") : wxString::npos;
     if (unknown != wxString::npos)
     {
         wxString player = line.Mid(0, unknown);
@@ -1109,9 +1145,8 @@ void EvenBetHandHistory::processSummary(wxString line)
     }
     else if (m_lastEndedHand.empty() || !has(line, m_lastEndedHand))
     {
-        const wxString lower = line.Lower();
-        if (startsWithHeaderName(lower, " hand") || startsWithHeaderName(lower, ".pokermaster hand") ||
-            startsWithHeaderName(lower, " tournament") || startsWithHeaderName(lower, ".pokermaster tournament"))
+        if (startsWithHeaderName(line, " hand") || startsWithHeaderName(line, ".pokermaster hand") ||
+            startsWithHeaderName(line, " tournament") || startsWithHeaderName(line, ".pokermaster tournament"))
         {
             // A new block began without an empty line.
             queueEmptyLine();

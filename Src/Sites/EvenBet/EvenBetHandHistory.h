@@ -108,7 +108,8 @@ private:
     void endOfBlock();
     void addFlag(const char* flag);
     void queueEmptyLine();
-    bool startsWithHeaderName(const wxString& lower, const char* rest) const;
+    // Whether the line begins with the header name and then the rest, ignoring case.
+    bool startsWithHeaderName(const wxString& line, const char* rest) const;
 
     int m_section = SECTION_GAME_INFO;
     unsigned long long m_handFlags = 0x210;
