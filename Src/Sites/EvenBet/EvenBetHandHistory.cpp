@@ -267,7 +267,7 @@ void EvenBetHandHistory::endOfBlock()
 
 bool EvenBetHandHistory::verifyLine(const wxString& line, bool report)
 {
-    if (line == "Hand cancelled")
+    if (line == L"Hand cancelled")
     {
         if (report)
         {
@@ -393,32 +393,32 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
     wxString header = line;
     // That site's amounts are Colombian pesos.
     if (starts(header, "BetPlay "))
-        header.Replace("$", "Col$");
-    const wxString handNumber = cut(header, " #", ":");
+        header.Replace(L"$", L"Col$");
+    const wxString handNumber = cut(header, L" #", L":");
     const bool tournament = has(header, "Tournament");
     wxString description;
     if (tournament)
     {
-        const wxString designation = cut(header, "Tournament ", ", ");
-        m_tourneyNumber = after(designation, "#");
+        const wxString designation = cut(header, L"Tournament ", L", ");
+        m_tourneyNumber = after(designation, L"#");
         if (has(m_tourneyNumber, " "))
-            m_tourneyNumber = afterLast(designation, "#");
-        m_tourneyName = cut(designation, "(", ")");
-        const wxString rest = after(header, ", ");
-        const size_t close = rest.find(") - ");
+            m_tourneyNumber = afterLast(designation, L"#");
+        m_tourneyName = cut(designation, L"(", L")");
+        const wxString rest = after(header, L", ");
+        const size_t close = rest.find(L") - ");
         description = close == wxString::npos ? wxString() : rest.Mid(0, close + 1);
         m_bounty = 0;
         setBuyinFee(rest, "+");
     }
     else
     {
-        description = cut(header, ": ", " -");
+        description = cut(header, L": ", L" -");
         m_tourneyNumber.clear();
         m_tourneyName.clear();
     }
-    description.Replace(" USD", "");
-    description.Replace(" EUR", "");
-    description.Replace(" CNY", "");
+    description.Replace(L" USD", L"");
+    description.Replace(L" EUR", L"");
+    description.Replace(L" CNY", L"");
 
     if (tournament)
     {
@@ -427,7 +427,7 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
         {
             const size_t at = description.find(game);
             if (at != wxString::npos && at > 0 && description[at - 1] != ' ')
-                description.Replace(game, wxString(" ") + game);
+                description.Replace(game, wxString(L" ") + game);
         }
         const size_t space = description.find(' ');
         m_limit = space == wxString::npos ? wxString() : description.Mid(0, space);
@@ -437,8 +437,8 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
             m_fee = "$0";
             m_limit = "$0+$0";
         }
-        const wxString small = fixChips(cut(description, "(", "/"), 4);
-        const wxString big = fixChips(cut(description, "/", ")"), 4);
+        const wxString small = fixChips(cut(description, L"(", L"/"), 4);
+        const wxString big = fixChips(cut(description, L"/", L")"), 4);
         m_limit += wxString::Format("|%s/%s", small, big);
     }
     else
@@ -449,7 +449,7 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
                       ? wxString()
                       : description.Mid(open + 1, close - open - 1);
         if (has(m_limit, ", "))
-            m_limit = after(m_limit, ", ");
+            m_limit = after(m_limit, L", ");
     }
 
     description.MakeLower();
@@ -464,29 +464,29 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
     // Play money and currencies without a mark.
     if (tournament && !isCashGame(description))
     {
-        wxString amount = cut(getFileName(), "$", ".txt");
-        const wxString rest = after(m_limit, "|");
+        wxString amount = cut(getFileName(), L"$", L".txt");
+        const wxString rest = after(m_limit, L"|");
         if (!amount.empty())
         {
-            amount.Replace(" + ", "+");
+            amount.Replace(L" + ", L"+");
             m_limit = "$" + amount + "|" + rest;
         }
         else
         {
             wxString buyin;
             if (has(description, " hold'em"))
-                buyin = before(description, " hold'em");
+                buyin = before(description, L" hold'em");
             else if (has(description, " omaha"))
-                buyin = before(description, " omaha");
-            buyin.Replace(" + ", "+");
+                buyin = before(description, L" omaha");
+            buyin.Replace(L" + ", L"+");
             if (getSiteId() == kNineStacks)
             {
-                buyin.Replace("+", "+" + m_symbolInr);
+                buyin.Replace(L"+", L"+" + m_symbolInr);
                 m_limit = m_symbolInr + buyin + "|" + rest;
             }
             else
             {
-                buyin.Replace("+", "+P");
+                buyin.Replace(L"+", L"+P");
                 m_limit = "P" + buyin + "|" + rest;
             }
         }
@@ -494,9 +494,9 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
     else if (!tournament && !isCashGame(m_limit))
     {
         m_limit = "P" + m_limit;
-        m_limit.Replace("/", "/P");
+        m_limit.Replace(L"/", L"/P");
     }
-    m_limit.Replace(",", "");
+    m_limit.Replace(L",", L"");
 
     wxString limitWord;
     if (has(description, "no limit"))
@@ -506,7 +506,7 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
 
     m_cap = 0;
     if (!tournament && has(header, " Cap -"))
-        m_cap = parseChips(cut(header, " - ", " Cap "));
+        m_cap = parseChips(cut(header, L" - ", L" Cap "));
 
     if (!limitWord.empty())
     {
@@ -514,19 +514,19 @@ void EvenBetHandHistory::processGameInfo(const wxString& line)
             m_limit += limitWord;
         else
         {
-            wxString big = has(m_limit, "/") ? after(m_limit, "/") : m_limit;
-            big.Replace(".00", "");
+            wxString big = has(m_limit, "/") ? after(m_limit, L"/") : m_limit;
+            big.Replace(L".00", L"");
             m_limit = big + limitWord;
         }
     }
     m_limit += suffix;
-    m_limit.Replace(".00", "");
-    m_limit.Replace("$.", "$0.");
-    m_limit.Replace(m_symbolEur + ".", m_symbolEur + "0.");
-    m_limit.Replace(m_symbolCny + ".", m_symbolCny + "0.");
+    m_limit.Replace(L".00", L"");
+    m_limit.Replace(L"$.", L"$0.");
+    m_limit.Replace(m_symbolEur + L".", m_symbolEur + L"0.");
+    m_limit.Replace(m_symbolCny + L".", m_symbolCny + L"0.");
     m_gameClass = tournament ? "Tournament" : "Cash";
 
-    m_handDate = Time::ParseAsUTC(trimmed(after(header, ") - ")));
+    m_handDate = Time::ParseAsUTC(trimmed(after(header, L") - ")));
     if (!m_handDate.IsValid())
     {
         onError("Invalid date specified in hand history");
@@ -584,16 +584,16 @@ void EvenBetHandHistory::processTableInfo(const wxString& line)
     if (quote != wxString::npos)
     {
         const wxString rest = line.Mid(quote + 1);
-        size_t end = rest.find("' ");
+        size_t end = rest.find(L"' ");
         if (end == wxString::npos)
-            end = rest.find("'(");
+            end = rest.find(L"'(");
         tableName = end == wxString::npos ? rest : rest.Mid(0, end);
     }
-    if (m_gameClass == "Tournament")
+    if (m_gameClass == L"Tournament")
         tableName = m_tourneyName + " | " + tableName;
 
     m_maxSeats = 0;
-    const size_t max = line.find("-max");
+    const size_t max = line.find(L"-max");
     if (max != wxString::npos)
     {
         const size_t from = max >= 2 ? max - 2 : 0;
@@ -603,7 +603,7 @@ void EvenBetHandHistory::processTableInfo(const wxString& line)
     }
 
     int button = 0;
-    const size_t isThe = line.find(" is the ");
+    const size_t isThe = line.find(L" is the ");
     if (isThe != wxString::npos)
     {
         const size_t hash = line.rfind('#', isThe);
@@ -620,7 +620,7 @@ void EvenBetHandHistory::processTableInfo(const wxString& line)
     if (getSiteId() == kNineStacks && has(line, "Real Money") && starts(m_limit, "P"))
     {
         m_limit = m_symbolInr + m_limit.Mid(1);
-        m_limit.Replace("/P", "/" + m_symbolInr);
+        m_limit.Replace(L"/P", L"/" + m_symbolInr);
     }
 
     onHandInfo(m_gameName, m_gameClass, tableName, m_limit, m_tourneyNumber, m_maxSeats);
@@ -710,31 +710,31 @@ void EvenBetHandHistory::processPlayers(wxString line)
         return;
     if (has(line, ": posts "))
     {
-        if (ends(line, " and is all-in"))
+        if (ends(line, L" and is all-in"))
             line.RemoveLast(14);
-        wxString player = before(line, ": posts");
+        wxString player = before(line, L": posts");
         player.Trim(false);
         const size_t space = line.rfind(' ');
         const wxString amountText = space == wxString::npos ? line : line.Mid(space);
         const double amount = parseChips(amountText);
-        const wxString kind = before(after(line, ": posts "), " ");
+        const wxString kind = before(after(line, L": posts "), L" ");
         if (has(line, " ante "))
         {
             onAntePost(player, amount);
             if (parseChips(m_anteText) < amount)
                 m_anteText = amountText;
         }
-        else if (kind == "small")
+        else if (kind == L"small")
         {
             onBlindPostSmall(player, amount, 0);
             m_smallBlind = amount;
         }
-        else if (kind == "big")
+        else if (kind == L"big")
         {
             onBlindPostBig(player, amount, 0);
             m_bigBlind = amount;
         }
-        else if (kind == "straddle")
+        else if (kind == L"straddle")
             onStraddle(player, amount);
         else
             onBlindPostDead(player, amount);
@@ -758,10 +758,10 @@ void EvenBetHandHistory::processPlayers(wxString line)
     }
     if (isSeatLine(line))
     {
-        const int seat = wxGetAsInt(cut(line, " ", ":"), 10, 0);
-        size_t nameEnd = line.rfind(" (");
+        const int seat = wxGetAsInt(cut(line, L" ", L":"), 10, 0);
+        size_t nameEnd = line.rfind(L" (");
         if (has(line, "moved from another table") && nameEnd != wxString::npos && nameEnd > 0)
-            nameEnd = line.rfind(" (", nameEnd - 1);
+            nameEnd = line.rfind(L" (", nameEnd - 1);
         const size_t colon = line.find(':');
         if (!has(line, "out of hand "))
         {
@@ -775,7 +775,7 @@ void EvenBetHandHistory::processPlayers(wxString line)
                 name = line.Mid(nameFrom, nameEnd - nameFrom);
                 rest = line.Mid(nameEnd + 2);
             }
-            const double stack = parseChips(before(rest, " "));
+            const double stack = parseChips(before(rest, L" "));
             if (has(rest, "energy") || has(rest, "Reload") || has(rest, "X-Ray"))
             {
                 addFlag(TourneyDetect::TFLAG_POWERUP);
@@ -806,7 +806,7 @@ void EvenBetHandHistory::processPlayers(wxString line)
         {
             m_limit = m_limit.Mid(0, space) + " Ante " + m_anteText + " " + m_limit.Mid(space + 1);
             while (has(m_limit, "  "))
-                m_limit.Replace("  ", " ");
+                m_limit.Replace(L"  ", L" ");
             onHandLimit(m_limit);
         }
         m_section = SECTION_PREFLOP;
@@ -833,7 +833,7 @@ Array<wxString> EvenBetHandHistory::extractCards(const wxString& line)
         return cards;
     const size_t close = line.find(']', open);
     wxString inside = close == wxString::npos ? line.Mid(open + 1) : line.Mid(open + 1, close - open - 1);
-    inside.Replace("##", "");
+    inside.Replace(L"##", L"");
     for (const wxString& card : wxTokenize(inside, " ", false))
         if (!card.empty())
             cards.add(card);
@@ -863,10 +863,10 @@ bool EvenBetHandHistory::isActionLine(const wxString& line)
 
 void EvenBetHandHistory::parseAction(wxString line, wxString& player, e_action& kind, double& amount, bool& allIn)
 {
-    wxString name = before(line, ": ");
+    wxString name = before(line, L": ");
     name.Trim(false);
     bool reached = false;
-    const size_t phrase = line.find(" and has reached the ");
+    const size_t phrase = line.find(L" and has reached the ");
     if (phrase != wxString::npos)
     {
         line = line.Mid(0, phrase);
@@ -875,7 +875,7 @@ void EvenBetHandHistory::parseAction(wxString line, wxString& player, e_action& 
     size_t verbFrom = wxString::npos;
     if (m_nameHasColon)
         for (const wxString& seated : m_seatNames)
-            if (!seated.empty() && line.StartsWith(seated + ": "))
+            if (!seated.empty() && line.StartsWith(seated + L": "))
             {
                 name = seated;
                 verbFrom = seated.length() + 2;
@@ -883,25 +883,25 @@ void EvenBetHandHistory::parseAction(wxString line, wxString& player, e_action& 
             }
     if (verbFrom == wxString::npos)
     {
-        const size_t colon = line.find(": ");
+        const size_t colon = line.find(L": ");
         verbFrom = colon == wxString::npos ? line.length() : colon + 2;
     }
-    const wxString verb = before(line.Mid(verbFrom), " ");
+    const wxString verb = before(line.Mid(verbFrom), L" ");
     e_action found = e_none;
-    if (verb == "folds")
+    if (verb == L"folds")
     {
         found = e_fold;
         showCards(line, name, true);
     }
-    else if (verb == "checks")
+    else if (verb == L"checks")
         found = e_check;
-    else if (verb == "calls")
+    else if (verb == L"calls")
         found = e_call;
-    else if (verb == "bets")
+    else if (verb == L"bets")
         found = e_bet;
-    else if (verb == "raises")
+    else if (verb == L"raises")
         found = e_raise;
-    else if (verb == "shows")
+    else if (verb == L"shows")
     {
         if (showCards(line, name, false))
             return;
@@ -914,7 +914,7 @@ void EvenBetHandHistory::parseAction(wxString line, wxString& player, e_action& 
     {
         allIn = true;
         if (has(m_tourneyFlags, TourneyDetect::TFLAG_POWERUP))
-            line.Replace(" (and freezes the current board cards)", "");
+            line.Replace(L" (and freezes the current board cards)", L"");
         if (line.length() >= 14)
             line.RemoveLast(14);
     }
@@ -934,7 +934,7 @@ void EvenBetHandHistory::processPreflop(wxString line)
         return;
     if (starts(line, "Dealt to "))
     {
-        const size_t open = line.rfind(" [");
+        const size_t open = line.rfind(L" [");
         const wxString player = open == wxString::npos || open < 9 ? line.Mid(9) : line.Mid(9, open - 9);
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 4)
@@ -1088,7 +1088,7 @@ void EvenBetHandHistory::checkNextSection(const wxString& line)
 
 void EvenBetHandHistory::processSummary(wxString line)
 {
-    if (line == "Hand was run twice")
+    if (line == L"Hand was run twice")
     {
         m_runTwice = true;
         return;
@@ -1100,7 +1100,7 @@ void EvenBetHandHistory::processSummary(wxString line)
         const int passes = m_runTwice ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass)
         {
-            const int seat = wxGetAsInt(cut(work, "Seat ", ":"), 10, 0);
+            const int seat = wxGetAsInt(cut(work, L"Seat ", L":"), 10, 0);
             const wxString player = seat >= 1 && seat <= 10 ? m_seatNames[static_cast<size_t>(seat - 1)] : wxString();
             // A second pass would post the same blind again.
             if (pass == 0)
@@ -1112,11 +1112,11 @@ void EvenBetHandHistory::processSummary(wxString line)
             }
             const wxString cardText = has(player, "[") ? after(work, player) : work;
             const bool showsCards = has(cardText, " [");
-            size_t mark = work.find(" collected (");
+            size_t mark = work.find(L" collected (");
             if (mark == wxString::npos)
-                mark = work.find("] and won (");
+                mark = work.find(L"] and won (");
             if (mark == wxString::npos)
-                mark = work.find(" won (");
+                mark = work.find(L" won (");
             if (mark != wxString::npos)
             {
                 const size_t open = work.find('(', mark);
@@ -1139,9 +1139,9 @@ void EvenBetHandHistory::processSummary(wxString line)
     }
     else if (starts(line, "Total "))
     {
-        m_totalPot = parseChips(before(line.Mid(10), " "));
+        m_totalPot = parseChips(before(line.Mid(10), L" "));
         if (has(line, " Rake"))
-            m_rake = parseChips(after(line, " Rake"));
+            m_rake = parseChips(after(line, L" Rake"));
     }
     else if (m_lastEndedHand.empty() || !has(line, m_lastEndedHand))
     {
@@ -1165,39 +1165,39 @@ void EvenBetHandHistory::processSummary(wxString line)
     }
     if (has(line, ": doesn't show hand"))
     {
-        onShowdown(before(line, ":"), Array<wxString>(), true);
+        onShowdown(before(line, L":"), Array<wxString>(), true);
         return;
     }
     if (m_tourneyNumber.empty())
         return;
 
     bool stepTicket = has(line, " wins a 'Step ");
-    const size_t wins = line.find(" wins a '");
-    if (!stepTicket && wins != wxString::npos && line.Mid(wins + 9 + 3).StartsWith(" Step"))
+    const size_t wins = line.find(L" wins a '");
+    if (!stepTicket && wins != wxString::npos && line.Mid(wins + 9 + 3).StartsWith(L" Step"))
         stepTicket = true;
     tny_place_info record;
     if (has(line, " finished the tournament in "))
     {
-        wxString place = cut(line, " in ", " place");
+        wxString place = cut(line, L" in ", L" place");
         place = place.length() >= 2 ? place.Mid(0, place.length() - 2) : wxString();
-        wxString prize = after(line, "and received ");
+        wxString prize = after(line, L"and received ");
         if (!prize.empty())
             prize.RemoveLast();
-        record.name = before(line, " finished");
+        record.name = before(line, L" finished");
         record.place = wxGetAsInt(place, 10, 0);
         record.winnings = parseChips(prize);
     }
     else if (has(line, " wins the tournament"))
     {
-        record.name = before(line, " wins");
+        record.name = before(line, L" wins");
         record.place = 1;
-        record.winnings = parseChips(cut(line, "and receives ", " - "));
+        record.winnings = parseChips(cut(line, L"and receives ", L" - "));
     }
     else
     {
         if (stepTicket || has(line, " wins an entry "))
         {
-            const wxString player = before(line, " wins ");
+            const wxString player = before(line, L" wins ");
             const tny_place_info* last = nullptr;
             for (tny_place_info& entry : m_bufferedPlaces)
                 if (entry.name == player)
@@ -1226,7 +1226,7 @@ void EvenBetHandHistory::processSummary(wxString line)
 
 bool EvenBetHandHistory::processRebuys(const wxString& line)
 {
-    const size_t rebuys = line.find(" re-buys ");
+    const size_t rebuys = line.find(L" re-buys ");
     if (rebuys != wxString::npos)
     {
         const wxString name = line.Mid(0, rebuys);
@@ -1258,7 +1258,7 @@ bool EvenBetHandHistory::processRebuys(const wxString& line)
         entry->rebuyAmount += amount;
         return true;
     }
-    if (has(line, " adds ") && ends(line, "stack(s) remaining."))
+    if (has(line, " adds ") && ends(line, L"stack(s) remaining."))
     {
         // Token amounts: they only mark that the tournament has re-buys and add-ons.
         onTnySumRebuy(0.00001);
@@ -1278,10 +1278,10 @@ void EvenBetHandHistory::flushBufferedTournamentSummaryPlaces()
                 winner = &entry;
                 break;
             }
-        const wxString prize = winner && !winner->resultText.empty() ? after(winner->resultText, "wins a ") : wxString();
+        const wxString prize = winner && !winner->resultText.empty() ? after(winner->resultText, L"wins a ") : wxString();
         if (!prize.empty())
             for (tny_place_info& entry : m_bufferedPlaces)
-                if (&entry != winner && has(entry.resultText, "wins a") && after(entry.resultText, "wins a ") == prize)
+                if (&entry != winner && has(entry.resultText, "wins a") && after(entry.resultText, L"wins a ") == prize)
                     entry.place = 1;
     }
     for (const tny_place_info& entry : m_bufferedPlaces)
@@ -1311,8 +1311,8 @@ void EvenBetHandHistory::processTnySumInfo(wxString line, bool header)
     m_bufferedPlaces.clear();
     m_heroPlace = -1;
 
-    line.Replace(",\"", ", \"");
-    m_tourneyNumber = cut(line, "#", ", ");
+    line.Replace(L",\"", L", \"");
+    m_tourneyNumber = cut(line, L"#", L", ");
     if (m_tourneyNumber.empty())
         return;
     onTnySumBegin(m_tourneyNumber, false, false, header, true, false);
@@ -1358,8 +1358,8 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
         wxString site = m_headerLower;
         if (has(lower, site + ".pokermaster"))
             site += ".pokermaster";
-        const wxString middle = cut(lower, "by " + site + " ", " tournament finished");
-        const wxString finished = cut(line, "Tournament finished ", " [");
+        const wxString middle = cut(lower, L"by " + site + L" ", L" tournament finished");
+        const wxString finished = cut(line, L"Tournament finished ", L" [");
         if (!finished.empty())
             m_handDate = Time::LegacyParseDate(finished, true);
         // Without a middle text the line is only counted: handing it back would read it
@@ -1375,7 +1375,7 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
                     pushLine(rest, false, false);
             }
         }
-        m_prizePool += parseChips(before(line, " "));
+        m_prizePool += parseChips(before(line, L" "));
         m_placePool = m_prizePool;
         onTnySumPrizePool(m_prizePool);
         return;
@@ -1384,16 +1384,16 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
     {
         if (has(line, "["))
         {
-            m_summaryStartText = cut(line, "[", "]");
+            m_summaryStartText = cut(line, L"[", L"]");
             if (m_summaryStartText.empty())
-                m_summaryStartText = cut(line, "started", "[");
+                m_summaryStartText = cut(line, L"started", L"[");
         }
         else
         {
-            const size_t at = line.find("started ");
+            const size_t at = line.find(L"started ");
             m_summaryStartText = at == wxString::npos ? line.Mid(7) : line.Mid(at + 8);
         }
-        m_summaryStartText.Replace(" -", "");
+        m_summaryStartText.Replace(L" -", L"");
         onTnySumPrizePool(m_prizePool);
     }
     else if (starts(line, "Tournament finished") || starts(line, "Tournament is still in progress"))
@@ -1404,16 +1404,16 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
         {
             if (has(line, "["))
             {
-                endText = cut(line, "[", "]");
+                endText = cut(line, L"[", L"]");
                 if (endText.empty())
-                    endText = cut(line, "finished", "[");
+                    endText = cut(line, L"finished", L"[");
             }
             else
             {
-                const size_t at = line.find("finished ");
+                const size_t at = line.find(L"finished ");
                 endText = at == wxString::npos ? line.Mid(8) : line.Mid(at + 9);
             }
-            endText.Replace(" -", "");
+            endText.Replace(L" -", L"");
         }
         if (!m_summaryStartText.empty())
         {
@@ -1434,11 +1434,11 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
             m_summaryStartText.clear();
         }
     }
-    else if (line == "Super Satellite")
+    else if (line == L"Super Satellite")
         m_tourneyFlags += TourneyDetect::TFLAG_SATELLITE;
-    else if (ends(line, " players"))
+    else if (ends(line, L" players"))
     {
-        m_entrants = wxGetAsInt(before(line, " "), 10, 0);
+        m_entrants = wxGetAsInt(before(line, L" "), 10, 0);
         onTnySumPlayerCount(m_entrants);
         m_bufferedPlaces.clear();
         m_bufferedPlaces.reserve(static_cast<size_t>(std::max(10, m_entrants)));
@@ -1446,9 +1446,9 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
     }
     else if (starts(line, "Total Prize Pool:"))
     {
-        wxString pool = cut(line, "Pool: ", " ");
+        wxString pool = cut(line, L"Pool: ", L" ");
         if (pool.empty())
-            pool = after(line, "Pool: ");
+            pool = after(line, L"Pool: ");
         if (!pool.empty())
         {
             m_prizePool = parseChips(pool);
@@ -1500,12 +1500,12 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
     }
     else if (starts(line, "Buy-In"))
     {
-        setBuyinFee(after(line, "Buy-In:"), "/");
+        setBuyinFee(after(line, L"Buy-In:"), L"/");
         if (has(m_fee, "/"))
         {
-            onTnySumBounty(parseChips(before(m_fee, "/")));
+            onTnySumBounty(parseChips(before(m_fee, L"/")));
             m_tourneyFlags += TourneyDetect::TFLAG_BOUNTY;
-            m_fee = after(m_fee, "/");
+            m_fee = after(m_fee, L"/");
         }
         if (!m_buyin.empty() && wxIsdigit(m_buyin[0]))
         {
@@ -1519,11 +1519,11 @@ void EvenBetHandHistory::processTnySumBuyin(wxString line)
 bool EvenBetHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& buyin, wxString& rake,
                                               wxString& currency)
 {
-    size_t at = line.find("Buy-In: $");
+    size_t at = line.find(L"Buy-In: $");
     if (at == wxString::npos)
-        at = line.find("Buy-In: " + m_symbolEur);
+        at = line.find(L"Buy-In: " + m_symbolEur);
     if (at == wxString::npos)
-        at = line.find("Buy-In: " + m_symbolCny);
+        at = line.find(L"Buy-In: " + m_symbolCny);
     if (at == wxString::npos)
         return false;
     buyin = line.Mid(at + 7); // from the space before the sign
@@ -1534,17 +1534,17 @@ bool EvenBetHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& bu
             ++slashes;
     if (slashes == 2)
     {
-        const wxString bounty = cut(buyin, "/", "/");
+        const wxString bounty = cut(buyin, L"/", L"/");
         rake = wxString::Format("$%.2f", parseChips(afterLast(buyin, "/")));
-        buyin = before(buyin, "/");
+        buyin = before(buyin, L"/");
         m_bounty = parseChips(bounty);
         onTnySumBounty(m_bounty);
         m_tourneyFlags += TourneyDetect::TFLAG_BOUNTY;
     }
     else if (slashes > 0)
     {
-        rake = before(after(buyin, "/"), " ");
-        buyin = trimmed(before(buyin, "/"));
+        rake = before(after(buyin, L"/"), L" ");
+        buyin = trimmed(before(buyin, L"/"));
     }
     for (wxString* text : {&buyin, &rake})
     {
@@ -1561,7 +1561,7 @@ bool EvenBetHandHistory::summarySuffix(const wxString& line)
 {
     if (starts(line, "You finished"))
     {
-        const wxString text = cut(line, " in ", " place");
+        const wxString text = cut(line, L" in ", L" place");
         if (text.length() >= 3)
         {
             const int place = wxGetAsInt(text.Mid(0, text.length() - 2), 10, 0);
@@ -1574,7 +1574,7 @@ bool EvenBetHandHistory::summarySuffix(const wxString& line)
     if (starts(line, "You collected") && has(line, "bounties"))
     {
         addFlag(TourneyDetect::TFLAG_BOUNTY);
-        const wxString count = cut(line, "collected ", " bounties");
+        const wxString count = cut(line, L"collected ", L" bounties");
         if (!count.empty() && m_heroPlace >= 0 && static_cast<size_t>(m_heroPlace) < m_bufferedPlaces.size())
         {
             onTnySumBounties(m_bufferedPlaces[static_cast<size_t>(m_heroPlace)].name, wxGetAsInt(count, 10, 0), false);
@@ -1601,9 +1601,9 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
 {
     if (summarySuffix(line) || !verifyLine(line, false))
         return;
-    int place = wxGetAsInt(trimmed(before(line, ":")), 10, 0);
-    const wxString work = ends(line, ")") ? line.Mid(0, line.rfind('(')) : line;
-    const size_t colon = work.find(": ");
+    int place = wxGetAsInt(trimmed(before(line, L":")), 10, 0);
+    const wxString work = ends(line, L")") ? line.Mid(0, line.rfind('(')) : line;
+    const size_t colon = work.find(L": ");
     const size_t open = work.rfind('(');
     if (colon == wxString::npos || open == wxString::npos || open < colon + 3)
         return;
@@ -1612,9 +1612,9 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
     if (name.empty())
         return;
 
-    if (ends(name, "]"))
+    if (ends(name, L"]"))
     {
-        const size_t bracket = name.rfind(" [");
+        const size_t bracket = name.rfind(L" [");
         const int entry = bracket == wxString::npos ? 0 : wxGetAsInt(name.Mid(bracket + 2, name.length() - bracket - 3), 10, 0);
         if (entry >= 1 && entry <= 50)
         {
@@ -1646,21 +1646,21 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
     name.Trim(true);
 
     wxString prize;
-    const size_t comma = work.rfind(", ");
+    const size_t comma = work.rfind(L", ");
     if (comma != wxString::npos)
-        prize = cut(work.Mid(comma + 2), "", " (");
+        prize = cut(work.Mid(comma + 2), L"", L" (");
     if (prize.empty())
     {
         if (has(work, "$") || has(work, m_symbolEur) || has(work, m_symbolCny))
         {
             prize = lastWord(work);
             if (prize.empty())
-                prize = after(work, ", ");
+                prize = after(work, L", ");
         }
         else
         {
             wxString word = lastWord(work);
-            word.Replace(",", "");
+            word.Replace(L",", L"");
             if (isNumber(word))
                 prize = word;
         }
@@ -1675,7 +1675,7 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
     }
     else if (has(line, "Tournament Ticket"))
     {
-        seat = has(after(line, ","), "Step ");
+        seat = has(after(line, L","), "Step ");
         if (seat && !has(m_tourneyFlags, TourneyDetect::TFLAG_STEPS))
         {
             m_tourneyFlags += TourneyDetect::TFLAG_STEPS;
@@ -1696,7 +1696,7 @@ void EvenBetHandHistory::processTnySumPlace(wxString line)
     }
     if (!m_buyin.empty() && !prize.empty() && m_buyin[0] != prize[0])
         fixBuyinCurrency(prize);
-    if (ends(line, "still playing"))
+    if (ends(line, L"still playing"))
     {
         place = 0;
         winnings = 0;
