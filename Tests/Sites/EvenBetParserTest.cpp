@@ -477,3 +477,31 @@ TEST(EvenBetParser, FixtureHandsBuildWithTheirMoneyBalanced)
     for (const std::string& money : b.money)
         EXPECT_EQ(money, "");
 }
+
+TEST(EvenBetParser, TableTypeByEntrants)
+{
+    struct Row
+    {
+        const char* what;
+        const char* block;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"nine players sit at one table of ten", "Buy-In: $5/$0.5\n9 players\n", "onTnySumTableTypeInfo(1, 10, 'N', 'S')"},
+        {"ten players at 1 + 0.08: a turbo fifty-fifty", "Buy-In: $1/$0.08\n10 players\n",
+         "onTnySumTableTypeInfo(1, 10, 'T', 'SF')"},
+        {"ten players at 5 + 0.30: a normal fifty-fifty", "Buy-In: $5/$0.30\n10 players\n",
+         "onTnySumTableTypeInfo(1, 10, 'N', 'SF')"},
+        {"ten players at another price: a sit and go", "Buy-In: $5/$0.5\n10 players\n",
+         "onTnySumTableTypeInfo(1, 10, 'N', 'S')"},
+        {"three players: hyper", "Buy-In: $5/$0.5\n3 players\n", "onTnySumTableTypeInfo(1, 3, 'H', 'S')"},
+        {"fifty players of a super satellite", "Super Satellite\nBuy-In: $5/$0.5\n50 players\n",
+         "onTnySumTableTypeInfo(5, 10, 'N', 'Ss')"},
+        {"fifty players otherwise", "Buy-In: $5/$0.5\n50 players\n", "onTnySumTableTypeInfo(0, 9, 'N', '')"},
+    };
+    std::vector<EventCase> cases;
+    for (const Row& row : rows)
+        cases.emplace_back(row.what, kSummaryHeader + row.block + "1: Alice (DE), $1.00 (100%)\n\n\n",
+                           std::vector<std::string>{row.expected}, std::vector<std::string>{"onTnySumTableTypeInfo"});
+    expectEvents(ra(), cases);
+}
