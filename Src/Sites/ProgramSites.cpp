@@ -9,6 +9,7 @@
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
+#include "Sites/EvenBet/EvenBetSkins.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
@@ -43,7 +44,7 @@ const std::vector<SiteRow>& siteTable()
 {
     static const std::vector<SiteRow> rows = {
         {"PacificInterface", nullptr},
-        {"NineStacksInterface", nullptr},
+        {"NineStacksInterface", &make<NineStacksInterface>},
         {"OldAPInterface", nullptr},
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
@@ -72,7 +73,7 @@ const std::vector<SiteRow>& siteTable()
         {"BovadaInterface", nullptr},
         {"EntractionInterface", &make<EntractionInterface>},
         {"iPokerInterface", &make<iPokerInterface>},
-        {"LatAmPokerInterface", nullptr},
+        {"LatAmPokerInterface", &make<LatAmPokerInterface>},
         {"MergeInterface", &make<MergeInterface>},
         {"MicroGamingInterface", nullptr},
         {"OnGameInterface", nullptr},
@@ -84,25 +85,25 @@ const std::vector<SiteRow>& siteTable()
         {"PokerBaaziInterface", &make<PokerBaaziInterface>},
         {"PokerBrosInterface", nullptr},
         {"PokerCommunityInterface", nullptr},
-        {"PokerHighPokerInterface", nullptr},
+        {"PokerHighPokerInterface", &make<PokerHighPokerInterface>},
         {"PokerKingAsiaInterface", nullptr},
         {"PokerPlanetsInterface", nullptr},
         {"Pokerrr2Interface", nullptr},
-        {"PokerSaintPokerInterface", nullptr},
+        {"PokerSaintPokerInterface", &make<PokerSaintPokerInterface>},
         {"PokerStarsInterface", &make<PokerStarsInterface>},
         {"PokerStarsIndiaInterface", &make<PokerStarsIndiaInterface>},
         {"PokertimeInterface", nullptr},
         {"PokerWorldInterface", nullptr},
         {"PokioInterface", nullptr},
         {"PPPokerInterface", nullptr},
-        {"RAPokerInterface", nullptr},
+        {"RAPokerInterface", &make<RAPokerInterface>},
         {"RealPokerInterface", nullptr},
         {"RedDragonInterface", nullptr},
         {"RunItOnceInterface", &make<RunItOnceInterface>},
         {"SpartanInterface", &make<SpartanInterface>},
         {"SupremaPokerInterface", nullptr},
         {"SvenskaSpelInterface", nullptr},
-        {"SwCPokerInterface", nullptr},
+        {"SwCPokerInterface", &make<SwCPokerInterface>},
         {"TribecaInterface", nullptr},
         {"OldUBInterface", nullptr},
         {"UPokerInterface", nullptr},

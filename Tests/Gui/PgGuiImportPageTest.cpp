@@ -58,6 +58,8 @@
 #include "Sites/Winamax/WinamaxOptions.h"
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/Revolution/CakeOptions.h"
+#include "Sites/EvenBet/EvenBetOptions.h"
+#include "Sites/EvenBet/EvenBetSkins.h"
 #include "Sites/Winning/TruePokerInterface.h"
 #include "Sites/Winning/TruePokerOptions.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
@@ -599,6 +601,40 @@ TEST_F(PgGuiImportPage, WhilePlayingWithRevolutionChosenTakesAHandFromItsFolder)
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
     ImportOptions::autoStart(CakeInterface::SITE_ID, false);
+}
+
+// "Get Hands While Playing" with an EvenBet skin chosen: a hand written into its watched
+// folder is stored under the skin's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithAnEvenBetSkinChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    EvenBetOptions::handHistoryDirectories(folders, RAPokerInterface::SITE_ID);
+    for (int other : {100, 110, 3000, PartyInterface::SITE_ID, RunItOnceInterface::SITE_ID})
+        ImportOptions::autoStart(other, false);
+    ImportOptions::autoStart(RAPokerInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(RAPokerInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    GuiFixture::pumpEvents(300);
+    const wxString now = wxDateTime::Now().ToUTC().Format("%Y/%m/%d %H:%M:%S");
+    const std::string hand = "RAPoker Hand #7001: Hold'em No Limit ($0.01/$0.02) - " + now.utf8_string() +
+                             "\nTable 'Alpha' 6-max Seat #2 is the button\nSeat 1: Ann ($2.00 in chips)\n"
+                             "Seat 2: Bob ($3.00 in chips)\nAnn: posts small blind $0.01\nBob: posts big blind $0.02\n"
+                             "*** HOLE CARDS ***\nAnn: raises $0.04 to $0.06\nBob: folds\nAnn collected $0.04 from pot\n"
+                             "*** SUMMARY ***\nTotal pot $0.04 | Rake $0\nSeat 1: Ann (small blind) collected ($0.04)\n"
+                             "Seat 2: Bob (big blind) folded before Flop\n\n";
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("Alpha.txt"), hand));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under RAPoker";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(RAPokerInterface::SITE_ID, false);
 }
 
 namespace

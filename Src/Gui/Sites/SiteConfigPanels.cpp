@@ -7,6 +7,7 @@
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 #include "Gui/Sites/Revolution/CakeConfigPanel.h"
+#include "Gui/Sites/EvenBet/EvenBetConfigPanel.h"
 #include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
@@ -56,6 +57,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(VbetInterface::SITE_ID, &AdvancedPokerToolsConfigPanel::createVbet);
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
     SitePanels::setFactory(CakeInterface::SITE_ID, &CakeConfigPanel::create);
+    EvenBetConfigPanel::installAll();
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
     SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
 }

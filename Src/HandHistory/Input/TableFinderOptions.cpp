@@ -3,6 +3,8 @@
 #include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Input/SiteOptions.h"
 
+#include <mutex>
+
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -35,19 +37,32 @@ int EliteHudOptions::preferredSeat(int, int)
     return 0;
 }
 
-wxString EvenBetOptions::siteName(int site)
+namespace
+{
+wxString standInSiteName(int site)
 {
     return LookupManager::sm_inst.getSiteName(site);
 }
 
-Array<wxPoint> EvenBetOptions::centerPoints(int site, int seats, const wxString& skin)
-{
-    return sitePoints(site, seats, skin);
-}
-
-int EvenBetOptions::preferredSeat(int, int)
+int noPreferredSeat(int, int)
 {
     return 0;
+}
+
+std::mutex evenBetLock;
+EvenBetFinderOptions evenBetOptions{&standInSiteName, &sitePoints, &noPreferredSeat};
+}
+
+void setEvenBetFinderOptions(const EvenBetFinderOptions& options)
+{
+    std::lock_guard<std::mutex> lock(evenBetLock);
+    evenBetOptions = options;
+}
+
+EvenBetFinderOptions evenBetFinderOptions()
+{
+    std::lock_guard<std::mutex> lock(evenBetLock);
+    return evenBetOptions;
 }
 
 namespace

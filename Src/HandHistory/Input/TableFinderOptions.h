@@ -6,7 +6,7 @@
 #include "Core/Array.h"
 
 // The options the shared table finders read of the site families whose modules are not
-// in the program yet (app-club skins, EvenBet, the Advanced Poker Tools converter, whose real
+// in the program yet (app-club skins, and the Advanced Poker Tools converter, whose real
 // options follow below): the
 // site's name from the lookup tables, the seat centre points of "Sites.json" (the shared
 // default when it has none) and no preferred seat. Each family's module replaces its
@@ -19,13 +19,18 @@ public:
     static int preferredSeat(int site, int seats);
 };
 
-class EvenBetOptions
+// What the EvenBet table finder reads of an EvenBet site: its name, its seat centre points
+// and the preferred seat. The EvenBet module installs its options at start; until then
+// the lookup tables' name, the "Sites.json" points (the shared default when it has none)
+// and no preferred seat.
+struct EvenBetFinderOptions
 {
-public:
-    static wxString siteName(int site);
-    static Array<wxPoint> centerPoints(int site, int seats, const wxString& skin);
-    static int preferredSeat(int site, int seats);
+    wxString (*siteName)(int site) = nullptr;
+    Array<wxPoint> (*centerPoints)(int site, int seats, const wxString& skin) = nullptr;
+    int (*preferredSeat)(int site, int seats) = nullptr;
 };
+void setEvenBetFinderOptions(const EvenBetFinderOptions& options);
+EvenBetFinderOptions evenBetFinderOptions();
 
 // The settings of the sites whose hands come through the Advanced Poker Tools converters
 // (Adda52, Chico, PokerBaazi, Spartan, Vbet, Svenska Spel), each in the section "Site." +

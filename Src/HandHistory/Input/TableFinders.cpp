@@ -179,12 +179,13 @@ void locateEvenBetTableWindow(const HandHistoryDatabase::hand_info& hand, Array<
         if (tournament)
             window.keep_on_retitle = true;
         const int seats = hand.max_seats;
-        int preferred = EvenBetOptions::preferredSeat(hand.site_id, seats);
+        const EvenBetFinderOptions options = evenBetFinderOptions();
+        int preferred = options.preferredSeat(hand.site_id, seats);
         if (preferred == 0 && tournament)
             preferred = seats == 2 ? 1 : seats == 6 ? 3 : seats == 9 ? 5 : 0;
-        TableManager::table_detail table = describe(hand, EvenBetOptions::siteName(hand.site_id), seats,
+        TableManager::table_detail table = describe(hand, options.siteName(hand.site_id), seats,
                                                     window.window_title);
-        table.center_points = EvenBetOptions::centerPoints(hand.site_id, seats, hand.table_skin);
+        table.center_points = options.centerPoints(hand.site_id, seats, hand.table_skin);
         table.preferred_seat = preferred;
         matched.add(window);
         tables.add(table);
