@@ -172,6 +172,7 @@ bool BackupValidator::nonAsciiFilenameRecovery(wxString& message)
     {
         const wxString element = elements[i];
         const wxString fileName = element.AfterFirst('>').BeforeFirst('<');
+        const bool safe = backupNameIsSafe(backupTocUnescape(fileName));
         bool present = false;
         const wxString wanted = wxFileName(fileName).GetName();
         for (const wxString& file : listed)
@@ -180,9 +181,9 @@ bool BackupValidator::nonAsciiFilenameRecovery(wxString& message)
                 present = true;
                 break;
             }
-        if (present && backupNameIsSafe(backupTocUnescape(fileName)))
+        if (present && safe)
             continue;
-        if (!present)
+        if (safe)
             logMessage("wdBackupRestore::nonAsciiFilenameRecovery",
                        wxString::Format("Can't find file: %s - repairing TOC", element));
         else
