@@ -32,7 +32,10 @@ wxString getPostgresEXEPath(int port, const wxString& program, int& status,
     const PostgresService installation = PostgresService::getPostgresServiceByPort(static_cast<uint16_t>(port));
     const wxString folder = installation.m_version >= 0 ? installation.m_installationDirectory : wxString();
     const wxString candidate = folder + "/bin/" + program;
-    if (wxFileExists(candidate))
+    // Without an installation for the port the bare "/bin/" candidate is not taken: on
+    // this platform it names the distribution's wrapper, not a program matched to the
+    // server.
+    if (!folder.empty() && wxFileExists(candidate))
     {
         GuiOptions::setString("Directories", "PostgresBin", wxFileName(candidate).GetPath());
         return candidate;

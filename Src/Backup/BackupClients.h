@@ -8,7 +8,7 @@
 // The PostgreSQL client programs (pg_dump, psql, pg_restore) that backup and restore run.
 
 // The program for the server on `port`: the bin folder of the local installation that
-// serves the port (stored as "PostgresBin" of section "Directories" in the GUI settings),
+// serves the port (none: the question names "/bin/" + program) (stored as "PostgresBin" of section "Directories" in the GUI settings),
 // else the folder the user chose earlier ("PostgresBinAlt" of the main settings, kept with
 // its trailing "/"), else what `search` returns when it is given: it is asked with the
 // question text and returns an existing file's path or an empty text. Not found: empty,
