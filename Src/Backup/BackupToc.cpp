@@ -128,3 +128,12 @@ wxString backupDumpEntry(int databaseIndex)
 {
     return "Databases/" + backupDumpName(databaseIndex);
 }
+
+wxString backupSizeText(double bytes)
+{
+    if (bytes < 1048576.0)
+        return wxString::Format("%d KB", static_cast<int>(bytes / 1024.0));
+    if (bytes < 1073741824.0)
+        return wxString::Format("%.2f MB", bytes / 1048576.0);
+    return wxString::Format("%.2f GB", bytes / 1073741824.0);
+}

@@ -53,3 +53,6 @@ wxString backupTocWithoutOptional(const wxString& toc);
 // entry name in the archive.
 wxString backupDumpName(int databaseIndex);
 wxString backupDumpEntry(int databaseIndex);
+
+// A size for the dialog: "%d KB" below one MB, "%.2f MB" below one GB, else "%.2f GB".
+wxString backupSizeText(double bytes);

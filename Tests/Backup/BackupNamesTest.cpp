@@ -66,3 +66,17 @@ TEST(BackupNames, NamesLeavingTheFolderAreUnsafe)
         EXPECT_EQ(backupNameIsSafe(c.name), c.safe) << c.name;
 }
 } // namespace
+
+#include "Backup/BackupToc.h"
+
+namespace
+{
+TEST(BackupSizes, TextsByUnit)
+{
+    EXPECT_EQ(backupSizeText(0), "0 KB");
+    EXPECT_EQ(backupSizeText(1047552), "1023 KB");
+    EXPECT_EQ(backupSizeText(1048576), "1.00 MB");
+    EXPECT_EQ(backupSizeText(1073741823), "1024.00 MB");
+    EXPECT_EQ(backupSizeText(1073741824), "1.00 GB");
+}
+} // namespace
