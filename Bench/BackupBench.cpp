@@ -3,6 +3,7 @@
 // and pg_restore of the same database (VN_TEST_PG*, skipped without; VN_BENCH_BACKUP_MB sets
 // the size of the generated table, 1024 by default).
 #include <cstdlib>
+#include <sys/resource.h>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,15 @@ wxString threePartSet()
     for (int i = 0; i < 200; ++i)
         fprintf(file, "line %d of a small user file\n", i);
     fclose(file);
-    const uint64_t perPart = backupFileSize(source) / 2 * 1700;
+    // The part size after one entry sets a limit that spreads the set over three parts.
+    uint64_t oneEntry = 0;
+    {
+        BackupFileSetWriter probe(folder + "/probe.zip");
+        wxString error;
+        probe.addFile(source, "Optional/Data", "file0000.txt", 1.0, error);
+        oneEntry = backupFileSize(probe.temporaryTarget());
+    }
+    const uint64_t perPart = oneEntry * 1700;
     BackupFileSetWriter writer(target, BackupLimits{perPart, 2147483648ull});
     std::vector<wxString> names;
     wxString error;
@@ -78,6 +87,18 @@ void BM_ValidateThreePartArchive(benchmark::State& state)
     state.counters["parts"] = static_cast<double>(parts);
 }
 BENCHMARK(BM_ValidateThreePartArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest resident size of this process so far, and of the client programs it waited
+// for, in MB.
+void memoryCounters(benchmark::State& state)
+{
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["self_maxrss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
+    state.counters["client_maxrss_MB"] = static_cast<double>(children.ru_maxrss) / 1024.0;
+}
 
 std::string env(const char* name)
 {
@@ -153,6 +174,7 @@ void BM_BackupWithValidation(benchmark::State& state)
             state.SkipWithError("backup failed");
     }
     state.counters["archive_MB"] = static_cast<double>(backupFileSize(folder + "/Backup.zip")) / 1048576.0;
+    memoryCounters(state);
 }
 BENCHMARK(BM_BackupWithValidation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -198,6 +220,7 @@ void BM_RestoreWithSwap(benchmark::State& state)
             state.SkipWithError("restore failed");
     }
     exec("postgres", "DROP DATABASE IF EXISTS " + db + "_r");
+    memoryCounters(state);
 }
 BENCHMARK(BM_RestoreWithSwap)->Unit(benchmark::kMillisecond)->Iterations(1);
 

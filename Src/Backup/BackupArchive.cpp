@@ -85,11 +85,23 @@ const BackupArchive::Listing& BackupArchive::listing(const wxString& part)
     if (found != m_listings.end())
         return found->second;
     Listing& fresh = m_listings[part];
-    std::vector<ZipListedEntry> entries;
-    fresh.readable = zipListEntries(utf8(part), entries);
-    for (ZipListedEntry& entry : entries)
+    fresh.reader = std::make_shared<ZipPartReader>(utf8(part));
+    fresh.readable = fresh.reader->isOpen();
+    for (const ZipListedEntry& entry : fresh.reader->entries())
         fresh.entries.emplace(entry.name, entry);
     return fresh;
+}
+
+bool BackupArchive::readEntry(const wxString& part, const wxString& entry, const std::string& out, bool append,
+                              std::string& error)
+{
+    const Listing& list = listing(part);
+    if (!list.reader)
+    {
+        error = "cannot open " + utf8(part);
+        return false;
+    }
+    return list.reader->read(utf8(entry), out, append, error);
 }
 
 bool BackupArchive::listed(const wxString& part, const wxString& name)
@@ -291,7 +303,7 @@ bool BackupArchive::restoreFileFromBackup(const wxString& entry, const wxString&
     bool ok = true;
     if (!inPieces)
     {
-        ok = zipReadEntry(utf8(partHolding(stored)), utf8(stored), tempPath, false, error);
+        ok = readEntry(partHolding(stored), stored, tempPath, false, error);
     }
     else
     {
@@ -301,7 +313,7 @@ bool BackupArchive::restoreFileFromBackup(const wxString& entry, const wxString&
             const wxString part = partHolding(piece);
             if (part.empty())
                 break;
-            ok = zipReadEntry(utf8(part), utf8(piece), tempPath, k > 1, error);
+            ok = readEntry(part, piece, tempPath, k > 1, error);
         }
     }
     if (ok && !wxRenameFile(temp, destination, true))
@@ -330,7 +342,7 @@ bool BackupArchive::verifyEntry(const wxString& tocName, wxString& error)
     std::string reason;
     if (!inPieces)
     {
-        if (!zipReadEntry(utf8(partHolding(stored)), utf8(stored), std::string(), false, reason))
+        if (!readEntry(partHolding(stored), stored, std::string(), false, reason))
         {
             error = "\nInvalid File: " + tocName + " (" + wxString::FromUTF8(reason) + ")\n";
             return false;
@@ -343,7 +355,7 @@ bool BackupArchive::verifyEntry(const wxString& tocName, wxString& error)
         const wxString part = partHolding(piece);
         if (part.empty())
             return true;
-        if (!zipReadEntry(utf8(part), utf8(piece), std::string(), false, reason))
+        if (!readEntry(part, piece, std::string(), false, reason))
         {
             error = "\nInvalid File: " + piece + " (" + wxString::FromUTF8(reason) + ")\n";
             return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
@@ -73,7 +74,11 @@ private:
     {
         bool readable = false;
         std::map<std::string, ZipListedEntry> entries;
+        std::shared_ptr<ZipPartReader> reader;
     };
+    // Reads an entry of a part through its open reader.
+    bool readEntry(const wxString& part, const wxString& entry, const std::string& out, bool append,
+                   std::string& error);
     const Listing& listing(const wxString& part);
     bool listed(const wxString& part, const wxString& name);
     // The stored name of a TOC name (whole or pieces); empty when absent. `inPieces` is set

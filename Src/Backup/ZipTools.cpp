@@ -468,19 +468,14 @@ bool zipListEntries(const std::string& part, std::vector<ZipListedEntry>& entrie
     return true;
 }
 
-bool zipReadEntry(const std::string& part, const std::string& entry, const std::string& out, bool append,
-                  std::string& error)
+namespace
 {
-    unzFile zip = unzOpen64(part.c_str());
-    if (!zip)
+// Reads the current entry of an open part through (see zipReadEntry).
+bool readCurrentEntry(unzFile zip, const std::string& entry, const std::string& out, bool append, std::string& error)
+{
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
     {
-        error = "cannot open " + part;
-        return false;
-    }
-    if (!locate(zip, entry) || unzOpenCurrentFile(zip) != UNZ_OK)
-    {
-        error = "entry " + entry + " not found in " + part;
-        unzClose(zip);
+        error = "entry " + entry + " cannot be opened";
         return false;
     }
     unz_file_info64 info{};
@@ -493,7 +488,6 @@ bool zipReadEntry(const std::string& part, const std::string& entry, const std::
         {
             error = "cannot write " + out;
             unzCloseCurrentFile(zip);
-            unzClose(zip);
             return false;
         }
     }
@@ -530,6 +524,70 @@ bool zipReadEntry(const std::string& part, const std::string& entry, const std::
         error = "checksum error in " + entry;
         ok = false;
     }
+    return ok;
+}
+} // namespace
+
+bool zipReadEntry(const std::string& part, const std::string& entry, const std::string& out, bool append,
+                  std::string& error)
+{
+    unzFile zip = unzOpen64(part.c_str());
+    if (!zip)
+    {
+        error = "cannot open " + part;
+        return false;
+    }
+    if (!locate(zip, entry))
+    {
+        error = "entry " + entry + " not found in " + part;
+        unzClose(zip);
+        return false;
+    }
+    const bool ok = readCurrentEntry(zip, entry, out, append, error);
     unzClose(zip);
     return ok;
+}
+
+ZipPartReader::ZipPartReader(const std::string& part)
+{
+    unzFile zip = unzOpen64(part.c_str());
+    if (!zip)
+        return;
+    m_zip = zip;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip))
+    {
+        char name[4096];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        unz64_file_pos pos{};
+        unzGetFilePos64(zip, &pos);
+        m_entries.push_back({slashed(name), info.uncompressed_size, info.compressed_size, static_cast<uint32_t>(info.crc)});
+        m_positions.emplace_back(pos.pos_in_zip_directory, pos.num_of_file);
+        m_index.emplace(m_entries.back().name, m_entries.size() - 1);
+    }
+}
+
+ZipPartReader::~ZipPartReader()
+{
+    if (m_zip)
+        unzClose(static_cast<unzFile>(m_zip));
+}
+
+bool ZipPartReader::read(const std::string& entry, const std::string& out, bool append, std::string& error)
+{
+    if (!m_zip)
+    {
+        error = "cannot open the part";
+        return false;
+    }
+    const auto found = m_index.find(slashed(entry));
+    if (found != m_index.end())
+    {
+        unz64_file_pos pos{m_positions[found->second].first, m_positions[found->second].second};
+        if (unzGoToFilePos64(static_cast<unzFile>(m_zip), &pos) == UNZ_OK)
+            return readCurrentEntry(static_cast<unzFile>(m_zip), entry, out, append, error);
+    }
+    error = "entry " + entry + " not found";
+    return false;
 }

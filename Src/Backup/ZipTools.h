@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,28 @@ bool zipListEntries(const std::string& part, std::vector<ZipListedEntry>& entrie
 // or the output cannot be written.
 bool zipReadEntry(const std::string& part, const std::string& entry, const std::string& out, bool append,
                   std::string& error);
+
+// One part opened once: its listing, and entries read by their directory position, so
+// that reading every entry of a large part costs no search per entry.
+class ZipPartReader
+{
+public:
+    explicit ZipPartReader(const std::string& part);
+    ~ZipPartReader();
+    ZipPartReader(const ZipPartReader&) = delete;
+    ZipPartReader& operator=(const ZipPartReader&) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+    const std::vector<ZipListedEntry>& entries() const { return m_entries; }
+    // As zipReadEntry, for an entry of this part.
+    bool read(const std::string& entry, const std::string& out, bool append, std::string& error);
+
+private:
+    void* m_zip = nullptr;
+    std::vector<ZipListedEntry> m_entries;
+    std::vector<std::pair<uint64_t, uint64_t>> m_positions; // same order as m_entries
+    std::map<std::string, size_t> m_index;
+};
 
 // True when the entry name stays inside the folder it is unpacked to: not empty, not
 // absolute, no drive letter, no ".." component (either separator).

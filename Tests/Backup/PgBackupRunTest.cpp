@@ -138,8 +138,10 @@ protected:
 
     int leftoverDatabases()
     {
-        return std::stoi(scalar("SELECT count(*) FROM pg_database WHERE datname LIKE '%\\_vnrestore\\_%' OR datname "
-                                "LIKE '%\\_vnold\\_%'"));
+        // Only this test's: other tests may be restoring beside it.
+        const std::string mine = "datname LIKE '" + databaseName() + "%' AND ";
+        return std::stoi(scalar("SELECT count(*) FROM pg_database WHERE " + mine + "(datname LIKE '%\\_vnrestore\\_%' OR "
+                                "datname LIKE '%\\_vnold\\_%')"));
     }
 
     BackupRunHooks hooks()
