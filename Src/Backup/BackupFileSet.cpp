@@ -47,8 +47,33 @@ BackupFileSetWriter::BackupFileSetWriter(const wxString& target, BackupLimits li
 
 BackupFileSetWriter::~BackupFileSetWriter()
 {
+    wxString error;
+    closePart(error);
     if (!m_committed)
         discard();
+}
+
+ZipPartWriter* BackupFileSetWriter::openPart(int n)
+{
+    if (m_open && m_openNumber == n)
+        return m_open.get();
+    wxString error;
+    closePart(error);
+    m_open = std::make_unique<ZipPartWriter>(utf8(BackupArchive::fileSetName(m_temporary, n)));
+    m_openNumber = n;
+    return m_open.get();
+}
+
+bool BackupFileSetWriter::closePart(wxString& error)
+{
+    if (!m_open)
+        return true;
+    const bool ok = m_open->close();
+    if (!ok)
+        error = "Error: cannot close " + BackupArchive::fileSetName(m_temporary, m_openNumber);
+    m_open.reset();
+    m_openNumber = 0;
+    return ok;
 }
 
 bool BackupFileSetWriter::addPiece(const wxString& source, int64_t offset, int64_t length, const wxString& stored,
@@ -66,7 +91,7 @@ bool BackupFileSetWriter::addPiece(const wxString& source, int64_t offset, int64
     }
     const wxString part = BackupArchive::fileSetName(m_temporary, m_parts);
     char report[zipReportSize];
-    const int rc = zipAddFileRange(utf8(part), utf8(stored), utf8(source), offset, length, report);
+    const int rc = openPart(m_parts)->add(utf8(stored), utf8(source), offset, length, report);
     logMessage("BackupRestore", wxString::Format("add %s to %s: %s", stored, part, rc == 0 ? "success" : "failure"));
     if (rc != 0)
     {
@@ -123,8 +148,10 @@ bool BackupFileSetWriter::addToc(const wxString& toc, const wxString& scratchFol
     if (m_parts == 0)
         m_parts = 1;
     char report[zipReportSize];
-    const int rc = zipAddFileRange(utf8(m_temporary), "TOC.xml", utf8(path), 0, -1, report);
+    int rc = openPart(1)->add("TOC.xml", utf8(path), 0, -1, report);
     wxRemoveFile(path);
+    if (!closePart(error) && rc == 0)
+        return false;
     if (rc != 0)
     {
         logMessage("BackupRestore (ERROR)", wxString::FromUTF8(report));
@@ -136,6 +163,8 @@ bool BackupFileSetWriter::addToc(const wxString& toc, const wxString& scratchFol
 
 bool BackupFileSetWriter::commit(wxString& error)
 {
+    if (!closePart(error))
+        return false;
     std::vector<wxString> old;
     for (int n = 1; n <= 999; ++n)
     {
@@ -184,6 +213,8 @@ bool BackupFileSetWriter::commit(wxString& error)
 
 void BackupFileSetWriter::discard()
 {
+    wxString error;
+    closePart(error);
     for (int n = 1; n <= std::max(m_parts, 1); ++n)
     {
         const wxString part = BackupArchive::fileSetName(m_temporary, n);

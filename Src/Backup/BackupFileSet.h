@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
+
+#include "Backup/ZipTools.h"
 
 // Writes a backup file set: zip parts of at most archiveLimit bytes each, files over
 // segmentSize bytes in pieces "%s.%03d", and the table of contents last in part 1.
@@ -46,6 +49,12 @@ private:
     bool addPiece(const wxString& source, int64_t offset, int64_t length, const wxString& stored, double factor,
                   wxString& error);
 
+    // The part being written stays open between additions.
+    ZipPartWriter* openPart(int n);
+    bool closePart(wxString& error);
+
+    std::unique_ptr<ZipPartWriter> m_open;
+    int m_openNumber = 0;
     wxString m_target;
     wxString m_temporary;
     BackupLimits m_limits;

@@ -212,13 +212,14 @@ int runRestoreDatabases(BackupArchive& archive, const std::vector<RestoreDatabas
                 *fatal = true;
             return failures + 1;
         }
-        // The dump is read through before anything on the server changes.
+        // The dump is extracted whole, every checksum checked, before anything on the
+        // server changes.
         wxString error;
         run.say(" Decompressing...");
         const wxString dumpPath = tempFolder + "/" + item.fileName;
-        if (!archive.verifyEntry(item.fileName, error) ||
-            !archive.restoreFileFromBackup(item.fileName, dumpPath, true, false))
+        if (!archive.restoreFileFromBackup(item.fileName, dumpPath, true, false))
         {
+            archive.verifyEntry(item.fileName, error);
             run.say("Error\n" + error);
             ++failures;
             continue;

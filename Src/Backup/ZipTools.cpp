@@ -21,10 +21,10 @@ constexpr size_t readBlock = 1048576;
 class Report
 {
 public:
-    explicit Report(char* buffer)
+    explicit Report(char* buffer, bool empty = true)
         : m_buffer(buffer)
     {
-        if (m_buffer)
+        if (m_buffer && empty)
             m_buffer[0] = '\0';
     }
 
@@ -348,25 +348,27 @@ int miniunzip_main(int argc, const char* const* argv, char* buffer)
     return extractAll(part, folder.empty() ? std::string(".") : folder, report);
 }
 
-int zipAddFileRange(const std::string& partIn, const std::string& storedName, const std::string& source,
-                    int64_t offset, int64_t length, char* buffer)
+namespace
 {
-    Report report(buffer);
-    std::string part = partIn;
-    if (part.find('.') == std::string::npos)
-        part += ".zip";
-    zipFile zip = zipOpen64(part.c_str(), fileExists(part) ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
-    if (!zip)
-    {
-        report.line("error opening %s\n", part.c_str());
-        return 1;
-    }
-    report.line("creating %s\n", part.c_str());
+open64_file_func g_plainOpen = nullptr;
+
+// Opens the part file without stdio buffering.
+voidpf ZCALLBACK openUnbuffered(voidpf opaque, const void* filename, int mode)
+{
+    voidpf stream = g_plainOpen(opaque, filename, mode);
+    if (stream)
+        setvbuf(static_cast<FILE*>(stream), nullptr, _IONBF, 0);
+    return stream;
+}
+
+// Adds to an open part (the report's first lines are the caller's).
+int addToOpenPart(zipFile zip, Report& report, const std::string& storedName, const std::string& source,
+                  int64_t offset, int64_t length)
+{
     FILE* in = fopen(source.c_str(), "rb");
     if (!in)
     {
         report.line("error in opening %s for reading\n", source.c_str());
-        zipClose(zip, nullptr);
         return 1;
     }
     fseeko(in, 0, SEEK_END);
@@ -377,7 +379,6 @@ int zipAddFileRange(const std::string& partIn, const std::string& storedName, co
     {
         report.line("error in reading %s\n", source.c_str());
         fclose(in);
-        zipClose(zip, nullptr);
         return 1;
     }
     zip_fileinfo info{};
@@ -387,7 +388,6 @@ int zipAddFileRange(const std::string& partIn, const std::string& storedName, co
     {
         report.line("error in opening %s in zipfile\n", storedName.c_str());
         fclose(in);
-        zipClose(zip, nullptr);
         return 1;
     }
     std::vector<char> block(readBlock);
@@ -416,9 +416,58 @@ int zipAddFileRange(const std::string& partIn, const std::string& storedName, co
         report.line("error in closing %s in the zipfile\n", storedName.c_str());
         rc = 1;
     }
-    if (zipClose(zip, nullptr) != ZIP_OK && rc == 0)
+    return rc;
+}
+} // namespace
+
+ZipPartWriter::ZipPartWriter(const std::string& partIn)
+    : m_part(partIn)
+{
+    if (m_part.find('.') == std::string::npos)
+        m_part += ".zip";
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    g_plainOpen = functions.zopen64_file;
+    functions.zopen64_file = openUnbuffered;
+    m_zip = zipOpen2_64(m_part.c_str(), fileExists(m_part) ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE, nullptr,
+                        &functions);
+}
+
+ZipPartWriter::~ZipPartWriter()
+{
+    close();
+}
+
+int ZipPartWriter::add(const std::string& storedName, const std::string& source, int64_t offset, int64_t length,
+                       char* buffer)
+{
+    Report report(buffer);
+    if (!m_zip)
     {
-        report.line("error in closing %s\n", part.c_str());
+        report.line("error opening %s\n", m_part.c_str());
+        return 1;
+    }
+    report.line("creating %s\n", m_part.c_str());
+    return addToOpenPart(static_cast<zipFile>(m_zip), report, storedName, source, offset, length);
+}
+
+bool ZipPartWriter::close()
+{
+    if (!m_zip)
+        return true;
+    const bool ok = zipClose(static_cast<zipFile>(m_zip), nullptr) == ZIP_OK;
+    m_zip = nullptr;
+    return ok;
+}
+
+int zipAddFileRange(const std::string& part, const std::string& storedName, const std::string& source,
+                    int64_t offset, int64_t length, char* buffer)
+{
+    ZipPartWriter writer(part);
+    int rc = writer.add(storedName, source, offset, length, buffer);
+    if (!writer.close() && rc == 0)
+    {
+        Report(buffer, false).line("error in closing %s\n", part.c_str());
         rc = 1;
     }
     return rc;

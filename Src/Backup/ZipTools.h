@@ -37,6 +37,28 @@ int minizip_main(int argc, const char* const* argv, char* report);
 int zipAddFileRange(const std::string& part, const std::string& storedName, const std::string& source,
                     int64_t offset, int64_t length, char* report);
 
+// A part kept open for a run of additions (the central directory is written once, at
+// close). Writes reach the disk unbuffered, so the part's size on disk follows the
+// entries as they are added.
+class ZipPartWriter
+{
+public:
+    explicit ZipPartWriter(const std::string& part);
+    ~ZipPartWriter();
+    ZipPartWriter(const ZipPartWriter&) = delete;
+    ZipPartWriter& operator=(const ZipPartWriter&) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+    // As zipAddFileRange, into this part. 0 on success.
+    int add(const std::string& storedName, const std::string& source, int64_t offset, int64_t length, char* report);
+    // Writes the central directory; false when that failed.
+    bool close();
+
+private:
+    void* m_zip = nullptr;
+    std::string m_part;
+};
+
 // One entry of a part's central directory.
 struct ZipListedEntry
 {
