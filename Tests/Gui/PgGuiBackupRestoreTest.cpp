@@ -121,6 +121,7 @@ TEST_F(PgGuiBackupRestore, BackupThenRestoreOverTheChangedDatabase)
         EXPECT_TRUE(dialog.databaseList()->GetString(0).StartsWith("Main (")) << utf8(dialog.databaseList()->GetString(0));
         dialog.databaseList()->Check(0, true);
         const wxString status = run(dialog);
+        EXPECT_TRUE(status.StartsWith("Checking disk space needed for backup...")) << utf8(status);
         EXPECT_TRUE(status.Contains("Database: Main...Success.\n")) << utf8(status);
         EXPECT_TRUE(status.EndsWith("Archive Validation Success.\nBackup Complete.\n")) << utf8(status);
         EXPECT_TRUE(dialog.startButton()->IsEnabled());
@@ -138,6 +139,7 @@ TEST_F(PgGuiBackupRestore, BackupThenRestoreOverTheChangedDatabase)
         ASSERT_EQ(dialog.databaseList()->GetCount(), 1u);
         EXPECT_TRUE(dialog.databaseList()->GetString(0).StartsWith("Main (")) << utf8(dialog.databaseList()->GetString(0));
         const wxString status = run(dialog);
+        EXPECT_TRUE(status.StartsWith("Checking disk space needed for restore...")) << utf8(status);
         EXPECT_TRUE(status.Contains("Validating TOC...Success\n")) << utf8(status);
         EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
         EXPECT_TRUE(status.Contains("GuiSettings.cfg...Skipped\n")) << utf8(status);

@@ -1,5 +1,6 @@
 #include "Gui/Database/wdBackupRestore.h"
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -244,6 +245,7 @@ void wdBackupRestore::fillBackupLists()
 {
     m_databases->Clear();
     m_rowIndex.clear();
+    m_rowBytes.clear();
     const wxString active = ConnectionManager::inst()->getActiveDatabase();
     for (int i = 0; i < DatabaseOptions::indexMax(); ++i)
     {
@@ -259,6 +261,7 @@ void wdBackupRestore::fillBackupLists()
         const int row = m_databases->Append(name + (error.empty() ? " (" + backupSizeText(size) + ")" : wxString()));
         m_databases->Check(row, name == active);
         m_rowIndex.push_back(i);
+        m_rowBytes.push_back(size);
     }
     for (size_t g = 0; g < m_groups.size(); ++g)
         m_groupBoxes[g]->SetValue(m_groups[g].checkedByDefault);
@@ -272,6 +275,7 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
     m_databases->Clear();
     m_rowFile.clear();
     m_rowName.clear();
+    m_rowBytes.clear();
     BackupArchive archive(path, Options::getUserDirectory());
     BackupValidator validator(archive, wxFileName::GetTempDir() + "/vn4restore-toc");
     wxString error;
@@ -298,7 +302,9 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
         wxString label = i < labels.getCount() ? labels[i] : files[i];
         if (m_version < 1.02)
             label = label.AfterLast('/').BeforeLast('.');
-        const int row = m_databases->Append(label + " (" + backupSizeText(static_cast<double>(archive.fileSizeFromBackup(files[i]))) + ")");
+        const double bytes = static_cast<double>(archive.fileSizeFromBackup(files[i]));
+        const int row = m_databases->Append(label + " (" + backupSizeText(bytes) + ")");
+        m_rowBytes.push_back(bytes);
         m_databases->Check(row, true);
         m_rowFile.push_back(files[i]);
         m_rowName.push_back(i < names.getCount() ? names[i] : label);
@@ -349,18 +355,31 @@ void wdBackupRestore::drainStatus()
         m_status->AppendText(line);
 }
 
-int wdBackupRestore::ask(const wxString& text, const wxString& caption, long style)
+int wdBackupRestore::ask(const wxString& text, const wxString& caption, long style, const wxString& okLabel)
 {
     if (!m_interactive)
         return (style & wxYES) ? wxYES : wxOK;
     if (wxThread::IsMain())
-        return wxMessageBoxVN3(text, caption, static_cast<int>(style), this, false, wxOK, 0, "&OK", "&Cancel",
+        return wxMessageBoxVN3(text, caption, static_cast<int>(style), this, false, wxOK, 0, okLabel, "&Cancel",
                                "&Yes", "&No");
     // From the worker: the box runs on the GUI thread, which keeps its timer going.
     auto answer = std::make_shared<std::promise<int>>();
     std::future<int> result = answer->get_future();
-    CallAfter([this, answer, text, caption, style]() { answer->set_value(ask(text, caption, style)); });
+    CallAfter([this, answer, text, caption, style, okLabel]() {
+        answer->set_value(ask(text, caption, style, okLabel));
+    });
     return result.get();
+}
+
+DiskSpaceChecks wdBackupRestore::diskChecks()
+{
+    DiskSpaceChecks checks;
+    checks.freeBytes = backupFreeBytes;
+    checks.ask = [this](const wxString& text, const wxString& caption, long style, const wxString& ok) {
+        return ask(text, caption, style, ok);
+    };
+    checks.status = [this](const wxString& text) { queueStatus(text); };
+    return checks;
 }
 
 void wdBackupRestore::suspendControls(bool suspended)
@@ -496,6 +515,15 @@ void wdBackupRestore::startBackup()
                          wxDateTime::Now().Format("%Y-%m-%d %H%M%S") + ".zip";
     request.tempFolder = wxFileName::GetTempDir() + wxString::Format("/vn4backup-%lu", wxGetProcessId());
     request.verbose = m_verbose->GetValue();
+    double sum = 0;
+    double largest = 0;
+    for (unsigned row = 0; row < m_databases->GetCount(); ++row)
+        if (m_backupDatabases->GetValue() && m_databases->IsChecked(row))
+        {
+            sum += m_rowBytes[row];
+            largest = std::max(largest, m_rowBytes[row]);
+        }
+    const DiskSpaceChecks checks = diskChecks();
 
     m_status->Clear();
     m_gauge->SetValue(0);
@@ -503,7 +531,13 @@ void wdBackupRestore::startBackup()
     m_done = false;
     suspendControls(true);
     m_timer.Start(100);
-    m_worker = std::thread([this, request]() {
+    m_worker = std::thread([this, request, sum, largest, checks]() {
+        if (!checkBackupDiskSpace(backupArchiveEstimate(sum), largest, request.target, wxFileName::GetTempDir(),
+                                  checks))
+        {
+            m_done = true;
+            return;
+        }
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
@@ -613,12 +647,24 @@ void wdBackupRestore::startRestore()
     const bool samePlatform = m_platform.empty() || m_platform == "MAC";
     const bool verbose = m_verbose->GetValue();
     std::vector<BackupFileGroup> groups = m_groups;
+    double needed = 0;
+    for (unsigned row = 0; row < m_databases->GetCount(); ++row)
+        if (m_databases->IsChecked(row))
+            needed += m_rowBytes[row];
+    needed = restoreSpaceEstimate(needed, version);
+    const wxString dataPath = PostgresConnection::getDataPath();
+    const DiskSpaceChecks checks = diskChecks();
     m_worker = std::thread([=, this]() mutable {
         const wxString temp = wxFileName::GetTempDir() + wxString::Format("/vn4restore-%lu", wxGetProcessId());
         BackupArchive archive(archivePath, Options::getUserDirectory());
         BackupValidator validator(archive, temp, [this](const wxString& text) { queueStatus(text); },
                                   [this]() { return m_canceled.load(); });
         wxString error;
+        if (!checkRestoreDiskSpace(needed, dataPath, checks))
+        {
+            m_done = true;
+            return;
+        }
         queueStatus("Starting Restore...\n");
         if (!validator.validateArchive(error, true, true, false))
         {

@@ -8,6 +8,7 @@
 
 #include <wx/timer.h>
 
+#include "Backup/BackupDiskSpace.h"
 #include "Backup/BackupOptionalFiles.h"
 #include "Gui/WindowDialog.h"
 
@@ -75,7 +76,8 @@ private:
     void suspendControls(bool suspended);
     void startBackup();
     void startRestore();
-    int ask(const wxString& text, const wxString& caption, long style);
+    int ask(const wxString& text, const wxString& caption, long style, const wxString& okLabel = "&OK");
+    DiskSpaceChecks diskChecks();
     void finishRun();
     static wxString slashedKey(const BackupFileGroup& group);
 
@@ -95,6 +97,7 @@ private:
     std::vector<int> m_rowIndex; // database list row -> entry index (backup)
     std::vector<wxString> m_rowFile; // database list row -> dump entry (restore)
     std::vector<wxString> m_rowName; // row -> TOC Name
+    std::vector<double> m_rowBytes; // row -> database or dump size
     std::vector<BackupFileGroup> m_groups;
     std::vector<wxCheckBox*> m_groupBoxes;
     std::vector<wxCheckBox*> m_restoreOptions;
