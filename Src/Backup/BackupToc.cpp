@@ -137,3 +137,48 @@ wxString backupSizeText(double bytes)
         return wxString::Format("%.2f MB", bytes / 1048576.0);
     return wxString::Format("%.2f GB", bytes / 1073741824.0);
 }
+
+void backupSplitVersion(const wxString& text, int& major, int& minor, int& patch)
+{
+    long value = 0;
+    major = text.BeforeFirst('.').ToLong(&value) ? static_cast<int>(value) : 0;
+    const wxString rest = text.AfterFirst('.');
+    wxString minorText = rest.BeforeFirst('.');
+    if (minorText.empty())
+        minorText = rest;
+    value = 0;
+    minor = minorText.ToLong(&value) ? static_cast<int>(value) : 0;
+    value = 0;
+    patch = text.AfterLast('.').ToLong(&value) ? static_cast<int>(value) : 0;
+}
+
+bool backupServerIsOlder(const wxString& installed, const wxString& archived)
+{
+    if (archived.empty())
+        return false;
+    int a[3];
+    int b[3];
+    backupSplitVersion(installed, a[0], a[1], a[2]);
+    backupSplitVersion(archived, b[0], b[1], b[2]);
+    for (int i = 0; i < 3; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return false;
+}
+
+wxString backupVersionWarning(const wxString& archived, const wxString& platform, const wxString& installed)
+{
+    return "Databases were archived in PostgreSQL version " + archived + " (" + platform + "). PostgreSQL version " +
+           installed + " currently installed is an older version and may not fully support the archived database.\n\n"
+           "Are you sure you want to restore databases?\n\n(If errors are encountered, please upgrade your "
+           "PostgreSQL.)";
+}
+
+wxString backupTocPostgresVersion(const wxString& toc)
+{
+    const wxString marker = "PostgresVersion=\"";
+    const int at = toc.Find(marker);
+    if (at == wxNOT_FOUND)
+        return wxString();
+    return toc.Mid(static_cast<size_t>(at) + marker.length()).BeforeFirst('"');
+}

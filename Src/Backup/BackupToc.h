@@ -56,3 +56,15 @@ wxString backupDumpEntry(int databaseIndex);
 
 // A size for the dialog: "%d KB" below one MB, "%.2f MB" below one GB, else "%.2f GB".
 wxString backupSizeText(double bytes);
+
+// A server version split as the restore compares it: major before the first ".", minor
+// between the first and the second "." (the rest after the first "." when there is no
+// second), patch after the last "."; "15.4" gives 15, 4, 4.
+void backupSplitVersion(const wxString& text, int& major, int& minor, int& patch);
+// Whether the installed server is older than the one the archive was written on (never
+// for an empty archived version).
+bool backupServerIsOlder(const wxString& installed, const wxString& archived);
+// The warning asked before databases are restored into an older server.
+wxString backupVersionWarning(const wxString& archived, const wxString& platform, const wxString& installed);
+// The archive's "PostgresVersion".
+wxString backupTocPostgresVersion(const wxString& toc);

@@ -1,6 +1,7 @@
 // Names inside backup archives: the Base64 forms of names that are not plain ASCII, their
 // decoding, and the names a restore or an unpack refuses.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,5 +79,27 @@ TEST(BackupSizes, TextsByUnit)
     EXPECT_EQ(backupSizeText(1048576), "1.00 MB");
     EXPECT_EQ(backupSizeText(1073741823), "1024.00 MB");
     EXPECT_EQ(backupSizeText(1073741824), "1.00 GB");
+}
+} // namespace
+
+namespace
+{
+TEST(BackupServerVersions, OlderInstalledServersWarn)
+{
+    int major = 0, minor = 0, patch = 0;
+    backupSplitVersion("15.4", major, minor, patch);
+    EXPECT_EQ((std::vector<int>{major, minor, patch}), (std::vector<int>{15, 4, 4}));
+    backupSplitVersion("9.6.24", major, minor, patch);
+    EXPECT_EQ((std::vector<int>{major, minor, patch}), (std::vector<int>{9, 6, 24}));
+    EXPECT_TRUE(backupServerIsOlder("15.4", "16.1"));
+    EXPECT_FALSE(backupServerIsOlder("16.1", "15.4"));
+    EXPECT_FALSE(backupServerIsOlder("15.4", "15.4"));
+    EXPECT_FALSE(backupServerIsOlder("15.4", ""));
+    EXPECT_EQ(backupTocPostgresVersion("<VN4Backup Version=\"4.06\" VNVersion=\"4,0,0,0\" Platform=\"MAC\" "
+                                       "PostgresVersion=\"16.1\">\n</VN4Backup>"),
+              "16.1");
+    EXPECT_TRUE(backupVersionWarning("16.1", "MAC", "15.4")
+                    .StartsWith("Databases were archived in PostgreSQL version 16.1 (MAC). PostgreSQL version 15.4 "
+                                "currently installed is an older version"));
 }
 } // namespace

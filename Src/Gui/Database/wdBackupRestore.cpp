@@ -653,6 +653,22 @@ void wdBackupRestore::startRestore()
             needed += m_rowBytes[row];
     needed = restoreSpaceEstimate(needed, version);
     const wxString dataPath = PostgresConnection::getDataPath();
+    // The server the databases go to, for the version warning.
+    wxString installed;
+    if (!items.empty())
+    {
+        SmartPointer<Connection> connection(new PostgresConnection());
+        wxString error;
+        const BackupDatabaseParams& p = items.front().params;
+        if (static_cast<PostgresConnection*>(connection.get())
+                ->connect("postgres", p.server, p.port, p.user, p.password, error))
+        {
+            installed = PostgresConnection::getVersion(connection);
+            connection->disconnect();
+        }
+    }
+    const wxString archived = backupTocPostgresVersion(m_toc);
+    const wxString platform = m_platform;
     const DiskSpaceChecks checks = diskChecks();
     m_worker = std::thread([=, this]() mutable {
         const wxString temp = wxFileName::GetTempDir() + wxString::Format("/vn4restore-%lu", wxGetProcessId());
@@ -691,6 +707,11 @@ void wdBackupRestore::startRestore()
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
+        if (!installed.empty() && backupServerIsOlder(installed, archived) &&
+            ask(backupVersionWarning(archived, platform, installed), "PostgreSQL version",
+                wxYES_NO | wxICON_EXCLAMATION) != wxYES)
+            for (RestoreDatabaseItem& item : items)
+                item.selected = false;
         const int failures = runRestoreDatabases(archive, items, psql, temp, verbose, hooks, SafeRestoreSteps());
         if (includeInConfig)
             for (const RestoreDatabaseItem& item : items)
