@@ -32,6 +32,18 @@ void vnApiAppManager::sleepEnd()
         send("sleep_end");
 }
 
+void vnApiAppManager::databaseRestoreBegin()
+{
+    send("database_restore_begin");
+    sleepBegin();
+}
+
+void vnApiAppManager::databaseRestoreComplete()
+{
+    sleepEnd();
+    send("database_restore_complete");
+}
+
 int vnApiAppManager::sleepCount()
 {
     std::lock_guard<std::mutex> lock(m_lock);

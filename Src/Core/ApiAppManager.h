@@ -33,6 +33,12 @@ public:
     // The number of busy periods open now.
     int sleepCount();
 
+    // A restore replaces databases under the apps: "database_restore_begin" and a busy
+    // period when it starts; the end of that period and "database_restore_complete"
+    // when it ends or is abandoned.
+    void databaseRestoreBegin();
+    void databaseRestoreComplete();
+
     // Tells every running app that the statistic definitions were saved changed
     // ("stats_changed"), so that each reloads the definitions it shows.
     void statsChanged();

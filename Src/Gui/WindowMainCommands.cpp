@@ -38,6 +38,8 @@
 #include "Gui/StatEditor/StatEditorCommands.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Core/System.h"
+#include "Gui/Database/wdBackupRestore.h"
 
 using namespace MainMenuId;
 
@@ -229,17 +231,29 @@ void WindowMain::menuFileSupportBundle(wxCommandEvent&)
     showFolder(folder);
 }
 
+// The backup dialog serves the File menu, the database management dialog and the
+// backup offered before a schema update from the program's start on.
+namespace
+{
+const struct BackupDialogInstaller
+{
+    BackupDialogInstaller() { wdBackupRestore::install(); }
+} g_backupDialogInstaller;
+} // namespace
+
 void WindowMain::menuFileBackup(wxCommandEvent&)
 {
     if (services().backup)
         services().backup(this, true);
     else
-        logNotAvailable("Backup");
+        wdBackupRestore::backup(this, true);
 }
 
 void WindowMain::menuFileRestore(wxCommandEvent&)
 {
-    logNotAvailable("Restore");
+    // A completed restore that replaced settings needs the program started again.
+    if (wdBackupRestore::restore(this))
+        vnRestart();
 }
 
 // ---- Configure ----

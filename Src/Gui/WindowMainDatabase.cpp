@@ -11,6 +11,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/DataMaintenance.h"
 #include "Gui/WindowMain.h"
+#include "Gui/Database/wdBackupRestore.h"
 #include "Gui/WindowMainInternal.h"
 
 using namespace WindowMainInternal;
@@ -119,7 +120,7 @@ void WindowMain::databaseCheck()
             if (services().backup)
                 services().backup(this, false);
             else
-                logNotAvailable("Backup dialog");
+                wdBackupRestore::backup(this, false);
         }
 
         Hide();

@@ -135,12 +135,12 @@ bool commandAvailable(int id)
     {
     case FileImportQuickFilter: return static_cast<bool>(mainMenuServices().importQuickFilters);
     case FileBackup: return static_cast<bool>(WindowMain::services().backup);
+    case FileRestore: return true;
     case ConfigureReportingOptions: return static_cast<bool>(ReportDialogCommands::get().reportingOptions);
     case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
-    case FileRestore:
     case ConfigureICMOppModelEdit:
     case DatabaseAdjustLimits:
     case ConfigureCurrency:

@@ -671,7 +671,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
         int id;
         const char* line;
     } cases[] = {
-        {FileRestore, "Restore not available"},
         {ToolsEqCalc, "Equity calculator not available"},
         {HudEditProfiles, "HUD profile editor not available"},
         {DebugApiClient, "API client not available"},

@@ -148,7 +148,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
 {
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
-        FileImportStat,          FileImportProfile,        FileRestore,         ConfigureCustomStats,
+        FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
         DatabasePurge,           HudEditProfiles,          ToolsJotwell,
@@ -159,7 +159,8 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HudEditOptions,       HelpDocumentation,  HelpUserForums,
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
-                                        ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt};
+                                        ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
+                                        FileRestore};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
