@@ -41,11 +41,23 @@ class SiteInterface;
 class TourneyDetect
 {
 public:
-    // A result read from a tournament summary (the amount won and the bounties) for the
-    // later detection of bounty tournaments. Until that detection exists the result is
-    // only written to the log.
+    // One player's bounty read from a tournament summary.
+    struct td_bounty_entry_t
+    {
+        double bounty = 0;
+        double amount_won = 0;
+        wxString player_name;
+    };
+
+    // A result read from a tournament summary (the amount won and the bounty), kept for
+    // the writing of that tournament's detection result. The first line of a player in a
+    // tournament counts; later ones are ignored.
     static void registerBountyFromTourneySummary(int siteId, const wxString& tournamentNumber,
                                                  const wxString& player, double amountWon, double bounties);
+    // The bounties registered for the tournament, copied under the bounty-table lock.
+    static std::vector<td_bounty_entry_t> summaryBounties(int siteId, const wxString& tournamentNumber);
+    static std::map<int, std::map<wxString, std::vector<td_bounty_entry_t>>> sm_bountiesFromSummaries;
+    static std::mutex sm_bountiesFromSummaries_cs;
 
     static constexpr const char* TFLAG_SNG = "S";
     static constexpr const char* TFLAG_DOUBLE_OR_NOTHING = "D";
@@ -314,9 +326,48 @@ public:
     void parseRebuyAddon(wxStringArray& lines, const Hand& hand, const Hand& later, int playerIndex, int64_t& gapMs,
                          bool gap, double& lastChips, bool& suspected, bool& repeated, bool bustedSeenLater);
 
-    // Writing the result (stand-ins until the detection results are written).
+    // ---- Writing the result (Src/Tournaments/TourneyDetectWrite*.cpp) -------------------
+
+    // One player's equity entry of one final-table hand.
+    struct td_icm_player_t
+    {
+        wxString hand_no;
+        wxString player_name;
+        double adjustment = 0;
+        double equity = 0;
+    };
+    struct td_icm_hand_t
+    {
+        wxString hand_no;
+        Array<td_icm_player_t> players;
+    };
+    // A special bounty a stored hand reported.
+    struct td_special_bounty_t
+    {
+        wxString player;
+        double amount = 0;
+    };
+
+    // Writes the result of the run: with best -1 only the table type and the summary
+    // amounts. Empty on success, "SQL error" when a batch failed.
     wxString updateDB(int best);
-    wxString updateDBAmtNetAdjusted();
+    int getPlayerIDByName(const wxString& name, bool resolveAliases);
+    int rebuyStartingChips(int chips);
+    bool processRebuyAddon(bool& halved, bool& addonFound, int& rebuyChipCount, bool nested);
+    void processBounties();
+    void updateRebuyAddonCosts(wxString& batch);
+    wxString createPrizeLineForSatty(double seatValue);
+    // Places, prizes, satellite seats and bounty values of the players, appended to the batch.
+    void writePlacesAndPrizes(int best, int tableTypeIdValue, wxString& batch);
+    // The rebuy step and the bounty step of the write, appended to the batch.
+    void writeRebuys();
+    void writeBounties(wxString& batch);
+
+    void updateDBAmtNetAdjusted();
+    template <class Hand>
+    void setIntrahandICMPctChange(SmartPointer<Connection> conn, const Hand& hand, int handId);
+    bool setAmtWonAdjusted(const wxString& name, double& amount) const;
+    wxString setExpectedIcmPctSQL();
     void adjustHands();
 
     // The class-wide texts, for the tests and the tools that keep private profiles.
@@ -454,6 +505,14 @@ public:
     bool addonSuspected = false;
     bool addonRepeated = false;
     double lastRebuyChips = 0;
+
+    // Written by the places step for the net-adjusted step.
+    bool chipsMatch = false;
+    Array<td_icm_hand_t> icmHands;
+    Array<td_special_bounty_t> specialBounties;
+    // Player ids by name as written in the hands, alias-resolved and plain; emptied per run.
+    std::map<wxString, int> playerIdsResolved;
+    std::map<wxString, int> playerIdsPlain;
 
     std::unique_ptr<HandState> hands;
     // The day of each date word already read by the rules (making a local date asks the
