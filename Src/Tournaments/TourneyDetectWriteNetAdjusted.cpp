@@ -184,7 +184,3 @@ wxString TourneyDetect::setExpectedIcmPctSQL()
     text += wxString::Format("UPDATE tourney_summary SET amt_prize_pool=%.2f WHERE id_tourney=%d", pool, tourneyId);
     return text;
 }
-
-void TourneyDetect::adjustHands()
-{
-}

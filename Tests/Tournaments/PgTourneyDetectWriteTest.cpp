@@ -410,3 +410,95 @@ TEST_F(PgTourneyDetectWrite, TheNetAdjustedStepWritesTheFinalTable)
     d->updateDBAmtNetAdjusted();
     EXPECT_TRUE(d->icmHands.isEmpty());
 }
+
+TEST_F(PgTourneyDetectWrite, HandsMoveToTheBlindLevelOfTheirTableSize)
+{
+    storeSitAndGo();
+    // The import writer stays open, as while import runs beside detection.
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    const std::string tourney = std::to_string(m_id);
+    const int gameType = std::atoi(
+        scalar("SELECT min(id_gametype) FROM tourney_hand_summary WHERE id_tourney=" + tourney).c_str());
+    struct Case
+    {
+        const char* level;
+        int seats;
+        const char* moved; // null: unchanged
+        const char* flags; // nlpl nl pl lo fr sh hu of a created level, null: not looked at
+    } cases[] = {
+        {"10/20 (9 max)", 6, "10/20 (6 max)", "fffffTf"},
+        {"10/20 (6 max)", 9, "10/20", nullptr},
+        {"15/30 (10 max)", 10, "15/30", nullptr},
+        {"20/40 (6 max)", 6, nullptr, nullptr},
+        {"25/50", 9, nullptr, nullptr},
+        {"NL 5/10", 2, "NL 5/10 (2 max)", "TTfffft"},
+    };
+    int id = 700;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        ++id;
+        exec("INSERT INTO tourney_blinds VALUES (" + std::to_string(id) + ", '" + c.level + "', " +
+             std::to_string(gameType) + ", 10, 20, false, " + (std::string(c.level).rfind("NL", 0) == 0 ? "true" : "false") +
+             ", false, false, false, false, false, 0)");
+        LookupManager::sm_inst.setBlind(id, c.level, gameType, 10, 20, false, false, false, false, false, 0, false);
+        exec("UPDATE tourney_hand_summary SET id_blinds=" + std::to_string(id) + " WHERE id_tourney=" + tourney);
+        exec("UPDATE tourney_hand_player_statistics SET id_blinds=" + std::to_string(id) + " WHERE id_tourney=" + tourney);
+        const int nextBefore = writer->nextBlindsId.load();
+        const size_t loggedBefore = logged("TourneyDetect").size();
+
+        auto d = prepared();
+        d->tableSeats = c.seats;
+        d->adjustHands();
+
+        const std::string names = scalar(
+            "SELECT string_agg(DISTINCT b.blinds_name, ',') FROM tourney_hand_summary h JOIN tourney_blinds b ON "
+            "b.id_blinds=h.id_blinds WHERE h.id_tourney=" + tourney);
+        const std::string playerNames = scalar(
+            "SELECT string_agg(DISTINCT b.blinds_name, ',') FROM tourney_hand_player_statistics s JOIN tourney_blinds "
+            "b ON b.id_blinds=s.id_blinds WHERE s.id_tourney=" + tourney);
+        EXPECT_EQ(names, c.moved ? c.moved : c.level);
+        EXPECT_EQ(playerNames, names);
+        if (!c.moved)
+        {
+            EXPECT_EQ(logged("TourneyDetect").size(), loggedBefore) << "nothing is written";
+            continue;
+        }
+        const int movedId = LookupManager::sm_inst.getBlindId(c.moved);
+        EXPECT_GT(movedId, 0) << "the cache knows the stored level";
+        if (c.flags)
+        {
+            EXPECT_EQ(movedId, nextBefore) << "the id comes from the writer's counter";
+            EXPECT_EQ(writer->nextBlindsId.load(), nextBefore + 1);
+            const std::string flags = scalar(
+                "SELECT (CASE WHEN flg_nlpl THEN 'T' ELSE 'f' END) || (CASE WHEN flg_nl THEN 'T' ELSE 'f' END) || "
+                "(CASE WHEN flg_pl THEN 'T' ELSE 'f' END) || (CASE WHEN flg_lo THEN 'T' ELSE 'f' END) || (CASE WHEN "
+                "flg_fr THEN 'T' ELSE 'f' END) || (CASE WHEN flg_sh THEN 'T' ELSE 'f' END) || (CASE WHEN flg_hu THEN "
+                "'t' ELSE 'f' END) FROM tourney_blinds WHERE id_blinds=" + std::to_string(movedId));
+            EXPECT_EQ(flags, c.flags);
+        }
+    }
+}
+
+TEST_F(PgTourneyDetectWrite, AFailedBlindLevelBatchLeavesNoLevelInTheCache)
+{
+    storeSitAndGo();
+    const std::string tourney = std::to_string(m_id);
+    exec("UPDATE tourney_blinds SET blinds_name='30/60 (9 max)' WHERE id_blinds=(SELECT min(id_blinds) FROM "
+         "tourney_hand_summary WHERE id_tourney=" + tourney + ")");
+    const int level = std::atoi(scalar("SELECT min(id_blinds) FROM tourney_hand_summary WHERE id_tourney=" + tourney).c_str());
+    LookupManager::sm_inst.setBlind(level, "30/60 (9 max)", 1, 30, 60, false, false, false, false, false, 0, false);
+    exec("UPDATE tourney_hand_player_statistics SET id_blinds=" + std::to_string(level) + " WHERE id_tourney=" + tourney);
+    auto d = prepared();
+    d->tableSeats = 6;
+    exec("ALTER TABLE tourney_hand_summary RENAME TO tourney_hand_summary_away");
+    d->adjustHands();
+    exec("ALTER TABLE tourney_hand_summary_away RENAME TO tourney_hand_summary");
+    EXPECT_EQ(LookupManager::sm_inst.getBlindId("30/60 (6 max)"), -1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_blinds WHERE blinds_name='30/60 (6 max)'"), "0");
+    const std::vector<wxString> lines = logged("TourneyDetect");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().StartsWith("updateHands: sql:INSERT INTO tourney_blinds VALUES ("));
+    EXPECT_FALSE(lines.back().EndsWith(" Err:")) << "the error is in the line";
+}

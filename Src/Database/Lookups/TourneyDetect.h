@@ -368,7 +368,10 @@ public:
     void setIntrahandICMPctChange(SmartPointer<Connection> conn, const Hand& hand, int handId);
     bool setAmtWonAdjusted(const wxString& name, double& amount) const;
     wxString setExpectedIcmPctSQL();
+    // Moves the tournament's hands to the blind levels named with its table size.
     void adjustHands();
+    // A fresh blind-level id from the import writer's counter of the run's database.
+    int allocateBlindId();
 
     // The class-wide texts, for the tests and the tools that keep private profiles.
     static void setRuleTexts(const wxString& ruleText, const wxString& userText);
