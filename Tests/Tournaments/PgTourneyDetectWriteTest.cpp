@@ -14,6 +14,7 @@
 #include "Tournaments/StarsTourneyText.h"
 #include "Tournaments/TourneyDetectHands.h"
 #include "Tournaments/TourneyDetectTestSupport.h"
+#include "Tournaments/TourneyDetectThread.h"
 
 namespace
 {
@@ -39,9 +40,9 @@ protected:
     }
 
     // A six-player sit-and-go: Dee wins, then Fay, Cy, Eve, Bob and Ann.
-    void storeSitAndGo()
+    void storeSitAndGo(const std::string& number = kNumber, int handBase = 1000)
     {
-        StarsTourney t(kNumber);
+        StarsTourney t(number, handBase);
         const char* names[] = {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay"};
         for (int i = 0; i < 6; ++i)
             t.seat(i + 1, names[i], 1500);
@@ -50,11 +51,11 @@ protected:
         t.shove("09:12:00", 15, 30, "Eve", "Fay", {"Eve"});
         t.shove("09:20:00", 25, 50, "Cy", "Dee", {"Cy"});
         t.shove("09:31:00", 50, 100, "Fay", "Dee", {"Fay"});
-        const wxString path = m_folder.file("HH20240305 T3500000900 No Limit Hold'em $10 + $1.txt");
+        const wxString path = m_folder.file("HH20240305 T" + number + " No Limit Hold'em $10 + $1.txt");
         ASSERT_TRUE(TestSupport::writeFile(path, t.text()));
         const ImportStarsRun::Tally tally = ImportStarsRun::importFile(path);
         ASSERT_EQ(tally.errors, 0) << (tally.errorTexts.empty() ? "" : tally.errorTexts[0]);
-        m_id = std::atoi(scalar(std::string("SELECT id_tourney FROM tourney_summary WHERE tourney_no='") + kNumber + "'").c_str());
+        m_id = std::atoi(scalar("SELECT id_tourney FROM tourney_summary WHERE tourney_no='" + number + "'").c_str());
         ASSERT_GT(m_id, 0);
     }
 
@@ -501,4 +502,93 @@ TEST_F(PgTourneyDetectWrite, AFailedBlindLevelBatchLeavesNoLevelInTheCache)
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().StartsWith("updateHands: sql:INSERT INTO tourney_blinds VALUES ("));
     EXPECT_FALSE(lines.back().EndsWith(" Err:")) << "the error is in the line";
+}
+
+// The detection thread of automatic import, with the rule of a six-seat sit-and-go paying
+// three places.
+class PgTourneyDetectThread : public PgTourneyDetectWrite
+{
+protected:
+    void SetUp() override
+    {
+        PgTourneyDetectWrite::SetUp();
+        TourneyDetect::setRuleTexts("<site name=\"PokerStars\"><t NAME=\"six\" TABLES=\"1\" SEATS=\"6\" FLAGS=\"SNG\" "
+                                    "RULES=\"hh_text='*Hold*'\">50%,30%,20%</t></site>",
+                                    wxString());
+        m_previous = TourneyDetectThread::setMessageSink([this](const wxString& line) {
+            std::lock_guard<std::mutex> lock(m_linesLock);
+            m_lines.push_back(u8(line));
+        });
+    }
+    void TearDown() override
+    {
+        TourneyDetect::threadStop();
+        TourneyDetectThread::setMessageSink(m_previous);
+        TourneyDetect::setRuleTexts(wxString(), wxString());
+        PgTourneyDetectWrite::TearDown();
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(m_linesLock);
+        return m_lines;
+    }
+    std::string processed(const std::string& number)
+    {
+        return "PokerStars: Processed Tournament #" + number + ": ";
+    }
+
+    TourneyDetectThread::MessageSink m_previous;
+    std::mutex m_linesLock;
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(PgTourneyDetectThread, QueuedTournamentsAreDetectedInOrderBeforeTheStopReturns)
+{
+    storeSitAndGo("3500000901");
+    const int first = m_id;
+    storeSitAndGo("3500000902", 2000);
+    exec("UPDATE tourney_results SET val_finish=0, amt_won=0");
+
+    TourneyDetect::threadQueue(100, "3500000901", "lost.txt");
+    EXPECT_TRUE(lines().empty());
+    TourneyDetect::threadStart();
+    TourneyDetect::threadStart(); // a second start keeps the one thread
+    TourneyDetect::threadQueue(100, "3500000901", "a.txt");
+    TourneyDetect::threadQueue(100, "3500000902", "b.txt");
+    TourneyDetect::threadQueue(100, "3500000901", "a.txt");
+    TourneyDetect::threadStop();
+    const std::vector<std::string> seen = lines();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].rfind(processed("3500000901"), 0), 0u) << seen[0];
+    EXPECT_EQ(seen[1].rfind(processed("3500000902"), 0), 0u) << seen[1];
+    EXPECT_EQ(seen[2].rfind(processed("3500000901"), 0), 0u) << seen[2];
+    EXPECT_GT(seen[0].size(), processed("3500000901").size()) << "the detected description follows";
+
+    // The results are written: places and prizes of both tournaments.
+    for (int id : {first, m_id})
+    {
+
+        EXPECT_EQ(scalar("SELECT r.amt_won FROM tourney_results r JOIN player p ON p.id_player=r.id_player WHERE "
+                         "p.player_name='Dee' AND r.id_tourney=" + std::to_string(id)),
+                  "30.00") << "without a stored prize pool: six seats of 10.00";
+        EXPECT_EQ(scalar("SELECT r.val_finish FROM tourney_results r JOIN player p ON p.id_player=r.id_player WHERE "
+                         "p.player_name='Fay' AND r.id_tourney=" + std::to_string(id)),
+                  "2");
+    }
+    const std::vector<wxString> log = logged("TourneyDetectThread");
+    EXPECT_NE(std::find(log.begin(), log.end(), "Processing Tournament #3500000902."), log.end());
+    EXPECT_EQ(log.back(), "Ending thread.");
+
+    TourneyDetect::threadQueue(100, "3500000902", "after.txt");
+    TourneyDetect::threadStop();
+    EXPECT_EQ(lines().size(), 3u) << "requests after the stop are lost";
+}
+
+TEST_F(PgTourneyDetectThread, ASiteWithoutInterfaceGivesAnEmptyPrefixAndDescription)
+{
+    TourneyDetect::threadStart();
+    TourneyDetect::threadQueue(9999, "77", "x.txt");
+    TourneyDetect::threadStop();
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], ": Processed Tournament #77: ");
 }

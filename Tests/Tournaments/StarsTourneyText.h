@@ -11,8 +11,10 @@
 class StarsTourney
 {
 public:
-    explicit StarsTourney(std::string number)
+    // Hands are numbered from 2500000 followed by handBase + 1.
+    explicit StarsTourney(std::string number, int handBase = 1000)
         : m_number(std::move(number))
+        , m_handBase(handBase)
     {
     }
 
@@ -143,7 +145,7 @@ private:
         }
         if (button == 0)
             button = m_seats.rbegin()->first;
-        m_text += "PokerStars Hand #2500000" + std::to_string(1000 + m_hand) + ": Tournament #" + m_number +
+        m_text += "PokerStars Hand #2500000" + std::to_string(m_handBase + m_hand) + ": Tournament #" + m_number +
                   ", $10+$1 USD Hold'em No Limit - Level " + roman[m_level - 1] + " (" + std::to_string(sb) + "/" +
                   std::to_string(bb) + ") - 2024/03/05 " + time + " ET\n";
         m_text += "Table '" + m_number + " 1' 9-max Seat #" + std::to_string(button) + " is the button\n";
@@ -179,6 +181,7 @@ private:
     std::map<int, std::string> m_seats;
     std::map<std::string, int> m_stacks;
     std::string m_text;
+    int m_handBase = 1000;
     int m_hand = 0;
     int m_level = 0;
     int m_sb = 0;

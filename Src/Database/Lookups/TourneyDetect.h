@@ -15,6 +15,7 @@
 
 class Connection;
 class SiteInterface;
+class TourneyDetectThread;
 
 // The tournament detector, and the words of tournament detection that every layer reads
 // and writes.
@@ -376,6 +377,15 @@ public:
     // The class-wide texts, for the tests and the tools that keep private profiles.
     static void setRuleTexts(const wxString& ruleText, const wxString& userText);
     static void clearSiteDataCache();
+
+    // ---- The detection thread of automatic import (Src/Tournaments/TourneyDetectThread.cpp)
+
+    static void threadStart();
+    static void threadStop();
+    // Lost when no thread runs.
+    static void threadQueue(int siteIdValue, const wxString& tourneyNumber, const wxString& fileName);
+    static std::shared_ptr<TourneyDetectThread> sm_thread;
+    static std::recursive_mutex sm_thread_cs;
 
     // ---- Class-wide state --------------------------------------------------------------
 
