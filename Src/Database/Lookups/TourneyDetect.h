@@ -378,6 +378,40 @@ public:
     static void setRuleTexts(const wxString& ruleText, const wxString& userText);
     static void clearSiteDataCache();
 
+    // ---- Quick detection during import (Src/Tournaments/TourneyDetectFast.cpp) --------
+
+    // The answer of one quick detection; an empty key means nothing was found.
+    struct td_fast_results_t
+    {
+        wxString key;
+        wxString description;
+        wxString line;
+        double buyin = 0;
+        double fee = 0;
+        double bounty_fee = 0;
+    };
+    // Classifies a tournament from what a parser knows, on one shared detector, without
+    // the database; answers are cached (at most 51). 0 when it ran (the results filled
+    // when a profile was found, else left as passed), -2 for a tournament id below 1.
+    static int executeFast(td_fast_results_t& results, const wxString& tourneyNumber, int tourneyIdValue,
+                           int siteIdValue, double buyinValue, double feeValue, double bountyValue, bool rebuy,
+                           const wxString& speedCode, int seatsValue, int tablesValue, double chips,
+                           const wxString& handText, const wxString& fileName, const wxDateTime& dateValue,
+                           const wxString& siteNameValue);
+    // The cache key: every input the rules test and the rule file's site section.
+    static wxString fastCacheKey(int siteIdValue, double buyinValue, double feeValue, double bountyValue, bool rebuy,
+                                 const wxString& speedCode, int seatsValue, int tablesValue, double chips,
+                                 const wxString& handText, const wxString& fileName, const wxDateTime& dateValue,
+                                 const wxString& ruleSite);
+    static void executeFastCacheClear();
+    // Empties the caches import fills for tournaments; refused while an import runs.
+    static void clearTourneyImportCaches();
+    static constexpr size_t FAST_CACHE_LIMIT = 51;
+    static std::shared_ptr<TourneyDetect> sm_fastExecuteTD;
+    static std::mutex sm_fastExecuteTD_cs;
+    static std::map<wxString, td_fast_results_t> sm_fastExecuteCache;
+    static std::mutex sm_fastExecuteCache_cs;
+
     // ---- The detection thread of automatic import (Src/Tournaments/TourneyDetectThread.cpp)
 
     static void threadStart();
