@@ -378,6 +378,20 @@ public:
     static void setRuleTexts(const wxString& ruleText, const wxString& userText);
     static void clearSiteDataCache();
 
+    // ---- Private profiles of the customised rule file (Src/Tournaments/TourneyDetectPrivate.cpp)
+
+    // Appends the "Private" entries with a NAME (rule file first); the list's count.
+    static int getPrivateProfiles(Array<wxString>& list, bool fromRuleFile, bool fromCustomised);
+    static bool getPrizesPcts(const wxString& entry, Array<double>& numbers);
+    static bool getPrizesStrings(const wxString& entry, Array<wxString>& prizes);
+    // Adds or replaces the named entry of the section (adding the section when missing)
+    // and writes the file; false when the file could not be written (the text is then
+    // left as the file holds it).
+    static bool updateUserXMLFile(const wxString& section, const wxString& line);
+    // Removes every entry of that name; false when none was there or the file could not
+    // be written.
+    static bool removeNamedLineUserXMLFile(const wxString& section, const wxString& profileName);
+
     // ---- Quick detection during import (Src/Tournaments/TourneyDetectFast.cpp) --------
 
     // The answer of one quick detection; an empty key means nothing was found.
