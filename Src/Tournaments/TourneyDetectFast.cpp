@@ -28,8 +28,9 @@ wxString TourneyDetect::fastCacheKey(int siteIdValue, double buyinValue, double 
     wxString key = wxString::Format("%d|%.2f+%.2f|%d|%s|%d|%d|%.2f|%200.200s|%80.80s", siteIdValue, buyinValue,
                                     feeValue, rebuy ? 1 : 0, speedCode, seatsValue, tablesValue, chips,
                                     handText, fileName);
-    key += wxString::Format("|%.2f|%s|", bountyValue,
-                            dateValue.IsValid() ? dateValue.Format("%Y-%m-%d %H:%M:%S") : wxString("-"));
+    // The date as its instant (milliseconds), which needs no time-zone look-up.
+    key += wxString::Format("|%.2f|%lld|", bountyValue,
+                            dateValue.IsValid() ? static_cast<long long>(dateValue.GetValue().GetValue()) : -1LL);
     key += ruleSite + "|" + wxString::Format("%zu", handText.length()) + ":" + handText.Mid(200) + "|" +
            fileName.Mid(80);
     return key;
