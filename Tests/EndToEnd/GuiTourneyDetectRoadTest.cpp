@@ -28,7 +28,12 @@ class GuiTourneyDetectRoad : public ProgramRoadFixture
 protected:
     GuiTourneyDetectRoad() : ProgramRoadFixture("vn_tourney_detect") {}
 
-    void SetUp() override { setUpCorpusRoad({"/fpdb/tour/Stars/Flop", "/fpdb/summaries/Stars"}); }
+    // Automatic import of PokerStars stays on: the road imports while playing after the disk.
+    void SetUp() override
+    {
+        setUpCorpusRoad({"/fpdb/tour/Stars/Flop", "/fpdb/summaries/Stars"}, "*.txt",
+                        [] { ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, true); });
+    }
 
     std::vector<std::string> column(Database& db, const std::string& sql)
     {
@@ -100,8 +105,20 @@ TEST_F(GuiTourneyDetectRoad, TournamentsFromDiskAndWhilePlayingAreDetectedAndWri
             titles += "[" + title + "] ";
         return titles + "\n" + importLog();
     }();
-    ASSERT_TRUE(eventually([&] { return lineOf(logLines(mainLog()), "AutoImport: Start Importing: PokerStars") >= 0; },
-                           20000));
+    // The importer may first ask whether the tournaments read from disk are to be
+    // detected: the user answers Yes.
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (const auto& [window, title] : shownWindows(display, run.pid()))
+                if (window != main && title.find("possibly finished") != std::string::npos)
+                {
+                    xdotool({"windowfocus", "--sync", std::to_string(window)});
+                    xdotool({"key", "Return"});
+                }
+            return lineOf(logLines(mainLog()), "AutoImport: Start Importing: PokerStars") >= 0;
+        },
+        30000))
+        << logTail();
     const wxString folder = m_stars.path() + "/Watched/Ann";
     ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
     const wxString file = folder + "/HH20240305 T3500000950 No Limit Hold'em $10 + $1.txt";
