@@ -252,7 +252,9 @@ void BM_DetectionThreadSitAndGos(benchmark::State& state)
             out << tournamentText(std::to_string(3900010000LL + i), 1, 60);
     }
     long long duplicates = 0;
+    const double importStart = Profiler::time();
     const long long stored = SitesBench::importFile(*stars, wxString::FromUTF8(path), duplicates);
+    const double importSeconds = Profiler::time() - importStart;
     std::remove(path.c_str());
     if (stored + duplicates < count * 60LL)
     {
@@ -275,10 +277,11 @@ void BM_DetectionThreadSitAndGos(benchmark::State& state)
         TourneyDetect::threadStop();
     }
     TourneyDetectThread::setMessageSink(nullptr);
+    state.counters["import_s"] = importSeconds;
     state.counters["tournaments"] = lines.load();
     state.counters["detected"] = described.load();
 }
-BENCHMARK(BM_DetectionThreadSitAndGos)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DetectionThreadSitAndGos)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 300 profiles that fail and one that takes every nine-seat hold'em sit-and-go.
 wxString quickSection()
