@@ -2,9 +2,16 @@
 // stored tournament (every stored hand parsed again) on the test PostgreSQL server.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "Core/Profiler.h"
+#include "Database/Lookups/LookupManager.h"
+#include "Tournaments/TourneyDetectThread.h"
 
 #include "Database/Lookups/TourneyDetect.h"
 #include "SitesBenchTemplate.h"
@@ -177,6 +184,168 @@ void BM_GatherSitAndGoHundredHands(benchmark::State& state)
     gatherRate(state, "3900000002", 1, 100);
 }
 BENCHMARK(BM_GatherSitAndGoHundredHands)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Writing results, the detection thread and quick detection ---------------------------
+
+const wxString kSitAndGoRules = "<site name=\"PokerStars\"><t NAME=\"sng\" TABLES=\"1\" SEATS=\"9\" FLAGS=\"SNG\" "
+                                "RULES=\"hh_text='*Hold*'\">50%,30%,20%</t></site>";
+
+// The net-adjusted step of a 1,500-hand tournament of 20 tables of nine (180 players),
+// after its result was written.
+void BM_NetAdjustedMttFifteenHundredHands(benchmark::State& state)
+{
+    std::string reason;
+    const int id = storedTournament("3900000003", 20, 1500, reason);
+    if (id == 0)
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    TourneyDetect::setRuleTexts(kSitAndGoRules, wxString());
+    wxString error;
+    TourneyDetect d;
+    d.setConn(ConnectionManager::inst()->getConnectionWait(SitesBench::kDatabase, error, "TournamentsBench", false));
+    d.init("3900000003", id, "PokerStars", false, false, true, true);
+    d.initHH(PokerStarsHandHistory::SITE_ID, error);
+    if (!d.loadVariablesFromHHs().empty())
+    {
+        state.SkipWithError("the hands were not gathered");
+        return;
+    }
+    d.tables = 20;
+    d.tableSeats = 9;
+    d.prize_pool = 1980;
+    TourneyDetect::ProfileCandidate candidate;
+    candidate.line = "NAME=\"mtt\" TABLES=\"20\" SEATS=\"9\">50%,30%,20%";
+    candidate.score = 100;
+    candidate.chipsMatch = true;
+    d.candidates.add(candidate);
+    d.description = LookupManager::getTableTypeDesc(20, 9, "N", "");
+    d.updateDB(0);
+    double total = 0;
+    for (auto _ : state)
+    {
+        d.updateDBAmtNetAdjusted();
+        total += d.timeNetAdjusted;
+    }
+    state.counters["hands_walked"] = d.icmHands.getCount();
+    state.counters["players"] = d.playerRecords.getCount();
+}
+BENCHMARK(BM_NetAdjustedMttFifteenHundredHands)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// state.range(0) stored sit-and-gos of 60 hands each, queued to the detection thread; the
+// time runs from the first queueing to the stop's return after the last detection.
+void BM_DetectionThreadSitAndGos(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string reason = SitesBench::prepareDatabase();
+    SiteInterface* stars = SitesBench::site(PokerStarsHandHistory::SITE_ID);
+    if (!reason.empty() || !stars)
+    {
+        state.SkipWithError(reason.empty() ? "PokerStars is not registered" : reason.c_str());
+        return;
+    }
+    const std::string path = "/tmp/vn-td-bench-sngs.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < count; ++i)
+            out << tournamentText(std::to_string(3900010000LL + i), 1, 60);
+    }
+    long long duplicates = 0;
+    const double importStart = Profiler::time();
+    const long long stored = SitesBench::importFile(*stars, wxString::FromUTF8(path), duplicates);
+    const double importSeconds = Profiler::time() - importStart;
+    std::remove(path.c_str());
+    if (stored + duplicates < count * 60LL)
+    {
+        state.SkipWithError(("stored " + std::to_string(stored) + " hands").c_str());
+        return;
+    }
+    TourneyDetect::setRuleTexts(kSitAndGoRules, wxString());
+    std::atomic<int> lines{0};
+    std::atomic<int> described{0};
+    TourneyDetectThread::setMessageSink([&](const wxString& line) {
+        ++lines;
+        if (!line.EndsWith(": "))
+            ++described;
+    });
+    for (auto _ : state)
+    {
+        TourneyDetect::threadStart();
+        for (int i = 0; i < count; ++i)
+            TourneyDetect::threadQueue(PokerStarsHandHistory::SITE_ID, std::to_string(3900010000LL + i), "bench.txt");
+        TourneyDetect::threadStop();
+    }
+    TourneyDetectThread::setMessageSink(nullptr);
+    state.counters["import_s"] = importSeconds;
+    state.counters["tournaments"] = lines.load();
+    state.counters["detected"] = described.load();
+}
+BENCHMARK(BM_DetectionThreadSitAndGos)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// 300 profiles that fail and one that takes every nine-seat hold'em sit-and-go.
+wxString quickSection()
+{
+    wxString text = syntheticSection(300);
+    text.Replace("</site>", "<t NAME=\"any\" TABLES=\"1\" SEATS=\"9\" FLAGS=\"SNG\" RULES=\"hh_text='*Hold*'\">"
+                            "50,30,20</t>\n</site>");
+    return text;
+}
+
+void quickRequest(TourneyDetect::td_fast_results_t& out, double buyin)
+{
+    TourneyDetect::executeFast(out, "1", 1, 100, buyin, 1, 0, false, "N", 9, 1, 13500, "Hold'em No Limit", "f.txt",
+                               wxDateTime(5, wxDateTime::Mar, 2024, 10, 0, 0), "BenchSite");
+}
+
+void BM_ExecuteFastHit(benchmark::State& state)
+{
+    TourneyDetect::setRuleTexts(quickSection(), wxString());
+    TourneyDetect::executeFastCacheClear();
+    TourneyDetect::td_fast_results_t out;
+    quickRequest(out, 10);
+    if (out.key.empty())
+    {
+        state.SkipWithError("no profile found");
+        return;
+    }
+    for (auto _ : state)
+    {
+        quickRequest(out, 10);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ExecuteFastHit)->Unit(benchmark::kMicrosecond);
+
+void BM_ExecuteFastMissThreeHundredProfiles(benchmark::State& state)
+{
+    TourneyDetect::setRuleTexts(quickSection(), wxString());
+    TourneyDetect::td_fast_results_t out;
+    for (auto _ : state)
+    {
+        TourneyDetect::executeFastCacheClear();
+        quickRequest(out, 10);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ExecuteFastMissThreeHundredProfiles)->Unit(benchmark::kMillisecond);
+
+// 10,000 calls from 4 threads, one in ten a miss (a buy-in not asked before).
+void BM_ExecuteFastMixedFourThreads(benchmark::State& state)
+{
+    if (state.thread_index() == 0)
+    {
+        TourneyDetect::setRuleTexts(quickSection(), wxString());
+        TourneyDetect::executeFastCacheClear();
+    }
+    TourneyDetect::td_fast_results_t out;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 2500; ++i)
+            quickRequest(out, i % 10 == 0 ? 1000 + state.thread_index() * 10000 + i : 10);
+    }
+}
+BENCHMARK(BM_ExecuteFastMixedFourThreads)->Threads(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

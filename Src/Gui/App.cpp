@@ -76,6 +76,7 @@
 #include "Import/LookupServices.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportStatus.h"
+#include "Tournaments/TourneyDetectServices.h"
 #include "Gui/Sites/SiteConfigPanels.h"
 
 const char* const App::applicationName = "Velvane 4";
@@ -195,6 +196,8 @@ void App::installHooks()
         [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
     ImportManualGui::install();
     ImportServices::install();
+    // Tournament detection: the thread of automatic import and the detections of import.
+    TourneyDetectServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
     // The site modules lie below the GUI: their configuration pages are made through

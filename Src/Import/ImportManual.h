@@ -111,8 +111,8 @@ public:
         std::function<void()> clearEquityCache;
         // Detects one tournament on the connection: (connection, site id, tournament
         // number, source file name, save type, save positions and prizes, allow a new
-        // table type, message out) -> result text. Default: the result "Tournament
-        // detection is not available." and nothing stored.
+        // table type, message out) -> result text, empty on success with the detected
+        // description in the message. Installed by tournament detection at start.
         std::function<wxString(const SmartPointer<Connection>& connection, int siteId, const wxString& tourneyNo,
                                const wxString& fileName, bool saveType, bool savePositions, bool allowNewType,
                                wxString& message)>

@@ -157,11 +157,6 @@ void ImportManual::ImportManualFeeder::processDetect(SmartPointer<Connection>& c
     if (services().detectTourney)
         result = services().detectTourney(connection, info.siteId, info.tourneyNo, info.fileName, saveType,
                                           savePositions, !retained && !protectType, message);
-    else
-    {
-        logMessage("ImportManual", "Tournament detection is not available");
-        result = "Tournament detection is not available.";
-    }
     if (retained)
         ImportManualStatus::info("\t\t- Generic summary type retained: " + readTableTypeDesc(connection, retainedTypeId));
     else

@@ -1,6 +1,8 @@
 // The detector object, its class-wide state and the detection run.
 #include "Database/Lookups/TourneyDetect.h"
 
+#include <exception>
+
 #include <wx/filename.h>
 
 #include "Core/Locale.h"
@@ -218,28 +220,39 @@ wxString TourneyDetect::execute(const wxString& tourneyNumber, int tourneyIdValu
             best = findBestResult();
     }
 
-    if (message.empty() && best >= 0 && candidates[best].score > 90)
+    // The equity function reports a value it cannot read by an exception; that ends this
+    // tournament's run as not detected, never the thread that runs it.
+    try
     {
-        runRule = candidates[best].line;
-        if (touchupResult(best))
+        if (message.empty() && best >= 0 && candidates[best].score > 90)
         {
-            const wxString written = updateDB(best);
-            if (!written.empty())
-                logMessage(kComponent, wxString::Format("Net Adjusted not calculated:%s", written));
-            else
+            runRule = candidates[best].line;
+            if (touchupResult(best))
             {
-                descriptionOut = description;
-                updateDBAmtNetAdjusted();
+                const wxString written = updateDB(best);
+                if (!written.empty())
+                    logMessage(kComponent, wxString::Format("Net Adjusted not calculated:%s", written));
+                else
+                {
+                    descriptionOut = description;
+                    updateDBAmtNetAdjusted();
+                }
             }
         }
+        if (descriptionOut.empty())
+        {
+            touchupResult(-1);
+            updateDB(-1);
+            message = "Tournament detection results uncertain - " + description;
+        }
     }
-    if (descriptionOut.empty())
+    catch (const std::exception& error)
     {
-        touchupResult(-1);
-        updateDB(-1);
-        message = "Tournament detection results uncertain - " + description;
+        logMessage(kComponent, wxString::Format("Error: T#%s: %s", tourneyNumber, wxString::FromUTF8(error.what())));
+        descriptionOut.clear();
+        return "Tournament not detected - " + wxString::FromUTF8(error.what());
     }
-    else if (siteInterface)
+    if (!descriptionOut.empty() && siteInterface)
     {
         if (siteInterface->allowAutoTreatAs(true))
             adjustHands();
@@ -307,6 +320,11 @@ void TourneyDetect::init(const wxString& tourneyNumber, int tourneyIdValue, cons
     addonSuspected = addonRepeated = false;
     lastRebuyChips = 0;
     hands->handCache.clear();
+    chipsMatch = false;
+    icmHands = Array<td_icm_hand_t>();
+    specialBounties = Array<td_special_bounty_t>();
+    playerIdsResolved.clear();
+    playerIdsPlain.clear();
 
     applyUnknownFinishOptions();
     defaultMinsPerRound = Options::getInteger("TournamentDetect", "DefaultMinsPerRound", 10);

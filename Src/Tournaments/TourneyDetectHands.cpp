@@ -404,6 +404,8 @@ wxString TourneyDetect::loadVariablesFromHHs()
     addonRepeated = false;
     lastRebuyChips = 0;
     playerLeftWithoutGap = false;
+    icmHands = Array<td_icm_hand_t>();
+    specialBounties = Array<td_special_bounty_t>();
     const double handsStart = Profiler::time();
 
     int eliminationCounter = 1;
@@ -422,6 +424,8 @@ wxString TourneyDetect::loadVariablesFromHHs()
 
         const bool lastOfAll = i == handCount - 1;
         handTimes.add(hand.start_time);
+        for (int b = 0; b < hand.bounties.getCount(); ++b)
+            specialBounties.add({hand.bounties[b].player, hand.bounties[b].amount});
         const wxString& text = hand.history_text;
         if (hh_text.empty())
             hh_text = text.Left(1200);

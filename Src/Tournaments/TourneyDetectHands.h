@@ -41,3 +41,6 @@ void TourneyDetect::parseRebuyAddon<HandHistoryDatabase::hand_info>(
     wxStringArray& lines, const HandHistoryDatabase::hand_info& hand, const HandHistoryDatabase::hand_info& later,
     int playerIndex, int64_t& gapMs, bool gap, double& lastChips, bool& suspected, bool& repeated,
     bool bustedSeenLater);
+template <>
+void TourneyDetect::setIntrahandICMPctChange<HandHistoryDatabase::hand_info>(
+    SmartPointer<Connection> conn, const HandHistoryDatabase::hand_info& hand, int handId);

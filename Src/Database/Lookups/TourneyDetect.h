@@ -15,6 +15,7 @@
 
 class Connection;
 class SiteInterface;
+class TourneyDetectThread;
 
 // The tournament detector, and the words of tournament detection that every layer reads
 // and writes.
@@ -41,11 +42,23 @@ class SiteInterface;
 class TourneyDetect
 {
 public:
-    // A result read from a tournament summary (the amount won and the bounties) for the
-    // later detection of bounty tournaments. Until that detection exists the result is
-    // only written to the log.
+    // One player's bounty read from a tournament summary.
+    struct td_bounty_entry_t
+    {
+        double bounty = 0;
+        double amount_won = 0;
+        wxString player_name;
+    };
+
+    // A result read from a tournament summary (the amount won and the bounty), kept for
+    // the writing of that tournament's detection result. The first line of a player in a
+    // tournament counts; later ones are ignored.
     static void registerBountyFromTourneySummary(int siteId, const wxString& tournamentNumber,
                                                  const wxString& player, double amountWon, double bounties);
+    // The bounties registered for the tournament, copied under the bounty-table lock.
+    static std::vector<td_bounty_entry_t> summaryBounties(int siteId, const wxString& tournamentNumber);
+    static std::map<int, std::map<wxString, std::vector<td_bounty_entry_t>>> sm_bountiesFromSummaries;
+    static std::mutex sm_bountiesFromSummaries_cs;
 
     static constexpr const char* TFLAG_SNG = "S";
     static constexpr const char* TFLAG_DOUBLE_OR_NOTHING = "D";
@@ -314,14 +327,113 @@ public:
     void parseRebuyAddon(wxStringArray& lines, const Hand& hand, const Hand& later, int playerIndex, int64_t& gapMs,
                          bool gap, double& lastChips, bool& suspected, bool& repeated, bool bustedSeenLater);
 
-    // Writing the result (stand-ins until the detection results are written).
+    // ---- Writing the result (Src/Tournaments/TourneyDetectWrite*.cpp) -------------------
+
+    // One player's equity entry of one final-table hand.
+    struct td_icm_player_t
+    {
+        wxString hand_no;
+        wxString player_name;
+        double adjustment = 0;
+        double equity = 0;
+    };
+    struct td_icm_hand_t
+    {
+        wxString hand_no;
+        Array<td_icm_player_t> players;
+    };
+    // A special bounty a stored hand reported.
+    struct td_special_bounty_t
+    {
+        wxString player;
+        double amount = 0;
+    };
+
+    // Writes the result of the run: with best -1 only the table type and the summary
+    // amounts. Empty on success, "SQL error" when a batch failed.
     wxString updateDB(int best);
-    wxString updateDBAmtNetAdjusted();
+    int getPlayerIDByName(const wxString& name, bool resolveAliases);
+    int rebuyStartingChips(int chips);
+    bool processRebuyAddon(bool& halved, bool& addonFound, int& rebuyChipCount, bool nested);
+    void processBounties();
+    void updateRebuyAddonCosts(wxString& batch);
+    wxString createPrizeLineForSatty(double seatValue);
+    // Places, prizes, satellite seats and bounty values of the players, appended to the batch.
+    void writePlacesAndPrizes(int best, int tableTypeIdValue, wxString& batch);
+    // The rebuy step and the bounty step of the write, appended to the batch.
+    void writeRebuys();
+    void writeBounties(wxString& batch);
+
+    void updateDBAmtNetAdjusted();
+    template <class Hand>
+    void setIntrahandICMPctChange(SmartPointer<Connection> conn, const Hand& hand, int handId);
+    bool setAmtWonAdjusted(const wxString& name, double& amount) const;
+    wxString setExpectedIcmPctSQL();
+    // Moves the tournament's hands to the blind levels named with its table size.
     void adjustHands();
+    // A fresh blind-level id from the import writer's counter of the run's database.
+    int allocateBlindId();
 
     // The class-wide texts, for the tests and the tools that keep private profiles.
     static void setRuleTexts(const wxString& ruleText, const wxString& userText);
     static void clearSiteDataCache();
+
+    // ---- Private profiles of the customised rule file (Src/Tournaments/TourneyDetectPrivate.cpp)
+
+    // Appends the "Private" entries with a NAME (rule file first); the list's count.
+    static int getPrivateProfiles(Array<wxString>& list, bool fromRuleFile, bool fromCustomised);
+    static bool getPrizesPcts(const wxString& entry, Array<double>& numbers);
+    static bool getPrizesStrings(const wxString& entry, Array<wxString>& prizes);
+    // Adds or replaces the named entry of the section (adding the section when missing)
+    // and writes the file; false when the file could not be written (the text is then
+    // left as the file holds it).
+    static bool updateUserXMLFile(const wxString& section, const wxString& line);
+    // Removes every entry of that name; false when none was there or the file could not
+    // be written.
+    static bool removeNamedLineUserXMLFile(const wxString& section, const wxString& profileName);
+
+    // ---- Quick detection during import (Src/Tournaments/TourneyDetectFast.cpp) --------
+
+    // The answer of one quick detection; an empty key means nothing was found.
+    struct td_fast_results_t
+    {
+        wxString key;
+        wxString description;
+        wxString line;
+        double buyin = 0;
+        double fee = 0;
+        double bounty_fee = 0;
+    };
+    // Classifies a tournament from what a parser knows, on one shared detector, without
+    // the database; answers are cached (at most 51). 0 when it ran (the results filled
+    // when a profile was found, else left as passed), -2 for a tournament id below 1.
+    static int executeFast(td_fast_results_t& results, const wxString& tourneyNumber, int tourneyIdValue,
+                           int siteIdValue, double buyinValue, double feeValue, double bountyValue, bool rebuy,
+                           const wxString& speedCode, int seatsValue, int tablesValue, double chips,
+                           const wxString& handText, const wxString& fileName, const wxDateTime& dateValue,
+                           const wxString& siteNameValue);
+    // The cache key: every input the rules test and the rule file's site section.
+    static wxString fastCacheKey(int siteIdValue, double buyinValue, double feeValue, double bountyValue, bool rebuy,
+                                 const wxString& speedCode, int seatsValue, int tablesValue, double chips,
+                                 const wxString& handText, const wxString& fileName, const wxDateTime& dateValue,
+                                 const wxString& ruleSite);
+    static void executeFastCacheClear();
+    // Empties the caches import fills for tournaments; refused while an import runs.
+    static void clearTourneyImportCaches();
+    static constexpr size_t FAST_CACHE_LIMIT = 51;
+    static std::shared_ptr<TourneyDetect> sm_fastExecuteTD;
+    static std::mutex sm_fastExecuteTD_cs;
+    static std::map<wxString, td_fast_results_t> sm_fastExecuteCache;
+    static std::mutex sm_fastExecuteCache_cs;
+
+    // ---- The detection thread of automatic import (Src/Tournaments/TourneyDetectThread.cpp)
+
+    static void threadStart();
+    static void threadStop();
+    // Lost when no thread runs.
+    static void threadQueue(int siteIdValue, const wxString& tourneyNumber, const wxString& fileName);
+    static std::shared_ptr<TourneyDetectThread> sm_thread;
+    static std::recursive_mutex sm_thread_cs;
 
     // ---- Class-wide state --------------------------------------------------------------
 
@@ -454,6 +566,14 @@ public:
     bool addonSuspected = false;
     bool addonRepeated = false;
     double lastRebuyChips = 0;
+
+    // Written by the places step for the net-adjusted step.
+    bool chipsMatch = false;
+    Array<td_icm_hand_t> icmHands;
+    Array<td_special_bounty_t> specialBounties;
+    // Player ids by name as written in the hands, alias-resolved and plain; emptied per run.
+    std::map<wxString, int> playerIdsResolved;
+    std::map<wxString, int> playerIdsPlain;
 
     std::unique_ptr<HandState> hands;
     // The day of each date word already read by the rules (making a local date asks the
