@@ -14,6 +14,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -69,7 +70,7 @@ const std::vector<SiteRow>& siteTable()
         {"PokerMasterInterface", nullptr},
         {"CakeInterface", &make<CakeInterface>},
         {"IDNInterface", nullptr},
-        {"BovadaInterface", nullptr},
+        {"BovadaInterface", &make<BovadaInterface>},
         {"EntractionInterface", &make<EntractionInterface>},
         {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", nullptr},
