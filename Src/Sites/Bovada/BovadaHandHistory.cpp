@@ -115,7 +115,20 @@ bool BovadaHandHistory::nextLine(wxString line)
     // A byte-order mark the decoder left before the first header.
     if (line.StartsWith(wxString(wxUniChar(0xFEFF))))
         line.Remove(0, 1);
-    const wxString translated = translateLine(line);
+    wxString translated = translateLine(line);
+    // The older clients dealt the board as "Card dealt to table [...]" (or "Card to the
+    // table [...]") lines.
+    if ((translated.StartsWith("Card dealt to table") || translated.StartsWith("Card to the table")) &&
+        translated.Contains("["))
+    {
+        const wxString cards = translated.Mid(translated.find('['));
+        if (section == SECTION_PREFLOP)
+            translated = "*** FLOP *** " + cards;
+        else if (section == SECTION_FLOP)
+            translated = "*** TURN *** " + cards;
+        else if (section == SECTION_TURN)
+            translated = "*** RIVER *** " + cards;
+    }
     switch (section)
     {
     case SECTION_GAME_INFO:
@@ -217,6 +230,13 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
         game = "Holdem";
     else if (line.Contains("OMAHA"))
         game = line.Contains("HiLo") ? "Omaha Hi/Lo" : "Omaha Hi";
+    else if (line.Contains("7CARD") || line.Contains("STUD"))
+    {
+        // Stud is not read: its seats and streets have another form.
+        onError("Unrecognized game type: " + line);
+        section = SECTION_GAME_INFO;
+        return;
+    }
 
     if (isTournament)
     {
@@ -389,6 +409,9 @@ bool BovadaHandHistory::setLimitAndMaxSeats()
     }
     else
     {
+        // Without stakes a fixed-limit hand has no limit the store could keep.
+        if (stakes.empty())
+            return false;
         limitText = stakes;
         limitText.Replace("-", "/");
         limitText += gameSuffix;
@@ -651,7 +674,11 @@ void BovadaHandHistory::processBlinds(const wxString& line)
         section = SECTION_PREFLOP;
         return;
     }
-    const wxString lowered = line.Lower();
+    wxString lowered = line.Lower();
+    // The older clients wrote the blinds of a table as "Ante/Small blind" and
+    // "Big blind/Bring in": they are the small and the big blind.
+    lowered.Replace(": ante/small blind", ": small blind");
+    lowered.Replace(": big blind/bring in", ": big blind");
     const wxString rest = restOf(lowered);
     const wxString name = getPlayerName(line);
     if (lowered.Contains(": ante"))
@@ -723,7 +750,8 @@ void BovadaHandHistory::processBlinds(const wxString& line)
         return;
     }
     if (lowered.Contains("sit out") || lowered.Contains("sitout (wait for bb)") || lowered.Contains("table deposit") ||
-        lowered.Contains(" re-join") || lowered.Contains("draw for dealer"))
+        lowered.Contains(" re-join") || lowered.Contains("draw for dealer") ||
+        lowered.Contains(": rebuyin ") || lowered.Contains(": addon "))
         return;
     if (lowered.Contains("set dealer"))
     {
