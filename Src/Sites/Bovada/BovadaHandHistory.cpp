@@ -357,9 +357,10 @@ void BovadaHandHistory::processTableInfo(const wxString& line)
 void BovadaHandHistory::getGameInfoFromFilename(const wxString& fileName, wxString& stakes, wxString& buyin,
                                                 bovada_tourney_type_e& kind)
 {
-    if (fileName.Contains(" STT "))
+    // The kind stands as a word of its own, or glued to the game's prefix ("NLHE-9max-USD-MTT - ").
+    if (fileName.Contains(" STT ") || fileName.Contains("-STT "))
         kind = STT;
-    else if (fileName.Contains(" MTT ") || fileName.Contains(" MSG "))
+    else if (fileName.Contains(" MTT ") || fileName.Contains("-MTT ") || fileName.Contains(" MSG "))
         kind = MTT;
     else if (fileName.Contains(" Jackpot "))
         kind = JACKPOT;
@@ -890,7 +891,9 @@ void BovadaHandHistory::processPreflop(const wxString& line)
     if (lowered.Contains("dealt to"))
     {
         const wxString name = getPlayerName(line);
-        const Array<wxString> cards = extractCards(line);
+        // The cards follow the label, whose own "[ME]" is no card list.
+        const size_t colon = line.find(" : ");
+        const Array<wxString> cards = extractCards(colon == wxString::npos ? line : line.Mid(colon + 3));
         if (actionCount++ == 0)
             onActionBegin(handFlags);
         if (name == "Hero" || (!name.empty() && cards.getCount() > 0))
