@@ -17,6 +17,8 @@
 #include "Support/LoggedUserFolder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
+#include "Support/TitledWindowsKit.h"
+#include "Support/TitledWindowsProcess.h"
 
 namespace
 {
@@ -303,4 +305,39 @@ TEST_F(BovadaSettings, AutoImporterWatchesTheGrabberFolderOnce)
     EXPECT_TRUE(files[0].EndsWith("HH20260101 - RING.txt"));
     EXPECT_EQ(error, "Unable to monitor Bovada directory: " + m_user->path() + "/missing");
     EXPECT_EQ(ignition->watches().getCount(), 0) << "stopped after listing";
+}
+
+// ---- Table windows on the test display ------------------------------------------------------
+
+// The client's table windows as real X11 windows of a helper process: a hand is placed on
+// the window whose identifier it carries, whatever the titles say.
+class GuiBovadaWindows : public BovadaSettings
+{
+protected:
+    wxInitializer m_toolkit;
+};
+
+TEST_F(GuiBovadaWindows, TheWindowOfTheHandsIdentifierIsFound)
+{
+    TestSupport::TitledWindowsProcess client({"=813x649=Ignition|TBL 10916521 - $0.25/$0.50",
+                                              "=813x649=Ignition|TBL 10916521 - $0.25/$0.50",
+                                              "=813x649=Ignition|Tournament 616027 Table 5"});
+    ASSERT_TRUE(client.ready());
+    ASSERT_EQ(client.ids().size(), 3u);
+    for (size_t i = 0; i < client.ids().size(); ++i)
+    {
+        Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+        ASSERT_EQ(windows.getCount(), 3) << "every table window is listed";
+        Array<WindowManager::window_detail> found;
+        Array<TableManager::table_detail> tables;
+        const bool tournament = i == 2;
+        site().locateTableWindow(hand(tournament ? "Tournament" : "Cash", client.ids()[i], 0, "$0.50 NL"), windows,
+                                 found, tables);
+        ASSERT_EQ(found.getCount(), 1) << i;
+        EXPECT_EQ(found[0].window_number, client.ids()[i]);
+        EXPECT_EQ(found[0].keep_on_retitle, tournament);
+        ASSERT_EQ(tables.getCount(), 1);
+        EXPECT_EQ(tables[0].window_title, found[0].window_title);
+        EXPECT_EQ(tables[0].layout_names[0], tournament ? "Bovada - 9 max - Tournament" : "Bovada - 9 max - Cash");
+    }
 }

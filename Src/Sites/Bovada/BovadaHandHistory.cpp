@@ -6,6 +6,10 @@
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
 #include "Database/Lookups/CurrencyConversions.h"
+#include "Sites/Common/SiteText.h"
+
+using SiteText::has;
+using SiteText::starts;
 
 namespace
 {
@@ -19,6 +23,13 @@ const char* const kBovadaHeader = "Bovada Hand #";
 const char* const kIgnitionHeader = "Ignition Hand #";
 
 wxString between(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+// Two literal markers: compared in place.
+template <size_t N, size_t M>
+wxString between(const wxString& text, const char (&start)[N], const char (&end)[M])
 {
     return wxGetBetween(text, start, end, 0, 0);
 }
@@ -118,8 +129,8 @@ bool BovadaHandHistory::nextLine(wxString line)
     wxString translated = translateLine(line);
     // The older clients dealt the board as "Card dealt to table [...]" (or "Card to the
     // table [...]") lines.
-    if ((translated.StartsWith("Card dealt to table") || translated.StartsWith("Card to the table")) &&
-        translated.Contains("["))
+    if ((starts(translated, "Card dealt to table") || starts(translated, "Card to the table")) &&
+        has(translated, "["))
     {
         const wxString cards = translated.Mid(translated.find('['));
         if (section == SECTION_PREFLOP)
@@ -194,7 +205,7 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
     dateText.Trim(true).Trim(false);
     if (dateText.empty())
         onError("Invalid Time:" + line);
-    handTime = dateText.Contains("UTC") ? Time::ParseAsUTC(dateText) : Time::ParseAsESTEDT(dateText);
+    handTime = has(dateText, "UTC") ? Time::ParseAsUTC(dateText) : Time::ParseAsESTEDT(dateText);
     if (!handTime.IsValid())
     {
         onError("Invalid date specified in hand history");
@@ -220,17 +231,17 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
 
     onHandBegin(handNumber, handTime, handFlags);
 
-    isZone = line.Contains("Zone Poker") || line.Contains("ZonePoker");
-    isTournament = line.Contains("Tournament");
+    isZone = has(line, "Zone Poker") || has(line, "ZonePoker");
+    isTournament = has(line, "Tournament");
     gameKind = isTournament ? "Tournament" : "Cash";
     if (isZone)
         anonNames.clear();
 
-    if (line.Contains("HOLDEM"))
+    if (has(line, "HOLDEM"))
         game = "Holdem";
-    else if (line.Contains("OMAHA"))
-        game = line.Contains("HiLo") ? "Omaha Hi/Lo" : "Omaha Hi";
-    else if (line.Contains("7CARD") || line.Contains("STUD"))
+    else if (has(line, "OMAHA"))
+        game = has(line, "HiLo") ? "Omaha Hi/Lo" : "Omaha Hi";
+    else if (has(line, "7CARD") || has(line, "STUD"))
     {
         // Stud is not read: its seats and streets have another form.
         onError("Unrecognized game type: " + line);
@@ -247,9 +258,9 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
             anonNames.clear();
         tournamentNumber = number;
     }
-    else if (line.Contains("No Limit"))
+    else if (has(line, "No Limit"))
         limit = "NL";
-    else if (line.Contains("Pot Limit"))
+    else if (has(line, "Pot Limit"))
         limit = "PL";
 
     if (game == "Omaha Hi")
@@ -264,7 +275,7 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
 
 void BovadaHandHistory::processTableInfo(const wxString& line)
 {
-    if (line.StartsWith("Table Info:"))
+    if (starts(line, "Table Info:"))
     {
         for (const wxString& piece : vnTokenizeByString(between(line, "Table Info: ", wxString()), ", "))
         {
@@ -349,7 +360,7 @@ void BovadaHandHistory::processTableInfo(const wxString& line)
         ignoreInHud(true);
         ignoreSeatInSession(true);
     }
-    if (line.StartsWith("Seat"))
+    if (starts(line, "Seat"))
         processPlayers(line);
     section = SECTION_PLAYERS;
 }
@@ -358,28 +369,28 @@ void BovadaHandHistory::getGameInfoFromFilename(const wxString& fileName, wxStri
                                                 bovada_tourney_type_e& kind)
 {
     // The kind stands as a word of its own, or glued to the game's prefix ("NLHE-9max-USD-MTT - ").
-    if (fileName.Contains(" STT ") || fileName.Contains("-STT "))
+    if (has(fileName, " STT ") || has(fileName, "-STT "))
         kind = STT;
-    else if (fileName.Contains(" MTT ") || fileName.Contains("-MTT ") || fileName.Contains(" MSG "))
+    else if (has(fileName, " MTT ") || has(fileName, "-MTT ") || has(fileName, " MSG "))
         kind = MTT;
-    else if (fileName.Contains(" Jackpot "))
+    else if (has(fileName, " Jackpot "))
         kind = JACKPOT;
     else
         kind = NONE;
 
     if (kind == NONE)
     {
-        if (fileName.Contains("ZonePoker"))
+        if (has(fileName, "ZonePoker"))
             stakes = between(fileName, "ZONE - ", " - ");
         else
             stakes = between(fileName, "RING - ", " - ");
         return;
     }
-    if (!fileName.Contains(" - "))
+    if (!has(fileName, " - "))
         return;
     for (const wxString& piece : vnTokenizeByString(fileName, " - "))
     {
-        if (piece.StartsWith("$") && piece.Contains("-"))
+        if (starts(piece, "$") && has(piece, "-"))
         {
             buyin = piece;
             buyin.Replace("-", "+");
@@ -424,7 +435,7 @@ bool BovadaHandHistory::setLimitAndMaxSeats()
 
 void BovadaHandHistory::processButtonLine(const wxString& line)
 {
-    if (!line.Lower().Contains("set dealer"))
+    if (!has(line.Lower(), "set dealer"))
         return;
     int slot = 0;
     if (!dealerName.empty())
@@ -472,9 +483,9 @@ wxString BovadaHandHistory::anonName(const bovada_player_t& player) const
 
 void BovadaHandHistory::processPlayers(const wxString& line)
 {
-    if (line.StartsWith("Seat sit down") || line.StartsWith("Seat stand") || line.StartsWith("Seat re-join"))
+    if (starts(line, "Seat sit down") || starts(line, "Seat stand") || starts(line, "Seat re-join"))
         return;
-    if (line.StartsWith("Seat "))
+    if (starts(line, "Seat "))
     {
         const int seat = wxGetAsInt(between(line, "Seat ", ":"), 10, 0);
         if (seat < 1)
@@ -494,17 +505,17 @@ void BovadaHandHistory::processPlayers(const wxString& line)
             return;
         }
         bovada_player_t& player = players[slot - 1];
-        player.hero = line.Contains("[ME]");
+        player.hero = has(line, "[ME]");
         player.seat = seat;
         player.name = name;
         player.stack = stack;
         player.inHand = true;
         slotByName[name] = slot;
-        if (name.StartsWith("Dealer"))
+        if (starts(name, "Dealer"))
             dealerName = name;
         return;
     }
-    if (line.StartsWith("Seating Info:"))
+    if (starts(line, "Seating Info:"))
     {
         std::map<int, int> slotOfSeat;
         int position = 0;
@@ -547,12 +558,12 @@ void BovadaHandHistory::processPlayers(const wxString& line)
                 }
         return;
     }
-    if (line.Contains("Set dealer"))
+    if (has(line, "Set dealer"))
     {
         processButtonLine(line);
         return;
     }
-    if (line.StartsWith("Player Info:"))
+    if (starts(line, "Player Info:"))
     {
         processAnonymousMapping(line);
         return;
@@ -630,11 +641,11 @@ bool BovadaHandHistory::checkPlayerChanges(const wxString& line)
         return false;
     const wxString keyword = isTournament ? "ranking" : "table leave user";
     const wxString lowered = line.Lower();
-    if (!lowered.Contains(":") || !lowered.Contains(keyword))
+    if (!has(lowered, ":") || !lowered.Contains(keyword))
         return false;
     const wxString name = singleBlanks(between(line, wxString(), " :"));
     int seat = 0;
-    if (name.StartsWith("Player"))
+    if (starts(name, "Player"))
         seat = wxGetAsInt(between(name, "Player ", wxString()), 10, 0);
     else
     {
@@ -651,10 +662,10 @@ int BovadaHandHistory::getMissingDealer() const
 {
     int blind = 0;
     for (int slot = 1; slot <= 10 && blind == 0; ++slot)
-        if (players[slot - 1].name.StartsWith("Small Blind"))
+        if (starts(players[slot - 1].name, "Small Blind"))
             blind = slot;
     for (int slot = 1; slot <= 10 && blind == 0; ++slot)
-        if (players[slot - 1].name.StartsWith("Big Blind"))
+        if (starts(players[slot - 1].name, "Big Blind"))
             blind = slot;
     if (blind == 0)
         return 0;
@@ -670,7 +681,7 @@ int BovadaHandHistory::getMissingDealer() const
 
 void BovadaHandHistory::processBlinds(const wxString& line)
 {
-    if (line.StartsWith("*** HOLE CARDS ***"))
+    if (starts(line, "*** HOLE CARDS ***"))
     {
         section = SECTION_PREFLOP;
         return;
@@ -678,30 +689,35 @@ void BovadaHandHistory::processBlinds(const wxString& line)
     wxString lowered = line.Lower();
     // The older clients wrote the blinds of a table as "Ante/Small blind" and
     // "Big blind/Bring in": they are the small and the big blind.
-    lowered.Replace(": ante/small blind", ": small blind");
-    lowered.Replace(": big blind/bring in", ": big blind");
+    if (lowered.find('/') != wxString::npos)
+    {
+        static const wxString oldSmall = ": ante/small blind", newSmall = ": small blind";
+        static const wxString oldBig = ": big blind/bring in", newBig = ": big blind";
+        lowered.Replace(oldSmall, newSmall);
+        lowered.Replace(oldBig, newBig);
+    }
     const wxString rest = restOf(lowered);
     const wxString name = getPlayerName(line);
-    if (lowered.Contains(": ante"))
+    if (has(lowered, ": ante"))
     {
         wxString text = rest;
         text.Replace(" chip", "");
         onAntePost(name, amountAfter(text, "ante "));
         return;
     }
-    if (lowered.Contains("blind"))
+    if (has(lowered, "blind"))
     {
         double amount = amountAfter(rest, "blind ");
-        if (rest.StartsWith("all-in"))
+        if (starts(rest, "all-in"))
         {
             amount = amountAfter(rest, "all-in ");
-            if (lowered.Contains("big blind"))
+            if (has(lowered, "big blind"))
             {
                 onBlindPostBig(name, amount, 0.0);
                 bigBlind = std::max(bigBlind, amount);
                 ++voluntaryCount;
             }
-            else if (lowered.Contains("small blind"))
+            else if (has(lowered, "small blind"))
             {
                 onBlindPostSmall(name, amount, 0.0);
                 smallBlind = std::max(smallBlind, amount);
@@ -713,30 +729,30 @@ void BovadaHandHistory::processBlinds(const wxString& line)
                 reset();
             }
         }
-        else if (rest.StartsWith("small blind"))
+        else if (starts(rest, "small blind"))
         {
             onBlindPostSmall(name, amount, 0.0);
             smallBlind = std::max(smallBlind, amount);
         }
-        else if (rest.StartsWith("big blind"))
+        else if (starts(rest, "big blind"))
         {
             onBlindPostBig(name, amount, 0.0);
             bigBlind = std::max(bigBlind, amount);
         }
-        else if (rest.StartsWith("dead blind"))
+        else if (starts(rest, "dead blind"))
         {
             onBlindPostDead(name, amount);
             deadMoney += amount;
         }
         return;
     }
-    if (lowered.Contains("all-in"))
+    if (has(lowered, "all-in"))
     {
         onAntePost(name, amountAfter(rest, "all-in "));
         ++voluntaryCount;
         return;
     }
-    if (lowered.Contains("posts chip") || lowered.Contains("posts dead chip"))
+    if (has(lowered, "posts chip") || has(lowered, "posts dead chip"))
     {
         const double amount = amountAfter(rest, "chip ");
         onBlindPostDead(name, amount);
@@ -744,27 +760,27 @@ void BovadaHandHistory::processBlinds(const wxString& line)
         ++voluntaryCount;
         return;
     }
-    if (lowered.Contains("table enter user") || lowered.Contains("table leave user") ||
-        lowered.Contains("seat re-join") || lowered.Contains("seat stand") || lowered.Contains("seat sit down"))
+    if (has(lowered, "table enter user") || has(lowered, "table leave user") ||
+        has(lowered, "seat re-join") || has(lowered, "seat stand") || has(lowered, "seat sit down"))
     {
         checkPlayerChanges(line);
         return;
     }
-    if (lowered.Contains("sit out") || lowered.Contains("sitout (wait for bb)") || lowered.Contains("table deposit") ||
-        lowered.Contains(" re-join") || lowered.Contains("draw for dealer") ||
-        lowered.Contains(": rebuyin ") || lowered.Contains(": addon "))
+    if (has(lowered, "sit out") || has(lowered, "sitout (wait for bb)") || has(lowered, "table deposit") ||
+        has(lowered, " re-join") || has(lowered, "draw for dealer") ||
+        has(lowered, ": rebuyin ") || has(lowered, ": addon "))
         return;
-    if (lowered.Contains("set dealer"))
+    if (has(lowered, "set dealer"))
     {
         processButtonLine(line);
         return;
     }
-    if (lowered.Contains("return uncalled portion of bet "))
+    if (has(lowered, "return uncalled portion of bet "))
     {
         onUncalledBet(name, amountAfter(rest, "return uncalled portion of bet "), true);
         return;
     }
-    if (line.Contains("*** SUMMARY "))
+    if (has(line, "*** SUMMARY "))
     {
         onWarning("Hand not started: " + line, false);
         reset();
@@ -780,17 +796,19 @@ bool BovadaHandHistory::isActionLine(const wxString& line)
 {
     const size_t colon = line.find(':');
     wxString text = colon == wxString::npos ? wxString() : line.Mid(colon + 1).Lower();
-    text.Replace("(auth)", "");
-    text.Replace("(auth-disconnect)", "");
-    text.Replace("(timeout)", "");
-    text.Replace("(blind disconnected)", "");
-    return text.Contains(" fold") || text.Contains(" bets ") || text.Contains(" checks") || text.Contains(" call") ||
-           text.Contains(" all-in") || text.Contains(" return ") || text.Contains(" raises ");
+    if (text.find('(') != wxString::npos)
+    {
+        static const wxString marks[] = {"(auth)", "(auth-disconnect)", "(timeout)", "(blind disconnected)"};
+        for (const wxString& mark : marks)
+            text.Replace(mark, wxString());
+    }
+    return has(text, " fold") || has(text, " bets ") || has(text, " checks") || has(text, " call") ||
+           has(text, " all-in") || has(text, " return ") || has(text, " raises ");
 }
 
 bool BovadaHandHistory::isSummary(const wxString& line)
 {
-    return line == "*** SUMMARY ***" || line.Contains("show") || line.Contains("esult") || line.Contains("Showdown");
+    return line == "*** SUMMARY ***" || has(line, "show") || has(line, "esult") || has(line, "Showdown");
 }
 
 void BovadaHandHistory::parseAction(const wxString& line, wxString& name, HandHistory::e_action& action,
@@ -803,10 +821,13 @@ void BovadaHandHistory::parseAction(const wxString& line, wxString& name, HandHi
         return;
     }
     wxString cleaned = line.Lower();
-    cleaned.Replace("(auth)", " ");
-    cleaned.Replace("(auth-disconnect)", " ");
-    cleaned.Replace("(blind disconnected)", " ");
-    cleaned.Replace("(timeout)", " ");
+    if (cleaned.find('(') != wxString::npos)
+    {
+        static const wxString marks[] = {"(auth)", "(auth-disconnect)", "(blind disconnected)", "(timeout)"};
+        static const wxString blank = " ";
+        for (const wxString& mark : marks)
+            cleaned.Replace(mark, blank);
+    }
     wxString word = between(cleaned, " : ", " ");
     if (word.empty())
         word = between(line, " : ", wxString());
@@ -845,7 +866,7 @@ void BovadaHandHistory::parseAction(const wxString& line, wxString& name, HandHi
         action = e_none;
         amount = value;
     }
-    else if (word.Contains("all-in"))
+    else if (has(word, "all-in"))
     {
         action = e_allin;
         allIn = true;
@@ -884,11 +905,11 @@ void BovadaHandHistory::processPreflop(const wxString& line)
             if (action != e_fold)
                 ++voluntaryCount;
         }
-        else if (lowered.Contains("return uncalled") && lowered.StartsWith("big blind") && voluntaryCount == 0)
+        else if (has(lowered, "return uncalled") && starts(lowered, "big blind") && voluntaryCount == 0)
             bigBlind -= amount;
         return;
     }
-    if (lowered.Contains("dealt to"))
+    if (has(lowered, "dealt to"))
     {
         const wxString name = getPlayerName(line);
         // The cards follow the label, whose own "[ME]" is no card list.
@@ -911,7 +932,7 @@ void BovadaHandHistory::processPreflop(const wxString& line)
         processSummary(line);
         return;
     }
-    if (line.StartsWith("*** FLOP ***"))
+    if (starts(line, "*** FLOP ***"))
     {
         const Array<wxString> cards = extractCards(line);
         // A flop of fewer than three cards cannot be read; the hand is dropped.
@@ -941,7 +962,7 @@ void BovadaHandHistory::processFlop(const wxString& line)
             onFlopAction(name, action, amount, allIn, ALL_FLAGS);
         return;
     }
-    if (line.StartsWith("*** TURN ***"))
+    if (starts(line, "*** TURN ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() < 1)
@@ -975,7 +996,7 @@ void BovadaHandHistory::processTurn(const wxString& line)
             onTurnAction(name, action, amount, allIn, ALL_FLAGS);
         return;
     }
-    if (line.StartsWith("*** RIVER ***"))
+    if (starts(line, "*** RIVER ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() < 1)
@@ -1034,13 +1055,13 @@ void BovadaHandHistory::processSummary(const wxString& line)
         onActionEnd();
     }
     const wxString lowered = line.Lower();
-    if (previousLine.Contains("Ranking"))
+    if (has(previousLine, "Ranking"))
     {
         const wxString name = getPlayerName(previousLine);
         if (!name.empty())
         {
             const int place = wxGetAsInt(between(previousLine, "Ranking ", wxString()), 10, 0);
-            if (lowered.Contains("prize"))
+            if (has(lowered, "prize"))
             {
                 wxString text = lowered;
                 text.Replace(" [me]", "");
@@ -1052,14 +1073,14 @@ void BovadaHandHistory::processSummary(const wxString& line)
     }
     if (line == "*** SUMMARY ***")
         return;
-    if (line.StartsWith("Total Pot"))
+    if (starts(line, "Total Pot"))
     {
         const double pot = dollars(between(line, "Pot(", ")"));
         rake = pot - collectedTotal;
         potTotal = collectedTotal;
         return;
     }
-    if (lowered.Contains("hand result"))
+    if (has(lowered, "hand result"))
     {
         const wxString name = getPlayerName(line);
         double amount = dollars(lastWord(lowered));
@@ -1085,22 +1106,22 @@ void BovadaHandHistory::processSummary(const wxString& line)
         onWinner(name, amount, flag, false, -1);
         return;
     }
-    if (lowered.Contains("ranking"))
+    if (has(lowered, "ranking"))
     {
         checkPlayerChanges(line);
         return;
     }
-    if (lowered.Contains("shows"))
+    if (has(lowered, "shows"))
     {
-        onShowdown(getPlayerName(line), extractCards(line), lowered.Contains("does not"));
+        onShowdown(getPlayerName(line), extractCards(line), has(lowered, "does not"));
         return;
     }
-    if (lowered.Contains("mucks"))
+    if (has(lowered, "mucks"))
     {
         onShowdown(getPlayerName(line), extractCards(line), true);
         return;
     }
-    if (lowered.Contains("showdown"))
+    if (has(lowered, "showdown"))
     {
         const wxString name = getPlayerName(line);
         onShowdown(name, dealtCards[name], false);
