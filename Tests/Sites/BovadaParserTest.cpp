@@ -419,3 +419,34 @@ TEST(BovadaParserTest, TheCardListIsTheLastBracketedOne)
     EXPECT_EQ(ParseEventRecorder::formatCards(BovadaHandHistory::extractCards("x [Ah Kd")), "[Ah Kd]");
     EXPECT_EQ(BovadaHandHistory::extractCards("no cards").getCount(), 0);
 }
+
+TEST(BovadaParserTest, ZonePokerHandsStayOutOfTheHudAndGetNewNames)
+{
+    // Two Zone Poker hands: each reported out of the HUD and the session seats, and the
+    // same seat gets a new name in every hand.
+    BovadaHandHistory parser;
+    struct Flags
+    {
+        int hud = 0;
+        int seats = 0;
+        void inHud(bool ignore) { hud += ignore ? 1 : 0; }
+        void inSeats(bool ignore) { seats += ignore ? 1 : 0; }
+    } flags;
+    SlotContainer slots;
+    slots.addSlot(parser.signalIgnoreInHud.connect(
+        new SlotT_MemFunc<Flags, bool>(&parser.signalIgnoreInHud, &flags, &Flags::inHud)));
+    slots.addSlot(parser.signalIgnoreSeatInSession.connect(
+        new SlotT_MemFunc<Flags, bool>(&parser.signalIgnoreSeatInSession, &flags, &Flags::inSeats)));
+    ParseEventRecorder recorder(parser);
+    parser.setFileName("HH - ZonePoker - ZONE - $0.02-$0.05 - x.txt");
+    const char* const hand = "Bovada Hand #%d Zone Poker ID#888 HOLDEM No Limit - 2014-11-01 10:00:00\n"
+                             "Seat 3: Dealer ($5 in chips)\nSeat 4: Big Blind [ME] ($5 in chips)\n"
+                             "Big Blind  [ME] : Big blind $0.05\n*** HOLE CARDS ***\n*** SUMMARY ***\n\n";
+    feedText(parser, wxString::Format(hand, 501) + wxString::Format(hand, 502));
+    EXPECT_EQ(flags.hud, 2);
+    EXPECT_EQ(flags.seats, 2);
+    const std::vector<wxString> players = recorder.eventsNamed("onPlayerInfo");
+    ASSERT_EQ(players.size(), 4u);
+    EXPECT_TRUE(players[0].Contains(HandHistory::generateAnonymousPlayerName(3, "501")));
+    EXPECT_TRUE(players[2].Contains(HandHistory::generateAnonymousPlayerName(3, "502")));
+}
