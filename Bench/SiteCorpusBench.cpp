@@ -1052,3 +1052,166 @@ BENCHMARK(BM_IgnitionImportSpanishRepeated)->Unit(benchmark::kMillisecond)->Iter
 }
 
 BENCHMARK_MAIN();
+
+// ---- Winning Poker Network native text ----------------------------------------------------
+
+namespace
+{
+const SitesBench::Site kWinningNative{YatahayHandHistory::SITE_ID,
+                                      {"fpdb/cash/Winning/Flop", "fpdb/tour/Winning"},
+                                      {"Game started at:"}};
+
+// The native hands of the corpus that parse to their end without a message, each cut at
+// its "Game started at:" line.
+std::vector<wxString> winningNativeHands(std::string& reason)
+{
+    std::vector<wxString> hands;
+    const char* dir = std::getenv("VN_CORPUS_DIR");
+    SiteInterface* registered = SitesBench::site(kWinningNative.siteId);
+    if (!dir || !*dir || !registered)
+    {
+        reason = "VN_CORPUS_DIR is not set or the site is not registered";
+        return hands;
+    }
+    std::vector<std::string> files;
+    for (const std::string& folder : kWinningNative.folders)
+    {
+        std::error_code ignored;
+        for (auto it = std::filesystem::recursive_directory_iterator(std::filesystem::path(dir) / folder, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (it->is_regular_file() && it->path().extension() == ".txt")
+                files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (raw.size() > 2 && raw.compare(0, 2, "\xFF\xFE") == 0 && raw.size() % 2 == 1)
+            raw.pop_back();
+        wxString text = SitesBench::decode(raw);
+        text.Replace(wxString(wxUniChar(0xFEFF)), wxString());
+        std::vector<wxString> cut;
+        for (const wxString& line : wxSplit(text, '\n', '\0'))
+        {
+            if (line.StartsWith("Game started at:"))
+                cut.emplace_back();
+            if (!cut.empty() && !line.empty())
+                cut.back() += line + "\n";
+        }
+        for (wxString& hand : cut)
+        {
+            hand += "\n";
+            SmartPointer<HandHistory> parser = registered->getHandHistory();
+            HandHistoryDatabase builder;
+            builder.listenTo(parser.get(), false, false);
+            parser->setFileName(wxString::FromUTF8(std::filesystem::path(file).filename().string()));
+            SitesBench::feedLines(*parser, wxSplit(hand, '\n', '\0'));
+            if (builder.isHandComplete() && !builder.hasError() && !builder.hasWarning() && builder.hand.should_import)
+                hands.push_back(hand);
+        }
+    }
+    if (hands.empty())
+        reason = "no native hand of the corpus is read to its end";
+    return hands;
+}
+
+// The hands repeated to at least 10,000 with their "Game ID: " numbers made unique.
+std::vector<wxString> winningNativeRepeated(const std::vector<wxString>& hands, long long& next)
+{
+    std::vector<wxString> out;
+    while (out.size() < 10000)
+        for (const wxString& hand : hands)
+        {
+            const size_t at = hand.find("Game ID: ");
+            size_t end = at + 9;
+            while (end < hand.length() && wxIsdigit(hand[end]))
+                ++end;
+            out.push_back(hand.Mid(0, at + 9) + wxString::Format("%lld", next++) + hand.Mid(end));
+        }
+    return out;
+}
+
+void BM_WinningNativeParseCorpusRepeated(benchmark::State& state)
+{
+    std::string reason;
+    SitesBench::fillSigns();
+    const std::vector<wxString> hands = winningNativeHands(reason);
+    if (hands.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    const std::vector<wxString> repeated = winningNativeRepeated(hands, next);
+    wxString all;
+    for (const wxString& hand : repeated)
+        all += hand;
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    SiteInterface* registered = SitesBench::site(kWinningNative.siteId);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser->signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser->signalHandEnd, &counter, &Counter::handEnd));
+        SitesBench::feedLines(*parser, lines);
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != static_cast<int>(repeated.size()))
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * repeated.size(),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WinningNativeParseCorpusRepeated)->Unit(benchmark::kMillisecond);
+
+void BM_WinningNativeImportCorpusRepeated(benchmark::State& state)
+{
+    std::string reason = SitesBench::prepareDatabase();
+    SitesBench::fillSigns();
+    const std::vector<wxString> hands = reason.empty() ? winningNativeHands(reason) : std::vector<wxString>();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(kWinningNative.siteId);
+    static long long next = 700000001;
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::vector<wxString> repeated = winningNativeRepeated(hands, next);
+        std::vector<wxString> paths;
+        for (size_t first = 0; first < repeated.size(); first += SitesBench::kHandsPerFile)
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/wpn-native-%zu.txt", first);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            for (size_t i = first; i < repeated.size() && i < first + SitesBench::kHandsPerFile; ++i)
+                out << repeated[i].utf8_string();
+            paths.push_back(path);
+        }
+        total += static_cast<long long>(repeated.size());
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored + duplicates != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) + " duplicates of " +
+                             std::to_string(total))
+                                .c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WinningNativeImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+}
