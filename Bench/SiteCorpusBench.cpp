@@ -8,6 +8,7 @@
 #include "Core/StringFunctions.h"
 
 #include "Sites/Boss/BossHandHistoryFeeder.h"
+#include "Sites/Bovada/BovadaHandHistory.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Enet/EnetInterface.h"
@@ -775,6 +776,279 @@ void BM_MergeImportCorpusRepeated(benchmark::State& state)
     state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MergeImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// ---- Ignition -------------------------------------------------------------------------------
+// The corpus hands in the form the store keeps them: with the "Table Info:" and "Player
+// Info:" lines the parser writes from the file name, so that a hand reads the same in a
+// file of any name. Beside them a Spanish hand, repeated, whose lines are translated.
+const SitesBench::Site kIgnition{BovadaHandHistory::SITE_ID,
+                                 {"fpdb/cash/Bovada/Flop", "fpdb/tour/Bovada/Flop"},
+                                 {"Bovada Hand #", "Ignition Hand #", "Bodog Hand #", "Bodog.com Hand #"}};
+
+std::vector<wxString> ignitionStoredHands(std::string& reason)
+{
+    std::vector<wxString> out;
+    const char* dir = std::getenv("VN_CORPUS_DIR");
+    SiteInterface* registered = SitesBench::site(kIgnition.siteId);
+    if (!dir || !registered)
+    {
+        reason = !dir ? "VN_CORPUS_DIR is not set" : "the site is not registered";
+        return out;
+    }
+    for (const std::string& folder : kIgnition.folders)
+    {
+        std::error_code ignored;
+        std::vector<std::string> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(std::filesystem::path(dir) / folder, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (it->is_regular_file() && it->path().extension() == ".txt")
+                files.push_back(it->path().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files)
+        {
+            std::ifstream in(file, std::ios::binary);
+            const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // The cash files of the corpus lost their stakes: read under the client's name form.
+            std::string name = std::filesystem::path(file).filename().string();
+            SmartPointer<HandHistory> parser = registered->getHandHistory();
+            HandHistoryDatabase builder;
+            builder.listenTo(parser.get(), false, false);
+            struct Lines
+            {
+                wxString text;
+                void line(const wxString& l) { text += l + "\n"; }
+            } lines;
+            Slot slot = parser->signalLine.connect(
+                new SlotT_MemFunc<Lines, const wxString&>(&parser->signalLine, &lines, &Lines::line));
+            parser->setFileName(wxString::FromUTF8(file));
+            SitesBench::feedLines(*parser, wxSplit(SitesBench::decode(raw) + "\n\n", '\n', '\0'));
+            // One stored hand per hand the parser finished, cut at the headers.
+            wxString hand;
+            for (const wxString& line : wxSplit(lines.text, '\n', '\0'))
+            {
+                if (SitesBench::isHeader(line, kIgnition) && !hand.empty())
+                {
+                    out.push_back(hand.Trim() + "\n\n\n");
+                    hand.clear();
+                }
+                if (SitesBench::isHeader(line, kIgnition) || !hand.empty())
+                    hand += line + "\n";
+            }
+            if (!hand.empty())
+                out.push_back(hand.Trim() + "\n\n\n");
+        }
+    }
+    // Kept: the hands the parser reads to their end without a message, from their stored text.
+    std::vector<wxString> kept;
+    for (const wxString& hand : out)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        HandHistoryDatabase builder;
+        builder.listenTo(parser.get(), false, false);
+        parser->setFileName("hands.txt");
+        SitesBench::feedLines(*parser, wxSplit(hand, '\n', '\0'));
+        if (builder.isHandComplete() && !builder.hasError() && !builder.hasWarning() && builder.hand.should_import)
+            kept.push_back(hand);
+    }
+    if (kept.empty())
+        reason = "no hand of the site's corpus is read to its end";
+    return kept;
+}
+
+const char* const kSpanishHand =
+    "Ignition Hand #900001 TBL#77 HOLDEM No limit - 2020-01-01 12:00:00\n"
+    "Table Info: Version: 1, Type: Ignition, Stakes: $0.05-$0.10\n"
+    "Seat 1: Ciega Peque\xC3\xB1" "a ($10 in chips)\n"
+    "Seat 2: Ciega Grande [YO] ($10 in chips)\n"
+    "Seat 3: Crupier ($10 in chips)\n"
+    "Crupier : Establecer crupier [3]\n"
+    "Ciega Peque\xC3\xB1" "a : Ciega peque\xC3\xB1" "a $0.05\n"
+    "Ciega Grande [YO] : Ciega grande $0.10\n"
+    "*** HOLE CARDS ***\n"
+    "Ciega Grande [YO] : Carta repartida a una posici\xC3\xB3" "n [Ah Kd]\n"
+    "Crupier : Sube $0.30 to $0.30\n"
+    "Ciega Peque\xC3\xB1" "a : No va\n"
+    "Ciega Grande [YO] : Igualar $0.20\n"
+    "*** FLOP *** [2c 7d 9h]\n"
+    "Ciega Grande [YO] : Pasa\n"
+    "Crupier : Apuesta $0.50\n"
+    "Ciega Grande [YO] : No va\n"
+    "Crupier : Devolver la parte de la apuesta no igualada $0.50\n"
+    "Crupier : Resultado de la Mano $0.62\n"
+    "*** SUMMARY ***\n"
+    "Bote total $0.65\n"
+    "Tablero [2c 7d 9h]\n"
+    "Asiento 3: Crupier No ha ido en el FLOP\n\n\n";
+
+std::vector<wxString> ignitionHands(bool spanish, std::string& reason)
+{
+    SitesBench::fillSigns();
+    if (!spanish)
+        return ignitionStoredHands(reason);
+    if (!SitesBench::site(kIgnition.siteId))
+        reason = "the site is not registered";
+    return {wxString::FromUTF8(kSpanishHand)};
+}
+
+// Hands a second through the registered site's parser, asked first (as every import asks)
+// whether it reads the text, which settles the history's language.
+void ignitionParseRate(benchmark::State& state, bool spanish)
+{
+    std::string reason;
+    const std::vector<wxString> hands = ignitionHands(spanish, reason);
+    if (hands.empty() || !reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    long long next = 900000001;
+    const std::vector<wxString> repeated = SitesBench::repeatedHands(hands, kIgnition, next);
+    wxString all;
+    for (const wxString& hand : repeated)
+        all += hand;
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    const int count = static_cast<int>(repeated.size());
+    SiteInterface* registered = SitesBench::site(kIgnition.siteId);
+    int ended = 0;
+    for (auto _ : state)
+    {
+        SmartPointer<HandHistory> parser = registered->getHandHistory();
+        parser->supportsHistory("hands.txt", repeated[0]);
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser->signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser->signalHandEnd, &counter, &Counter::handEnd));
+        SitesBench::feedLines(*parser, lines);
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+
+// One file through the registered site's feeder, parser (asked first whether it reads the
+// file's text), builder and writer; the hands stored, -1 when the run failed.
+long long ignitionImportFile(SiteInterface& registered, const wxString& path, const wxString& text,
+                             long long& duplicates)
+{
+    SmartPointer<HandHistory> parser = registered.getHandHistory();
+    SmartPointer<HandHistoryFeeder> feeder = registered.getHandHistoryFeeder();
+    if (auto* textFeeder = dynamic_cast<HandHistoryFeederText*>(feeder.get()))
+        textFeeder->moveProcessed(false);
+    parser->supportsHistory(path, text);
+    HandHistoryDatabase builder;
+    builder.listenTo(parser.get(), false, false);
+    SmartPointer<HandHistoryDatabaseImport> run(new HandHistoryDatabaseImport(false));
+    run->listenTo(&builder, parser.get(), SitesBench::kDatabase, SitesBench::kDatabase);
+    wxString error;
+    if (!run->processBegin(run, 1, error))
+        return -1;
+    long long stored = 0;
+    auto drain = [&] {
+        for (;;)
+        {
+            wxString message;
+            const int code = run->checkResults(message);
+            if (code == 1)
+                return;
+            stored += code == 2 ? 1 : 0;
+            duplicates += code == 6 ? 1 : 0;
+        }
+    };
+    parser->setFileName(path);
+    parser->initFile(path);
+    if (!feeder->loadFile(path, true, error))
+        return -1;
+    while (!feeder->isComplete() && feeder->canProcessNow())
+    {
+        feeder->process(parser.get());
+        if (builder.hasError())
+            builder.reset(false, true, true, true);
+        run->process(error);
+        drain();
+    }
+    feeder->closeFile();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!run->isFlushed() && std::chrono::steady_clock::now() < until)
+        drain();
+    if (!run->isFlushed())
+        return -1;
+    run->processEnd(run, error);
+    drain();
+    return stored;
+}
+
+void ignitionImportRate(benchmark::State& state, bool spanish)
+{
+    std::string reason = SitesBench::prepareDatabase();
+    const std::vector<wxString> hands = reason.empty() ? ignitionHands(spanish, reason) : std::vector<wxString>();
+    if (!reason.empty() || hands.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(kIgnition.siteId);
+    static long long next = 600000001;
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::vector<wxString> repeated = SitesBench::repeatedHands(hands, kIgnition, next);
+        std::vector<std::pair<wxString, wxString>> files;
+        for (size_t first = 0; first < repeated.size(); first += SitesBench::kHandsPerFile)
+        {
+            const wxString path = wxString::FromUTF8(folder) + wxString::Format("/ignition-%d-%zu.txt", spanish, first);
+            wxString text;
+            for (size_t i = first; i < repeated.size() && i < first + SitesBench::kHandsPerFile; ++i)
+                text += repeated[i];
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            out << text.utf8_string();
+            files.emplace_back(path, text.Mid(0, 4096));
+        }
+        total += static_cast<long long>(repeated.size());
+        state.ResumeTiming();
+        for (const auto& file : files)
+            stored += ignitionImportFile(*registered, file.first, file.second, duplicates);
+    }
+    if (stored + duplicates != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) +
+                             " duplicates of " + std::to_string(total))
+                                .c_str());
+    state.counters["corpus_hands"] = static_cast<double>(hands.size());
+    state.counters["duplicates"] = static_cast<double>(duplicates);
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+
+void BM_IgnitionParseCorpusRepeated(benchmark::State& state)
+{
+    ignitionParseRate(state, false);
+}
+BENCHMARK(BM_IgnitionParseCorpusRepeated)->Unit(benchmark::kMillisecond);
+void BM_IgnitionParseSpanishRepeated(benchmark::State& state)
+{
+    ignitionParseRate(state, true);
+}
+BENCHMARK(BM_IgnitionParseSpanishRepeated)->Unit(benchmark::kMillisecond);
+void BM_IgnitionImportCorpusRepeated(benchmark::State& state)
+{
+    ignitionImportRate(state, false);
+}
+BENCHMARK(BM_IgnitionImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+void BM_IgnitionImportSpanishRepeated(benchmark::State& state)
+{
+    ignitionImportRate(state, true);
+}
+BENCHMARK(BM_IgnitionImportSpanishRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -70,7 +71,7 @@ const std::vector<SiteRow>& siteTable()
         {"PokerMasterInterface", nullptr},
         {"CakeInterface", &make<CakeInterface>},
         {"IDNInterface", nullptr},
-        {"BovadaInterface", nullptr},
+        {"BovadaInterface", &make<BovadaInterface>},
         {"EntractionInterface", &make<EntractionInterface>},
         {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", &make<LatAmPokerInterface>},

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <openssl/ssl.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -52,6 +53,7 @@
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Boss/BossOptions.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/Party/PartyOptions.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/Winamax/WinamaxInterface.h"
@@ -195,6 +197,9 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "Hand#", "cash_hand_summary"},
         {"GTECH G2 (Boss)", BossInterface::SITE_ID, "fpdb/cash/Boss/Flop/NLHE-SEK-2.00-4.00-201307.add.call.txt",
          "<HISTORY ", "cash_hand_summary"},
+        {"Ignition", BovadaInterface::SITE_ID,
+         "fpdb/tour/Bovada/Flop/NLHE-6max-USD-STT - Hyper Turbo (500 Chips) - $25-$1.25 - 201706.txt", "Ignition Hand #",
+         "tourney_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -820,6 +825,50 @@ TEST_F(PgGuiImportPage, WhilePlayingWithWinningChosenTakesAHandAppendedToAWatche
                                        first + winningNativeHand(960002, wxDateTime::Now())));
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before + 1; }, 20000))
         << "the appended hand was stored";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// An Ignition cash hand of the hand grabber at the time given (local time; the tests run in
+// US Eastern time, the client's own).
+std::string ignitionCashHand(long handNumber, const wxDateTime& when)
+{
+    return "Ignition Hand #" + std::to_string(handNumber) + " TBL#10916521 HOLDEM No Limit - " +
+           when.Format("%Y-%m-%d %H:%M:%S").utf8_string() +
+           "\nSeat 1: Small Blind ($50.65 in chips)\nSeat 4: Big Blind [ME] ($50 in chips)\n"
+           "Seat 6: Dealer ($49.25 in chips)\nDealer : Set dealer [6]\nSmall Blind : Small Blind $0.25\n"
+           "Big Blind  [ME] : Big blind $0.50\n*** HOLE CARDS ***\nSmall Blind : Card dealt to a spot [9c Th]\n"
+           "Big Blind  [ME] : Card dealt to a spot [9d 9s]\nDealer : Card dealt to a spot [4c Kd]\n"
+           "Dealer : Raises $1.50 to $1.50\nSmall Blind : Folds\nBig Blind  [ME] : Call $1\n"
+           "*** FLOP *** [2c 7d Jh]\nBig Blind  [ME] : Checks\nDealer : Bets $2\nBig Blind  [ME] : Folds\n"
+           "Dealer : Return uncalled portion of bet $2\nDealer : Hand result $3.10\n*** SUMMARY ***\n"
+           "Total Pot($3.25)\n\n";
+}
+
+// "Get Hands While Playing" with Ignition chosen: a hand file the hand grabber writes into
+// its folder below the user folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithIgnitionChosenTakesAHandFromTheGrabbersFolder)
+{
+    const wxString grabber = Options::getUserDirectory() + "/HandHistory/Ignition";
+    ASSERT_TRUE(wxFileName::Mkdir(grabber, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (int other : {100, 110, 3000, static_cast<int>(PartyInterface::SITE_ID),
+                      static_cast<int>(TruePokerInterface::SITE_ID), static_cast<int>(BovadaInterface::SITE_ID)})
+        ImportOptions::autoStart(other, other == BovadaInterface::SITE_ID);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(BovadaInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Ignition"), lines.end());
+
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(grabber + "/HH20260101-120000 - 1 - RING - $0.25-$0.50 - HOLDEM - NL.txt",
+                                       ignitionCashHand(3940001, wxDateTime::Now())));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under Ignition";
 
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());

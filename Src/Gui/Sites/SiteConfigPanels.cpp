@@ -1,6 +1,8 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
 #include "Gui/Sites/Boss/BossConfigPanel.h"
+#include "Gui/Sites/Bovada/BovadaConfigPanel.h"
+#include "Sites/Bovada/BovadaInterface.h"
 #include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/iPoker/iPokerConfigPanel.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
@@ -60,6 +62,7 @@ void SiteConfigPanels::install()
     EvenBetConfigPanel::installAll();
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
     SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
+    SitePanels::setFactory(BovadaInterface::SITE_ID, &BovadaConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
