@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
@@ -49,7 +50,7 @@ const std::vector<SiteRow>& siteTable()
         {"AllinInterface", nullptr},
         {"BarriereInterface", nullptr},
         {"BetclicInterface", nullptr},
-        {"BetfairInterface", nullptr},
+        {"BetfairInterface", &make<BetfairInterface>},
         {"BetRiversInterface", nullptr},
         {"BingoInterface", nullptr},
         {"BodogInterface", nullptr},
