@@ -96,6 +96,15 @@ wxString BetfairHandHistory::fixMoney(wxString text)
     if (text.EndsWith(" $"))
         text = "$" + text.Mid(0, text.length() - 2);
     text = replaced(text, "$ ", "$");
+    // Thousands points first: "1.000,50" is 1,000.50, not 1,000,50 once the decimal
+    // comma has become a point.
+    const size_t dot = text.find('.');
+    if (dot != wxString::npos && text.length() - dot - 1 >= 3)
+    {
+        text = replaced(text, ",", "/");
+        text = replaced(text, ".", ",");
+        text = replaced(text, "/", ".");
+    }
     if (text.find(',') != wxString::npos)
     {
         size_t p = text.find(' ');
@@ -103,13 +112,6 @@ wxString BetfairHandHistory::fixMoney(wxString text)
             p = text.length();
         if (p >= 3 && text[p - 3] == ',')
             text[p - 3] = '.';
-    }
-    const size_t dot = text.find('.');
-    if (dot != wxString::npos && text.length() - dot - 1 >= 3)
-    {
-        text = replaced(text, ",", "/");
-        text = replaced(text, ".", ",");
-        text = replaced(text, "/", ".");
     }
     return text;
 }
@@ -228,7 +230,9 @@ bool BetfairHandHistory::nextLine(wxString line)
     const bool joined = m_joinNextLine;
     if (joined)
         line = m_previousLine + "  " + line;
-    if (m_state != Summary && (starts(line, "** Hand Conclusion") || has(line, " wins ")))
+    // A dropped hand's remaining lines reach no summary: its winners and end would go to
+    // the hand record as a hand of their own.
+    if (m_state != Summary && !m_hand.empty() && (starts(line, "** Hand Conclusion") || has(line, " wins ")))
     {
         m_state = Summary;
         onActionEnd();
@@ -1504,7 +1508,9 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
     }
     if (starts(line, "**") || starts(line, "#Game No ") || starts(line, "Game #<"))
     {
-        if (starts(line, "*** HAPPY"))
+        // The conclusion line is the one that opened the summary: queued again it would
+        // open the summary of an ended hand, over and over.
+        if (starts(line, "*** HAPPY") || starts(line, "** Hand Conclusion"))
             return;
         queueEmptyLine();
         pushLine(line, false, false);
