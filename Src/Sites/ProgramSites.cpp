@@ -8,6 +8,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/Entraction/EntractionInterface.h"
@@ -54,7 +55,7 @@ const std::vector<SiteRow>& siteTable()
         {"BetRiversInterface", nullptr},
         {"BingoInterface", nullptr},
         {"BodogInterface", nullptr},
-        {"CereusInterface", nullptr},
+        {"CereusInterface", &make<CereusInterface>},
         {"ChicoInterface", &make<ChicoInterface>},
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},
