@@ -437,6 +437,15 @@ void CereusHandHistory::processTableInfo(wxString& line)
 
 bool CereusHandHistory::verifyLine(wxString& line)
 {
+    // The next hand's header first: it holds ": " itself, and taken for a line to skip it
+    // would merge the next hand into this one.
+    if (starts(line, "Stage #") || starts(line, kHashRun))
+    {
+        onError("Encountered unexpected end of hand history.");
+        m_state = 1;
+        pushLine(line, false, false);
+        return false;
+    }
     if (has(line, ": ") && !starts(line, "Seat ") && !has(line, " - returned ("))
         return false;
     if (has(line, " Collects ") && has(line, " from ") && m_state != 8)
@@ -450,13 +459,6 @@ bool CereusHandHistory::verifyLine(wxString& line)
         }
         else
             pushLine(wxString(), false, false);
-        return false;
-    }
-    if (starts(line, "Stage #") || starts(line, kHashRun))
-    {
-        onError("Encountered unexpected end of hand history.");
-        m_state = 1;
-        pushLine(line, false, false);
         return false;
     }
     return true;
