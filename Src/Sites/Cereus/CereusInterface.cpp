@@ -320,7 +320,16 @@ Array<wxString> CereusAutoImporter::getFileNames(wxString& error)
 
 void CereusAutoImporter::getNewFeeders(Array<SmartPointer<HandHistoryFeeder>>& feeders)
 {
-    const Array<wxString> files = takeNewFiles(kSite, true);
+    // The first round offers every file of the folders, later rounds the changed ones.
+    Array<wxString> files;
+    const bool first = m_firstPass;
+    m_firstPass = false;
+    for (int id : m_watchIds)
+        for (const wxString& file :
+             first ? DirectoryMonitor::inst()->getAllFiles(id, true) : DirectoryMonitor::inst()->getNewFiles(id))
+            files.add(file);
+    if (first)
+        addMonitorMessage(kSite, files.getCount(), 0);
     loadFeeders(m_site, kSite, files, feeders);
 }
 
