@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Barriere/BarriereInterface.h"
 #include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Cereus/CereusInterface.h"
@@ -49,7 +50,7 @@ const std::vector<SiteRow>& siteTable()
         {"OldAPInterface", nullptr},
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
-        {"BarriereInterface", nullptr},
+        {"BarriereInterface", &make<BarriereInterface>},
         {"BetclicInterface", nullptr},
         {"BetfairInterface", &make<BetfairInterface>},
         {"BetRiversInterface", nullptr},

@@ -159,7 +159,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
                              "SpartanInterface", "VbetInterface", "iPokerInterface", "EnetInterface",
                              "EntractionInterface", "EverestInterface", "CakeInterface", "BossInterface",
-                             "TruePokerInterface", "BetfairInterface", "CereusInterface"})
+                             "TruePokerInterface", "BetfairInterface", "CereusInterface", "BarriereInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
