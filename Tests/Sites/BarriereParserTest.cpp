@@ -155,3 +155,21 @@ TEST(BarriereParser, TournamentsAndFinishingLines)
                       {}, {"onTnySumBegin", "onTnySumPlace"}},
                  });
 }
+
+// A hand as the client writes it while playing reaches the builder whole, its money
+// balanced, through the site's own feeder.
+TEST(BarriereParser, AHandPlayedNowIsBuiltWhole)
+{
+    const std::string when = wxDateTime::Now().Format("%Y/%m/%d %H:%M:%S", wxDateTime::UTC).utf8_string();
+    const std::string text = std::string(BarriereHandHistory::BRAND) + " Game #940001: Table Paris\t$0.02/$0.05\t"
+                             "6 Handed Hold'em No Limit\t" + when + " +00:00\n"
+                             "Seat #1: Ann ($5)\nSeat #2: Bob ($5)\nSeat #3: Cid ($5)\nThe button is in seat #3\n"
+                             "Ann posts the small blind of $0.02\nBob posts the big blind of $0.05\n*** HOLE CARDS ***\n"
+                             "Dealt to Bob [Ah Kd]\nCid folds\nAnn folds\n*** SUMMARY ***\nTotal pots $0.04 | Rake $0\n"
+                             "Bob collects $0.04\n\n\n";
+    ProgramSites::registerAll();
+    const Build built = build(Source::site(BarriereHandHistory::SITE_ID), text, "Paris.txt");
+    ASSERT_EQ(built.hands.size(), 1u) << (built.errors.empty() ? built.feedError : built.errors[0].text);
+    EXPECT_TRUE(built.moneyFaults().empty());
+    EXPECT_TRUE(built.warnings.empty()) << built.warnings[0].text;
+}
