@@ -56,7 +56,7 @@ Array<wxString> BarriereHandHistory::extractCards(const wxString& text)
     const size_t close = inside.find(']');
     if (close != wxString::npos)
         inside = inside.Mid(0, close);
-    inside = replaced(inside, "10", "T");
+    inside = replaced(inside, wxS("10"), wxS("T"));
     if (has(inside, "xx"))
         return Array<wxString>();
     return wxTokenize(inside, " ", false);
@@ -146,16 +146,16 @@ bool BarriereHandHistory::verifyLine(const wxString& line)
 
 void BarriereHandHistory::processGameInfo(wxString& line)
 {
-    if (m_gameClass == "Tournament" && has(line, " finished the tournament "))
+    if (m_gameClass == wxS("Tournament") && has(line, " finished the tournament "))
     {
-        const wxString player = before(line, " finished ");
-        wxString place = between(line, " in ", " place");
+        const wxString player = before(line, wxS(" finished "));
+        wxString place = between(line, wxS(" in "), wxS(" place"));
         for (const char* suffix : {"st", "nd", "rd", "th"})
-            place = replaced(place, suffix, "");
-        wxString prize = after(line, " won ");
+            place = replaced(place, suffix, wxS(""));
+        wxString prize = after(line, wxS(" won "));
         const bool ticket = has(prize, "a ticket");
         if (ticket)
-            prize = replaced(prize, "a ticket of ", "");
+            prize = replaced(prize, wxS("a ticket of "), wxS(""));
         onTnySumBegin(m_tourneyNumber, false, true, true, true, false);
         onHandLimit(m_limitText);
         onTnySumPlace(player, number(place), money(prize), ticket, 0, false);
@@ -177,7 +177,7 @@ void BarriereHandHistory::processGameInfo(wxString& line)
         return;
     }
     const bool tournament = fields.getCount() == 7;
-    const wxString handNumber = between(fields[0], "Game #", ":");
+    const wxString handNumber = between(fields[0], wxS("Game #"), wxS(":"));
     wxString limit;
     wxString table;
     wxString sizeField;
@@ -185,7 +185,7 @@ void BarriereHandHistory::processGameInfo(wxString& line)
     if (!tournament)
     {
         limit = fields[1];
-        table = trimmed(after(fields[0], ":"));
+        table = trimmed(after(fields[0], wxS(":")));
         if (starts(table, "Table "))
             table = table.Mid(6);
         sizeField = fields[2];
@@ -193,14 +193,14 @@ void BarriereHandHistory::processGameInfo(wxString& line)
     }
     else
     {
-        m_tourneyNumber = after(fields[0], "Tournament #");
+        m_tourneyNumber = after(fields[0], wxS("Tournament #"));
         table = m_tourneyNumber + " - " + fields[3];
-        limit = fields[1] + "|" + trimmed(after(fields[4], ":"));
+        limit = fields[1] + "|" + trimmed(after(fields[4], wxS(":")));
         sizeField = fields[5];
         dateField = fields[6];
     }
-    const int size = number(before(sizeField, " Handed"));
-    const wxString description = after(sizeField, " Handed ").Lower();
+    const int size = number(before(sizeField, wxS(" Handed")));
+    const wxString description = after(sizeField, wxS(" Handed ")).Lower();
     wxString game;
     if (has(description, "hold'em"))
         game = "Holdem";
@@ -216,13 +216,13 @@ void BarriereHandHistory::processGameInfo(wxString& line)
     wxString big;
     if (!tournament && has(limit, "/"))
     {
-        small = before(limit, "/");
-        big = after(limit, "/");
+        small = before(limit, wxS("/"));
+        big = after(limit, wxS("/"));
         const char* marker = has(limit, " SP") ? " SP" : (has(limit, " PS") ? " PS" : nullptr);
         if (marker)
         {
-            small = "SP" + replaced(small, marker, "");
-            big = "SP" + replaced(big, marker, "");
+            small = "SP" + replaced(small, marker, wxS(""));
+            big = "SP" + replaced(big, marker, wxS(""));
             limit = small + "/" + big;
         }
     }
@@ -232,12 +232,12 @@ void BarriereHandHistory::processGameInfo(wxString& line)
         if (tournament)
             limit += word;
         else
-            limit = replaced(big, ".00", "") + word;
+            limit = replaced(big, wxS(".00"), wxS("")) + word;
     }
-    limit = replaced(replaced(replaced(limit, ".00", ""), "$.", "$0."), ",", "");
+    limit = replaced(replaced(replaced(limit, wxS(".00"), wxS("")), wxS("$."), wxS("$0.")), wxS(","), wxS(""));
     if (!limit.empty() && limit[0] >= '1' && limit[0] <= '9')
         limit = "P" + limit;
-    if (game == "Omaha")
+    if (game == wxS("Omaha"))
     {
         if (has(line, " Lo "))
         {
@@ -252,12 +252,12 @@ void BarriereHandHistory::processGameInfo(wxString& line)
     }
     if (size == 2 || size == 8 || size == 6)
         limit += wxString::Format(" (%d max)", size);
-    limit = replaced(limit, "Antes", "Ante");
+    limit = replaced(limit, wxS("Antes"), wxS("Ante"));
 
-    const wxString dateWord = before(dateField, " ");
-    const wxString rest = after(dateField, " ");
-    const wxString timeWord = before(rest, " ");
-    wxString zone = trimmed(after(rest, " "));
+    const wxString dateWord = before(dateField, wxS(" "));
+    const wxString rest = after(dateField, wxS(" "));
+    const wxString timeWord = before(rest, wxS(" "));
+    wxString zone = trimmed(after(rest, wxS(" ")));
     wxDateTime wall;
     wxString::const_iterator end;
     if (dateWord.empty() || !wall.ParseDateTime(dateWord + " " + timeWord, &end))
@@ -266,7 +266,7 @@ void BarriereHandHistory::processGameInfo(wxString& line)
         m_state = StateHeader;
         return;
     }
-    zone = replaced(zone, ":", "");
+    zone = replaced(zone, wxS(":"), wxS(""));
     wxDateTime when;
     if (!when.ParseRfc822Date(wall.Format("%a, %d %b %Y %H:%M:%S ") + zone, &end))
     {
@@ -312,27 +312,27 @@ void BarriereHandHistory::processPlayers(wxString& line)
         return;
     if (starts(line, "Seat "))
     {
-        const int seat = number(between(line, "#", ":"));
+        const int seat = number(between(line, wxS("#"), wxS(":")));
         if (seat < 1 || seat > 10)
         {
             onError("Invalid seat number: " + line);
             m_state = StateHeader;
             return;
         }
-        if (line.EndsWith(" HERO"))
+        if (line.EndsWith(wxS(" HERO")))
             m_heroSeat = seat;
         m_playersReported = false;
         ++m_seated;
-        m_seatNames[seat - 1] = between(line, ": ", " (");
-        m_seatStacks[seat - 1] = money(between(line, " (", ")"));
+        m_seatNames[seat - 1] = between(line, wxS(": "), wxS(" ("));
+        m_seatStacks[seat - 1] = money(between(line, wxS(" ("), wxS(")")));
         return;
     }
     if (!has(line, " posts "))
     {
         if (starts(line, "The button is"))
-            onSeatButton(rotated(number(after(line, " in seat #"))));
+            onSeatButton(rotated(number(after(line, wxS(" in seat #")))));
         else if (starts(line, "Preferred seat is #"))
-            m_preferredSeat = number(after(line, " seat is #"));
+            m_preferredSeat = number(after(line, wxS(" seat is #")));
         else if (starts(line, "***"))
         {
             if (m_seated > 0)
@@ -348,28 +348,28 @@ void BarriereHandHistory::processPlayers(wxString& line)
         return;
     }
     reportPlayers();
-    const wxString player = before(line, " posts ");
-    wxString rest = replaced(line.Mid(std::min(line.length(), player.length() + 1)), " and is all-in", "");
+    const wxString player = before(line, wxS(" posts "));
+    wxString rest = replaced(line.Mid(std::min(line.length(), player.length() + 1)), wxS(" and is all-in"), wxS(""));
     rest.Trim(true);
-    wxString kind = between(rest, "posts the ", " of ");
+    wxString kind = between(rest, wxS("posts the "), wxS(" of "));
     if (kind.empty())
         kind = "dead blind";
-    const double amount = money(afterLast(rest, " ").empty() ? rest : afterLast(rest, " "));
+    const double amount = money(afterLast(rest, wxS(" ")).empty() ? rest : afterLast(rest, wxS(" ")));
     const int counted = m_blindPosts++;
     bool blind = false;
     if (counted >= 2)
         onBlindPostDead(player, amount);
-    else if (kind == "small blind")
+    else if (kind == wxS("small blind"))
     {
         onBlindPostSmall(player, amount, 0.0);
         blind = true;
     }
-    else if (kind == "big blind")
+    else if (kind == wxS("big blind"))
     {
         onBlindPostBig(player, amount, 0.0);
         blind = true;
     }
-    else if (kind == "ante")
+    else if (kind == wxS("ante"))
     {
         onAntePost(player, amount);
         --m_blindPosts;
@@ -387,7 +387,7 @@ void BarriereHandHistory::processPlayers(wxString& line)
 
 bool BarriereHandHistory::parseAction(wxString line, wxString& name, e_action& kind, double& amount, bool& allIn)
 {
-    if (line.EndsWith(")"))
+    if (line.EndsWith(wxS(")")))
     {
         const size_t blank = line.rfind(' ');
         if (blank != wxString::npos)
@@ -395,7 +395,7 @@ bool BarriereHandHistory::parseAction(wxString line, wxString& name, e_action& k
     }
     if (starts(line, "Uncalled bet"))
     {
-        onUncalledBet(after(line, " returned to "), money(between(line, " of ", " returned")), false);
+        onUncalledBet(after(line, wxS(" returned to ")), money(between(line, wxS(" of "), wxS(" returned"))), false);
         return false;
     }
     const int seat = seatStarting(line);
@@ -405,21 +405,21 @@ bool BarriereHandHistory::parseAction(wxString line, wxString& name, e_action& k
     wxString rest = line.Mid(name.length() + 1);
     if (rest.empty())
         return false;
-    const wxString verb = before(rest, " ");
-    allIn = rest.EndsWith(" and is all-in");
+    const wxString verb = before(rest, wxS(" "));
+    allIn = rest.EndsWith(wxS(" and is all-in"));
     if (allIn)
         rest = rest.Mid(0, rest.length() - 14);
-    if (verb == "folds")
+    if (verb == wxS("folds"))
         kind = e_fold;
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
         kind = e_check;
-    else if (verb == "calls")
+    else if (verb == wxS("calls"))
         kind = e_call;
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
         kind = e_bet;
-    else if (verb == "raises")
+    else if (verb == wxS("raises"))
         kind = e_raise;
-    else if (verb == "shows")
+    else if (verb == wxS("shows"))
     {
         const Array<wxString> cards = extractCards(rest);
         if (cards.getCount() > 0)
@@ -429,7 +429,7 @@ bool BarriereHandHistory::parseAction(wxString line, wxString& name, e_action& k
         }
         kind = e_none;
     }
-    else if (verb == "has" && has(rest, " disconnected"))
+    else if (verb == wxS("has") && has(rest, " disconnected"))
         kind = e_call;
     else
         return false;
@@ -437,8 +437,8 @@ bool BarriereHandHistory::parseAction(wxString line, wxString& name, e_action& k
     if (kind == e_call || kind == e_bet || kind == e_raise)
     {
         // A disconnection says no amount.
-        const wxString last = afterLast(rest, " ");
-        amount = verb == "has" ? 0.0 : money(last);
+        const wxString last = afterLast(rest, wxS(" "));
+        amount = verb == wxS("has") ? 0.0 : money(last);
         m_defaultWinner = -1;
     }
     return true;
@@ -458,7 +458,7 @@ void BarriereHandHistory::processStreet(wxString& line, int street)
         if (starts(line, "Dealt to "))
         {
             wxString player = line.Mid(9);
-            player = before(player, "[");
+            player = before(player, wxS("["));
             player.Trim(true);
             onDownCards(player, extractCards(line), true);
             return;
@@ -561,15 +561,15 @@ void BarriereHandHistory::processSummary(wxString& line)
     }
     if (starts(line, "Total pots"))
     {
-        m_totalPot = money(between(line, " pots ", " | "));
-        m_rake = money(after(line, " Rake "));
+        m_totalPot = money(between(line, wxS(" pots "), wxS(" | ")));
+        m_rake = money(after(line, wxS(" Rake ")));
         return;
     }
     const int seat = seatStarting(line);
     if (seat < 0)
         return;
     const wxString& name = m_seatNames[seat];
-    const wxString collected = after(line, " collects ");
+    const wxString collected = after(line, wxS(" collects "));
     if (!collected.empty())
     {
         onWinner(name, money(collected), false, false, -1);

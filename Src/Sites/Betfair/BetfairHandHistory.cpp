@@ -34,7 +34,7 @@ wxString insideLast(const wxString& text, const wxString& open, const wxString& 
 
 wxString withoutZeroCents(const wxString& text)
 {
-    return replaced(text, ".00", "");
+    return replaced(text, wxS(".00"), wxS(""));
 }
 
 // The table line is decoded again as UTF-8 when its Windows-1252 bytes form UTF-8 text
@@ -76,7 +76,7 @@ BetfairHandHistory::~BetfairHandHistory() = default;
 
 bool BetfairHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    return hasNoCase(text, "***** Betfair Poker Hand History");
+    return hasNoCase(text, wxS("***** Betfair Poker Hand History"));
 }
 
 void BetfairHandHistory::reset()
@@ -88,22 +88,22 @@ void BetfairHandHistory::reset()
 
 wxString BetfairHandHistory::fixMoney(wxString text)
 {
-    if (text.EndsWith(" USD"))
+    if (text.EndsWith(wxS(" USD")))
     {
         text = text.Mid(0, text.length() - 4);
         text.Trim(true).Trim(false);
     }
-    if (text.EndsWith(" $"))
+    if (text.EndsWith(wxS(" $")))
         text = "$" + text.Mid(0, text.length() - 2);
-    text = replaced(text, "$ ", "$");
+    text = replaced(text, wxS("$ "), wxS("$"));
     // Thousands points first: "1.000,50" is 1,000.50, not 1,000,50 once the decimal
     // comma has become a point.
     const size_t dot = text.find('.');
     if (dot != wxString::npos && text.length() - dot - 1 >= 3)
     {
-        text = replaced(text, ",", "/");
-        text = replaced(text, ".", ",");
-        text = replaced(text, "/", ".");
+        text = replaced(text, wxS(","), wxS("/"));
+        text = replaced(text, wxS("."), wxS(","));
+        text = replaced(text, wxS("/"), wxS("."));
     }
     if (text.find(',') != wxString::npos)
     {
@@ -353,7 +353,7 @@ bool BetfairHandHistory::verifyLine(wxString& line)
         return false;
     if (has(line, ": ") && !starts(line, "** "))
         return false;
-    if (line == "Table Closed")
+    if (line == wxS("Table Closed"))
     {
         if (m_winnerLines <= 0)
         {
@@ -369,7 +369,7 @@ bool BetfairHandHistory::verifyLine(wxString& line)
         processSummary(line, true);
         return false;
     }
-    if (line == "Hand cancelled")
+    if (line == wxS("Hand cancelled"))
     {
         onWarning("Encountered cancelled hand history.", false);
         dropHand();
@@ -383,7 +383,7 @@ bool BetfairHandHistory::verifyLine(wxString& line)
         pushLine(line, false, false);
         return false;
     }
-    return !line.EndsWith(" ends  ************");
+    return !line.EndsWith(wxS(" ends  ************"));
 }
 
 void BetfairHandHistory::checkNextSection(wxString& line)
@@ -411,7 +411,7 @@ void BetfairHandHistory::checkNextSection(wxString& line)
 
 void BetfairHandHistory::processGameInfo(wxString& line)
 {
-    if (line == "Summary")
+    if (line == wxS("Summary"))
     {
         m_sitAndGoKind = 0;
         m_state = TourneySummaryInfo;
@@ -427,7 +427,7 @@ void BetfairHandHistory::processGameInfo(wxString& line)
         return;
     if (starts(line, "You requested a transcript of Tournament"))
     {
-        m_tourneyNumber = trimmed(between(line, "# ", "."));
+        m_tourneyNumber = trimmed(between(line, wxS("# "), wxS(".")));
         return;
     }
     if (has(line, " finished in "))
@@ -437,9 +437,9 @@ void BetfairHandHistory::processGameInfo(wxString& line)
     }
     if (starts(line, kHeader))
     {
-        m_hand = between(line, "Game ", " *****");
+        m_hand = between(line, wxS("Game "), wxS(" *****"));
         if (m_hand.empty())
-            m_hand = between(line, "History ", " ****");
+            m_hand = between(line, wxS("History "), wxS(" ****"));
         m_tableGameForm = false;
         m_transcript = false;
         m_blindPosts = m_seatLines = m_winnerLines = m_preflopActions = m_smallBlindPosts = m_bigBlindPosts = 0;
@@ -455,8 +455,8 @@ void BetfairHandHistory::processGameInfo(wxString& line)
         line.clear();
         return;
     }
-    if (hasNoCase(line, "TexasHTGameTable") || has(line, " (TOURNAMENT ") || hasNoCase(line, " (STT  Tournament ") ||
-        hasNoCase(line, " (STT Tournament ") || hasNoCase(line, " Game Table "))
+    if (hasNoCase(line, wxS("TexasHTGameTable")) || has(line, " (TOURNAMENT ") || hasNoCase(line, wxS(" (STT  Tournament ")) ||
+        hasNoCase(line, wxS(" (STT Tournament ")) || hasNoCase(line, wxS(" Game Table ")))
     {
         tableGameLine(line);
         return;
@@ -492,22 +492,22 @@ void BetfairHandHistory::tableGameLine(wxString& line)
     m_tableGameForm = true;
     m_amountOpen = "(";
     m_amountClose = ")";
-    const bool tournament = has(line, " (TOURNAMENT ") || has(line, " Tourney ") || hasNoCase(line, " Tournament");
-    m_gameName = hasNoCase(line, "Omaha") ? "Omaha" : "Holdem";
+    const bool tournament = has(line, " (TOURNAMENT ") || has(line, " Tourney ") || hasNoCase(line, wxS(" Tournament"));
+    m_gameName = hasNoCase(line, wxS("Omaha")) ? "Omaha" : "Holdem";
     m_gameKind = tournament ? "Tournament" : "Cash";
-    m_limitText = before(line, " ");
+    m_limitText = before(line, wxS(" "));
     const wxString stakeWord = m_limitText;
     if (tournament)
     {
-        m_tourneyNumber = trimmed(between(line.Upper(), "TOURNAMENT", ")"));
+        m_tourneyNumber = trimmed(between(line.Upper(), wxS("TOURNAMENT"), wxS(")")));
         if (starts(m_tourneyNumber, "#"))
         {
-            m_tourneyNumber = after(m_tourneyNumber, "#");
+            m_tourneyNumber = after(m_tourneyNumber, wxS("#"));
             onHandInfo(m_gameName, m_gameKind, m_tableName, m_limitText, m_tourneyNumber, 0);
         }
-        const wxString s = before(stakeWord, "-");
-        const double first = convertCurrencyToDollars(before(s, "/"));
-        const double second = convertCurrencyToDollars(after(s, "/"));
+        const wxString s = before(stakeWord, wxS("-"));
+        const double first = convertCurrencyToDollars(before(s, wxS("/")));
+        const double second = convertCurrencyToDollars(after(s, wxS("/")));
         m_stakeSmallBlind = first;
         m_stakeBigBlind = second;
         if (first <= 0.001 && second <= 0.001)
@@ -524,20 +524,20 @@ void BetfairHandHistory::tableGameLine(wxString& line)
             m_stakeSmallBlind = wholePart(first) == 15 ? 10.0 : first / 2;
         }
         m_limitText = "$0+$0|" + withoutZeroCents(s);
-        const wxString bracket = between(line, "(", ")");
-        if (bracket == "NL")
-            m_limitText = "$" + after(s, "/") + " NL";
-        else if (bracket == "PL")
-            m_limitText = "$" + after(s, "/") + " PL";
+        const wxString bracket = between(line, wxS("("), wxS(")"));
+        if (bracket == wxS("NL"))
+            m_limitText = "$" + after(s, wxS("/")) + " NL";
+        else if (bracket == wxS("PL"))
+            m_limitText = "$" + after(s, wxS("/")) + " PL";
     }
     else
     {
-        const wxString a = before(m_limitText, "/");
-        wxString b = after(m_limitText, "/");
+        const wxString a = before(m_limitText, wxS("/"));
+        wxString b = after(m_limitText, wxS("/"));
         if (has(a, ".") && !has(b, "."))
             b += ".00";
         m_limitText = "$" + a + "/$" + b;
-        if (m_limitText == "$0/$0")
+        if (m_limitText == wxS("$0/$0"))
         {
             m_deferStakes = true;
             m_deferredGameLine = line;
@@ -545,12 +545,12 @@ void BetfairHandHistory::tableGameLine(wxString& line)
             line.clear();
             return;
         }
-        const wxString bracket = between(line, "(", ")");
-        if (bracket == "NL")
+        const wxString bracket = between(line, wxS("("), wxS(")"));
+        if (bracket == wxS("NL"))
             m_limitText = "$" + b + " NL";
-        else if (bracket == "PL")
+        else if (bracket == wxS("PL"))
             m_limitText = "$" + b + " PL";
-        if (m_gameName == "Omaha")
+        if (m_gameName == wxS("Omaha"))
         {
             if (has(line, "Hi/Lo"))
             {
@@ -564,7 +564,7 @@ void BetfairHandHistory::tableGameLine(wxString& line)
             }
         }
     }
-    m_limitText = replaced(withoutZeroCents(m_limitText), "$.", "$0.");
+    m_limitText = replaced(withoutZeroCents(m_limitText), wxS("$."), wxS("$0."));
     const size_t dash = line.rfind(" - ");
     wxString d = dash == wxString::npos ? wxString() : line.Mid(dash + 7);
     const size_t n = d.length();
@@ -598,12 +598,12 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
     const bool tournament = m_transcript;
     m_gameName = has(line, "Omaha") ? "Omaha" : "Holdem";
     m_gameKind = tournament ? "Tournament" : "Cash";
-    const wxString w = tournament ? before(line, " - ") : between(line, " ", " - ");
-    wxString dt = after(line, ", ");
+    const wxString w = tournament ? before(line, wxS(" - ")) : between(line, wxS(" "), wxS(" - "));
+    wxString dt = after(line, wxS(", "));
     if (tournament)
-        dt = after(dt, ", ");
+        dt = after(dt, wxS(", "));
     const wxString y = dt.Right(4);
-    const wxString m = y.empty() ? wxString() : between(dt, ",", y);
+    const wxString m = y.empty() ? wxString() : between(dt, wxS(","), y);
     if (m.empty() || dt.empty() || y.empty())
     {
         if (!joined)
@@ -615,7 +615,7 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
         }
         return;
     }
-    dt = trimmed(replaced(dt, m, "") + m);
+    dt = trimmed(replaced(dt, m, wxS("")) + m);
     m_handStart = Time::LegacyParseDate(dt, true);
     if (!m_handStart.IsValid())
     {
@@ -627,8 +627,8 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
     {
         if (starts(line, "$ "))
             line = "$" + line.Mid(2);
-        line = replaced(line, "/$ ", "/$");
-        m_limitText = starts(line, "$") ? before(line, " ") : before(after(line, " "), " ");
+        line = replaced(line, wxS("/$ "), wxS("/$"));
+        m_limitText = starts(line, "$") ? before(line, wxS(" ")) : before(after(line, wxS(" ")), wxS(" "));
         if (!has(m_limitText, "/"))
         {
             double v = convertCurrencyToDollars(m_limitText);
@@ -637,15 +637,15 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
         }
         else
         {
-            wxString a = before(m_limitText, "/");
-            wxString b = after(m_limitText, "/");
+            wxString a = before(m_limitText, wxS("/"));
+            wxString b = after(m_limitText, wxS("/"));
             if (has(a, "."))
             {
                 if (!has(b, "."))
                     b += ".00";
-                else if (after(b, ".").length() != 2)
+                else if (after(b, wxS(".")).length() != 2)
                     b += "0";
-                if (after(a, ".").length() != 2)
+                if (after(a, wxS(".")).length() != 2)
                     a += "0";
             }
             if (starts(line, "NL "))
@@ -655,32 +655,32 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
             else
                 m_limitText = a + "/" + b;
         }
-        if (m_limitText == "$0" || m_limitText == "$0/$0")
+        if (m_limitText == wxS("$0") || m_limitText == wxS("$0/$0"))
         {
             onError("Invalid limit/blind information in hand");
             dropHand();
             return;
         }
-        m_limitText = replaced(withoutZeroCents(m_limitText), "$.", "$0.");
+        m_limitText = replaced(withoutZeroCents(m_limitText), wxS("$."), wxS("$0."));
     }
     else
     {
         m_tourneyNumber.clear();
-        const wxString buy = between(line, " $", " Buy");
-        const wxString fee = between(line, " + ", " ");
-        wxString s = between(line, "Blinds(", ")");
+        const wxString buy = between(line, wxS(" $"), wxS(" Buy"));
+        const wxString fee = between(line, wxS(" + "), wxS(" "));
+        wxString s = between(line, wxS("Blinds("), wxS(")"));
         const size_t lastDash = s.rfind('-');
         s = lastDash == wxString::npos ? wxString() : s.Mid(0, lastDash);
         if (s.empty())
-            s = between(line, "Stakes(", ")");
+            s = between(line, wxS("Stakes("), wxS(")"));
         if (s.empty())
-            s = between(line, "Blinds (", ")");
+            s = between(line, wxS("Blinds ("), wxS(")"));
         if (s.empty())
-            s = between(line, "Stakes (", ")");
+            s = between(line, wxS("Stakes ("), wxS(")"));
         if (s.empty())
-            s = between(line, "-Antes(", "-");
-        m_stakeSmallBlind = amountOf(before(s, "/"));
-        m_stakeBigBlind = amountOf(after(s, "/"));
+            s = between(line, wxS("-Antes("), wxS("-"));
+        m_stakeSmallBlind = amountOf(before(s, wxS("/")));
+        m_stakeBigBlind = amountOf(after(s, wxS("/")));
         s = wxFormatNumber(m_stakeSmallBlind, 0, true) + "/" + wxFormatNumber(m_stakeBigBlind, 0, true);
         if (has(line, "Stakes"))
         {
@@ -707,7 +707,7 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
         else
             total = 0;
         m_limitText = withoutZeroCents(wxString::Format("$%.2f+$%.2f|", buyin, std::max(0.0, total - buyin)) +
-                                       replaced(s, ",", ""));
+                                       replaced(s, wxS(","), wxS("")));
         m_tourneyBuyin = buyin;
     }
     if (has(w, "NL "))
@@ -719,8 +719,8 @@ void BetfairHandHistory::standardGameLine(wxString& line, bool joined)
         m_stakeBigBlind /= 2;
         m_stakeSmallBlind = wholePart(m_stakeSmallBlind) == 15 ? 10.0 : m_stakeSmallBlind / 2;
     }
-    m_limitText = replaced(m_limitText, "$.", "$0.");
-    if (m_gameName == "Omaha")
+    m_limitText = replaced(m_limitText, wxS("$."), wxS("$0."));
+    if (m_gameName == wxS("Omaha"))
     {
         if (has(w, "Hi-Lo"))
         {
@@ -748,7 +748,7 @@ bool BetfairHandHistory::transcriptStart(wxString& line)
     {
         if (has(line, " #") || has(line, " NLH#") || has(line, "Freeroll#") || has(line, " *#"))
         {
-            m_tourneyNumber = afterLast(line, "#");
+            m_tourneyNumber = afterLast(line, wxS("#"));
             return true;
         }
         return false;
@@ -756,7 +756,7 @@ bool BetfairHandHistory::transcriptStart(wxString& line)
     if (!has(line, "(Real Money)"))
         return false;
     onHandBegin(m_hand, m_handStart, 0);
-    const wxString t = after(between(line, " ", " (Real Money)"), " ");
+    const wxString t = after(between(line, wxS(" "), wxS(" (Real Money)")), wxS(" "));
     const wxString third = m_headLines.size() > 2 ? m_headLines[2] : wxString();
     const wxString table = third + " (" + t + ")";
     line = headLinesBefore(line);
@@ -768,7 +768,7 @@ bool BetfairHandHistory::transcriptStart(wxString& line)
 
 void BetfairHandHistory::otherGameInfoLine(wxString& line)
 {
-    if (hasNoCase(line, " stud "))
+    if (hasNoCase(line, wxS(" stud ")))
     {
         onWarning("Unrecognized game type: " + line, false);
         dropHand();
@@ -783,9 +783,9 @@ void BetfairHandHistory::otherGameInfoLine(wxString& line)
 void BetfairHandHistory::holdDeferred(const wxString& line)
 {
     m_deferredLines += line + "\n";
-    if (hasNoCase(line, "posts small blind") && !hasNoCase(line, " dead "))
+    if (hasNoCase(line, wxS("posts small blind")) && !hasNoCase(line, wxS(" dead ")))
         m_postedSmallBlind = amountOf(amountText(line));
-    else if (hasNoCase(line, "posts big blind") && !hasNoCase(line, " dead "))
+    else if (hasNoCase(line, wxS("posts big blind")) && !hasNoCase(line, wxS(" dead ")))
         m_postedBigBlind = amountOf(amountText(line));
     else if (starts(line, "** "))
     {
@@ -806,7 +806,7 @@ void BetfairHandHistory::holdDeferred(const wxString& line)
         wxString stakes = wxString::Format("%.2f/%.2f", m_postedSmallBlind, m_postedBigBlind);
         stakes = withoutZeroCents(stakes);
         m_deferStakes = false;
-        pushLine(replaced(m_deferredGameLine, "0/0", stakes), false, false);
+        pushLine(replaced(m_deferredGameLine, wxS("0/0"), stakes), false, false);
         pushLine(m_deferredLines.Mid(0, m_deferredLines.length() - 1), false, false);
         m_deferredLines.clear();
     }
@@ -836,24 +836,24 @@ void BetfairHandHistory::processTableInfo(wxString& line)
         dropHand();
         return;
     }
-    wxString t = between(line, "Table ", " (Real");
+    wxString t = between(line, wxS("Table "), wxS(" (Real"));
     if (m_tableGameForm)
-        onSeatButton(wxGetAsInt(between(line, "-- Seat ", " is"), 10, 0));
+        onSeatButton(wxGetAsInt(between(line, wxS("-- Seat "), wxS(" is")), 10, 0));
     const size_t i = t.find("-max");
     if (i != wxString::npos && i >= 1)
     {
         const wxString size = t.Mid(i - 1, 5);
         m_limitText += " (" + size + ")";
-        m_limitText = replaced(replaced(m_limitText, "-max", " max"), "(9 max)", "");
+        m_limitText = replaced(replaced(m_limitText, wxS("-max"), wxS(" max")), wxS("(9 max)"), wxS(""));
         t = trimmedRight(t.Mid(0, i - 1) + t.Mid(i + 4));
     }
     if (starts(t, "Jackpot ") && !starts(t, "Jackpot #"))
-        t = replaced(t, "Jackpot ", "Jackpot #");
+        t = replaced(t, wxS("Jackpot "), wxS("Jackpot #"));
     if (starts(t, "Speed ") && !starts(t, "Speed #"))
-        t = replaced(t, "Speed ", "Speed #");
+        t = replaced(t, wxS("Speed "), wxS("Speed #"));
     if (starts(t, "Double or Nothing") || starts(t, "Table Double or Nothing"))
         m_sitAndGoKind = 2;
-    m_limitText = replaced(m_limitText, " (No DP)", "");
+    m_limitText = replaced(m_limitText, wxS(" (No DP)"), wxS(""));
     onHandInfo(m_gameName, m_gameKind, t, m_limitText, m_tourneyNumber, 0);
     m_state = Players;
     m_noSmallBlind = m_noBigBlind = false;
@@ -863,9 +863,9 @@ void BetfairHandHistory::processTableInfo(wxString& line)
 
 void BetfairHandHistory::processPlayers(wxString& line)
 {
-    if (starts(line, "Seat ") && line.EndsWith(" is the button"))
+    if (starts(line, "Seat ") && line.EndsWith(wxS(" is the button")))
     {
-        m_buttonSeat = wxGetAsInt(between(line, "Seat ", " is"), 10, 0);
+        m_buttonSeat = wxGetAsInt(between(line, wxS("Seat "), wxS(" is")), 10, 0);
         onSeatButton(m_buttonSeat);
         return;
     }
@@ -877,15 +877,15 @@ void BetfairHandHistory::processPlayers(wxString& line)
             dropHand();
             return;
         }
-        const int seat = wxGetAsInt(between(line, "Seat ", ":"), 10, 0);
+        const int seat = wxGetAsInt(between(line, wxS("Seat "), wxS(":")), 10, 0);
         if (seat < 1 || seat > 10)
         {
             onError("Invalid seat number: " + line);
             dropHand();
             return;
         }
-        wxString stackText = afterLast(line, "(");
-        stackText = trimmed(before(stackText, ")"));
+        wxString stackText = afterLast(line, wxS("("));
+        stackText = trimmed(before(stackText, wxS(")")));
         const size_t colon = line.find(':');
         const size_t open = line.rfind(" (");
         wxString name;
@@ -898,27 +898,27 @@ void BetfairHandHistory::processPlayers(wxString& line)
         ++m_seatLines;
         return;
     }
-    if (line.EndsWith(" has left the table."))
+    if (line.EndsWith(wxS(" has left the table.")))
     {
-        const int seat = seatOf(before(line, " has left"));
+        const int seat = seatOf(before(line, wxS(" has left")));
         if (seat > 0)
             m_seatNames[seat - 1].clear();
         return;
     }
     if (starts(line, "There is no "))
     {
-        const wxString which = between(line, "is no ", " in this");
-        if (which == "Small Blind")
+        const wxString which = between(line, wxS("is no "), wxS(" in this"));
+        if (which == wxS("Small Blind"))
             m_noSmallBlind = true;
-        else if (which == "Big Blind")
+        else if (which == wxS("Big Blind"))
             m_noBigBlind = true;
         return;
     }
     if (has(line, " posts "))
     {
-        const wxString kind = before(after(line, "posts "), " ").Lower();
+        const wxString kind = before(after(line, wxS("posts ")), wxS(" ")).Lower();
         const double amount = amountOf(amountText(line));
-        const wxString name = before(line, " posts");
+        const wxString name = before(line, wxS(" posts"));
         const int seat = seatOf(name);
         if (seat < 0)
         {
@@ -929,27 +929,27 @@ void BetfairHandHistory::processPlayers(wxString& line)
             line.clear();
             return;
         }
-        if (kind == "ante")
+        if (kind == wxS("ante"))
         {
             onAntePost(name, amount);
             m_seatStacks[seat - 1] -= amount;
             return;
         }
         ++m_blindPosts;
-        if (kind == "big" && m_bigBlindPosts > 0)
+        if (kind == wxS("big") && m_bigBlindPosts > 0)
         {
             onBlindPostDead(name, amount);
             ++m_bigBlindPosts;
         }
-        else if (kind == "small" && m_smallBlindPosts > 0)
+        else if (kind == wxS("small") && m_smallBlindPosts > 0)
             onBlindPostDead(name, amount);
-        else if (kind == "small")
+        else if (kind == wxS("small"))
         {
             m_postedSmallBlind = amount;
             onBlindPostSmall(name, amount, 0.0);
             ++m_smallBlindPosts;
         }
-        else if (kind == "big")
+        else if (kind == wxS("big"))
         {
             m_postedBigBlind = amount;
             onBlindPostBig(name, amount, 0.0);
@@ -963,13 +963,13 @@ void BetfairHandHistory::processPlayers(wxString& line)
     if (has(line, " Blinds(") || starts(line, " Blinds-Antes(") || starts(line, "Blinds(") ||
         starts(line, "Blinds-Antes("))
     {
-        wxString b = between(line, "(", ")");
+        wxString b = between(line, wxS("("), wxS(")"));
         if (has(b, " -"))
-            b = before(b, " -");
+            b = before(b, wxS(" -"));
         else
-            b = before(b, "-(");
-        const double small = amountOf(before(b, "/"));
-        const double big = amountOf(after(b, "/"));
+            b = before(b, wxS("-("));
+        const double small = amountOf(before(b, wxS("/")));
+        const double big = amountOf(after(b, wxS("/")));
         if (small > 0.001)
             m_stakeSmallBlind = small;
         if (big > 0.001)
@@ -979,8 +979,8 @@ void BetfairHandHistory::processPlayers(wxString& line)
     if (starts(line, " Stakes(") || starts(line, " Stakes-Antes(") || starts(line, "Stakes(") ||
         starts(line, "Stakes-Antes("))
     {
-        const wxString b = before(between(line, "(", ")"), " -");
-        const double x = amountOf(before(b, "/"));
+        const wxString b = before(between(line, wxS("("), wxS(")")), wxS(" -"));
+        const double x = amountOf(before(b, wxS("/")));
         if (x / 2 > 0.001)
             m_stakeSmallBlind = x / 2;
         if (x > 0.001)
@@ -1154,7 +1154,7 @@ bool BetfairHandHistory::parseAction(const wxString& line, wxString& name, e_act
 {
     if (starts(line, "Returning uncalled bet "))
     {
-        onUncalledBet(after(line, " to "), amountOf(between(line, "[", "]")), true);
+        onUncalledBet(after(line, wxS(" to ")), amountOf(between(line, wxS("["), wxS("]"))), true);
         return false;
     }
     name.clear();
@@ -1171,27 +1171,27 @@ bool BetfairHandHistory::parseAction(const wxString& line, wxString& name, e_act
         return false;
     wxString verb;
     if (has(rest, " "))
-        verb = before(rest, " ");
+        verb = before(rest, wxS(" "));
     else
-        verb = rest.EndsWith(".") ? rest.Mid(0, rest.length() - 1) : rest;
+        verb = rest.EndsWith(wxS(".")) ? rest.Mid(0, rest.length() - 1) : rest;
     allIn = m_previousLine == name + " goes all-in";
     auto betAmount = [&]() {
         double value = amountOf(insideLast(rest, m_amountOpen, m_amountClose));
-        if (value < 0.001 && m_amountOpen == "[")
+        if (value < 0.001 && m_amountOpen == wxS("["))
             value = amountOf(insideLast(rest, "(", ")"));
         return value;
     };
-    if (verb == "folds")
+    if (verb == wxS("folds"))
     {
         kind = e_fold;
         amount = 0;
     }
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
     {
         kind = e_check;
         amount = 0;
     }
-    else if (verb == "calls" || verb == "Disconnect")
+    else if (verb == wxS("calls") || verb == wxS("Disconnect"))
     {
         kind = e_call;
         amount = betAmount();
@@ -1199,13 +1199,13 @@ bool BetfairHandHistory::parseAction(const wxString& line, wxString& name, e_act
             kind = e_raise;
         ++m_streetBets;
     }
-    else if (verb == "bets" && m_streetBets == 0)
+    else if (verb == wxS("bets") && m_streetBets == 0)
     {
         kind = e_bet;
         amount = betAmount();
         ++m_streetBets;
     }
-    else if (verb == "raises" || verb == "bets")
+    else if (verb == wxS("raises") || verb == wxS("bets"))
     {
         kind = e_raise;
         if (!has(rest, m_amountClose))
@@ -1231,7 +1231,7 @@ void BetfairHandHistory::processPreflop(wxString& line)
         return;
     if (starts(line, "Dealt to "))
     {
-        const wxString name = before(line.Mid(9), " [");
+        const wxString name = before(line.Mid(9), wxS(" ["));
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 0)
         {
@@ -1350,17 +1350,17 @@ void BetfairHandHistory::processSummary(wxString& line, bool fromCheck)
     };
     if (has(line, " wins "))
     {
-        const wxString name = before(line, " wins ");
+        const wxString name = before(line, wxS(" wins "));
         wxString amountWord;
         if (has(line, " wins Lo "))
-            amountWord = between(line, " wins Lo (", ")");
+            amountWord = between(line, wxS(" wins Lo ("), wxS(")"));
         else
         {
-            amountWord = before(after(line, " wins "), " ");
+            amountWord = before(after(line, wxS(" wins ")), wxS(" "));
             if (amountWord.empty())
-                amountWord = after(line, " wins ");
-            if (amountWord == "$")
-                amountWord = before(after(line, " wins $ "), " ");
+                amountWord = after(line, wxS(" wins "));
+            if (amountWord == wxS("$"))
+                amountWord = before(after(line, wxS(" wins $ ")), wxS(" "));
         }
         ++m_winnerLines;
         onWinner(name, amountOf(amountWord), false, false, -1);
@@ -1382,22 +1382,22 @@ void BetfairHandHistory::processSummary(wxString& line, bool fromCheck)
 
 void BetfairHandHistory::finishingPlace(const wxString& line)
 {
-    wxString name = between(line, "Player ", " finished");
+    wxString name = between(line, wxS("Player "), wxS(" finished"));
     if (name.empty())
-        name = before(line, " finished");
-    wxString placeText = between(line, " in ", " place");
+        name = before(line, wxS(" finished"));
+    wxString placeText = between(line, wxS(" in "), wxS(" place"));
     if (placeText.empty())
-        placeText = between(line, " in ", ".");
-    wxString won = after(line, " received ");
+        placeText = between(line, wxS(" in "), wxS("."));
+    wxString won = after(line, wxS(" received "));
     if (won.empty())
-        won = after(line, " and won ");
-    if (won.EndsWith("."))
+        won = after(line, wxS(" and won "));
+    if (won.EndsWith(wxS(".")))
         won.RemoveLast();
     double winnings = amountOf(won);
     const int place = tnyGetPlace(placeText);
     if (m_sitAndGoKind == 2)
     {
-        const int paid = wxGetAsInt(between(m_tableName, "pays", ")"), 10, 0);
+        const int paid = wxGetAsInt(between(m_tableName, wxS("pays"), wxS(")")), 10, 0);
         if (place > paid)
         {
             onTnySumPlace(name, place, winnings, false, 0, false);
@@ -1437,10 +1437,10 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
     };
     if (has(line, " balance "))
     {
-        const wxString name = before(line, " bal");
+        const wxString name = before(line, wxS(" bal"));
         if (seatOf(name) > 0)
             --m_seatLines;
-        if (m_sitAndGoKind == 2 && occupiedSeats() == 6 && between(line, "balance ", ",") == "0")
+        if (m_sitAndGoKind == 2 && occupiedSeats() == 6 && between(line, wxS("balance "), wxS(",")) == wxS("0"))
         {
             processTnySumPlace(name + " finished in 6 place.");
             processTnyDONWinners(name);
@@ -1448,9 +1448,9 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
     }
     if (has(line, "collected "))
     {
-        const wxString name = before(line, " bal");
+        const wxString name = before(line, wxS(" bal"));
         ++m_winnerLines;
-        onWinner(name, amountOf(between(line, "collected ", ",")), true, false, -1);
+        onWinner(name, amountOf(between(line, wxS("collected "), wxS(","))), true, false, -1);
         const size_t open = line.rfind('[');
         if (open != wxString::npos)
         {
@@ -1463,7 +1463,7 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
     }
     if (has(line, " [ ") && !starts(line, "Board:"))
     {
-        const wxString name = before(line, " bal");
+        const wxString name = before(line, wxS(" bal"));
         const size_t open = line.rfind('[');
         const Array<wxString> cards = extractCards(line.Mid(0, open));
         if (cards.getCount() == 0)
@@ -1478,10 +1478,10 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
     }
     if (starts(line, "Main Pot"))
     {
-        wxString pot = between(line, ": $", " |");
+        wxString pot = between(line, wxS(": $"), wxS(" |"));
         if (pot.empty())
-            pot = between(line, ": $", " ");
-        wxString rake = after(line, "Rake: ");
+            pot = between(line, wxS(": $"), wxS(" "));
+        wxString rake = after(line, wxS("Rake: "));
         const size_t bar = rake.find(" |");
         if (bar != wxString::npos && bar != 0)
             rake = rake.Mid(0, bar);
@@ -1490,16 +1490,16 @@ void BetfairHandHistory::processTableGameSummary(wxString& line)
         if (has(line, "Side Pot"))
             for (int i = 1;; ++i)
             {
-                const wxString side = between(line, wxString::Format("| Side Pot %d: $", i), " |");
+                const wxString side = between(line, wxString::Format(wxS("| Side Pot %d: $"), i), wxS(" |"));
                 if (side.empty())
                     break;
                 m_potTotal += amountOf(side);
             }
         if (has(line, " Contribution: "))
         {
-            wxString contribution = between(line, " Contribution: ", " |");
+            wxString contribution = between(line, wxS(" Contribution: "), wxS(" |"));
             if (contribution.empty())
-                contribution = after(line, "Contribution: ");
+                contribution = after(line, wxS("Contribution: "));
             m_rakeTotal += convertCurrencyToDollars(contribution);
         }
         m_potTotal += m_rakeTotal;
@@ -1529,11 +1529,11 @@ void BetfairHandHistory::processTnySumInfo(wxString& line)
 {
     if (has(line, ":") && !has(line, "You finished"))
     {
-        const wxString key = trimmed(before(line, ":"));
-        const wxString value = trimmed(after(line, ":"));
-        if (key == "Played on")
+        const wxString key = trimmed(before(line, wxS(":")));
+        const wxString value = trimmed(after(line, wxS(":")));
+        if (key == wxS("Played on"))
             m_summaryDate = value;
-        else if (key == "Buy-In")
+        else if (key == wxS("Buy-In"))
             m_summaryBuyin = m_tourneyBuyin = amountOf(value);
         return;
     }
@@ -1546,9 +1546,9 @@ void BetfairHandHistory::processTnySumInfo(wxString& line)
     if (has(line, " position "))
     {
         m_heroPlacePending = true;
-        wxString t = after(line, " position ");
+        wxString t = after(line, wxS(" position "));
         if (has(t, ":"))
-            t = after(line, ":");
+            t = after(line, wxS(":"));
         m_heroPlace = wxGetAsInt(t, 10, 0);
     }
 }
@@ -1566,24 +1566,24 @@ void BetfairHandHistory::processTnySumPlace(const wxString& line)
     }
     if (has(line, " place - "))
     {
-        placeText = before(line, " place");
+        placeText = before(line, wxS(" place"));
         if (placeText.length() >= 2)
             placeText = placeText.Mid(0, placeText.length() - 2);
-        const wxString afterName = after(line, " - ");
-        name = has(afterName, " - ") ? before(afterName, " - ") : wxString();
-        prize = afterLast(line, "-");
+        const wxString afterName = after(line, wxS(" - "));
+        name = has(afterName, " - ") ? before(afterName, wxS(" - ")) : wxString();
+        prize = afterLast(line, wxS("-"));
     }
     else if (has(line, " finished in "))
     {
-        placeText = between(line, " in ", " place");
-        name = before(line, " ");
-        prize = after(line, " and won ");
-        if (!prize.empty() && prize.EndsWith("."))
+        placeText = between(line, wxS(" in "), wxS(" place"));
+        name = before(line, wxS(" "));
+        prize = after(line, wxS(" and won "));
+        if (!prize.empty() && prize.EndsWith(wxS(".")))
             prize.RemoveLast();
     }
     else
         return;
-    const int place = wxGetAsInt(replaced(placeText, ",", ""), 10, 0);
+    const int place = wxGetAsInt(replaced(placeText, wxS(","), wxS("")), 10, 0);
     m_placeNames.push_back(name);
     m_placeNumbers.push_back(place);
     m_placeWinnings.push_back(amountOf(prize));

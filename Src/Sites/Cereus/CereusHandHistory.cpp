@@ -14,9 +14,9 @@ namespace
 constexpr unsigned long long KEEP_FLAGS = ~0ULL;
 const wxString kHashRun(96, '#');
 
-bool hasNoCase(const wxString& text, const char* part)
+bool hasNoCase(const wxString& text, const wxString& part)
 {
-    return text.Lower().find(wxString(part).Lower()) != wxString::npos;
+    return text.Lower().find(part.Lower()) != wxString::npos;
 }
 
 double money(const wxString& text)
@@ -87,7 +87,7 @@ wxString CereusHandHistory::fixDate(const wxString& text)
 {
     wxString date = text;
     if (has(date, "["))
-        date = trimmed(before(date, "["));
+        date = trimmed(before(date, wxS("[")));
     const size_t dot = date.find('.');
     if (dot != wxString::npos)
     {
@@ -108,11 +108,11 @@ Array<wxString> CereusHandHistory::extractCards(const wxString& line)
     const size_t close = inside.find(']');
     if (close != wxString::npos)
         inside = inside.Mid(0, close);
-    inside = before(inside, " - ");
+    inside = before(inside, wxS(" - "));
     Array<wxString> cards;
     for (wxString card : wxTokenize(inside, " ", false))
     {
-        if (card.StartsWith("10"))
+        if (card.StartsWith(wxS("10")))
             card = "T" + card.Right(1);
         cards.add(card);
     }
@@ -133,16 +133,16 @@ bool CereusHandHistory::nextLine(wxString line)
 {
     if (m_tabForm && !line.empty() && has(line, "\t"))
     {
-        const wxString key = before(line, "\t");
+        const wxString key = before(line, wxS("\t"));
         if (key != m_tabKey)
         {
             nextLine(wxString());
             m_tabKey = key;
         }
-        const wxString rest = after(line, "\t");
+        const wxString rest = after(line, wxS("\t"));
         if (has(rest, "\t"))
-            line = after(rest, "\t");
-        const wxString quoted = between(line, "\"", "\"");
+            line = after(rest, wxS("\t"));
+        const wxString quoted = between(line, wxS("\""), wxS("\""));
         if (!quoted.empty())
             line = quoted;
     }
@@ -235,8 +235,8 @@ void CereusHandHistory::processGameInfo(wxString& line)
             m_state = 1;
             return;
         }
-        L = replaced(m_horseHeader, "HORSE", after(L, ": "));
-        L = replaced(replaced(L, "Limit ", ""), "H/L", "Hi/Lo");
+        L = replaced(m_horseHeader, wxS("HORSE"), after(L, wxS(": ")));
+        L = replaced(replaced(L, wxS("Limit "), wxS("")), wxS("H/L"), wxS("Hi/Lo"));
         lower = L.Lower();
     }
     if (!starts(lower, "stage #"))
@@ -249,24 +249,24 @@ void CereusHandHistory::processGameInfo(wxString& line)
         return;
     }
     const bool tournament = has(lower, "tourney id");
-    const wxString handNumber = fixHandNum(tournament ? cut(L, "#", " ") : cut(L, "#", ":"));
+    const wxString handNumber = fixHandNum(tournament ? cut(L, wxS("#"), wxS(" ")) : cut(L, wxS("#"), wxS(":")));
     wxString gameText;
     if (tournament)
     {
         const size_t tou = lower.find(" tou");
         if (tou != wxString::npos)
-            gameText = before(lower.Mid(tou + 1), " - ");
+            gameText = before(lower.Mid(tou + 1), wxS(" - "));
     }
     else
-        gameText = cut(L, ": ", " - ");
+        gameText = cut(L, wxS(": "), wxS(" - "));
     gameText = gameText.Lower();
-    const wxString dateText = afterLast(L, " - ");
+    const wxString dateText = afterLast(L, wxS(" - "));
     m_gameKind = tournament ? "Tournament" : "Cash";
     m_tourneyNumber.clear();
     if (tournament)
     {
-        m_tourneyNumber = cut(gameText, "tourney id ", " ");
-        gameText = trimmed(after(gameText, "tourney id " + m_tourneyNumber));
+        m_tourneyNumber = cut(gameText, wxS("tourney id "), wxS(" "));
+        gameText = trimmed(after(gameText, wxS("tourney id ") + m_tourneyNumber));
     }
     wxString suffix;
     if (starts(gameText, "holdem "))
@@ -302,19 +302,19 @@ void CereusHandHistory::processGameInfo(wxString& line)
         m_state = 1;
         return;
     }
-    gameText = replaced(replaced(replaced(gameText, "(jackpot)", ""), "turbo", ""), "(7-2)", "");
+    gameText = replaced(replaced(replaced(gameText, wxS("(jackpot)"), wxS("")), wxS("turbo"), wxS("")), wxS("(7-2)"), wxS(""));
     if (has(gameText, "ante)"))
     {
-        wxString cutText = before(gameText, " (");
+        wxString cutText = before(gameText, wxS(" ("));
         if (cutText.empty() || cutText == gameText)
-            cutText = before(gameText, "(");
+            cutText = before(gameText, wxS("("));
         gameText = cutText;
     }
     int tableSize = 0;
     if (has(gameText, "(1 on 1) "))
     {
         tableSize = 2;
-        gameText = trimmed(replaced(gameText, "(1 on 1) ", ""));
+        gameText = trimmed(replaced(gameText, wxS("(1 on 1) "), wxS("")));
     }
     gameText = trimmed(gameText);
     if (tournament)
@@ -337,10 +337,10 @@ void CereusHandHistory::processGameInfo(wxString& line)
     if (starts(gameText, "no limit ") || starts(gameText, "pot limit "))
     {
         limit = starts(gameText, "no ") ? "NL" : "PL";
-        stakes = trimmed(after(gameText, "mit "));
+        stakes = trimmed(after(gameText, wxS("mit ")));
     }
     else if (has(gameText, "mal "))
-        stakes = trimmed(after(gameText, "mal "));
+        stakes = trimmed(after(gameText, wxS("mal ")));
     else
         stakes = gameText;
     if (limit.empty())
@@ -354,12 +354,12 @@ void CereusHandHistory::processGameInfo(wxString& line)
             m_lastSmallBlind = big / 2;
         m_limitText = wxString::Format("%.0f/%s %s", m_lastSmallBlind, stakes, limit);
     }
-    if (m_game != "Holdem")
+    if (m_game != wxS("Holdem"))
         m_limitText += suffix;
     if (tableSize > 0)
         m_limitText += wxString::Format(" (%d max)", tableSize);
     if (tournament)
-        m_limitText = replaced(replaced(m_limitText, "$", ""), ",", "");
+        m_limitText = replaced(replaced(m_limitText, wxS("$"), wxS("")), wxS(","), wxS(""));
     wxDateTime when = Time::LegacyParseDate(fixDate(dateText), true);
     if (!when.IsValid())
     {
@@ -389,20 +389,20 @@ void CereusHandHistory::buyinFromFileName()
         return;
     if (has(file, "Tourney ID"))
     {
-        m_buyin = cut(file, " $", "(Real Money)");
+        m_buyin = cut(file, wxS(" $"), wxS("(Real Money)"));
         if (m_buyin.empty())
-            m_buyin = cut(file, " + ", "(Point)");
+            m_buyin = cut(file, wxS(" + "), wxS("(Point)"));
         else
         {
             if (has(m_buyin, " GTD ") || has(m_buyin, " Sniper Tourney ") || has(m_buyin, " Guaranteed "))
-                m_buyin = after(m_buyin, " $");
+                m_buyin = after(m_buyin, wxS(" $"));
             const size_t at = m_buyin.empty() ? wxString::npos : file.find(m_buyin);
             if (at != wxString::npos && at > 1)
                 m_buyin = file.Mid(at - 1, m_buyin.length() + 1);
         }
     }
     else if (has(file, "_tourney_id"))
-        m_buyin = replaced(cut(file, "___", "_real_money_"), "_", "");
+        m_buyin = replaced(cut(file, wxS("___"), wxS("_real_money_")), wxS("_"), wxS(""));
     if (!m_buyin.empty() && !has(m_buyin, "+"))
         m_buyin += "+0";
 }
@@ -412,9 +412,9 @@ void CereusHandHistory::processTableInfo(wxString& line)
     if (!starts(line, "Table: "))
         return;
     if (has(line, "(Play Money)"))
-        m_limitText = replaced(m_limitText, "$", "P");
-    m_table = cut(line, "Table: ", " (");
-    const int button = wxGetAsInt(cut(line, " Seat #", " is"), 10, 0);
+        m_limitText = replaced(m_limitText, wxS("$"), wxS("P"));
+    m_table = cut(line, wxS("Table: "), wxS(" ("));
+    const int button = wxGetAsInt(cut(line, wxS(" Seat #"), wxS(" is")), 10, 0);
     wxString tourney = m_tourneyNumber;
     if (!tourney.empty() && allDigits(m_table))
     {
@@ -428,8 +428,8 @@ void CereusHandHistory::processTableInfo(wxString& line)
     onSeatButton(button);
     if (!m_tourneyNumber.empty() && !m_buyin.empty())
     {
-        const wxString buyin = has(m_buyin, " +") ? before(m_buyin, " +") : wxString();
-        const wxString fee = has(m_buyin, "+ ") ? after(m_buyin, "+ ") : wxString();
+        const wxString buyin = has(m_buyin, " +") ? before(m_buyin, wxS(" +")) : wxString();
+        const wxString fee = has(m_buyin, "+ ") ? after(m_buyin, wxS("+ ")) : wxString();
         onTnySumBuyin(buyin, fee, false);
     }
     m_state = 3;
@@ -476,9 +476,9 @@ void CereusHandHistory::processPlayers(wxString& line)
     }
     if (starts(c, "Seat "))
     {
-        const int seat = wxGetAsInt(cut(c, " ", " -"), 10, 0);
-        const wxString name = cut(c, " - ", " (");
-        const double stack = money(cut(c, " (", " in"));
+        const int seat = wxGetAsInt(cut(c, wxS(" "), wxS(" -")), 10, 0);
+        const wxString name = cut(c, wxS(" - "), wxS(" ("));
+        const double stack = money(cut(c, wxS(" ("), wxS(" in")));
         if (seat < 1 || seat > 10)
         {
             onError("Invalid seat number.");
@@ -491,51 +491,51 @@ void CereusHandHistory::processPlayers(wxString& line)
         return;
     }
     if (has(c, "- All-In "))
-        c = replaced(c, " All-In", m_blindPosts == 0 ? " Posts small blind" : " Posts big blind");
+        c = replaced(c, wxS(" All-In"), m_blindPosts == 0 ? wxS(" Posts small blind") : wxS(" Posts big blind"));
     if (has(c, "- Ante "))
-        c = replaced(c, "- Ante ", "- Posts ante blind ");
+        c = replaced(c, wxS("- Ante "), wxS("- Posts ante blind "));
     if (has(c, " Posts") && !has(c, "proposition bet"))
     {
-        const wxString name = before(c, " - Posts");
+        const wxString name = before(c, wxS(" - Posts"));
         c = c.Mid(std::min(c.length(), name.length() + 1));
-        wxString kind = cut(c, " Posts ", " blind");
-        wxString amountText = after(c, " blind ");
+        wxString kind = cut(c, wxS(" Posts "), wxS(" blind"));
+        wxString amountText = after(c, wxS(" blind "));
         if (amountText.empty())
-            amountText = afterLast(c, " ");
+            amountText = afterLast(c, wxS(" "));
         double deadPart = 0;
         if (kind.empty())
         {
             if (has(c, " Posts dead"))
             {
                 kind = "dead";
-                amountText = cut(c, " dead ", " ");
+                amountText = cut(c, wxS(" dead "), wxS(" "));
                 if (amountText.empty())
-                    amountText = after(c, " dead ");
+                    amountText = after(c, wxS(" dead "));
             }
             else if (has(c, " dead "))
             {
                 kind = "dead";
-                amountText = cut(c, "Posts ", " dead");
-                deadPart = money(after(c, "dead "));
+                amountText = cut(c, wxS("Posts "), wxS(" dead"));
+                deadPart = money(after(c, wxS("dead ")));
             }
         }
         double amount = money(amountText) + deadPart;
-        if (kind == "ante")
+        if (kind == wxS("ante"))
         {
             if (has(c, " returned "))
-                amount = -zqGetAsDouble(after(c, "returned $"), 0);
+                amount = -zqGetAsDouble(after(c, wxS("returned $")), 0);
             onAntePost(name, amount);
             return;
         }
         ++m_blindPosts;
         if (m_blindPosts > 2)
             onBlindPostDead(name, amount);
-        else if (kind == "small")
+        else if (kind == wxS("small"))
         {
             m_lastSmallBlind = amount;
             onBlindPostSmall(name, amount, 0.0);
         }
-        else if (kind == "big")
+        else if (kind == wxS("big"))
         {
             m_lastBigBlind = amount;
             onBlindPostBig(name, amount, 0.0);
@@ -565,36 +565,36 @@ bool CereusHandHistory::parseAction(const wxString& line, wxString& name, e_acti
     if (seat < 0)
         return false;
     name = m_seatNames[seat];
-    const wxString rest = replaced(line.Mid(name.length() + 3), " (Preselection)", "");
-    const wxString word = before(rest, " ");
+    const wxString rest = replaced(line.Mid(name.length() + 3), wxS(" (Preselection)"), wxS(""));
+    const wxString word = before(rest, wxS(" "));
     amount = 0;
     bool carries = false;
-    if (word == "Folds")
+    if (word == wxS("Folds"))
     {
         kind = e_fold;
         if (has(rest, "Fold & Show"))
             onShowdown(name, extractCards(rest), true);
     }
-    else if (word == "Checks")
+    else if (word == wxS("Checks"))
         kind = e_check;
-    else if (word == "Calls")
+    else if (word == wxS("Calls"))
     {
         kind = e_call;
         carries = true;
     }
-    else if (word == "Bets")
+    else if (word == wxS("Bets"))
     {
         kind = e_bet;
         carries = true;
     }
-    else if (word == "Raises")
+    else if (word == wxS("Raises"))
     {
         kind = e_raise;
         carries = true;
     }
-    else if (word == "All-In(Raise)" || word == "All-In")
+    else if (word == wxS("All-In(Raise)") || word == wxS("All-In"))
         kind = has(rest, "Timeout") ? e_check : e_allin;
-    else if (word == "returned")
+    else if (word == wxS("returned"))
     {
         m_betReturned = true;
         return false;
@@ -611,7 +611,7 @@ bool CereusHandHistory::parseAction(const wxString& line, wxString& name, e_acti
             ++back;
         const int index = words.getCount() - 1 - back;
         if (index >= 0)
-            amount = money(before(words[index], "("));
+            amount = money(before(words[index], wxS("(")));
     }
     return true;
 }
@@ -624,7 +624,7 @@ void CereusHandHistory::processStreet(wxString& line, int state)
     static const char* const names[] = {"flop", "turn", "river"};
     if (state == 4 && starts(line, "Dealt to "))
     {
-        onDownCards(cut(line, "Dealt to ", " ["), extractCards(line), true);
+        onDownCards(cut(line, wxS("Dealt to "), wxS(" [")), extractCards(line), true);
         return;
     }
     if (state >= 5 && starts(line, markers[state - 5]))
@@ -711,10 +711,10 @@ void CereusHandHistory::processSummary(wxString& line)
     }
     if (starts(line, "Total "))
     {
-        m_potTotal = money(before(cut(line, "Pot(", ")"), ":"));
-        m_rake = money(before(cut(line, "Rake (", ")"), ":"));
+        m_potTotal = money(before(cut(line, wxS("Pot("), wxS(")")), wxS(":")));
+        m_rake = money(before(cut(line, wxS("Rake ("), wxS(")")), wxS(":")));
         if (has(line, "Jackpot"))
-            m_rake += money(before(cut(line, "Jackpot Rake (", ")"), ":"));
+            m_rake += money(before(cut(line, wxS("Jackpot Rake ("), wxS(")")), wxS(":")));
         return;
     }
     if (starts(line, "Stage #") || starts(line, kHashRun))
@@ -726,7 +726,7 @@ void CereusHandHistory::processSummary(wxString& line)
     }
     if (!starts(line, "Seat "))
         return;
-    wxString text = after(line, ": ");
+    wxString text = after(line, wxS(": "));
     const size_t other = text.find(" Seat ");
     if (other != wxString::npos && has(text.Mid(other), ": "))
     {
@@ -744,9 +744,9 @@ void CereusHandHistory::processSummary(wxString& line)
     const char* won = has(text, " collected Total (") ? " collected Total (" : (has(text, " won Total (") ? " won Total (" : nullptr);
     if (won && m_winners != -1)
     {
-        double amount = money(cut(text, won, ")"));
+        double amount = money(cut(text, won, wxS(")")));
         if (has(text, "Prop Win"))
-            amount -= money(cut(text, "Prop Win (", ")"));
+            amount -= money(cut(text, wxS("Prop Win ("), wxS(")")));
         onWinner(name, amount, !m_betReturned, false, -1);
         ++m_winners;
     }
@@ -761,7 +761,7 @@ void CereusHandHistory::processTnySumInfo(wxString& line)
     const wxString lower = line.Lower();
     if (starts(lower, "absolute poker tournament") || starts(lower, "ultimatebet tournament"))
     {
-        if (!hasNoCase(line, "holdem"))
+        if (!hasNoCase(line, wxS("holdem")))
         {
             onWarning("Only Holdem tournaments are supported", false);
             m_state = 1;
@@ -771,12 +771,12 @@ void CereusHandHistory::processTnySumInfo(wxString& line)
     }
     else if (starts(lower, "start time:"))
     {
-        const wxString value = after(line, ": ");
+        const wxString value = after(line, wxS(": "));
         if (!starts(value, "1999-01-01 00:00:00"))
             m_startTime = value;
     }
     else if (starts(lower, "buy-in: "))
-        m_buyin = after(line, ":");
+        m_buyin = after(line, wxS(":"));
     else if (starts(lower, "tourney_summary_end") || has(line, " payout"))
     {
         m_state = 10;
@@ -795,8 +795,8 @@ void CereusHandHistory::processTnySumInfo(wxString& line)
         m_startTime.clear();
         if (!m_buyin.empty())
         {
-            const wxString fee = after(m_buyin, "/");
-            const wxString buyin = fee.empty() ? m_buyin : before(m_buyin, "/");
+            const wxString fee = after(m_buyin, wxS("/"));
+            const wxString buyin = fee.empty() ? m_buyin : before(m_buyin, wxS("/"));
             onTnySumBuyin(buyin, fee, false);
             m_buyin.clear();
         }
@@ -805,7 +805,7 @@ void CereusHandHistory::processTnySumInfo(wxString& line)
         m_resultsEndSeen = false;
     }
     if (starts(line, "Total Prize Pool:"))
-        onTnySumPrizePool(money(after(line, "Total Prize Pool: ")));
+        onTnySumPrizePool(money(after(line, wxS("Total Prize Pool: "))));
 }
 
 void CereusHandHistory::processTnySumPlace(wxString& line)
@@ -833,20 +833,20 @@ void CereusHandHistory::processTnySumPlace(wxString& line)
     }
     if (!has(line, ":"))
         return;
-    const int place = wxGetAsInt(before(line, ":"), 10, -1);
+    const int place = wxGetAsInt(before(line, wxS(":")), 10, -1);
     if (place == -1)
         return;
-    const wxString name = cut(line, ": ", ", payout ");
-    const double payout = money(cut(line, ", payout ", ", "));
-    const wxString rebuys = cut(line, " rebuys (", "),");
-    const int rebuyCount = wxGetAsInt(before(rebuys, "-"), 10, 0);
+    const wxString name = cut(line, wxS(": "), wxS(", payout "));
+    const double payout = money(cut(line, wxS(", payout "), wxS(", ")));
+    const wxString rebuys = cut(line, wxS(" rebuys ("), wxS("),"));
+    const int rebuyCount = wxGetAsInt(before(rebuys, wxS("-")), 10, 0);
     if (rebuyCount > 0)
-        onTnySumRebuys(name, rebuyCount, money(after(rebuys, "-")), 0, false);
-    const wxString addons = cut(line, " addons(", ")");
-    const int addonCount = wxGetAsInt(before(addons, "-"), 10, 0);
+        onTnySumRebuys(name, rebuyCount, money(after(rebuys, wxS("-"))), 0, false);
+    const wxString addons = cut(line, wxS(" addons("), wxS(")"));
+    const int addonCount = wxGetAsInt(before(addons, wxS("-")), 10, 0);
     if (addonCount > 0)
-        onTnySumAddons(name, addonCount, money(after(addons, "-")), 0);
-    const double bounty = money(cut(line, " Bounty Prize : ", ","));
+        onTnySumAddons(name, addonCount, money(after(addons, wxS("-"))), 0);
+    const double bounty = money(cut(line, wxS(" Bounty Prize : "), wxS(",")));
     onTnySumPlace(name, has(line, ", Still Playing") ? 0 : place, payout + bounty, false, 0, false);
     ++m_seated;
 }
