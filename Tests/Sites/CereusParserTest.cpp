@@ -226,15 +226,15 @@ TEST(CereusParser, TabFormRows)
 {
     const std::string rows = "Stage No\tSeq\tText\n"
                              "K1\t1\tStage #C12: Holdem  No Limit $0.50 - 2010-12-07 22:18:14 (ET)\n"
-                             "K1\t2\t\"Table: OSLO (Real Money) Seat #1 is the dealer\"\n"
+                             "K1\t2\t\"Table: TABBY (Real Money) Seat #1 is the dealer\"\n"
                              "K1\t3\tSeat 1 - ANN ($10 in chips)\nK1\t4\tSeat 2 - BOB ($10 in chips)\n"
                              "K1\t5\tBOB - Posts small blind $0.25\nK1\t6\tANN - Posts big blind $0.50\n"
                              "K1\t7\t*** POCKET CARDS ***\nK1\t8\tBOB - Folds\nK1\t9\t*** SUMMARY ***\n"
                              "K2\t1\tStage #C13: Holdem  No Limit $0.50 - 2010-12-07 22:19:14 (ET)\n";
     expectEvents(cereus(), {{"a quoted row is its text; a new key ends the hand in progress", rows,
                              {"onHandBegin('1000000001212', 2010-12-08 03:18:14, 0)",
-                              "onHandInfo('Holdem', 'Cash', 'OSLO', '$0.50 NL', '$0.50 NL', '', 0)",
-                       "onHandInfo('Holdem', 'Cash', 'OSLO', '$0.50 NL (6 max)', '$0.50 NL', '', 0)",
+                              "onHandInfo('Holdem', 'Cash', 'TABBY', '$0.50 NL', '$0.50 NL', '', 0)",
+                       "onHandInfo('Holdem', 'Cash', 'TABBY', '$0.50 NL (2 max)', '$0.50 NL', '', 0)",
                               "onActionEnd()", "onHandEnd(0, 0, false, 0)",
                               "onHandBegin('1000000001213', 2010-12-08 03:19:14, 0)"},
                              {"onHandBegin", "onHandInfo", "onActionEnd", "onHandEnd"}, "America/New_York"}});
