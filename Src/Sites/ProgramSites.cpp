@@ -8,6 +8,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Barriere/BarriereInterface.h"
 #include "Sites/Betfair/BetfairInterface.h"
+#include "Sites/Bodog/BodogInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
@@ -55,7 +56,7 @@ const std::vector<SiteRow>& siteTable()
         {"BetfairInterface", &make<BetfairInterface>},
         {"BetRiversInterface", nullptr},
         {"BingoInterface", nullptr},
-        {"BodogInterface", nullptr},
+        {"BodogInterface", &make<BodogInterface>},
         {"CereusInterface", &make<CereusInterface>},
         {"ChicoInterface", &make<ChicoInterface>},
         {"ClubGGInterface", nullptr},
