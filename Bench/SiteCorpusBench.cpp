@@ -7,8 +7,10 @@
 
 #include "Core/StringFunctions.h"
 
+#include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossHandHistoryFeeder.h"
 #include "Sites/Bovada/BovadaHandHistory.h"
+#include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Enet/EnetInterface.h"
@@ -40,6 +42,13 @@ VN_SITE_CORPUS_BENCH(Winamax, (SitesBench::Site{WinamaxHandHistory::SITE_ID,
 VN_SITE_CORPUS_BENCH(WinningNewer, (SitesBench::Site{YatahayHandHistory::SITE_ID,
                                                      {"fpdb/cash/Winning/Flop", "fpdb/tour/Winning"},
                                                      {"Hand #", "Game Hand #"}}));
+
+// Betfair and the Cereus Network: the corpus cash hands (Betfair's standard layout, the
+// Absolute Poker files of Cereus), PokerStars above beside them.
+VN_SITE_CORPUS_BENCH(Betfair, (SitesBench::Site{BetfairInterface::SITE_ID,
+                                                {"fpdb/cash/Betfair/Flop"},
+                                                {"***** Betfair Poker Hand History for Game "}}));
+VN_SITE_CORPUS_BENCH(Cereus, (SitesBench::Site{CereusInterface::SITE_ID, {"fpdb/cash/Absolute/Flop"}, {"Stage #"}}));
 
 // partypoker: a hand whose seats its later lines settle is read twice, the second time from
 // the text the hand record builder hands back, so the parse rate is taken with the builder

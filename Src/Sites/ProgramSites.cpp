@@ -6,7 +6,11 @@
 
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Sites/Barriere/BarriereInterface.h"
+#include "Sites/Betfair/BetfairInterface.h"
+#include "Sites/Bodog/BodogInterface.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/EvenBet/EvenBetSkins.h"
@@ -49,13 +53,13 @@ const std::vector<SiteRow>& siteTable()
         {"OldAPInterface", nullptr},
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
-        {"BarriereInterface", nullptr},
+        {"BarriereInterface", &make<BarriereInterface>},
         {"BetclicInterface", nullptr},
-        {"BetfairInterface", nullptr},
+        {"BetfairInterface", &make<BetfairInterface>},
         {"BetRiversInterface", nullptr},
         {"BingoInterface", nullptr},
-        {"BodogInterface", nullptr},
-        {"CereusInterface", nullptr},
+        {"BodogInterface", &make<BodogInterface>},
+        {"CereusInterface", &make<CereusInterface>},
         {"ChicoInterface", &make<ChicoInterface>},
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},

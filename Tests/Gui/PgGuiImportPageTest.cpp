@@ -50,7 +50,12 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
+#include "Sites/Barriere/BarriereHandHistory.h"
+#include "Sites/Barriere/BarriereInterface.h"
+#include "Sites/Barriere/BarriereOptions.h"
+#include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Boss/BossOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
@@ -200,6 +205,10 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
         {"Ignition", BovadaInterface::SITE_ID,
          "fpdb/tour/Bovada/Flop/NLHE-6max-USD-STT - Hyper Turbo (500 Chips) - $25-$1.25 - 201706.txt", "Ignition Hand #",
          "tourney_hand_summary"},
+        {"Betfair", BetfairInterface::SITE_ID, "fpdb/cash/Betfair/Flop/PLO-6max-USD-0.05-0.10-200909.All.in.river.splitpot.txt",
+         "***** Betfair Poker Hand History", "cash_hand_summary"},
+        {"Cereus Network", CereusInterface::SITE_ID, "fpdb/cash/Absolute/Flop/NLHE-USD-0.50-1.00-200912.postboth.txt",
+         "Stage #", "cash_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
@@ -377,6 +386,47 @@ TEST_F(PgGuiImportPage, WhilePlayingWithPartypokerChosenTakesAHandFromItsFolder)
     click(page->getWhilePlayingButton());
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+}
+
+// A Barriere cash hand played now (its header's time with its zone).
+std::string barriereCashHand(long handNumber)
+{
+    const std::string when = wxDateTime::Now().Format("%Y/%m/%d %H:%M:%S", wxDateTime::UTC).utf8_string();
+    return std::string(BarriereHandHistory::BRAND) + " Game #" + std::to_string(handNumber) +
+           ": Table Paris\t$0.02/$0.05\t6 Handed Hold'em No Limit\t" + when + " +00:00\n"
+           "Seat #1: Ann ($5)\nSeat #2: Bob ($5)\nSeat #3: Cid ($5)\nThe button is in seat #3\n"
+           "Ann posts the small blind of $0.02\nBob posts the big blind of $0.05\n*** HOLE CARDS ***\n"
+           "Dealt to Bob [Ah Kd]\nCid folds\nAnn folds\n*** SUMMARY ***\nTotal pots $0.04 | Rake $0\n"
+           "Bob collects $0.04\n\n\n";
+}
+
+// "Get Hands While Playing" with Barriere chosen: a hand the client writes into its
+// watched folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithBarriereChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    BarriereOptions::handHistoryDirectories(folders);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(PartyInterface::SITE_ID, false);
+    ImportOptions::autoStart(BarriereInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(BarriereInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("Paris.txt"), barriereCashHand(940001)));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under Barriere";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(BarriereInterface::SITE_ID, false);
 }
 
 // One GTECH G2 session record of a heads-up cash hand played now.
