@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Sites/Closed/ClosedInterfaces.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/Entraction/EntractionInterface.h"
@@ -61,7 +62,7 @@ const std::vector<SiteRow>& siteTable()
         {"CryptologicInterface", nullptr},
         {"EnetInterface", &make<EnetInterface>},
         {"EverestInterface", &make<EverestInterface>},
-        {"EverleafInterface", nullptr},
+        {"EverleafInterface", &make<EverleafInterface>},
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
         {"GGPokerInterface", &GGPokerInterface::create},

@@ -1,0 +1,78 @@
+#include "Sites/Closed/ClosedInterfaces.h"
+
+#include "HandHistory/Input/AutoImporter.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "Sites/Closed/EverleafHandHistory.h"
+#include "Sites/Closed/EverleafHandHistoryFeeder.h"
+
+SmartPointer<AutoImporter> ClosedSiteInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>();
+}
+
+bool ClosedSiteInterface::allowAutoTreatAs(bool)
+{
+    return false;
+}
+
+bool ClosedSiteInterface::autoStartSuggestion()
+{
+    return false;
+}
+
+wxWindow* ClosedSiteInterface::getConfiguration(wxWindow*)
+{
+    return nullptr;
+}
+
+bool ClosedSiteInterface::canOpenTable(int)
+{
+    return false;
+}
+
+bool ClosedSiteInterface::supportsAutoImport()
+{
+    return false;
+}
+
+// ---- Everleaf ------------------------------------------------------------------------------
+
+int EverleafInterface::getSiteID()
+{
+    return SITE_ID;
+}
+
+wxString EverleafInterface::getSiteAbbr()
+{
+    return "EL";
+}
+
+wxString EverleafInterface::getSiteName()
+{
+    return "Everleaf";
+}
+
+SmartPointer<HandHistory> EverleafInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>(new EverleafHandHistory());
+}
+
+SmartPointer<HandHistoryFeeder> EverleafInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new EverleafHandHistoryFeeder());
+}
+
+bool EverleafInterface::allowAutoTreatAs(bool)
+{
+    return true;
+}
+
+bool EverleafInterface::ignoreSeatNumberTreatAs(bool)
+{
+    return true;
+}
+
+wxString EverleafInterface::getActiveHero()
+{
+    return wxString();
+}
