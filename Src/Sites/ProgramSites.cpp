@@ -15,6 +15,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
+#include "Sites/PKR/PKRInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -79,7 +80,7 @@ const std::vector<SiteRow>& siteTable()
         {"OnGameInterface", nullptr},
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", nullptr},
-        {"PKRInterface", nullptr},
+        {"PKRInterface", &make<PKRInterface>},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},
         {"PokerBaaziInterface", &make<PokerBaaziInterface>},
