@@ -60,7 +60,7 @@ const std::vector<SiteRow>& siteTable()
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
-        {"CryptologicInterface", nullptr},
+        {"CryptologicInterface", &make<CryptologicInterface>},
         {"EnetInterface", &make<EnetInterface>},
         {"EverestInterface", &make<EverestInterface>},
         {"EverleafInterface", &make<EverleafInterface>},

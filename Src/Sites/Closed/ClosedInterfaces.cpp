@@ -2,6 +2,7 @@
 
 #include "HandHistory/Input/AutoImporter.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
+#include "Sites/Closed/CryptologicHandHistory.h"
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/Closed/EverleafHandHistoryFeeder.h"
 
@@ -75,4 +76,31 @@ bool EverleafInterface::ignoreSeatNumberTreatAs(bool)
 wxString EverleafInterface::getActiveHero()
 {
     return wxString();
+}
+
+// ---- Cryptologic ---------------------------------------------------------------------------
+
+int CryptologicInterface::getSiteID()
+{
+    return SITE_ID;
+}
+
+wxString CryptologicInterface::getSiteAbbr()
+{
+    return "CRL";
+}
+
+wxString CryptologicInterface::getSiteName()
+{
+    return "Cryptologic Network";
+}
+
+SmartPointer<HandHistory> CryptologicInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>(new CryptologicHandHistory());
+}
+
+SmartPointer<HandHistoryFeeder> CryptologicInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF8));
 }

@@ -33,3 +33,16 @@ public:
     bool ignoreSeatNumberTreatAs(bool tournament) override;
     wxString getActiveHero() override;
 };
+
+// The Cryptologic network (id 1500, "CRL"): its parser and the text feeder (UTF-8).
+class CryptologicInterface : public ClosedSiteInterface
+{
+public:
+    static constexpr int SITE_ID = 1500;
+
+    int getSiteID() override;
+    wxString getSiteAbbr() override;
+    wxString getSiteName() override;
+    SmartPointer<HandHistory> getHandHistory() override;
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+};
