@@ -105,7 +105,7 @@ const std::vector<SiteRow>& siteTable()
         {"SupremaPokerInterface", nullptr},
         {"SvenskaSpelInterface", nullptr},
         {"SwCPokerInterface", nullptr},
-        {"TribecaInterface", nullptr},
+        {"TribecaInterface", &make<TribecaInterface>},
         {"OldUBInterface", nullptr},
         {"UPokerInterface", nullptr},
         {"VbetInterface", &make<VbetInterface>},

@@ -5,6 +5,7 @@
 #include "Sites/Closed/CryptologicHandHistory.h"
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/Closed/EverleafHandHistoryFeeder.h"
+#include "Sites/Closed/TribecaHandHistory.h"
 
 SmartPointer<AutoImporter> ClosedSiteInterface::getAutoImporter()
 {
@@ -103,4 +104,31 @@ SmartPointer<HandHistory> CryptologicInterface::getHandHistory()
 SmartPointer<HandHistoryFeeder> CryptologicInterface::getHandHistoryFeeder()
 {
     return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF8));
+}
+
+// ---- Tribeca -------------------------------------------------------------------------------
+
+int TribecaInterface::getSiteID()
+{
+    return SITE_ID;
+}
+
+wxString TribecaInterface::getSiteAbbr()
+{
+    return "TT";
+}
+
+wxString TribecaInterface::getSiteName()
+{
+    return "Tribeca Tables Network";
+}
+
+SmartPointer<HandHistory> TribecaInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>(new TribecaHandHistory());
+}
+
+SmartPointer<HandHistoryFeeder> TribecaInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF16));
 }

@@ -46,3 +46,16 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
 };
+
+// The Tribeca Tables Network (id 1900, "TT"): its parser and the text feeder (UTF-16).
+class TribecaInterface : public ClosedSiteInterface
+{
+public:
+    static constexpr int SITE_ID = 1900;
+
+    int getSiteID() override;
+    wxString getSiteAbbr() override;
+    wxString getSiteName() override;
+    SmartPointer<HandHistory> getHandHistory() override;
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+};
