@@ -46,7 +46,7 @@ const std::vector<SiteRow>& siteTable()
     static const std::vector<SiteRow> rows = {
         {"PacificInterface", nullptr},
         {"NineStacksInterface", nullptr},
-        {"OldAPInterface", nullptr},
+        {"OldAPInterface", &make<OldAPInterface>},
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
         {"BarriereInterface", nullptr},

@@ -5,6 +5,7 @@
 #include "Sites/Closed/CryptologicHandHistory.h"
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/Closed/EverleafHandHistoryFeeder.h"
+#include "Sites/Closed/OldAPHandHistory.h"
 #include "Sites/Closed/TribecaHandHistory.h"
 
 SmartPointer<AutoImporter> ClosedSiteInterface::getAutoImporter()
@@ -129,6 +130,33 @@ SmartPointer<HandHistory> TribecaInterface::getHandHistory()
 }
 
 SmartPointer<HandHistoryFeeder> TribecaInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF16));
+}
+
+// ---- Absolute Poker before the Cereus network ----------------------------------------------
+
+int OldAPInterface::getSiteID()
+{
+    return SITE_ID;
+}
+
+wxString OldAPInterface::getSiteAbbr()
+{
+    return "AP";
+}
+
+wxString OldAPInterface::getSiteName()
+{
+    return "Absolute Poker (pre-Cereus)";
+}
+
+SmartPointer<HandHistory> OldAPInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>(new OldAPHandHistory());
+}
+
+SmartPointer<HandHistoryFeeder> OldAPInterface::getHandHistoryFeeder()
 {
     return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF16));
 }

@@ -59,3 +59,17 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
 };
+
+// Absolute Poker before the Cereus network (id 1800, "AP"): its parser and the text feeder
+// (UTF-16).
+class OldAPInterface : public ClosedSiteInterface
+{
+public:
+    static constexpr int SITE_ID = 1800;
+
+    int getSiteID() override;
+    wxString getSiteAbbr() override;
+    wxString getSiteName() override;
+    SmartPointer<HandHistory> getHandHistory() override;
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+};
