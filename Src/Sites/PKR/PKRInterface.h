@@ -26,4 +26,20 @@ public:
     bool supportsAutoImport() override;
     // A tournament of this site keeps "DON" in its table type when a summary brings another.
     wxString tableTypeRetainFlags() override;
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
+    // Offers the installed client.
+    void getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands) override;
+    // The preferred seat at ten-seat tables on the shared OnGame picture; stored in the
+    // PKR options. The caller owns it.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
+
+    static const char* const PREFERRED_SEAT_PICTURE;
+    // The window search of the HUD: the window whose title carries the table's
+    // "ID#:[number]" as its third piece (blanks and hyphens apart), else the only window
+    // that carries it at all.
+    static void locate(const HandHistoryDatabase::hand_info& hand, const Array<WindowManager::window_detail>& windows,
+                       Array<WindowManager::window_detail>& matched, Array<TableManager::table_detail>& tables);
+    static Array<wxPoint> pictureSeats();
 };
