@@ -5,6 +5,7 @@
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "HandHistory/Input/SiteConfig.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/PKR/PKRAutoImporter.h"
 #include "Sites/PKR/PKRHandHistory.h"
 #include "Sites/PKR/PKROptions.h"
 
@@ -63,6 +64,11 @@ bool PKRInterface::isLobbyOpen()
 bool PKRInterface::autoStartSuggestion()
 {
     return PKROptions::isSavingHands();
+}
+
+SmartPointer<AutoImporter> PKRInterface::getAutoImporter()
+{
+    return SmartPointer<AutoImporter>(new PKRAutoImporter());
 }
 
 wxWindow* PKRInterface::getConfiguration(wxWindow*)

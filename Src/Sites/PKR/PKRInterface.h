@@ -20,6 +20,8 @@ public:
     wxString getSiteLaunchEXEName(wxString name) override;
     bool isLobbyOpen() override;
     bool autoStartSuggestion() override;
+    // The watched-folder import of the PKR folders (asked for only when the user starts it).
+    SmartPointer<AutoImporter> getAutoImporter() override;
     wxWindow* getConfiguration(wxWindow* parent) override;
     void getSelectionSites(Array<int>& ids, Array<wxString>& names, Array<int>& values1, Array<int>& values2) override;
     bool canOpenTable(int table) override;
