@@ -50,6 +50,8 @@
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Merge/MergeOptions.h"
 #include "Sites/Boss/BossInterface.h"
+#include "Sites/Closed/EverleafHandHistory.h"
+#include "Sites/PKR/PKRHandHistory.h"
 #include "Sites/Boss/BossOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Party/PartyOptions.h"
@@ -193,6 +195,10 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "Hand#", "cash_hand_summary"},
         {"GTECH G2 (Boss)", BossInterface::SITE_ID, "fpdb/cash/Boss/Flop/NLHE-SEK-2.00-4.00-201307.add.call.txt",
          "<HISTORY ", "cash_hand_summary"},
+        {"Everleaf", EverleafHandHistory::SITE_ID, "fpdb/cash/Everleaf/Flop/NLHE-6max-USD-0.05-0.10-29Aug2010.txt",
+         "Everleaf Gaming Game #", "cash_hand_summary"},
+        {"PKR", PKRHandHistory::SITE_ID, "fpdb/tour/PKR/Flop/NLHE-USD-MTT-201205.txt", "Starting Hand #",
+         "tourney_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();

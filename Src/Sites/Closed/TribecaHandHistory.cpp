@@ -23,6 +23,7 @@ const ClosedHandHistory::Settings kSettings{"Stage #", "holdem"};
 const char* const kOtherSites[] = {"Bodog", "Bovada", "Ignition"};
 
 std::mutex g_hooksLock;
+std::mutex g_askLock;
 TribecaHandHistory::YearQuestion g_question;
 TribecaHandHistory::StampSource g_stamp;
 std::atomic<int> g_timeImportStarted{0};
@@ -96,12 +97,17 @@ bool TribecaHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         question = g_question;
         stamp = g_stamp ? g_stamp() : 0;
     }
-    if (stamp != g_timeImportStarted.load())
     {
-        g_timeImportStarted = stamp;
-        // Without an answer (no question, or it was given up) the stored settings hold.
-        if (question)
-            question();
+        // The files of one import are read by several workers at once: the others wait
+        // here while the question of their import is open, so that they read its answer.
+        std::lock_guard<std::mutex> asking(g_askLock);
+        if (stamp != g_timeImportStarted.load())
+        {
+            g_timeImportStarted = stamp;
+            // Without an answer (no question, or it was given up) the stored settings hold.
+            if (question)
+                question();
+        }
     }
     if (Options::getBoolean("Site.Tribeca", "UseFileYear", false))
     {
