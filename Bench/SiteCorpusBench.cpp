@@ -19,6 +19,8 @@
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyHandHistory.h"
+#include "Sites/Closed/EverleafHandHistory.h"
+#include "Sites/PKR/PKRHandHistory.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/Winamax/WinamaxHandHistory.h"
@@ -124,6 +126,31 @@ void BM_PartyImportCorpusRepeated(benchmark::State& state)
     SitesBench::importRate(state, kParty);
 }
 BENCHMARK(BM_PartyImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// ---- Everleaf and PKR ------------------------------------------------------------------
+// The closed Everleaf network's files and the PKR client's, with the builder listening as
+// in every import; PokerStars above is the figure to set them against. PKR hands are cut
+// at their table line, the first line of each hand.
+const SitesBench::Site kEverleaf{EverleafHandHistory::SITE_ID,
+                                 {"fpdb/cash/Everleaf/Flop", "fpdb/tour/Everleaf"},
+                                 {"Everleaf Gaming Game #"}};
+const SitesBench::Site kPKR{PKRHandHistory::SITE_ID, {"fpdb/cash/PKR/Flop", "fpdb/tour/PKR/Flop"}, {"Table #"}};
+
+void BM_EverleafParseWithBuilderCorpusRepeated(benchmark::State& state)
+{
+    parseWithBuilderRate(state, kEverleaf);
+}
+BENCHMARK(BM_EverleafParseWithBuilderCorpusRepeated)->Unit(benchmark::kMillisecond);
+void BM_EverleafImportCorpusRepeated(benchmark::State& state)
+{
+    SitesBench::importRate(state, kEverleaf);
+}
+BENCHMARK(BM_EverleafImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+void BM_PKRParseWithBuilderCorpusRepeated(benchmark::State& state)
+{
+    parseWithBuilderRate(state, kPKR);
+}
+BENCHMARK(BM_PKRParseWithBuilderCorpusRepeated)->Unit(benchmark::kMillisecond);
 
 // ---- Revolution -------------------------------------------------------------------------
 // A hand with a player who acted without a seat line is read twice (the builder hands it

@@ -154,3 +154,20 @@ draw_wpn 8 234,220 108,205 40,144 50,50 233,1 434,50 436,146 364,209
 draw_wpn 6 234,220 39,144 48,49 233,1 434,50 435,145
 draw_wpn 3 234,215 52,52 436,52
 draw_wpn 2 234,220 234,1
+
+# OnGame (PKR uses it too), into Data/Images/Sites/OnGame: PrefSeatCfg-OnGame.png, 500 by
+# 280, a green felt table with a grey seat place (58 by 58, the seat marker's size) at each
+# of the ten seat positions of the page, seat 1 first.
+ongame=Data/Images/Sites/OnGame
+mkdir -p "$ongame"
+seats=""
+for p in 13,67 122,2 225,2 323,2 423,68 410,188 318,219 220,219 124,219 31,183; do
+    x=${p%,*}
+    y=${p#*,}
+    seats="$seats roundrectangle $x,$y $((x + 57)),$((y + 57)) 10,10"
+done
+convert -size 500x280 xc:'#1c2a22' \
+    -fill '#3a2a1e' -stroke none -draw "roundrectangle 40,36 460,244 100,100" \
+    -fill '#2a6a34' -draw "roundrectangle 52,48 448,232 88,88" \
+    -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+    -strip "PNG24:$ongame/PrefSeatCfg-OnGame.png"

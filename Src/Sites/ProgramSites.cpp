@@ -11,6 +11,7 @@
 #include "Sites/Bodog/BodogInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Cereus/CereusInterface.h"
+#include "Sites/Closed/ClosedInterfaces.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/EvenBet/EvenBetSkins.h"
@@ -20,6 +21,7 @@
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
+#include "Sites/PKR/PKRInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
 #include "Sites/PokerStars/PokerStarsInterface.h"
@@ -50,7 +52,7 @@ const std::vector<SiteRow>& siteTable()
     static const std::vector<SiteRow> rows = {
         {"PacificInterface", nullptr},
         {"NineStacksInterface", &make<NineStacksInterface>},
-        {"OldAPInterface", nullptr},
+        {"OldAPInterface", &make<OldAPInterface>},
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
         {"BarriereInterface", &make<BarriereInterface>},
@@ -64,10 +66,10 @@ const std::vector<SiteRow>& siteTable()
         {"ClubGGInterface", nullptr},
         {"CoinPokerInterface", nullptr},
         {"CopInterface", nullptr},
-        {"CryptologicInterface", nullptr},
+        {"CryptologicInterface", &make<CryptologicInterface>},
         {"EnetInterface", &make<EnetInterface>},
         {"EverestInterface", &make<EverestInterface>},
-        {"EverleafInterface", nullptr},
+        {"EverleafInterface", &make<EverleafInterface>},
         {"FishPokerInterface", nullptr},
         {"FullTiltInterface", nullptr},
         {"GGPokerInterface", &GGPokerInterface::create},
@@ -84,7 +86,7 @@ const std::vector<SiteRow>& siteTable()
         {"OnGameInterface", nullptr},
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", nullptr},
-        {"PKRInterface", nullptr},
+        {"PKRInterface", &make<PKRInterface>},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},
         {"PokerBaaziInterface", &make<PokerBaaziInterface>},
@@ -109,7 +111,7 @@ const std::vector<SiteRow>& siteTable()
         {"SupremaPokerInterface", nullptr},
         {"SvenskaSpelInterface", nullptr},
         {"SwCPokerInterface", &make<SwCPokerInterface>},
-        {"TribecaInterface", nullptr},
+        {"TribecaInterface", &make<TribecaInterface>},
         {"OldUBInterface", nullptr},
         {"UPokerInterface", nullptr},
         {"VbetInterface", &make<VbetInterface>},

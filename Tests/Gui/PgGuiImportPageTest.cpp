@@ -56,6 +56,8 @@
 #include "Sites/Betfair/BetfairInterface.h"
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Cereus/CereusInterface.h"
+#include "Sites/Closed/EverleafHandHistory.h"
+#include "Sites/PKR/PKRHandHistory.h"
 #include "Sites/Boss/BossOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
@@ -209,6 +211,10 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "***** Betfair Poker Hand History", "cash_hand_summary"},
         {"Cereus Network", CereusInterface::SITE_ID, "fpdb/cash/Absolute/Flop/NLHE-USD-0.50-1.00-200912.postboth.txt",
          "Stage #", "cash_hand_summary"},
+        {"Everleaf", EverleafHandHistory::SITE_ID, "fpdb/cash/Everleaf/Flop/NLHE-6max-USD-0.05-0.10-29Aug2010.txt",
+         "Everleaf Gaming Game #", "cash_hand_summary"},
+        {"PKR", PKRHandHistory::SITE_ID, "fpdb/tour/PKR/Flop/NLHE-USD-MTT-201205.txt", "Starting Hand #",
+         "tourney_hand_summary"},
     };
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();

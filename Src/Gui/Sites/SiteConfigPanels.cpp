@@ -10,6 +10,7 @@
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 #include "Gui/Sites/Revolution/CakeConfigPanel.h"
 #include "Gui/Sites/EvenBet/EvenBetConfigPanel.h"
+#include "Gui/Sites/Tribeca/WindowDialogTribecaYear.h"
 #include "Gui/Sites/RunItOnce/RunItOnceConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxConfigPanel.h"
 #include "Gui/Sites/Winamax/WinamaxTableApiCoverX11.h"
@@ -63,6 +64,8 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
     SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
     SitePanels::setFactory(BovadaInterface::SITE_ID, &BovadaConfigPanel::create);
+    // The year question the Tribeca parser asks once per import from disk.
+    TribecaYearQuestion::install();
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
