@@ -13,6 +13,7 @@
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/PokerStars/PokerStarsIndiaInterface.h"
@@ -42,7 +43,7 @@ SiteInterface* make()
 const std::vector<SiteRow>& siteTable()
 {
     static const std::vector<SiteRow> rows = {
-        {"PacificInterface", nullptr},
+        {"PacificInterface", &make<PacificInterface>},
         {"NineStacksInterface", nullptr},
         {"OldAPInterface", nullptr},
         {"Adda52Interface", &make<Adda52Interface>},
