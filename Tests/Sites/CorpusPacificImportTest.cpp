@@ -43,10 +43,10 @@ SiteCorpus pacificHands()
                        {"BLAST", "Invalid date specified in hand history"},
                        // Nobody collects the pot.
                        {"no.pot.awarded", "Encountered unexpected end of hand history."},
-                       // The client's collect lines differ from the bets by a fraction of a blind.
-                       {"HeroLoses18", "Invalid pot size/winnings"},
-                       {"stacks_over_1k", "Invalid pot size/winnings", false},
-                       {"888-PLH-PM-1.00-2.00", "Invalid pot size/winnings", false},
+                       // The winner collects less than he put in: the builder takes more rake
+                       // than a winner's profit for a mistake.
+                       {"rake.greater.than.25.pct", "Invalid pot size[3]"},
+                       // The client's collect line is short of the all-in pot.
                        {"all.in.blind.bad.pot", "Invalid pot size/winnings"}},
                       {}};
 }

@@ -869,7 +869,8 @@ void PacificHandHistory::replaySeatLines(wxString& line, bool actionLine)
     m_playerCount = 0;
     const Array<wxString> held = m_heldSeatLines;
     m_heldSeatLines = Array<wxString>();
-    for (int i = 0; i < held.getCount() && m_section == SECTION_PLAYERS; ++i)
+    // The big blind starts the action on the way; the posts after it are still replayed.
+    for (int i = 0; i < held.getCount() && m_section != SECTION_GAME_INFO; ++i)
     {
         wxString heldLine = held[i];
         processPlayers(heldLine);
