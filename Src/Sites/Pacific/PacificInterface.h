@@ -12,6 +12,10 @@ public:
     static constexpr int SITE_ID = 900;
     // The table sizes of the preferred-seat item, in order.
     static const int PREFERRED_SEAT_SIZES[7];
+    // The seat boxes of a size's picture (top-left corners, seat 1 first).
+    static Array<wxPoint> pictureSeats(int seats);
+    // The notice of the folders item; empty while a client is installed.
+    static wxString directoriesMessage();
 
     int getSiteID() override;
     wxString getSiteAbbr() override;
@@ -29,6 +33,13 @@ public:
     SmartPointer<AutoImporter> getAutoImporter() override;
     // The page the GUI installs at start; null until then. The caller owns it.
     wxWindow* getConfiguration(wxWindow* parent) override;
+    // PacificTableLocate::locateTableWindow.
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
+    // The installed clients.
+    void getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands) override;
+    Array<int> getStandardSeatMapping(const HandHistoryDatabase::hand_info& hand, int seats) override;
     bool canOpenTable(int table) override;
     vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
     Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;

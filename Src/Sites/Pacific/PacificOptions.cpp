@@ -48,7 +48,27 @@ void ensureLoaded()
 
 SiteFolderList folderList()
 {
-    return SiteFolderList(kGroup, "HandHistoryDirectories", [] { return Array<wxString>(); }, SiteFolderList::Rules{});
+    return SiteFolderList(kGroup, "HandHistoryDirectories", [] { return PacificOptions::detectHandHistoryDirectories(); },
+                          SiteFolderList::Rules{});
+}
+
+SiteClientRoots roots()
+{
+    return SiteClientRoots(kGroup);
+}
+
+wxString builtInCenterPoints(int seats)
+{
+    switch (seats)
+    {
+    case 2: return "0,0|0,0|0,0|405,101|0,0|0,0|0,0|0,0|403,403";
+    case 3: return "0,0|0,0|0,0|739,265|0,0|0,0|429,403|0,0|0,0|74,262";
+    case 4: return "413,101|0,0|0,0|734,237|0,0|0,0|397,408|0,0|71,234|0,0";
+    case 6: return "408,102|743,162|0,0|730,313|0,0|399,405|75,313|0,0|78,161";
+    case 8: return "408,102|618,100|731,250|0,0|620,404|390,405|197,402|75,235|0,0|196,100";
+    case 9: return "281,103|538,100|740,183|737,309|600,401|383,405|216,402|0,0|72,309|71,187";
+    default: return "221,98|406,100|600,99|735,184|741,309|595,401|375,407|216,399|74,310|79,184";
+    }
 }
 }
 
@@ -186,4 +206,75 @@ Array<wxString> PacificOptions::handHistoryDirectories()
 void PacificOptions::handHistoryDirectories(const Array<wxString>& folders)
 {
     folderList().store(folders);
+}
+
+void PacificOptions::handHistoryDirectoriesReset()
+{
+    folderList().reset();
+}
+
+Array<wxString> PacificOptions::detectHandHistoryDirectories()
+{
+    const Array<skin_info>& skins = getSkins();
+    const SiteClientRoots where = roots();
+    Array<wxString> found;
+    for (int i = 0; i < skins.getCount(); ++i)
+    {
+        const wxString bundle = skins[i].application + ".app";
+        if (!where.hasApplication(bundle))
+            continue;
+        const wxString folder = where.application(bundle) + "/Contents/Resources/HandHistory";
+        bool known = false;
+        for (const wxString& f : found)
+            known = known || f == folder;
+        if (!known)
+            found.add(folder);
+    }
+    return found;
+}
+
+void PacificOptions::getExecutables(Array<wxString>& names, Array<wxString>& paths)
+{
+    const Array<skin_info>& skins = getSkins();
+    const SiteClientRoots where = roots();
+    for (int i = 0; i < skins.getCount(); ++i)
+    {
+        const wxString bundle = skins[i].application + ".app";
+        if (!where.hasApplication(bundle))
+            continue;
+        names.add(skins[i].name);
+        paths.add(where.application(bundle));
+    }
+}
+
+bool PacificOptions::isInstalled()
+{
+    const Array<skin_info>& skins = getSkins();
+    const SiteClientRoots where = roots();
+    for (int i = 0; i < skins.getCount(); ++i)
+        if (where.hasApplication(skins[i].application + ".app"))
+            return true;
+    return false;
+}
+
+Array<wxPoint> PacificOptions::centerPoints(int seats)
+{
+    wxString value = Options::getString(kGroup, wxString::Format("CenterPoints.%d", seats), wxString());
+    if (value.empty())
+        value = builtInCenterPoints(seats);
+    Array<wxPoint> points;
+    for (const wxString& piece : wxSplit(value, '|', '\0'))
+    {
+        if (piece.empty())
+            continue;
+        wxPoint point(0, 0);
+        Array<wxString> xy;
+        for (const wxString& part : wxSplit(piece, ',', '\0'))
+            if (!part.empty())
+                xy.add(part);
+        if (xy.getCount() == 2)
+            point = wxPoint(wxGetAsInt(xy[0], 10, 0), wxGetAsInt(xy[1], 10, 0));
+        points.add(point);
+    }
+    return points;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -51,7 +52,22 @@ public:
     // The client's own preferred seat for a size.
     static int builtInPreferredSeat(int seats);
 
-    // The hand-history folders the user chose; "-" entries are dropped.
+    // The folders the user chose ("HandHistoryDirectories" of "Site.Pacific"), or the
+    // detected ones while none is configured; "-" is a list the user emptied.
     static Array<wxString> handHistoryDirectories();
     static void handHistoryDirectories(const Array<wxString>& folders);
+    // Forgets the configured list: the next read detects again.
+    static void handHistoryDirectoriesReset();
+    // The "HandHistory" folder inside every installed client application, in skin order,
+    // each once.
+    static Array<wxString> detectHandHistoryDirectories();
+    // Appends the name and application path of every installed client.
+    static void getExecutables(Array<wxString>& names, Array<wxString>& paths);
+    static bool isInstalled();
+    // The centre of each seat (seat 1 first) on a table client area of 810 by 584; a
+    // "CenterPoints.<seats>" setting replaces the built-in list.
+    static Array<wxPoint> centerPoints(int seats);
+
+    static constexpr int TABLE_WIDTH = 810;
+    static constexpr int TABLE_HEIGHT = 584;
 };
