@@ -207,6 +207,10 @@ TEST_F(PacificSite, CentrePointsAndPreferredSeats)
     delete item;
     EXPECT_EQ(PacificOptions::preferredSeat(9), 2);
     EXPECT_EQ(PacificOptions::preferredSeat(10), 7);
+    // Clearing the choice brings the built-in seat back.
+    PacificOptions::preferredSeat(9, 0);
+    EXPECT_EQ(Options::getString("Site.Pacific", "Preferred.9", "<none>"), "<none>");
+    EXPECT_EQ(PacificOptions::preferredSeat(9), 6);
 }
 
 TEST_F(PacificSite, AutoImporterPatterns)

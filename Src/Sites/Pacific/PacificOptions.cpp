@@ -195,7 +195,12 @@ int PacificOptions::preferredSeat(int seats)
 
 void PacificOptions::preferredSeat(int seats, int seat)
 {
-    Options::setInteger(kGroup, wxString::Format("Preferred.%d", seats), seat);
+    const wxString key = wxString::Format("Preferred.%d", seats);
+    // No choice: the empty value removes the key, and the built-in seat holds again.
+    if (seat <= 0)
+        Options::setString(kGroup, key, wxString());
+    else
+        Options::setInteger(kGroup, key, seat);
 }
 
 Array<wxString> PacificOptions::handHistoryDirectories()
