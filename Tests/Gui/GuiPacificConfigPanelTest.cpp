@@ -22,6 +22,17 @@
 
 namespace
 {
+// The shipped brand list for every test of the program, as the content updater installs it
+// into the user's folder at start (the test program has no application folder of its own).
+class PacificContentFile : public testing::Environment
+{
+public:
+    void SetUp() override { PacificOptions::resetForTests(shipped()); }
+    static wxString shipped() { return wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg"; }
+};
+
+const testing::Environment* const g_content = testing::AddGlobalTestEnvironment(new PacificContentFile);
+
 class GuiPacificConfigPanel : public ControlFrameFixture
 {
 protected:
@@ -33,7 +44,6 @@ protected:
     {
         ProgramSites::registerAll();
         SiteConfigPanels::install();
-        PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
         Options::setString("Site.Pacific", "ClientFolder", m_client.path());
         m_previous = CoreHooks::setMessageDialog([this](const CoreHooks::MessageDialogRequest& request) {
             m_boxes.push_back((request.message + " | " + request.caption).utf8_string());
@@ -43,7 +53,6 @@ protected:
     void beforeClose() override
     {
         CoreHooks::setMessageDialog(m_previous);
-        PacificOptions::resetForTests();
     }
 
     PacificConfigPanel* page()

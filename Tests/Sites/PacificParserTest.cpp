@@ -24,7 +24,7 @@ protected:
         CurrencyManager::m_inst.init();
         PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
     }
-    void TearDown() override { PacificOptions::resetForTests(); }
+    void TearDown() override { PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg"); }
 
     // The events of the text fed to a fresh parser, onLine left out; the parser's file
     // name is `fileName`.

@@ -47,7 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        PacificOptions::resetForTests();
+        // Back to the shipped list the program's tests read.
+        PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
         m_user.reset();
     }
 
@@ -129,15 +130,15 @@ TEST_F(PacificSite, ContentFileRules)
     EXPECT_EQ(PacificOptions::getSiteInfos()[0].name, "Pacific");
 
     // A missing file leaves the lists empty, and they fill once the file is there.
-    wxRemoveFile(Options::getConfigDirectory() + "/888.cfg");
-    PacificOptions::resetForTests();
+    const wxString missingFile = m_client.path() + "/888.cfg";
+    PacificOptions::resetForTests(missingFile);
     EXPECT_EQ(PacificOptions::getSiteInfos().getCount(), 0);
     EXPECT_EQ(PacificOptions::getSiteInfos().getCount(), 0);
     int missing = 0;
     for (const wxString& line : m_user->logged("888pokerOptions"))
         missing += line.StartsWith("ERROR: Config file not found: ") ? 1 : 0;
     EXPECT_GE(missing, 2);
-    ASSERT_TRUE(TestSupport::writeFile(Options::getConfigDirectory() + "/888.cfg", "[SiteConfig]\n1=1|888poker\n"));
+    ASSERT_TRUE(TestSupport::writeFile(missingFile, "[SiteConfig]\n1=1|888poker\n"));
     EXPECT_EQ(PacificOptions::getSiteInfos().getCount(), 1);
 }
 
@@ -153,7 +154,6 @@ TEST(PacificContentFile, ShippedBrands)
     EXPECT_FALSE(PacificOptions::danishBrand().empty());
     EXPECT_EQ(PacificOptions::romanianBrand(), "888.ro");
     EXPECT_GE(PacificOptions::getSkins().getCount(), 1);
-    PacificOptions::resetForTests();
 }
 
 TEST_F(PacificSite, FoldersDetectionAndInstalledClients)

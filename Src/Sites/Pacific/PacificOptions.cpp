@@ -157,7 +157,13 @@ wxString PacificOptions::configFile()
 {
     if (!sm_configOverride.empty())
         return sm_configOverride;
-    return Options::getConfigDirectory() + wxFileName::GetPathSeparator() + "888.cfg";
+    // The content updater's copy in the user's folder; until it is there, the copy the
+    // program ships with.
+    const wxString user = Options::getConfigDirectory() + wxFileName::GetPathSeparator() + "888.cfg";
+    if (wxFileExists(user))
+        return user;
+    const wxString shipped = Options::getDataDirectory() + "/Config/888.cfg";
+    return wxFileExists(shipped) ? shipped : user;
 }
 
 void PacificOptions::resetForTests(const wxString& path)

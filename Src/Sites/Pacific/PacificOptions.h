@@ -6,7 +6,7 @@
 #include "Core/Array.h"
 
 // The options of the 888 site and the two lists of its content file "888.cfg" (in the
-// user's configuration folder): the client applications that may be installed ("Install",
+// user's configuration folder, else the copy the program ships with): the client applications that may be installed ("Install",
 // "name|application") and the brand words that open 888 hands and summaries with their
 // skin numbers ("SiteConfig", "number|brand").
 //
