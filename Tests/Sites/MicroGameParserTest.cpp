@@ -197,7 +197,7 @@ TEST_F(MicroGameParser, PostsActionsAndCards)
                                               "*** FLOP *** [AhKd5c]\nCid: all-in 300\nCid: says hi\n"
                                               "*** TURN *** [Ah, Kd, 5c, 7s]\n*** RIVER *** [Ah, Kd, 5c, 7s, 2d]\n"
                                               "*** SHOWDOWN ***\nSeat 1: Ann showed [QsQh - a pair] and won (600)\n"
-                                              "Seat 2: Bob mucked [2c3c]\n*** SUMMARY ***\n\n");
+                                              "Seat 2: Bob (big blind) mucked [2c3c]\n*** SUMMARY ***\n\n");
     const wxString text = joined(all);
     EXPECT_TRUE(has(all, "onBlindPostDead('Cid', 100)")) << text;
     // The ante joins the limit text at the first street header.
