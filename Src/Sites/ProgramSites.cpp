@@ -13,6 +13,7 @@
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/MicroGame/MGInterface.h"
 #include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
@@ -78,7 +79,7 @@ const std::vector<SiteRow>& siteTable()
         {"MicroGamingInterface", nullptr},
         {"OnGameInterface", nullptr},
         {"PartyInterface", &make<PartyInterface>},
-        {"MGInterface", nullptr},
+        {"MGInterface", &make<MGInterface>},
         {"PKRInterface", nullptr},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},

@@ -143,7 +143,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    const std::vector<int> ids = {900, 5400, 3400, 2500, 500, 3200, 700, 1200, 1000, 400, 2100, 200, 6100, 100, 110, 3100, 5100, 7600, 2200, 2400, 3000};
+    const std::vector<int> ids = {900, 5400, 3400, 2500, 500, 3200, 700, 1200, 1000, 400, 2100, 200, 2800, 6100, 100, 110, 3100, 5100, 7600, 2200, 2400, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -159,7 +159,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
                              "SpartanInterface", "VbetInterface", "iPokerInterface", "EnetInterface",
                              "EntractionInterface", "EverestInterface", "CakeInterface", "BossInterface",
-                             "TruePokerInterface", "PacificInterface"})
+                             "TruePokerInterface", "PacificInterface", "MGInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
