@@ -4,6 +4,7 @@
 #include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/iPoker/iPokerConfigPanel.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
+#include "Gui/Sites/MicroGame/MGConfigPanel.h"
 #include "Gui/Sites/Pacific/PacificConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
@@ -17,6 +18,7 @@
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/MicroGame/MGInterface.h"
 #include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
@@ -61,6 +63,7 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
     SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
     SitePanels::setFactory(PacificInterface::SITE_ID, &PacificConfigPanel::create);
+    SitePanels::setFactory(MGInterface::SITE_ID, &MGConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
