@@ -14,18 +14,34 @@
 
 namespace
 {
-// The shipped brand list, as the content updater installs it at start.
-const bool g_content = [] {
-    PacificOptions::resetForTests(VN_SOURCE_DIR "/Data/Config/888.cfg");
-    return true;
-}();
+// The shipped brand list, as the content updater installs it at start (once, from the
+// first benchmark: the options' lists are not built before main).
+void useShippedContent()
+{
+    static const bool done = [] {
+        PacificOptions::resetForTests(VN_SOURCE_DIR "/Data/Config/888.cfg");
+        return true;
+    }();
+    (void)done;
+}
 
-VN_SITE_CORPUS_BENCH(Pacific, (SitesBench::Site{PacificHandHistory::SITE_ID,
-                                                {"fpdb/cash/PacificPoker", "fpdb/tour/PacificPoker"},
-                                                {"***** Cassava Hand History for Game ",
-                                                 "***** 888poker Hand History for Game ",
-                                                 "***** 888.ro Hand History for Game ",
-                                                 "***** 888poker.ca-on Hand History for Game "}}));
+const SitesBench::Site kPacific{PacificHandHistory::SITE_ID,
+                                {"fpdb/cash/PacificPoker", "fpdb/tour/PacificPoker"},
+                                {"***** Cassava Hand History for Game ", "***** 888poker Hand History for Game ",
+                                 "***** 888.ro Hand History for Game ", "***** 888poker.ca-on Hand History for Game "}};
+
+void BM_PacificParseCorpusRepeated(benchmark::State& state)
+{
+    useShippedContent();
+    SitesBench::parseRate(state, kPacific);
+}
+BENCHMARK(BM_PacificParseCorpusRepeated)->Unit(benchmark::kMillisecond);
+void BM_PacificImportCorpusRepeated(benchmark::State& state)
+{
+    useShippedContent();
+    SitesBench::importRate(state, kPacific);
+}
+BENCHMARK(BM_PacificImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 VN_SITE_CORPUS_BENCH(PokerStars, (SitesBench::Site{PokerStarsHandHistory::SITE_ID,
                                                    {"fpdb/cash/Stars", "fpdb/tour/Stars"},
                                                    {"PokerStars Hand #", "PokerStars Game #", "PokerStars Zoom Hand #"}}));
@@ -101,6 +117,7 @@ BENCHMARK(BM_BetclicParseFixtureRepeated)->Unit(benchmark::kMillisecond);
 // An audit file of 10,000 rows read with an 888 hero active.
 void BM_PacificAuditRows(benchmark::State& state)
 {
+    useShippedContent();
     SitesBench::fillSigns();
     QueryHooks::setActivePlayer([](wxString& name, int& site) {
         name = "Hero";

@@ -36,7 +36,7 @@ Array<wxString> tokens(const wxString& text, const wxString& separators)
 }
 }
 
-BetclicHandHistory::BetclicHandHistory() : HandHistory(SITE_ID, "Betclic", "Betclic"), m_euroSign(CurrencyManager::sm_eur)
+BetclicHandHistory::BetclicHandHistory() : HandHistory(SITE_ID, wxS("Betclic"), wxS("Betclic")), m_euroSign(CurrencyManager::sm_eur)
 {
 }
 
@@ -44,7 +44,7 @@ BetclicHandHistory::~BetclicHandHistory() = default;
 
 bool BetclicHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    return text.Contains("*** HEADER ***") && text.Contains("Hand ID:") && text.Contains("Table ID:");
+    return text.Contains(wxS("*** HEADER ***")) && text.Contains(wxS("Hand ID:")) && text.Contains(wxS("Table ID:"));
 }
 
 void BetclicHandHistory::reset()
@@ -76,7 +76,7 @@ bool BetclicHandHistory::nextLine(wxString line)
 
 void BetclicHandHistory::processGameInfo(const wxString& line)
 {
-    if (line.StartsWith("*** HEADER ***"))
+    if (line.StartsWith(wxS("*** HEADER ***")))
     {
         m_totalPot = m_rake = m_prizePool = m_buyin = m_fee = 0;
         m_maxSeats = 0;
@@ -89,147 +89,147 @@ void BetclicHandHistory::processGameInfo(const wxString& line)
         for (BetclicSeat& seat : m_seats)
             seat = BetclicSeat();
     }
-    else if (line.StartsWith("Game Mode:"))
+    else if (line.StartsWith(wxS("Game Mode:")))
     {
-        const wxString value = between(line, "Game Mode: ", "");
-        if (value.StartsWith("Cash"))
-            m_gameClass = "Cash";
-        else if (value.StartsWith("Tournament") || value.StartsWith("Spin"))
-            m_gameClass = "Tournament";
+        const wxString value = between(line, wxS("Game Mode: "), wxS(""));
+        if (value.StartsWith(wxS("Cash")))
+            m_gameClass = wxS("Cash");
+        else if (value.StartsWith(wxS("Tournament")) || value.StartsWith(wxS("Spin")))
+            m_gameClass = wxS("Tournament");
         else
         {
-            onError("Unknown Game Mode: " + value);
+            onError(wxS("Unknown Game Mode: ") + value);
             return;
         }
     }
-    else if (line.StartsWith("Game Type:"))
+    else if (line.StartsWith(wxS("Game Type:")))
     {
-        m_gameType = between(line, "Game Type: ", "");
+        m_gameType = between(line, wxS("Game Type: "), wxS(""));
         if (m_gameType.empty())
         {
-            onError("Invalid Game Type: " + line);
+            onError(wxS("Invalid Game Type: ") + line);
             return;
         }
-        if (m_gameType.Contains("Hold'em"))
-            m_gameName = "Holdem";
-        else if (m_gameType.Contains("Omaha"))
-            m_gameName = "Omaha Hi";
+        if (m_gameType.Contains(wxS("Hold'em")))
+            m_gameName = wxS("Holdem");
+        else if (m_gameType.Contains(wxS("Omaha")))
+            m_gameName = wxS("Omaha Hi");
         else
         {
-            onError("Unknown Game Type: " + m_gameType);
+            onError(wxS("Unknown Game Type: ") + m_gameType);
             return;
         }
     }
-    else if (line.StartsWith("Game Name:"))
+    else if (line.StartsWith(wxS("Game Name:")))
     {
-        m_gameTitle = between(line, "Game Name: ", "");
+        m_gameTitle = between(line, wxS("Game Name: "), wxS(""));
         if (m_gameTitle.empty())
         {
-            onError("Invalid Game Name: " + line);
+            onError(wxS("Invalid Game Name: ") + line);
             return;
         }
         const wxString lower = m_gameTitle.Lower();
-        const size_t max = lower.find(" max");
+        const size_t max = lower.find(wxS(" max"));
         if (max != wxString::npos)
         {
             const size_t blank = max == 0 ? wxString::npos : lower.rfind(' ', max - 1);
             if (blank != wxString::npos)
                 m_maxSeats = wxGetAsInt(lower.Mid(blank + 1, max - blank - 1), 10, 0);
         }
-        else if (m_gameTitle.Contains("Spin & Rush"))
+        else if (m_gameTitle.Contains(wxS("Spin & Rush")))
             m_maxSeats = 3;
-        else if (m_gameTitle.Contains(" HU "))
+        else if (m_gameTitle.Contains(wxS(" HU ")))
             m_maxSeats = 2;
-        if (m_gameTitle.StartsWith("Spin & Rush "))
+        if (m_gameTitle.StartsWith(wxS("Spin & Rush ")))
         {
             const double a = amountOf(m_gameTitle.Mid(12));
             m_buyin = a * (1 - 0.07);
             m_fee = a * 0.07;
         }
     }
-    else if (line.StartsWith("Game ID:"))
-        m_gameId = between(line, "Game ID: ", "");
-    else if (line.StartsWith("Buy In:"))
+    else if (line.StartsWith(wxS("Game ID:")))
+        m_gameId = between(line, wxS("Game ID: "), wxS(""));
+    else if (line.StartsWith(wxS("Buy In:")))
     {
-        const double a = amountOf(between(line, "Buy In: ", ""));
+        const double a = amountOf(between(line, wxS("Buy In: "), wxS("")));
         m_buyin = a * 0.9;
         m_fee = a * 0.1;
     }
-    else if (line.StartsWith("Prize pool:"))
+    else if (line.StartsWith(wxS("Prize pool:")))
     {
-        m_prizePool = amountOf(between(line, "Prize pool: ", ""));
+        m_prizePool = amountOf(between(line, wxS("Prize pool: "), wxS("")));
         onTnySumPrizePool(m_prizePool);
     }
-    else if (line.StartsWith("Multiplier:"))
+    else if (line.StartsWith(wxS("Multiplier:")))
     {
     }
-    else if (line.StartsWith("Hand ID:"))
+    else if (line.StartsWith(wxS("Hand ID:")))
     {
-        m_handId = between(line, "Hand ID: ", "");
+        m_handId = between(line, wxS("Hand ID: "), wxS(""));
         if (m_handId.empty())
         {
-            onError("Invalid " + line);
+            onError(wxS("Invalid ") + line);
             return;
         }
     }
-    else if (line.StartsWith("Date & Time:"))
+    else if (line.StartsWith(wxS("Date & Time:")))
     {
-        wxString text = stripped(between(line, "Date & Time: ", " (UTC)"));
+        wxString text = stripped(between(line, wxS("Date & Time: "), wxS(" (UTC)")));
         if (text.empty())
-            text = between(line, "Date & Time: ", "");
+            text = between(line, wxS("Date & Time: "), wxS(""));
         if (text.empty())
         {
-            onError("Invalid Time:" + line);
+            onError(wxS("Invalid Time:") + line);
             return;
         }
         // Hand times are UTC wall-clock values, as the client writes them.
         m_handStart.ParseDateTime(text);
     }
-    else if (line.StartsWith("Table ID:"))
+    else if (line.StartsWith(wxS("Table ID:")))
     {
-        m_tableId = between(line, "Table ID: ", "");
+        m_tableId = between(line, wxS("Table ID: "), wxS(""));
         if (m_tableId.empty())
         {
-            onError("Invalid " + line);
+            onError(wxS("Invalid ") + line);
             return;
         }
     }
-    else if (line.StartsWith("Ante: "))
-        m_anteText = between(line, "Ante: ", "");
-    else if (line.StartsWith("Blinds:"))
+    else if (line.StartsWith(wxS("Ante: ")))
+        m_anteText = between(line, wxS("Ante: "), wxS(""));
+    else if (line.StartsWith(wxS("Blinds:")))
     {
-        m_blinds = between(line, "Blinds: ", "");
+        m_blinds = between(line, wxS("Blinds: "), wxS(""));
         if (m_blinds.empty())
         {
-            onError("Invalid " + line);
+            onError(wxS("Invalid ") + line);
             return;
         }
-        const wxString kind = m_gameType.Contains("NL") ? " NL" : m_gameType.Contains("PL") ? " PL" : "";
+        const wxString kind = m_gameType.Contains(wxS("NL")) ? wxS(" NL") : m_gameType.Contains(wxS("PL")) ? wxS(" PL") : wxS("");
         const wxString size =
-            m_maxSeats >= 2 && m_maxSeats <= 8 ? wxString::Format(" (%i max)", m_maxSeats) : wxString();
-        const wxString ante = m_anteText.empty() ? wxString() : wxString::Format(" Ante %s", m_anteText);
-        if (m_gameClass == "Tournament")
+            m_maxSeats >= 2 && m_maxSeats <= 8 ? wxString::Format(wxS(" (%i max)"), m_maxSeats) : wxString();
+        const wxString ante = m_anteText.empty() ? wxString() : wxString::Format(wxS(" Ante %s"), m_anteText);
+        if (m_gameClass == wxS("Tournament"))
         {
-            const wxString entry = wxString::Format("%s%.2f", m_euroSign, m_buyin) + wxString::Format("+%s%.2f", m_euroSign, m_fee);
-            m_limitText = wxString::Format("%s|%s%s%s%s", entry, m_blinds, ante, kind, size);
+            const wxString entry = wxString::Format(wxS("%s%.2f"), m_euroSign, m_buyin) + wxString::Format(wxS("+%s%.2f"), m_euroSign, m_fee);
+            m_limitText = wxString::Format(wxS("%s|%s%s%s%s"), entry, m_blinds, ante, kind, size);
         }
         else
         {
-            wxString big = between(m_blinds, "/", "");
-            big.Replace(".00", "");
-            m_limitText = wxString::Format("%s%s%s", big, kind, size);
+            wxString big = between(m_blinds, wxS("/"), wxS(""));
+            big.Replace(wxS(".00"), wxS(""));
+            m_limitText = wxString::Format(wxS("%s%s%s"), big, kind, size);
         }
         if (m_limitText.empty())
         {
-            onError("Invalid limit: " + line);
+            onError(wxS("Invalid limit: ") + line);
             return;
         }
     }
-    else if (line.StartsWith("Total Pot: "))
-        m_totalPot = amountOf(between(line, "Total Pot: ", ""));
-    else if (line.StartsWith("Rake: "))
-        m_rake = amountOf(between(line, "Rake: ", ""));
-    else if (line.Contains("*** PLAYERS ***"))
+    else if (line.StartsWith(wxS("Total Pot: ")))
+        m_totalPot = amountOf(between(line, wxS("Total Pot: "), wxS("")));
+    else if (line.StartsWith(wxS("Rake: ")))
+        m_rake = amountOf(between(line, wxS("Rake: "), wxS("")));
+    else if (line.Contains(wxS("*** PLAYERS ***")))
     {
         m_handFlags = (1ULL << 33) | (1ULL << 42);
         onHandBegin(m_handId, m_handStart, m_handFlags);
@@ -254,28 +254,28 @@ BetclicHandHistory::BetclicSeat* BetclicHandHistory::getPlayerByName(const wxStr
 
 void BetclicHandHistory::processPlayers(const wxString& line)
 {
-    if (line.StartsWith("Seat "))
+    if (line.StartsWith(wxS("Seat ")))
     {
-        const int number = wxGetAsInt(between(line, "Seat ", ": "), 10, 0);
+        const int number = wxGetAsInt(between(line, wxS("Seat "), wxS(": ")), 10, 0);
         // The client seats ten at most; a number outside the table is refused.
         if (number < 1 || number > 10)
         {
-            onError("Invalid Seat: " + line);
+            onError(wxS("Invalid Seat: ") + line);
             return;
         }
-        const wxString name = between(line, ": ", " (");
+        const wxString name = between(line, wxS(": "), wxS(" ("));
         if (name.empty())
         {
-            onError("Invalid Player name: " + line);
+            onError(wxS("Invalid Player name: ") + line);
             return;
         }
         double stack = 0, bounty = 0;
-        for (const wxString& token : tokens(between(line, "(", ")"), ","))
+        for (const wxString& token : tokens(between(line, wxS("("), wxS(")")), wxS(",")))
         {
-            if (token.EndsWith("bounty"))
+            if (token.EndsWith(wxS("bounty")))
             {
                 m_hasBounty = true;
-                bounty = amountOf(between(token, "", " bounty"));
+                bounty = amountOf(between(token, wxS(""), wxS(" bounty")));
             }
             else
                 stack = amountOf(token);
@@ -285,22 +285,22 @@ void BetclicHandHistory::processPlayers(const wxString& line)
         seat.name = name;
         seat.stack = stack;
         seat.bounty = bounty;
-        const wxString markers = between(line, "[", "]");
-        if (markers.Contains("BTN"))
+        const wxString markers = between(line, wxS("["), wxS("]"));
+        if (markers.Contains(wxS("BTN")))
         {
             onSeatButton(number);
             seat.isButton = true;
         }
-        if (markers.Contains("SB"))
+        if (markers.Contains(wxS("SB")))
             seat.isSmallBlind = true;
-        if (markers.Contains("BB"))
+        if (markers.Contains(wxS("BB")))
             seat.isBigBlind = true;
-        if (markers.Contains("Hero"))
+        if (markers.Contains(wxS("Hero")))
             seat.isHero = true;
         onPlayerInfo(number, name, stack, 0.0, false, wxString(), bounty);
         return;
     }
-    if (line.StartsWith("*** HOLE CARDS ***"))
+    if (line.StartsWith(wxS("*** HOLE CARDS ***")))
     {
         m_section = 3;
         if (m_hasBounty)
@@ -309,64 +309,64 @@ void BetclicHandHistory::processPlayers(const wxString& line)
             m_buyin -= part;
             onTnySumBounty(part);
         }
-        onTnySumBuyin(wxString::Format("%s%.2f", m_euroSign, m_buyin), wxString::Format("%s%.2f", m_euroSign, m_fee),
+        onTnySumBuyin(wxString::Format(wxS("%s%.2f"), m_euroSign, m_buyin), wxString::Format(wxS("%s%.2f"), m_euroSign, m_fee),
                       false);
     }
 }
 
 void BetclicHandHistory::processHoleCards(const wxString& line)
 {
-    if (line.Contains(": [") && line.Contains("]"))
+    if (line.Contains(wxS(": [")) && line.Contains(wxS("]")))
     {
-        const wxString name = between(line, "", ": [");
+        const wxString name = between(line, wxS(""), wxS(": ["));
         const Array<wxString> cards = extractCards(line);
         if (BetclicSeat* seat = getPlayerByName(name))
             onDownCards(name, cards, seat->isHero);
     }
-    else if (line.StartsWith("*** PRE-FLOP ***"))
+    else if (line.StartsWith(wxS("*** PRE-FLOP ***")))
         m_section = 5;
 }
 
 void BetclicHandHistory::processBlinds(const wxString& line)
 {
-    if (!line.Contains(": Posts "))
+    if (!line.Contains(wxS(": Posts ")))
     {
         m_section = 4;
         onActionBegin(m_handFlags);
         processStreet(line);
         return;
     }
-    const wxString name = between(line, " - ", ": Posts ");
+    const wxString name = between(line, wxS(" - "), wxS(": Posts "));
     if (name.empty())
     {
-        onError("Invalid player on the Blind: " + line);
+        onError(wxS("Invalid player on the Blind: ") + line);
         return;
     }
     wxString copy = line;
-    copy.Replace(" and is all-in", "");
-    if (!copy.Contains(" "))
+    copy.Replace(wxS(" and is all-in"), wxS(""));
+    if (!copy.Contains(wxS(" ")))
     {
-        onError(wxString::Format("Invalid blinds in hand %s: %s", m_handId, line));
+        onError(wxString::Format(wxS("Invalid blinds in hand %s: %s"), m_handId, line));
         return;
     }
     const double amount = amountOf(copy.AfterLast(' '));
     BetclicSeat* seat = getPlayerByName(name);
     if (!seat)
     {
-        onError("Could not locate player " + name + " in hand " + m_handId);
+        onError(wxS("Could not locate player ") + name + wxS(" in hand ") + m_handId);
         return;
     }
-    const wxString kind = between(line, ": Posts ", " ");
-    if (kind.StartsWith("Ante"))
+    const wxString kind = between(line, wxS(": Posts "), wxS(" "));
+    if (kind.StartsWith(wxS("Ante")))
         onAntePost(name, amount);
-    else if (kind.StartsWith("SB"))
+    else if (kind.StartsWith(wxS("SB")))
     {
         if (seat->isSmallBlind)
             onBlindPostSmall(name, amount, 0.0);
         else
             onBlindPostDead(name, amount);
     }
-    else if (kind.StartsWith("BB"))
+    else if (kind.StartsWith(wxS("BB")))
         onBlindPostBig(name, amount, 0.0);
 }
 
@@ -375,9 +375,9 @@ void BetclicHandHistory::processBlinds(const wxString& line)
 bool BetclicHandHistory::isActionLine(const wxString& line)
 {
     const wxString lower = line.Lower();
-    if (!lower.Contains(" - ") || !lower.Contains(": "))
+    if (!lower.Contains(wxS(" - ")) || !lower.Contains(wxS(": ")))
         return false;
-    for (const char* verb : {" folds", " checks", " bets ", " calls ", " raises ", " all-in", " sits out"})
+    for (const wchar_t* verb : {wxS(" folds"), wxS(" checks"), wxS(" bets "), wxS(" calls "), wxS(" raises "), wxS(" all-in"), wxS(" sits out")})
         if (lower.Contains(verb))
             return true;
     return false;
@@ -386,28 +386,28 @@ bool BetclicHandHistory::isActionLine(const wxString& line)
 void BetclicHandHistory::parseAction(const wxString& line, wxString& player, e_action& action, double& amount,
                                      bool& allIn)
 {
-    player = between(line, " - ", ": ");
-    wxString text = stripped(between(line, ": ", "")).Lower();
-    if (text.EndsWith(" and is all-in"))
+    player = between(line, wxS(" - "), wxS(": "));
+    wxString text = stripped(between(line, wxS(": "), wxS(""))).Lower();
+    if (text.EndsWith(wxS(" and is all-in")))
     {
         allIn = true;
-        text.Replace(" and is all-in", "");
+        text.Replace(wxS(" and is all-in"), wxS(""));
     }
-    if (text.StartsWith("folds"))
+    if (text.StartsWith(wxS("folds")))
         action = e_fold;
-    else if (text.StartsWith("checks"))
+    else if (text.StartsWith(wxS("checks")))
         action = e_check;
-    else if (text.StartsWith("calls "))
+    else if (text.StartsWith(wxS("calls ")))
     {
         action = e_call;
         amount = amountOf(text.Mid(6));
     }
-    else if (text.StartsWith("raises to "))
+    else if (text.StartsWith(wxS("raises to ")))
     {
         action = e_raise;
         amount = amountOf(text.Mid(10));
     }
-    else if (text.StartsWith("bets "))
+    else if (text.StartsWith(wxS("bets ")))
     {
         action = e_bet;
         amount = amountOf(text.Mid(5));
@@ -417,7 +417,7 @@ void BetclicHandHistory::parseAction(const wxString& line, wxString& player, e_a
 void BetclicHandHistory::boardError(const wxString& line)
 {
     // A board line short of its cards: the hand cannot be told and is dropped.
-    onError("Invalid board line encountered: " + line);
+    onError(wxS("Invalid board line encountered: ") + line);
     m_section = 1;
 }
 
@@ -442,28 +442,28 @@ void BetclicHandHistory::processStreet(const wxString& line)
         return;
     }
     const Array<wxString> cards = extractCards(line);
-    if (m_section == 4 && line.StartsWith("*** FLOP ***"))
+    if (m_section == 4 && line.StartsWith(wxS("*** FLOP ***")))
     {
         if (cards.getCount() < 3)
             return boardError(line);
         onFlop(cards[0], cards[1], cards[2], 0);
         m_section = 6;
     }
-    else if (m_section == 6 && line.StartsWith("*** TURN ***"))
+    else if (m_section == 6 && line.StartsWith(wxS("*** TURN ***")))
     {
         if (cards.getCount() < 4)
             return boardError(line);
         onTurn(cards[3], 0);
         m_section = 7;
     }
-    else if (m_section == 7 && line.StartsWith("*** RIVER ***"))
+    else if (m_section == 7 && line.StartsWith(wxS("*** RIVER ***")))
     {
         if (cards.getCount() < 5)
             return boardError(line);
         onRiver(cards[4], 0);
         m_section = 8;
     }
-    else if (line.StartsWith("*** SUMMARY ***") || (m_section == 8 && line.StartsWith("*** SHOWDOWN ***")))
+    else if (line.StartsWith(wxS("*** SUMMARY ***")) || (m_section == 8 && line.StartsWith(wxS("*** SHOWDOWN ***"))))
     {
         m_section = 9;
         processSummary(line);
@@ -472,78 +472,78 @@ void BetclicHandHistory::processStreet(const wxString& line)
 
 Array<wxString> BetclicHandHistory::extractCards(const wxString& text) const
 {
-    const int open = wxFindReverse(text, "[", -1);
+    const int open = wxFindReverse(text, wxS("["), -1);
     if (open < 0)
         return Array<wxString>();
     wxString inner = text.Mid(open + 1);
     const size_t close = inner.find(']');
     if (close != wxString::npos)
         inner = inner.Left(close);
-    return tokens(inner, " ");
+    return tokens(inner, wxS(" "));
 }
 
 // ---- Summary --------------------------------------------------------------------------------
 
 void BetclicHandHistory::processSummary(const wxString& line)
 {
-    if (line.StartsWith("*** SHOWDOWN ***"))
+    if (line.StartsWith(wxS("*** SHOWDOWN ***")))
         return;
-    if (line.Contains(" shows ["))
+    if (line.Contains(wxS(" shows [")))
     {
-        onShowdown(between(line, "", " shows ["), extractCards(between(line, " shows ", " (")), false);
+        onShowdown(between(line, wxS(""), wxS(" shows [")), extractCards(between(line, wxS(" shows "), wxS(" ("))), false);
         return;
     }
-    if (line.StartsWith("*** SUMMARY ***"))
+    if (line.StartsWith(wxS("*** SUMMARY ***")))
     {
         onActionEnd();
         return;
     }
-    if (line.Contains(" wins main pot of ") || line.Contains(" side pot of "))
+    if (line.Contains(wxS(" wins main pot of ")) || line.Contains(wxS(" side pot of ")))
     {
-        const wxString name = between(line, "", " wins ");
+        const wxString name = between(line, wxS(""), wxS(" wins "));
         if (name.empty())
         {
-            onError("Failed to read Player Name in Hand #" + m_handId + ": " + line);
+            onError(wxS("Failed to read Player Name in Hand #") + m_handId + wxS(": ") + line);
             return;
         }
-        const double amount = amountOf(between(line, " pot of ", ""));
+        const double amount = amountOf(between(line, wxS(" pot of "), wxS("")));
         if (amount >= 0.001)
             onWinner(name, amount, false, false, -1);
         else
-            onError("Failed to read Winnings for player " + name + " in Hand #" + m_handId + ": " + line);
+            onError(wxS("Failed to read Winnings for player ") + name + wxS(" in Hand #") + m_handId + wxS(": ") + line);
         return;
     }
-    if (line.Contains(" finished "))
+    if (line.Contains(wxS(" finished ")))
     {
-        const wxString name = between(line, "", " finished ");
+        const wxString name = between(line, wxS(""), wxS(" finished "));
         if (name.empty())
         {
-            onError("Failed to read Player Name in Hand #" + m_handId + ": " + line);
+            onError(wxS("Failed to read Player Name in Hand #") + m_handId + wxS(": ") + line);
             return;
         }
-        const bool wins = line.Contains(" and wins ");
-        wxString place = wins ? between(line, " finished ", " and wins ") : between(line, " finished ", "");
+        const bool wins = line.Contains(wxS(" and wins "));
+        wxString place = wins ? between(line, wxS(" finished "), wxS(" and wins ")) : between(line, wxS(" finished "), wxS(""));
         place = place.length() >= 2 ? place.Left(place.length() - 2) : wxString();
         const int position = wxGetAsInt(place, 10, 0);
         if (position < 1)
         {
-            onError("Invalid finish position by player " + name + " on Hand #" + m_handId + ": " + line);
+            onError(wxS("Invalid finish position by player ") + name + wxS(" on Hand #") + m_handId + wxS(": ") + line);
             return;
         }
-        const double winnings = wins ? amountOf(between(line, " and wins ", " ")) : 0;
+        const double winnings = wins ? amountOf(between(line, wxS(" and wins "), wxS(" "))) : 0;
         onTnySumPlace(name, position, winnings, false, 0, false);
         return;
     }
-    if (line.Contains(" for eliminating ") && line.Contains(" and its own bounty increases"))
+    if (line.Contains(wxS(" for eliminating ")) && line.Contains(wxS(" and its own bounty increases")))
     {
-        const wxString winner = between(line, "", " wins ");
-        const wxString eliminated = between(line, " for eliminating ", " and its own bounty increases");
-        const double amount = amountOf(between(line, " wins ", " for eliminating "));
+        const wxString winner = between(line, wxS(""), wxS(" wins "));
+        const wxString eliminated = between(line, wxS(" for eliminating "), wxS(" and its own bounty increases"));
+        const double amount = amountOf(between(line, wxS(" wins "), wxS(" for eliminating ")));
         Array<wxString> players;
-        if (getPlayerByName(eliminated) || !eliminated.Contains(" and "))
+        if (getPlayerByName(eliminated) || !eliminated.Contains(wxS(" and ")))
             players.add(eliminated);
         else
-            for (const wxString& part : vnTokenizeByString(eliminated, " and "))
+            for (const wxString& part : vnTokenizeByString(eliminated, wxS(" and ")))
                 if (!part.empty())
                     players.add(part);
         for (const wxString& player : players)

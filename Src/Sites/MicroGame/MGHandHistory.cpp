@@ -41,9 +41,9 @@ wxString stripped(wxString text)
 // "." and "," change places.
 wxString swapSeparators(wxString text)
 {
-    text.Replace(".", "?");
-    text.Replace(",", ".");
-    text.Replace("?", ",");
+    text.Replace(wxS("."), wxS("?"));
+    text.Replace(wxS(","), wxS("."));
+    text.Replace(wxS("?"), wxS(","));
     return text;
 }
 
@@ -68,7 +68,7 @@ long long leadingNumber(const wxString& text)
 }
 
 MGHandHistory::MGHandHistory()
-    : HandHistory(SITE_ID, "MicroGame", "People's Poker"), m_rightQuote(wxUniChar(0x2019)),
+    : HandHistory(SITE_ID, wxS("MicroGame"), wxS("People's Poker")), m_rightQuote(wxUniChar(0x2019)),
       m_euroSign(CurrencyManager::sm_eur), m_noBreakSpace(wxUniChar(0x00A0)),
       m_misreadEuroMark(wxString(wxUniChar(0x00E2)) + wxUniChar(0x0082) + wxUniChar(0x00AC)),
       m_misreadNoBreakSpace(wxString(wxUniChar(0x00C2)) + wxUniChar(0x00A0))
@@ -87,19 +87,19 @@ void MGHandHistory::reset()
 
 bool MGHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    if (!text.StartsWith("Game #"))
+    if (!text.StartsWith(wxS("Game #")))
         return false;
     wxArrayString lines;
     for (const wxString& line : wxSplit(text, '\n', '\0'))
     {
         wxString piece = line;
-        piece.Replace("\r", "");
+        piece.Replace(wxS("\r"), wxS(""));
         if (!piece.empty())
             lines.Add(piece);
         if (lines.GetCount() >= 2)
             break;
     }
-    return lines.GetCount() >= 2 && lines[1].StartsWith("AAMS - ");
+    return lines.GetCount() >= 2 && lines[1].StartsWith(wxS("AAMS - "));
 }
 
 // ---- Dispatch -------------------------------------------------------------------------------
@@ -116,17 +116,17 @@ bool MGHandHistory::nextLine(wxString line)
         }
         return true;
     }
-    if (line.StartsWith("Hand:") && line.EndsWith("was canceled"))
+    if (line.StartsWith(wxS("Hand:")) && line.EndsWith(wxS("was canceled")))
     {
-        onWarning("Hand Canceled", false);
+        onWarning(wxS("Hand Canceled"), false);
         reset();
         return true;
     }
     // The next hand begins while this one is unfinished (its summary never came): the hand
     // is refused by name instead of swallowing every later line of the file.
-    if (m_section >= 3 && m_section <= 8 && line.StartsWith("Game #"))
+    if (m_section >= 3 && m_section <= 8 && line.StartsWith(wxS("Game #")))
     {
-        onError("Encountered unexpected end of hand history.");
+        onError(wxS("Encountered unexpected end of hand history."));
         reset();
     }
     switch (m_section)
@@ -160,10 +160,10 @@ wxString MGHandHistory::fixHandNum(wxString text)
 {
     if (text.empty() || text[0] < 'A' || text[0] > 'F')
         return text;
-    const char* digits[] = {"10", "11", "12", "13", "14", "15"};
+    const wchar_t* digits[] = {wxS("10"), wxS("11"), wxS("12"), wxS("13"), wxS("14"), wxS("15")};
     for (int i = 0; i < 6; ++i)
         text.Replace(wxString(wxUniChar('A' + i)), digits[i]);
-    return wxString::Format("%lld", leadingNumber(text) + 1000000000000LL);
+    return wxString::Format(wxS("%lld"), leadingNumber(text) + 1000000000000LL);
 }
 
 wxString MGHandHistory::fixDate(wxString text)
@@ -186,12 +186,12 @@ wxString MGHandHistory::fixDate(wxString text)
         if (!piece.empty())
             pieces.Add(piece);
         if (pieces.GetCount() == 6)
-            text = pieces[5] + "-" + pieces[4] + "-" + pieces[3] + " " + pieces[0] + ":" + pieces[1] + ":" + pieces[2];
+            text = pieces[5] + wxS("-") + pieces[4] + wxS("-") + pieces[3] + wxS(" ") + pieces[0] + wxS(":") + pieces[1] + wxS(":") + pieces[2];
     }
-    text.Replace("T", " ");
+    text.Replace(wxS("T"), wxS(" "));
     if (text.empty())
     {
-        onError("Invalid Date");
+        onError(wxS("Invalid Date"));
         reset();
     }
     return text;
@@ -199,55 +199,55 @@ wxString MGHandHistory::fixDate(wxString text)
 
 void MGHandHistory::processGameInfo(const wxString& line)
 {
-    if (line.StartsWith("Game #"))
+    if (line.StartsWith(wxS("Game #")))
     {
         const wxString lower = line.Lower();
-        if (!lower.Contains("hold'em") && !lower.Contains("omaha"))
+        if (!lower.Contains(wxS("hold'em")) && !lower.Contains(wxS("omaha")))
         {
-            onWarning("Unrecognized game: " + line, false);
+            onWarning(wxS("Unrecognized game: ") + line, false);
             return;
         }
-        m_handNumber = fixHandNum(between(line, "#", ":"));
-        wxString game = between(line, ": ", " - ").Lower();
-        const size_t dash = line.rfind(" - ");
+        m_handNumber = fixHandNum(between(line, wxS("#"), wxS(":")));
+        wxString game = between(line, wxS(": "), wxS(" - ")).Lower();
+        const size_t dash = line.rfind(wxS(" - "));
         const wxString dateText = dash == wxString::npos ? wxString() : line.Mid(dash + 3);
-        m_gameClass = "Cash";
+        m_gameClass = wxS("Cash");
         m_tourneyNumber.clear();
         wxString suffix;
-        if (game.StartsWith("hold'em "))
+        if (game.StartsWith(wxS("hold'em ")))
         {
-            m_gameName = "Holdem";
+            m_gameName = wxS("Holdem");
             game = game.Mid(8);
         }
-        else if (game.StartsWith("omaha "))
+        else if (game.StartsWith(wxS("omaha ")))
         {
             game = stripped(game.Mid(6));
-            if (game.StartsWith("hi/lo "))
+            if (game.StartsWith(wxS("hi/lo ")))
             {
-                m_gameName = "Omaha Hi/Lo";
-                suffix = " Hi/Lo";
+                m_gameName = wxS("Omaha Hi/Lo");
+                suffix = wxS(" Hi/Lo");
                 game = game.Mid(6);
             }
             else
             {
-                m_gameName = "Omaha Hi";
-                suffix = " Hi";
+                m_gameName = wxS("Omaha Hi");
+                suffix = wxS(" Hi");
             }
         }
         else
         {
-            onWarning("Unrecognized game type: " + game, false);
+            onWarning(wxS("Unrecognized game type: ") + game, false);
             return;
         }
         game = stripped(game);
         wxString abbreviation;
-        if (game.StartsWith("no limit "))
-            abbreviation = "NL";
-        else if (game.StartsWith("pot limit "))
-            abbreviation = "PL";
-        const wxString stakes = swapSeparators(between(game, "(", ")"));
-        m_limitText = abbreviation.empty() ? stakes : after(stakes, "/") + " " + abbreviation;
-        if (m_gameName != "Holdem")
+        if (game.StartsWith(wxS("no limit ")))
+            abbreviation = wxS("NL");
+        else if (game.StartsWith(wxS("pot limit ")))
+            abbreviation = wxS("PL");
+        const wxString stakes = swapSeparators(between(game, wxS("("), wxS(")")));
+        m_limitText = abbreviation.empty() ? stakes : after(stakes, wxS("/")) + wxS(" ") + abbreviation;
+        if (m_gameName != wxS("Holdem"))
             m_limitText += suffix;
         const wxString date = fixDate(dateText);
         if (date.empty())
@@ -255,37 +255,37 @@ void MGHandHistory::processGameInfo(const wxString& line)
         m_handStart = Time::LegacyParseDate(date, true);
         if (!m_handStart.IsValid())
         {
-            onError("Invalid date specified in hand history");
+            onError(wxS("Invalid date specified in hand history"));
             m_section = 1;
         }
         return;
     }
-    if (line.StartsWith("Tournament ID"))
+    if (line.StartsWith(wxS("Tournament ID")))
     {
-        m_tourneyNumber = after(line, "ID ");
+        m_tourneyNumber = after(line, wxS("ID "));
         return;
     }
-    if (!line.StartsWith("Table"))
+    if (!line.StartsWith(wxS("Table")))
         return;
 
-    const wxString remark = after(line, " - ");
-    m_gameClass = m_tourneyNumber.empty() ? "Cash" : "Tournament";
+    const wxString remark = after(line, wxS(" - "));
+    m_gameClass = m_tourneyNumber.empty() ? wxS("Cash") : wxS("Tournament");
     if (!m_tourneyNumber.empty())
     {
-        if (remark.Contains("No Limit"))
-            m_limitText += " NL";
-        else if (remark.Contains("Pot Limit"))
-            m_limitText += " PL";
-        if (line.Contains("Buyin"))
+        if (remark.Contains(wxS("No Limit")))
+            m_limitText += wxS(" NL");
+        else if (remark.Contains(wxS("Pot Limit")))
+            m_limitText += wxS(" PL");
+        if (line.Contains(wxS("Buyin")))
         {
-            m_buyinText = between(line, "Buyin ", " Seat");
-            m_buyinText.Replace(",", ".");
+            m_buyinText = between(line, wxS("Buyin "), wxS(" Seat"));
+            m_buyinText.Replace(wxS(","), wxS("."));
             m_buyinText = stripped(m_buyinText);
         }
-        if (line.Contains("VeloX 3") || line.Contains("VeloX da 3"))
+        if (line.Contains(wxS("VeloX 3")) || line.Contains(wxS("VeloX da 3")))
         {
-            wxString total = before(m_buyinText, "+");
-            total.Replace(m_euroSign, "");
+            wxString total = before(m_buyinText, wxS("+"));
+            total.Replace(m_euroSign, wxS(""));
             double m = 0;
             if (!total.ToCDouble(&m))
                 m = 0;
@@ -296,7 +296,7 @@ void MGHandHistory::processGameInfo(const wxString& line)
                 fee = 0.8;
             else if (m >= 20 && m <= 50)
                 fee = 0.07 * m;
-            m_buyinText = m_euroSign + wxString::Format("%.2f", m - fee) + "+" + m_euroSign + wxString::Format("%.2f", fee);
+            m_buyinText = m_euroSign + wxString::Format(wxS("%.2f"), m - fee) + wxS("+") + m_euroSign + wxString::Format(wxS("%.2f"), fee);
         }
     }
     onHandBegin(m_handNumber, m_handStart, kHandFlags);
@@ -315,43 +315,43 @@ void MGHandHistory::processGameInfo(const wxString& line)
 
 void MGHandHistory::processTableInfo(const wxString& line)
 {
-    if (line.StartsWith("AAMS") || !line.StartsWith("Table"))
+    if (line.StartsWith(wxS("AAMS")) || !line.StartsWith(wxS("Table")))
         return;
-    m_tableName = between(line, "'", "'");
-    m_tableName.Replace("Hold?em", "Hold" + m_rightQuote + "em");
+    m_tableName = between(line, wxS("'"), wxS("'"));
+    m_tableName.Replace(wxS("Hold?em"), wxS("Hold") + m_rightQuote + wxS("em"));
     m_tableName.Replace(m_misreadEuroMark, m_euroSign);
     m_tableName.Replace(m_misreadNoBreakSpace, m_noBreakSpace);
     m_tableName = Unicode::fixControlChars(m_tableName);
-    m_tableName.Replace(m_noBreakSpace, " ");
+    m_tableName.Replace(m_noBreakSpace, wxS(" "));
     if (vnIsSignedInteger(m_tableName) && !m_tourneyNumber.empty())
-        m_tableName = m_tourneyNumber + "-" + m_tableName;
-    if (m_tableName.Contains("VeloX"))
+        m_tableName = m_tourneyNumber + wxS("-") + m_tableName;
+    if (m_tableName.Contains(wxS("VeloX")))
         m_veloxTable = true;
-    if (line.Contains("For Fun"))
+    if (line.Contains(wxS("For Fun")))
     {
-        m_limitText.Replace("/", "/P");
-        m_limitText = "P" + m_limitText;
+        m_limitText.Replace(wxS("/"), wxS("/P"));
+        m_limitText = wxS("P") + m_limitText;
     }
     int seats = 0;
-    if (line.Contains("-max"))
+    if (line.Contains(wxS("-max")))
     {
-        seats = wxGetAsInt(between(line, "' ", "-max"), 10, 0);
+        seats = wxGetAsInt(between(line, wxS("' "), wxS("-max")), 10, 0);
         if (seats >= 2 && seats <= 8)
-            m_limitText += wxString::Format(" (%d max)", seats);
+            m_limitText += wxString::Format(wxS(" (%d max)"), seats);
     }
     const bool tournament = !m_tourneyNumber.empty() && !m_buyinText.empty();
     if (tournament)
-        m_limitText = m_buyinText + "|" + m_limitText;
+        m_limitText = m_buyinText + wxS("|") + m_limitText;
     onHandInfo(m_gameName, m_gameClass, m_tableName, m_limitText, m_tourneyNumber, seats);
-    onSeatButton(wxGetAsInt(between(line, " Seat #", " is"), 10, 0));
+    onSeatButton(wxGetAsInt(between(line, wxS(" Seat #"), wxS(" is")), 10, 0));
     if (tournament)
     {
-        wxString fee = after(m_buyinText, "+ ");
+        wxString fee = after(m_buyinText, wxS("+ "));
         if (fee.empty() && m_veloxTable)
-            fee = after(m_buyinText, "+");
-        wxString buyin = before(m_buyinText, " +");
+            fee = after(m_buyinText, wxS("+"));
+        wxString buyin = before(m_buyinText, wxS(" +"));
         if (buyin.empty() && m_veloxTable)
-            buyin = before(m_buyinText, "+");
+            buyin = before(m_buyinText, wxS("+"));
         onTnySumBuyin(buyin, fee, false);
     }
     m_section = 3;
@@ -362,7 +362,7 @@ void MGHandHistory::processTableInfo(const wxString& line)
 bool MGHandHistory::startsWithSeated(const wxString& line, bool withColon) const
 {
     for (int i = 9; i >= 0; --i)
-        if (!m_seatNames[i].empty() && line.StartsWith(m_seatNames[i] + (withColon ? ":" : "")))
+        if (!m_seatNames[i].empty() && line.StartsWith(m_seatNames[i] + (withColon ? wxS(":") : wxS(""))))
             return true;
     return false;
 }
@@ -371,8 +371,8 @@ bool MGHandHistory::verifyLine(const wxString& line) const
 {
     if (startsWithSeated(line, false))
         return true;
-    return !line.Contains(": ") || line.StartsWith("Seat ") || line.Contains(" - returned (") ||
-           line.Contains(" blind ");
+    return !line.Contains(wxS(": ")) || line.StartsWith(wxS("Seat ")) || line.Contains(wxS(" - returned (")) ||
+           line.Contains(wxS(" blind "));
 }
 
 void MGHandHistory::startSummary(wxString& line)
@@ -384,37 +384,37 @@ void MGHandHistory::startSummary(wxString& line)
 
 void MGHandHistory::checkNextSection(wxString& line)
 {
-    if (line.Contains(": "))
+    if (line.Contains(wxS(": ")))
         return;
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
-        if (line.StartsWith("*** POCKET "))
+        if (line.StartsWith(wxS("*** POCKET ")))
             m_section = 4;
-        else if (line.StartsWith("*** FLOP"))
+        else if (line.StartsWith(wxS("*** FLOP")))
         {
             m_section = 5;
-            if (line.EndsWith("]"))
+            if (line.EndsWith(wxS("]")))
                 processStreet(line, 5);
         }
-        else if (line.StartsWith("*** TURN"))
+        else if (line.StartsWith(wxS("*** TURN")))
         {
             m_section = 6;
-            if (line.EndsWith("]"))
+            if (line.EndsWith(wxS("]")))
                 processStreet(line, 6);
         }
-        else if (line.StartsWith("*** RIVER"))
+        else if (line.StartsWith(wxS("*** RIVER")))
         {
             m_section = 7;
-            if (line.EndsWith("]"))
+            if (line.EndsWith(wxS("]")))
                 processStreet(line, 7);
         }
-        else if (m_section != 8 && (line.StartsWith("*** SHOWDOWN") || line.StartsWith("*** SUMMARY ")))
+        else if (m_section != 8 && (line.StartsWith(wxS("*** SHOWDOWN")) || line.StartsWith(wxS("*** SUMMARY "))))
             startSummary(line);
         return;
     }
-    if (!line.StartsWith("Total Pot ") && !line.Contains(" collected "))
+    if (!line.StartsWith(wxS("Total Pot ")) && !line.Contains(wxS(" collected ")))
         return;
-    if (line.Contains(" collected (0)") || line.Contains(" collected (" + m_euroSign + "0)"))
+    if (line.Contains(wxS(" collected (0)")) || line.Contains(wxS(" collected (") + m_euroSign + wxS("0)")))
         return;
     if (m_section == 8)
     {
@@ -422,7 +422,7 @@ void MGHandHistory::checkNextSection(wxString& line)
         startSummary(line);
         return;
     }
-    if (m_previousLine.StartsWith("Uncalled bet (") && line.Contains(" collected ") && startsWithSeated(line, false))
+    if (m_previousLine.StartsWith(wxS("Uncalled bet (")) && line.Contains(wxS(" collected ")) && startsWithSeated(line, false))
         return;
     m_collectedLines.add(line);
     startSummary(line);
@@ -434,55 +434,55 @@ void MGHandHistory::processPlayers(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("Seat "))
+    if (line.StartsWith(wxS("Seat ")))
     {
-        const int seat = wxGetAsInt(between(line, " ", ":"), 10, 0);
+        const int seat = wxGetAsInt(between(line, wxS(" "), wxS(":")), 10, 0);
         if (seat < 1 || seat > 10)
         {
-            onError("Invalid seat number.");
+            onError(wxS("Invalid seat number."));
             m_section = 1;
             m_handOpen = false;
             return;
         }
-        const wxString name = between(line, ": ", " (");
-        onPlayerInfo(seat, name, parseMGAmount(between(line, " (", " in")), 0.0, false, wxString(), 0.0);
+        const wxString name = between(line, wxS(": "), wxS(" ("));
+        onPlayerInfo(seat, name, parseMGAmount(between(line, wxS(" ("), wxS(" in"))), 0.0, false, wxString(), 0.0);
         m_seatNames[seat - 1] = name;
         return;
     }
     // Blinds and antes posted with the client's other wording become posts of the grammar
     // below: "Ann: - All-In 10" is the hand's next blind, "Ann: - Ante 5" an ante.
-    if (line.Contains("- All-In "))
-        line.Replace(" All-In", m_blindCount == 0 ? " posts small blind" : " posts big blind");
-    if (line.Contains("- Ante "))
-        line.Replace("- Ante ", "- posts ante blind ");
-    if (line.Contains(" posts") || line.Contains(" punta"))
+    if (line.Contains(wxS("- All-In ")))
+        line.Replace(wxS(" All-In"), m_blindCount == 0 ? wxS(" posts small blind") : wxS(" posts big blind"));
+    if (line.Contains(wxS("- Ante ")))
+        line.Replace(wxS("- Ante "), wxS("- posts ante blind "));
+    if (line.Contains(wxS(" posts")) || line.Contains(wxS(" punta")))
     {
-        const wxString verb = line.Contains(" posts") ? " posts " : " punta ";
+        const wxString verb = line.Contains(wxS(" posts")) ? wxS(" posts ") : wxS(" punta ");
         const size_t colon = line.find(':');
         const wxString player = colon == wxString::npos ? wxString() : line.Left(colon);
         const wxString rest = line.Mid(player.length() + 1);
-        wxString kind = between(rest, verb, " blind");
+        wxString kind = between(rest, verb, wxS(" blind"));
         if (kind.empty())
-            kind = between(rest, verb, " ");
-        wxString amountText = after(rest, " blind ");
+            kind = between(rest, verb, wxS(" "));
+        wxString amountText = after(rest, wxS(" blind "));
         if (amountText.empty())
             amountText = rest.AfterLast(' ');
         double extra = 0;
-        if (kind.empty() && rest.Contains(verb + "dead"))
+        if (kind.empty() && rest.Contains(verb + wxS("dead")))
         {
-            kind = "dead";
-            amountText = between(rest, " dead ", " ");
+            kind = wxS("dead");
+            amountText = between(rest, wxS(" dead "), wxS(" "));
             if (amountText.empty())
-                amountText = after(rest, " dead ");
+                amountText = after(rest, wxS(" dead "));
         }
-        else if (kind.empty() && rest.Contains(" dead "))
+        else if (kind.empty() && rest.Contains(wxS(" dead ")))
         {
-            amountText = between(rest, verb, " dead");
-            extra = parseMGAmount(after(rest, "dead "));
-            kind = "dead";
+            amountText = between(rest, verb, wxS(" dead"));
+            extra = parseMGAmount(after(rest, wxS("dead ")));
+            kind = wxS("dead");
         }
         const double amount = parseMGAmount(amountText) + extra;
-        if (kind == "ante")
+        if (kind == wxS("ante"))
         {
             if (amount > m_maxAnte)
                 m_maxAnte = amount;
@@ -491,16 +491,16 @@ void MGHandHistory::processPlayers(wxString& line)
         }
         if (m_blindCount >= 2)
             onBlindPostDead(player, amount);
-        else if (kind == "small")
+        else if (kind == wxS("small"))
             onBlindPostSmall(player, amount, 0.0);
-        else if (kind == "big")
+        else if (kind == wxS("big"))
             onBlindPostBig(player, amount, 0.0);
         else
             onBlindPostDead(player, amount);
         ++m_blindCount;
         return;
     }
-    if (line.StartsWith("***"))
+    if (line.StartsWith(wxS("***")))
     {
         m_section = 4;
         if (m_maxAnte > 0.001 && !m_tourneyNumber.empty())
@@ -509,19 +509,19 @@ void MGHandHistory::processPlayers(wxString& line)
             if (parts.GetCount() == 2)
             {
                 const wxString limit = parts[1];
-                const wxString head = limit.Contains(" ") ? before(limit, " ") : limit;
-                wxString combined = head + wxString::Format(" Ante %.2f", m_maxAnte);
-                combined.Replace(".00", "");
-                m_limitText = parts[0] + "|" + combined + " " + after(limit, " ");
+                const wxString head = limit.Contains(wxS(" ")) ? before(limit, wxS(" ")) : limit;
+                wxString combined = head + wxString::Format(wxS(" Ante %.2f"), m_maxAnte);
+                combined.Replace(wxS(".00"), wxS(""));
+                m_limitText = parts[0] + wxS("|") + combined + wxS(" ") + after(limit, wxS(" "));
                 onHandLimit(m_limitText);
             }
         }
         onActionBegin(kHandFlags);
         return;
     }
-    if (line.Contains(" Folds") || line.Contains(" Calls") || line.Contains(" rRaises"))
+    if (line.Contains(wxS(" Folds")) || line.Contains(wxS(" Calls")) || line.Contains(wxS(" rRaises")))
     {
-        onError("Invalid action line encountered.");
+        onError(wxS("Invalid action line encountered."));
         m_section = 1;
         m_handOpen = false;
     }
@@ -531,15 +531,15 @@ void MGHandHistory::processPreflop(wxString& line)
 {
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("Dealt to ") || line.StartsWith("Distribuite a "))
+    if (line.StartsWith(wxS("Dealt to ")) || line.StartsWith(wxS("Distribuite a ")))
     {
-        const size_t start = line.StartsWith("Dealt to ") ? 9 : 14;
-        const size_t open = line.find(" [", start);
+        const size_t start = line.StartsWith(wxS("Dealt to ")) ? 9 : 14;
+        const size_t open = line.find(wxS(" ["), start);
         const wxString name = line.Mid(start, open == wxString::npos ? wxString::npos : open - start);
         onDownCards(name, extractCards(line), true);
         return;
     }
-    if (line.StartsWith("*** ") || line.Contains(" collected "))
+    if (line.StartsWith(wxS("*** ")) || line.Contains(wxS(" collected ")))
     {
         checkNextSection(line);
         return;
@@ -556,29 +556,29 @@ void MGHandHistory::processStreet(wxString& line, int street)
 {
     if (!verifyLine(line))
         return;
-    const bool nextHeader = street == 5 ? line.StartsWith("*** TURN ***")
-                            : street == 6 ? line.StartsWith("*** RIVER ***")
-                                          : line == "*** SHOWDOWN ***";
+    const bool nextHeader = street == 5 ? line.StartsWith(wxS("*** TURN ***"))
+                            : street == 6 ? line.StartsWith(wxS("*** RIVER ***"))
+                                          : line == wxS("*** SHOWDOWN ***");
     bool cardLine = false;
     if (!nextHeader)
     {
         if (street == 5)
             // A flop header closed by "]" without "[" holds no cards: passed over.
-            cardLine = line.Contains("[") || (line.StartsWith("*** FLOP") && line.EndsWith("]"));
+            cardLine = line.Contains(wxS("[")) || (line.StartsWith(wxS("*** FLOP")) && line.EndsWith(wxS("]")));
         else
-            cardLine = line.StartsWith("[") || line.StartsWith(street == 6 ? "*** TURN" : "*** RIVER");
+            cardLine = line.StartsWith(wxS("[")) || line.StartsWith(street == 6 ? wxS("*** TURN") : wxS("*** RIVER"));
     }
     if (cardLine)
     {
-        if (street == 5 && !line.Contains("["))
+        if (street == 5 && !line.Contains(wxS("[")))
             return;
         const Array<wxString> cards = extractCards(line);
         const int needed = street == 5 ? 3 : 1;
         if (cards.getCount() != needed)
         {
-            const char* error = street == 5   ? "Invalid flop line encountered: "
-                                : street == 6 ? "Invalid turn line encountered: "
-                                              : "Invalid river line encountered: ";
+            const wchar_t* error = street == 5   ? wxS("Invalid flop line encountered: ")
+                                : street == 6 ? wxS("Invalid turn line encountered: ")
+                                              : wxS("Invalid river line encountered: ");
             onError(error + line);
             m_section = 1;
             m_handOpen = false;
@@ -592,7 +592,7 @@ void MGHandHistory::processStreet(wxString& line, int street)
             onRiver(cards[0], 0);
         return;
     }
-    if (line.StartsWith("*** ") || line.Contains(" collected "))
+    if (line.StartsWith(wxS("*** ")) || line.Contains(wxS(" collected ")))
     {
         checkNextSection(line);
         return;
@@ -613,10 +613,10 @@ void MGHandHistory::processStreet(wxString& line, int street)
 
 bool MGHandHistory::parseAction(wxString line, wxString& name, e_action& kind, double& amount, bool& allIn)
 {
-    line.Replace(" : ", ": ");
+    line.Replace(wxS(" : "), wxS(": "));
     int seat = -1;
     for (int i = 0; i < 10; ++i)
-        if (!m_seatNames[i].empty() && line.StartsWith(m_seatNames[i] + ":"))
+        if (!m_seatNames[i].empty() && line.StartsWith(m_seatNames[i] + wxS(":")))
         {
             seat = i;
             break;
@@ -625,28 +625,28 @@ bool MGHandHistory::parseAction(wxString line, wxString& name, e_action& kind, d
         return false;
     name = m_seatNames[seat];
     wxString rest = line.Mid(name.length() + 2);
-    const wxString verb = rest.Contains(" ") ? before(rest, " ") : rest;
+    const wxString verb = rest.Contains(wxS(" ")) ? before(rest, wxS(" ")) : rest;
     amount = 0;
-    if (verb == "folds")
+    if (verb == wxS("folds"))
     {
         kind = e_fold;
-        if (line.Contains("fold & show"))
+        if (line.Contains(wxS("fold & show")))
             onShowdown(name, extractCards(line), true);
         return true;
     }
-    if (verb == "checks")
+    if (verb == wxS("checks"))
     {
         kind = e_check;
         return true;
     }
-    if (verb == "all-in(Raise)")
+    if (verb == wxS("all-in(Raise)"))
     {
         kind = e_allin;
         return true;
     }
-    if (verb == "all-in" || verb == "goes")
+    if (verb == wxS("all-in") || verb == wxS("goes"))
     {
-        if (line.Contains("Timeout"))
+        if (line.Contains(wxS("Timeout")))
         {
             kind = e_check;
             return true;
@@ -655,23 +655,23 @@ bool MGHandHistory::parseAction(wxString line, wxString& name, e_action& kind, d
         amount = parseMGAmount(rest.AfterLast(' '));
         return true;
     }
-    if (verb == "calls")
+    if (verb == wxS("calls"))
         kind = e_call;
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
         kind = e_bet;
-    else if (verb == "raises")
+    else if (verb == wxS("raises"))
         kind = e_raise;
     else
         return false;
-    if (rest.EndsWith("all-in"))
+    if (rest.EndsWith(wxS("all-in")))
     {
-        rest.Replace(" and is all-in", "");
+        rest.Replace(wxS(" and is all-in"), wxS(""));
         allIn = true;
         kind = e_allin;
     }
-    wxString amountText = rest.Contains(" ") ? rest.AfterLast(' ') : rest;
-    if (amountText.Contains("("))
-        amountText = before(amountText, "(");
+    wxString amountText = rest.Contains(wxS(" ")) ? rest.AfterLast(' ') : rest;
+    if (amountText.Contains(wxS("(")))
+        amountText = before(amountText, wxS("("));
     amount = parseMGAmount(amountText);
     return true;
 }
@@ -680,8 +680,8 @@ Array<wxString> MGHandHistory::extractCards(const wxString& line) const
 {
     Array<wxString> cards;
     wxString scope = line;
-    if (line.Contains(" LO:"))
-        scope = before(line, " LO:");
+    if (line.Contains(wxS(" LO:")))
+        scope = before(line, wxS(" LO:"));
     const size_t open = scope.rfind('[');
     if (open == wxString::npos)
         return cards;
@@ -689,13 +689,13 @@ Array<wxString> MGHandHistory::extractCards(const wxString& line) const
     const size_t close = text.find(']');
     if (close != wxString::npos)
         text = text.Left(close);
-    if (text.Contains(" - "))
-        text = before(text, " - ");
-    if (text.Contains(","))
+    if (text.Contains(wxS(" - ")))
+        text = before(text, wxS(" - "));
+    if (text.Contains(wxS(",")))
     {
         for (wxString piece : wxSplit(text, ' ', '\0'))
         {
-            piece.Replace(",", "");
+            piece.Replace(wxS(","), wxS(""));
             if (!piece.empty())
                 cards.add(piece);
         }
@@ -703,13 +703,13 @@ Array<wxString> MGHandHistory::extractCards(const wxString& line) const
     else
         for (size_t i = 0; i + 1 < text.length(); i += 2)
             cards.add(text.Mid(i, 2));
-    if (line.Contains("TURN") && cards.getCount() == 4)
+    if (line.Contains(wxS("TURN")) && cards.getCount() == 4)
     {
         Array<wxString> last;
         last.add(cards[3]);
         return last;
     }
-    if (line.Contains("RIVER") && cards.getCount() == 5)
+    if (line.Contains(wxS("RIVER")) && cards.getCount() == 5)
     {
         Array<wxString> last;
         last.add(cards[4]);
@@ -722,50 +722,50 @@ Array<wxString> MGHandHistory::extractCards(const wxString& line) const
 
 void MGHandHistory::processSummary(wxString& line)
 {
-    if (line.StartsWith("*** SUMMARY"))
+    if (line.StartsWith(wxS("*** SUMMARY")))
     {
         m_summaryStarted = true;
         return;
     }
-    if (line.StartsWith("Total "))
+    if (line.StartsWith(wxS("Total ")))
     {
-        m_totalPot = parseMGAmount(between(line, "pot ", "|"));
-        m_rake = parseMGAmount(after(line, "Rake "));
+        m_totalPot = parseMGAmount(between(line, wxS("pot "), wxS("|")));
+        m_rake = parseMGAmount(after(line, wxS("Rake ")));
         if (m_rake > m_totalPot)
             m_rake *= 0.0001;
         return;
     }
-    if (m_veloxTable && (line.Contains("finished the tournament") || line.Contains("wins the tournament")))
+    if (m_veloxTable && (line.Contains(wxS("finished the tournament")) || line.Contains(wxS("wins the tournament"))))
     {
         processTnySumPlace(line);
         return;
     }
     wxString text = line;
-    if (text.Contains("(Participation ID"))
-        text.Replace(wxGetTranslation(" (") + between(text, " (", ")") + ")", "");
-    if (!text.StartsWith("Seat"))
+    if (text.Contains(wxS("(Participation ID")))
+        text.Replace(wxGetTranslation(wxS(" (")) + between(text, wxS(" ("), wxS(")")) + wxS(")"), wxS(""));
+    if (!text.StartsWith(wxS("Seat")))
         return;
-    wxString player = between(text, ": ", " (");
+    wxString player = between(text, wxS(": "), wxS(" ("));
     if (player.empty())
-        player = between(text, ": ", " showed");
-    if (player.Contains(" showed"))
-        player = before(player, " showed");
+        player = between(text, wxS(": "), wxS(" showed"));
+    if (player.Contains(wxS(" showed")))
+        player = before(player, wxS(" showed"));
     player.Trim(true);
     if (player.empty())
         return;
-    while (player.Replace("  ", " ") > 0)
+    while (player.Replace(wxS("  "), wxS(" ")) > 0)
     {
     }
-    player.Replace(" collected", "");
+    player.Replace(wxS(" collected"), wxS(""));
 
-    if (text.Contains(" collected (") && !m_tourneyNumber.empty() && m_previousLine.Contains("returned to " + player) &&
-        between(m_previousLine, "(", ")") == between(text, "(", ")"))
+    if (text.Contains(wxS(" collected (")) && !m_tourneyNumber.empty() && m_previousLine.Contains(wxS("returned to ") + player) &&
+        between(m_previousLine, wxS("("), wxS(")")) == between(text, wxS("("), wxS(")")))
     {
         m_potReturned = true;
         return;
     }
     wxString phrase;
-    for (const char* candidate : {" collected (", " won Total (", "and won ("})
+    for (const wchar_t* candidate : {wxS(" collected ("), wxS(" won Total ("), wxS("and won (")})
         if (text.Contains(candidate))
         {
             phrase = candidate;
@@ -779,48 +779,48 @@ void MGHandHistory::processSummary(wxString& line)
         if (known)
             return;
         const wxString from = text.Mid(text.find(phrase));
-        const double amount = parseMGAmount(between(from, "(", ")"));
+        const double amount = parseMGAmount(between(from, wxS("("), wxS(")")));
         onWinner(player, amount, false, false, -1);
         m_wonTotal += amount;
     }
-    if (text.Contains(" ["))
-        onShowdown(player, extractCards(text), text.Contains("mucked ["));
+    if (text.Contains(wxS(" [")))
+        onShowdown(player, extractCards(text), text.Contains(wxS("mucked [")));
 }
 
 void MGHandHistory::processTnySumPlace(const wxString& line)
 {
     const wxString lower = line.Lower();
-    if (lower.StartsWith("stage") || lower.StartsWith("tourney_summary_start") || lower.StartsWith("select dealer"))
+    if (lower.StartsWith(wxS("stage")) || lower.StartsWith(wxS("tourney_summary_start")) || lower.StartsWith(wxS("select dealer")))
     {
         m_section = 1;
         m_handOpen = false;
         return;
     }
-    wxString player = between(line, ": ", ", payout ");
-    wxString payout = between(line, ", payout ", ", ");
-    const wxString rebuys = between(line, " rebuys (", "),");
-    const wxString addons = between(line, " addons(", ")");
-    const wxString bounty = between(line, " Bounty Prize : ", ",");
+    wxString player = between(line, wxS(": "), wxS(", payout "));
+    wxString payout = between(line, wxS(", payout "), wxS(", "));
+    const wxString rebuys = between(line, wxS(" rebuys ("), wxS("),"));
+    const wxString addons = between(line, wxS(" addons("), wxS(")"));
+    const wxString bounty = between(line, wxS(" Bounty Prize : "), wxS(","));
     if (player.empty())
-        player = line.Contains(" ") ? before(line, " ") : line;
+        player = line.Contains(wxS(" ")) ? before(line, wxS(" ")) : line;
     int place = 1;
-    if (!line.Contains("wins"))
+    if (!line.Contains(wxS("wins")))
     {
-        wxString text = between(line, "in ", " ");
-        text.Replace("nd", "");
-        text.Replace("rd", "");
-        text.Replace("th", "");
+        wxString text = between(line, wxS("in "), wxS(" "));
+        text.Replace(wxS("nd"), wxS(""));
+        text.Replace(wxS("rd"), wxS(""));
+        text.Replace(wxS("th"), wxS(""));
         place = static_cast<int>(leadingNumber(text));
     }
-    if (line.Contains("receives"))
-        payout = between(line, "receives ", " ");
-    if (line.Contains(", Still Playing"))
+    if (line.Contains(wxS("receives")))
+        payout = between(line, wxS("receives "), wxS(" "));
+    if (line.Contains(wxS(", Still Playing")))
         place = 0;
-    const int rebuyCount = wxGetAsInt(before(rebuys, "-"), 10, 0);
+    const int rebuyCount = wxGetAsInt(before(rebuys, wxS("-")), 10, 0);
     if (rebuyCount > 0)
-        onTnySumRebuys(player, rebuyCount, convertCurrencyToDollars(after(rebuys, "-")), 0.0, false);
-    const int addonCount = wxGetAsInt(before(addons, "-"), 10, 0);
+        onTnySumRebuys(player, rebuyCount, convertCurrencyToDollars(after(rebuys, wxS("-"))), 0.0, false);
+    const int addonCount = wxGetAsInt(before(addons, wxS("-")), 10, 0);
     if (addonCount > 0)
-        onTnySumAddons(player, addonCount, parseMGAmount(after(addons, "-")), 0);
+        onTnySumAddons(player, addonCount, parseMGAmount(after(addons, wxS("-"))), 0);
     onTnySumPlace(player, place, parseMGAmount(payout) + parseMGAmount(bounty), false, 0, false);
 }

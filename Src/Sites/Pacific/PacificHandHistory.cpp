@@ -15,7 +15,7 @@
 #include "Sites/Pacific/PacificOptions.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
 
-const wxString PacificHandHistory::STR_AUDIT_HEADER = "Date^Poker Tour Type^Registration Type^Tournament ID^";
+const wxString PacificHandHistory::STR_AUDIT_HEADER = wxS("Date^Poker Tour Type^Registration Type^Tournament ID^");
 
 namespace
 {
@@ -26,7 +26,7 @@ constexpr unsigned long long kAllFlags = ~0ULL;
 // The money characters fixMoney keeps.
 const wxString& moneyChars()
 {
-    static const wxString chars = wxString("0123456789,.$") + wxUniChar(0x20AC);
+    static const wxString chars = wxString(wxS("0123456789,.$")) + wxUniChar(0x20AC);
     return chars;
 }
 
@@ -70,14 +70,14 @@ bool containsIgnoreCase(const wxString& text, const wxString& part)
     return text.Lower().Contains(part.Lower());
 }
 
-bool startsWithBrandHeader(const wxString& line, const wxString& brand, const char* rest)
+bool startsWithBrandHeader(const wxString& line, const wxString& brand, const wchar_t* rest)
 {
-    return line.StartsWith("***** " + brand + rest);
+    return line.StartsWith(wxS("***** ") + brand + rest);
 }
 }
 
 PacificHandHistory::PacificHandHistory()
-    : HandHistory(SITE_ID, "Pacific Poker", "888 Poker"), m_euro(CurrencyManager::sm_eur)
+    : HandHistory(SITE_ID, wxS("Pacific Poker"), wxS("888 Poker")), m_euro(CurrencyManager::sm_eur)
 {
 }
 
@@ -105,9 +105,9 @@ bool PacificHandHistory::nextLine(wxString line)
     if (!line.empty())
     {
         m_blankRun = 0;
-        if (line.StartsWith("Snap Poker Hand History for Game"))
-            line.Replace("Snap Poker Hand History for Game", "***** 888poker Snap Poker Hand History for Game");
-        if (line.StartsWith("#Game No : ") || line == "***** 888poker")
+        if (line.StartsWith(wxS("Snap Poker Hand History for Game")))
+            line.Replace(wxS("Snap Poker Hand History for Game"), wxS("***** 888poker Snap Poker Hand History for Game"));
+        if (line.StartsWith(wxS("#Game No : ")) || line == wxS("***** 888poker"))
             return true;
         switch (m_section)
         {
@@ -146,14 +146,14 @@ bool PacificHandHistory::nextLine(wxString line)
         // them (the end of the file) without a collect line would otherwise vanish unheard.
         if (m_section == SECTION_SUMMARY && m_blankRun >= 2 && !m_handNo.empty())
         {
-            onError("Encountered unexpected end of hand history.");
+            onError(wxS("Encountered unexpected end of hand history."));
             abandon();
         }
         return true;
     }
     if (m_collectedCount < 0)
     {
-        onError("Encountered unexpected end of hand history.");
+        onError(wxS("Encountered unexpected end of hand history."));
         abandon();
         return true;
     }
@@ -166,7 +166,7 @@ bool PacificHandHistory::nextLine(wxString line)
         m_section = SECTION_GAME_INFO;
         return true;
     }
-    onError("Encountered unexpected end of hand history.");
+    onError(wxS("Encountered unexpected end of hand history."));
     abandon();
     return true;
 }
@@ -182,16 +182,16 @@ void PacificHandHistory::abandon()
 bool PacificHandHistory::detectHandHistory(const wxString& text)
 {
     const Array<PacificOptions::site_info>& sites = PacificOptions::getSiteInfos();
-    if (sites.getCount() == 0 || text.Contains("***** Hand"))
+    if (sites.getCount() == 0 || text.Contains(wxS("***** Hand")))
         return false;
-    if (text.Contains("Snap Poker Hand History for Game"))
+    if (text.Contains(wxS("Snap Poker Hand History for Game")))
         return true;
     for (int i = 0; i < sites.getCount(); ++i)
     {
         const wxString& name = sites[i].name;
-        if (text.Contains("***** " + name + " Hand History for Game"))
+        if (text.Contains(wxS("***** ") + name + wxS(" Hand History for Game")))
             return true;
-        if (text.Contains("***** ") && text.Contains(name) && text.Contains("Hand History for Game"))
+        if (text.Contains(wxS("***** ")) && text.Contains(name) && text.Contains(wxS("Hand History for Game")))
             return true;
     }
     return false;
@@ -199,11 +199,11 @@ bool PacificHandHistory::detectHandHistory(const wxString& text)
 
 bool PacificHandHistory::detectTourneySummary(const wxString& text)
 {
-    if (text.Contains("***** Tournament Summary *****"))
+    if (text.Contains(wxS("***** Tournament Summary *****")))
         return true;
     const Array<PacificOptions::site_info>& sites = PacificOptions::getSiteInfos();
     for (int i = 0; i < sites.getCount(); ++i)
-        if (text.Contains("***** " + sites[i].name + " Tournament Summary"))
+        if (text.Contains(wxS("***** ") + sites[i].name + wxS(" Tournament Summary")))
             return true;
     return false;
 }
@@ -215,7 +215,7 @@ bool PacificHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         return true;
     if (detectTourneySummary(text))
     {
-        m_tourneyNo = betweenReverse(fileName, "(", ")");
+        m_tourneyNo = betweenReverse(fileName, wxS("("), wxS(")"));
         return true;
     }
     if (text.StartsWith(STR_AUDIT_HEADER))
@@ -231,8 +231,8 @@ bool PacificHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         }
         // The import-status log import control installs for the site parsers at start; 3 shows
         // as a warning.
-        PokerStarsServices::statusMessage(3, "888 audit file imports require that an 888 hero is the active player. "
-                                             "Please import hands first.");
+        PokerStarsServices::statusMessage(3, wxS("888 audit file imports require that an 888 hero is the active player. "
+                                             L"Please import hands first."));
         return false;
     }
     return false;
@@ -242,18 +242,18 @@ bool PacificHandHistory::supportsHistory(const wxString& fileName, const wxStrin
 
 void PacificHandHistory::processGameInfo(wxString& line)
 {
-    if (line == "Summary" || (line.StartsWith("***** ") && line.Contains("Tournament Summary")))
+    if (line == wxS("Summary") || (line.StartsWith(wxS("***** ")) && line.Contains(wxS("Tournament Summary"))))
     {
         m_tourneyIdSeen = false;
         m_section = SECTION_TNYSUM_INFO;
         m_summaryFirstLine = line;
         return;
     }
-    if (line.StartsWith("***** ") && line.Contains("Hand History for Game"))
+    if (line.StartsWith(wxS("***** ")) && line.Contains(wxS("Hand History for Game")))
     {
-        m_headerBrand = between(line, "***** ", " Hand");
+        m_headerBrand = between(line, wxS("***** "), wxS(" Hand"));
         m_brand = m_headerBrand;
-        m_brand.Replace("Snap Poker", "");
+        m_brand.Replace(wxS("Snap Poker"), wxS(""));
         m_brand = stripped(m_brand);
         m_siteNumber = 0;
         const Array<PacificOptions::site_info>& sites = PacificOptions::getSiteInfos();
@@ -263,9 +263,9 @@ void PacificHandHistory::processGameInfo(wxString& line)
                 m_siteNumber = sites[i].number;
                 break;
             }
-        m_handNo = between(line, "Game ", " *****");
-        m_snap = line.Contains("Snap Poker");
-        m_blast = line.Contains(" BLAST ");
+        m_handNo = between(line, wxS("Game "), wxS(" *****"));
+        m_snap = line.Contains(wxS("Snap Poker"));
+        m_blast = line.Contains(wxS(" BLAST "));
         m_blindPostCount = m_playerCount = m_collectedCount = m_streetBetCount = m_dealingDownCount = 0;
         m_anteAllInCount = 0;
         m_jackpotTotal = m_anteAmount = m_cap = m_rebuyAmount = m_addonAmount = 0;
@@ -284,23 +284,23 @@ void PacificHandHistory::processGameInfo(wxString& line)
         line.clear();
         return;
     }
-    if (line.Contains("Holdem") || line.Contains("Hold'em") || line.Contains("Omaha"))
+    if (line.Contains(wxS("Holdem")) || line.Contains(wxS("Hold'em")) || line.Contains(wxS("Omaha")))
     {
         processGameLine(line);
         return;
     }
-    if (containsIgnoreCase(line, " stud "))
+    if (containsIgnoreCase(line, wxS(" stud ")))
     {
-        onWarning("Unrecognized game type: " + line, false);
+        onWarning(wxS("Unrecognized game type: ") + line, false);
         abandon();
         return;
     }
-    if (line.Contains(" finished in ") || m_handNo.empty())
+    if (line.Contains(wxS(" finished in ")) || m_handNo.empty())
         return;
-    if (line.Contains("the table") || line.Contains(": ") || line.Contains(" to re-buy in "))
+    if (line.Contains(wxS("the table")) || line.Contains(wxS(": ")) || line.Contains(wxS(" to re-buy in ")))
         return;
     if (!m_playerNameError)
-        onError("Unexpected line encountered in hand history: " + line);
+        onError(wxS("Unexpected line encountered in hand history: ") + line);
     m_handNo.clear();
 }
 
@@ -308,7 +308,7 @@ void PacificHandHistory::processGameLine(wxString& line)
 {
     if (m_handNo.empty())
     {
-        const size_t at = m_prevLine.find("***** " + m_headerBrand + " Hand History");
+        const size_t at = m_prevLine.find(wxS("***** ") + m_headerBrand + wxS(" Hand History"));
         if (at != wxString::npos && !m_headerBrand.empty())
         {
             pushLine(m_prevLine.Mid(at), false, false);
@@ -316,18 +316,18 @@ void PacificHandHistory::processGameLine(wxString& line)
             line.clear();
         }
         else
-            onError("Unexpected beginning of hand history.");
+            onError(wxS("Unexpected beginning of hand history."));
         return;
     }
-    m_game = line.Contains("Omaha") ? "Omaha" : "Holdem";
-    const wxString gameText = between(line, " ", " - ");
+    m_game = line.Contains(wxS("Omaha")) ? wxS("Omaha") : wxS("Holdem");
+    const wxString gameText = between(line, wxS(" "), wxS(" - "));
 
-    wxString dateText = after(line, "- *** ");
+    wxString dateText = after(line, wxS("- *** "));
     if (dateText.empty())
     {
-        dateText = after(line, " CAP *** ");
+        dateText = after(line, wxS(" CAP *** "));
         if (!dateText.empty())
-            m_cap = convertCurrencyToDollars(between(line, " - ", " CAP ***"));
+            m_cap = convertCurrencyToDollars(between(line, wxS(" - "), wxS(" CAP ***")));
     }
     wxString first, second, year, time;
     const int lastColon = dateText.Find(':', true);
@@ -337,10 +337,10 @@ void PacificHandHistory::processGameLine(wxString& line)
         m_timeBeforeYear = false;
         time = dateText.Mid(lastSpace + 1);
         const wxString rest = dateText.Left(lastSpace);
-        first = before(rest, " ");
-        second = between(rest, first + " ", " ");
+        first = before(rest, wxS(" "));
+        second = between(rest, first + wxS(" "), wxS(" "));
         year = rest.AfterLast(' ');
-        if (!rest.Contains(" "))
+        if (!rest.Contains(wxS(" ")))
             year.clear();
     }
     else
@@ -358,29 +358,29 @@ void PacificHandHistory::processGameLine(wxString& line)
             time = rest.Mid(space + 1);
             rest = rest.Left(space);
         }
-        first = before(rest, " ");
-        second = after(rest, " ");
+        first = before(rest, wxS(" "));
+        second = after(rest, wxS(" "));
     }
-    const wxString parsed = m_timeBeforeYear ? first + "/" + second + "/" + year + " " + time
-                                             : second + "/" + first + "/" + year + " " + time;
+    const wxString parsed = m_timeBeforeYear ? first + wxS("/") + second + wxS("/") + year + wxS(" ") + time
+                                             : second + wxS("/") + first + wxS("/") + year + wxS(" ") + time;
     m_handTime = dateText.empty() ? wxDateTime() : Time::LegacyParseDate(parsed, true);
     if (!m_handTime.IsValid())
     {
         // The hand begins (without a time) only so that its refusal names it.
         onHandBegin(m_handNo, wxDateTime(), 0);
-        onError("Invalid date specified in hand history");
+        onError(wxS("Invalid date specified in hand history"));
         abandon();
         return;
     }
 
-    m_limit = line.Contains(" ") ? before(line, " ") : line;
+    m_limit = line.Contains(wxS(" ")) ? before(line, wxS(" ")) : line;
     m_limit.Replace(circumflexEuro(), m_euro);
     int slash = m_limit.Find('/');
     wxString stakes = m_limit;
-    if (!(slash != wxNOT_FOUND && (slash <= static_cast<int>(m_limit.length()) / 2 || m_limit.Contains("."))))
+    if (!(slash != wxNOT_FOUND && (slash <= static_cast<int>(m_limit.length()) / 2 || m_limit.Contains(wxS(".")))))
     {
-        stakes = line.Contains(" Blinds") ? before(line, " Blinds") : wxString();
-        stakes.Replace(" ", "");
+        stakes = line.Contains(wxS(" Blinds")) ? before(line, wxS(" Blinds")) : wxString();
+        stakes.Replace(wxS(" "), wxS(""));
         stakes.Replace(circumflexEuro(), m_euro);
         slash = stakes.Find('/');
     }
@@ -388,22 +388,22 @@ void PacificHandHistory::processGameLine(wxString& line)
     wxString high = slash == wxNOT_FOUND ? wxString() : fixMoney(stakes.Mid(slash + 1));
     auto twoDecimals = [](wxString& stake) {
         if (stake.length() >= 2 && stake[stake.length() - 2] == '.')
-            stake += "0";
+            stake += wxS("0");
     };
     twoDecimals(low);
     twoDecimals(high);
-    if (gameText.Contains("Blinds Fix Limit"))
+    if (gameText.Contains(wxS("Blinds Fix Limit")))
     {
         const wxString currency = detectCurrency(m_limit);
         const double v = convertCurrencyToDollars(high);
         low = wxFormatMoney(v, 2, false, currency);
         high = wxFormatMoney(2 * v, 2, false, currency);
-        high.Replace("0.24", "0.25");
+        high.Replace(wxS("0.24"), wxS("0.25"));
     }
-    m_limit = low + "/" + high;
-    m_limit.Replace(".00", "");
-    m_limit.Replace("$.", "$0.");
-    m_limit.Replace(m_euro + ".", m_euro + "0.");
+    m_limit = low + wxS("/") + high;
+    m_limit.Replace(wxS(".00"), wxS(""));
+    m_limit.Replace(wxS("$."), wxS("$0."));
+    m_limit.Replace(m_euro + wxS("."), m_euro + wxS("0."));
     const int length = static_cast<int>(m_limit.length());
     if (length >= 4)
     {
@@ -422,32 +422,32 @@ void PacificHandHistory::processGameLine(wxString& line)
                     continue;
                 decided = true;
                 if (m_limit[pos] == '.')
-                    m_limit.Replace(".", ",");
+                    m_limit.Replace(wxS("."), wxS(","));
             }
         if (!decided)
-            m_limit.Replace(",", ".");
+            m_limit.Replace(wxS(","), wxS("."));
     }
-    if (containsIgnoreCase(gameText, "No Limit "))
-        m_limit += " NL";
-    else if (containsIgnoreCase(gameText, "Pot Limit "))
-        m_limit += " PL";
-    if (m_game == "Omaha")
+    if (containsIgnoreCase(gameText, wxS("No Limit ")))
+        m_limit += wxS(" NL");
+    else if (containsIgnoreCase(gameText, wxS("Pot Limit ")))
+        m_limit += wxS(" PL");
+    if (m_game == wxS("Omaha"))
     {
-        if (line.Contains("Omaha -"))
+        if (line.Contains(wxS("Omaha -")))
         {
-            m_limit += " Hi";
-            m_game = "Omaha Hi";
+            m_limit += wxS(" Hi");
+            m_game = wxS("Omaha Hi");
         }
         else
         {
-            m_limit += " Hi/Lo";
-            m_game = "Omaha Hi/Lo";
+            m_limit += wxS(" Hi/Lo");
+            m_game = wxS("Omaha Hi/Lo");
         }
     }
     onHandBegin(m_handNo, m_handTime, 0);
     if (m_cap > kTolerance)
         onSetCap(m_cap);
-    line = "***** " + m_headerBrand + " Hand History for Game " + m_handNo + " *****\n" + line;
+    line = wxS("***** ") + m_headerBrand + wxS(" Hand History for Game ") + m_handNo + wxS(" *****\n") + line;
     m_section = SECTION_TABLE_INFO;
     m_prevTourneyNo = m_tourneyNo;
     m_tourneyNo.clear();
@@ -455,107 +455,107 @@ void PacificHandHistory::processGameLine(wxString& line)
 
 void PacificHandHistory::processTableInfo(wxString& line)
 {
-    const bool realMoney = line.Contains("(Real Money)");
+    const bool realMoney = line.Contains(wxS("(Real Money)"));
     const int slash = m_limit.Find('/');
     const wxString low = slash == wxNOT_FOUND ? m_limit : m_limit.Left(slash);
     wxString high = slash == wxNOT_FOUND ? wxString() : m_limit.Mid(slash + 1);
     wxString suffix;
-    if (high.Contains(" "))
+    if (high.Contains(wxS(" ")))
     {
         suffix = high.Mid(high.find(' '));
         high = high.Left(high.find(' '));
     }
     m_smallBlindValue = convertCurrencyToDollars(fixMoney(low));
     m_bigBlindValue = convertCurrencyToDollars(fixMoney(high));
-    if (line.StartsWith("Tournament #"))
+    if (line.StartsWith(wxS("Tournament #")))
     {
         if (!m_tourneyNo.empty())
             m_prevTourneyNo = m_tourneyNo;
-        m_tourneyNo = between(line, " #", " ");
-        m_gameType = "Tournament";
-        const wxString buyinText = stripped(between(line, m_tourneyNo, " - "));
+        m_tourneyNo = between(line, wxS(" #"), wxS(" "));
+        m_gameType = wxS("Tournament");
+        const wxString buyinText = stripped(between(line, m_tourneyNo, wxS(" - ")));
         wxString buyin, fee;
-        if (buyinText == "Free")
+        if (buyinText == wxS("Free"))
         {
-            buyin = fee = (high.empty() ? wxString() : wxString(high[0])) + "0";
+            buyin = fee = (high.empty() ? wxString() : wxString(high[0])) + wxS("0");
         }
         else
         {
-            if (buyinText.Contains("+"))
+            if (buyinText.Contains(wxS("+")))
             {
-                buyin = stripped(before(buyinText, "+"));
-                fee = stripped(after(buyinText, "+"));
+                buyin = stripped(before(buyinText, wxS("+")));
+                fee = stripped(after(buyinText, wxS("+")));
             }
             else
             {
                 buyin = buyinText;
-                fee = "0";
+                fee = wxS("0");
             }
             buyin = fixMoney(buyin);
             fee = fixMoney(fee);
         }
         if (!realMoney)
         {
-            buyin = "P" + buyin;
-            fee = "P" + fee;
+            buyin = wxS("P") + buyin;
+            fee = wxS("P") + fee;
         }
         wxString stakesPart =
-            wxFormatNumber(m_smallBlindValue, 0, true) + "/" + wxFormatNumber(m_bigBlindValue, 0, true) + suffix;
-        stakesPart.Replace(",", "");
-        m_limit = buyin + "+" + fee + "|" + stakesPart;
-        m_limit.Replace(".00", "");
+            wxFormatNumber(m_smallBlindValue, 0, true) + wxS("/") + wxFormatNumber(m_bigBlindValue, 0, true) + suffix;
+        stakesPart.Replace(wxS(","), wxS(""));
+        m_limit = buyin + wxS("+") + fee + wxS("|") + stakesPart;
+        m_limit.Replace(wxS(".00"), wxS(""));
     }
     else
     {
-        m_gameType = "Cash";
+        m_gameType = wxS("Cash");
         if (!suffix.empty())
-            m_limit = (realMoney ? wxString() : wxString("P")) + high + suffix;
+            m_limit = (realMoney ? wxString() : wxString(wxS("P"))) + high + suffix;
     }
 
     wxString tableName;
-    if (line.Contains("(Real Money)"))
-        tableName = between(line, "Table ", " (Real");
-    else if (line.Contains("(Practice"))
-        tableName = between(line, "Table ", " (Practice");
-    else if (line.Contains("(Play"))
-        tableName = between(line, "Table ", " (Play");
+    if (line.Contains(wxS("(Real Money)")))
+        tableName = between(line, wxS("Table "), wxS(" (Real"));
+    else if (line.Contains(wxS("(Practice")))
+        tableName = between(line, wxS("Table "), wxS(" (Practice"));
+    else if (line.Contains(wxS("(Play")))
+        tableName = between(line, wxS("Table "), wxS(" (Play"));
     else
-        tableName = after(line, "Table ");
+        tableName = after(line, wxS("Table "));
 
     m_maxSeats = 0;
     const wxString lower = tableName.Lower();
-    if (lower.Contains("max"))
+    if (lower.Contains(wxS("max")))
     {
-        const size_t p = lower.find(" max");
+        const size_t p = lower.find(wxS(" max"));
         const size_t q = p == wxString::npos || p == 0 ? wxString::npos : lower.rfind(' ', p - 1);
         if (p != wxString::npos && q != wxString::npos)
         {
             m_maxSeats = wxGetAsInt(stripped(tableName.Mid(q, p - q)), 10, 0);
             if (!m_tourneyNo.empty())
-                tableName.Replace(tableName.Mid(q, m_maxSeats == 10 ? 7 : 6), "");
+                tableName.Replace(tableName.Mid(q, m_maxSeats == 10 ? 7 : 6), wxS(""));
             else
-                tableName += " (" + m_limit + ")";
+                tableName += wxS(" (") + m_limit + wxS(")");
         }
     }
     else if (!m_tourneyNo.empty())
     {
         const wxString& file = getFileName();
-        if (file.Contains("Heads Up"))
+        if (file.Contains(wxS("Heads Up")))
             m_maxSeats = 2;
-        else if (m_siteNumber == 3 && (file.Contains("6 Handed") || file.Contains("6-Handed") ||
-                                       file.Contains("6-max") || file.Contains("6 max")))
+        else if (m_siteNumber == 3 && (file.Contains(wxS("6 Handed")) || file.Contains(wxS("6-Handed")) ||
+                                       file.Contains(wxS("6-max")) || file.Contains(wxS("6 max"))))
             m_maxSeats = 6;
     }
     if (m_snap)
     {
-        m_limit += " FAST";
+        m_limit += wxS(" FAST");
         ignoreInHud(true);
         ignoreSeatInSession(true);
-        if (m_gameType == "Tournament")
-            tableName = m_tourneyNo + " " + tableName;
+        if (m_gameType == wxS("Tournament"))
+            tableName = m_tourneyNo + wxS(" ") + tableName;
     }
     if (m_maxSeats >= 2 && m_maxSeats <= 8)
-        m_limit += wxString::Format(" (%d max)", m_maxSeats);
+        m_limit += wxString::Format(wxS(" (%d max)"), m_maxSeats);
     onHandInfo(m_game, m_gameType, tableName, m_limit, m_tourneyNo, m_maxSeats);
     m_section = SECTION_PLAYERS;
 }
@@ -564,42 +564,42 @@ void PacificHandHistory::processTableInfo(wxString& line)
 
 void PacificHandHistory::checkNextSection(wxString& line)
 {
-    if (line.StartsWith("** "))
+    if (line.StartsWith(wxS("** ")))
     {
         const wxString lower = line.Lower();
-        if (lower.Contains("** dealing down "))
+        if (lower.Contains(wxS("** dealing down ")))
         {
             if (m_dealingDownCount++ == 0)
                 actionBegins();
         }
-        else if (lower.Contains("** dealing flop"))
+        else if (lower.Contains(wxS("** dealing flop")))
         {
             foldMissingPlayers();
             m_section = SECTION_FLOP;
             processStreet(line, SECTION_FLOP);
         }
-        else if (lower.Contains("** dealing turn"))
+        else if (lower.Contains(wxS("** dealing turn")))
         {
             foldMissingPlayers();
             m_section = SECTION_TURN;
             processStreet(line, SECTION_TURN);
         }
-        else if (lower.Contains("** dealing river"))
+        else if (lower.Contains(wxS("** dealing river")))
         {
             foldMissingPlayers();
             m_section = SECTION_RIVER;
             processStreet(line, SECTION_RIVER);
         }
-        else if (lower.Contains("** summary") && m_section != SECTION_SUMMARY)
+        else if (lower.Contains(wxS("** summary")) && m_section != SECTION_SUMMARY)
         {
             foldMissingPlayers();
             m_section = SECTION_SUMMARY;
             onActionEnd();
         }
     }
-    if (!m_headerBrand.empty() && startsWithBrandHeader(line, m_headerBrand, " Hand History "))
+    if (!m_headerBrand.empty() && startsWithBrandHeader(line, m_headerBrand, wxS(" Hand History ")))
     {
-        pushLine("", false, false);
+        pushLine(wxS(""), false, false);
         pushLine(line, false, false);
         line.clear();
     }
@@ -607,44 +607,44 @@ void PacificHandHistory::checkNextSection(wxString& line)
 
 bool PacificHandHistory::verifyLine(wxString& line)
 {
-    if (line.StartsWith(">"))
+    if (line.StartsWith(wxS(">")))
         return false;
-    if (line.Contains(": ") && !line.StartsWith("** "))
+    if (line.Contains(wxS(": ")) && !line.StartsWith(wxS("** ")))
         return false;
-    if (line == "Connection Lost due to some reason")
+    if (line == wxS("Connection Lost due to some reason"))
     {
-        onError("Connection Lost. Game #" + m_handNo + ". Request this hand manually.");
+        onError(wxS("Connection Lost. Game #") + m_handNo + wxS(". Request this hand manually."));
         abandon();
         return false;
     }
-    if (line == "Table Closed")
+    if (line == wxS("Table Closed"))
     {
         if (m_collectedCount <= 0)
         {
             abandon();
             return false;
         }
-        pushLine("", false, false);
+        pushLine(wxS(""), false, false);
     }
     if (m_section != SECTION_SUMMARY &&
-        (line.Contains(" does not show cards") ||
-         ((line.Contains(" shows ") || line.Contains(" show ")) && line.Contains(" ["))))
+        (line.Contains(wxS(" does not show cards")) ||
+         ((line.Contains(wxS(" shows ")) || line.Contains(wxS(" show "))) && line.Contains(wxS(" [")))))
     {
         onActionEnd();
         m_section = SECTION_SUMMARY;
         processSummary(line);
         return false;
     }
-    if (line == "Hand cancelled")
+    if (line == wxS("Hand cancelled"))
     {
-        onWarning("Encountered cancelled hand history.", false);
+        onWarning(wxS("Encountered cancelled hand history."), false);
         abandon();
         return false;
     }
-    if ((!m_headerBrand.empty() && startsWithBrandHeader(line, m_headerBrand, " Hand History for Game ")) ||
-        line.StartsWith("#Game No ") || line.StartsWith("Game #<"))
+    if ((!m_headerBrand.empty() && startsWithBrandHeader(line, m_headerBrand, wxS(" Hand History for Game "))) ||
+        line.StartsWith(wxS("#Game No ")) || line.StartsWith(wxS("Game #<")))
     {
-        onError("Encountered unexpected end of hand history.");
+        onError(wxS("Encountered unexpected end of hand history."));
         m_section = SECTION_GAME_INFO;
         pushLine(line, false, false);
         return false;
@@ -660,8 +660,8 @@ wxString PacificHandHistory::fixMoney(const wxString& text) const
     for (const wxUniChar c : text)
         if (moneyChars().Find(c) != wxNOT_FOUND)
             out += c;
-    if (out.EndsWith("$"))
-        out = "$" + out.Left(out.length() - 1);
+    if (out.EndsWith(wxS("$")))
+        out = wxS("$") + out.Left(out.length() - 1);
     else if (!m_euro.empty() && out.EndsWith(m_euro))
         out = m_euro + out.Left(out.length() - m_euro.length());
     auto thirdFromEnd = [&out]() -> int { return static_cast<int>(out.length()) - 3; };
@@ -680,19 +680,19 @@ wxString PacificHandHistory::fixMoney(const wxString& text) const
     }
     if (out.length() >= 4 && out[thirdFromEnd()] == ',')
         out[thirdFromEnd()] = '.';
-    if (out.Contains(",") && !out.EndsWith(",00"))
-        out.Replace(",", "");
+    if (out.Contains(wxS(",")) && !out.EndsWith(wxS(",00")))
+        out.Replace(wxS(","), wxS(""));
     return out;
 }
 
 wxString PacificHandHistory::detectCurrency(const wxString& text) const
 {
-    if (text.Contains("$"))
-        return "$";
+    if (text.Contains(wxS("$")))
+        return wxS("$");
     if (!m_euro.empty() && text.Contains(m_euro))
         return m_euro;
-    if (text.Contains("P"))
-        return "P";
+    if (text.Contains(wxS("P")))
+        return wxS("P");
     return wxString();
 }
 
@@ -708,7 +708,7 @@ wxString PacificHandHistory::fixTournamentBuyin(wxString text)
     {
         if (text[i] == ',')
         {
-            if (text.Mid(i + 1, 3) == "000")
+            if (text.Mid(i + 1, 3) == wxS("000"))
                 continue;
             out += '.';
         }
@@ -742,38 +742,38 @@ int PacificHandHistory::seatedCount() const
 void PacificHandHistory::processPlayers(wxString& line)
 {
     const bool actionLine =
-        line.Contains(" checks") || line.Contains(" folds") || line.Contains(" raises") || line.Contains(" calls");
+        line.Contains(wxS(" checks")) || line.Contains(wxS(" folds")) || line.Contains(wxS(" raises")) || line.Contains(wxS(" calls"));
     const bool lastHeldIsPost =
-        m_heldSeatLines.getCount() > 0 && m_heldSeatLines[m_heldSeatLines.getCount() - 1].Contains("posts");
-    if (!((actionLine && lastHeldIsPost) || !m_holdSeatLines || line.StartsWith("** ")))
+        m_heldSeatLines.getCount() > 0 && m_heldSeatLines[m_heldSeatLines.getCount() - 1].Contains(wxS("posts"));
+    if (!((actionLine && lastHeldIsPost) || !m_holdSeatLines || line.StartsWith(wxS("** "))))
     {
-        if (!line.EndsWith("folds"))
+        if (!line.EndsWith(wxS("folds")))
         {
-            if (line.StartsWith("Seat") && line.EndsWith(")"))
+            if (line.StartsWith(wxS("Seat")) && line.EndsWith(wxS(")")))
                 ++m_playerCount;
-            if (line.Contains("big blind"))
+            if (line.Contains(wxS("big blind")))
                 m_bigBlindPosted = true;
-            else if (line.Contains("small blind"))
+            else if (line.Contains(wxS("small blind")))
                 m_smallBlindPosted = true;
             m_heldSeatLines.add(line);
             return;
         }
         // A fold before the posts: the player takes no part in the hand.
-        const wxString name = before(line, " folds");
+        const wxString name = before(line, wxS(" folds"));
         int posts = 0;
         for (int i = 0; i < m_heldSeatLines.getCount(); ++i)
-            if (m_heldSeatLines[i].Contains(" posts "))
+            if (m_heldSeatLines[i].Contains(wxS(" posts ")))
                 ++posts;
         if (posts <= 1)
         {
             for (int i = 0; i < m_heldSeatLines.getCount(); ++i)
-                if (m_heldSeatLines[i].StartsWith("Seat") && m_heldSeatLines[i].Contains(name))
+                if (m_heldSeatLines[i].StartsWith(wxS("Seat")) && m_heldSeatLines[i].Contains(name))
                 {
                     m_heldSeatLines.removeAt(i);
                     --m_playerCount;
                     if (m_playerCount == 1)
                     {
-                        onWarning("Hand #" + m_handNo + " Cancelled", false);
+                        onWarning(wxS("Hand #") + m_handNo + wxS(" Cancelled"), false);
                         abandon();
                     }
                     break;
@@ -783,55 +783,55 @@ void PacificHandHistory::processPlayers(wxString& line)
         return;
     }
 
-    if (line.StartsWith("Seat ") && line.EndsWith(" is the button"))
+    if (line.StartsWith(wxS("Seat ")) && line.EndsWith(wxS(" is the button")))
     {
-        m_buttonSeat = wxGetAsInt(between(line, "Seat ", " is"), 10, 0);
+        m_buttonSeat = wxGetAsInt(between(line, wxS("Seat "), wxS(" is")), 10, 0);
         onSeatButton(m_buttonSeat);
     }
-    else if (line.StartsWith("Seat "))
+    else if (line.StartsWith(wxS("Seat ")))
     {
-        const int seat = wxGetAsInt(between(line, "Seat ", ":"), 10, 0);
+        const int seat = wxGetAsInt(between(line, wxS("Seat "), wxS(":")), 10, 0);
         // A seat outside the ten of the client has no place in the tables: refused like
         // an eleventh player.
         if (m_playerCount > 9 || seat < 1 || seat > 10)
         {
-            onError("Too many players in hand.");
+            onError(wxS("Too many players in hand."));
             abandon();
         }
         else
             readSeatLine(line);
     }
-    else if (line.EndsWith(" has left the table."))
+    else if (line.EndsWith(wxS(" has left the table.")))
     {
-        const int seat = seatOf(before(line, " has left"));
+        const int seat = seatOf(before(line, wxS(" has left")));
         if (seat >= 0)
             m_playerNames[seat].clear();
     }
-    else if (line.Contains(" posts "))
+    else if (line.Contains(wxS(" posts ")))
         processPost(line);
-    else if (m_holdSeatLines || line.StartsWith("** ") ||
+    else if (m_holdSeatLines || line.StartsWith(wxS("** ")) ||
              (actionLine && (m_bigBlindPosted || m_smallBlindPosted)))
         replaySeatLines(line, actionLine);
     else
     {
         if (m_section == SECTION_PLAYERS)
             verifyLine(line);
-        if (!m_bigBlindPosted && m_smallBlindPosted && line.StartsWith("** Summary"))
+        if (!m_bigBlindPosted && m_smallBlindPosted && line.StartsWith(wxS("** Summary")))
             m_section = SECTION_SUMMARY;
     }
 }
 
 void PacificHandHistory::readSeatLine(const wxString& line)
 {
-    const int seat = wxGetAsInt(between(line, "Seat ", ":"), 10, 0);
+    const int seat = wxGetAsInt(between(line, wxS("Seat "), wxS(":")), 10, 0);
     const size_t colon = line.find(':');
-    const size_t open = line.rfind(" (");
+    const size_t open = line.rfind(wxS(" ("));
     if (colon == wxString::npos || open == wxString::npos || open < colon + 2)
         return;
     const wxString name = line.Mid(colon + 2, open - colon - 2);
-    wxString stackText = stripped(between(line.Mid(line.rfind('(')), "(", ")"));
-    if (stackText.Contains("+"))
-        stackText = wxString::Format("$%.2f", wxGetAsDouble(after(stackText, "$"), 0));
+    wxString stackText = stripped(between(line.Mid(line.rfind('(')), wxS("("), wxS(")")));
+    if (stackText.Contains(wxS("+")))
+        stackText = wxString::Format(wxS("$%.2f"), wxGetAsDouble(after(stackText, wxS("$")), 0));
     double stack = money(stackText);
     if (m_tourneyNo.empty() && (onRetry() & 2) != 0 && seat == m_firstWinnerSeat + 1)
         stack -= 0.5;
@@ -852,14 +852,14 @@ void PacificHandHistory::readSeatLine(const wxString& line)
 void PacificHandHistory::replaySeatLines(wxString& line, bool actionLine)
 {
     bool removed = false;
-    if (actionLine && line.EndsWith("folds") && (m_bigBlindPosted || m_smallBlindPosted))
+    if (actionLine && line.EndsWith(wxS("folds")) && (m_bigBlindPosted || m_smallBlindPosted))
     {
-        const wxString name = before(line, " folds");
+        const wxString name = before(line, wxS(" folds"));
         for (int i = m_heldSeatLines.getCount() - 1; i >= 0; --i)
         {
             if (!m_heldSeatLines[i].Contains(name))
                 continue;
-            if (!m_heldSeatLines[i].StartsWith("Seat"))
+            if (!m_heldSeatLines[i].StartsWith(wxS("Seat")))
                 break;
             m_heldSeatLines.removeAt(i);
             removed = true;
@@ -886,30 +886,30 @@ void PacificHandHistory::replaySeatLines(wxString& line, bool actionLine)
     }
     else
     {
-        wxString dealing = "** Dealing down cards **";
+        wxString dealing = wxS("** Dealing down cards **");
         checkNextSection(dealing);
         m_section = SECTION_PREFLOP;
         processPreflop(line);
     }
     if (!m_tourneyNo.empty() && m_tourneyNo != m_prevTourneyNo && m_equalStacks && m_playerCount >= 6 &&
-        (getFileName().Contains("Double or Nothing") || getFileName().Contains("DoN")))
+        (getFileName().Contains(wxS("Double or Nothing")) || getFileName().Contains(wxS("DoN"))))
         onTnyEndAtXPlayers(m_playerCount / 2);
 }
 
 void PacificHandHistory::processPost(wxString& line)
 {
-    const wxString kind = between(line, "posts ", " ").Lower();
-    const wxString amountText = between(line, "[", "]");
-    const wxString name = before(line, " posts");
+    const wxString kind = between(line, wxS("posts "), wxS(" ")).Lower();
+    const wxString amountText = between(line, wxS("["), wxS("]"));
+    const wxString name = before(line, wxS(" posts"));
     const int seat = seatOf(name);
     if (seat < 0)
     {
-        onError("Unable to locate player in hand: " + name + " (hand #" + m_handNo + ")");
+        onError(wxS("Unable to locate player in hand: ") + name + wxS(" (hand #") + m_handNo + wxS(")"));
         abandon();
         return;
     }
     double amount = money(amountText);
-    if (kind == "ante")
+    if (kind == wxS("ante"))
     {
         m_facingBigBlind = false;
         m_anteAmount = amount;
@@ -924,10 +924,10 @@ void PacificHandHistory::processPost(wxString& line)
             }
         }
         if (amount > convertCurrencyToDollars(fixMoney(m_anteText)))
-            m_anteText = m_tourneyNo.empty() ? amountText : wxString::Format("%.0f", amount);
+            m_anteText = m_tourneyNo.empty() ? amountText : wxString::Format(wxS("%.0f"), amount);
         return;
     }
-    if (kind == "jackpot")
+    if (kind == wxS("jackpot"))
     {
         m_jackpotTotal += amount;
         adjustStack(name, amount);
@@ -935,17 +935,17 @@ void PacificHandHistory::processPost(wxString& line)
         return;
     }
     ++m_blindPostCount;
-    bool dead = m_blindPostCount >= 3 || kind == "dead";
+    bool dead = m_blindPostCount >= 3 || kind == wxS("dead");
     if (!dead)
     {
-        if (kind == "small")
+        if (kind == wxS("small"))
         {
             m_facingBigBlind = false;
             onBlindPostSmall(name, amount, 0);
             adjustStack(name, amount);
             m_smallBlindPosted = true;
         }
-        else if (kind == "big")
+        else if (kind == wxS("big"))
         {
             onBlindPostBig(name, amount, 0);
             m_postedBigBlind = amount;
@@ -959,8 +959,8 @@ void PacificHandHistory::processPost(wxString& line)
         }
         return;
     }
-    if (amountText.Contains(" + "))
-        amount = money(before(amountText, " +")) + money(after(amountText, "+ "));
+    if (amountText.Contains(wxS(" + ")))
+        amount = money(before(amountText, wxS(" +"))) + money(after(amountText, wxS("+ ")));
     onBlindPostDead(name, amount);
     adjustStack(name, amount);
 }
@@ -988,10 +988,10 @@ void PacificHandHistory::actionBegins()
         return;
     m_actionStarted = true;
     const int retry = onRetry();
-    if (!m_anteText.empty() && m_limit.Contains(" "))
+    if (!m_anteText.empty() && m_limit.Contains(wxS(" ")))
     {
-        m_limit = before(m_limit, " ") + " Ante " + m_anteText + " " + after(m_limit, " ");
-        while (m_limit.Replace("  ", " ") > 0)
+        m_limit = before(m_limit, wxS(" ")) + wxS(" Ante ") + m_anteText + wxS(" ") + after(m_limit, wxS(" "));
+        while (m_limit.Replace(wxS("  "), wxS(" ")) > 0)
         {
         }
         onHandLimit(m_limit);
@@ -1003,7 +1003,7 @@ void PacificHandHistory::actionBegins()
         flags |= 0x4000000ULL;
     if ((retry & 4) != 0)
         flags |= 0x44000000ULL;
-    if (m_limit.Contains("$200 ") || m_limit.Contains("$500 ") || m_limit.Contains("$1,000 "))
+    if (m_limit.Contains(wxS("$200 ")) || m_limit.Contains(wxS("$500 ")) || m_limit.Contains(wxS("$1,000 ")))
         flags |= 0x10000ULL;
     if (m_blast)
         flags |= 0x800000000ULL;
@@ -1017,30 +1017,30 @@ void PacificHandHistory::actionBegins()
 
 void PacificHandHistory::processPreflop(wxString& line)
 {
-    if (line.Contains(" posts "))
+    if (line.Contains(wxS(" posts ")))
     {
         processPost(line);
         return;
     }
     if (!verifyLine(line))
         return;
-    if (line.StartsWith("Dealt to "))
+    if (line.StartsWith(wxS("Dealt to ")))
     {
-        const size_t open = line.find(" [", 9);
+        const size_t open = line.find(wxS(" ["), 9);
         const wxString name = open == wxString::npos ? wxString() : line.Mid(9, open - 9);
         if (name.empty())
             return;
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 0)
             onDownCards(name, cards, true);
-        else if (!line.Contains("[ s, s"))
+        else if (!line.Contains(wxS("[ s, s")))
         {
-            onError("Unable to locate player cards");
+            onError(wxS("Unable to locate player cards"));
             abandon();
         }
         return;
     }
-    if (line.StartsWith("** "))
+    if (line.StartsWith(wxS("** ")))
     {
         checkNextSection(line);
         return;
@@ -1061,16 +1061,16 @@ void PacificHandHistory::processStreet(wxString& line, int section)
 {
     if (!verifyLine(line))
         return;
-    const char* board = section == SECTION_FLOP ? "** dealing flop" : section == SECTION_TURN ? "** dealing turn" : "** dealing river";
+    const wchar_t* board = section == SECTION_FLOP ? wxS("** dealing flop") : section == SECTION_TURN ? wxS("** dealing turn") : wxS("** dealing river");
     if (line.Lower().Contains(board))
     {
         const Array<wxString> cards = extractCards(line);
         const int needed = section == SECTION_FLOP ? 3 : 1;
         if (cards.getCount() != needed)
         {
-            const char* error = section == SECTION_FLOP   ? "Invalid flop line encountered: "
-                                : section == SECTION_TURN ? "Invalid turn line encountered: "
-                                                          : "Invalid river line encountered: ";
+            const wchar_t* error = section == SECTION_FLOP   ? wxS("Invalid flop line encountered: ")
+                                : section == SECTION_TURN ? wxS("Invalid turn line encountered: ")
+                                                          : wxS("Invalid river line encountered: ");
             onError(error + line);
             abandon();
             return;
@@ -1084,7 +1084,7 @@ void PacificHandHistory::processStreet(wxString& line, int section)
         m_streetBetCount = 0;
         return;
     }
-    if (line.StartsWith("** "))
+    if (line.StartsWith(wxS("** ")))
     {
         checkNextSection(line);
         return;
@@ -1115,10 +1115,10 @@ bool PacificHandHistory::parseAction(const wxString& line, wxString& name, e_act
         }
     if (seat < 0)
     {
-        if (line.Contains("folds") || line.Contains("checks") || line.Contains("calls") || line.Contains("bets") ||
-            line.Contains("raises"))
+        if (line.Contains(wxS("folds")) || line.Contains(wxS("checks")) || line.Contains(wxS("calls")) || line.Contains(wxS("bets")) ||
+            line.Contains(wxS("raises")))
         {
-            onError("Player name error");
+            onError(wxS("Player name error"));
             m_section = SECTION_GAME_INFO;
             m_playerNameError = true;
         }
@@ -1129,42 +1129,42 @@ bool PacificHandHistory::parseAction(const wxString& line, wxString& name, e_act
     rest.Trim(false);
     if (rest.empty())
         return false;
-    wxString verb = rest.Contains(" ") ? before(rest, " ") : rest;
-    if (!rest.Contains(" ") && verb.EndsWith("."))
+    wxString verb = rest.Contains(wxS(" ")) ? before(rest, wxS(" ")) : rest;
+    if (!rest.Contains(wxS(" ")) && verb.EndsWith(wxS(".")))
         verb.RemoveLast();
     const unsigned int bit = 1u << seat;
     allIn = false;
     amount = 0;
     bool bracketed = false;
-    if (verb == "folds")
+    if (verb == wxS("folds"))
     {
         action = e_fold;
         m_foldedSeats |= bit;
     }
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
     {
         action = e_check;
         m_actedSeats |= bit;
     }
-    else if (verb == "calls" || verb == "Disconnect")
+    else if (verb == wxS("calls") || verb == wxS("Disconnect"))
     {
         action = e_call;
         m_actedSeats |= bit;
         bracketed = true;
     }
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
     {
         action = m_streetBetCount != 0 ? e_raise : e_bet;
         m_actedSeats |= bit;
         bracketed = true;
     }
-    else if (verb == "raises")
+    else if (verb == wxS("raises"))
     {
         action = e_raise;
         m_actedSeats |= bit;
         bracketed = true;
     }
-    else if (verb == "is" && containsIgnoreCase(rest, " all-In"))
+    else if (verb == wxS("is") && containsIgnoreCase(rest, wxS(" all-In")))
     {
         action = e_allin;
         allIn = true;
@@ -1175,7 +1175,7 @@ bool PacificHandHistory::parseAction(const wxString& line, wxString& name, e_act
         return false;
     if (bracketed)
     {
-        amount = money(betweenReverse(rest, "[", "]"));
+        amount = money(betweenReverse(rest, wxS("["), wxS("]")));
         if (action == e_raise || action == e_bet)
             m_facingBigBlind = false;
         ++m_streetBetCount;
@@ -1216,14 +1216,14 @@ Array<wxString> PacificHandHistory::extractCards(const wxString& line)
     if (close == wxString::npos)
         return cards;
     wxString list = line.Mid(open + 1, close - open - 1);
-    list.Replace(",", " ");
+    list.Replace(wxS(","), wxS(" "));
     const wxString danish = PacificOptions::danishBrand();
     for (wxString piece : wxSplit(list, ' ', '\0'))
     {
         if (piece.empty())
             continue;
-        if (piece.StartsWith("10") && piece.length() == 3)
-            piece = "T" + piece.Right(1);
+        if (piece.StartsWith(wxS("10")) && piece.length() == 3)
+            piece = wxS("T") + piece.Right(1);
         else if (piece.length() != 2)
             return Array<wxString>();
         else if (!danish.empty() && m_brand == danish)
@@ -1233,7 +1233,7 @@ Array<wxString> PacificHandHistory::extractCards(const wxString& line)
             else if (piece[0] == 'D')
                 piece[0] = 'Q';
         }
-        else if (m_brand == "TowerTorneosPoker" && !m_spanishSuitsChecked)
+        else if (m_brand == wxS("TowerTorneosPoker") && !m_spanishSuitsChecked)
         {
             const wxUniChar suit = piece[1];
             if (suit == 'h' || suit == 's')
@@ -1270,8 +1270,8 @@ void PacificHandHistory::foldMissingPlayers()
                 others |= 1u << k;
         if (others != m_allInSeats)
         {
-            logMessage("Import", wxString::Format("fold missing player:%s", m_playerNames[i]));
-            nextLine(wxString::Format("%s folds", m_playerNames[i]));
+            logMessage(wxS("Import"), wxString::Format(wxS("fold missing player:%s"), m_playerNames[i]));
+            nextLine(wxString::Format(wxS("%s folds"), m_playerNames[i]));
         }
     }
     m_actedSeats = 0;
@@ -1282,17 +1282,17 @@ void PacificHandHistory::foldMissingPlayers()
 void PacificHandHistory::processSummary(wxString& line)
 {
     auto refuseCards = [this]() {
-        onError("Unable to locate player cards");
+        onError(wxS("Unable to locate player cards"));
         abandon();
     };
     auto folded = [this](const wxString& name) {
         const int seat = seatOf(name);
         return seat >= 0 && (m_foldedSeats & (1u << seat)) != 0;
     };
-    if (line.Contains(" collected "))
+    if (line.Contains(wxS(" collected ")))
     {
-        const wxString name = before(line, " collected");
-        const double amount = money(stripped(between(line, " collected [", "]")));
+        const wxString name = before(line, wxS(" collected"));
+        const double amount = money(stripped(between(line, wxS(" collected ["), wxS("]"))));
         ++m_collectedCount;
         const bool flag = m_timeBeforeYear || (onRetry() & 1) != 0;
         onWinner(name, amount, flag, false, -1);
@@ -1300,19 +1300,19 @@ void PacificHandHistory::processSummary(wxString& line)
             m_firstWinnerSeat = seatOf(name);
         return;
     }
-    if (line.Contains(" shows ") && line.Contains(" ["))
+    if (line.Contains(wxS(" shows ")) && line.Contains(wxS(" [")))
     {
-        const wxString name = before(line, " shows ");
+        const wxString name = before(line, wxS(" shows "));
         const Array<wxString> cards = extractCards(line);
-        if (cards.getCount() == 0 && !line.Contains("[ ,"))
+        if (cards.getCount() == 0 && !line.Contains(wxS("[ ,")))
             refuseCards();
         else if (!folded(name))
-            showdown(name, cards, line.Contains("[ ,"));
+            showdown(name, cards, line.Contains(wxS("[ ,")));
         return;
     }
-    if (line.Contains(" doesn't show [") && line.Contains(" ["))
+    if (line.Contains(wxS(" doesn't show [")) && line.Contains(wxS(" [")))
     {
-        const wxString name = before(line, " doesn't show ");
+        const wxString name = before(line, wxS(" doesn't show "));
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 0)
             refuseCards();
@@ -1320,27 +1320,27 @@ void PacificHandHistory::processSummary(wxString& line)
             showdown(name, cards, true);
         return;
     }
-    if (line.Contains(" mucks [") && line.Contains(" ["))
+    if (line.Contains(wxS(" mucks [")) && line.Contains(wxS(" [")))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() == 0)
             refuseCards();
         else
-            showdown(before(line, " mucks "), cards, true);
+            showdown(before(line, wxS(" mucks ")), cards, true);
         return;
     }
-    if (!line.Contains(" finished in "))
+    if (!line.Contains(wxS(" finished in ")))
     {
-        if (line.StartsWith("Congratulations, "))
+        if (line.StartsWith(wxS("Congratulations, ")))
         {
-            wxString amount = after(line, " won ");
-            if (amount.EndsWith("."))
+            wxString amount = after(line, wxS(" won "));
+            if (amount.EndsWith(wxS(".")))
                 amount.RemoveLast();
-            onTnySumPlace(between(line, ", ", "! You"), 1, money(amount), false, 0, false);
+            onTnySumPlace(between(line, wxS(", "), wxS("! You")), 1, money(amount), false, 0, false);
         }
-        else if (line.StartsWith("**") || line.StartsWith("#Game No ") || line.StartsWith("Game #<"))
+        else if (line.StartsWith(wxS("**")) || line.StartsWith(wxS("#Game No ")) || line.StartsWith(wxS("Game #<")))
         {
-            pushLine("", false, false);
+            pushLine(wxS(""), false, false);
             pushLine(line, false, false);
             line.clear();
             if (m_collectedCount == 0)
@@ -1350,22 +1350,22 @@ void PacificHandHistory::processSummary(wxString& line)
             verifyLine(line);
         return;
     }
-    wxString name = between(line, "Player ", " finished");
+    wxString name = between(line, wxS("Player "), wxS(" finished"));
     if (name.empty())
-        name = before(line, " finished");
-    wxString place = between(line, " in ", " place");
+        name = before(line, wxS(" finished"));
+    wxString place = between(line, wxS(" in "), wxS(" place"));
     if (place.empty())
-        place = between(line, " in ", ".");
-    wxString amount = after(line, " received ");
+        place = between(line, wxS(" in "), wxS("."));
+    wxString amount = after(line, wxS(" received "));
     if (amount.empty())
-        amount = after(line, " and won ");
-    if (amount.EndsWith("."))
+        amount = after(line, wxS(" and won "));
+    if (amount.EndsWith(wxS(".")))
         amount.RemoveLast();
     onTnySumPlace(name, wxGetAsInt(place, 10, 0), money(amount), false, 0, false);
     const int seat = seatOf(name);
     if (seat >= 0)
         m_playerNames[seat].clear();
-    if (place == "2")
+    if (place == wxS("2"))
         for (const wxString& other : m_playerNames)
             if (!other.empty())
             {
@@ -1386,47 +1386,47 @@ void PacificHandHistory::showdown(const wxString& name, const Array<wxString>& c
 
 void PacificHandHistory::processTnySumInfo(wxString& line)
 {
-    if (line.Contains(":"))
+    if (line.Contains(wxS(":")))
     {
-        const wxString key = stripped(before(line, ":"));
-        const wxString value = fixTournamentBuyin(stripped(after(line, ":")));
-        if (key == "Tournament ID")
+        const wxString key = stripped(before(line, wxS(":")));
+        const wxString value = fixTournamentBuyin(stripped(after(line, wxS(":"))));
+        if (key == wxS("Tournament ID"))
         {
             m_tourneyNo = value;
             m_tourneyIdSeen = true;
             m_rebuyAmount = m_addonAmount = 0;
             if (value.empty())
-                m_tourneyNo = between(getFileName(), "(", ")");
+                m_tourneyNo = between(getFileName(), wxS("("), wxS(")"));
             onTnySumBegin(m_tourneyNo, false, false, false, true, false);
             onLine(m_summaryFirstLine);
         }
-        else if (key == "Buy-In")
+        else if (key == wxS("Buy-In"))
             m_buyinText = value;
-        else if (key == "Rebuy")
+        else if (key == wxS("Rebuy"))
         {
             m_rebuyAmount = money(value);
             onTnySumRebuy(m_rebuyAmount);
         }
-        else if (key == "Add-On")
+        else if (key == wxS("Add-On"))
         {
             m_addonAmount = money(value);
             onTnySumAddon(m_addonAmount);
             if (m_rebuyAmount < kTolerance)
                 onTnySumRebuy(m_addonAmount);
         }
-        else if (key == "Prize pool")
+        else if (key == wxS("Prize pool"))
             onTnySumPrizePool(money(value));
         return;
     }
     static const struct
     {
-        const char* pattern;
-        const char* limit;
-        const char* game;
-    } kGames[] = {{"No Limit OmahaHL", "No Limit", "Omaha Hi/Lo"}, {"No Limit Oma", "No Limit", "Omaha Hi"},
-                  {"Pot Limit Oma", "Pot Limit", "Omaha Hi"},      {"Limit Oma", "Limit", "Omaha Hi"},
-                  {"No Limit Hol", "No Limit", "Holdem"},          {"Pot Limit Hol", "Pot Limit", "Holdem"},
-                  {"Limit Hol", "Limit", "Holdem"}};
+        const wchar_t* pattern;
+        const wchar_t* limit;
+        const wchar_t* game;
+    } kGames[] = {{wxS("No Limit OmahaHL"), wxS("No Limit"), wxS("Omaha Hi/Lo")}, {wxS("No Limit Oma"), wxS("No Limit"), wxS("Omaha Hi")},
+                  {wxS("Pot Limit Oma"), wxS("Pot Limit"), wxS("Omaha Hi")},      {wxS("Limit Oma"), wxS("Limit"), wxS("Omaha Hi")},
+                  {wxS("No Limit Hol"), wxS("No Limit"), wxS("Holdem")},          {wxS("Pot Limit Hol"), wxS("Pot Limit"), wxS("Holdem")},
+                  {wxS("Limit Hol"), wxS("Limit"), wxS("Holdem")}};
     for (const auto& game : kGames)
         if (getFileName().Contains(game.pattern))
         {
@@ -1436,12 +1436,12 @@ void PacificHandHistory::processTnySumInfo(wxString& line)
     if (!m_buyinText.empty())
     {
         wxString buyin, fee;
-        if (m_buyinText != "Free")
+        if (m_buyinText != wxS("Free"))
         {
-            if (m_buyinText.Contains("+"))
+            if (m_buyinText.Contains(wxS("+")))
             {
-                buyin = before(m_buyinText, "+").Trim(true);
-                fee = after(m_buyinText, "+").Trim(true);
+                buyin = before(m_buyinText, wxS("+")).Trim(true);
+                fee = after(m_buyinText, wxS("+")).Trim(true);
             }
             else
                 buyin = m_buyinText;
@@ -1449,44 +1449,44 @@ void PacificHandHistory::processTnySumInfo(wxString& line)
         else
         {
             wxString currency;
-            if (line.Contains("and won"))
-                currency = after(line, " won ").Contains(m_euro) ? m_euro : wxString("$");
-            buyin = fee = currency + "0";
+            if (line.Contains(wxS("and won")))
+                currency = after(line, wxS(" won ")).Contains(m_euro) ? m_euro : wxString(wxS("$"));
+            buyin = fee = currency + wxS("0");
         }
         m_buyinText.clear();
         onTnySumBuyin(fixMoney(buyin), fixMoney(fee), false);
     }
-    if (line.Contains(" finished "))
+    if (line.Contains(wxS(" finished ")))
     {
         m_section = SECTION_TNYSUM_PLACE;
         processTnySumPlace(line);
     }
-    else if (line.Contains(" performed "))
+    else if (line.Contains(wxS(" performed ")))
     {
-        const wxString name = before(line, " performed ");
-        if (line.Contains(" rebuy"))
+        const wxString name = before(line, wxS(" performed "));
+        if (line.Contains(wxS(" rebuy")))
         {
-            const int count = wxGetAsInt(between(line, " performed ", " rebuy"), 10, 0);
+            const int count = wxGetAsInt(between(line, wxS(" performed "), wxS(" rebuy")), 10, 0);
             onTnySumRebuys(name, count, count * m_rebuyAmount, 0, false);
         }
-        else if (line.Contains(" add-ons"))
+        else if (line.Contains(wxS(" add-ons")))
         {
-            const int count = wxGetAsInt(between(line, " performed ", " add-ons"), 10, 0);
+            const int count = wxGetAsInt(between(line, wxS(" performed "), wxS(" add-ons")), 10, 0);
             onTnySumAddons(name, count, count * m_addonAmount, 0);
         }
     }
     if (!m_tourneyIdSeen)
-        line = "Tournament ID: " + m_tourneyNo + "\n" + line;
+        line = wxS("Tournament ID: ") + m_tourneyNo + wxS("\n") + line;
 }
 
 void PacificHandHistory::processTnySumPlace(const wxString& line)
 {
-    const wxString name = before(line, " finished ");
-    const wxString place = between(line, " finished ", "/");
-    wxString players = betweenReverse(line, "/", " and");
+    const wxString name = before(line, wxS(" finished "));
+    const wxString place = between(line, wxS(" finished "), wxS("/"));
+    wxString players = betweenReverse(line, wxS("/"), wxS(" and"));
     if (players.empty())
-        players = line.Contains("/") ? line.AfterLast('/') : wxString();
-    const size_t won = line.rfind(" and won ");
+        players = line.Contains(wxS("/")) ? line.AfterLast('/') : wxString();
+    const size_t won = line.rfind(wxS(" and won "));
     const wxString amount = won == wxString::npos ? wxString() : line.Mid(won + 9);
     if (name.empty() || place.empty() || players.empty())
         return;
@@ -1499,7 +1499,7 @@ void PacificHandHistory::processTnySumPlace(const wxString& line)
 
 void PacificHandHistory::audit(const wxString& line)
 {
-    if (line.StartsWith("^^Count:"))
+    if (line.StartsWith(wxS("^^Count:")))
     {
         m_auditHeaderSeen = false;
         return;
@@ -1515,23 +1515,23 @@ void PacificHandHistory::audit(const wxString& line)
     }
     if (!m_auditHeaderSeen)
         return;
-    if (line.StartsWith("FLUSH"))
+    if (line.StartsWith(wxS("FLUSH")))
     {
-        const wxString what = after(line, ":");
-        if (what == "PLACE")
+        const wxString what = after(line, wxS(":"));
+        if (what == wxS("PLACE"))
             onTnySumPlace(m_auditHero, m_auditPlace, m_auditWinnings, false, 0, true);
-        else if (what == "TTI")
+        else if (what == wxS("TTI"))
             onTnySumTableTypeInfo(m_auditTables, m_auditSeatsPerTable, m_auditSpeed, m_auditFlags);
-        else if (what == "TT")
-            onTnySumTourneyType(LookupManager::sm_inst.getTourneyType("No Limit"), "Holdem");
-        else if (what == "END")
+        else if (what == wxS("TT"))
+            onTnySumTourneyType(LookupManager::sm_inst.getTourneyType(wxS("No Limit")), wxS("Holdem"));
+        else if (what == wxS("END"))
             onTnySumEnd();
         return;
     }
-    if (line.StartsWith("SUBLINE:"))
+    if (line.StartsWith(wxS("SUBLINE:")))
     {
-        const wxString column = between(line, "SUBLINE:", ":");
-        auditCell(column, after(line, column + ":"));
+        const wxString column = between(line, wxS("SUBLINE:"), wxS(":"));
+        auditCell(column, after(line, column + wxS(":")));
         return;
     }
     Array<wxString> cells;
@@ -1542,10 +1542,10 @@ void PacificHandHistory::audit(const wxString& line)
         return;
     for (int i = 0; i < cells.getCount() && i < m_auditColumns.getCount(); ++i)
     {
-        if (m_auditColumns[i] == "Tournament ID")
+        if (m_auditColumns[i] == wxS("Tournament ID"))
         {
             m_auditFlags.clear();
-            m_auditSpeed = "N";
+            m_auditSpeed = wxS("N");
             m_auditTables = 0;
             m_auditSeatsPerTable = 9;
             m_auditPrizePoolPart.clear();
@@ -1555,9 +1555,9 @@ void PacificHandHistory::audit(const wxString& line)
             onTnySumBegin(cells[i], false, false, true, true, false);
         }
         else
-            pushLine("SUBLINE:" + m_auditColumns[i] + ":" + cells[i], false, false);
+            pushLine(wxS("SUBLINE:") + m_auditColumns[i] + wxS(":") + cells[i], false, false);
     }
-    for (const char* flush : {"FLUSH:PLACE", "FLUSH:TTI", "FLUSH:TT", "FLUSH:END"})
+    for (const wchar_t* flush : {wxS("FLUSH:PLACE"), wxS("FLUSH:TTI"), wxS("FLUSH:TT"), wxS("FLUSH:END")})
         pushLine(flush, false, false);
 }
 
@@ -1577,62 +1577,62 @@ wxDateTime auditDate(const wxString& cell)
 
 void PacificHandHistory::auditCell(const wxString& column, const wxString& value)
 {
-    if (column == "Date" || column == "Registration Type" || column == "Registration DateTime" ||
-        column == "BuyIn $" || column == "ReBuyin $" || column == "Addon $")
+    if (column == wxS("Date") || column == wxS("Registration Type") || column == wxS("Registration DateTime") ||
+        column == wxS("BuyIn $") || column == wxS("ReBuyin $") || column == wxS("Addon $"))
         return;
-    if (column == "Poker Tour Type")
+    if (column == wxS("Poker Tour Type"))
     {
-        if (value == "Multi Tables")
+        if (value == wxS("Multi Tables"))
             m_auditTables = 0;
-        else if (value == "Sit & Go")
-            m_auditFlags += "S";
+        else if (value == wxS("Sit & Go"))
+            m_auditFlags += wxS("S");
         else
-            onWarning("unknown cell " + column + ":" + value, false);
+            onWarning(wxS("unknown cell ") + column + wxS(":") + value, false);
     }
-    else if (column == "Tournament Name")
+    else if (column == wxS("Tournament Name"))
         auditTournamentName(value);
-    else if (column == "Seating DateTime")
+    else if (column == wxS("Seating DateTime"))
         m_auditStart = auditDate(value);
-    else if (column == "Completed Player DateTime")
+    else if (column == wxS("Completed Player DateTime"))
     {
         m_auditEnd = auditDate(value);
         onTnySumWhen(m_auditStart, m_auditEnd);
     }
-    else if (column == "Player Position")
+    else if (column == wxS("Player Position"))
         m_auditPlace = wxGetAsInt(value, 10, 0);
-    else if (column == "Prizepool $")
+    else if (column == wxS("Prizepool $"))
         m_auditPrizePoolPart = value;
-    else if (column == "Fee $")
+    else if (column == wxS("Fee $"))
     {
         m_auditFee = value;
-        onTnySumBuyin("$" + m_auditPrizePoolPart, "$" + m_auditFee, false);
+        onTnySumBuyin(wxS("$") + m_auditPrizePoolPart, wxS("$") + m_auditFee, false);
     }
-    else if (column == "Players Profit $")
+    else if (column == wxS("Players Profit $"))
         m_auditWinnings =
             wxGetAsDouble(m_auditPrizePoolPart, 0) + wxGetAsDouble(value, 0) + wxGetAsDouble(m_auditFee, 0);
     else
-        onWarning("unknown header:" + column, false);
+        onWarning(wxS("unknown header:") + column, false);
 }
 
 void PacificHandHistory::auditTournamentName(const wxString& name)
 {
-    const size_t handed = name.find("Handed");
+    const size_t handed = name.find(wxS("Handed"));
     if (handed != wxString::npos)
     {
         m_auditSeatsPerTable = handed >= 2 ? wxGetAsInt(name.Mid(handed - 2, 1), 10, 0) : 0;
-        if (name.StartsWith("9-Handed") || name.StartsWith("6-Handed"))
+        if (name.StartsWith(wxS("9-Handed")) || name.StartsWith(wxS("6-Handed")))
             m_auditTables = 1;
     }
-    if (name.Contains("Seats"))
+    if (name.Contains(wxS("Seats")))
     {
-        const size_t seats = name.find(" Seats");
+        const size_t seats = name.find(wxS(" Seats"));
         const int count = seats == wxString::npos ? 0 : wxGetAsInt(name.Left(seats), 10, 0);
-        if (name == "40-Seats")
+        if (name == wxS("40-Seats"))
         {
             m_auditTables = 4;
             m_auditSeatsPerTable = 10;
         }
-        else if (name.StartsWith("60 Seats - 6 Handed - Super Turbo"))
+        else if (name.StartsWith(wxS("60 Seats - 6 Handed - Super Turbo")))
         {
             m_auditTables = 10;
             m_auditSeatsPerTable = 6;
@@ -1641,25 +1641,25 @@ void PacificHandHistory::auditTournamentName(const wxString& name)
             m_auditTables = count / m_auditSeatsPerTable;
         onTnySumPlayerCount(count);
     }
-    if (name.Contains("Super Turbo"))
-        m_auditSpeed = "S";
-    else if (name.Contains("Turbo"))
-        m_auditSpeed = "T";
-    if (name.Contains("Double or Nothing") || name.Contains("DoN"))
+    if (name.Contains(wxS("Super Turbo")))
+        m_auditSpeed = wxS("S");
+    else if (name.Contains(wxS("Turbo")))
+        m_auditSpeed = wxS("T");
+    if (name.Contains(wxS("Double or Nothing")) || name.Contains(wxS("DoN")))
     {
-        m_auditFlags += "D";
+        m_auditFlags += wxS("D");
         m_auditTables = 1;
     }
-    if (name.Contains("R&A") || name.Contains("+1R"))
-        m_auditFlags += "R";
-    if (name.Contains("Deep"))
-        m_auditFlags += "d";
-    if (name.Contains("Knockout"))
+    if (name.Contains(wxS("R&A")) || name.Contains(wxS("+1R")))
+        m_auditFlags += wxS("R");
+    if (name.Contains(wxS("Deep")))
+        m_auditFlags += wxS("d");
+    if (name.Contains(wxS("Knockout")))
     {
-        m_auditFlags += "B";
-        if (name.Contains("1+1"))
+        m_auditFlags += wxS("B");
+        if (name.Contains(wxS("1+1")))
         {
-            m_auditPrizePoolPart = "1";
+            m_auditPrizePoolPart = wxS("1");
             onTnySumBounty(1);
         }
     }
