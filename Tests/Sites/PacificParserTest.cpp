@@ -11,6 +11,7 @@
 #include "Database/Query/QueryHooks.h"
 #include "Sites/Pacific/PacificHandHistory.h"
 #include "Sites/Pacific/PacificOptions.h"
+#include "Sites/ProgramSites.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/TestSupport.h"
 
@@ -21,6 +22,8 @@ class PacificParser : public testing::Test
 protected:
     void SetUp() override
     {
+        // The sites as the program registers them: the treat-as rule of the site applies.
+        ProgramSites::registerAll();
         CurrencyManager::m_inst.init();
         PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
     }
@@ -200,8 +203,10 @@ TEST_F(PacificParser, GameAndTableLinesGiveLimitTableAndSeats)
         SCOPED_TRACE(c.what);
         const std::vector<wxString> all =
             events(handWith(wxString::FromUTF8(c.gameLine), wxString::FromUTF8(c.tableLine)), c.fileName);
+        // The first is the parser's; the treat-as rule of the site may send it again at the
+        // start of the action with the class of a table of unknown size.
         const std::vector<wxString> info = named(all, "onHandInfo");
-        ASSERT_EQ(info.size(), 1u) << joined(all);
+        ASSERT_GE(info.size(), 1u) << joined(all);
         EXPECT_EQ(info[0].utf8_string(), c.handInfo);
     }
 }
@@ -233,7 +238,7 @@ TEST_F(PacificParser, SnapPokerHeadersAreRewrittenAndFast)
                               "Snap Poker Hand History for Game 100 *****"));
     EXPECT_EQ(parser.brand(), "888poker");
     const std::vector<wxString> info = recorder.eventsNamed("onHandInfo");
-    ASSERT_EQ(info.size(), 1u);
+    ASSERT_GE(info.size(), 1u);
     EXPECT_TRUE(info[0].Contains("'$0.10 NL FAST'")) << info[0];
     EXPECT_EQ(recorder.eventsNamed("onIgnoreInHud").size(), 1u) << recorder.text();
     bool header = false;
