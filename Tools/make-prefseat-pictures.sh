@@ -92,6 +92,36 @@ draw_merge 6 12,131 128,29 269,29 378,131 268,212 127,212
 draw_merge 4 100,29 297,29 297,212 100,212
 draw_merge 2 8,140 382,140
 
+# - 888, into Data/Images/Sites/888: PrefSeatCfg-888-<n>m.png for 10, 9, 8, 6, 5, 4 and 2
+#   seats, 500 by 280, a blue felt table with a grey seat place (58 by 58, the seat box of
+#   the page) whose top-left corner is each seat point of the page, seat 1 first.
+pacific=Data/Images/Sites/888
+mkdir -p "$pacific"
+
+draw_888() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats roundrectangle $x,$y $((x + 57)),$((y + 57)) 8,8"
+    done
+    convert -size 500x280 xc:'#1c2022' \
+        -fill '#2a3440' -stroke none -draw "roundrectangle 40,30 460,250 110,110" \
+        -fill '#1f4f8c' -draw "roundrectangle 52,42 448,238 98,98" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$pacific/PrefSeatCfg-888-${size}m.png"
+}
+
+draw_888 10 224,2 323,1 435,71 436,144 319,219 221,218 123,219 8,145 8,71 122,1
+draw_888 9 294,1 435,70 435,144 318,218 221,219 124,219 7,144 8,70 152,1
+draw_888 8 323,1 436,70 435,143 319,218 123,218 8,143 8,70 121,1
+draw_888 6 323,2 435,122 318,218 123,219 8,121 121,1
+draw_888 5 323,1 436,144 220,218 8,144 122,1
+draw_888 4 436,123 221,219 8,122 224,2
+draw_888 2 224,1 221,219
+
 # Winamax, into Data/Images/Sites/Winamax: PrefSeatCfg-Winamax.png, 500 by 280, a red felt
 # table with a grey seat place (58 by 58, the seat marker's size) at each of the four
 # preferred-seat choices of every table size: top, right, bottom and left.

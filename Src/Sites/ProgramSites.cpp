@@ -19,6 +19,8 @@
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/MicroGame/MGInterface.h"
+#include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/PKR/PKRInterface.h"
@@ -50,7 +52,7 @@ SiteInterface* make()
 const std::vector<SiteRow>& siteTable()
 {
     static const std::vector<SiteRow> rows = {
-        {"PacificInterface", nullptr},
+        {"PacificInterface", &make<PacificInterface>},
         {"NineStacksInterface", &make<NineStacksInterface>},
         {"OldAPInterface", &make<OldAPInterface>},
         {"Adda52Interface", &make<Adda52Interface>},
@@ -85,7 +87,7 @@ const std::vector<SiteRow>& siteTable()
         {"MicroGamingInterface", nullptr},
         {"OnGameInterface", nullptr},
         {"PartyInterface", &make<PartyInterface>},
-        {"MGInterface", nullptr},
+        {"MGInterface", &make<MGInterface>},
         {"PKRInterface", &make<PKRInterface>},
         {"PokerNowClubInterface", nullptr},
         {"Poker2UInterface", nullptr},

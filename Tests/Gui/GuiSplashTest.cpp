@@ -143,9 +143,9 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    const std::vector<int> ids = {3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700, 1200,
-                                  2700, 1000, 400, 7100, 2100, 200, 2000, 6100, 6900, 6800, 100, 110, 7000, 3100, 5100,
-                                  1900, 6700, 7600, 2200, 2400, 3000};
+    const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700,
+                                  1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
+                                  3100, 5100, 1900, 6700, 7600, 2200, 2400, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -154,7 +154,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
     ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "PacificInterface not available");
+    EXPECT_EQ(logged.front(), "NineStacksInterface not available");
     EXPECT_EQ(logged[missing - 1], "XPokerInterface not available");
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
@@ -164,7 +164,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "TruePokerInterface", "LatAmPokerInterface", "NineStacksInterface",
                              "PokerHighPokerInterface", "PokerSaintPokerInterface", "RAPokerInterface", "SwCPokerInterface",
                              "BovadaInterface", "BetfairInterface", "CereusInterface", "BarriereInterface", "BodogInterface",
-                             "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface"})
+                             "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface",
+                             "PacificInterface", "MGInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));

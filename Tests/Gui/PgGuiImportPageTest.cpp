@@ -59,6 +59,8 @@
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/PKR/PKRHandHistory.h"
 #include "Sites/Boss/BossOptions.h"
+#include "Sites/Pacific/PacificInterface.h"
+#include "Sites/Pacific/PacificOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/Party/PartyOptions.h"
@@ -215,7 +217,11 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "Everleaf Gaming Game #", "cash_hand_summary"},
         {"PKR", PKRHandHistory::SITE_ID, "fpdb/tour/PKR/Flop/NLHE-USD-MTT-201205.txt", "Starting Hand #",
          "tourney_hand_summary"},
+        {"888 Poker", PacificInterface::SITE_ID, "fpdb/cash/PacificPoker/Flop/888-FLH-USD-0.02-0.04.txt",
+         "***** Cassava Hand History for Game", "cash_hand_summary"},
     };
+    // The 888 brand list as the content updater installs it at start.
+    PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
     // The currency signs as the program's start fills them (the euro of the Winamax hands).
     CurrencyManager::m_inst.init();
     for (const Row& row : rows)
@@ -433,6 +439,67 @@ TEST_F(PgGuiImportPage, WhilePlayingWithBarriereChosenTakesAHandFromItsFolder)
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
     ImportOptions::autoStart(BarriereInterface::SITE_ID, false);
+}
+
+// An 888 cash hand played now.
+std::string pacificCashHand(long handNumber)
+{
+    const std::string number = std::to_string(handNumber);
+    const std::string date = wxDateTime::Now().Format("%d %m %Y %H:%M:%S").utf8_string();
+    return "#Game No : " + number + "\n***** 888poker Hand History for Game " + number + " *****\n"
+           "$0.05/$0.10 Blinds No Limit Holdem - *** " + date + "\n"
+           "Table Lisbon 6 Max (Real Money)\n"
+           "Seat 1 is the button\n"
+           "Total number of players : 3\n"
+           "Seat 1: Ann ( $10 )\n"
+           "Seat 2: Bob ( $10 )\n"
+           "Seat 3: Cy ( $10 )\n"
+           "Bob posts small blind [$0.05]\n"
+           "Cy posts big blind [$0.10]\n"
+           "** Dealing down cards **\n"
+           "Dealt to Ann [ Ah, Kd ]\n"
+           "Ann raises [$0.30]\n"
+           "Bob folds\n"
+           "Cy folds\n"
+           "** Summary **\n"
+           "Ann did not show his hand\n"
+           "Ann collected [ $0.25 ]\n\n";
+}
+
+// "Get Hands While Playing" with 888 chosen: a hand appended to a file of its watched folder
+// is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWith888ChosenTakesAHandAppendedToAWatchedFile)
+{
+    PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    PacificOptions::handHistoryDirectories(folders);
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(PartyInterface::SITE_ID, false);
+    ImportOptions::autoStart(PacificInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(PacificInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+    const wxString file = watched.file("888poker20261229 Lisbon 6 Max $0.05-$0.10 No Limit Holdem.txt");
+    ASSERT_TRUE(TestSupport::writeFile(file, pacificCashHand(970001)));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: Pacific Poker"), lines.end());
+
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the file's first hand was stored under 888";
+    ASSERT_TRUE(TestSupport::writeFile(file, pacificCashHand(970001) + pacificCashHand(970002)));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before + 1; }, 20000))
+        << "the appended hand was stored too";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(PacificInterface::SITE_ID, false);
 }
 
 // One GTECH G2 session record of a heads-up cash hand played now.

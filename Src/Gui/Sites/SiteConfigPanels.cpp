@@ -6,6 +6,8 @@
 #include "Gui/Sites/Converted/AdvancedPokerToolsConfigPanel.h"
 #include "Gui/Sites/iPoker/iPokerConfigPanel.h"
 #include "Gui/Sites/Merge/MergeConfigPanel.h"
+#include "Gui/Sites/MicroGame/MGConfigPanel.h"
+#include "Gui/Sites/Pacific/PacificConfigPanel.h"
 #include "Gui/Sites/Party/PartyConfigPanel.h"
 #include "Gui/Sites/PokerStars/PokerStarsConfigPanel.h"
 #include "Gui/Sites/Revolution/CakeConfigPanel.h"
@@ -20,6 +22,8 @@
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/iPoker/iPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
+#include "Sites/MicroGame/MGInterface.h"
+#include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Revolution/CakeInterface.h"
@@ -66,6 +70,8 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(BovadaInterface::SITE_ID, &BovadaConfigPanel::create);
     // The year question the Tribeca parser asks once per import from disk.
     TribecaYearQuestion::install();
+    SitePanels::setFactory(PacificInterface::SITE_ID, &PacificConfigPanel::create);
+    SitePanels::setFactory(MGInterface::SITE_ID, &MGConfigPanel::create);
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,
