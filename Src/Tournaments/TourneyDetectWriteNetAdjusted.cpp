@@ -7,6 +7,7 @@
 #include "Core/Profiler.h"
 #include "Core/StringFunctions.h"
 #include "Core/TextEscapes.h"
+#include "Database/Connection.h"
 #include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "Database/vnSQL.h"
 #include "Tournaments/TourneyDetectHands.h"

@@ -5,6 +5,7 @@
 
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
+#include "Database/Connection.h"
 #include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "Tournaments/TourneyDetectHands.h"
 

@@ -147,7 +147,9 @@ TEST_F(GuiTourneyDetectRoad, TournamentsFromDiskAndWhilePlayingAreDetectedAndWri
         << importLog();
     const int line = lineWith("Processed Tournament #3500000950: ", "");
     if (line >= 0)
+    {
         EXPECT_GE(lineWith("PokerStars", "Processed Tournament #3500000950: "), 0);
+    }
     EXPECT_EQ(db.scalar("SELECT r.val_finish FROM tourney_results r JOIN player p ON p.id_player=r.id_player JOIN "
                         "tourney_summary s ON s.id_tourney=r.id_tourney WHERE s.tourney_no='3500000950' AND "
                         "p.player_name='Dee'"),

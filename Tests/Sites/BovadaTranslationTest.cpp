@@ -32,7 +32,7 @@ struct Line
 };
 
 // Each line through the translator of the section it arrives in.
-void expectLines(BovadaHandHistory& parser, const std::function<wxString(const wxString&)>& translate,
+void expectLines(BovadaHandHistory&, const std::function<wxString(const wxString&)>& translate,
                  const std::vector<Line>& rows)
 {
     for (const Line& row : rows)

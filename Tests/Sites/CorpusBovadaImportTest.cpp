@@ -119,11 +119,15 @@ TEST_F(CorpusBovadaClientNames, CashFilesUnderTheClientsNamesAreStored)
             if (name.find(entry.first) != std::string::npos)
                 allowed = entry.second;
         if (allowed == "-")
+        {
             EXPECT_EQ(t.refused, 0);
+        }
         for (const std::string& refusal : t.refusals)
             EXPECT_NE(refusal.find(allowed == "-" ? std::string("\x01") : allowed), std::string::npos) << refusal;
         if (name.find("limit.blinds") == std::string::npos && name.find("concatenated.partial") == std::string::npos)
+        {
             EXPECT_GT(t.stored, 0);
+        }
         EXPECT_EQ(t.errors, 0);
         EXPECT_EQ(t.stored + t.duplicates + t.refused, hands);
         EXPECT_TRUE(t.moneyFaults.empty());
