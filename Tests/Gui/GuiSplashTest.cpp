@@ -145,7 +145,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
     const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700,
                                   1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
-                                  3100, 5100, 1900, 6700, 7600, 2200, 2400, 3000};
+                                  3100, 5100, 6700, 1900, 7600, 2200, 2400, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -154,7 +154,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
     ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "NineStacksInterface not available");
+    EXPECT_EQ(logged.front(), "AllinInterface not available");
     EXPECT_EQ(logged[missing - 1], "XPokerInterface not available");
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
