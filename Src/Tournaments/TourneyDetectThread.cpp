@@ -140,7 +140,15 @@ void TourneyDetectThread::Entry()
             }
             SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.queue(kDetectJob);
             if (!job)
+            {
+                // A stop takes the job type off the balancer: no turn comes any more.
+                if (!running.load())
+                {
+                    leaving = true;
+                    break;
+                }
                 continue;
+            }
             ConnectionManager* manager = ConnectionManager::inst();
             wxString error;
             SmartPointer<Connection> connection =
@@ -185,4 +193,5 @@ void TourneyDetectThread::Entry()
         wakeEvent.WaitForEvent();
     }
     logMessage(kComponent, "Ending thread.");
+    _vnThreadShutdown("TourneyDetectThread");
 }

@@ -404,7 +404,15 @@ TEST_F(PgGuiHandList, ClosedNoteReloadsQuietlyKeepingTheScroll)
     // of where it was: on a busy machine the grid may end on a partly shown row).
     ASSERT_EQ(list->grid->getRowCount(), last + 1);
     list->grid->makeRowVisible(last);
-    GuiFixture::pumpEvents(20);
+    // On a busy machine the grid may settle on its row a little later: wait until the
+    // scroll stays where it is.
+    for (int settled = 0, i = 0, seen = -1; settled < 2 && i < 40; ++i)
+    {
+        GuiFixture::pumpEvents(20);
+        const int now = list->grid->getScrollY();
+        settled = now == seen ? settled + 1 : 0;
+        seen = now;
+    }
     ASSERT_GT(list->grid->getScrollY(), 0);
     ASSERT_LE(std::abs(list->grid->getScrollY() - before), 20) << list->grid->getScrollY() << " against " << before;
     const int again = list->grid->getScrollY();

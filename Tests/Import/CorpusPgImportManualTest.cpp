@@ -57,7 +57,8 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
         // The files of the sites this build reads besides PokerStars count with its own.
         bool read = false;
         for (const char* folder : {"/Stars/", "/PartyPoker/", "/GGPoker/", "/iPoker/", "/Winamax/", "/Merge/",
-                                   "/Entraction/", "/Everest/", "/Cake/", "/Boss/", "/Winning/"})
+                                   "/Entraction/", "/Everest/", "/Cake/", "/Boss/", "/Winning/", "/Betfair/",
+                                   "/Absolute/", "/Everleaf/", "/PKR/", "/PacificPoker/", "/Bovada/"})
             read = read || all[i].Contains(folder);
         if (read)
             starsFiles.insert(utf8(all[i]));

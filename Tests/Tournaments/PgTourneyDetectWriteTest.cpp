@@ -577,7 +577,9 @@ TEST_F(PgTourneyDetectThread, QueuedTournamentsAreDetectedInOrderBeforeTheStopRe
     }
     const std::vector<wxString> log = logged("TourneyDetectThread");
     EXPECT_NE(std::find(log.begin(), log.end(), "Processing Tournament #3500000902."), log.end());
-    EXPECT_EQ(log.back(), "Ending thread.");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Ending thread.");
+    EXPECT_EQ(log.back(), "Thread: End") << "the thread's end is logged as every thread's";
 
     TourneyDetect::threadQueue(100, "3500000902", "after.txt");
     TourneyDetect::threadStop();
