@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/filefn.h>
 #include <wx/textctrl.h>
@@ -15,6 +18,8 @@
 #include "Backup/BackupArchive.h"
 #include "Backup/BackupValidation.h"
 #include "Core/ApiAppManager.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
 #include "Database/PostgresService.h"
 #include "DatabaseDialogsKit.h"
 #include "Gui/Database/wdBackupRestore.h"
@@ -91,6 +96,30 @@ protected:
         return dialog.statusView()->GetValue();
     }
 
+    // Leaves only the named optional-file group checked.
+    static void onlyGroup(wdBackupRestore& dialog, const wxString& caption)
+    {
+        for (const char* name : {"User Data Files", "User Config Files", "Custom Themes", "Processed Hands",
+                                 "Velvane Config File"})
+        {
+            auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel(name, &dialog));
+            ASSERT_NE(box, nullptr) << name;
+            box->SetValue(caption == name);
+        }
+    }
+
+    // A backup of the database and the main settings file, whose restore needs a restart.
+    void backupWithSettings()
+    {
+        ASSERT_TRUE(wxFileExists(Options::getUserDirectory() + "/Config/Velvane.cfg"));
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        dialog.Show();
+        dialog.databaseList()->Check(0, true);
+        onlyGroup(dialog, "Velvane Config File");
+        const wxString status = run(dialog);
+        ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    }
+
     std::string rowsOf(const std::string& table)
     {
         PGconn* c = PQconnectdb(PgFixture::conninfo(m_database).c_str());
@@ -165,5 +194,126 @@ TEST_F(PgGuiBackupRestore, StartRefusedWithoutTheClientPrograms)
     EXPECT_FALSE(dialog.running());
     EXPECT_EQ(dialog.statusView()->GetValue(), "Could not find Postgres utility\n");
     EXPECT_FALSE(wxFileExists(m_dir.file("Backup.zip")));
+}
+TEST_F(PgGuiBackupRestore, ARestoreThatNeedsARestartSaysSoAndCloses)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxYES;
+    m_boxes->answers["Restore Complete"] = wxOK;
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "Velvane Config File");
+    const wxString status = run(dialog);
+    EXPECT_TRUE(status.Contains("Velvane must to be restarted for all changes to take effect.\n")) << utf8(status);
+    EXPECT_TRUE(wasShown("Restore: Velvane may require a restart upon completion of restore. Are you sure you want "
+                         "to continue?"))
+        << describe();
+    EXPECT_TRUE(wasShown("Restore Complete: Restore Complete. Please manually restart for restore changes to take "
+                         "effect."))
+        << describe();
+    EXPECT_TRUE(dialog.restartRequested());
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(PgGuiBackupRestore, ErrorsAtTheEndCanBeReviewedWithoutARestart)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxYES;
+    m_boxes->answers["Restore Complete"] = wxCANCEL;
+    // Another session on the database: it cannot be replaced, and the restore reports that.
+    PGconn* holder = PQconnectdb(PgFixture::conninfo(m_database).c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "Velvane Config File");
+    const wxString status = run(dialog);
+    PQfinish(holder);
+    EXPECT_TRUE(status.Lower().Contains("error")) << utf8(status);
+    EXPECT_TRUE(wasShown("Restore Complete: Restore Complete but errors were detected.\n\nCancel to review errors. "
+                         "Please select OK and then manually restart Velvane to complete restore."))
+        << describe();
+    EXPECT_FALSE(dialog.restartRequested());
+    EXPECT_TRUE(dialog.IsShown());
+}
+
+TEST_F(PgGuiBackupRestore, NoToTheRestartQuestionStartsNothing)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxNO;
+    m_events.clear();
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    press(dialog, wdBackupRestore::ID_START);
+    pumpEvents(100);
+    EXPECT_FALSE(dialog.running());
+    EXPECT_TRUE(wasShown("Restore: Velvane may require a restart upon completion of restore. Are you sure you want "
+                         "to continue?"))
+        << describe();
+    EXPECT_TRUE(m_events.empty());
+}
+TEST_F(PgGuiBackupRestore, TheLiveDumpSizeIsRewrittenUntilTheNextStatusLine)
+{
+    const struct
+    {
+        off_t bytes;
+        const char* text;
+    } sizes[] = {{1048575, ", File size: 1023 KB"}, {1048576, ", File size: 1.00 MB"},
+                 {1073741824, ", File size: 1.00 GB"}};
+    const wxString dump = m_dir.file("DB0.backup");
+    for (const auto& size : sizes)
+    {
+        ASSERT_TRUE(TestSupport::writeFile(dump, ""));
+        ASSERT_EQ(::truncate(dump.utf8_str(), size.bytes), 0);
+        EXPECT_EQ(wdBackupRestore::dumpSizeText(dump), size.text);
+    }
+    EXPECT_EQ(wdBackupRestore::dumpSizeText(m_dir.file("missing.backup")), "");
+
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    dialog.queueStatus("Database: Main");
+    dialog.drainStatus();
+    dialog.showLiveSize(", File size: 1023 KB");
+    dialog.showLiveSize(", File size: 1.00 MB");
+    EXPECT_EQ(dialog.statusView()->GetValue(), "Database: Main, File size: 1.00 MB");
+    dialog.queueStatus("...Success.\n");
+    dialog.drainStatus();
+    EXPECT_EQ(dialog.statusView()->GetValue(), "Database: Main, File size: 1.00 MB...Success.\n");
+}
+TEST_F(PgGuiBackupRestore, AnEmptyPasswordIsAskedForBeforeTheDump)
+{
+    DatabaseOptions::postgresPassword(0, "");
+    const wdBackupRestore::PasswordPrompt previous = wdBackupRestore::passwordPrompt();
+    for (const bool entered : {true, false})
+    {
+        SCOPED_TRACE(entered ? "entered" : "cancelled");
+        wxRemoveFile(m_dir.file("Backup.zip"));
+        int asked = 0;
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        wdBackupRestore::passwordPrompt() = [&](wxWindow* parent, wxString& password) {
+            ++asked;
+            EXPECT_EQ(parent, &dialog);
+            password = wx(PgFixture::password());
+            return entered;
+        };
+        dialog.Show();
+        dialog.databaseList()->Check(0, true);
+        onlyGroup(dialog, "");
+        const wxString status = run(dialog);
+        EXPECT_EQ(asked, 1);
+        if (entered)
+        {
+            EXPECT_TRUE(status.Contains("Database: Main...Success.\n")) << utf8(status);
+            EXPECT_TRUE(wxFileExists(m_dir.file("Backup.zip")));
+        }
+        else
+        {
+            EXPECT_TRUE(status.Contains("Reason: no password was entered")) << utf8(status);
+            EXPECT_FALSE(status.Contains("Backup Complete.")) << utf8(status);
+            EXPECT_FALSE(wxFileExists(m_dir.file("Backup.zip")));
+        }
+    }
+    wdBackupRestore::passwordPrompt() = previous;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Gui/Database/wdBackupRestore.h"
 
+#include <wx/file.h>
+
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -16,6 +19,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/thread.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
@@ -129,6 +133,47 @@ wxString& wdBackupRestore::defaultTarget()
     return target;
 }
 
+wdBackupRestore::PasswordPrompt& wdBackupRestore::passwordPrompt()
+{
+    static PasswordPrompt prompt = [](wxWindow* parent, wxString& password) {
+        wxPasswordEntryDialog dialog(parent, "Please Enter the Database Password.", wxGetPasswordFromUserPromptStr,
+                                     wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        password = dialog.GetValue();
+        return true;
+    };
+    return prompt;
+}
+
+BackupCommandResult wdBackupRestore::runCommand(const BackupCommand& command)
+{
+    if (!command.password.empty())
+        return runBackupCommand(command);
+    auto answer = std::make_shared<std::promise<std::pair<bool, wxString>>>();
+    std::future<std::pair<bool, wxString>> entered = answer->get_future();
+    auto prompt = [this, answer]() {
+        wxString password;
+        const bool ok = passwordPrompt() && passwordPrompt()(this, password);
+        answer->set_value({ok, password});
+    };
+    if (wxThread::IsMain())
+        prompt();
+    else
+        CallAfter(prompt);
+    const std::pair<bool, wxString> result = entered.get();
+    if (!result.first)
+    {
+        // Nothing runs without the password.
+        BackupCommandResult refused;
+        refused.reason = "no password was entered";
+        return refused;
+    }
+    BackupCommand withPassword = command;
+    withPassword.password = result.second;
+    return runBackupCommand(withPassword);
+}
+
 void wdBackupRestore::backup(wxWindow* parent, bool interactive)
 {
     wdBackupRestore dialog(parent, ModeBackup, interactive);
@@ -220,6 +265,8 @@ void wdBackupRestore::build()
             box->SetValue(true);
             m_restoreOptions.push_back(box);
             top->Add(box, 0, wxLEFT, 12);
+            if (i == 1)
+                box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { applyOverwriteOption(); });
         }
     }
     m_verbose = new wxCheckBox(this, wxID_ANY, "Verbose status output");
@@ -418,7 +465,10 @@ void wdBackupRestore::btnClose(wxCommandEvent&)
         }
         return;
     }
-    EndModal(wxID_CANCEL);
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }
 
 void wdBackupRestore::btnCheckAll(wxCommandEvent&)
@@ -541,6 +591,11 @@ void wdBackupRestore::startBackup()
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
+        hooks.run = [this](const BackupCommand& command) { return runCommand(command); };
+        hooks.dumpFile = [this](const wxString& path) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_dumpPath = path;
+        };
         int parts = 0;
         const BackupOutcome outcome = runBackup(request, hooks, &parts);
         if (outcome == BackupOutcome::Complete && parts > 1)
@@ -617,7 +672,8 @@ void wdBackupRestore::startRestore()
     if (!items.empty())
     {
         int status = 0;
-        psql = getPostgresEXEPath(items.front().params.port, "psql", status);
+        // Archives before 1.03 hold custom-format dumps.
+        psql = getPostgresEXEPath(items.front().params.port, m_version < 1.03 ? "pg_restore" : "psql", status);
         if (psql.empty())
         {
             m_status->AppendText("Could not find Postgres utility\n");
@@ -625,6 +681,9 @@ void wdBackupRestore::startRestore()
             return;
         }
     }
+    if (ask("Velvane may require a restart upon completion of restore. Are you sure you want to continue?", "Restore",
+            wxYES_NO) != wxYES)
+        return;
     // Pooled connections to the databases that are replaced are closed first.
     for (const RestoreDatabaseItem& item : items)
     {
@@ -707,6 +766,7 @@ void wdBackupRestore::startRestore()
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
+        hooks.run = [this](const BackupCommand& command) { return runCommand(command); };
         if (!installed.empty() && backupServerIsOlder(installed, archived) &&
             ask(backupVersionWarning(archived, platform, installed), "PostgreSQL version",
                 wxYES_NO | wxICON_EXCLAMATION) != wxYES)
@@ -769,6 +829,69 @@ void wdBackupRestore::finishRun()
     }
     suspendControls(false);
     m_close->SetLabel("Close");
+    if (m_mode != ModeRestore || !m_restart)
+        return;
+    // A restored file needs the program started again: the user reads the outcome, and
+    // may keep the dialog open to review errors, in which case there is no restart.
+    const wxString text = m_status->GetValue().Lower();
+    if (text.Contains("error") || text.Contains("fatal"))
+    {
+        if (ask("Restore Complete but errors were detected.\n\nCancel to review errors. Please select OK and then "
+                "manually restart Velvane to complete restore.",
+                "Restore Complete", wxOK | wxCANCEL) != wxOK)
+        {
+            m_restart = false;
+            return;
+        }
+    }
+    else
+        ask("Restore Complete. Please manually restart for restore changes to take effect.", "Restore Complete",
+            wxOK);
+    wxCommandEvent close(wxEVT_BUTTON, ID_CLOSE);
+    GetEventHandler()->ProcessEvent(close);
+}
+
+void wdBackupRestore::applyOverwriteOption()
+{
+    if (m_restoreOptions.size() < 2)
+        return;
+    const bool overwrite = m_restoreOptions[1]->GetValue();
+    for (size_t g = 0; g < m_groups.size(); ++g)
+    {
+        if (overwrite)
+        {
+            if (m_groups[g].present)
+            {
+                m_groupBoxes[g]->SetValue(true);
+                m_groupBoxes[g]->Enable(true);
+            }
+        }
+        else if (backupAnyFileExists(m_groups[g].patterns, m_groups[g].absolute))
+        {
+            m_groupBoxes[g]->SetValue(false);
+            m_groupBoxes[g]->Enable(false);
+        }
+    }
+}
+
+wxString wdBackupRestore::dumpSizeText(const wxString& path)
+{
+    wxFile file;
+    if (path.empty() || !wxFileExists(path) || !file.Open(path, wxFile::read))
+        return wxString();
+    const wxFileOffset length = file.Length();
+    file.Close();
+    if (length < 0)
+        return wxString();
+    return ", File size: " + backupSizeText(static_cast<double>(length));
+}
+
+void wdBackupRestore::showLiveSize(const wxString& text)
+{
+    const long at = m_status->GetInsertionPoint();
+    m_status->Remove(at, m_status->GetLastPosition());
+    m_status->AppendText(text);
+    m_status->SetInsertionPoint(at);
 }
 
 void wdBackupRestore::onTimer(wxTimerEvent&)
@@ -779,5 +902,19 @@ void wdBackupRestore::onTimer(wxTimerEvent&)
         finishRun();
         return;
     }
-    m_gauge->Pulse();
+    if (!m_canceled.load())
+        m_gauge->Pulse();
+    // One tick count for all dialogs; the file length is read about every two seconds.
+    static unsigned long ticks = 0;
+    if (++ticks % 20 == 0 && m_mode == ModeBackup && !m_canceled.load())
+    {
+        wxString path;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            path = m_dumpPath;
+        }
+        const wxString text = dumpSizeText(path);
+        if (!text.empty())
+            showLiveSize(text);
+    }
 }

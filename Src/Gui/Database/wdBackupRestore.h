@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include <wx/timer.h>
 
+#include "Backup/BackupClients.h"
 #include "Backup/BackupDiskSpace.h"
 #include "Backup/BackupOptionalFiles.h"
 #include "Gui/WindowDialog.h"
@@ -60,12 +62,28 @@ public:
     bool restartRequested() const { return m_restart; }
     // Where a backup goes when no one is asked (tests set it).
     static wxString& defaultTarget();
+    // Asks for a database password on the GUI thread; false when the user cancels. The
+    // default shows the password entry dialog; tests answer it.
+    using PasswordPrompt = std::function<bool(wxWindow* parent, wxString& password)>;
+    static PasswordPrompt& passwordPrompt();
+    // Runs a client program for the run; a command without a password first asks for one.
+    BackupCommandResult runCommand(const BackupCommand& command);
 
     // Queues one status text (any thread).
     void queueStatus(const wxString& text);
     // Moves the queued texts into the status view (GUI thread).
     void drainStatus();
     bool isCanceled() const { return m_canceled.load(); }
+    // The live size of a dump being written: ", File size: ..." or empty when the file
+    // cannot be read.
+    static wxString dumpSizeText(const wxString& path);
+    // Writes the text after the status view's insertion point in place of what was there,
+    // and leaves the insertion point before it: the next refresh replaces it, the next
+    // status line leaves it behind.
+    void showLiveSize(const wxString& text);
+    // Applies "Overwrite Existing Optional Files": checked, every group the archive holds
+    // is offered; unchecked, groups whose local files exist are unchecked and disabled.
+    void applyOverwriteOption();
 
     bool canClose(wxString& message, wxString& caption) override;
 
@@ -118,4 +136,5 @@ private:
     std::atomic<bool> m_canceled{false};
     std::atomic<bool> m_restart{false};
     bool m_restoreEvents = false;
+    wxString m_dumpPath; // under m_lock
 };
