@@ -20,6 +20,7 @@
 #include "Core/ApiAppManager.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/Options.h"
+#include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "DatabaseDialogsKit.h"
 #include "Gui/Database/wdBackupRestore.h"
@@ -315,5 +316,72 @@ TEST_F(PgGuiBackupRestore, AnEmptyPasswordIsAskedForBeforeTheDump)
         }
     }
     wdBackupRestore::passwordPrompt() = previous;
+}
+TEST_F(PgGuiBackupRestore, TheCaptionAndTheEstimatesFollowTheCheckedRows)
+{
+    wxString error;
+    const wxString bytes = PostgresConnection::getSize(wx(m_database), DatabaseOptions::postgresServer(0),
+                                                       DatabaseOptions::postgresPort(0), DatabaseOptions::postgresUser(0),
+                                                       DatabaseOptions::postgresPassword(0), error, false);
+    double size = 0;
+    ASSERT_TRUE(bytes.ToCDouble(&size)) << utf8(error);
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    onlyGroup(dialog, "");
+    press(dialog, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_EQ(dialog.databasesCaption(), "0 of 1 Databases");
+    EXPECT_EQ(dialog.estimateText(), "Est. Archive Size: 0 MB");
+    EXPECT_EQ(dialog.temporaryEstimateText(), "Est. TEMPDIR Space Required: 0 MB");
+    // A click on the row's box.
+    dialog.databaseList()->Check(0, true);
+    wxCommandEvent toggled(wxEVT_CHECKLISTBOX, dialog.databaseList()->GetId());
+    toggled.SetInt(0);
+    toggled.SetEventObject(dialog.databaseList());
+    dialog.databaseList()->GetEventHandler()->ProcessEvent(toggled);
+    EXPECT_EQ(dialog.databasesCaption(), "1 of 1 Databases");
+    EXPECT_EQ(dialog.estimateText(), wxString::Format("Est. Archive Size: %.0f MB", size * 0.05 / 1048576.0));
+    EXPECT_EQ(dialog.temporaryEstimateText(), wxString::Format("Est. TEMPDIR Space Required: %.0f MB", size / 1048576.0));
+
+    // The restore of that archive: twice the dump for an archive of this version.
+    const wxString status = run(dialog);
+    ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    BackupArchive archive(m_dir.file("Backup.zip"), Options::getUserDirectory());
+    const double dump = static_cast<double>(archive.fileSizeFromBackup("Databases/DB0.backup"));
+    ASSERT_GT(dump, 0);
+    wdBackupRestore restore(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    EXPECT_EQ(restore.databasesCaption(), "1 of 1 Databases");
+    EXPECT_EQ(restore.estimateText(), wxString::Format("Est. Space Required: %.0f MB*", dump * 2.0 / 1048576.0));
+    press(restore, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_EQ(restore.databasesCaption(), "0 of 1 Databases");
+}
+
+TEST_F(PgGuiBackupRestore, WithoutOverwriteGroupsWithLocalFilesAreOffLimits)
+{
+    backupWithSettings();
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    auto* settings = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Velvane Config File", &dialog));
+    auto* overwrite = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Overwrite Existing Optional Files", &dialog));
+    ASSERT_TRUE(settings && overwrite);
+    EXPECT_TRUE(settings->GetValue());
+    EXPECT_TRUE(settings->IsEnabled());
+    auto click = [&](bool value) {
+        overwrite->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, overwrite->GetId());
+        event.SetInt(value);
+        event.SetEventObject(overwrite);
+        overwrite->GetEventHandler()->ProcessEvent(event);
+    };
+    // The settings file exists here: without overwriting, its group is off.
+    click(false);
+    EXPECT_FALSE(settings->GetValue());
+    EXPECT_FALSE(settings->IsEnabled());
+    click(true);
+    EXPECT_TRUE(settings->GetValue());
+    EXPECT_TRUE(settings->IsEnabled());
+    // A group the archive does not hold stays off either way.
+    auto* themes = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Custom Themes", &dialog));
+    ASSERT_NE(themes, nullptr);
+    EXPECT_FALSE(themes->IsEnabled());
 }
 } // namespace

@@ -216,6 +216,7 @@ wdBackupRestore::wdBackupRestore(wxWindow* parent, Mode mode, bool interactive, 
         fillBackupLists();
     else if (!m_archivePath.empty())
         loadArchive(m_archivePath, true);
+    countDBChecks();
 }
 
 wdBackupRestore::~wdBackupRestore()
@@ -238,8 +239,10 @@ void wdBackupRestore::build()
         row->Add(new wxButton(this, ID_PICK_ARCHIVE, "&..."), 0);
         top->Add(row, 0, wxEXPAND | wxALL, 6);
     }
-    top->Add(new wxStaticText(this, wxID_ANY, "Databases"), 0, wxLEFT | wxTOP, 6);
+    m_databasesLabel = new wxStaticText(this, wxID_ANY, "Databases");
+    top->Add(m_databasesLabel, 0, wxLEFT | wxTOP, 6);
     m_databases = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(420, 110));
+    m_databases->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { countDBChecks(); });
     top->Add(m_databases, 0, wxEXPAND | wxALL, 6);
     if (m_mode == ModeBackup)
     {
@@ -269,6 +272,13 @@ void wdBackupRestore::build()
                 box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { applyOverwriteOption(); });
         }
     }
+    top->Add(new wxStaticText(this, wxID_ANY, "Disk Space"), 0, wxLEFT | wxTOP, 6);
+    m_estimate = new wxStaticText(this, wxID_ANY, "Estimated:*");
+    top->Add(m_estimate, 0, wxLEFT, 12);
+    m_temporaryEstimate = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    top->Add(m_temporaryEstimate, 0, wxLEFT, 12);
+    if (m_mode == ModeRestore)
+        top->Add(new wxStaticText(this, wxID_ANY, "*less if DBs will be overwritten."), 0, wxLEFT, 12);
     m_verbose = new wxCheckBox(this, wxID_ANY, "Verbose status output");
     top->Add(m_verbose, 0, wxALL, 6);
     m_status = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, 160),
@@ -312,6 +322,7 @@ void wdBackupRestore::fillBackupLists()
     }
     for (size_t g = 0; g < m_groups.size(); ++g)
         m_groupBoxes[g]->SetValue(m_groups[g].checkedByDefault);
+    countDBChecks();
 }
 
 bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
@@ -375,6 +386,7 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
         m_groupBoxes[g]->Enable(group.present);
     }
     m_start->Enable(true);
+    countDBChecks();
     return true;
 }
 
@@ -478,6 +490,7 @@ void wdBackupRestore::btnCheckAll(wxCommandEvent&)
     for (size_t g = 0; g < m_groupBoxes.size(); ++g)
         if (m_groupBoxes[g]->IsEnabled())
             m_groupBoxes[g]->SetValue(true);
+    countDBChecks();
 }
 
 void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
@@ -486,6 +499,7 @@ void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
         m_databases->Check(i, false);
     for (wxCheckBox* box : m_groupBoxes)
         box->SetValue(false);
+    countDBChecks();
 }
 
 void wdBackupRestore::btnPickArchive(wxCommandEvent&)
@@ -872,6 +886,78 @@ void wdBackupRestore::applyOverwriteOption()
             m_groupBoxes[g]->Enable(false);
         }
     }
+}
+
+namespace
+{
+// Every file below the folder, hidden ones and subfolders included.
+double folderBytes(const wxString& patterns)
+{
+    const wxString folder = patterns.BeforeFirst('*');
+    if (folder.empty() || !wxDirExists(folder))
+        return 0;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    double bytes = 0;
+    for (const wxString& file : files)
+    {
+        const wxULongLong size = wxFileName::GetSize(file);
+        if (size != wxInvalidSize)
+            bytes += size.ToDouble();
+    }
+    return bytes;
+}
+} // namespace
+
+int wdBackupRestore::countDBChecks()
+{
+    int checked = 0;
+    double sum = 0;
+    double largest = 0;
+    for (unsigned row = 0; row < m_databases->GetCount(); ++row)
+    {
+        if (!m_databases->IsChecked(row))
+            continue;
+        ++checked;
+        const double bytes = row < m_rowBytes.size() ? m_rowBytes[row] : 0;
+        sum += bytes;
+        largest = std::max(largest, bytes);
+    }
+    const bool rows = m_databases->GetCount() > 0;
+    if (wxWindow* all = FindWindow(ID_CHECK_ALL))
+        all->Enable(rows);
+    if (wxWindow* none = FindWindow(ID_UNCHECK_ALL))
+        none->Enable(rows);
+    m_databasesLabel->SetLabel(wxString::Format("%d of %d Databases", checked, m_databases->GetCount()));
+    if (m_mode == ModeRestore)
+        m_estimate->SetLabel(
+            wxString::Format("Est. Space Required: %.0f MB*", restoreSpaceEstimate(sum, m_version) / 1048576.0));
+    else
+    {
+        // The data and processed-hands folders count twice when their boxes are checked.
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            if ((m_groups[g].caption == "Processed Hands" || m_groups[g].caption == "User Data Files") &&
+                m_groupBoxes[g]->GetValue())
+                sum += 2 * folderBytes(m_groups[g].patterns);
+        m_estimate->SetLabel(wxString::Format("Est. Archive Size: %.0f MB", backupArchiveEstimate(sum) / 1048576.0));
+        m_temporaryEstimate->SetLabel(wxString::Format("Est. TEMPDIR Space Required: %.0f MB", largest / 1048576.0));
+    }
+    return checked;
+}
+
+wxString wdBackupRestore::databasesCaption() const
+{
+    return m_databasesLabel->GetLabel();
+}
+
+wxString wdBackupRestore::estimateText() const
+{
+    return m_estimate->GetLabel();
+}
+
+wxString wdBackupRestore::temporaryEstimateText() const
+{
+    return m_temporaryEstimate->GetLabel();
 }
 
 wxString wdBackupRestore::dumpSizeText(const wxString& path)

@@ -19,6 +19,7 @@ class wxCheckListBox;
 class wxGauge;
 class wxButton;
 class wxTextCtrl;
+class wxStaticText;
 
 // The backup and restore dialog: the databases and optional-file groups to include, the
 // restore options, a status view fed by the run, a gauge and the run control. The run
@@ -84,6 +85,12 @@ public:
     // Applies "Overwrite Existing Optional Files": checked, every group the archive holds
     // is offered; unchecked, groups whose local files exist are unchecked and disabled.
     void applyOverwriteOption();
+    // The number of checked database rows; sets the "%d of %d Databases" caption and the
+    // disk-space estimate texts.
+    int countDBChecks();
+    wxString databasesCaption() const;
+    wxString estimateText() const;
+    wxString temporaryEstimateText() const;
 
     bool canClose(wxString& message, wxString& caption) override;
 
@@ -123,6 +130,9 @@ private:
     wxCheckBox* m_verbose = nullptr;
     wxCheckListBox* m_databases = nullptr;
     wxTextCtrl* m_archive = nullptr;
+    wxStaticText* m_databasesLabel = nullptr;
+    wxStaticText* m_estimate = nullptr;
+    wxStaticText* m_temporaryEstimate = nullptr;
     wxTextCtrl* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_start = nullptr;
