@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/filefn.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include "Backup/BackupArchive.h"
@@ -383,5 +384,15 @@ TEST_F(PgGuiBackupRestore, WithoutOverwriteGroupsWithLocalFilesAreOffLimits)
     auto* themes = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Custom Themes", &dialog));
     ASSERT_NE(themes, nullptr);
     EXPECT_FALSE(themes->IsEnabled());
+}
+TEST_F(PgGuiBackupRestore, TheLogoBandShowsTheProgramsLogo)
+{
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    ASSERT_NE(dialog.logo(), nullptr);
+    const wxBitmap shown = dialog.logo()->GetBitmap();
+    EXPECT_EQ(shown.GetWidth(), 207);
+    EXPECT_EQ(shown.GetHeight(), 43);
+    EXPECT_EQ(dialog.logo()->GetParent()->GetBackgroundColour(), *wxWHITE);
 }
 } // namespace

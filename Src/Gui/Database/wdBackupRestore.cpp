@@ -15,7 +15,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -228,9 +232,33 @@ wdBackupRestore::~wdBackupRestore()
         vnApiAppManager::inst()->databaseRestoreComplete();
 }
 
+namespace
+{
+// The program's logo, or the drawn one when the image file is missing.
+wxBitmap bannerLogo()
+{
+    wxImage image;
+    const wxString path = Options::getDataDirectory() + "/Images/logo_vn.png";
+    if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_PNG) && image.IsOk())
+        return wxBitmap(image.Scale(207, 43, wxIMAGE_QUALITY_HIGH));
+    return WindowDialog::getLogoBitmap();
+}
+} // namespace
+
 void wdBackupRestore::build()
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    // The logo band: the logo centred on white, a line below it.
+    wxPanel* band = new wxPanel(this, wxID_ANY);
+    band->SetBackgroundColour(*wxWHITE);
+    wxBoxSizer* bandRow = new wxBoxSizer(wxHORIZONTAL);
+    bandRow->AddStretchSpacer();
+    m_logo = new wxStaticBitmap(band, wxID_ANY, bannerLogo());
+    bandRow->Add(m_logo, 0, wxALIGN_CENTER_VERTICAL);
+    bandRow->AddStretchSpacer();
+    band->SetSizer(bandRow);
+    top->Add(band, 0, wxEXPAND);
+    top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 4);
     if (m_mode == ModeRestore)
     {
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);

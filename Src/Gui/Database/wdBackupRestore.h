@@ -20,6 +20,7 @@ class wxGauge;
 class wxButton;
 class wxTextCtrl;
 class wxStaticText;
+class wxStaticBitmap;
 
 // The backup and restore dialog: the databases and optional-file groups to include, the
 // restore options, a status view fed by the run, a gauge and the run control. The run
@@ -91,6 +92,7 @@ public:
     wxString databasesCaption() const;
     wxString estimateText() const;
     wxString temporaryEstimateText() const;
+    wxStaticBitmap* logo() const { return m_logo; }
 
     bool canClose(wxString& message, wxString& caption) override;
 
@@ -130,6 +132,7 @@ private:
     wxCheckBox* m_verbose = nullptr;
     wxCheckListBox* m_databases = nullptr;
     wxTextCtrl* m_archive = nullptr;
+    wxStaticBitmap* m_logo = nullptr;
     wxStaticText* m_databasesLabel = nullptr;
     wxStaticText* m_estimate = nullptr;
     wxStaticText* m_temporaryEstimate = nullptr;
