@@ -25,6 +25,8 @@
 #include "Database/PostgresService.h"
 #include "DatabaseDialogsKit.h"
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Database/wdDatabaseEdit.h"
+#include "Core/CoreHooks.h"
 #include "Gui/WindowMain.h"
 #include "Support/TestSupport.h"
 
@@ -244,6 +246,12 @@ TEST_F(PgGuiBackupRestore, NoToTheRestartQuestionStartsNothing)
 {
     backupWithSettings();
     m_boxes->answers["Restore"] = wxNO;
+    // The taken name is skipped; the restart question gets No.
+    const CoreHooks::MessageDialogFn previous =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            m_boxes->asked.push_back(request);
+            return request.message.Contains("already exists") ? wxCANCEL : wxNO;
+        });
     m_events.clear();
     wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
     dialog.Show();
@@ -254,6 +262,7 @@ TEST_F(PgGuiBackupRestore, NoToTheRestartQuestionStartsNothing)
                          "to continue?"))
         << describe();
     EXPECT_TRUE(m_events.empty());
+    CoreHooks::setMessageDialog(previous);
 }
 TEST_F(PgGuiBackupRestore, TheLiveDumpSizeIsRewrittenUntilTheNextStatusLine)
 {
@@ -394,5 +403,77 @@ TEST_F(PgGuiBackupRestore, TheLogoBandShowsTheProgramsLogo)
     EXPECT_EQ(shown.GetWidth(), 207);
     EXPECT_EQ(shown.GetHeight(), 43);
     EXPECT_EQ(dialog.logo()->GetParent()->GetBackgroundColour(), *wxWHITE);
+}
+TEST_F(PgGuiBackupRestore, RenameRestoresIntoTheNameTheUserGives)
+{
+    backupWithSettings();
+    const std::string before = rowsOf("backup_probe");
+    const std::string renamed = m_database + "_renamed";
+    dropDatabase(renamed);
+    // The first question about the taken name is answered Rename, every other Yes.
+    int existing = 0;
+    const CoreHooks::MessageDialogFn previous =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            m_boxes->asked.push_back(request);
+            if (request.message.Contains("A database with this name already exists."))
+            {
+                EXPECT_EQ(request.yesCaption, "Overwrite");
+                EXPECT_EQ(request.noCaption, "Rename");
+                EXPECT_EQ(request.cancelCaption, "Skip");
+                return ++existing == 1 ? wxNO : wxYES;
+            }
+            return request.caption == "Restore Optional File" ? wxNO : wxYES;
+        });
+    whenShown<wdDatabaseEdit>([&](wdDatabaseEdit& edit) {
+        EXPECT_EQ(utf8(edit.databaseField()->GetValue()), m_database);
+        EXPECT_EQ(edit.nameField()->GetValue(), "Main");
+        edit.databaseField()->SetValue(wx(renamed));
+        wxCommandEvent save;
+        edit.btnSave(save);
+    });
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+        dialog.Show();
+        onlyGroup(dialog, "");
+        ASSERT_TRUE(execOn(m_database, "INSERT INTO backup_probe (note) VALUES ('stays in the old one')"));
+        const wxString status = run(dialog);
+        EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
+    }
+    CoreHooks::setMessageDialog(previous);
+    // Once renamed, the new name is free: no second question.
+    EXPECT_EQ(existing, 1);
+    EXPECT_NE(rowsOf("backup_probe"), before);
+    const std::string original = m_database;
+    m_database = renamed;
+    EXPECT_EQ(rowsOf("backup_probe"), before);
+    m_database = original;
+    dropDatabase(renamed);
+}
+
+TEST_F(PgGuiBackupRestore, AFailedConnectionAsksForTheDatabaseValues)
+{
+    backupWithSettings();
+    const std::string before = rowsOf("backup_probe");
+    ASSERT_TRUE(execOn(m_database, "INSERT INTO backup_probe (note) VALUES ('after the backup')"));
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxNO;
+    // The default server the restore options call for cannot be reached.
+    DatabaseOptions::defaultPostgresPort(1);
+    int shown = 0;
+    whenShown<wdDatabaseEdit>([&](wdDatabaseEdit& edit) {
+        ++shown;
+        EXPECT_EQ(edit.portField()->GetValue(), "1");
+        edit.portField()->SetValue(wxString::Format("%d", PgFixture::port()));
+        wxCommandEvent save;
+        edit.btnSave(save);
+    });
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "");
+    const wxString status = run(dialog);
+    DatabaseOptions::defaultPostgresPort(PgFixture::port());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
+    EXPECT_EQ(rowsOf("backup_probe"), before);
 }
 } // namespace

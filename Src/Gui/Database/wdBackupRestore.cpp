@@ -1,4 +1,5 @@
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Database/wdDatabaseEdit.h"
 
 #include <wx/file.h>
 
@@ -656,6 +657,73 @@ void wdBackupRestore::startBackup()
     });
 }
 
+bool wdBackupRestore::editTarget(RestoreDatabaseItem& item, const wxString& message)
+{
+    wdDatabaseEdit edit(this, -1, "xxx", "xxx", message);
+    edit.SetWindowStyleFlag(edit.GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    BackupDatabaseParams& p = item.params;
+    edit.nameField()->SetValue(item.localName);
+    edit.databaseField()->SetValue(p.database);
+    edit.serverField()->SetValue(p.server);
+    edit.portField()->SetValue(wxString::Format("%d", p.port));
+    edit.userField()->SetValue(p.user);
+    edit.passwordField()->SetValue(p.password);
+    if (edit.ShowModal() != wxID_OK)
+        return false;
+    item.localName = edit.nameField()->GetValue();
+    p.database = edit.databaseField()->GetValue();
+    p.server = edit.serverField()->GetValue();
+    long port = 0;
+    p.port = edit.portField()->GetValue().ToLong(&port) ? static_cast<int>(port) : 0;
+    p.user = edit.userField()->GetValue();
+    p.password = edit.passwordField()->GetValue();
+    return true;
+}
+
+void wdBackupRestore::settleTarget(RestoreDatabaseItem& item, bool alwaysPrompt)
+{
+    BackupDatabaseParams& p = item.params;
+    for (;;)
+    {
+        wxString error;
+        const bool exists = backupDatabaseExists(p, p.database, error);
+        if (!error.empty())
+        {
+            // No connection with these values: the user may correct them, else the restore
+            // of this database fails and says why.
+            if (!m_interactive ||
+                !editTarget(item, "This database could not connect with archive settings. Please try manually setting "
+                                  "database parameters or retry with database default checkboxes set.\n\n"
+                                  "Connection error: " +
+                                      error))
+                return;
+            continue;
+        }
+        if (!exists || !alwaysPrompt || !m_interactive)
+            return;
+        if (m_version < 1.03)
+        {
+            if (ask("\nThis archive must be restored into a database named: " + p.database +
+                        ".\n\nA database with this name already exists. Would you like to overwrite this database?",
+                    "Restore", wxYES_NO) != wxYES)
+                item.selected = false;
+            return;
+        }
+        const int answer =
+            wxMessageBoxVN3("\nDatabase: " + p.database + ".\n\nA database with this name already exists.", "Restore",
+                            wxYES_NO | wxCANCEL, this, false, wxOK, 0, "&OK", "Skip", "Overwrite", "Rename");
+        if (answer == wxYES)
+            return;
+        if (answer != wxNO)
+        {
+            item.selected = false;
+            return;
+        }
+        // Rename: the question comes again as long as the name is taken.
+        editTarget(item, wxString());
+    }
+}
+
 void wdBackupRestore::startRestore()
 {
     const bool alwaysPrompt = m_restoreOptions[0]->GetValue();
@@ -700,14 +768,8 @@ void wdBackupRestore::startRestore()
             p.server = DatabaseOptions::defaultPostgresServer();
             p.port = DatabaseOptions::defaultPostgresPort();
         }
-        if (item.selected && alwaysPrompt)
-        {
-            wxString error;
-            if (backupDatabaseExists(p, p.database, error) &&
-                ask("\nDatabase: " + p.database + ".\n\nA database with this name already exists.", "Restore",
-                    wxYES_NO) != wxYES)
-                item.selected = false;
-        }
+        if (item.selected)
+            settleTarget(item, alwaysPrompt);
         items.push_back(item);
     }
     wxString psql;

@@ -12,6 +12,7 @@
 #include "Backup/BackupClients.h"
 #include "Backup/BackupDiskSpace.h"
 #include "Backup/BackupOptionalFiles.h"
+#include "Backup/BackupRun.h"
 #include "Gui/WindowDialog.h"
 
 class wxCheckBox;
@@ -103,6 +104,10 @@ private:
     void suspendControls(bool suspended);
     void startBackup();
     void startRestore();
+    // Where a database of the archive goes: corrected in the edit dialog after a failed
+    // connection, and overwritten, renamed or skipped when the name is taken.
+    void settleTarget(RestoreDatabaseItem& item, bool alwaysPrompt);
+    bool editTarget(RestoreDatabaseItem& item, const wxString& message);
     int ask(const wxString& text, const wxString& caption, long style, const wxString& okLabel = "&OK");
     DiskSpaceChecks diskChecks();
     void finishRun();
