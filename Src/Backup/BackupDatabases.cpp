@@ -33,6 +33,28 @@ BackupCommand psqlRestoreCommand(const wxString& psql, const BackupDatabaseParam
     return command;
 }
 
+BackupCommand pgRestoreCommand(const wxString& pgRestore, const BackupDatabaseParams& params,
+                               const wxString& dumpPath, bool verbose)
+{
+    BackupCommand command;
+    command.program = pgRestore;
+    if (verbose)
+        command.arguments.push_back("-v");
+    command.arguments.insert(command.arguments.end(),
+                             {"--exit-on-error", "-d", params.database, "-h", params.server, "-p",
+                              wxString::Format("%d", params.port), "-U", params.user, dumpPath});
+    command.password = params.password;
+    return command;
+}
+
+BackupCommand restoreCommand(const wxString& program, const BackupDatabaseParams& params, const wxString& dumpPath,
+                             bool verbose)
+{
+    if (program.AfterLast('/') == "pg_restore")
+        return pgRestoreCommand(program, params, dumpPath, verbose);
+    return psqlRestoreCommand(program, params, dumpPath, verbose);
+}
+
 wxString backupQuotedIdentifier(const wxString& name)
 {
     wxString text = name;
@@ -118,12 +140,12 @@ bool restoreDumpSafely(const wxString& psql, const BackupDatabaseParams& target,
         return false;
     }
     say(" Extracting...");
-    const BackupCommandResult ran = steps.run(psqlRestoreCommand(psql, fresh, dumpPath, verbose));
+    const BackupCommand command = restoreCommand(psql, fresh, dumpPath, verbose);
+    const BackupCommandResult ran = steps.run(command);
     if (!ran.started || ran.exitCode != 0)
     {
         error = ran.started ? "Error: the restore script failed:\n" + joined(ran.errors)
-                            : "Unable to execute " + psqlRestoreCommand(psql, fresh, dumpPath, verbose).text() +
-                                  ".  Reason: " + ran.reason;
+                            : "Unable to execute " + command.text() + ".  Reason: " + ran.reason;
         dropQuietly(fresh, fresh.database);
         return false;
     }

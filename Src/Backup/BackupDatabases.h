@@ -49,5 +49,13 @@ bool backupDatabaseExists(const BackupDatabaseParams& server, const wxString& na
 // The schema update through a connection with the database's own parameters.
 bool backupUpdateSchema(const BackupDatabaseParams& params, wxString& error);
 
+// pg_restore of a custom-format dump (archives before version 1.03) into an existing
+// empty database, stopping at the first error.
+BackupCommand pgRestoreCommand(const wxString& pgRestore, const BackupDatabaseParams& params,
+                               const wxString& dumpPath, bool verbose);
+// The restore command of the client program found: pg_restore or psql.
+BackupCommand restoreCommand(const wxString& program, const BackupDatabaseParams& params, const wxString& dumpPath,
+                             bool verbose);
+
 // A PostgreSQL identifier in double quotes.
 wxString backupQuotedIdentifier(const wxString& name);

@@ -1,6 +1,7 @@
 #include "Backup/BackupOptionalFiles.h"
 
 #include <wx/defs.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
@@ -301,4 +302,27 @@ void undoOptionalFiles(const OptionalRestoreResult& result, const std::vector<Ba
                 wxCopyFile(undo, local, true);
             wxRemoveFile(undo);
         }
+}
+
+bool backupAnyFileExists(const wxString& patterns, bool absolute)
+{
+    if (patterns.empty())
+        return false;
+    wxStringTokenizer pieces(patterns, ";", wxTOKEN_RET_EMPTY_ALL);
+    while (pieces.HasMoreTokens())
+    {
+        wxString piece = pieces.GetNextToken();
+        piece.Replace("\\", "/");
+        const wxString path = absolute ? piece : Options::getUserDirectory() + "/" + piece;
+        if (path.EndsWith("*.*"))
+        {
+            const wxString folder = path.BeforeFirst('*');
+            if (!wxDirExists(folder))
+                return false;
+            return !wxDir::FindFirst(folder, "*.*", wxDIR_FILES | wxDIR_DIRS).empty();
+        }
+        if (!piece.empty() && wxFileExists(path))
+            return true;
+    }
+    return false;
 }

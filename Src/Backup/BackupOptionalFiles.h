@@ -35,6 +35,11 @@ std::vector<BackupFileGroup> backupDefaultGroups();
 bool fileExistsInOtherGroup(const std::vector<BackupFileGroup>& groups, const wxString& file,
                             const wxString& askingPatterns);
 
+// Whether local files of a group exist: ";"-separated patterns, each relative to the user
+// folder unless `absolute`; a pattern ending in "*.*" asks whether its folder or one below
+// holds a file with a dot in its name (hidden ones left out), and decides the answer.
+bool backupAnyFileExists(const wxString& patterns, bool absolute);
+
 // The file names the TOC lists after its last database.
 std::vector<wxString> backupTocFileNames(const wxString& toc);
 

@@ -82,7 +82,11 @@ BackupOutcome runBackup(const BackupRequest& request, const BackupRunHooks& hook
             break;
         }
         const BackupCommand command = pgDumpCommand(request.pgDump, item.params, dumpPath, request.verbose);
+        if (run.hooks().dumpFile)
+            run.hooks().dumpFile(dumpPath);
         const BackupCommandResult result = run.hooks().run(command);
+        if (run.hooks().dumpFile)
+            run.hooks().dumpFile(wxString());
         const bool clean = result.started && result.exitCode == 0 && (request.verbose || result.errors.empty());
         if (request.verbose)
             for (const wxString& line : (result.errors.empty() ? result.output : result.errors))

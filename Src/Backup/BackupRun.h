@@ -18,6 +18,8 @@ struct BackupRunHooks
     std::function<void(const wxString&)> status;
     std::function<bool()> canceled;
     BackupCommandRunner run = runBackupCommand;
+    // The dump file being written, and an empty path when it is done (for the live size).
+    std::function<void(const wxString&)> dumpFile;
 };
 
 struct BackupDatabaseItem

@@ -48,6 +48,7 @@
 #include "Database/Query/QueryManager.h"
 #include "Filters/FilterQueryServices.h"
 #include "Gui/Notes/wdNotes.h"
+#include "Gui/Database/wdBackupRestore.h"
 #include "Players/Player.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
@@ -190,6 +191,9 @@ void App::installHooks()
     };
 
     wdDatabaseUpdate::installHooks();
+    // The backup dialog serves the File menu, the database management dialog and the
+    // backup offered before a schema update.
+    wdBackupRestore::install();
     Query::installHooks();
     FilterQueryServices::install();
     QueryHooks::setActivePlayer(

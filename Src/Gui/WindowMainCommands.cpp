@@ -231,16 +231,6 @@ void WindowMain::menuFileSupportBundle(wxCommandEvent&)
     showFolder(folder);
 }
 
-// The backup dialog serves the File menu, the database management dialog and the
-// backup offered before a schema update from the program's start on.
-namespace
-{
-const struct BackupDialogInstaller
-{
-    BackupDialogInstaller() { wdBackupRestore::install(); }
-} g_backupDialogInstaller;
-} // namespace
-
 void WindowMain::menuFileBackup(wxCommandEvent&)
 {
     if (services().backup)

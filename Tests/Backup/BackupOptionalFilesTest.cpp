@@ -190,4 +190,47 @@ TEST_F(BackupOptionalFilesTest, SingleFileGroupsKeepTheirFilesOutOfFolderGroups)
     EXPECT_EQ(getFileFromTokenGroup("Config/Velvane.cfg", "Velvane.cfg"), m_user.file("Config/Velvane.cfg"));
     EXPECT_EQ(getFileFromTokenGroup("Config/Velvane.cfg", "Other.cfg"), "");
 }
+// Whether a group's local files exist decides the "Overwrite Existing Optional Files" box.
+TEST_F(BackupOptionalFilesTest, AnyFileExistsLooksBelowFoldersAndAtSingleFiles)
+{
+    TestSupport::TempDir elsewhere;
+    const struct
+    {
+        const char* patterns;
+        bool absolute;
+        bool expected;
+    } cases[] = {
+        {"", false, false},
+        {"Themes\\*.*", false, false},          // no such folder yet
+        {"Empty/*.*", false, false},             // a folder holding only hidden and dot-less files
+        {"Deep/*.*", false, true},               // a file two folders down
+        {"Themes\\*.*", false, true},           // made below, with the backslash of old patterns
+        {"Config/Missing.cfg;Config/Velvane.cfg", false, true},
+        {"Config/Missing.cfg;;Other.cfg", false, false},
+        {"Empty/*.*;Config/Velvane.cfg", false, false}, // a folder pattern decides at once
+    };
+    ASSERT_TRUE(wxFileName::Mkdir(m_user.file("Empty"), 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(writeFile(m_user.file("Empty/.hidden.txt"), "x"));
+    ASSERT_TRUE(writeFile(m_user.file("Empty/README"), "x"));
+    ASSERT_TRUE(wxFileName::Mkdir(m_user.file("Deep/a/b"), 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(writeFile(m_user.file("Deep/a/b/notes.txt"), "x"));
+    ASSERT_TRUE(wxFileName::Mkdir(m_user.file("Config"), 0777, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(writeFile(m_user.file("Config/Velvane.cfg"), "x"));
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        SCOPED_TRACE(cases[i].patterns);
+        if (i == 4)
+        {
+            ASSERT_TRUE(wxFileName::Mkdir(m_user.file("Themes/Dark"), 0777, wxPATH_MKDIR_FULL));
+            ASSERT_TRUE(writeFile(m_user.file("Themes/Dark/theme.xml"), "x"));
+        }
+        EXPECT_EQ(backupAnyFileExists(cases[i].patterns, cases[i].absolute), cases[i].expected);
+    }
+    // Absolute patterns are not taken below the user folder.
+    EXPECT_FALSE(backupAnyFileExists(elsewhere.path() + "/*.*", true));
+    ASSERT_TRUE(writeFile(elsewhere.file("hands.txt"), "x"));
+    EXPECT_TRUE(backupAnyFileExists(elsewhere.path() + "/*.*", true));
+    EXPECT_FALSE(backupAnyFileExists("hands.txt", false));
+    EXPECT_TRUE(backupAnyFileExists(elsewhere.file("hands.txt"), true));
+}
 } // namespace

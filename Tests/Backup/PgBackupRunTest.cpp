@@ -2,6 +2,7 @@
 // programs: the program lookup, the dump of two databases into a file set, their restore
 // (over an existing database and into a new name) with every table's rows and content
 // matching, and the failures that must leave the existing database untouched.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -331,5 +332,52 @@ TEST_F(PgBackupRun, FailedOrCanceledBackupKeepsTheOldSet)
     EXPECT_TRUE(m_status.EndsWith("Backup Canceled.\n")) << utf8(m_status);
     EXPECT_EQ(readFile(target), "the old backup");
     EXPECT_FALSE(wxFileExists(m_work.file("Backup.vnpartial.zip")));
+}
+} // namespace
+
+namespace
+{
+// Archives before version 1.03 hold custom-format dumps, restored with pg_restore: over the
+// changed database it comes back as it was, and a damaged dump leaves it untouched.
+TEST_F(PgBackupRun, OldArchiveDumpsRestoreWithPgRestore)
+{
+    const std::string a = makeDatabase("_old", 4);
+    const auto before = contents(a);
+    int status = 0;
+    const wxString pgRestore = getPostgresEXEPath(port(), "pg_restore", status);
+    ASSERT_EQ(pgRestore, wxString(clientFolder) + "/bin/pg_restore");
+    // The dump an old version made.
+    const wxString dump = m_work.file("DB0.backup");
+    BackupCommand pgDump;
+    pgDump.program = wxString(clientFolder) + "/bin/pg_dump";
+    pgDump.arguments = {"-F", "c", "-f", dump, "-h", m_server.server, "-p", wxString::Format("%d", m_server.port),
+                        "-U", m_server.user, wx(a)};
+    pgDump.password = m_server.password;
+    const BackupCommandResult dumped = runBackupCommand(pgDump);
+    ASSERT_TRUE(dumped.started && dumped.exitCode == 0) << utf8(dumped.reason);
+
+    const BackupCommand command = restoreCommand(pgRestore, params(a), dump, false);
+    EXPECT_EQ(command.program, pgRestore);
+    EXPECT_EQ(command.arguments.back(), dump);
+    EXPECT_NE(std::find(command.arguments.begin(), command.arguments.end(), "--exit-on-error"),
+              command.arguments.end());
+
+    on(a, "INSERT INTO backup_probe (note) VALUES ('after the backup')");
+    ASSERT_NE(contents(a), before);
+    wxString error;
+    EXPECT_TRUE(restoreDumpSafely(pgRestore, params(a), dump, false, SafeRestoreSteps(), error)) << utf8(error);
+    EXPECT_EQ(contents(a), before);
+    EXPECT_EQ(leftoverDatabases(), 0);
+
+    // Half of the dump: pg_restore fails and the database stays as it is.
+    on(a, "INSERT INTO backup_probe (note) VALUES ('kept')");
+    const auto changed = contents(a);
+    const std::string whole = readFile(dump);
+    ASSERT_TRUE(writeFile(m_work.file("half.backup"), whole.substr(0, whole.size() / 2)));
+    error.clear();
+    EXPECT_FALSE(restoreDumpSafely(pgRestore, params(a), m_work.file("half.backup"), false, SafeRestoreSteps(), error));
+    EXPECT_TRUE(error.StartsWith("Error: the restore script failed")) << utf8(error);
+    EXPECT_EQ(contents(a), changed);
+    EXPECT_EQ(leftoverDatabases(), 0);
 }
 } // namespace

@@ -26,6 +26,7 @@
 #include "Core/Settings/Options.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Gui/App.h"
+#include "Gui/Database/wdDatabaseMgmt.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "Import/ImportStatus.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
@@ -413,4 +414,21 @@ TEST_F(GuiAppStart, ExecutorsOfTheStartRunAfterThePostStartStep)
     window->Destroy();
     pumpEvents(100);
     ApplicationOptions::isInStartup(false);
+}
+
+TEST_F(GuiAppStart, TheStartInstallsTheBackupDialogForItsThreeCallers)
+{
+    WindowMain::services().backup = nullptr;
+    wdDatabaseMgmt::hooks().backup = nullptr;
+    wdDatabaseMgmt::hooks().restore = nullptr;
+    {
+        ScopedApp app;
+        app->installHooks();
+        // The File menu's backup, the schema update's offer and the management dialog's buttons.
+        EXPECT_TRUE(static_cast<bool>(WindowMain::services().backup));
+        EXPECT_TRUE(static_cast<bool>(wdDatabaseMgmt::hooks().backup));
+        EXPECT_TRUE(static_cast<bool>(wdDatabaseMgmt::hooks().restore));
+        CoreHooks::setShellClosing({});
+        WindowMain::services() = WindowMain::Services();
+    }
 }

@@ -6,18 +6,27 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/filefn.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include "Backup/BackupArchive.h"
 #include "Backup/BackupValidation.h"
 #include "Core/ApiAppManager.h"
+#include "Core/Settings/DatabaseOptions.h"
+#include "Core/Settings/Options.h"
+#include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "DatabaseDialogsKit.h"
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Database/wdDatabaseEdit.h"
+#include "Core/CoreHooks.h"
 #include "Gui/WindowMain.h"
 #include "Support/TestSupport.h"
 
@@ -89,6 +98,30 @@ protected:
         EXPECT_TRUE(pumpUntil([&]() { return !dialog.running(); }, 120000));
         pumpEvents(200);
         return dialog.statusView()->GetValue();
+    }
+
+    // Leaves only the named optional-file group checked.
+    static void onlyGroup(wdBackupRestore& dialog, const wxString& caption)
+    {
+        for (const char* name : {"User Data Files", "User Config Files", "Custom Themes", "Processed Hands",
+                                 "Velvane Config File"})
+        {
+            auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel(name, &dialog));
+            ASSERT_NE(box, nullptr) << name;
+            box->SetValue(caption == name);
+        }
+    }
+
+    // A backup of the database and the main settings file, whose restore needs a restart.
+    void backupWithSettings()
+    {
+        ASSERT_TRUE(wxFileExists(Options::getUserDirectory() + "/Config/Velvane.cfg"));
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        dialog.Show();
+        dialog.databaseList()->Check(0, true);
+        onlyGroup(dialog, "Velvane Config File");
+        const wxString status = run(dialog);
+        ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
     }
 
     std::string rowsOf(const std::string& table)
@@ -165,5 +198,282 @@ TEST_F(PgGuiBackupRestore, StartRefusedWithoutTheClientPrograms)
     EXPECT_FALSE(dialog.running());
     EXPECT_EQ(dialog.statusView()->GetValue(), "Could not find Postgres utility\n");
     EXPECT_FALSE(wxFileExists(m_dir.file("Backup.zip")));
+}
+TEST_F(PgGuiBackupRestore, ARestoreThatNeedsARestartSaysSoAndCloses)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxYES;
+    m_boxes->answers["Restore Complete"] = wxOK;
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "Velvane Config File");
+    const wxString status = run(dialog);
+    EXPECT_TRUE(status.Contains("Velvane must to be restarted for all changes to take effect.\n")) << utf8(status);
+    EXPECT_TRUE(wasShown("Restore: Velvane may require a restart upon completion of restore. Are you sure you want "
+                         "to continue?"))
+        << describe();
+    EXPECT_TRUE(wasShown("Restore Complete: Restore Complete. Please manually restart for restore changes to take "
+                         "effect."))
+        << describe();
+    EXPECT_TRUE(dialog.restartRequested());
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(PgGuiBackupRestore, ErrorsAtTheEndCanBeReviewedWithoutARestart)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxYES;
+    m_boxes->answers["Restore Complete"] = wxCANCEL;
+    // Another session on the database: it cannot be replaced, and the restore reports that.
+    PGconn* holder = PQconnectdb(PgFixture::conninfo(m_database).c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "Velvane Config File");
+    const wxString status = run(dialog);
+    PQfinish(holder);
+    EXPECT_TRUE(status.Lower().Contains("error")) << utf8(status);
+    EXPECT_TRUE(wasShown("Restore Complete: Restore Complete but errors were detected.\n\nCancel to review errors. "
+                         "Please select OK and then manually restart Velvane to complete restore."))
+        << describe();
+    EXPECT_FALSE(dialog.restartRequested());
+    EXPECT_TRUE(dialog.IsShown());
+}
+
+TEST_F(PgGuiBackupRestore, NoToTheRestartQuestionStartsNothing)
+{
+    backupWithSettings();
+    m_boxes->answers["Restore"] = wxNO;
+    // The taken name is skipped; the restart question gets No.
+    const CoreHooks::MessageDialogFn previous =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            m_boxes->asked.push_back(request);
+            return request.message.Contains("already exists") ? wxCANCEL : wxNO;
+        });
+    m_events.clear();
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    press(dialog, wdBackupRestore::ID_START);
+    pumpEvents(100);
+    EXPECT_FALSE(dialog.running());
+    EXPECT_TRUE(wasShown("Restore: Velvane may require a restart upon completion of restore. Are you sure you want "
+                         "to continue?"))
+        << describe();
+    EXPECT_TRUE(m_events.empty());
+    CoreHooks::setMessageDialog(previous);
+}
+TEST_F(PgGuiBackupRestore, TheLiveDumpSizeIsRewrittenUntilTheNextStatusLine)
+{
+    const struct
+    {
+        off_t bytes;
+        const char* text;
+    } sizes[] = {{1048575, ", File size: 1023 KB"}, {1048576, ", File size: 1.00 MB"},
+                 {1073741824, ", File size: 1.00 GB"}};
+    const wxString dump = m_dir.file("DB0.backup");
+    for (const auto& size : sizes)
+    {
+        ASSERT_TRUE(TestSupport::writeFile(dump, ""));
+        ASSERT_EQ(::truncate(dump.utf8_str(), size.bytes), 0);
+        EXPECT_EQ(wdBackupRestore::dumpSizeText(dump), size.text);
+    }
+    EXPECT_EQ(wdBackupRestore::dumpSizeText(m_dir.file("missing.backup")), "");
+
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    dialog.queueStatus("Database: Main");
+    dialog.drainStatus();
+    dialog.showLiveSize(", File size: 1023 KB");
+    dialog.showLiveSize(", File size: 1.00 MB");
+    EXPECT_EQ(dialog.statusView()->GetValue(), "Database: Main, File size: 1.00 MB");
+    dialog.queueStatus("...Success.\n");
+    dialog.drainStatus();
+    EXPECT_EQ(dialog.statusView()->GetValue(), "Database: Main, File size: 1.00 MB...Success.\n");
+}
+TEST_F(PgGuiBackupRestore, AnEmptyPasswordIsAskedForBeforeTheDump)
+{
+    DatabaseOptions::postgresPassword(0, "");
+    const wdBackupRestore::PasswordPrompt previous = wdBackupRestore::passwordPrompt();
+    for (const bool entered : {true, false})
+    {
+        SCOPED_TRACE(entered ? "entered" : "cancelled");
+        wxRemoveFile(m_dir.file("Backup.zip"));
+        int asked = 0;
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        wdBackupRestore::passwordPrompt() = [&](wxWindow* parent, wxString& password) {
+            ++asked;
+            EXPECT_EQ(parent, &dialog);
+            password = wx(PgFixture::password());
+            return entered;
+        };
+        dialog.Show();
+        dialog.databaseList()->Check(0, true);
+        onlyGroup(dialog, "");
+        const wxString status = run(dialog);
+        EXPECT_EQ(asked, 1);
+        if (entered)
+        {
+            EXPECT_TRUE(status.Contains("Database: Main...Success.\n")) << utf8(status);
+            EXPECT_TRUE(wxFileExists(m_dir.file("Backup.zip")));
+        }
+        else
+        {
+            EXPECT_TRUE(status.Contains("Reason: no password was entered")) << utf8(status);
+            EXPECT_FALSE(status.Contains("Backup Complete.")) << utf8(status);
+            EXPECT_FALSE(wxFileExists(m_dir.file("Backup.zip")));
+        }
+    }
+    wdBackupRestore::passwordPrompt() = previous;
+}
+TEST_F(PgGuiBackupRestore, TheCaptionAndTheEstimatesFollowTheCheckedRows)
+{
+    wxString error;
+    const wxString bytes = PostgresConnection::getSize(wx(m_database), DatabaseOptions::postgresServer(0),
+                                                       DatabaseOptions::postgresPort(0), DatabaseOptions::postgresUser(0),
+                                                       DatabaseOptions::postgresPassword(0), error, false);
+    double size = 0;
+    ASSERT_TRUE(bytes.ToCDouble(&size)) << utf8(error);
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    onlyGroup(dialog, "");
+    press(dialog, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_EQ(dialog.databasesCaption(), "0 of 1 Databases");
+    EXPECT_EQ(dialog.estimateText(), "Est. Archive Size: 0 MB");
+    EXPECT_EQ(dialog.temporaryEstimateText(), "Est. TEMPDIR Space Required: 0 MB");
+    // A click on the row's box.
+    dialog.databaseList()->Check(0, true);
+    wxCommandEvent toggled(wxEVT_CHECKLISTBOX, dialog.databaseList()->GetId());
+    toggled.SetInt(0);
+    toggled.SetEventObject(dialog.databaseList());
+    dialog.databaseList()->GetEventHandler()->ProcessEvent(toggled);
+    EXPECT_EQ(dialog.databasesCaption(), "1 of 1 Databases");
+    EXPECT_EQ(dialog.estimateText(), wxString::Format("Est. Archive Size: %.0f MB", size * 0.05 / 1048576.0));
+    EXPECT_EQ(dialog.temporaryEstimateText(), wxString::Format("Est. TEMPDIR Space Required: %.0f MB", size / 1048576.0));
+
+    // The restore of that archive: twice the dump for an archive of this version.
+    const wxString status = run(dialog);
+    ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    BackupArchive archive(m_dir.file("Backup.zip"), Options::getUserDirectory());
+    const double dump = static_cast<double>(archive.fileSizeFromBackup("Databases/DB0.backup"));
+    ASSERT_GT(dump, 0);
+    wdBackupRestore restore(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    EXPECT_EQ(restore.databasesCaption(), "1 of 1 Databases");
+    EXPECT_EQ(restore.estimateText(), wxString::Format("Est. Space Required: %.0f MB*", dump * 2.0 / 1048576.0));
+    press(restore, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_EQ(restore.databasesCaption(), "0 of 1 Databases");
+}
+
+TEST_F(PgGuiBackupRestore, WithoutOverwriteGroupsWithLocalFilesAreOffLimits)
+{
+    backupWithSettings();
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    auto* settings = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Velvane Config File", &dialog));
+    auto* overwrite = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Overwrite Existing Optional Files", &dialog));
+    ASSERT_TRUE(settings && overwrite);
+    EXPECT_TRUE(settings->GetValue());
+    EXPECT_TRUE(settings->IsEnabled());
+    auto click = [&](bool value) {
+        overwrite->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, overwrite->GetId());
+        event.SetInt(value);
+        event.SetEventObject(overwrite);
+        overwrite->GetEventHandler()->ProcessEvent(event);
+    };
+    // The settings file exists here: without overwriting, its group is off.
+    click(false);
+    EXPECT_FALSE(settings->GetValue());
+    EXPECT_FALSE(settings->IsEnabled());
+    click(true);
+    EXPECT_TRUE(settings->GetValue());
+    EXPECT_TRUE(settings->IsEnabled());
+    // A group the archive does not hold stays off either way.
+    auto* themes = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Custom Themes", &dialog));
+    ASSERT_NE(themes, nullptr);
+    EXPECT_FALSE(themes->IsEnabled());
+}
+TEST_F(PgGuiBackupRestore, TheLogoBandShowsTheProgramsLogo)
+{
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    ASSERT_NE(dialog.logo(), nullptr);
+    const wxBitmap shown = dialog.logo()->GetBitmap();
+    EXPECT_EQ(shown.GetWidth(), 207);
+    EXPECT_EQ(shown.GetHeight(), 43);
+    EXPECT_EQ(dialog.logo()->GetParent()->GetBackgroundColour(), *wxWHITE);
+}
+TEST_F(PgGuiBackupRestore, RenameRestoresIntoTheNameTheUserGives)
+{
+    backupWithSettings();
+    const std::string before = rowsOf("backup_probe");
+    const std::string renamed = m_database + "_renamed";
+    dropDatabase(renamed);
+    // The first question about the taken name is answered Rename, every other Yes.
+    int existing = 0;
+    const CoreHooks::MessageDialogFn previous =
+        CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+            m_boxes->asked.push_back(request);
+            if (request.message.Contains("A database with this name already exists."))
+            {
+                EXPECT_EQ(request.yesCaption, "Overwrite");
+                EXPECT_EQ(request.noCaption, "Rename");
+                EXPECT_EQ(request.cancelCaption, "Skip");
+                return ++existing == 1 ? wxNO : wxYES;
+            }
+            return request.caption == "Restore Optional File" ? wxNO : wxYES;
+        });
+    whenShown<wdDatabaseEdit>([&](wdDatabaseEdit& edit) {
+        EXPECT_EQ(utf8(edit.databaseField()->GetValue()), m_database);
+        EXPECT_EQ(edit.nameField()->GetValue(), "Main");
+        edit.databaseField()->SetValue(wx(renamed));
+        wxCommandEvent save;
+        edit.btnSave(save);
+    });
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+        dialog.Show();
+        onlyGroup(dialog, "");
+        ASSERT_TRUE(execOn(m_database, "INSERT INTO backup_probe (note) VALUES ('stays in the old one')"));
+        const wxString status = run(dialog);
+        EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
+    }
+    CoreHooks::setMessageDialog(previous);
+    // Once renamed, the new name is free: no second question.
+    EXPECT_EQ(existing, 1);
+    EXPECT_NE(rowsOf("backup_probe"), before);
+    const std::string original = m_database;
+    m_database = renamed;
+    EXPECT_EQ(rowsOf("backup_probe"), before);
+    m_database = original;
+    dropDatabase(renamed);
+}
+
+TEST_F(PgGuiBackupRestore, AFailedConnectionAsksForTheDatabaseValues)
+{
+    backupWithSettings();
+    const std::string before = rowsOf("backup_probe");
+    ASSERT_TRUE(execOn(m_database, "INSERT INTO backup_probe (note) VALUES ('after the backup')"));
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxNO;
+    // The default server the restore options call for cannot be reached.
+    DatabaseOptions::defaultPostgresPort(1);
+    int shown = 0;
+    whenShown<wdDatabaseEdit>([&](wdDatabaseEdit& edit) {
+        ++shown;
+        EXPECT_EQ(edit.portField()->GetValue(), "1");
+        edit.portField()->SetValue(wxString::Format("%d", PgFixture::port()));
+        wxCommandEvent save;
+        edit.btnSave(save);
+    });
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    dialog.Show();
+    onlyGroup(dialog, "");
+    const wxString status = run(dialog);
+    DatabaseOptions::defaultPostgresPort(PgFixture::port());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
+    EXPECT_EQ(rowsOf("backup_probe"), before);
 }
 } // namespace

@@ -1,4 +1,7 @@
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Database/wdDatabaseEdit.h"
+
+#include <wx/file.h>
 
 #include <algorithm>
 #include <future>
@@ -8,14 +11,20 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/thread.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
@@ -129,6 +138,47 @@ wxString& wdBackupRestore::defaultTarget()
     return target;
 }
 
+wdBackupRestore::PasswordPrompt& wdBackupRestore::passwordPrompt()
+{
+    static PasswordPrompt prompt = [](wxWindow* parent, wxString& password) {
+        wxPasswordEntryDialog dialog(parent, "Please Enter the Database Password.", wxGetPasswordFromUserPromptStr,
+                                     wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        password = dialog.GetValue();
+        return true;
+    };
+    return prompt;
+}
+
+BackupCommandResult wdBackupRestore::runCommand(const BackupCommand& command)
+{
+    if (!command.password.empty())
+        return runBackupCommand(command);
+    auto answer = std::make_shared<std::promise<std::pair<bool, wxString>>>();
+    std::future<std::pair<bool, wxString>> entered = answer->get_future();
+    auto prompt = [this, answer]() {
+        wxString password;
+        const bool ok = passwordPrompt() && passwordPrompt()(this, password);
+        answer->set_value({ok, password});
+    };
+    if (wxThread::IsMain())
+        prompt();
+    else
+        CallAfter(prompt);
+    const std::pair<bool, wxString> result = entered.get();
+    if (!result.first)
+    {
+        // Nothing runs without the password.
+        BackupCommandResult refused;
+        refused.reason = "no password was entered";
+        return refused;
+    }
+    BackupCommand withPassword = command;
+    withPassword.password = result.second;
+    return runBackupCommand(withPassword);
+}
+
 void wdBackupRestore::backup(wxWindow* parent, bool interactive)
 {
     wdBackupRestore dialog(parent, ModeBackup, interactive);
@@ -171,6 +221,7 @@ wdBackupRestore::wdBackupRestore(wxWindow* parent, Mode mode, bool interactive, 
         fillBackupLists();
     else if (!m_archivePath.empty())
         loadArchive(m_archivePath, true);
+    countDBChecks();
 }
 
 wdBackupRestore::~wdBackupRestore()
@@ -182,9 +233,33 @@ wdBackupRestore::~wdBackupRestore()
         vnApiAppManager::inst()->databaseRestoreComplete();
 }
 
+namespace
+{
+// The program's logo, or the drawn one when the image file is missing.
+wxBitmap bannerLogo()
+{
+    wxImage image;
+    const wxString path = Options::getDataDirectory() + "/Images/logo_vn.png";
+    if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_PNG) && image.IsOk())
+        return wxBitmap(image.Scale(207, 43, wxIMAGE_QUALITY_HIGH));
+    return WindowDialog::getLogoBitmap();
+}
+} // namespace
+
 void wdBackupRestore::build()
 {
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    // The logo band: the logo centred on white, a line below it.
+    wxPanel* band = new wxPanel(this, wxID_ANY);
+    band->SetBackgroundColour(*wxWHITE);
+    wxBoxSizer* bandRow = new wxBoxSizer(wxHORIZONTAL);
+    bandRow->AddStretchSpacer();
+    m_logo = new wxStaticBitmap(band, wxID_ANY, bannerLogo());
+    bandRow->Add(m_logo, 0, wxALIGN_CENTER_VERTICAL);
+    bandRow->AddStretchSpacer();
+    band->SetSizer(bandRow);
+    top->Add(band, 0, wxEXPAND);
+    top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 4);
     if (m_mode == ModeRestore)
     {
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
@@ -193,8 +268,10 @@ void wdBackupRestore::build()
         row->Add(new wxButton(this, ID_PICK_ARCHIVE, "&..."), 0);
         top->Add(row, 0, wxEXPAND | wxALL, 6);
     }
-    top->Add(new wxStaticText(this, wxID_ANY, "Databases"), 0, wxLEFT | wxTOP, 6);
+    m_databasesLabel = new wxStaticText(this, wxID_ANY, "Databases");
+    top->Add(m_databasesLabel, 0, wxLEFT | wxTOP, 6);
     m_databases = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(420, 110));
+    m_databases->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { countDBChecks(); });
     top->Add(m_databases, 0, wxEXPAND | wxALL, 6);
     if (m_mode == ModeBackup)
     {
@@ -220,8 +297,17 @@ void wdBackupRestore::build()
             box->SetValue(true);
             m_restoreOptions.push_back(box);
             top->Add(box, 0, wxLEFT, 12);
+            if (i == 1)
+                box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { applyOverwriteOption(); });
         }
     }
+    top->Add(new wxStaticText(this, wxID_ANY, "Disk Space"), 0, wxLEFT | wxTOP, 6);
+    m_estimate = new wxStaticText(this, wxID_ANY, "Estimated:*");
+    top->Add(m_estimate, 0, wxLEFT, 12);
+    m_temporaryEstimate = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    top->Add(m_temporaryEstimate, 0, wxLEFT, 12);
+    if (m_mode == ModeRestore)
+        top->Add(new wxStaticText(this, wxID_ANY, "*less if DBs will be overwritten."), 0, wxLEFT, 12);
     m_verbose = new wxCheckBox(this, wxID_ANY, "Verbose status output");
     top->Add(m_verbose, 0, wxALL, 6);
     m_status = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, 160),
@@ -265,6 +351,7 @@ void wdBackupRestore::fillBackupLists()
     }
     for (size_t g = 0; g < m_groups.size(); ++g)
         m_groupBoxes[g]->SetValue(m_groups[g].checkedByDefault);
+    countDBChecks();
 }
 
 bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
@@ -328,6 +415,7 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
         m_groupBoxes[g]->Enable(group.present);
     }
     m_start->Enable(true);
+    countDBChecks();
     return true;
 }
 
@@ -418,7 +506,10 @@ void wdBackupRestore::btnClose(wxCommandEvent&)
         }
         return;
     }
-    EndModal(wxID_CANCEL);
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }
 
 void wdBackupRestore::btnCheckAll(wxCommandEvent&)
@@ -428,6 +519,7 @@ void wdBackupRestore::btnCheckAll(wxCommandEvent&)
     for (size_t g = 0; g < m_groupBoxes.size(); ++g)
         if (m_groupBoxes[g]->IsEnabled())
             m_groupBoxes[g]->SetValue(true);
+    countDBChecks();
 }
 
 void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
@@ -436,6 +528,7 @@ void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
         m_databases->Check(i, false);
     for (wxCheckBox* box : m_groupBoxes)
         box->SetValue(false);
+    countDBChecks();
 }
 
 void wdBackupRestore::btnPickArchive(wxCommandEvent&)
@@ -541,6 +634,11 @@ void wdBackupRestore::startBackup()
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
+        hooks.run = [this](const BackupCommand& command) { return runCommand(command); };
+        hooks.dumpFile = [this](const wxString& path) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_dumpPath = path;
+        };
         int parts = 0;
         const BackupOutcome outcome = runBackup(request, hooks, &parts);
         if (outcome == BackupOutcome::Complete && parts > 1)
@@ -557,6 +655,73 @@ void wdBackupRestore::startBackup()
                             wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
         m_done = true;
     });
+}
+
+bool wdBackupRestore::editTarget(RestoreDatabaseItem& item, const wxString& message)
+{
+    wdDatabaseEdit edit(this, -1, "xxx", "xxx", message);
+    edit.SetWindowStyleFlag(edit.GetWindowStyleFlag() | wxSTAY_ON_TOP);
+    BackupDatabaseParams& p = item.params;
+    edit.nameField()->SetValue(item.localName);
+    edit.databaseField()->SetValue(p.database);
+    edit.serverField()->SetValue(p.server);
+    edit.portField()->SetValue(wxString::Format("%d", p.port));
+    edit.userField()->SetValue(p.user);
+    edit.passwordField()->SetValue(p.password);
+    if (edit.ShowModal() != wxID_OK)
+        return false;
+    item.localName = edit.nameField()->GetValue();
+    p.database = edit.databaseField()->GetValue();
+    p.server = edit.serverField()->GetValue();
+    long port = 0;
+    p.port = edit.portField()->GetValue().ToLong(&port) ? static_cast<int>(port) : 0;
+    p.user = edit.userField()->GetValue();
+    p.password = edit.passwordField()->GetValue();
+    return true;
+}
+
+void wdBackupRestore::settleTarget(RestoreDatabaseItem& item, bool alwaysPrompt)
+{
+    BackupDatabaseParams& p = item.params;
+    for (;;)
+    {
+        wxString error;
+        const bool exists = backupDatabaseExists(p, p.database, error);
+        if (!error.empty())
+        {
+            // No connection with these values: the user may correct them, else the restore
+            // of this database fails and says why.
+            if (!m_interactive ||
+                !editTarget(item, "This database could not connect with archive settings. Please try manually setting "
+                                  "database parameters or retry with database default checkboxes set.\n\n"
+                                  "Connection error: " +
+                                      error))
+                return;
+            continue;
+        }
+        if (!exists || !alwaysPrompt || !m_interactive)
+            return;
+        if (m_version < 1.03)
+        {
+            if (ask("\nThis archive must be restored into a database named: " + p.database +
+                        ".\n\nA database with this name already exists. Would you like to overwrite this database?",
+                    "Restore", wxYES_NO) != wxYES)
+                item.selected = false;
+            return;
+        }
+        const int answer =
+            wxMessageBoxVN3("\nDatabase: " + p.database + ".\n\nA database with this name already exists.", "Restore",
+                            wxYES_NO | wxCANCEL, this, false, wxOK, 0, "&OK", "Skip", "Overwrite", "Rename");
+        if (answer == wxYES)
+            return;
+        if (answer != wxNO)
+        {
+            item.selected = false;
+            return;
+        }
+        // Rename: the question comes again as long as the name is taken.
+        editTarget(item, wxString());
+    }
 }
 
 void wdBackupRestore::startRestore()
@@ -603,21 +768,16 @@ void wdBackupRestore::startRestore()
             p.server = DatabaseOptions::defaultPostgresServer();
             p.port = DatabaseOptions::defaultPostgresPort();
         }
-        if (item.selected && alwaysPrompt)
-        {
-            wxString error;
-            if (backupDatabaseExists(p, p.database, error) &&
-                ask("\nDatabase: " + p.database + ".\n\nA database with this name already exists.", "Restore",
-                    wxYES_NO) != wxYES)
-                item.selected = false;
-        }
+        if (item.selected)
+            settleTarget(item, alwaysPrompt);
         items.push_back(item);
     }
     wxString psql;
     if (!items.empty())
     {
         int status = 0;
-        psql = getPostgresEXEPath(items.front().params.port, "psql", status);
+        // Archives before 1.03 hold custom-format dumps.
+        psql = getPostgresEXEPath(items.front().params.port, m_version < 1.03 ? "pg_restore" : "psql", status);
         if (psql.empty())
         {
             m_status->AppendText("Could not find Postgres utility\n");
@@ -625,6 +785,9 @@ void wdBackupRestore::startRestore()
             return;
         }
     }
+    if (ask("Velvane may require a restart upon completion of restore. Are you sure you want to continue?", "Restore",
+            wxYES_NO) != wxYES)
+        return;
     // Pooled connections to the databases that are replaced are closed first.
     for (const RestoreDatabaseItem& item : items)
     {
@@ -707,6 +870,7 @@ void wdBackupRestore::startRestore()
         BackupRunHooks hooks;
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
+        hooks.run = [this](const BackupCommand& command) { return runCommand(command); };
         if (!installed.empty() && backupServerIsOlder(installed, archived) &&
             ask(backupVersionWarning(archived, platform, installed), "PostgreSQL version",
                 wxYES_NO | wxICON_EXCLAMATION) != wxYES)
@@ -769,6 +933,141 @@ void wdBackupRestore::finishRun()
     }
     suspendControls(false);
     m_close->SetLabel("Close");
+    if (m_mode != ModeRestore || !m_restart)
+        return;
+    // A restored file needs the program started again: the user reads the outcome, and
+    // may keep the dialog open to review errors, in which case there is no restart.
+    const wxString text = m_status->GetValue().Lower();
+    if (text.Contains("error") || text.Contains("fatal"))
+    {
+        if (ask("Restore Complete but errors were detected.\n\nCancel to review errors. Please select OK and then "
+                "manually restart Velvane to complete restore.",
+                "Restore Complete", wxOK | wxCANCEL) != wxOK)
+        {
+            m_restart = false;
+            return;
+        }
+    }
+    else
+        ask("Restore Complete. Please manually restart for restore changes to take effect.", "Restore Complete",
+            wxOK);
+    wxCommandEvent close(wxEVT_BUTTON, ID_CLOSE);
+    GetEventHandler()->ProcessEvent(close);
+}
+
+void wdBackupRestore::applyOverwriteOption()
+{
+    if (m_restoreOptions.size() < 2)
+        return;
+    const bool overwrite = m_restoreOptions[1]->GetValue();
+    for (size_t g = 0; g < m_groups.size(); ++g)
+    {
+        if (overwrite)
+        {
+            if (m_groups[g].present)
+            {
+                m_groupBoxes[g]->SetValue(true);
+                m_groupBoxes[g]->Enable(true);
+            }
+        }
+        else if (backupAnyFileExists(m_groups[g].patterns, m_groups[g].absolute))
+        {
+            m_groupBoxes[g]->SetValue(false);
+            m_groupBoxes[g]->Enable(false);
+        }
+    }
+}
+
+namespace
+{
+// Every file below the folder, hidden ones and subfolders included.
+double folderBytes(const wxString& patterns)
+{
+    const wxString folder = patterns.BeforeFirst('*');
+    if (folder.empty() || !wxDirExists(folder))
+        return 0;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    double bytes = 0;
+    for (const wxString& file : files)
+    {
+        const wxULongLong size = wxFileName::GetSize(file);
+        if (size != wxInvalidSize)
+            bytes += size.ToDouble();
+    }
+    return bytes;
+}
+} // namespace
+
+int wdBackupRestore::countDBChecks()
+{
+    int checked = 0;
+    double sum = 0;
+    double largest = 0;
+    for (unsigned row = 0; row < m_databases->GetCount(); ++row)
+    {
+        if (!m_databases->IsChecked(row))
+            continue;
+        ++checked;
+        const double bytes = row < m_rowBytes.size() ? m_rowBytes[row] : 0;
+        sum += bytes;
+        largest = std::max(largest, bytes);
+    }
+    const bool rows = m_databases->GetCount() > 0;
+    if (wxWindow* all = FindWindow(ID_CHECK_ALL))
+        all->Enable(rows);
+    if (wxWindow* none = FindWindow(ID_UNCHECK_ALL))
+        none->Enable(rows);
+    m_databasesLabel->SetLabel(wxString::Format("%d of %d Databases", checked, m_databases->GetCount()));
+    if (m_mode == ModeRestore)
+        m_estimate->SetLabel(
+            wxString::Format("Est. Space Required: %.0f MB*", restoreSpaceEstimate(sum, m_version) / 1048576.0));
+    else
+    {
+        // The data and processed-hands folders count twice when their boxes are checked.
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            if ((m_groups[g].caption == "Processed Hands" || m_groups[g].caption == "User Data Files") &&
+                m_groupBoxes[g]->GetValue())
+                sum += 2 * folderBytes(m_groups[g].patterns);
+        m_estimate->SetLabel(wxString::Format("Est. Archive Size: %.0f MB", backupArchiveEstimate(sum) / 1048576.0));
+        m_temporaryEstimate->SetLabel(wxString::Format("Est. TEMPDIR Space Required: %.0f MB", largest / 1048576.0));
+    }
+    return checked;
+}
+
+wxString wdBackupRestore::databasesCaption() const
+{
+    return m_databasesLabel->GetLabel();
+}
+
+wxString wdBackupRestore::estimateText() const
+{
+    return m_estimate->GetLabel();
+}
+
+wxString wdBackupRestore::temporaryEstimateText() const
+{
+    return m_temporaryEstimate->GetLabel();
+}
+
+wxString wdBackupRestore::dumpSizeText(const wxString& path)
+{
+    wxFile file;
+    if (path.empty() || !wxFileExists(path) || !file.Open(path, wxFile::read))
+        return wxString();
+    const wxFileOffset length = file.Length();
+    file.Close();
+    if (length < 0)
+        return wxString();
+    return ", File size: " + backupSizeText(static_cast<double>(length));
+}
+
+void wdBackupRestore::showLiveSize(const wxString& text)
+{
+    const long at = m_status->GetInsertionPoint();
+    m_status->Remove(at, m_status->GetLastPosition());
+    m_status->AppendText(text);
+    m_status->SetInsertionPoint(at);
 }
 
 void wdBackupRestore::onTimer(wxTimerEvent&)
@@ -779,5 +1078,19 @@ void wdBackupRestore::onTimer(wxTimerEvent&)
         finishRun();
         return;
     }
-    m_gauge->Pulse();
+    if (!m_canceled.load())
+        m_gauge->Pulse();
+    // One tick count for all dialogs; the file length is read about every two seconds.
+    static unsigned long ticks = 0;
+    if (++ticks % 20 == 0 && m_mode == ModeBackup && !m_canceled.load())
+    {
+        wxString path;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            path = m_dumpPath;
+        }
+        const wxString text = dumpSizeText(path);
+        if (!text.empty())
+            showLiveSize(text);
+    }
 }

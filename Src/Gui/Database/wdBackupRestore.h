@@ -2,14 +2,17 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include <wx/timer.h>
 
+#include "Backup/BackupClients.h"
 #include "Backup/BackupDiskSpace.h"
 #include "Backup/BackupOptionalFiles.h"
+#include "Backup/BackupRun.h"
 #include "Gui/WindowDialog.h"
 
 class wxCheckBox;
@@ -17,6 +20,8 @@ class wxCheckListBox;
 class wxGauge;
 class wxButton;
 class wxTextCtrl;
+class wxStaticText;
+class wxStaticBitmap;
 
 // The backup and restore dialog: the databases and optional-file groups to include, the
 // restore options, a status view fed by the run, a gauge and the run control. The run
@@ -60,12 +65,35 @@ public:
     bool restartRequested() const { return m_restart; }
     // Where a backup goes when no one is asked (tests set it).
     static wxString& defaultTarget();
+    // Asks for a database password on the GUI thread; false when the user cancels. The
+    // default shows the password entry dialog; tests answer it.
+    using PasswordPrompt = std::function<bool(wxWindow* parent, wxString& password)>;
+    static PasswordPrompt& passwordPrompt();
+    // Runs a client program for the run; a command without a password first asks for one.
+    BackupCommandResult runCommand(const BackupCommand& command);
 
     // Queues one status text (any thread).
     void queueStatus(const wxString& text);
     // Moves the queued texts into the status view (GUI thread).
     void drainStatus();
     bool isCanceled() const { return m_canceled.load(); }
+    // The live size of a dump being written: ", File size: ..." or empty when the file
+    // cannot be read.
+    static wxString dumpSizeText(const wxString& path);
+    // Writes the text after the status view's insertion point in place of what was there,
+    // and leaves the insertion point before it: the next refresh replaces it, the next
+    // status line leaves it behind.
+    void showLiveSize(const wxString& text);
+    // Applies "Overwrite Existing Optional Files": checked, every group the archive holds
+    // is offered; unchecked, groups whose local files exist are unchecked and disabled.
+    void applyOverwriteOption();
+    // The number of checked database rows; sets the "%d of %d Databases" caption and the
+    // disk-space estimate texts.
+    int countDBChecks();
+    wxString databasesCaption() const;
+    wxString estimateText() const;
+    wxString temporaryEstimateText() const;
+    wxStaticBitmap* logo() const { return m_logo; }
 
     bool canClose(wxString& message, wxString& caption) override;
 
@@ -76,6 +104,10 @@ private:
     void suspendControls(bool suspended);
     void startBackup();
     void startRestore();
+    // Where a database of the archive goes: corrected in the edit dialog after a failed
+    // connection, and overwritten, renamed or skipped when the name is taken.
+    void settleTarget(RestoreDatabaseItem& item, bool alwaysPrompt);
+    bool editTarget(RestoreDatabaseItem& item, const wxString& message);
     int ask(const wxString& text, const wxString& caption, long style, const wxString& okLabel = "&OK");
     DiskSpaceChecks diskChecks();
     void finishRun();
@@ -105,6 +137,10 @@ private:
     wxCheckBox* m_verbose = nullptr;
     wxCheckListBox* m_databases = nullptr;
     wxTextCtrl* m_archive = nullptr;
+    wxStaticBitmap* m_logo = nullptr;
+    wxStaticText* m_databasesLabel = nullptr;
+    wxStaticText* m_estimate = nullptr;
+    wxStaticText* m_temporaryEstimate = nullptr;
     wxTextCtrl* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_start = nullptr;
@@ -118,4 +154,5 @@ private:
     std::atomic<bool> m_canceled{false};
     std::atomic<bool> m_restart{false};
     bool m_restoreEvents = false;
+    wxString m_dumpPath; // under m_lock
 };
