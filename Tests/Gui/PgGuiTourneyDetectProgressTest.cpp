@@ -10,6 +10,7 @@
 
 #include "Core/Exception.h"
 #include "Gui/Import/vnTourneyDetectOptions.h"
+#include "Gui/Tournaments/TourneyDescriptionCleanup.h"
 #include "Gui/Tournaments/wdTourneyDetectProgress.h"
 #include "PlayersGuiKit.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
@@ -232,4 +233,53 @@ TEST_F(PgGuiTourneyDetectProgress, NoHighlightedRowsEndAtTheFirstTickAndCloseEnd
     wxTheApp->CallAfter([&] { press(dialog, wdTourneyDetectProgress::ID_CANCEL); });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_TRUE(boxes.empty());
+}
+
+namespace
+{
+// "Remove Unused Descriptions" over the imported tournaments' types and two of the test's
+// own, one of which the server refuses to delete.
+class PgGuiTourneyDescriptionCleanup : public PgGuiTourneyDetectProgress
+{
+protected:
+    void reloadLookups()
+    {
+        wxString error;
+        SmartPointer<Connection> connection = manager().getConnectionWait("Main", error, "Cleanup", true);
+        ASSERT_TRUE(connection) << utf8(error);
+        LookupManager::sm_inst.load(connection);
+    }
+};
+} // namespace
+
+TEST_F(PgGuiTourneyDescriptionCleanup, OnlyDeletedDescriptionsLeaveTheCacheAndAreCounted)
+{
+    exec("INSERT INTO tourney_table_type (id_table_type, description, val_tables, val_seats, val_speed, val_flags) "
+         "VALUES (901, 'Unused A', 1, 10, 'N', ''), (902, 'Unused B', 1, 10, 'N', '')");
+    exec("CREATE FUNCTION keep_902() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kept'; END $$ LANGUAGE plpgsql");
+    exec("CREATE TRIGGER keep_902 BEFORE DELETE ON tourney_table_type FOR EACH ROW WHEN (OLD.id_table_type = 902) "
+         "EXECUTE FUNCTION keep_902()");
+    reloadLookups();
+    const int unused = std::atoi(
+        scalar("SELECT count(*) FROM tourney_table_type t WHERE NOT EXISTS (SELECT 1 FROM tourney_summary s WHERE "
+               "s.id_table_type = t.id_table_type)")
+            .c_str());
+    const int used = std::atoi(scalar("SELECT count(DISTINCT id_table_type) FROM tourney_summary").c_str());
+    ASSERT_GE(unused, 2);
+    ASSERT_GE(used, 1);
+
+    wxString error;
+    SmartPointer<Connection> connection = manager().getConnectionWait("Main", error, "Cleanup", true);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(TourneyDescriptionCleanup::removeUnused(connection), unused - 1);
+    EXPECT_EQ(scalar("SELECT string_agg(id_table_type::text, ',') FROM tourney_table_type WHERE id_table_type > 900"),
+              "902");
+    EXPECT_EQ(LookupManager::sm_inst.getTableTypeDesc(902), "Unused B") << "the kept row stays in the cache";
+    EXPECT_EQ(LookupManager::sm_inst.getTableTypes().getCount(), used + 1);
+
+    // Only the kept one is left unused: nothing more is removed.
+    EXPECT_EQ(TourneyDescriptionCleanup::removeUnused(connection), 0);
+    EXPECT_EQ(TourneyDescriptionCleanup::resultText(0), "No descriptions removed.");
+    EXPECT_EQ(TourneyDescriptionCleanup::resultText(1), "1 unused description removed.");
+    EXPECT_EQ(TourneyDescriptionCleanup::resultText(3), "3 unused descriptions removed.");
 }
