@@ -10,6 +10,7 @@
 #include "Core/Exception.h"
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
+#include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Database/Lookups/TourneyDetect.h"
@@ -39,7 +40,8 @@ wdTourneyDetectProgress::wdTourneyDetectProgress(wxWindow* parent, vnReportCtrl*
     wxString error;
     SmartPointer<Connection> connection =
         ConnectionManager::inst()->getConnectionWait(wxString(), error, "wdTourneyDetectProgress", false);
-    if (connection.isNull() || !m_detector->setConn(connection))
+    // A failed connection comes back as an empty stand-in that fails every statement.
+    if (!connection || dynamic_cast<EmptyConnection*>(connection.get()) || !m_detector->setConn(connection))
     {
         logMessage("WindowDialogTourneyDetectProgress", kNoConnection);
         delete m_timer;
