@@ -115,6 +115,14 @@ public:
     static constexpr const char* TVAL_SPEED_HYPER_TURBO = "H";
     static constexpr const char* TVAL_SPEED_ULTRA_TURBO = "U";
 
+    // Minutes per blind level of each speed, as the detection options store them.
+    static constexpr int MINS_SPEED_NORMAL = 10;
+    static constexpr int MINS_SPEED_SEMI_TURBO = 7;
+    static constexpr int MINS_SPEED_TURBO = 5;
+    static constexpr int MINS_SPEED_SUPER_TURBO = 2;
+    static constexpr int MINS_SPEED_HYPER_TURBO = 0;
+    static constexpr int MINS_SPEED_ULTRA_TURBO = 0;
+
     // The flags in writing order, each letter with its tag word.
     struct flag_word
     {
