@@ -72,6 +72,12 @@ bool BossHandHistory::supportsHistory(const wxString& fileName, const wxString& 
         m_inputForm = svenskaRecords;
         return true;
     }
+    if (has(text, " Table - Name: ") || has(text, "Card Dealt to Player: ") ||
+        (has(text, ";Player: ") && has(text, " Seat: ") && has(text, " Amount: ") && has(text, " Dealer: ")))
+    {
+        m_inputForm = nativeText;
+        return true;
+    }
     return false;
 }
 
@@ -83,6 +89,7 @@ bool BossHandHistory::getSvenskHandCount(const wxString& file)
 void BossHandHistory::reset()
 {
     m_section = headerSection;
+    m_native.resetSection();
 }
 
 bool BossHandHistory::nextLine(wxString line)
@@ -93,6 +100,8 @@ bool BossHandHistory::nextLine(wxString line)
         nextLineVn4(line);
     else if (m_inputForm == svenskaRecords)
         m_svenska.nextLineSvenska(line);
+    else if (m_inputForm == nativeText)
+        m_native.nextLineNativeTxt(line);
     return true;
 }
 

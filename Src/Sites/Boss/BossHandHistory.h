@@ -4,6 +4,7 @@
 
 #include "Core/Array.h"
 #include "HandHistory/Input/HandHistory.h"
+#include "Sites/Boss/BossNativeTextReader.h"
 #include "Sites/Boss/SvenskaRecordReader.h"
 
 // The hand text of the Boss Media network (GTECH G2 clients): hands that begin
@@ -124,4 +125,5 @@ private:
     double m_jackpotAmount = 0;
     wxString m_euroSymbol;
     SvenskaRecordReader m_svenska{*this, SvenskaRecordReader::bossHost};
+    BossNativeTextReader m_native{*this};
 };
