@@ -245,6 +245,93 @@ TEST_F(BossSite, TheFinderMatchesTitlesAndCountsSeats)
     }
 }
 
+// A skin that shows its tables in the mini view: the table size the limit names, the mini
+// view's layout, size, centre points and its own hero seat, whatever is stored.
+TEST_F(BossSite, TheMiniViewOfASkin)
+{
+    const wxString skin = dataFolder() + "/EuroSuper Poker";
+    ASSERT_TRUE(wxFileName::Mkdir(skin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(TestSupport::writeFile(skin + "/options.cfg", "SOUND=0\nIDOC_MINIVIEW=1\n"));
+    BossOptions::preferredSeat(6, 2);
+
+    Array<WindowManager::window_detail> windows = windowsTitled({"Boss - Table 5 - EuroSuperPoker"});
+    Array<WindowManager::window_detail> matched;
+    Array<TableManager::table_detail> tables;
+    boss()->locateTableWindow(tableHand("Table 5", "$1 NL (6 max)", "", 7), windows, matched, tables);
+    ASSERT_EQ(tables.getCount(), 1);
+    const TableManager::table_detail& table = tables[0];
+    EXPECT_EQ(table.max_seats, 6) << "a player in seat 7 does not make a mini-view table bigger";
+    EXPECT_EQ(utf8(table.layout_names[0]), "Boss - 6 max - MiniView - Cash");
+    EXPECT_EQ(table.reference_size, wxSize(504, 348));
+    EXPECT_EQ(table.preferred_seat, 4);
+    ASSERT_EQ(table.center_points.getCount(), 6);
+    EXPECT_EQ(table.center_points[0], wxPoint(248, 71));
+
+    // Without the mini view: the normal table and the stored seat.
+    ASSERT_TRUE(TestSupport::writeFile(skin + "/options.cfg", "{\nIDOC_MINIVIEW=1\n}\nIDOC_MINIVIEW = 1\n"));
+    matched = Array<WindowManager::window_detail>();
+    tables = Array<TableManager::table_detail>();
+    boss()->locateTableWindow(tableHand("Table 5", "$1 NL (6 max)", "", 6), windows, matched, tables);
+    ASSERT_EQ(tables.getCount(), 1);
+    EXPECT_EQ(utf8(tables[0].layout_names[0]), "Boss - 6 max - Cash");
+    EXPECT_EQ(tables[0].reference_size, wxSize(800, 600));
+    EXPECT_EQ(tables[0].preferred_seat, 2);
+    ASSERT_EQ(tables[0].center_points.getCount(), 6);
+    EXPECT_EQ(tables[0].center_points[0], wxPoint(740, 260));
+}
+
+TEST_F(BossSite, MiniViewSettingsOfTheSkins)
+{
+    struct Row
+    {
+        const char* what;
+        const char* folder;
+        const char* options;
+        const char* skin;
+        bool miniView;
+    };
+    const std::vector<Row> rows = {
+        {"the key at the top level", "EuroSuper Poker", "A=1\nIDOC_MINIVIEW=1\n", "EuroSuperPoker", true},
+        {"the key inside a block is not read", "EuroSuper Poker", "{\nIDOC_MINIVIEW=1\n}\n", "EuroSuperPoker", false},
+        {"a key with blanks is another key", "EuroSuper Poker", "IDOC_MINIVIEW = 1\n", "EuroSuperPoker", false},
+        {"the first key decides", "EuroSuper Poker", "IDOC_MINIVIEW=0\nIDOC_MINIVIEW=1\n", "EuroSuperPoker", false},
+        {"BetClic's folder name", "Betclick Poker", "IDOC_MINIVIEW=1\n", "BetClic Poker", true},
+        {"a skin folder found deeper down", "skins/Other", "IDOC_MINIVIEW=1\n", "Other", true},
+        {"no options file", "Empty", nullptr, "Empty", false},
+        {"no such skin", "Empty", nullptr, "Missing", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const wxString folder = dataFolder() + "/" + row.folder;
+        ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        if (row.options)
+        {
+            ASSERT_TRUE(TestSupport::writeFile(folder + "/options.cfg", row.options));
+        }
+        EXPECT_EQ(BossOptions::miniViewEnabled(row.skin), row.miniView);
+    }
+}
+
+TEST_F(BossSite, CentrePointsStoredAndBuiltIn)
+{
+    auto points = [](int seats, bool mini) {
+        std::string text;
+        for (const wxPoint& p : BossOptions::centerPoints(seats, mini))
+            text += std::to_string(p.x) + "," + std::to_string(p.y) + "|";
+        return text;
+    };
+    EXPECT_EQ(points(2, false), "692,365|104,365|");
+    EXPECT_EQ(points(2, true), "241,50|241,206|");
+    Options::setString(BossOptions::GROUP, "CenterPoints.6", "1,1|2,2|3,3|4,4|5,5");
+    EXPECT_EQ(points(6, false), "740,260|678,430|498,465|309,465|130,447|78,260|") << "five points for six seats";
+    Options::setString(BossOptions::GROUP, "CenterPoints.6", "1,1|2,2|3,3|4,4|5,5|6");
+    EXPECT_EQ(points(6, true), "1,1|2,2|3,3|4,4|5,5|0,0|") << "six stored points win; one without a comma is (0, 0)";
+    EXPECT_EQ(points(7, false), "") << "no built-in points for seven seats";
+    Options::setString(BossOptions::GROUP, "CenterPoints.7", "10,20|30,40|50,60");
+    EXPECT_EQ(points(7, false), "10,20|30,40|50,60|");
+}
+
 // ---- The automatic importer --------------------------------------------------------------
 
 namespace

@@ -50,7 +50,6 @@ BossHandHistory::~BossHandHistory() = default;
 
 bool BossHandHistory::supportsHistory(const wxString& fileName, const wxString& text)
 {
-    (void)fileName;
     if (wxFindIgnoreCase(text, L"BossMedia Game #", 0) >= 0 || wxFindIgnoreCase(text, L"GTech G2 Game #", 0) >= 0)
     {
         m_inputForm = gameText;
@@ -61,12 +60,36 @@ bool BossHandHistory::supportsHistory(const wxString& fileName, const wxString& 
         m_inputForm = sessionXml;
         return true;
     }
+    if (fileName.EndsWith(L".db") && text.StartsWith(L"SQLite format 3"))
+    {
+        if (!getSvenskHandCount(fileName))
+            return false;
+        m_inputForm = svenskaRecords;
+        return true;
+    }
+    if (has(text, "GTechG2"))
+    {
+        m_inputForm = svenskaRecords;
+        return true;
+    }
+    if (has(text, " Table - Name: ") || has(text, "Card Dealt to Player: ") ||
+        (has(text, ";Player: ") && has(text, " Seat: ") && has(text, " Amount: ") && has(text, " Dealer: ")))
+    {
+        m_inputForm = nativeText;
+        return true;
+    }
     return false;
+}
+
+bool BossHandHistory::getSvenskHandCount(const wxString& file)
+{
+    return SvenskaRecordReader::isCanadianStore(file);
 }
 
 void BossHandHistory::reset()
 {
     m_section = headerSection;
+    m_native.resetSection();
 }
 
 bool BossHandHistory::nextLine(wxString line)
@@ -75,6 +98,10 @@ bool BossHandHistory::nextLine(wxString line)
         return true;
     if (m_inputForm == sessionXml || m_inputForm == gameText)
         nextLineVn4(line);
+    else if (m_inputForm == svenskaRecords)
+        m_svenska.nextLineSvenska(line);
+    else if (m_inputForm == nativeText)
+        m_native.nextLineNativeTxt(line);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include "Core/Array.h"
 #include "HandHistory/Input/HandHistory.h"
+#include "Sites/Boss/BossNativeTextReader.h"
+#include "Sites/Boss/SvenskaRecordReader.h"
 
 // The hand text of the Boss Media network (GTECH G2 clients): hands that begin
 // "BossMedia Game #" or "GTech G2 Game #", read from the client's text files or from the
@@ -61,6 +63,11 @@ public:
     double smallBlindNow() const { return m_smallBlind; }
     double bigBlindNow() const { return m_bigBlind; }
 
+    // True when the first hand record of the client's store names Canadian dollars: those
+    // tables are filed under this site.
+    static bool getSvenskHandCount(const wxString& file);
+    const SvenskaRecordReader& svenskaReader() const { return m_svenska; }
+
     // The cards of the text's last bracket group.
     static Array<wxString> extractCards(const wxString& text);
 
@@ -117,4 +124,6 @@ private:
     Array<wxString> m_queuedDeadBlinds;
     double m_jackpotAmount = 0;
     wxString m_euroSymbol;
+    SvenskaRecordReader m_svenska{*this, SvenskaRecordReader::bossHost};
+    BossNativeTextReader m_native{*this};
 };

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <langinfo.h>
 #include <string>
+#include <sys/stat.h>
 
 #include <wx/filefn.h>
 #include <wx/strconv.h>
@@ -11,7 +12,9 @@
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
+#include "Core/TextHelpers.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Database/SQLiteConnection.h"
 #include "Sites/Common/SiteText.h"
 
 using namespace SiteText;
@@ -102,18 +105,44 @@ bool BossHandHistoryFeeder::loadFile(const wxString& path, bool wholeFile, wxStr
 {
     m_feedMode = plainText;
     m_cp1252Logged = false;
-    const wxMemoryBuffer head = wxReadFileMB(path, 512);
-    const wxString start(static_cast<const char*>(head.GetData()), wxConvISO8859_1, head.GetDataLen());
-    // A session file the client has only just created is still empty: its records come.
-    if (has(start, "<HISTORY") || (start.empty() && path.Lower().EndsWith(L".xml")))
-        m_feedMode = xmlRecords;
+    m_storeFileName.clear();
+    m_storeFileTime = wxDateTime();
+    if (path.Lower().EndsWith(L".db"))
+    {
+        m_feedMode = svenskaStore;
+        m_storeFileName = path;
+        m_storeFileTime = wxDateTime(static_cast<time_t>(0));
+    }
+    else
+    {
+        const wxMemoryBuffer head = wxReadFileMB(path, 512);
+        const wxString start(static_cast<const char*>(head.GetData()), wxConvISO8859_1, head.GetDataLen());
+        // A session file the client has only just created is still empty: its records come.
+        if (has(start, "<HISTORY") || (start.empty() && path.Lower().EndsWith(L".xml")))
+            m_feedMode = xmlRecords;
+        else if (start.StartsWith(L"var hand"))
+            m_feedMode = svenskaScript;
+    }
     m_consumedLength = 0;
     m_readWhole = wholeFile;
     return HandHistoryFeederText::loadFile(path, wholeFile, error);
 }
 
+bool BossHandHistoryFeeder::isComplete()
+{
+    if (m_feedMode == svenskaStore)
+    {
+        const wxDateTime now = storeModificationTime();
+        if (now.IsValid() && m_storeFileTime.IsValid() && now > m_storeFileTime)
+            return false;
+    }
+    return HandHistoryFeederText::isComplete();
+}
+
 wxString BossHandHistoryFeeder::readMore()
 {
+    if (m_feedMode == svenskaStore || m_feedMode == svenskaScript)
+        return readMoreSvenska();
     if (m_feedMode != xmlRecords)
         return HandHistoryFeederText::readMore();
     if (!m_file.IsOpened())
@@ -461,4 +490,145 @@ wxString BossHandHistoryFeeder::convertRecord(const wxString& record, bool& erro
     }
     hand += wxString(CRLF) + CRLF;
     return hand;
+}
+
+// ---- The client's SQLite store ---------------------------------------------------------
+
+namespace
+{
+wxString betweenText(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+// Each "{...}" object of the text from its "{" up to, not including, its matching "}".
+void cutObjects(const wxString& text, wxString& out)
+{
+    size_t at = 0;
+    while (at < text.length())
+    {
+        const size_t open = text.find(L'{', at);
+        if (open == wxString::npos)
+            return;
+        const int close = vnxFindMatching(text, static_cast<int>(open), '{', '}');
+        if (close < 0)
+            return;
+        out += text.Mid(open, close - open);
+        out += L"\n";
+        at = static_cast<size_t>(close) + 1;
+    }
+}
+
+// The object that begins at the first "{" of the text, without its closing brace; false
+// when there is no "{" with a matching "}".
+bool firstObject(const wxString& text, wxString& object)
+{
+    const size_t open = text.find(L'{');
+    if (open == wxString::npos)
+        return false;
+    const int close = vnxFindMatching(text, static_cast<int>(open), '{', '}');
+    if (close < 0)
+        return false;
+    object = text.Mid(open, close - open);
+    return true;
+}
+}
+
+wxString BossHandHistoryFeeder::parseSvenska(const wxString& record)
+{
+    const wxStringArray pieces = vnTokenizeByString(record, L"},");
+    if (pieces.isEmpty())
+        return wxString();
+
+    wxString seats;
+    const wxString playerText = betweenText(record, L"\"player\":[", L"]");
+    for (const wxString& seat : vnTokenizeBetween(playerText, L"{", L"}", false))
+        seats += seat + L"\n";
+
+    wxString events;
+    cutObjects(betweenText(record, L"\"action\":[", L"\"showDown"), events);
+
+    const wxString results = betweenText(record, L"\"result\":[", L"mainpot");
+    wxString showdown = betweenText(record, L"\"showDown\":", wxString());
+    wxString object;
+    if (firstObject(showdown, object))
+    {
+        if (!results.empty())
+            object.Replace(results, wxString());
+        showdown = L"\"showDown\":" + object;
+        if (has(results, "\"rake\"") && !has(showdown, "\"rake\""))
+            showdown += L",\"rake\":" + betweenText(results, L"\"rake\":", L",");
+    }
+
+    wxString tail;
+    wxString jackpot;
+    if (firstObject(betweenText(record, L"\"jackpot\":", wxString()), jackpot))
+        tail += L"\"jackpot\":" + jackpot + L"\n";
+    cutObjects(results, tail);
+
+    wxString out = L"\"site\":\"GTechG2\"," + pieces[pieces.getCount() - 1] + L"\n" + pieces[0] + L"\n";
+    out += seats;
+    out += events;
+    out += L"HAND_SHOWDOWN\n";
+    out += tail;
+    if (!showdown.empty())
+        out += showdown + L"\n";
+    out += L"\n";
+    return out;
+}
+
+wxDateTime BossHandHistoryFeeder::storeModificationTime() const
+{
+    struct stat info;
+    if (m_storeFileName.empty() || stat(m_storeFileName.fn_str(), &info) != 0)
+        return wxDateTime();
+    const wxLongLong ms = wxLongLong(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return wxDateTime(ms);
+}
+
+wxString BossHandHistoryFeeder::readMoreSvenska()
+{
+    if (m_feedMode == svenskaStore)
+    {
+        const wxDateTime changed = storeModificationTime();
+        if (!changed.IsValid() || (m_storeFileTime.IsValid() && changed <= m_storeFileTime))
+            return wxString();
+        SQLiteConnection store;
+        wxString error;
+        // The client writes its store while it plays: never write to it, never create it,
+        // and leave a busy one for the next read.
+        if (!store.connectReadOnly(m_storeFileName, error))
+        {
+            logMessage(L"BossHandHistoryFeeder", L"Store not read now: " + error);
+            return wxString();
+        }
+        wxString out;
+        SmartPointer<ResultSet> rows = store.execute(L"SELECT xml_data FROM hands_data", error, nullptr);
+        if (rows)
+        {
+            while (rows->next())
+                out += parseSvenska(rows->getString(0));
+            rows.release();
+        }
+        else if (!error.empty())
+            logMessage(L"BossHandHistoryFeeder", L"Store without hand records: " + error);
+        const wxDateTime after = storeModificationTime();
+        m_storeFileTime = after.IsValid() ? after : changed;
+        store.disconnect();
+        if (m_file.IsOpened())
+            m_file.SeekEnd();
+        return out;
+    }
+    if (m_feedMode == svenskaScript)
+    {
+        wxString text = m_file.IsOpened() ? wxReadFile(m_file, 0) : wxString();
+        // The line end after the script's last statement would be an empty line inside
+        // the block and cut the hand in two.
+        text.Trim(true);
+        if (m_file.IsOpened())
+            m_file.SeekEnd();
+        m_feedMode = plainText;
+        return parseSvenska(text);
+    }
+    return HandHistoryFeederText::readMore();
 }

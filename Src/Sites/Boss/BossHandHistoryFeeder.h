@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/datetime.h>
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -13,6 +14,13 @@
 // converts only the complete records behind those already converted, so a record still
 // being written waits for its "</HISTORY>". A file that is not UTF-8 (a Latin-1 table
 // name) is read as Windows-1252, logged once per file.
+//
+// The GTECH G2 client's SQLite store (".db", table hands_data, one JSON hand record per
+// row in xml_data) and a script text holding one record ("var hand ...") are turned into
+// the Svenska line form: one block of lines per record, ended by an empty line. The store
+// is opened read-only, never created, and read again as a whole each time its
+// modification time has moved on; a store that cannot be opened or is busy is tried again
+// at the next read.
 class BossHandHistoryFeeder : public HandHistoryFeederText
 {
 public:
@@ -20,6 +28,8 @@ public:
     {
         xmlRecords = 0,
         plainText = 1,
+        svenskaStore = 3,
+        svenskaScript = 4,
     };
 
     BossHandHistoryFeeder();
@@ -27,6 +37,8 @@ public:
 
     bool loadFile(const wxString& path, bool wholeFile, wxString& error) override;
     wxString readMore() override;
+    // A store changed since its last read has hands to feed: it is not complete.
+    bool isComplete() override;
 
     int feedMode() const { return m_feedMode; }
     size_t consumedLength() const { return m_consumedLength; }
@@ -43,6 +55,13 @@ public:
     // results.
     wxString convertRecord(const wxString& record, bool& error) const;
 
+    // New text of a store or a script text.
+    wxString readMoreSvenska();
+    // The block of lines of one hand record (empty for an empty record).
+    static wxString parseSvenska(const wxString& record);
+    const wxString& storeFileName() const { return m_storeFileName; }
+    const wxDateTime& storeFileTime() const { return m_storeFileTime; }
+
     // The card of a card index 0 to 51 ("Ad" for 0, "Ks" for 51); empty for any other.
     static wxString cardText(int index);
     // A name as the client stores it: re-decoded from the locale's encoding as UTF-8 when
@@ -57,7 +76,12 @@ public:
     static wxString attribute(const wxString& text, const wxString& name);
 
 private:
+    // The store's modification time now (invalid when it cannot be read).
+    wxDateTime storeModificationTime() const;
+
     int m_feedMode = plainText;
+    wxString m_storeFileName;
+    wxDateTime m_storeFileTime;
     size_t m_consumedLength = 0;
     bool m_cp1252Logged = false;
     bool m_readWhole = false;

@@ -156,21 +156,21 @@ bool BossInterface::titleMatches(const HandHistoryDatabase::hand_info& hand, con
     return false;
 }
 
-int BossInterface::seatCount(const HandHistoryDatabase::hand_info& hand)
+int BossInterface::seatCount(const HandHistoryDatabase::hand_info& hand, bool miniView)
 {
     int highest = 0;
     for (const auto& player : hand.players)
         highest = std::max(highest, static_cast<int>(player.seat));
     const wxString& limit = hand.limit;
-    if (limit.Contains("8 max") && highest < 9)
+    if (limit.Contains("8 max") && (highest < 9 || miniView))
         return 8;
-    if (limit.Contains("6 max") && highest < 7)
+    if (limit.Contains("6 max") && (highest < 7 || miniView))
         return 6;
-    if (limit.Contains("5 max") && highest < 6)
+    if (limit.Contains("5 max") && (highest < 6 || miniView))
         return 5;
-    if (limit.Contains("2 max") && highest < 3)
+    if (limit.Contains("2 max") && (highest < 3 || miniView))
         return 2;
-    if (limit.Contains("9 max") && highest < 10)
+    if (limit.Contains("9 max") && (highest < 10 || miniView))
         return 9;
     return 10;
 }
@@ -185,17 +185,27 @@ void BossInterface::locateTableWindow(const HandHistoryDatabase::hand_info& hand
             matched.add(windows[i]);
     for (int i = 0; i < matched.getCount(); ++i)
     {
-        const int seats = seatCount(hand);
+        const wxString& title = matched[i].window_title;
+        const size_t lastDash = title.rfind(" - ");
+        const wxString skin = lastDash == wxString::npos ? wxString() : title.Mid(lastDash + 3);
+        const bool miniView = BossOptions::miniViewEnabled(skin);
+        const int seats = seatCount(hand, miniView);
         TableManager::table_detail table;
-        table.layout_names.add(wxString::Format("Boss - %d max - %s", seats, hand.table_type));
-        table.reference_size = wxSize(800, 600);
-        table.preferred_seat = BossOptions::preferredSeat(seats);
+        table.layout_names.add(
+            wxString::Format("Boss - %d max - %s%s", seats, miniView ? "MiniView - " : "", hand.table_type));
+        table.reference_size = miniView ? wxSize(504, 348) : wxSize(800, 600);
+        table.center_points = BossOptions::centerPoints(seats, miniView);
+        // The mini view puts the hero in a seat of its own choosing.
+        static const int miniViewSeats[] = {6, 0, 0, 3, 4, 0, 5, 5, 6};
+        table.preferred_seat = miniView ? (seats >= 2 && seats <= 10 ? miniViewSeats[seats - 2] : 0)
+                                        : BossOptions::preferredSeat(seats);
         table.window_title = matched[i].window_title;
         table.table_type = hand.table_type;
         table.game = hand.game;
         table.limit = hand.limit;
         table.max_seats = seats;
-        logMessage("BossInterface", wxString::Format("Preferred Seat: %d  MiniView: %s", table.preferred_seat, "false"));
+        logMessage("BossInterface", wxString::Format("Preferred Seat: %d  MiniView: %s", table.preferred_seat,
+                                                        miniView ? "true" : "false"));
         tables.add(table);
     }
 }

@@ -40,8 +40,8 @@ public:
     // of their name.
     static bool titleMatches(const HandHistoryDatabase::hand_info& hand, const wxString& title);
     // The seat count of the hand's table: the size its limit names, unless a player sits
-    // beyond it; 10 otherwise.
-    static int seatCount(const HandHistoryDatabase::hand_info& hand);
+    // beyond it (the mini view always shows the named size); 10 otherwise.
+    static int seatCount(const HandHistoryDatabase::hand_info& hand, bool miniView = false);
 };
 
 // Automatic import of Boss Media hands while playing: the watched "logs" folders, the

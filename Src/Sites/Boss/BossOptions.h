@@ -23,6 +23,12 @@ public:
     static Array<wxString> handHistoryDirectories();
     static void handHistoryDirectories(Array<wxString> folders);
     static bool isInstalled();
+    // The seat centre points of a table size, seat 1 first: the stored ones when they
+    // give one point per seat, else the client's own for the sizes it has (normal or mini
+    // view); any other size takes what is stored, however many points.
+    static Array<wxPoint> centerPoints(int seats, bool miniView);
+    // Whether the skin's "options.cfg" sets IDOC_MINIVIEW=1 at its top level.
+    static bool miniViewEnabled(const wxString& skinName);
     static int preferredSeat(int seats);
     static void preferredSeat(int seats, int seat);
 };
