@@ -64,7 +64,7 @@ wxString barriereHand(long long number)
                             BarriereHandHistory::BRAND, number) +
            "Seat #1: Ann ($5.00)\nSeat #2: Bob ($5.00) HERO\nSeat #3: Cid ($5.00)\nThe button is in seat #3\n"
            "Ann posts the small blind of $0.02\nBob posts the big blind of $0.05\n*** HOLE CARDS ***\n"
-           "Dealt to Bob [Ah Kd]\nCid folds\nAnn calls $0.03\nBob raises $0.15\nAnn calls $0.15\n"
+           "Dealt to Bob [Ah Kd]\nCid folds\nAnn calls $0.03\nBob raises $0.20\nAnn calls $0.15\n"
            "*** FLOP *** [2c 3d 10h]\nAnn checks\nBob bets $0.30\nAnn folds\n"
            "Uncalled bet of $0.30 returned to Bob\n*** SUMMARY ***\nTotal pots $0.40 | Rake $0.02\n"
            "Bob collects $0.38\n\n";
@@ -124,6 +124,59 @@ void BM_BodogParseFixtureRepeated(benchmark::State& state)
     fixtureParseRate<BodogHandHistory>(state, &bodogHand);
 }
 BENCHMARK(BM_BodogParseFixtureRepeated)->Unit(benchmark::kMillisecond);
+
+// The whole import of the fixture hands: written to files before the clock runs, numbers
+// new to the database in every pass.
+void fixtureImportRate(benchmark::State& state, int siteId, wxString (*hand)(long long))
+{
+    const std::string reason = SitesBench::prepareDatabase();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SitesBench::fillSigns();
+    SiteInterface* registered = SitesBench::site(siteId);
+    static long long next = 600000001;
+    const wxString folder = Options::getUserDirectory();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<wxString> paths;
+        for (int first = 0; first < SitesBench::kMinHands; first += SitesBench::kHandsPerFile)
+        {
+            const wxString path = folder + wxString::Format("/fixture-%d-%d.txt", siteId, first);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            for (int i = first; i < SitesBench::kMinHands && i < first + SitesBench::kHandsPerFile; ++i)
+                out << hand(next++).utf8_string();
+            paths.push_back(path);
+        }
+        total += SitesBench::kMinHands;
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) +
+                             " duplicates of " + std::to_string(total))
+                                .c_str());
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+
+void BM_BarriereImportFixtureRepeated(benchmark::State& state)
+{
+    fixtureImportRate(state, BarriereHandHistory::SITE_ID, &barriereHand);
+}
+BENCHMARK(BM_BarriereImportFixtureRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+void BM_BodogImportFixtureRepeated(benchmark::State& state)
+{
+    fixtureImportRate(state, BodogHandHistory::SITE_ID, &bodogHand);
+}
+BENCHMARK(BM_BodogImportFixtureRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // partypoker: a hand whose seats its later lines settle is read twice, the second time from
 // the text the hand record builder hands back, so the parse rate is taken with the builder
