@@ -7,7 +7,9 @@
 
 #include "Core/StringFunctions.h"
 
+#include "Sites/Barriere/BarriereHandHistory.h"
 #include "Sites/Betfair/BetfairInterface.h"
+#include "Sites/Bodog/BodogHandHistory.h"
 #include "Sites/Boss/BossHandHistoryFeeder.h"
 #include "Sites/Bovada/BovadaHandHistory.h"
 #include "Sites/Cereus/CereusInterface.h"
@@ -51,6 +53,130 @@ VN_SITE_CORPUS_BENCH(Betfair, (SitesBench::Site{BetfairInterface::SITE_ID,
                                                 {"fpdb/cash/Betfair/Flop"},
                                                 {"***** Betfair Poker Hand History for Game "}}));
 VN_SITE_CORPUS_BENCH(Cereus, (SitesBench::Site{CereusInterface::SITE_ID, {"fpdb/cash/Absolute/Flop"}, {"Stage #"}}));
+
+// Barriere and Bodog: the corpus holds none of their text, so fixture hands written to
+// their grammar, numbered one by one and repeated to at least 10,000, each parser reading
+// them on its own (PokerStars above beside them).
+wxString barriereHand(long long number)
+{
+    return wxString::Format("%s Game #%lld: Table Paris\t$0.02/$0.05\t6 Handed Hold'em No Limit\t"
+                            "2010/06/01 20:00:00 +02:00\n",
+                            BarriereHandHistory::BRAND, number) +
+           "Seat #1: Ann ($5.00)\nSeat #2: Bob ($5.00) HERO\nSeat #3: Cid ($5.00)\nThe button is in seat #3\n"
+           "Ann posts the small blind of $0.02\nBob posts the big blind of $0.05\n*** HOLE CARDS ***\n"
+           "Dealt to Bob [Ah Kd]\nCid folds\nAnn calls $0.03\nBob raises $0.20\nAnn calls $0.15\n"
+           "*** FLOP *** [2c 3d 10h]\nAnn checks\nBob bets $0.30\nAnn folds\n"
+           "Uncalled bet of $0.30 returned to Bob\n*** SUMMARY ***\nTotal pots $0.40 | Rake $0.02\n"
+           "Bob collects $0.38\n\n";
+}
+
+wxString bodogHand(long long number)
+{
+    return wxString::Format("------------------------------------------------------------\n"
+                            "Bodog History for Hand #%lld\nHold'em No Limit ($0.25/$0.50) - 2010-06-01 20:00:00\n",
+                            number) +
+           "Table 'Oslo' 6-max Seat #1 is the button\nSeat 1: Ann ($10)\nSeat 2: Bob ($10)\nSeat 3: Cid ($10)\n"
+           "Bob: posts small blind $0.25\nCid: posts big blind $0.50\n--- DEALING POCKETS\nAnn is dealt [Ah, Kd]\n"
+           "Ann: raises $1.50\nBob: folds\nCid: calls $1.00\n--- DEALING FLOP [2c, 3d, 4h]\nCid: checks\n"
+           "Ann: bets $2\nCid: folds\n$2 is not called, return back to Ann:\n" +
+           wxString::Format("Hand #%lld ended\n", number) + "Ann: wins ($3.25)\n\n";
+}
+
+// Feeds the fixture hands and counts the hands the parser reads to their end.
+template <typename Parser>
+void fixtureParseRate(benchmark::State& state, wxString (*hand)(long long))
+{
+    SitesBench::fillSigns();
+    wxString all;
+    const int count = SitesBench::kMinHands;
+    for (int i = 0; i < count; ++i)
+        all += hand(900000001LL + i);
+    const wxArrayString lines = wxSplit(all, '\n', '\0');
+    int ended = 0;
+    for (auto _ : state)
+    {
+        Parser parser;
+        struct Counter
+        {
+            int ended = 0;
+            void handEnd(double, double, bool, double) { ++ended; }
+        } counter;
+        Slot slot = parser.signalHandEnd.connect(new SlotT_MemFunc<Counter, double, double, bool, double>(
+            &parser.signalHandEnd, &counter, &Counter::handEnd));
+        SitesBench::feedLines(parser, lines);
+        ended = counter.ended;
+        benchmark::DoNotOptimize(ended);
+    }
+    if (ended != count)
+        state.SkipWithError(("hands read to their end: " + std::to_string(ended) + " of " + std::to_string(count)).c_str());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["hands/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+}
+
+void BM_BarriereParseFixtureRepeated(benchmark::State& state)
+{
+    fixtureParseRate<BarriereHandHistory>(state, &barriereHand);
+}
+BENCHMARK(BM_BarriereParseFixtureRepeated)->Unit(benchmark::kMillisecond);
+void BM_BodogParseFixtureRepeated(benchmark::State& state)
+{
+    fixtureParseRate<BodogHandHistory>(state, &bodogHand);
+}
+BENCHMARK(BM_BodogParseFixtureRepeated)->Unit(benchmark::kMillisecond);
+
+// The whole import of the fixture hands: written to files before the clock runs, numbers
+// new to the database in every pass.
+void fixtureImportRate(benchmark::State& state, int siteId, wxString (*hand)(long long))
+{
+    const std::string reason = SitesBench::prepareDatabase();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SitesBench::fillSigns();
+    SiteInterface* registered = SitesBench::site(siteId);
+    static long long next = 600000001;
+    const wxString folder = Options::getUserDirectory();
+    long long total = 0;
+    long long stored = 0;
+    long long duplicates = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<wxString> paths;
+        for (int first = 0; first < SitesBench::kMinHands; first += SitesBench::kHandsPerFile)
+        {
+            const wxString path = folder + wxString::Format("/fixture-%d-%d.txt", siteId, first);
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            for (int i = first; i < SitesBench::kMinHands && i < first + SitesBench::kHandsPerFile; ++i)
+                out << hand(next++).utf8_string();
+            paths.push_back(path);
+        }
+        total += SitesBench::kMinHands;
+        state.ResumeTiming();
+        for (const wxString& path : paths)
+            stored += SitesBench::importFile(*registered, path, duplicates);
+    }
+    if (stored != total)
+        state.SkipWithError(("stored " + std::to_string(stored) + " and " + std::to_string(duplicates) +
+                             " duplicates of " + std::to_string(total))
+                                .c_str());
+    state.SetItemsProcessed(total);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+
+void BM_BarriereImportFixtureRepeated(benchmark::State& state)
+{
+    fixtureImportRate(state, BarriereHandHistory::SITE_ID, &barriereHand);
+}
+BENCHMARK(BM_BarriereImportFixtureRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+void BM_BodogImportFixtureRepeated(benchmark::State& state)
+{
+    fixtureImportRate(state, BodogHandHistory::SITE_ID, &bodogHand);
+}
+BENCHMARK(BM_BodogImportFixtureRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // partypoker: a hand whose seats its later lines settle is read twice, the second time from
 // the text the hand record builder hands back, so the parse rate is taken with the builder

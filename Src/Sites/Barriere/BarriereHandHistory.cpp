@@ -34,7 +34,9 @@ BarriereHandHistory::~BarriereHandHistory() = default;
 
 wxString BarriereHandHistory::headerMarker()
 {
-    return wxString(BRAND) + " Game #";
+    // Every line is tested against it: decoded once.
+    static const wxString marker = wxString(BRAND) + " Game #";
+    return marker;
 }
 
 bool BarriereHandHistory::supportsHistory(const wxString&, const wxString& text)

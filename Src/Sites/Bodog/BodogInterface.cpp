@@ -3,11 +3,13 @@
 #include <wx/filename.h>
 
 #include "Core/DirectoryMonitor.h"
+#include "Core/Log.h"
 #include "Core/Settings/Options.h"
 #include "Core/Signals.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "HandHistory/Input/SiteConfig.h"
 #include "Sites/Bodog/BodogHandHistory.h"
+#include "Sites/Bodog/BodogOptions.h"
 
 const char* const BodogInterface::GROUP = "Site.Bodog";
 
@@ -56,6 +58,11 @@ SmartPointer<AutoImporter> BodogInterface::getAutoImporter()
     return SmartPointer<AutoImporter>(new BodogAutoImporter(this));
 }
 
+bool BodogInterface::supportsAutoImport()
+{
+    return false;
+}
+
 wxWindow* BodogInterface::getConfiguration(wxWindow*)
 {
     return nullptr;
@@ -70,6 +77,53 @@ Array<SmartPointer<vnSiteConfigContainer>> BodogInterface::getConfigContainers(S
     Array<SmartPointer<vnSiteConfigContainer>> pages;
     pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folder}))));
     return pages;
+}
+
+void BodogInterface::locateTableWindow(const HandHistoryDatabase::hand_info& hand,
+                                       Array<WindowManager::window_detail>& windows,
+                                       Array<WindowManager::window_detail>& matched,
+                                       Array<TableManager::table_detail>& tables)
+{
+    const wxString name = hand.table_name;
+    wxString second;
+    const size_t comma = name.find(", ");
+    if (comma != wxString::npos)
+        second = name.substr(comma + 2);
+    WindowManager::window_detail* found = nullptr;
+    for (WindowManager::window_detail& window : windows)
+        if (window.window_title.StartsWith(name) || (comma != wxString::npos && window.window_title.StartsWith(second)))
+        {
+            found = &window;
+            break;
+        }
+    if (!found)
+        return;
+    found->assigned = true;
+    matched.add(*found);
+    int seats = hand.max_seats;
+    if (hand.limit.Contains("10 max"))
+        seats = 10;
+    else if (hand.limit.Contains("9 max"))
+        seats = 9;
+    else if (hand.limit.Contains("6 max"))
+        seats = 6;
+    TableManager::table_detail table;
+    table.center_points = BodogOptions::centerPoints(seats);
+    table.reference_size = wxSize(794, 570);
+    table.preferred_seat = seats == 6 ? 4 : 5;
+    table.window_title = found->window_title;
+    table.table_type = hand.table_type;
+    table.game = hand.game;
+    table.limit = hand.limit;
+    table.max_seats = seats;
+    // A tournament table may be treated as 10, 9 or 6 max.
+    const bool tournament = !hand.tourney_number.empty();
+    table.option_bits[0] = tournament;
+    table.option_bits[1] = tournament;
+    table.option_bits[4] = tournament;
+    table.layout_names.add(wxString::Format("Bodog - %d max - %s", seats, hand.table_type));
+    tables.add(table);
+    logMessage("BodogInterface", "Found Table: " + table.window_title);
 }
 
 wxString BodogInterface::handHistoryDirectory()
