@@ -113,11 +113,15 @@ TEST(BovadaParserTest, HeadersAndTheTableInformation)
              {"onHandInfo", "onLine"},
              nullptr,
              "NLHE-9max-USD-MTT - SMPO - $150.000 Gtd - $1,000-$55 - 202108.txt"},
-            {"a ticket buy-in is no dollar amount of the file name",
+            {"a ticket buy-in is read as the dollar value of the ticket and its fee",
              "Bovada Hand #17: HOLDEM Tournament #9 TBL#5, Normal- Level 5 (75/150) - 2012-04-01 17:12:29\n"
              "Seat 1: Dealer (10,000 in chips)\n",
-             {"onHandInfo('Holdem', 'Tournament', '5', '|75/150 NL', '|75/150 NL', '9', 0)"},
-             {"onHandInfo"},
+             {"onLine('Bovada Hand #17: HOLDEM Tournament #9 TBL#5, Normal- Level 5 (75/150) - 2012-04-01 "
+              "17:12:29')",
+              "onLine('Table Info: Version: 1, Type: Ignition, Buyin: $500+$35, TableType: MTT')",
+              "onHandInfo('Holdem', 'Tournament', '5', '$500+$35|75/150 NL', '$500+$35|75/150 NL', '9', 0)",
+              "onLine('Seat 1: Dealer (10,000 in chips)')"},
+             {"onHandInfo", "onLine"},
              nullptr,
              "NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt"},
             {"no date: Invalid Time then the date error; the hand's lines pass",
@@ -163,7 +167,9 @@ TEST(BovadaParserTest, FileNamesGiveStakesBuyinsAndKinds)
         {"NLHE-9max-USD-MTT - $2.000 Guaranteed - $3-$0.30 - 201606.txt", "", "$3+$0.30", BovadaHandHistory::MTT},
         {"x MSG - $5-$1 - y.txt", "", "$5+$1", BovadaHandHistory::MTT},
         {"x Jackpot - $1-$0.10 - y.txt", "", "$1+$0.10", BovadaHandHistory::JACKPOT},
-        {"NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt", "", "", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt", "", "$500+$35", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - Satellite - TT$0-$0 - 202106.txt", "", "$0+$0", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - TT Series - 202106.txt", "", "", BovadaHandHistory::MTT},
         {"NLHE-9max-USD-MTT-201207.txt", "", "", BovadaHandHistory::NONE},
     };
     for (const Row& row : rows)
