@@ -136,6 +136,28 @@ TEST(BovadaParserTest, HeadersAndTheTableInformation)
         });
 }
 
+// The treat-as choice of the import options holds hand after hand, and comes back after a
+// hand whose stored table size overrode it.
+TEST(BovadaParserTest, TreatAsChoiceHoldsOverHandsAndReturnsAfterAStatedTableSize)
+{
+    const wxString cash = wxString::FromUTF8(kCash);
+    wxString sized = cash;
+    sized.Replace("2016-08-09 12:41:32\n",
+                  "2016-08-09 12:41:32\nTable Info: Version: 1, Type: Ignition, Stakes: $0.25-$0.50, Seats: 6\n");
+    wxString other = cash;
+    other.Replace("#3340409736", "#3340409737");
+    const std::string text = (cash + sized + other + other).utf8_string();
+    const char* const plain = "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL', '$0.50 NL', '', 0)";
+    const char* const treated = "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL (6 max)', '$0.50 NL', '', 0)";
+    expectEvents(kSite, {{"default, stated size, default twice",
+                          text.c_str(),
+                          {plain, treated, "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL', '$0.50 NL', '', 6)",
+                           plain, treated, plain, treated},
+                          {"onHandInfo"},
+                          nullptr,
+                          kCashFile}});
+}
+
 TEST(BovadaParserTest, EasternAndUtcTimes)
 {
     // Summer and winter time in New York, and a UTC stamp read as it stands, whatever the

@@ -394,10 +394,18 @@ void BovadaHandHistory::processTableInfo(const wxString& line)
         return;
     }
 
+    // Back to the import options' choice only after a hand that overrode it: the choice is
+    // settled once (reading the settings) and then holds for the following hands.
     if (maxSeats != 0)
+    {
         treatAs(false, false, false);
-    else
+        treatAsOverridden = true;
+    }
+    else if (treatAsOverridden)
+    {
         treatAsDefault();
+        treatAsOverridden = false;
+    }
 
     wxString tableName;
     if (isZone)
