@@ -100,12 +100,13 @@ wxString restOf(const wxString& lowered)
 }
 
 // The part of the text behind the first marker, read as dollars; 0 without the marker.
-double amountAfter(const wxString& text, const wxString& marker)
+double amountAfter(const wxString& text, const char* marker)
 {
-    const size_t at = text.find(marker);
+    const size_t n = std::strlen(marker);
+    const size_t at = SiteText::detail::findAscii(text, marker, n);
     if (at == wxString::npos)
         return 0.0;
-    return dollars(text.Mid(at + marker.length()));
+    return dollars(text.Mid(at + n));
 }
 
 wxString lastWord(const wxString& text)
