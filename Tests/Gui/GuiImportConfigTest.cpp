@@ -429,3 +429,47 @@ TEST_F(GuiImportConfig, ASitePanelTallerThanThePageScrollsToItsLastRow)
         },
         "PokerStars");
 }
+
+// Ignition is read from its files only, yet its page (folders, preferred seats) is listed
+// beside the sites that import while playing; a site with neither stays out of the list.
+TEST_F(GuiImportConfig, ASiteWithAPageIsListedThoughItDoesNotImportWhilePlaying)
+{
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    SiteInterface* ignition = sites.getInterfaceFromID(2700);
+    ASSERT_NE(ignition, nullptr);
+    ASSERT_FALSE(ignition->supportsAutoImport());
+    ImportOptions::autoStart(2700, true);
+
+    run(
+        [&](wdImportConfig& dialog) {
+            vnReportCtrl* grid = dialog.lstSites->getGrid();
+            std::vector<int> listed;
+            for (int row = 0; row < grid->getRowCount(); ++row)
+                if (grid->isShownRowID(grid->getRowID(row)))
+                    listed.push_back(wxAtoi(grid->getDataIndex(row, 0)));
+            for (const wdImportConfig::site_page& entry : dialog.sitePages)
+            {
+                SiteInterface* site = sites.getInterfaceFromID(entry.siteId);
+                ASSERT_NE(site, nullptr);
+                const bool expected = site->supportsAutoImport() || entry.page != nullptr;
+                EXPECT_EQ(std::find(listed.begin(), listed.end(), entry.siteId) != listed.end(), expected)
+                    << "site " << entry.siteId;
+            }
+            EXPECT_NE(std::find(listed.begin(), listed.end(), 2700), listed.end());
+            EXPECT_NE(std::find(listed.begin(), listed.end(), 100), listed.end());
+
+            // Chosen by its name as the menu does, Ignition's page is shown; its switch for
+            // getting hands while playing is off and cannot be turned on.
+            dialog.selectSite("Ignition");
+            EXPECT_EQ(dialog.lstSites->getActiveSiteId(), 2700);
+            wxImportConfigSiteAuto* options = shownOptions(dialog);
+            ASSERT_NE(options, nullptr) << "the Ignition page is shown";
+            EXPECT_FALSE(options->chkAutoStart->GetValue());
+            EXPECT_FALSE(options->chkAutoStart->IsEnabled());
+            EXPECT_TRUE(options->chkHidden->IsEnabled());
+            press(dialog, wxID_OK);
+        },
+        "PokerStars");
+    EXPECT_FALSE(ImportOptions::autoStart(2700));
+    EXPECT_FALSE(ignition->supportsAutoImport());
+}

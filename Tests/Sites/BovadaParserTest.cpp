@@ -113,11 +113,15 @@ TEST(BovadaParserTest, HeadersAndTheTableInformation)
              {"onHandInfo", "onLine"},
              nullptr,
              "NLHE-9max-USD-MTT - SMPO - $150.000 Gtd - $1,000-$55 - 202108.txt"},
-            {"a ticket buy-in is no dollar amount of the file name",
+            {"a ticket buy-in is read as the dollar value of the ticket and its fee",
              "Bovada Hand #17: HOLDEM Tournament #9 TBL#5, Normal- Level 5 (75/150) - 2012-04-01 17:12:29\n"
              "Seat 1: Dealer (10,000 in chips)\n",
-             {"onHandInfo('Holdem', 'Tournament', '5', '|75/150 NL', '|75/150 NL', '9', 0)"},
-             {"onHandInfo"},
+             {"onLine('Bovada Hand #17: HOLDEM Tournament #9 TBL#5, Normal- Level 5 (75/150) - 2012-04-01 "
+              "17:12:29')",
+              "onLine('Table Info: Version: 1, Type: Ignition, Buyin: $500+$35, TableType: MTT')",
+              "onHandInfo('Holdem', 'Tournament', '5', '$500+$35|75/150 NL', '$500+$35|75/150 NL', '9', 0)",
+              "onLine('Seat 1: Dealer (10,000 in chips)')"},
+             {"onHandInfo", "onLine"},
              nullptr,
              "NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt"},
             {"no date: Invalid Time then the date error; the hand's lines pass",
@@ -130,6 +134,28 @@ TEST(BovadaParserTest, HeadersAndTheTableInformation)
              {"onError('Unrecognized game type: Bodog Hand #19 TBL#1178621 7CARD Fixed Limit - 2012-05-07 03:40:07')"},
              {"onError", "onHandInfo"}},
         });
+}
+
+// The treat-as choice of the import options holds hand after hand, and comes back after a
+// hand whose stored table size overrode it.
+TEST(BovadaParserTest, TreatAsChoiceHoldsOverHandsAndReturnsAfterAStatedTableSize)
+{
+    const wxString cash = wxString::FromUTF8(kCash);
+    wxString sized = cash;
+    sized.Replace("2016-08-09 12:41:32\n",
+                  "2016-08-09 12:41:32\nTable Info: Version: 1, Type: Ignition, Stakes: $0.25-$0.50, Seats: 6\n");
+    wxString other = cash;
+    other.Replace("#3340409736", "#3340409737");
+    const std::string text = (cash + sized + other + other).utf8_string();
+    const char* const plain = "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL', '$0.50 NL', '', 0)";
+    const char* const treated = "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL (6 max)', '$0.50 NL', '', 0)";
+    expectEvents(kSite, {{"default, stated size, default twice",
+                          text.c_str(),
+                          {plain, treated, "onHandInfo('Holdem', 'Cash', '10916521', '$0.50 NL', '$0.50 NL', '', 6)",
+                           plain, treated, plain, treated},
+                          {"onHandInfo"},
+                          nullptr,
+                          kCashFile}});
 }
 
 TEST(BovadaParserTest, EasternAndUtcTimes)
@@ -163,7 +189,9 @@ TEST(BovadaParserTest, FileNamesGiveStakesBuyinsAndKinds)
         {"NLHE-9max-USD-MTT - $2.000 Guaranteed - $3-$0.30 - 201606.txt", "", "$3+$0.30", BovadaHandHistory::MTT},
         {"x MSG - $5-$1 - y.txt", "", "$5+$1", BovadaHandHistory::MTT},
         {"x Jackpot - $1-$0.10 - y.txt", "", "$1+$0.10", BovadaHandHistory::JACKPOT},
-        {"NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt", "", "", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - Monthly Milly - TT$500-$35 - 202106.txt", "", "$500+$35", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - Satellite - TT$0-$0 - 202106.txt", "", "$0+$0", BovadaHandHistory::MTT},
+        {"NLHE-9max-USD-MTT - TT Series - 202106.txt", "", "", BovadaHandHistory::MTT},
         {"NLHE-9max-USD-MTT-201207.txt", "", "", BovadaHandHistory::NONE},
     };
     for (const Row& row : rows)

@@ -1,5 +1,7 @@
 #include "Gui/Controls/vnSiteList.h"
 
+#include <utility>
+
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/thread.h>
@@ -16,9 +18,18 @@ wxBEGIN_EVENT_TABLE(vnSiteList, wxPanel)
 wxEND_EVENT_TABLE()
 
 vnSiteList::vnSiteList(wxWindow* parent, wxWindowID id, bool includeHidden, bool autoImportOnly)
+    : vnSiteList(parent, id, includeHidden,
+                 autoImportOnly ? std::function<bool(SiteInterface*)>(
+                                      [](SiteInterface* site) { return site->supportsAutoImport(); })
+                                : std::function<bool(SiteInterface*)>())
+{
+}
+
+vnSiteList::vnSiteList(wxWindow* parent, wxWindowID id, bool includeHidden,
+                       std::function<bool(SiteInterface*)> listed)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE)
     , m_includeHidden(includeHidden)
-    , m_autoImportOnly(autoImportOnly)
+    , m_listed(std::move(listed))
 {
     m_grid = new vnReportCtrl(this, "{RPT-SiteList}", wxID_ANY,
                               wxVSCROLL | wxHSCROLL | wxBORDER_STATIC | wxTAB_TRAVERSAL | wxWANTS_CHARS);
@@ -77,7 +88,7 @@ void vnSiteList::fill()
         bool hide = false;
         if (!m_includeHidden && ImportOptions::hidden(siteId))
             hide = true;
-        else if (m_autoImportOnly && !site->supportsAutoImport())
+        else if (m_listed && !m_listed(site))
             hide = true;
         if (hide)
             m_grid->showRowID(i, false, false);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/panel.h>
 
 #include "Core/Signals.h"
 
+class SiteInterface;
 class vnReportCtrl;
 class wxListEvent;
 
@@ -19,6 +22,8 @@ class vnSiteList : public wxPanel
 
 public:
     vnSiteList(wxWindow* parent, wxWindowID id, bool includeHidden, bool autoImportOnly);
+    // Lists only the sites for which `listed` answers true (every site when it is empty).
+    vnSiteList(wxWindow* parent, wxWindowID id, bool includeHidden, std::function<bool(SiteInterface*)> listed);
     ~vnSiteList() override;
 
     // 0 while no row is active.
@@ -44,6 +49,6 @@ private:
 
     vnReportCtrl* m_grid = nullptr;
     bool m_includeHidden = false;
-    bool m_autoImportOnly = false;
+    std::function<bool(SiteInterface*)> m_listed;
     SlotContainer m_slots;
 };

@@ -265,12 +265,6 @@ void wdImportConfig::fillDatabases(vnComboBox* list, const wxString& stored)
 
 void wdImportConfig::createSiteConfig(wxWindow* page)
 {
-    lstSites = new vnSiteList(page, wxID_ANY, true, true);
-    lstSites->SetMinSize(wxSize(150, -1));
-    slots.addSlot(lstSites->sigSelected.connect(
-        new Slot_1_MemFunc<wdImportConfig, int>(&lstSites->sigSelected, this, &wdImportConfig::siteSelected)));
-    const int shown = lstSites->getActiveSiteId();
-
     auto* container = new wxPanel(page, wxID_ANY);
     auto* containerSizer = new wxBoxSizer(wxVERTICAL);
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
@@ -292,8 +286,13 @@ void wdImportConfig::createSiteConfig(wxWindow* page)
                                   "</b><br><br>Please review the settings carefully to ensure that you have Velvane "
                                   "configured correctly so that it can operate smoothly with the poker client.";
             wxStaticBoxSizer* box = helpBox(sitePage, name + " Configuration", help, wxUP);
-            auto* options = new wxImportConfigSiteAuto(sitePage, ID_SITE_AUTO, ImportOptions::autoStart(entry.siteId),
-                                                       ImportOptions::hidden(entry.siteId));
+            const bool autoStart = site->supportsAutoImport() && ImportOptions::autoStart(entry.siteId);
+            auto* options =
+                new wxImportConfigSiteAuto(sitePage, ID_SITE_AUTO, autoStart, ImportOptions::hidden(entry.siteId));
+            // A site read from its files only still has its page here (folders, seats); getting
+            // its hands while playing cannot be switched on.
+            if (!site->supportsAutoImport())
+                options->chkAutoStart->Enable(false);
             box->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
             box->Add(panel, 1, wxEXPAND | wxALL, 7);
             auto* pageSizer = new wxBoxSizer(wxVERTICAL);
@@ -308,6 +307,21 @@ void wdImportConfig::createSiteConfig(wxWindow* page)
         sitePages.add(entry);
     }
     container->SetSizer(containerSizer);
+
+    // The sites that import while playing, and every other site that has a page of its own.
+    lstSites = new vnSiteList(page, wxID_ANY, true, [this](SiteInterface* site) {
+        if (site->supportsAutoImport())
+            return true;
+        for (const site_page& entry : sitePages)
+            if (entry.siteId == site->getSiteID())
+                return entry.page != nullptr;
+        return false;
+    });
+    lstSites->SetMinSize(wxSize(150, -1));
+    lstSites->MoveBeforeInTabOrder(container);
+    slots.addSlot(lstSites->sigSelected.connect(
+        new Slot_1_MemFunc<wdImportConfig, int>(&lstSites->sigSelected, this, &wdImportConfig::siteSelected)));
+    const int shown = lstSites->getActiveSiteId();
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(lstSites, 0, wxEXPAND | wxALL, 10);

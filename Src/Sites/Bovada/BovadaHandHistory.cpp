@@ -1,6 +1,7 @@
 #include "Sites/Bovada/BovadaHandHistory.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Core/Log.h"
 #include "Core/StringFunctions.h"
@@ -22,16 +23,66 @@ const char* const kBodogEuHeader = "Bodog.eu Hand #";
 const char* const kBovadaHeader = "Bovada Hand #";
 const char* const kIgnitionHeader = "Ignition Hand #";
 
-wxString between(const wxString& text, const wxString& start, const wxString& end)
-{
-    return wxGetBetween(text, start, end, 0, 0);
-}
-
 // Two literal markers: compared in place.
 template <size_t N, size_t M>
 wxString between(const wxString& text, const char (&start)[N], const char (&end)[M])
 {
     return wxGetBetween(text, start, end, 0, 0);
+}
+
+// Equality with an ASCII literal, compared in place.
+bool same(const wxString& text, const char* literal)
+{
+    const size_t n = std::strlen(literal);
+    if (text.length() != n)
+        return false;
+    const wchar_t* chars = text.wc_str();
+    for (size_t i = 0; i < n; ++i)
+        if (chars[i] != static_cast<wchar_t>(static_cast<unsigned char>(literal[i])))
+            return false;
+    return true;
+}
+
+wchar_t lowerAscii(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Where the lower-case ASCII literal stands in the text from `from` on, ignoring the case
+// of the text's ASCII letters; npos when it does not.
+size_t findNoCase(const wxString& text, const char* lowered, size_t from = 0)
+{
+    const size_t n = std::strlen(lowered);
+    const size_t length = text.length();
+    if (from > length || n > length - from)
+        return wxString::npos;
+    const wchar_t* chars = text.wc_str();
+    for (size_t at = from; at + n <= length; ++at)
+    {
+        size_t i = 0;
+        while (i < n && lowerAscii(chars[at + i]) == static_cast<wchar_t>(lowered[i]))
+            ++i;
+        if (i == n)
+            return at;
+    }
+    return wxString::npos;
+}
+
+bool hasNoCase(const wxString& text, const char* lowered, size_t from = 0)
+{
+    return findNoCase(text, lowered, from) != wxString::npos;
+}
+
+bool startsNoCase(const wxString& text, const char* lowered)
+{
+    const size_t n = std::strlen(lowered);
+    if (text.length() < n)
+        return false;
+    const wchar_t* chars = text.wc_str();
+    for (size_t i = 0; i < n; ++i)
+        if (lowerAscii(chars[i]) != static_cast<wchar_t>(lowered[i]))
+            return false;
+    return true;
 }
 
 double dollars(const wxString& text)
@@ -49,12 +100,13 @@ wxString restOf(const wxString& lowered)
 }
 
 // The part of the text behind the first marker, read as dollars; 0 without the marker.
-double amountAfter(const wxString& text, const wxString& marker)
+double amountAfter(const wxString& text, const char* marker)
 {
-    const size_t at = text.find(marker);
+    const size_t n = std::strlen(marker);
+    const size_t at = SiteText::detail::findAscii(text, marker, n);
     if (at == wxString::npos)
         return 0.0;
-    return dollars(text.Mid(at + marker.length()));
+    return dollars(text.Mid(at + n));
 }
 
 wxString lastWord(const wxString& text)
@@ -67,6 +119,8 @@ wxString lastWord(const wxString& text)
 
 wxString singleBlanks(wxString text)
 {
+    if (text.find(L"  ") == wxString::npos)
+        return text;
     while (text.Replace("  ", " ") > 0)
     {
     }
@@ -124,7 +178,7 @@ void BovadaHandHistory::reset()
 bool BovadaHandHistory::nextLine(wxString line)
 {
     // A byte-order mark the decoder left before the first header.
-    if (line.StartsWith(wxString(wxUniChar(0xFEFF))))
+    if (!line.empty() && line[0] == wxUniChar(0xFEFF))
         line.Remove(0, 1);
     wxString translated = translateLine(line);
     // The older clients dealt the board as "Card dealt to table [...]" (or "Card to the
@@ -201,7 +255,7 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
     handNumber = between(line, " #", " ");
     handNumber.Replace(":", "");
 
-    wxString dateText = between(line, " - ", wxString());
+    wxString dateText = between(line, " - ", "");
     dateText.Trim(true).Trim(false);
     if (dateText.empty())
         onError("Invalid Time:" + line);
@@ -253,7 +307,7 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
     {
         const wxString number = between(line, " Tournament #", " ");
         levelText = between(line, "(", ")");
-        limit = (game == "Omaha Hi" || game == "Omaha Hi/Lo") ? "PL" : "NL";
+        limit = (same(game, "Omaha Hi") || same(game, "Omaha Hi/Lo")) ? "PL" : "NL";
         if (number != tournamentNumber)
             anonNames.clear();
         tournamentNumber = number;
@@ -263,9 +317,9 @@ void BovadaHandHistory::processGameInfo(const wxString& line)
     else if (has(line, "Pot Limit"))
         limit = "PL";
 
-    if (game == "Omaha Hi")
+    if (same(game, "Omaha Hi"))
         gameSuffix = " Hi";
-    else if (game == "Omaha Hi/Lo")
+    else if (same(game, "Omaha Hi/Lo"))
         gameSuffix = " Hi/Lo";
 
     section = SECTION_TABLE_INFO;
@@ -277,33 +331,33 @@ void BovadaHandHistory::processTableInfo(const wxString& line)
 {
     if (starts(line, "Table Info:"))
     {
-        for (const wxString& piece : vnTokenizeByString(between(line, "Table Info: ", wxString()), ", "))
+        for (const wxString& piece : vnTokenizeByString(between(line, "Table Info: ", ""), ", "))
         {
             const wxStringArray parts = vnTokenizeByString(piece, ": ");
             if (parts.getCount() != 2)
                 continue;
             const wxString& key = parts[0];
             const wxString& value = parts[1];
-            if (key == "Stakes")
+            if (same(key, "Stakes"))
                 stakes = value;
-            else if (key == "Buyin")
+            else if (same(key, "Buyin"))
                 buyin = value;
-            else if (key == "TableType")
+            else if (same(key, "TableType"))
             {
-                if (value == "STT")
+                if (same(value, "STT"))
                     tourneyType = STT;
-                else if (value == "MTT")
+                else if (same(value, "MTT"))
                     tourneyType = MTT;
-                else if (value == "JACKPOT")
+                else if (same(value, "JACKPOT"))
                     tourneyType = JACKPOT;
                 else
                     tourneyType = NONE;
             }
-            else if (key == "Seats")
+            else if (same(key, "Seats"))
                 maxSeats = wxGetAsInt(value, 10, 0);
-            else if (key == "Table")
+            else if (same(key, "Table"))
             {
-                const wxString handle = between(value, wxString(), "-0");
+                const wxString handle = between(value, "", "-0");
                 if (!handle.empty())
                     onTableHandle(handle);
             }
@@ -341,10 +395,18 @@ void BovadaHandHistory::processTableInfo(const wxString& line)
         return;
     }
 
+    // Back to the import options' choice only after a hand that overrode it: the choice is
+    // settled once (reading the settings) and then holds for the following hands.
     if (maxSeats != 0)
+    {
         treatAs(false, false, false);
-    else
+        treatAsOverridden = true;
+    }
+    else if (treatAsOverridden)
+    {
         treatAsDefault();
+        treatAsOverridden = false;
+    }
 
     wxString tableName;
     if (isZone)
@@ -388,8 +450,12 @@ void BovadaHandHistory::getGameInfoFromFilename(const wxString& fileName, wxStri
     }
     if (!has(fileName, " - "))
         return;
-    for (const wxString& piece : vnTokenizeByString(fileName, " - "))
+    for (wxString piece : vnTokenizeByString(fileName, " - "))
     {
+        // A tournament entered with tickets ("TT$500-$35") costs the dollar value of its
+        // ticket and fee; the mark is dropped so the buy-in is read as dollars.
+        if (starts(piece, "TT$"))
+            piece.Remove(0, 2);
         if (starts(piece, "$") && has(piece, "-"))
         {
             buyin = piece;
@@ -411,9 +477,9 @@ bool BovadaHandHistory::setLimitAndMaxSeats()
         limitText = wxString::Format("%s|%s %s%s%s", buyin, levelText, limit, gameSuffix, extra);
         return true;
     }
-    if (limit == "NL" || limit == "PL")
+    if (same(limit, "NL") || same(limit, "PL"))
     {
-        wxString amount = between(stakes, "-", wxString());
+        wxString amount = between(stakes, "-", "");
         amount.Replace(".00", "");
         if (amount.empty())
             return false;
@@ -435,7 +501,7 @@ bool BovadaHandHistory::setLimitAndMaxSeats()
 
 void BovadaHandHistory::processButtonLine(const wxString& line)
 {
-    if (!has(line.Lower(), "set dealer"))
+    if (!hasNoCase(line, "set dealer"))
         return;
     int slot = 0;
     if (!dealerName.empty())
@@ -588,7 +654,7 @@ void BovadaHandHistory::processPlayers(const wxString& line)
 
 int BovadaHandHistory::getPlayerSeat(const wxString& line) const
 {
-    const wxString name = singleBlanks(between(line, wxString(), " :"));
+    const wxString name = singleBlanks(between(line, "", " :"));
     const auto found = slotByName.find(name);
     return found == slotByName.end() ? 0 : found->second;
 }
@@ -603,14 +669,14 @@ wxString BovadaHandHistory::getPlayerName(const wxString& line) const
 
 void BovadaHandHistory::processAnonymousMapping(const wxString& line)
 {
-    wxString list = between(line, "Player Info: ", wxString());
+    wxString list = between(line, "Player Info: ", "");
     list.Trim(true).Trim(false);
     anonNames.clear();
     for (const wxString& piece : wxTokenize(list, ",", false))
     {
         wxString number = between(piece, "Seat", ":");
         number.Trim(true).Trim(false);
-        const wxString name = between(piece, ": ", wxString());
+        const wxString name = between(piece, ": ", "");
         if (wxGetAsInt(number, 10, 0) > 0)
             anonNames[wxGetAsInt(between(name, "P", "-"), 10, 0)] = name;
     }
@@ -639,14 +705,12 @@ bool BovadaHandHistory::checkPlayerChanges(const wxString& line)
 {
     if (isZone)
         return false;
-    const wxString keyword = isTournament ? "ranking" : "table leave user";
-    const wxString lowered = line.Lower();
-    if (!has(lowered, ":") || !lowered.Contains(keyword))
+    if (!has(line, ":") || !hasNoCase(line, isTournament ? "ranking" : "table leave user"))
         return false;
-    const wxString name = singleBlanks(between(line, wxString(), " :"));
+    const wxString name = singleBlanks(between(line, "", " :"));
     int seat = 0;
     if (starts(name, "Player"))
-        seat = wxGetAsInt(between(name, "Player ", wxString()), 10, 0);
+        seat = wxGetAsInt(between(name, "Player ", ""), 10, 0);
     else
     {
         const auto found = slotByName.find(name);
@@ -795,72 +859,82 @@ void BovadaHandHistory::processBlinds(const wxString& line)
 bool BovadaHandHistory::isActionLine(const wxString& line)
 {
     const size_t colon = line.find(':');
-    wxString text = colon == wxString::npos ? wxString() : line.Mid(colon + 1).Lower();
-    if (text.find('(') != wxString::npos)
-    {
-        static const wxString marks[] = {"(auth)", "(auth-disconnect)", "(timeout)", "(blind disconnected)"};
-        for (const wxString& mark : marks)
-            text.Replace(mark, wxString());
-    }
-    return has(text, " fold") || has(text, " bets ") || has(text, " checks") || has(text, " call") ||
-           has(text, " all-in") || has(text, " return ") || has(text, " raises ");
+    if (colon == wxString::npos)
+        return false;
+    const auto isAction = [](const wxString& text, size_t from) {
+        return hasNoCase(text, " fold", from) || hasNoCase(text, " bets ", from) ||
+               hasNoCase(text, " checks", from) || hasNoCase(text, " call", from) ||
+               hasNoCase(text, " all-in", from) || hasNoCase(text, " return ", from) ||
+               hasNoCase(text, " raises ", from);
+    };
+    if (line.find('(', colon + 1) == wxString::npos)
+        return isAction(line, colon + 1);
+    // The marks of a timed-out or disconnected player are read as if absent.
+    wxString text = line.Mid(colon + 1).Lower();
+    static const wxString marks[] = {"(auth)", "(auth-disconnect)", "(timeout)", "(blind disconnected)"};
+    for (const wxString& mark : marks)
+        text.Replace(mark, wxString());
+    return isAction(text, 0);
 }
 
 bool BovadaHandHistory::isSummary(const wxString& line)
 {
-    return line == "*** SUMMARY ***" || has(line, "show") || has(line, "esult") || has(line, "Showdown");
+    return same(line, "*** SUMMARY ***") || has(line, "show") || has(line, "esult") || has(line, "Showdown");
 }
 
 void BovadaHandHistory::parseAction(const wxString& line, wxString& name, HandHistory::e_action& action,
                                     double& amount, bool& allIn)
 {
     name = getPlayerName(line);
-    if (name == "Unknown Action")
+    if (same(name, "Unknown Action"))
     {
         onError("Unknown Action: " + line);
         return;
     }
-    wxString cleaned = line.Lower();
-    if (cleaned.find('(') != wxString::npos)
+    wxString word;
+    if (line.find('(') == wxString::npos)
+        word = between(line, " : ", " ");
+    else
     {
+        wxString cleaned = line.Lower();
         static const wxString marks[] = {"(auth)", "(auth-disconnect)", "(blind disconnected)", "(timeout)"};
         static const wxString blank = " ";
         for (const wxString& mark : marks)
             cleaned.Replace(mark, blank);
+        word = between(cleaned, " : ", " ");
     }
-    wxString word = between(cleaned, " : ", " ");
     if (word.empty())
-        word = between(line, " : ", wxString());
+        word = between(line, " : ", "");
     word.Trim(true).Trim(false);
     word.MakeLower();
     const double value = dollars(lastWord(line));
-    if (word == "folds" || word == "fold")
+    if (same(word, "folds") || same(word, "fold"))
     {
         action = e_fold;
         processPlayerFolded(name);
         amount = value;
     }
-    else if (word == "checks")
+    else if (same(word, "checks"))
     {
         action = e_check;
         amount = value;
     }
-    else if (word == "calls" || word == "call")
+    else if (same(word, "calls") || same(word, "call"))
     {
         action = e_call;
         amount = value;
     }
-    else if (word == "bets")
+    else if (same(word, "bets"))
     {
         action = e_bet;
         amount = value;
     }
-    else if (word == "raises")
+    else if (same(word, "raises"))
     {
         action = e_raise;
         amount = value;
     }
-    else if (word == "return")
+    else if (same(word, "return"))
     {
         onUncalledBet(name, value, true);
         action = e_none;
@@ -889,7 +963,6 @@ void BovadaHandHistory::processPlayerFolded(const wxString& name)
 
 void BovadaHandHistory::processPreflop(const wxString& line)
 {
-    const wxString lowered = line.Lower();
     if (isActionLine(line))
     {
         if (actionCount++ == 0)
@@ -905,11 +978,11 @@ void BovadaHandHistory::processPreflop(const wxString& line)
             if (action != e_fold)
                 ++voluntaryCount;
         }
-        else if (has(lowered, "return uncalled") && starts(lowered, "big blind") && voluntaryCount == 0)
+        else if (hasNoCase(line, "return uncalled") && startsNoCase(line, "big blind") && voluntaryCount == 0)
             bigBlind -= amount;
         return;
     }
-    if (has(lowered, "dealt to"))
+    if (hasNoCase(line, "dealt to"))
     {
         const wxString name = getPlayerName(line);
         // The cards follow the label, whose own "[ME]" is no card list.
@@ -917,10 +990,10 @@ void BovadaHandHistory::processPreflop(const wxString& line)
         const Array<wxString> cards = extractCards(colon == wxString::npos ? line : line.Mid(colon + 3));
         if (actionCount++ == 0)
             onActionBegin(handFlags);
-        if (name == "Hero" || (!name.empty() && cards.getCount() > 0))
+        if (same(name, "Hero") || (!name.empty() && cards.getCount() > 0))
         {
             dealtCards[name] = cards;
-            onDownCards(name, cards, name == "Hero");
+            onDownCards(name, cards, same(name, "Hero"));
         }
         else
             onError("Can't find player:" + line);
@@ -1054,16 +1127,15 @@ void BovadaHandHistory::processSummary(const wxString& line)
         actionCount = 0;
         onActionEnd();
     }
-    const wxString lowered = line.Lower();
     if (has(previousLine, "Ranking"))
     {
         const wxString name = getPlayerName(previousLine);
         if (!name.empty())
         {
-            const int place = wxGetAsInt(between(previousLine, "Ranking ", wxString()), 10, 0);
-            if (has(lowered, "prize"))
+            const int place = wxGetAsInt(between(previousLine, "Ranking ", ""), 10, 0);
+            if (hasNoCase(line, "prize"))
             {
-                wxString text = lowered;
+                wxString text = line.Lower();
                 text.Replace(" [me]", "");
                 onTnySumPlace(name, place, dollars(between(text, "[", "]")), false, 0, false);
             }
@@ -1071,7 +1143,7 @@ void BovadaHandHistory::processSummary(const wxString& line)
                 onTnySumPlace(name, place, 0.0, false, 0, false);
         }
     }
-    if (line == "*** SUMMARY ***")
+    if (same(line, "*** SUMMARY ***"))
         return;
     if (starts(line, "Total Pot"))
     {
@@ -1080,10 +1152,10 @@ void BovadaHandHistory::processSummary(const wxString& line)
         potTotal = collectedTotal;
         return;
     }
-    if (has(lowered, "hand result"))
+    if (hasNoCase(line, "hand result"))
     {
         const wxString name = getPlayerName(line);
-        double amount = dollars(lastWord(lowered));
+        double amount = dollars(lastWord(line.Lower()));
         collectedTotal += amount;
         if (voluntaryCount == 0)
             amount = amount - bigBlind + smallBlind;
@@ -1106,22 +1178,22 @@ void BovadaHandHistory::processSummary(const wxString& line)
         onWinner(name, amount, flag, false, -1);
         return;
     }
-    if (has(lowered, "ranking"))
+    if (hasNoCase(line, "ranking"))
     {
         checkPlayerChanges(line);
         return;
     }
-    if (has(lowered, "shows"))
+    if (hasNoCase(line, "shows"))
     {
-        onShowdown(getPlayerName(line), extractCards(line), has(lowered, "does not"));
+        onShowdown(getPlayerName(line), extractCards(line), hasNoCase(line, "does not"));
         return;
     }
-    if (has(lowered, "mucks"))
+    if (hasNoCase(line, "mucks"))
     {
         onShowdown(getPlayerName(line), extractCards(line), true);
         return;
     }
-    if (has(lowered, "showdown"))
+    if (hasNoCase(line, "showdown"))
     {
         const wxString name = getPlayerName(line);
         onShowdown(name, dealtCards[name], false);

@@ -274,6 +274,8 @@ private:
     bool isTournament = false;
     bool isZone = false;
     bool fileInfoRead = false;
+    // Whether the last hand set its own treat-as choice ("Seats:" known); kept across hands.
+    bool treatAsOverridden = true;
     bool mappingRead = false;
     bool secondRetry = false;
     bool thirdRetry = false;

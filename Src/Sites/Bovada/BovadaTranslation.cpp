@@ -3,6 +3,7 @@
 // English line the parser reads.
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "Core/StringFunctions.h"
 #include "Sites/Bovada/BovadaHandHistory.h"
@@ -10,6 +11,13 @@
 namespace
 {
 wxString between(const wxString& text, const wxString& start, const wxString& end)
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+// Two literal markers: compared in place rather than converted at each call.
+template <size_t N, size_t M>
+wxString between(const wxString& text, const char (&start)[N], const char (&end)[M])
 {
     return wxGetBetween(text, start, end, 0, 0);
 }
@@ -313,14 +321,20 @@ void BovadaHandHistory::translateInitFuncs()
         const wxString& text = localTermFunc(term);
         if (text.empty())
             return false;
-        if (text.Contains("|"))
+        const std::wstring_view haystack(line.wc_str(), line.length());
+        const std::wstring_view alternatives(text.wc_str(), text.length());
+        // "A|B": either alternative; an empty one never matches.
+        for (size_t start = 0; start <= alternatives.size();)
         {
-            for (const wxString& piece : vnTokenizeByString(text, "|"))
-                if (line.Contains(piece))
-                    return true;
-            return false;
+            size_t bar = alternatives.find(L'|', start);
+            if (bar == std::wstring_view::npos)
+                bar = alternatives.size();
+            const std::wstring_view piece = alternatives.substr(start, bar - start);
+            if (!piece.empty() && haystack.find(piece) != std::wstring_view::npos)
+                return true;
+            start = bar + 1;
         }
-        return line.Contains(text);
+        return false;
     };
     startsWithTermFunc = [this](const wxString& line, int term) {
         const wxString& text = localTermFunc(term);
@@ -408,7 +422,7 @@ void BovadaHandHistory::translateInitFuncs()
     seatNumberFunc = [](const wxString& line) { return between(line, " ", ":"); };
     seatNameFunc = [](const wxString& line) { return between(line, ": ", " ("); };
     seatChipsFunc = [](const wxString& line) { return between(line, "(", " in chips"); };
-    actorNameFunc = [](const wxString& line) { return between(line, wxString(), " :"); };
+    actorNameFunc = [](const wxString& line) { return between(line, "", " :"); };
     lastWordFunc = [](const wxString& line) {
         const size_t at = line.rfind(' ');
         return at == wxString::npos ? wxString() : line.Mid(at + 1);
@@ -416,7 +430,7 @@ void BovadaHandHistory::translateInitFuncs()
 
     tournamentHeaderFunc = [this](const wxString& line, wxString& site, wxString& handNumber,
                                   wxString& tournamentName, wxString& rest) {
-        site = between(line, wxString(), " ");
+        site = between(line, "", " ");
         handNumber = between(line, "Hand #", ":");
         tournamentName = between(line, wxString::Format(": %s ", localTermFunc(TC_TOURNAMENT)), " #");
         rest = after(line, wxString::Format("%s #", tournamentName));
@@ -425,7 +439,7 @@ void BovadaHandHistory::translateInitFuncs()
     // to the game word, the limit word, and what follows " - ".
     cashHeaderFunc = [this](const wxString& line, wxString& site, wxString& handNumber, wxString& gameOut,
                             wxString& tableText, wxString& limitOut, wxString& rest) {
-        site = between(line, wxString(), " ");
+        site = between(line, "", " ");
         handNumber = between(line, "Hand #", " ");
         const wxString& localLimit = findLimitFunc(line);
         const wxString& localGame = findGameFunc(line);
@@ -649,7 +663,7 @@ wxString BovadaHandHistory::translateSummary(const wxString& line)
     {
         const wxString name = actorNameFunc(line);
         if (containsTermFunc(line, TC_DOES_NOT_SHOW))
-            return wxString::Format("%s : Does not show [%s] (%s)", playerNameFunc(between(line, wxString(), " :")),
+            return wxString::Format("%s : Does not show [%s] (%s)", playerNameFunc(between(line, "", " :")),
                                     cards, handRankFunc(hand));
         if (containsTermFunc(line, TC_HAND_RESULT_SIDE_POT))
             return formatActionAmountFunc(name, TC_HAND_RESULT_SIDE_POT, lastWordFunc(line));
@@ -664,7 +678,7 @@ wxString BovadaHandHistory::translateSummary(const wxString& line)
         if (containsTermFunc(line, TC_PRIZE_CASH))
             return formatActionCardsFunc(name, TC_PRIZE_CASH, cards);
         if (!local(TC_MUCKS).empty() && line.Contains(local(TC_MUCKS)))
-            return wxString::Format("%s : Mucks [%s] (%s)", playerNameFunc(between(line, wxString(), " :")), cards,
+            return wxString::Format("%s : Mucks [%s] (%s)", playerNameFunc(between(line, "", " :")), cards,
                                     handRankFunc(hand));
         if (actionLineTestFunc(line))
             return translateAction(line);
