@@ -201,3 +201,6 @@ convert -size 500x280 xc:'#1c2a22' \
     -fill '#2a6a34' -draw "roundrectangle 52,48 448,232 88,88" \
     -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
     -strip "PNG24:$ongame/PrefSeatCfg-OnGame.png"
+
+# MicroGame (People's Poker): the three-seat PokerStars picture, 500 by 280 as above.
+draw 3 347,8 223,219 96,8

@@ -1,11 +1,13 @@
 // The 888 site as the program registers it: identity, seat mappings, the content file
 // "888.cfg", the options (folders, detection from the installed clients, centre points,
-// preferred seats), the auto-importer's patterns and the table-window search of the HUD.
+// preferred seats), the auto-importer's patterns and the table-window search of the HUD, on
+// made-up window lists and on titled X11 windows.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <wx/filename.h>
+#include <wx/init.h>
 
 #include "Core/Settings/Options.h"
 #include "HandHistory/Input/SiteConfig.h"
@@ -17,6 +19,8 @@
 #include "Sites/ProgramSites.h"
 #include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
+#include "Support/TitledWindowsKit.h"
+#include "Support/TitledWindowsProcess.h"
 
 namespace
 {
@@ -331,4 +335,58 @@ TEST(PacificTableSeats, SeatCountOfAHandWithoutOne)
     HandHistoryDatabase::hand_info stated = tableHand("Lisbon", "$0.10 NL");
     stated.max_seats = 4;
     EXPECT_EQ(PacificTableLocate::seatCount(stated), 4);
+}
+
+namespace
+{
+class GuiPacificWindows : public PacificSite
+{
+protected:
+    wxInitializer m_toolkit;
+};
+}
+
+TEST_F(GuiPacificWindows, TablesFoundAmongTheListedWindows)
+{
+    TestSupport::TitledWindowsProcess client({"=808x585=888poker|Lobby", "=808x585=888poker|Hold'em Lisbon - 0.05/0.10",
+                                              "=808x585=888poker|Tournament: #123 Turbo Table 5",
+                                              "=808x585=888poker|Snap Poker Lisbon"});
+    ASSERT_TRUE(client.ready());
+    const Array<WindowManager::window_detail> listed = TestSupport::listedWindows(client.ids());
+    ASSERT_EQ(listed.getCount(), 4);
+
+    struct Row
+    {
+        const char* what;
+        HandHistoryDatabase::hand_info hand;
+        int window; // index into the helper's windows, -1 for none
+    };
+    const char* titles[] = {"Lobby", "Hold'em Lisbon - 0.05/0.10", "Tournament: #123 Turbo Table 5", "Snap Poker Lisbon"};
+    HandHistoryDatabase::hand_info snap = tableHand("Lisbon", "$0.10 NL FAST");
+    snap.table_handle = client.ids()[3];
+    snap.max_seats = 6;
+    const Row rows[] = {
+        {"cash by title", tableHand("Lisbon", "$0.10 NL"), 1},
+        {"tournament wildcard", tableHand("5", "$1+$0.10|10/20 NL", "123"), 2},
+        {"Snap Poker by window id", snap, 3},
+        {"no window fits", tableHand("Porto", "$0.10 NL"), -1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Array<WindowManager::window_detail> windows = listed;
+        Array<WindowManager::window_detail> matched;
+        Array<TableManager::table_detail> tables;
+        site()->locateTableWindow(row.hand, windows, matched, tables);
+        if (row.window < 0)
+        {
+            EXPECT_EQ(matched.getCount(), 0);
+            EXPECT_EQ(tables.getCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(matched.getCount(), 1);
+        ASSERT_EQ(tables.getCount(), 1);
+        EXPECT_EQ(matched[0].window_number, client.ids()[static_cast<size_t>(row.window)]);
+        EXPECT_EQ(tables[0].window_title.utf8_string(), titles[row.window]);
+    }
 }

@@ -2,7 +2,12 @@
 
 #include <wx/arrstr.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
@@ -116,10 +121,93 @@ Array<wxPoint> MGOptions::centerPoints(int seats)
 
 int MGOptions::preferredSeat(int seats)
 {
-    return Options::getInteger(GROUP, wxString::Format("Preferred.%d", seats), -1);
+    const wxString key = wxString::Format("Preferred.%d", seats);
+    if (Options::getString(GROUP, key, wxString()).empty())
+        return -1;
+    return Options::getInteger(GROUP, key, 0);
 }
 
 void MGOptions::preferredSeat(int seats, int seat)
 {
     Options::setString(GROUP, wxString::Format("Preferred.%d", seats), wxString::Format("%d", seat));
+}
+
+bool MGOptions::preferredSeatDetect()
+{
+    return Options::getBoolean(GROUP, "PrefSeatDetect", true);
+}
+
+void MGOptions::preferredSeatDetect(bool detect)
+{
+    Options::setBoolean(GROUP, "PrefSeatDetect", detect);
+    preferredSeatDetectRead();
+}
+
+void MGOptions::preferredSeatDetectRead()
+{
+    if (!preferredSeatDetect())
+        return;
+    const Array<wxString> folders = handHistoryDirectories();
+    if (folders.isEmpty())
+        return;
+    // The "Settings" folder beside the last component of the first folder ("History").
+    const wxString first = folders[0];
+    const int slash = first.Find('/', true);
+    const wxString last = slash == wxNOT_FOUND ? wxString() : first.Mid(static_cast<size_t>(slash) + 1);
+    wxString settings = first;
+    if (!last.empty())
+    {
+        const size_t at = first.find(last);
+        settings = first.Left(at);
+    }
+    settings += "Settings";
+    if (!wxDirExists(settings))
+        return;
+
+    struct SeatFile
+    {
+        wxString path;
+        time_t modified;
+    };
+    std::vector<SeatFile> files;
+    wxDir dir(settings);
+    if (!dir.IsOpened())
+        return;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+    {
+        const wxString path = settings + "/" + name + "/seats.txt";
+        if (!wxFileExists(path))
+            continue;
+        // A file whose time cannot be read ranks as the oldest.
+        const time_t modified = wxFileModificationTime(path);
+        files.push_back({path, modified == static_cast<time_t>(-1) ? 0 : modified});
+    }
+    if (files.empty())
+        return;
+    std::stable_sort(files.begin(), files.end(),
+                     [](const SeatFile& a, const SeatFile& b) { return a.modified > b.modified; });
+
+    wxFile file(files.front().path);
+    if (!file.IsOpened())
+        return;
+    const wxFileOffset length = file.Length();
+    if (length <= 0)
+        return;
+    std::string bytes(static_cast<size_t>(length), '\0');
+    if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        return;
+    const wxString text(bytes.data(), wxConvISO8859_1, bytes.size());
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+    {
+        if (line.empty())
+            continue;
+        const int size = wxGetAsInt(wxGetBetween(line, "Table ", ":", 0, 0), 10, 0);
+        const wxString trimmed = wxString(line).Trim(true).Trim(false);
+        wxString seat;
+        const int at = trimmed.Find("Seat ");
+        if (at != wxNOT_FOUND)
+            seat = trimmed.Mid(static_cast<size_t>(at) + 5);
+        preferredSeat(size, wxGetAsInt(seat, 10, 0));
+    }
 }

@@ -29,4 +29,12 @@ public:
     // The stored preferred seat of a size, -1 when none is stored.
     static int preferredSeat(int seats);
     static void preferredSeat(int seats, int seat);
+    // "PrefSeatDetect" (default on): take the preferred seats from the client's seat file.
+    static bool preferredSeatDetect();
+    // Stores the switch, then reads the seat file (which does nothing while it is off).
+    static void preferredSeatDetect(bool detect);
+    // While the switch is on, stores every "Table <size>: Seat <seat>" line of the newest
+    // "seats.txt" below the client's "Settings" folder (beside the first hand-history
+    // folder) as that size's preferred seat. Without a seat file nothing changes.
+    static void preferredSeatDetectRead();
 };
