@@ -93,7 +93,6 @@ bool OldUBHandHistory::nextLine(wxString line)
     line.Trim(false);
     if (line.EndsWith("\r"))
         line.RemoveLast();
-    const bool handOpen = m_state != 1 || m_headerSeen;
     switch (m_state)
     {
     case 1:
@@ -125,7 +124,7 @@ bool OldUBHandHistory::nextLine(wxString line)
         line.clear();
     // Between hands nothing but a header is read: the sections of a hand whose header was
     // refused are skipped up to the next accepted header.
-    if (handOpen || m_state != 1)
+    if (m_state != 1 || m_headerSeen)
         checkNextSection(line);
     onLine(line);
     return true;
@@ -155,6 +154,11 @@ void OldUBHandHistory::processGameInfo(const wxString& line)
         }
         adjustForDST(when, rebuilt);
         onHandBegin(m_handNumber, when, 0);
+        // What the header told goes out once the hand has begun: the hand's record starts
+        // empty at its beginning, so information sent before it would be lost.
+        processTnySumBuyin(m_headerLine);
+        if (!m_stakes.empty())
+            onHandInfo(m_gameName, m_gameKind, m_tableName, m_stakes, m_tourneyNumber, 0);
         onLine(m_headerLine);
         m_totalPot = 0;
         m_rake = 0;
@@ -178,7 +182,6 @@ void OldUBHandHistory::processGameInfo(const wxString& line)
     bool stakeFromFile = false;
     if (tournament)
     {
-        processTnySumBuyin(line);
         m_tourneyNumber = cut(line, "#", "-");
     }
     else
@@ -226,12 +229,12 @@ void OldUBHandHistory::processGameInfo(const wxString& line)
     m_gameKind = tournament ? "Tournament" : "Cash";
     m_tableName = cut(line, " at ", " (");
     m_headerLine = line;
-    if (!m_stakes.empty())
-        onHandInfo(m_gameName, m_gameKind, m_tableName, m_stakes, m_tourneyNumber, 0);
 }
 
 void OldUBHandHistory::processTnySumBuyin(const wxString& line)
 {
+    if (m_gameKind != "Tournament")
+        return;
     if (has(line, "SnG-MT"))
         onTnySumTableTypeInfo(0, 10, "N", TourneyDetect::TFLAG_SNG);
     else if (has(line, "Sit and Go"))
