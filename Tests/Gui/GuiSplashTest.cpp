@@ -165,6 +165,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "PokerHighPokerInterface", "PokerSaintPokerInterface", "RAPokerInterface", "SwCPokerInterface",
                              "BovadaInterface", "BetfairInterface", "CereusInterface", "BarriereInterface", "BodogInterface",
                              "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface",
+                             "OldUBInterface",
                              "PacificInterface", "MGInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 

@@ -7,6 +7,7 @@
 #include "Core/Log.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Sites/Closed/OldUBHandHistory.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
 
@@ -164,6 +165,7 @@ TEST(OldUBParser, SummaryAndHandEnds)
 TEST(OldUBParser, ClaimsFilesUpToTheCutOff)
 {
     TestSupport::ScopedTimeZone zone(kZone);
+    TestSupport::LoggedUserFolder user;
     OldUBHandHistory parser;
     struct Row
     {
@@ -180,4 +182,6 @@ TEST(OldUBParser, ClaimsFilesUpToTheCutOff)
     for (const Row& row : rows)
         EXPECT_EQ(parser.supportsHistory("x.txt", row.text), row.claimed) << row.text;
     EXPECT_FALSE(parser.trimLines());
+    // Only the one refused for its date is logged.
+    EXPECT_EQ(user.logged("oldUB"), std::vector<wxString>{"hand history date rejection"});
 }
