@@ -114,7 +114,7 @@ const std::vector<SiteRow>& siteTable()
         {"SvenskaSpelInterface", nullptr},
         {"SwCPokerInterface", &make<SwCPokerInterface>},
         {"TribecaInterface", &make<TribecaInterface>},
-        {"OldUBInterface", nullptr},
+        {"OldUBInterface", &make<OldUBInterface>},
         {"UPokerInterface", nullptr},
         {"VbetInterface", &make<VbetInterface>},
         {"WePokerInterface", nullptr},

@@ -145,7 +145,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
     const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700,
                                   1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
-                                  3100, 5100, 6700, 1900, 7600, 2200, 2400, 3000};
+                                  3100, 5100, 6700, 1900, 1700, 7600, 2200, 2400, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -165,6 +165,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "PokerHighPokerInterface", "PokerSaintPokerInterface", "RAPokerInterface", "SwCPokerInterface",
                              "BovadaInterface", "BetfairInterface", "CereusInterface", "BarriereInterface", "BodogInterface",
                              "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface",
+                             "OldUBInterface",
                              "PacificInterface", "MGInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 

@@ -8,6 +8,7 @@
 #include "Sites/Closed/ClosedHandHistory.h"
 #include "Sites/Closed/CryptologicHandHistory.h"
 #include "Sites/Closed/OldAPHandHistory.h"
+#include "Sites/Closed/OldUBHandHistory.h"
 #include "Sites/Closed/TribecaHandHistory.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
@@ -32,6 +33,7 @@ TEST(ClosedSharedRoutines, EachParserNamesHoldemItsOwnWay)
         const char* other;   // the one it does not
     };
     const Row rows[] = {{OldAPHandHistory::SITE_ID, "No Limit Holdem", "No Limit Hold'em"},
+                        {OldUBHandHistory::SITE_ID, "Hold'em No Limit", "Holdem No Limit"},
                         {CryptologicHandHistory::SITE_ID, "Hold'em NL", "Holdem NL"},
                         {TribecaHandHistory::SITE_ID, "holdem no limit", "hold'em no limit"}};
     for (const Row& row : rows)

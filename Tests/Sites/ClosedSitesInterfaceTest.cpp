@@ -7,6 +7,7 @@
 #include "Sites/Closed/CryptologicHandHistory.h"
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/Closed/OldAPHandHistory.h"
+#include "Sites/Closed/OldUBHandHistory.h"
 #include "Sites/Closed/TribecaHandHistory.h"
 #include "Sites/PKR/PKRHandHistory.h"
 #include "Support/SiteTestKit.h"
@@ -22,6 +23,7 @@ TEST(ClosedSitesInterface, IdentityAndImportFromDiskOnly)
     };
     const Row rows[] = {
         {1800, "AP", "Absolute Poker (pre-Cereus)", [](HandHistory* p) { return dynamic_cast<OldAPHandHistory*>(p); }},
+        {1700, "UB", "Ultimate Bet (pre-Cereus)", [](HandHistory* p) { return dynamic_cast<OldUBHandHistory*>(p); }},
         {1500, "CRL", "Cryptologic Network", [](HandHistory* p) { return dynamic_cast<CryptologicHandHistory*>(p); }},
         {2300, "EL", "Everleaf", [](HandHistory* p) { return dynamic_cast<EverleafHandHistory*>(p); }},
         {1900, "TT", "Tribeca Tables Network", [](HandHistory* p) { return dynamic_cast<TribecaHandHistory*>(p); }},

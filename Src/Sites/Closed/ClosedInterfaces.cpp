@@ -6,6 +6,7 @@
 #include "Sites/Closed/EverleafHandHistory.h"
 #include "Sites/Closed/EverleafHandHistoryFeeder.h"
 #include "Sites/Closed/OldAPHandHistory.h"
+#include "Sites/Closed/OldUBHandHistory.h"
 #include "Sites/Closed/TribecaHandHistory.h"
 
 SmartPointer<AutoImporter> ClosedSiteInterface::getAutoImporter()
@@ -157,6 +158,33 @@ SmartPointer<HandHistory> OldAPInterface::getHandHistory()
 }
 
 SmartPointer<HandHistoryFeeder> OldAPInterface::getHandHistoryFeeder()
+{
+    return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF16));
+}
+
+// ---- UltimateBet before the Cereus network -------------------------------------------------
+
+int OldUBInterface::getSiteID()
+{
+    return SITE_ID;
+}
+
+wxString OldUBInterface::getSiteAbbr()
+{
+    return "UB";
+}
+
+wxString OldUBInterface::getSiteName()
+{
+    return "Ultimate Bet (pre-Cereus)";
+}
+
+SmartPointer<HandHistory> OldUBInterface::getHandHistory()
+{
+    return SmartPointer<HandHistory>(new OldUBHandHistory());
+}
+
+SmartPointer<HandHistoryFeeder> OldUBInterface::getHandHistoryFeeder()
 {
     return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(HandHistoryFeederText::FLAG_DETECT_UTF16));
 }

@@ -73,3 +73,17 @@ public:
     SmartPointer<HandHistory> getHandHistory() override;
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
 };
+
+// UltimateBet before the Cereus network (id 1700, "UB"): its parser and the text feeder
+// (UTF-16).
+class OldUBInterface : public ClosedSiteInterface
+{
+public:
+    static constexpr int SITE_ID = 1700;
+
+    int getSiteID() override;
+    wxString getSiteAbbr() override;
+    wxString getSiteName() override;
+    SmartPointer<HandHistory> getHandHistory() override;
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
+};
