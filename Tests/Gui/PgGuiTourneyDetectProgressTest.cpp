@@ -19,10 +19,6 @@ using namespace PlayersGuiKit;
 
 namespace
 {
-std::string utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
 
 const char* const kTourneyFiles[] = {
     "/fpdb/tour/Stars/Flop/NLHE-USD-HUSNG-20-201003.Hero.Wins.txt",
@@ -91,7 +87,8 @@ protected:
     // Ticks the dialog as its timer would until the run is through.
     static void runThrough(wdTourneyDetectProgress& dialog, int limit = 20)
     {
-        wxTimerEvent tick;
+        wxTimer source;
+        wxTimerEvent tick(source);
         for (int i = 0; i < limit && dialog.state != wdTourneyDetectProgress::STATE_IDLE; ++i)
             dialog.tmrRefresh(tick);
     }
@@ -140,7 +137,8 @@ TEST_F(PgGuiTourneyDetectProgress, DetectsOneTournamentPerTickAndCountsTheUnknow
     press(dialog, wdTourneyDetectProgress::ID_DETECT);
     EXPECT_EQ(dialog.position, 0);
 
-    wxTimerEvent tick;
+    wxTimer source;
+    wxTimerEvent tick(source);
     dialog.tmrRefresh(tick);
     EXPECT_EQ(dialog.position, 1);
     EXPECT_EQ(dialog.gauge->GetValue(), 1);
@@ -191,7 +189,8 @@ TEST_F(PgGuiTourneyDetectProgress, CancelAsksAndNoGoesOnWhileYesFinishesTheCurre
 {
     highlightAll();
     wdTourneyDetectProgress dialog(frame, grid);
-    wxTimerEvent tick;
+    wxTimer source;
+    wxTimerEvent tick(source);
     press(dialog, wdTourneyDetectProgress::ID_DETECT);
 
     answers.push_back(wxNO);
@@ -220,7 +219,8 @@ TEST_F(PgGuiTourneyDetectProgress, NoHighlightedRowsEndAtTheFirstTickAndCloseEnd
     wdTourneyDetectProgress dialog(frame, grid);
     EXPECT_EQ(dialog.rows.getCount(), 0);
     press(dialog, wdTourneyDetectProgress::ID_DETECT);
-    wxTimerEvent tick;
+    wxTimer source;
+    wxTimerEvent tick(source);
     dialog.tmrRefresh(tick);
     EXPECT_EQ(dialog.state, wdTourneyDetectProgress::STATE_IDLE);
     EXPECT_EQ(dialog.cmdCancel->GetLabel(), "Close");
