@@ -426,7 +426,9 @@ TEST_F(PgGuiHandList, ClosedNoteReloadsQuietlyKeepingTheScroll)
     EXPECT_FALSE(list->showsPopulating());
     finish(list);
     GuiFixture::pumpEvents(50);
-    EXPECT_EQ(list->grid->getScrollY(), again);
+    // Back at the last rows, within one row (the grid settles on whole rows).
+    EXPECT_LE(std::abs(list->grid->getScrollY() - again), 20) << list->grid->getScrollY() << " against " << again;
+    EXPECT_GT(list->grid->getScrollY(), 0);
 }
 
 TEST_F(PgGuiHandList, TextExportWritesTheStoredHistories)
