@@ -619,12 +619,9 @@ void wdDatabaseMgmt::btnBackup(wxCommandEvent&)
 {
     if (m_busy)
         return;
+    // The backup dialog installs both hooks at start.
     if (hooks().backup)
         hooks().backup(this, true);
-    else if (WindowMain::services().backup)
-        WindowMain::services().backup(this, true);
-    else
-        logMessage(kComponent, "Backup not available");
 }
 
 void wdDatabaseMgmt::btnRestore(wxCommandEvent&)
@@ -632,10 +629,7 @@ void wdDatabaseMgmt::btnRestore(wxCommandEvent&)
     if (m_busy)
         return;
     if (!hooks().restore)
-    {
-        logMessage(kComponent, "Restore not available");
         return;
-    }
     if (hooks().restore(this))
     {
         if (hooks().restart)
