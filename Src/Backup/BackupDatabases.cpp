@@ -141,7 +141,11 @@ bool restoreDumpSafely(const wxString& psql, const BackupDatabaseParams& target,
     }
     say(" Extracting...");
     const BackupCommand command = restoreCommand(psql, fresh, dumpPath, verbose);
+    if (steps.progressTarget)
+        steps.progressTarget(&fresh);
     const BackupCommandResult ran = steps.run(command);
+    if (steps.progressTarget)
+        steps.progressTarget(nullptr);
     if (!ran.started || ran.exitCode != 0)
     {
         error = ran.started ? "Error: the restore script failed:\n" + joined(ran.errors)

@@ -32,6 +32,9 @@ struct SafeRestoreSteps
     std::function<bool(const BackupDatabaseParams& restored, wxString& error)> updateSchema;
     // Status texts of the steps (" Create...", " Extracting...", " Updating Database...").
     std::function<void(const wxString&)> status;
+    // The database the dump is being loaded into while it grows (for its live size), and
+    // null once the load has ended.
+    std::function<void(const BackupDatabaseParams*)> progressTarget;
 };
 
 // Restores the dump into `target.database`: into a new database of a temporary name

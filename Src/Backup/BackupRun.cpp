@@ -197,6 +197,8 @@ int runRestoreDatabases(BackupArchive& archive, const std::vector<RestoreDatabas
     if (!steps.run)
         steps.run = hooks.run;
     steps.status = [&](const wxString& text) { run.say(text); };
+    if (!steps.progressTarget)
+        steps.progressTarget = hooks.restoreTarget;
     wxFileName::Mkdir(tempFolder + "/Databases", 0777, wxPATH_MKDIR_FULL);
     run.say("-------------------\nDatabases\n-------------------\n");
     for (const RestoreDatabaseItem& item : databases)

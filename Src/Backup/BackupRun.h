@@ -20,6 +20,8 @@ struct BackupRunHooks
     BackupCommandRunner run = runBackupCommand;
     // The dump file being written, and an empty path when it is done (for the live size).
     std::function<void(const wxString&)> dumpFile;
+    // The database a restore is loading into, and null when that load has ended.
+    std::function<void(const BackupDatabaseParams*)> restoreTarget;
 };
 
 struct BackupDatabaseItem

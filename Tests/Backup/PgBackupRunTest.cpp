@@ -230,8 +230,19 @@ TEST_F(PgBackupRun, TwoDatabasesBackedUpAndRestored)
     std::vector<RestoreDatabaseItem> items = {{files[0], "Alpha", true, params(a)},
                                               {files[1], "Beta", true, params(b2)}};
     m_status.clear();
-    EXPECT_EQ(runRestoreDatabases(archive, items, psql, m_work.file("restore"), false, hooks(), SafeRestoreSteps()), 0)
+    // The dialog's live size follows the database each dump is being loaded into.
+    std::vector<wxString> targets;
+    BackupRunHooks watched = hooks();
+    watched.restoreTarget = [&](const BackupDatabaseParams* target) {
+        targets.push_back(target ? target->database : wxString("-"));
+    };
+    EXPECT_EQ(runRestoreDatabases(archive, items, psql, m_work.file("restore"), false, watched, SafeRestoreSteps()), 0)
         << utf8(m_status);
+    ASSERT_EQ(targets.size(), 4u);
+    EXPECT_TRUE(targets[0].StartsWith(wx(a).Left(40) + "_vnrestore_")) << utf8(targets[0]);
+    EXPECT_EQ(targets[1], "-");
+    EXPECT_TRUE(targets[2].StartsWith(wx(b2).Left(40) + "_vnrestore_")) << utf8(targets[2]);
+    EXPECT_EQ(targets[3], "-");
     EXPECT_EQ(contents(a), originalA);
     EXPECT_EQ(contents(b2), originalB);
     EXPECT_EQ(leftoverDatabases(), 0);

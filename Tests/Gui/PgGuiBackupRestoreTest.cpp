@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "Backup/BackupArchive.h"
+#include "Backup/BackupDatabases.h"
 #include "Backup/BackupValidation.h"
 #include "Core/ApiAppManager.h"
 #include "Core/Settings/DatabaseOptions.h"
@@ -24,10 +25,13 @@
 #include "Database/PostgresConnection.h"
 #include "Database/PostgresService.h"
 #include "DatabaseDialogsKit.h"
+#include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Gui/Database/wdDatabaseEdit.h"
 #include "Core/CoreHooks.h"
 #include "Gui/WindowMain.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Support/SiteImportRun.h"
 #include "Support/TestSupport.h"
 
 using namespace DatabaseDialogsKit;
@@ -477,3 +481,206 @@ TEST_F(PgGuiBackupRestore, AFailedConnectionAsksForTheDatabaseValues)
     EXPECT_EQ(rowsOf("backup_probe"), before);
 }
 } // namespace
+
+TEST_F(PgGuiBackupRestore, TheHeaderAndTheSpaceAvailableSayWhatTheRunWillDo)
+{
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        dialog.Show();
+        EXPECT_EQ(dialog.startButton()->GetLabel(), "&Backup Now");
+        const wxString header = dialog.headerText();
+        EXPECT_TRUE(header.StartsWith("<html><body link='rgb(0,88,0)' bgcolor='rgb(")) << utf8(header);
+        EXPECT_TRUE(header.Contains("<center>Select backup options and press \"Backup Now\". Velvane will pause "
+                                    "during the backup process.</br></body></html>"))
+            << utf8(header);
+        ASSERT_NE(dialog.headerPanel(), nullptr);
+        EXPECT_EQ(dialog.headerPanel()->GetMinSize().GetHeight(), 35);
+        const wxString status = run(dialog);
+        ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    }
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    EXPECT_EQ(dialog.startButton()->GetLabel(), "&Restore Now");
+    EXPECT_TRUE(dialog.headerText().Contains("<center>Select options and press \"Restore Now\". Velvane will halt "
+                                             "until completion, and may require a restart.</br>"))
+        << utf8(dialog.headerText());
+    // The free space of the volume that holds the server's data folder.
+    const wxString dataPath = PostgresConnection::getDataPath();
+    ASSERT_TRUE(wxDirExists(dataPath)) << utf8(dataPath);
+    wxLongLong free = 0;
+    ASSERT_TRUE(wxGetDiskSpace(dataPath, nullptr, &free));
+    const wxString space = dialog.temporaryEstimateText();
+    ASSERT_TRUE(space.StartsWith("Space Available: ")) << utf8(space);
+    double shown = 0;
+    ASSERT_TRUE(space.AfterFirst(':').BeforeLast('M').Trim().Trim(false).ToCDouble(&shown)) << utf8(space);
+    // Other tests write to that volume meanwhile.
+    EXPECT_NEAR(shown, free.ToDouble() / 1048576.0, 512.0);
+}
+
+TEST_F(PgGuiBackupRestore, TheStartButtonNeedsSomethingChecked)
+{
+    auto toggle = [](wxWindow* box) {
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(event);
+    };
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    press(dialog, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_FALSE(dialog.startButton()->IsEnabled());
+    auto* themes = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByLabel("Custom Themes", &dialog));
+    ASSERT_NE(themes, nullptr);
+    themes->SetValue(true);
+    toggle(themes);
+    EXPECT_TRUE(dialog.startButton()->IsEnabled());
+    themes->SetValue(false);
+    toggle(themes);
+    EXPECT_FALSE(dialog.startButton()->IsEnabled());
+    press(dialog, wdBackupRestore::ID_CHECK_ALL);
+    EXPECT_TRUE(dialog.startButton()->IsEnabled());
+    EXPECT_EQ(dialog.databasesCaption(), "1 of 1 Databases");
+    const wxString status = run(dialog);
+    ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    // The end of a run keeps the rule: the same selection starts again.
+    EXPECT_TRUE(dialog.startButton()->IsEnabled());
+
+    wdBackupRestore restore(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+    restore.Show();
+    EXPECT_TRUE(restore.startButton()->IsEnabled());
+    press(restore, wdBackupRestore::ID_UNCHECK_ALL);
+    EXPECT_FALSE(restore.startButton()->IsEnabled());
+}
+
+TEST_F(PgGuiBackupRestore, OverCancelThePointerIsPlainAndAHeldButtonPressesIt)
+{
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+    dialog.Show();
+    pumpEvents(50);
+    const wxRect cancel = dialog.FindWindow(wdBackupRestore::ID_CLOSE)->GetRect();
+    const wxPoint outside(cancel.GetLeft() - 20, cancel.GetTop() - 20);
+    const wxPoint inside(cancel.GetLeft() + cancel.GetWidth() / 2, cancel.GetTop() + cancel.GetHeight() / 2);
+    dialog.trackCancelHover(outside, false);
+    EXPECT_FALSE(dialog.busyCursorShown());
+    dialog.trackCancelHover(inside, false);
+    EXPECT_TRUE(dialog.hoveringCancel());
+    dialog.trackCancelHover(outside, false);
+    EXPECT_FALSE(dialog.hoveringCancel());
+    EXPECT_TRUE(dialog.busyCursorShown());
+    EXPECT_TRUE(wxIsBusy());
+    // The edge belongs to the button.
+    dialog.trackCancelHover(cancel.GetTopLeft(), false);
+    EXPECT_TRUE(dialog.hoveringCancel());
+    EXPECT_FALSE(dialog.busyCursorShown());
+    EXPECT_FALSE(wxIsBusy());
+    dialog.trackCancelHover(outside, false);
+    // Coming back with the left button down presses Cancel: with no run going on it closes.
+    dialog.trackCancelHover(inside, true);
+    EXPECT_FALSE(dialog.busyCursorShown());
+    EXPECT_FALSE(dialog.IsShown());
+}
+
+TEST_F(PgGuiBackupRestore, ARestoreShowsTheSizeOfTheDatabaseItIsLoading)
+{
+    wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("missing.zip"));
+    dialog.queueStatus("Main Decompressing... Extracting...");
+    dialog.drainStatus();
+    const wxString before = dialog.statusView()->GetValue();
+    dialog.showProgressSize();
+    EXPECT_EQ(dialog.statusView()->GetValue(), before) << "no database is being loaded";
+    BackupDatabaseParams target;
+    target.database = wx(m_database);
+    target.server = DatabaseOptions::postgresServer(0);
+    target.port = DatabaseOptions::postgresPort(0);
+    target.user = DatabaseOptions::postgresUser(0);
+    target.password = DatabaseOptions::postgresPassword(0);
+    dialog.setRestoreTarget(&target);
+    wxString error;
+    const wxString pretty = PostgresConnection::getSize(target.database, target.server, target.port, target.user,
+                                                        target.password, error, true);
+    ASSERT_FALSE(pretty.empty()) << utf8(error);
+    dialog.showProgressSize();
+    dialog.showProgressSize();
+    EXPECT_EQ(dialog.statusView()->GetValue(), before + " Database size: " + pretty);
+    dialog.setRestoreTarget(nullptr);
+    dialog.queueStatus("OK\n");
+    dialog.drainStatus();
+    dialog.showProgressSize();
+    EXPECT_EQ(dialog.statusView()->GetValue(), before + " Database size: " + pretty + "OK\n");
+}
+
+TEST_F(PgGuiBackupRestore, TwoImportedDatabasesComeBackRowForRow)
+{
+    const char* corpus = getenv("VN_CORPUS_DIR");
+    if (!corpus || !*corpus)
+        GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+    const wxString flop = wxString::FromUTF8(corpus) + "/fpdb/cash/Stars/Flop/";
+    auto import = [&](const char* name) {
+        const SiteImportRun::Tally tally =
+            SiteImportRun::importFile(PokerStarsHandHistory::SITE_ID, flop + wxString::FromUTF8(name));
+        EXPECT_GT(tally.stored, 0) << name << " " << tally.openError
+                                   << (tally.refusals.empty() ? "" : tally.refusals[0]);
+        EXPECT_EQ(tally.refused, 0) << name;
+    };
+    auto scalarOn = [](const std::string& database) {
+        return [database](const std::string& sql) {
+            PGconn* c = PQconnectdb(PgFixture::conninfo(database).c_str());
+            PGresult* r = PQexec(c, sql.c_str());
+            const std::string value =
+                PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "failed";
+            PQclear(r);
+            PQfinish(c);
+            return value;
+        };
+    };
+    // The program brings a database up to date before it imports into it.
+    BackupDatabaseParams mainParams;
+    mainParams.database = wx(m_database);
+    mainParams.server = DatabaseOptions::postgresServer(0);
+    mainParams.port = DatabaseOptions::postgresPort(0);
+    mainParams.user = DatabaseOptions::postgresUser(0);
+    mainParams.password = DatabaseOptions::postgresPassword(0);
+    wxString updateError;
+    ASSERT_TRUE(backupUpdateSchema(mainParams, updateError)) << utf8(updateError);
+    // Two tracker databases filled by the import, each with hands of its own.
+    import("NLHE-FR-USD-0.01-0.02-201005.microgrind.txt");
+    ConnectionManager::inst()->clearConnections(true);
+    const std::string second = m_database + "_2";
+    ASSERT_TRUE(execOn("postgres", "CREATE DATABASE " + DatabaseDialogsKit::sqlName(second) + " TEMPLATE " +
+                                       DatabaseDialogsKit::sqlName(m_database)));
+    import("NLHE-2max-USD-0.25-0.50-201005.Hitnrun.txt");
+    ConnectionManager::inst()->clearConnections(true);
+    writeEntry(1, "Second", second);
+    const auto mainBefore = SiteImportRun::dumpTables(scalarOn(m_database));
+    const auto secondBefore = SiteImportRun::dumpTables(scalarOn(second));
+    ASSERT_NE(mainBefore, secondBefore);
+    ASSERT_GT(mainBefore.size(), 20u);
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeBackup, false);
+        dialog.Show();
+        ASSERT_EQ(dialog.databaseList()->GetCount(), 2u);
+        press(dialog, wdBackupRestore::ID_CHECK_ALL);
+        onlyGroup(dialog, "");
+        const wxString status = run(dialog);
+        ASSERT_TRUE(status.EndsWith("Backup Complete.\n")) << utf8(status);
+    }
+    // Both change after the backup.
+    ASSERT_TRUE(execOn(m_database, "DELETE FROM backup_probe"));
+    ASSERT_TRUE(execOn(second, "INSERT INTO backup_probe (note) VALUES ('after the backup')"));
+    m_boxes->answers["Restore"] = wxYES;
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+        dialog.Show();
+        ASSERT_EQ(dialog.databaseList()->GetCount(), 2u);
+        onlyGroup(dialog, "");
+        const wxString status = run(dialog);
+        EXPECT_TRUE(status.EndsWith("Restore Complete\n")) << utf8(status);
+        // The schema update runs on each restored database before it takes its name.
+        int updates = 0;
+        for (size_t at = status.find(" Updating Database...OK\n"); at != wxString::npos;
+             at = status.find(" Updating Database...OK\n", at + 1))
+            ++updates;
+        EXPECT_EQ(updates, 2) << utf8(status);
+    }
+    EXPECT_EQ(SiteImportRun::changedTables(mainBefore, SiteImportRun::dumpTables(scalarOn(m_database))), "");
+    EXPECT_EQ(SiteImportRun::changedTables(secondBefore, SiteImportRun::dumpTables(scalarOn(second))), "");
+    dropDatabase(second);
+}

@@ -20,6 +20,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/settings.h>
 #include <wx/statline.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -42,6 +43,7 @@
 #include "Core/Settings/Options.h"
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresConnection.h"
+#include "Gui/Controls/vnHtmlWindow.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/WindowMain.h"
 
@@ -221,7 +223,7 @@ wdBackupRestore::wdBackupRestore(wxWindow* parent, Mode mode, bool interactive, 
         fillBackupLists();
     else if (!m_archivePath.empty())
         loadArchive(m_archivePath, true);
-    countDBChecks();
+    selectionChanged();
 }
 
 wdBackupRestore::~wdBackupRestore()
@@ -260,6 +262,9 @@ void wdBackupRestore::build()
     band->SetSizer(bandRow);
     top->Add(band, 0, wxEXPAND);
     top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxBOTTOM, 4);
+    m_header = new vnHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(400, 35), wxHW_SCROLLBAR_NEVER);
+    m_header->setPage(headerText());
+    top->Add(m_header, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     if (m_mode == ModeRestore)
     {
         wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
@@ -271,12 +276,13 @@ void wdBackupRestore::build()
     m_databasesLabel = new wxStaticText(this, wxID_ANY, "Databases");
     top->Add(m_databasesLabel, 0, wxLEFT | wxTOP, 6);
     m_databases = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(420, 110));
-    m_databases->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { countDBChecks(); });
+    m_databases->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { selectionChanged(); });
     top->Add(m_databases, 0, wxEXPAND | wxALL, 6);
     if (m_mode == ModeBackup)
     {
         m_backupDatabases = new wxCheckBox(this, wxID_ANY, "Backup Databases");
         m_backupDatabases->SetValue(true);
+        m_backupDatabases->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { selectionChanged(); });
         top->Add(m_backupDatabases, 0, wxLEFT, 6);
     }
     top->Add(new wxStaticText(this, wxID_ANY, "Optional Files"), 0, wxLEFT | wxTOP, 6);
@@ -284,6 +290,7 @@ void wdBackupRestore::build()
     {
         wxCheckBox* box = new wxCheckBox(this, wxID_ANY, group.caption);
         box->SetToolTip(group.description);
+        box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { selectionChanged(); });
         m_groupBoxes.push_back(box);
         top->Add(box, 0, wxLEFT, 12);
     }
@@ -307,7 +314,14 @@ void wdBackupRestore::build()
     m_temporaryEstimate = new wxStaticText(this, wxID_ANY, wxEmptyString);
     top->Add(m_temporaryEstimate, 0, wxLEFT, 12);
     if (m_mode == ModeRestore)
+    {
+        // The free space of the volume holding the server's data folder; unknown for a
+        // server whose data folder is not on this machine.
+        const wxString dataPath = PostgresConnection::getDataPath();
+        if (!dataPath.empty() && wxDirExists(dataPath))
+            m_temporaryEstimate->SetLabel(wxString::Format("Space Available: %.0f MB", backupFreeBytes(dataPath) / 1048576.0));
         top->Add(new wxStaticText(this, wxID_ANY, "*less if DBs will be overwritten."), 0, wxLEFT, 12);
+    }
     m_verbose = new wxCheckBox(this, wxID_ANY, "Verbose status output");
     top->Add(m_verbose, 0, wxALL, 6);
     m_status = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(420, 160),
@@ -316,7 +330,7 @@ void wdBackupRestore::build()
     m_gauge = new wxGauge(this, wxID_ANY, 100);
     top->Add(m_gauge, 0, wxEXPAND | wxALL, 6);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_start = new wxButton(this, ID_START, m_mode == ModeBackup ? "&Backup" : "&Restore");
+    m_start = new wxButton(this, ID_START, startCaption());
     buttons->Add(m_start, 0, wxRIGHT, 4);
     buttons->Add(new wxButton(this, ID_CHECK_ALL, "Check All"), 0, wxRIGHT, 4);
     buttons->Add(new wxButton(this, ID_UNCHECK_ALL, "UnCheck All"), 0, wxRIGHT, 4);
@@ -351,7 +365,7 @@ void wdBackupRestore::fillBackupLists()
     }
     for (size_t g = 0; g < m_groups.size(); ++g)
         m_groupBoxes[g]->SetValue(m_groups[g].checkedByDefault);
-    countDBChecks();
+    selectionChanged();
 }
 
 bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
@@ -374,6 +388,7 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
         queueStatus("Archive Validation Error:" + (error.empty() ? wxString("invalid TOC") : error) + "\n");
         if (!quiet)
             ask(error.empty() ? wxString("invalid TOC") : error, "Restore", wxOK | wxICON_ERROR);
+        m_archiveValid = false;
         m_start->Enable(false);
         return false;
     }
@@ -414,8 +429,8 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
         m_groupBoxes[g]->SetValue(group.present);
         m_groupBoxes[g]->Enable(group.present);
     }
-    m_start->Enable(true);
-    countDBChecks();
+    m_archiveValid = true;
+    selectionChanged();
     return true;
 }
 
@@ -453,10 +468,13 @@ int wdBackupRestore::ask(const wxString& text, const wxString& caption, long sty
     // From the worker: the box runs on the GUI thread, which keeps its timer going.
     auto answer = std::make_shared<std::promise<int>>();
     std::future<int> result = answer->get_future();
+    m_gaugeHold = true;
     CallAfter([this, answer, text, caption, style, okLabel]() {
         answer->set_value(ask(text, caption, style, okLabel));
     });
-    return result.get();
+    const int reply = result.get();
+    m_gaugeHold = false;
+    return reply;
 }
 
 DiskSpaceChecks wdBackupRestore::diskChecks()
@@ -480,6 +498,8 @@ void wdBackupRestore::suspendControls(bool suspended)
             m_groupBoxes[g]->Enable(m_groups[g].present);
     m_close->SetLabel(suspended ? "Cancel" : "Close");
     m_close->Enable(true);
+    if (!suspended)
+        selectionChanged();
 }
 
 bool wdBackupRestore::canClose(wxString& message, wxString& caption)
@@ -519,7 +539,7 @@ void wdBackupRestore::btnCheckAll(wxCommandEvent&)
     for (size_t g = 0; g < m_groupBoxes.size(); ++g)
         if (m_groupBoxes[g]->IsEnabled())
             m_groupBoxes[g]->SetValue(true);
-    countDBChecks();
+    selectionChanged();
 }
 
 void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
@@ -528,7 +548,7 @@ void wdBackupRestore::btnUnCheckAll(wxCommandEvent&)
         m_databases->Check(i, false);
     for (wxCheckBox* box : m_groupBoxes)
         box->SetValue(false);
-    countDBChecks();
+    selectionChanged();
 }
 
 void wdBackupRestore::btnPickArchive(wxCommandEvent&)
@@ -622,6 +642,7 @@ void wdBackupRestore::startBackup()
     m_gauge->SetValue(0);
     m_canceled = false;
     m_done = false;
+    m_gaugeHold = false;
     suspendControls(true);
     m_timer.Start(100);
     m_worker = std::thread([this, request, sum, largest, checks]() {
@@ -800,6 +821,11 @@ void wdBackupRestore::startRestore()
     m_gauge->SetValue(0);
     m_canceled = false;
     m_done = false;
+    m_gaugeHold = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_restoreTargetValid = false;
+    }
     suspendControls(true);
     m_timer.Start(100);
     vnApiAppManager::inst()->databaseRestoreBegin();
@@ -871,6 +897,12 @@ void wdBackupRestore::startRestore()
         hooks.status = [this](const wxString& text) { queueStatus(text); };
         hooks.canceled = [this]() { return m_canceled.load(); };
         hooks.run = [this](const BackupCommand& command) { return runCommand(command); };
+        hooks.restoreTarget = [this](const BackupDatabaseParams* target) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_restoreTargetValid = target != nullptr;
+            if (target)
+                m_restoreTarget = *target;
+        };
         if (!installed.empty() && backupServerIsOlder(installed, archived) &&
             ask(backupVersionWarning(archived, platform, installed), "PostgreSQL version",
                 wxYES_NO | wxICON_EXCLAMATION) != wxYES)
@@ -926,6 +958,12 @@ void wdBackupRestore::finishRun()
     m_timer.Stop();
     drainStatus();
     m_gauge->SetValue(100);
+    if (m_busyCursor)
+    {
+        wxEndBusyCursor();
+        m_busyCursor = false;
+    }
+    m_hover = false;
     if (m_restoreEvents)
     {
         m_restoreEvents = false;
@@ -1078,11 +1116,22 @@ void wdBackupRestore::onTimer(wxTimerEvent&)
         finishRun();
         return;
     }
-    if (!m_canceled.load())
+    if (IsActive() && !m_canceled.load())
+    {
+        const wxMouseState mouse = wxGetMouseState();
+        trackCancelHover(ScreenToClient(mouse.GetPosition()), mouse.LeftIsDown());
+    }
+    if (!m_canceled.load() && !m_gaugeHold.load())
         m_gauge->Pulse();
-    // One tick count for all dialogs; the file length is read about every two seconds.
+    // One tick count for all dialogs; the sizes are read about every two seconds.
     static unsigned long ticks = 0;
-    if (++ticks % 20 == 0 && m_mode == ModeBackup && !m_canceled.load())
+    if (++ticks % 20 == 0 && !m_canceled.load())
+        showProgressSize();
+}
+
+void wdBackupRestore::showProgressSize()
+{
+    if (m_mode == ModeBackup)
     {
         wxString path;
         {
@@ -1092,5 +1141,92 @@ void wdBackupRestore::onTimer(wxTimerEvent&)
         const wxString text = dumpSizeText(path);
         if (!text.empty())
             showLiveSize(text);
+        return;
     }
+    BackupDatabaseParams target;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_restoreTargetValid)
+            return;
+        target = m_restoreTarget;
+    }
+    wxString error;
+    const wxString size = PostgresConnection::getSize(target.database, target.server, target.port, target.user,
+                                                      target.password, error, true);
+    showLiveSize(" Database size: " + (error.empty() ? size : wxString()));
+}
+
+void wdBackupRestore::trackCancelHover(const wxPoint& pointer, bool leftDown)
+{
+    // While a run goes on the pointer is busy, except over Cancel, which takes a press
+    // at once even when the busy dialog does not see the click.
+    const bool inside = m_close->GetRect().Contains(pointer);
+    if (!inside)
+    {
+        if (m_hover)
+        {
+            if (!m_busyCursor)
+            {
+                wxBeginBusyCursor();
+                m_busyCursor = true;
+            }
+            m_hover = false;
+        }
+        return;
+    }
+    if (!m_hover)
+    {
+        if (m_busyCursor)
+        {
+            wxEndBusyCursor();
+            m_busyCursor = false;
+        }
+        m_hover = true;
+        if (leftDown && m_close->IsEnabled())
+        {
+            wxCommandEvent press(wxEVT_BUTTON, ID_CLOSE);
+            press.SetEventObject(m_close);
+            GetEventHandler()->ProcessEvent(press);
+        }
+    }
+}
+
+wxString wdBackupRestore::startCaption() const
+{
+    return m_mode == ModeBackup ? "&Backup Now" : "&Restore Now";
+}
+
+wxString wdBackupRestore::headerText() const
+{
+    wxString text =
+        m_mode == ModeBackup
+            ? wxString::Format("<center>Select backup options and press \"%s\". %s will pause during the backup "
+                               "process.</br>",
+                               startCaption(), "Velvane")
+            : wxString::Format("<center>Select options and press \"%s\". %s will halt until completion, and may "
+                               "require a restart.</br>",
+                               startCaption(), "Velvane");
+    text.Replace("&", "");
+    text.Replace("\n", "<br>");
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    return wxString::Format("<html><body link='rgb(0,88,0)' bgcolor='rgb(%d,%d,%d)'>", face.Red(), face.Green(),
+                            face.Blue()) +
+           text + "</body></html>";
+}
+
+int wdBackupRestore::countOptChecks() const
+{
+    int checked = 0;
+    for (const wxCheckBox* box : m_groupBoxes)
+        if (box->GetValue())
+            ++checked;
+    return checked;
+}
+
+void wdBackupRestore::selectionChanged()
+{
+    const int databases = countDBChecks();
+    if (running())
+        return;
+    m_start->Enable((m_mode == ModeBackup || m_archiveValid) && countOptChecks() + databases > 0);
 }

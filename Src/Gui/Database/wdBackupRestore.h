@@ -22,6 +22,7 @@ class wxButton;
 class wxTextCtrl;
 class wxStaticText;
 class wxStaticBitmap;
+class vnHtmlWindow;
 
 // The backup and restore dialog: the databases and optional-file groups to include, the
 // restore options, a status view fed by the run, a gauge and the run control. The run
@@ -90,6 +91,29 @@ public:
     // The number of checked database rows; sets the "%d of %d Databases" caption and the
     // disk-space estimate texts.
     int countDBChecks();
+    // The number of checked optional-file groups.
+    int countOptChecks() const;
+    // A row or box toggled: the caption and estimates follow, and the start button is
+    // enabled exactly when something is checked.
+    void selectionChanged();
+    // The pointer over the Cancel button during a run (dialog coordinates): the busy
+    // cursor leaves it, and a held left button presses it.
+    void trackCancelHover(const wxPoint& pointer, bool leftDown);
+    bool hoveringCancel() const { return m_hover; }
+    bool busyCursorShown() const { return m_busyCursor; }
+    // The size of the dump or of the database being restored, after the insertion point.
+    void showProgressSize();
+    wxString startCaption() const;
+    // The page of the header panel.
+    wxString headerText() const;
+    vnHtmlWindow* headerPanel() const { return m_header; }
+    void setRestoreTarget(const BackupDatabaseParams* target)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_restoreTargetValid = target != nullptr;
+        if (target)
+            m_restoreTarget = *target;
+    }
     wxString databasesCaption() const;
     wxString estimateText() const;
     wxString temporaryEstimateText() const;
@@ -138,6 +162,13 @@ private:
     wxCheckListBox* m_databases = nullptr;
     wxTextCtrl* m_archive = nullptr;
     wxStaticBitmap* m_logo = nullptr;
+    vnHtmlWindow* m_header = nullptr;
+    bool m_archiveValid = false;
+    bool m_hover = false;
+    bool m_busyCursor = false;
+    std::atomic<bool> m_gaugeHold{false}; // a question of the worker is up
+    BackupDatabaseParams m_restoreTarget; // under m_lock
+    bool m_restoreTargetValid = false;    // under m_lock
     wxStaticText* m_databasesLabel = nullptr;
     wxStaticText* m_estimate = nullptr;
     wxStaticText* m_temporaryEstimate = nullptr;
