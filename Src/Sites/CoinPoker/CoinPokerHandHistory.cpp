@@ -1,6 +1,7 @@
 #include "Sites/CoinPoker/CoinPokerHandHistory.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
@@ -12,9 +13,23 @@ namespace
 // Every cut of this reader: after the first `start`, up to the next `end` after it; from
 // the start of the line for an empty `start`, to its end for an empty `end`; empty when
 // a marker is missing.
+// The markers are literals: making a wxString of each on every line would cost far more
+// than the search (the literal forms of StringFunctions.h).
 wxString between(const wxString& text, const wxString& start, const wxString& end)
 {
     return wxGetBetween(text, start, end, 0, 0);
+}
+
+template <size_t N, size_t M>
+wxString between(const wxString& text, const char (&start)[N], const char (&end)[M])
+{
+    return wxGetBetween(text, start, end, 0, 0);
+}
+
+template <size_t N, size_t M>
+double amountBetween(const wxString& text, const char (&start)[N], const char (&end)[M])
+{
+    return convertCurrencyToDollars(between(text, start, end));
 }
 
 double amountBetween(const wxString& text, const wxString& start, const wxString& end)
@@ -22,9 +37,27 @@ double amountBetween(const wxString& text, const wxString& start, const wxString
     return convertCurrencyToDollars(between(text, start, end));
 }
 
-bool has(const wxString& text, const char* part)
+template <size_t N>
+bool has(const wxString& text, const char (&part)[N])
 {
-    return text.find(part) != wxString::npos;
+    return vnFindLiteral(text, part, N, 0) >= 0;
+}
+
+bool hasText(const wxString& text, const char* part)
+{
+    return vnFindLiteral(text, part, std::strlen(part) + 1, 0) >= 0;
+}
+
+// ASCII prefixes only.
+template <size_t N>
+bool startsWith(const wxString& text, const char (&prefix)[N])
+{
+    if (text.length() < N - 1)
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text[i] != static_cast<wxUniChar>(prefix[i]))
+            return false;
+    return true;
 }
 
 wxString beforeColon(const wxString& line)
@@ -243,7 +276,7 @@ void CoinPokerHandHistory::processGameInfo(wxString& line)
 {
     if (has(line, "Hand #"))
     {
-        if (!line.StartsWith("CoinPoker"))
+        if (!startsWith(line, "CoinPoker"))
             line.Replace("Hand #", "CoinPoker Hand #");
         clearHandState();
         if (processHandTypeCoin(line.Lower()))
@@ -259,7 +292,7 @@ void CoinPokerHandHistory::processGameInfo(wxString& line)
         }
         return;
     }
-    if (line.StartsWith("Table"))
+    if (startsWith(line, "Table"))
         processTableInfoCoin(line);
 }
 
@@ -665,7 +698,7 @@ bool CoinPokerHandHistory::isActionLine(const wxString& line)
         return false;
     for (const char* part : {"doesn't show hand", "timed out", "activated time-bank", "has reconnected", " said, ",
                              " shows ", " side-pot", " mucks"})
-        if (has(line, part))
+        if (hasText(line, part))
             return false;
     return true;
 }
@@ -755,21 +788,21 @@ bool CoinPokerHandHistory::parseActionCoin(const wxString& line, wxString& name,
             value = amountBetween(line, word, " ");
         return value;
     };
-    if (verb == "folds")
+    if (verb == L"folds")
     {
         kind = e_fold;
         player.contesting = false;
     }
-    else if (verb == "checks")
+    else if (verb == L"checks")
         kind = e_check;
-    else if (verb == "calls")
+    else if (verb == L"calls")
     {
         kind = e_call;
         m_noActionSinceBlind = false;
         amount = readAmount("calls ");
         player.bet += amount;
     }
-    else if (verb == "bets")
+    else if (verb == L"bets")
     {
         kind = e_bet;
         m_noActionSinceBlind = false;
@@ -777,7 +810,7 @@ bool CoinPokerHandHistory::parseActionCoin(const wxString& line, wxString& name,
         m_currentBet = amount;
         player.bet += amount;
     }
-    else if (verb == "raises")
+    else if (verb == L"raises")
     {
         kind = e_raise;
         m_noActionSinceBlind = false;
@@ -796,7 +829,7 @@ bool CoinPokerHandHistory::parseActionCoin(const wxString& line, wxString& name,
 
 void CoinPokerHandHistory::processPreflopCoin(const wxString& line)
 {
-    if (line.StartsWith("Dealt to"))
+    if (startsWith(line, "Dealt to"))
     {
         onDownCards(between(line, "Dealt to ", " ["), extractCards(line), true);
         return;
@@ -813,7 +846,7 @@ void CoinPokerHandHistory::processPreflopCoin(const wxString& line)
     }
     if (has(line, "collected") && has(line, "from pot"))
         return;
-    if (line.StartsWith("Uncalled bet"))
+    if (startsWith(line, "Uncalled bet"))
     {
         processUncalledCoin(line);
         return;
@@ -859,12 +892,12 @@ void CoinPokerHandHistory::processStreetCoin(const wxString& line)
     }
     if (has(line, "collected") && has(line, "from pot"))
         return;
-    if (line.StartsWith("Uncalled bet"))
+    if (startsWith(line, "Uncalled bet"))
     {
         processUncalledCoin(line);
         return;
     }
-    if (has(line, flop ? "*** TURN ***" : "*** RIVER ***"))
+    if (hasText(line, flop ? "*** TURN ***" : "*** RIVER ***"))
     {
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() != 1)
@@ -905,7 +938,7 @@ void CoinPokerHandHistory::processRiverCoin(const wxString& line)
     }
     if (has(line, "collected") && has(line, "from pot"))
         return;
-    if (line.StartsWith("Uncalled bet"))
+    if (startsWith(line, "Uncalled bet"))
     {
         processUncalledCoin(line);
         return;
@@ -928,7 +961,7 @@ void CoinPokerHandHistory::moveToSummaryState(const wxString& line)
 
 void CoinPokerHandHistory::processUncalledCoin(const wxString& line)
 {
-    if (line.StartsWith("Uncalled bet"))
+    if (startsWith(line, "Uncalled bet"))
     {
         const double amount = amountBetween(line, "(", ")");
         const wxString name = between(line, "returned to ", "");
@@ -1106,7 +1139,7 @@ void CoinPokerHandHistory::processSummaryCoin(const wxString& line)
 {
     if (has(line, "side-pot"))
         m_sidePot = true;
-    if (line.StartsWith("Game ended"))
+    if (startsWith(line, "Game ended"))
     {
         for (player_record& p : m_players)
             if (near(p.bet, m_anteAmount))
@@ -1114,12 +1147,12 @@ void CoinPokerHandHistory::processSummaryCoin(const wxString& line)
         processUncalledCoin(wxString());
         return;
     }
-    if (line.StartsWith("Total pot"))
+    if (startsWith(line, "Total pot"))
     {
         fetchPotRake(line);
         return;
     }
-    if (line.StartsWith("Seat"))
+    if (startsWith(line, "Seat"))
     {
         fetchResult(line);
         return;
@@ -1158,7 +1191,7 @@ void CoinPokerHandHistory::processSummaryCoin(const wxString& line)
         }
         return;
     }
-    if (line.StartsWith("player_cards: "))
+    if (startsWith(line, "player_cards: "))
     {
         const long position = wxGetAsInt(between(line, "player_cards: ", " "), 10, -1);
         const wxString rest = between(line, "player_cards: ", "");
