@@ -22,13 +22,18 @@ class CoinPokerParser : public testing::Test
 protected:
     void SetUp() override { CurrencyManager::m_inst.init(); }
 
-    // A new dispatcher that has looked at the text first, as an import does.
+    // A new parser of the CoinPoker site the program registers, which has looked at the
+    // text first, as an import does.
     static SiteTestKit::Source source(const std::string& text)
     {
         return SiteTestKit::Source::parser([text] {
-            auto* parser = new CoinPokerDispatchHandHistory();
-            parser->supportsHistory("hands.txt", wxString::FromUTF8(text));
-            return SmartPointer<HandHistory>(parser);
+            SiteInterface* site = SiteTestKit::registeredSite(5600);
+            SmartPointer<HandHistory> parser = site ? site->getHandHistory() : SmartPointer<HandHistory>();
+            if (parser)
+            {
+                EXPECT_TRUE(parser->supportsHistory("hands.txt", wxString::FromUTF8(text)));
+            }
+            return parser;
         });
     }
 
