@@ -204,3 +204,27 @@ convert -size 500x280 xc:'#1c2a22' \
 
 # MicroGame (People's Poker): the three-seat PokerStars picture, 500 by 280 as above.
 draw 3 347,8 223,219 96,8
+
+# CoinPoker, into Data/Images/Sites/CoinPoker: PrefSeatCfg-CoinPoker-<n>m.png for 7, 4 and
+# 2 seats, 500 by 280, a dark-red felt table with a grey seat place (58 by 58, the seat
+# marker's size) at each seat position of the page, seat 1 first.
+coin=Data/Images/Sites/CoinPoker
+mkdir -p "$coin"
+draw_coin() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+    done
+    convert -size 500x280 xc:'#1e1a24' \
+        -fill '#2e2a36' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+        -fill '#7a1f2c' -draw "roundrectangle 52,52 448,228 88,88" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$coin/PrefSeatCfg-CoinPoker-${size}m.png"
+}
+draw_coin 7 226,12 412,45 437,158 313,216 135,219 5,155 36,44
+draw_coin 4 313,4 314,214 127,215 127,5
+draw_coin 2 435,120 5,120

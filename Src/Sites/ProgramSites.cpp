@@ -12,6 +12,7 @@
 #include "Sites/Boss/BossInterface.h"
 #include "Sites/Cereus/CereusInterface.h"
 #include "Sites/Closed/ClosedInterfaces.h"
+#include "Sites/CoinPoker/CoinPokerInterface.h"
 #include "Sites/Converted/AdvancedPokerToolsInterface.h"
 #include "Sites/Enet/EnetInterface.h"
 #include "Sites/EvenBet/EvenBetSkins.h"
@@ -29,6 +30,8 @@
 #include "Sites/PokerStars/PokerStarsInterface.h"
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
+#include "Sites/Small/PokerPlanetsInterface.h"
+#include "Sites/Small/SmallSiteInterfaces.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winning/TruePokerInterface.h"
@@ -58,15 +61,15 @@ const std::vector<SiteRow>& siteTable()
         {"Adda52Interface", &make<Adda52Interface>},
         {"AllinInterface", nullptr},
         {"BarriereInterface", &make<BarriereInterface>},
-        {"BetclicInterface", nullptr},
+        {"BetclicInterface", &make<BetclicInterface>},
         {"BetfairInterface", &make<BetfairInterface>},
-        {"BetRiversInterface", nullptr},
+        {"BetRiversInterface", &make<BetRiversInterface>},
         {"BingoInterface", nullptr},
         {"BodogInterface", &make<BodogInterface>},
         {"CereusInterface", &make<CereusInterface>},
         {"ChicoInterface", &make<ChicoInterface>},
-        {"ClubGGInterface", nullptr},
-        {"CoinPokerInterface", nullptr},
+        {"ClubGGInterface", &make<ClubGGInterface>},
+        {"CoinPokerInterface", &make<CoinPokerInterface>},
         {"CopInterface", nullptr},
         {"CryptologicInterface", &make<CryptologicInterface>},
         {"EnetInterface", &make<EnetInterface>},
@@ -89,14 +92,14 @@ const std::vector<SiteRow>& siteTable()
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", &make<MGInterface>},
         {"PKRInterface", &make<PKRInterface>},
-        {"PokerNowClubInterface", nullptr},
+        {"PokerNowClubInterface", &make<PokerNowClubInterface>},
         {"Poker2UInterface", nullptr},
         {"PokerBaaziInterface", &make<PokerBaaziInterface>},
         {"PokerBrosInterface", nullptr},
         {"PokerCommunityInterface", nullptr},
         {"PokerHighPokerInterface", &make<PokerHighPokerInterface>},
         {"PokerKingAsiaInterface", nullptr},
-        {"PokerPlanetsInterface", nullptr},
+        {"PokerPlanetsInterface", &make<PokerPlanetsInterface>},
         {"Pokerrr2Interface", nullptr},
         {"PokerSaintPokerInterface", &make<PokerSaintPokerInterface>},
         {"PokerStarsInterface", &make<PokerStarsInterface>},
@@ -111,7 +114,7 @@ const std::vector<SiteRow>& siteTable()
         {"RunItOnceInterface", &make<RunItOnceInterface>},
         {"SpartanInterface", &make<SpartanInterface>},
         {"SupremaPokerInterface", nullptr},
-        {"SvenskaSpelInterface", nullptr},
+        {"SvenskaSpelInterface", &make<SvenskaSpelInterface>},
         {"SwCPokerInterface", &make<SwCPokerInterface>},
         {"TribecaInterface", &make<TribecaInterface>},
         {"OldUBInterface", &make<OldUBInterface>},

@@ -71,6 +71,8 @@
 #include "Sites/Revolution/CakeOptions.h"
 #include "Sites/EvenBet/EvenBetOptions.h"
 #include "Sites/EvenBet/EvenBetSkins.h"
+#include "Sites/CoinPoker/CoinPokerInterface.h"
+#include "Sites/Small/PokerPlanetsInterface.h"
 #include "Sites/Winning/TruePokerInterface.h"
 #include "Sites/Winning/TruePokerOptions.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
@@ -763,6 +765,63 @@ TEST_F(PgGuiImportPage, WhilePlayingWithAnEvenBetSkinChosenTakesAHandFromItsFold
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
     ImportOptions::autoStart(RAPokerInterface::SITE_ID, false);
+}
+
+// "Get Hands While Playing" with PokerPlanets chosen: a hand written into its watched
+// folder is stored under PokerPlanets' id.
+TEST_F(PgGuiImportPage, WhilePlayingWithPokerPlanetsChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    EvenBetOptions::handHistoryDirectories(folders, PokerPlanetsInterface::SITE_ID);
+    for (int other : {100, 110, 3000, PartyInterface::SITE_ID, RunItOnceInterface::SITE_ID})
+        ImportOptions::autoStart(other, false);
+    ImportOptions::autoStart(PokerPlanetsInterface::SITE_ID, true);
+    const std::string where =
+        " FROM cash_hand_summary WHERE id_site = " + std::to_string(PokerPlanetsInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    GuiFixture::pumpEvents(300);
+    const wxString now = wxDateTime::Now().ToUTC().Format("%Y/%m/%d %H:%M:%S");
+    const std::string hand = "PokerPlanets Hand #7101: Hold'em No Limit ($0.01/$0.02) - " + now.utf8_string() +
+                             "\nTable 'Mars' 6-max Seat #2 is the button\nSeat 1: Ann ($2.00 in chips)\n"
+                             "Seat 2: Bob ($3.00 in chips)\nAnn: posts small blind $0.01\nBob: posts big blind $0.02\n"
+                             "*** HOLE CARDS ***\nAnn: raises $0.04 to $0.06\nBob: folds\nAnn collected $0.04 from pot\n"
+                             "*** SUMMARY ***\nTotal pot $0.04 | Rake $0\nSeat 1: Ann (small blind) collected ($0.04)\n"
+                             "Seat 2: Bob (big blind) folded before Flop\n\n";
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("Mars.txt"), hand));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under PokerPlanets";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(PokerPlanetsInterface::SITE_ID, false);
+}
+
+// "Get Hands From Disk" with a CoinPoker file: the registered site recognises it and every
+// hand is stored under CoinPoker's id, the one that follows its neighbour without an empty
+// line too.
+TEST_F(PgGuiImportPage, DiskImportStoresCoinPokerHands)
+{
+    const std::string tug = "\xE2\x82\xAE";
+    std::string text;
+    for (int number : {8801, 8802})
+        text += "CoinPoker Hand #" + std::to_string(number) + ": Hold'em No Limit (" + tug + "0.05/" + tug +
+                "0.10) 2023/05/01 10:00:00 GMT\nTable 'Cobra' 6-max Seat #1 is the button\n"
+                "Seat 1: Ann (10.00 in chips)\nSeat 2: Bob (10.00 in chips)\nAnn: posts small blind 0.05\n"
+                "Bob: posts big blind 0.10\n*** HOLE CARDS ***\nAnn: raises 0.20 to 0.30\nBob: folds\n"
+                "Uncalled bet (0.20) returned to Ann\n*** SUMMARY ***\nTotal pot 0.20 | Rake 0\n"
+                "Seat 1: Ann (button) collected (0.20)\nSeat 2: Bob (big blind) folded before Flop\n";
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(CoinPokerInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+    files = {write("CoinPoker.txt", text + "\n")};
+    click(page->getDiskButton());
+    ASSERT_TRUE(idleAgain());
+    EXPECT_EQ(std::stoi(scalar("SELECT count(*)" + where)) - before, 2);
 }
 
 namespace

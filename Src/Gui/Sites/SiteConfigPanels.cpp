@@ -28,6 +28,7 @@
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
+#include "Sites/Small/PokerPlanetsInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
 #include "Sites/Winning/TruePokerInterface.h"
 
@@ -65,6 +66,8 @@ void SiteConfigPanels::install()
     SitePanels::setFactory(iPokerInterface::SITE_ID, &iPokerConfigPanel::create);
     SitePanels::setFactory(CakeInterface::SITE_ID, &CakeConfigPanel::create);
     EvenBetConfigPanel::installAll();
+    SitePanels::setFactory(PokerPlanetsInterface::SITE_ID,
+                           [](wxWindow* parent) { return EvenBetConfigPanel::createFor(PokerPlanetsInterface::SITE_ID, parent); });
     SitePanels::setFactory(BossInterface::SITE_ID, &BossConfigPanel::create);
     SitePanels::setFactory(TruePokerInterface::SITE_ID, &TruePokerConfigPanel::create);
     SitePanels::setFactory(BovadaInterface::SITE_ID, &BovadaConfigPanel::create);
