@@ -72,6 +72,7 @@ const wxDateTime& YatahayHandHistory::cutOver()
 
 YatahayHandHistory::YatahayHandHistory()
     : HandHistory(SITE_ID, "Yatahay Network", "Winning Poker Network")
+    , TruePokerHandHistory()
     , EnetHandHistory(EnetHandHistory::DerivedTag())
     , AmericasCardroomHandHistory()
 {
@@ -97,7 +98,8 @@ bool YatahayHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         return true;
     if (starts(text, "<Game Information>") || has(text, "<Hand History>"))
         return true;
-    if (AmericasCardroomHandHistory::supportsHistory(fileName, text))
+    if (TruePokerHandHistory::supportsHistory(fileName, text) ||
+        AmericasCardroomHandHistory::supportsHistory(fileName, text))
         return true;
     const wxString domain = TruePokerOptions::backOfficeDomain();
     if (has(text, "<!DOCTYPE") && ((!domain.empty() && has(text, domain)) || has(text, "ctl00_CalendarTheme")))
@@ -114,6 +116,7 @@ void YatahayHandHistory::reset()
 {
     if (m_format != FORMAT_NATIVE && m_format != FORMAT_NATIVE_DOWNLOADED)
         m_format = FORMAT_UNKNOWN;
+    TruePokerHandHistory::reset();
     EnetHandHistory::reset();
     AmericasCardroomHandHistory::reset();
     m_section = 1;
@@ -155,6 +158,8 @@ bool YatahayHandHistory::nextLine(wxString line)
             if (wpnDateAfterCutOver(date))
                 m_format = FORMAT_WPN2_DOWNLOADED;
         }
+        else if (TruePokerHandHistory::supportsHistory(wxString(), line))
+            m_format = FORMAT_TRUEPOKER;
         else if (starts(line, "Hand #"))
             m_format = FORMAT_WPN2;
         else if (starts(line, "Game Hand #"))
@@ -185,6 +190,9 @@ bool YatahayHandHistory::nextLine(wxString line)
     }
     switch (m_format)
     {
+    case FORMAT_TRUEPOKER:
+        TruePokerHandHistory::nextLine(line);
+        break;
     case FORMAT_ENET:
         EnetHandHistory::nextLine(line);
         break;

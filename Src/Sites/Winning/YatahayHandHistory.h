@@ -10,17 +10,18 @@
 #include "Core/Array.h"
 #include "Sites/Enet/EnetHandHistory.h"
 #include "Sites/Winning/AmericasCardroomHandHistory.h"
+#include "Sites/Winning/TruePokerHandHistory.h"
 
 // The parser of every hand text of the Winning Poker network (site id 2400): the native
 // text its older client writes ("Game started at:" hands), the same text as the back office
 // hands it out ("<Game Information>", "Game Hand" hands), the text the Enet feeder makes of
 // the client's ".phh" record files, and the newer "Hand #" text (read by the Americas
-// Cardroom part). The first line of a file that names a form decides which part reads the
+// Cardroom part), and the older TruePoker text with its tournament summaries. The first line of a file that names a form decides which part reads the
 // file; every further line goes to that part until reset.
 //
 // The object holds one HandHistory base, shared by its parts: a part that resets itself
 // through the virtual reset lands in this class's reset, which resets every part.
-class YatahayHandHistory : public EnetHandHistory, public AmericasCardroomHandHistory
+class YatahayHandHistory : public TruePokerHandHistory, public EnetHandHistory, public AmericasCardroomHandHistory
 {
 public:
     static constexpr int SITE_ID = 2400;
