@@ -105,8 +105,8 @@ bool YatahayHandHistory::supportsHistory(const wxString& fileName, const wxStrin
     if (has(text, "<!DOCTYPE") && ((!domain.empty() && has(text, domain)) || has(text, "ctl00_CalendarTheme")))
     {
         // A saved back-office page; its lines go to the page reader from the first on.
-        m_format = FORMAT_HTML;
-        m_pageHero = TruePokerOptions::getHeroName();
+        preparePage();
+        m_place = 0;
         return true;
     }
     return false;
@@ -181,9 +181,8 @@ bool YatahayHandHistory::nextLine(wxString line)
         }
         else if (starts(line, "<!DOCTYPE"))
         {
-            m_pageHero = TruePokerOptions::getHeroName();
-            if (!m_pageHero.empty())
-                m_format = FORMAT_HTML;
+            if (!TruePokerOptions::getHeroName().empty())
+                preparePage();
             else
                 onFileWarning("Html files require a valid hero name. Please check your site configuration.");
         }
@@ -203,6 +202,15 @@ bool YatahayHandHistory::nextLine(wxString line)
     case FORMAT_WPN2:
     case FORMAT_WPN2_DOWNLOADED:
         AmericasCardroomHandHistory::nextLine(line);
+        break;
+    case FORMAT_HTML:
+        nextLineHtmlUnknown(line);
+        break;
+    case FORMAT_HTML_MAIN:
+        nextLineHtmlMain(line);
+        break;
+    case FORMAT_HTML_DETAILS:
+        nextLineHtmlDetails(line);
         break;
     default:
         break;
@@ -1113,5 +1121,270 @@ void YatahayHandHistory::processSummary(wxString& line)
                 onSetFlags(m_handFlags | 0x200);
             }
         }
+    }
+}
+
+// ---- Saved back-office pages ------------------------------------------------------------
+
+namespace
+{
+const char* const HTML_HERO_WARNING = "Html files require a valid hero name. Please check your site configuration.";
+const char* const DETAILS_MARKER = "ctl00_DetailContent_MyControl_tbl";
+
+// A money cell of a page ("$4.80", "0.00").
+double pageAmount(const wxString& text)
+{
+    return convertCurrencyToDollars(trimmed(text));
+}
+
+wxDateTime pageDate(const wxString& text)
+{
+    return Time::LegacyParseDate(trimmed(text), true);
+}
+
+std::vector<wxString> pieces(const wxString& text, const wxString& start, const wxString& end)
+{
+    std::vector<wxString> out;
+    for (const wxString& piece : vnTokenizeBetween(text, start, end, false))
+        out.push_back(piece);
+    return out;
+}
+
+// The cell as a money text with its dollar sign.
+wxString withDollar(const wxString& cell)
+{
+    const wxString sign = wxGetTranslation("$");
+    return starts(cell, sign) ? cell : sign + cell;
+}
+}
+
+void YatahayHandHistory::preparePage()
+{
+    m_format = FORMAT_HTML;
+    m_pageHero = TruePokerOptions::getHeroName();
+    m_pageText.clear();
+    m_pageProgress = 0;
+    m_idColumn = -1;
+    m_pageRows.clear();
+    m_pageColumns.clear();
+}
+
+void YatahayHandHistory::cleanupIE(wxString& text)
+{
+    while (text.find("  ") != wxString::npos)
+        text.Replace("  ", " ");
+    text.Replace("\n", "");
+}
+
+wxString YatahayHandHistory::getNextMoneyCell(std::vector<wxString>& cells)
+{
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+    {
+        if (*it == "Buy In" || *it == "Tourney fee" || *it == "Rebuy" || *it == "Addon" || *it == "Wins")
+        {
+            const wxString cell = *it;
+            cells.erase(it);
+            return cell;
+        }
+    }
+    return wxString();
+}
+
+void YatahayHandHistory::nextLineHtmlUnknown(wxString& line)
+{
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (has(m_pageText, "GridHeader"))
+    {
+        m_format = FORMAT_HTML_MAIN;
+        nextLineHtmlMain(line);
+    }
+    if (has(m_pageText, DETAILS_MARKER))
+    {
+        m_format = FORMAT_HTML_DETAILS;
+        nextLineHtmlDetails(line);
+    }
+}
+
+void YatahayHandHistory::nextLineHtmlMain(wxString& line)
+{
+    if (m_pageHero.empty())
+    {
+        onFileWarning(HTML_HERO_WARNING);
+        return;
+    }
+    if (m_pageProgress == 2)
+        return;
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (!has(m_pageText, "GridHeader"))
+        return;
+    if (m_pageProgress == 0)
+    {
+        m_pageText.Replace("TABLE", "table");
+        wxString grid = SiteText::between(m_pageText, "GridHeader", "</table>");
+        grid.Replace("TD>", "td>");
+        grid.Replace("TR>", "tr>");
+        std::vector<wxString> titles = pieces(before(grid, "GridHeader"), "\">", "</td>");
+        wxString group = getNextMoneyCell(titles);
+        grid.Replace(" class=\"GridRowAlt\"", "");
+        m_pageColumns = pieces(grid, ")\">", "<");
+        for (size_t index = 0; index < m_pageColumns.size(); ++index)
+        {
+            wxString& name = m_pageColumns[index];
+            cleanupIE(name);
+            if (name == "Tourney ID")
+                m_idColumn = static_cast<int>(index);
+            else if (name == "Real" || name == "Comps" || name == "Play" || name == "TB")
+            {
+                name = group + "-" + name;
+                if (name.EndsWith("TB"))
+                    group = getNextMoneyCell(titles);
+            }
+        }
+        if (m_idColumn < 0)
+            return;
+        m_pageRows = pieces(grid, "<tr>", "</tr>");
+        if (m_pageRows.size() >= 2)
+        {
+            m_pageProgress = 1;
+            pushLine(wxString(), false, false);
+        }
+        else
+            m_pageProgress = 2;
+        return;
+    }
+
+    // One row per empty line.
+    const std::vector<wxString> cells = pieces(m_pageRows.front(), "<td>", "</td>");
+    const size_t id = static_cast<size_t>(m_idColumn);
+    onTnySumBegin(id < cells.size() ? cells[id] : wxString(), false, false, false, true, false);
+    wxString buyIn;
+    wxString fee;
+    for (size_t index = 0; index < m_pageColumns.size() && index < cells.size(); ++index)
+    {
+        const wxString& name = m_pageColumns[index];
+        const wxString& cell = cells[index];
+        if (starts(name, "Buy In"))
+        {
+            if (buyIn.empty() || cell != "0.00")
+                buyIn = withDollar(cell);
+        }
+        else if (starts(name, "Tourney fee"))
+        {
+            if (fee.empty() || cell != "0.00")
+            {
+                fee = withDollar(cell);
+                onTnySumBuyin(buyIn, fee, false);
+            }
+        }
+        else if (starts(name, "Rebuy") || starts(name, "Addon"))
+        {
+        }
+        else if (starts(name, "Date"))
+        {
+            const wxDateTime when = pageDate(cell);
+            onTnySumWhen(when, when);
+        }
+        else if (name == "Start Time")
+            m_pageStart = pageDate(cell);
+        else if (name == "End Time")
+            onTnySumWhen(m_pageStart, pageDate(cell));
+        else if (starts(name, "Wins"))
+            onTnySumPlace(m_pageHero, 0, pageAmount(cell), false, 0, false);
+    }
+    onTnySumEnd();
+    m_pageRows.erase(m_pageRows.begin());
+    // The table's last row is its footer (the totals), never a tournament.
+    if (m_pageRows.size() == 1)
+        m_pageProgress = 2;
+    else
+        pushLine(wxString(), false, false);
+}
+
+void YatahayHandHistory::nextLineHtmlDetails(wxString& line)
+{
+    // A summary without its player would be stored for nobody.
+    if (m_pageHero.empty())
+    {
+        onFileWarning(HTML_HERO_WARNING);
+        return;
+    }
+    if (m_pageProgress == 2)
+        return;
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (!has(m_pageText, DETAILS_MARKER))
+        return;
+    if (m_pageProgress == 0)
+    {
+        wxString detail = SiteText::between(m_pageText, DETAILS_MARKER, "add_edit_table_background");
+        detail.Replace("TD>", "td>");
+        m_pageRows.clear();
+        m_pageColumns.clear();
+        size_t index = 0;
+        for (wxString cell : pieces(detail, "common-text", "</td>"))
+        {
+            cell = after(cell, ">");
+            cell.Replace("\n", "");
+            cell.Trim(true);
+            cleanupIE(cell);
+            if (index % 2 == 1)
+                m_pageRows.push_back(cell);
+            else if (cell.empty())
+                continue;
+            else
+                m_pageColumns.push_back(cell);
+            ++index;
+        }
+        for (size_t label = 0; label < m_pageColumns.size(); ++label)
+        {
+            if (m_pageColumns[label] != "Tourney ID:")
+                continue;
+            onTnySumBegin(label < m_pageRows.size() ? m_pageRows[label] : wxString(), false, false, false, true,
+                          false);
+            m_pageProgress = 1;
+            // The pairs follow one per empty line, the first at once: a page saved
+            // with nothing after its table is read whole too.
+            pushLine(wxString(), false, false);
+            break;
+        }
+        return;
+    }
+
+    // One label and value pair per empty line.
+    if (m_pageColumns.empty() || m_pageRows.empty())
+        return;
+    const wxString label = m_pageColumns.front();
+    const wxString value = m_pageRows.front();
+    if (label == "Tournament Registration time and date:")
+    {
+        const wxDateTime when = pageDate(value);
+        onTnySumWhen(when, when);
+    }
+    else if (label == "Wins:")
+    {
+        onTnySumPlace(m_pageHero, m_place, pageAmount(value), false, 0, false);
+        onTnySumBuyin("$0", "$0", false);
+    }
+    else if (label == "Tournament Place:")
+        m_place = wxGetAsInt(trimmed(value), 10, 0);
+    m_pageColumns.erase(m_pageColumns.begin());
+    m_pageRows.erase(m_pageRows.begin());
+    if (!m_pageRows.empty() && !m_pageColumns.empty())
+        pushLine(wxString(), false, false);
+    else
+    {
+        onTnySumEnd();
+        m_pageProgress = 2;
     }
 }
