@@ -10,8 +10,10 @@
 #include "Core/Time.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/Winning/WinningText.h"
 
 using namespace SiteText;
+using namespace WinningText;
 
 namespace
 {
@@ -34,11 +36,15 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
     return stop == wxString::npos ? wxString() : rest.Mid(0, stop);
 }
 
-wxString removedNoCase(const wxString& text, const wxString& part)
+wxString removedNoCase(const wxString& text, const char* literal)
 {
-    // Most lines hold no parenthesis at all.
-    if (text.find('(') == wxString::npos)
+    // Most lines hold no parenthesis at all, and nearly none a "(b" or "(B".
+    bool candidate = false;
+    for (size_t at = text.find('('); at != wxString::npos && !candidate; at = text.find('(', at + 1))
+        candidate = at + 1 < text.length() && (text[at + 1] == 'b' || text[at + 1] == 'B');
+    if (!candidate)
         return text;
+    const wxString part(literal);
     wxString out = text;
     const wxString lowerPart = part.Lower();
     for (;;)
@@ -111,7 +117,8 @@ int AmericasCardroomHandHistory::getBoardIndex(const wxString& line)
 Array<wxString> AmericasCardroomHandHistory::extractCards(const wxString& line)
 {
     wxString text = line;
-    text.Replace("\t\"", "\t");
+    if (text.find('\t') != wxString::npos)
+        text.Replace(wxS("\t\""), wxS("\t"));
     const bool open = has(text, "[");
     const bool close = has(text, "]");
     const bool tab = has(text, "\t");
@@ -545,24 +552,24 @@ void AmericasCardroomHandHistory::parseAction(const wxString& line, wxString& pl
     const wxString who = parseActionPlayer(line);
     const wxString rest = line.Mid(who.length() + (who.empty() ? 0 : 1));
     const wxString verb = before(rest, " ");
-    if (verb == "folds")
+    if (verb == wxS("folds"))
     {
         kind = e_fold;
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 0)
             onShowdown(who, cards, true);
     }
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
         kind = e_check;
-    else if (verb == "calls")
+    else if (verb == wxS("calls"))
         kind = e_call;
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
         kind = e_bet;
-    else if (verb == "raises" || verb == "caps")
+    else if (verb == wxS("raises") || verb == wxS("caps"))
         kind = e_raise;
     else
     {
-        if (verb == "shows")
+        if (verb == wxS("shows"))
             showCards(line, who, false);
         return;
     }

@@ -8,8 +8,10 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/Winning/WinningText.h"
 
 using namespace SiteText;
+using namespace WinningText;
 
 namespace
 {

@@ -11,10 +11,12 @@
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/Winning/WinningText.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Winning/TruePokerOptions.h"
 
 using namespace SiteText;
+using namespace WinningText;
 
 namespace
 {
