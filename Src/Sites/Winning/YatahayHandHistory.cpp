@@ -45,7 +45,7 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
 // The cards of the last bracket group, "10" written "T".
 Array<wxString> nativeCards(const wxString& text)
 {
-    const wxString inside = lastBetween(text, "[", "]");
+    const wxString inside = lastBetween(text, wxS("["), wxS("]"));
     if (inside.empty())
         return Array<wxString>();
     return wxTokenize(replaced(inside, "10", "T"), " ", false);
@@ -223,7 +223,7 @@ bool YatahayHandHistory::nextLine(wxString line)
 
 void YatahayHandHistory::nextLineWinningNativeTxt(wxString& line)
 {
-    const size_t started = line.find("Game started");
+    const size_t started = SiteText::detail::findAscii(line, "Game started", 12);
     if (started != wxString::npos && started > 0)
     {
         wxString head = line.Mid(0, started);
@@ -686,12 +686,12 @@ void YatahayHandHistory::flushCards()
 void YatahayHandHistory::processPlayers(wxString& line)
 {
     const wxString player = findPlayer(line);
-    double amount = number(lastBetween(line, "(", ")"));
+    double amount = number(lastBetween(line, wxS("("), wxS(")")));
     if (amount < EPS && has(line, " blind "))
     {
-        amount = number(lastBetween(line, " blind ", wxString()));
+        amount = number(lastBetween(line, wxS(" blind "), wxString()));
         if (amount < EPS)
-            amount = number(lastBetween(line, " blind ", " "));
+            amount = number(lastBetween(line, wxS(" blind "), wxS(" ")));
     }
 
     if (downloaded() && starts(line, "Table"))
@@ -712,9 +712,13 @@ void YatahayHandHistory::processPlayers(wxString& line)
         }
         if (!has(line, "(") || !has(line, ")"))
             return;
-        wxString work = replaced(line, "(chop is on)", "");
-        work = replaced(work, "(straddle is on)", "");
-        work = replaced(work, "(chop and straddle is on)", "");
+        wxString work = line;
+        if (has(work, "is on)"))
+        {
+            work = replaced(work, "(chop is on)", "");
+            work = replaced(work, "(straddle is on)", "");
+            work = replaced(work, "(chop and straddle is on)", "");
+        }
         const size_t open = work.rfind(" (");
         if (open == wxString::npos)
         {
@@ -729,7 +733,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
             name = made;
             onSetAnon(true);
         }
-        const double stack = number(lastBetween(work, "(", ")"));
+        const double stack = number(lastBetween(work, wxS("("), wxS(")")));
         onPlayerInfo(seat, name, stack, 0, false, wxString(), 0);
         if (seat == m_buttonSeat)
             onSeatButton(seat);
@@ -849,7 +853,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
 
 bool YatahayHandHistory::isActionLine(const wxString& line) const
 {
-    if (has(line, " allin ") || line.EndsWith(" allin"))
+    if (has(line, " allin ") || line.EndsWith(wxS(" allin")))
         return between(line, "Player ", " allin") != between(m_previousLine, "Player ", " is disconnected");
     for (const char* word : {" bets ", " calls ", " raises ", " folds", " returned to ", " checks", " caps", " cap "})
         if (has(line, word))
@@ -883,27 +887,27 @@ HandHistory::e_action YatahayHandHistory::parseAction(const wxString& line, wxSt
         wxString verb = between(line, marker, " ");
         if (verb.empty())
             verb = after(line, marker);
-        amount = number(lastBetween(line, "(", ")"));
+        amount = number(lastBetween(line, wxS("("), wxS(")")));
         if (amount < EPS)
             amount = number(between(line, verb + " ", " "));
         if (amount < EPS)
             amount = number(after(line, verb + " "));
-        if (verb == "folds")
+        if (verb == wxS("folds"))
             kind = e_fold;
-        else if (verb == "calls")
+        else if (verb == wxS("calls"))
             kind = e_call;
-        else if (verb == "raises" || verb == "caps" || verb == "cap")
+        else if (verb == wxS("raises") || verb == wxS("caps") || verb == wxS("cap"))
         {
             kind = e_raise;
             m_lastRaise = player;
             if (m_format == FORMAT_NATIVE_DOWNLOADED && has(line, "all-in"))
                 allIn = true;
         }
-        else if (verb == "bets")
+        else if (verb == wxS("bets"))
             kind = e_bet;
-        else if (verb == "checks")
+        else if (verb == wxS("checks"))
             kind = e_check;
-        else if (verb == "allin")
+        else if (verb == wxS("allin"))
         {
             kind = e_allin;
             allIn = true;
