@@ -36,26 +36,25 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
     return stop == wxString::npos ? wxString() : rest.Mid(0, stop);
 }
 
-wxString removedNoCase(const wxString& text, const char* literal)
+// Removes every occurrence of the literal, in any letter case, in place.
+void removeNoCase(wxString& text, const char* literal)
 {
     // Most lines hold no parenthesis at all, and nearly none a "(b" or "(B".
     bool candidate = false;
     for (size_t at = text.find('('); at != wxString::npos && !candidate; at = text.find('(', at + 1))
         candidate = at + 1 < text.length() && (text[at + 1] == 'b' || text[at + 1] == 'B');
     if (!candidate)
-        return text;
+        return;
     const wxString part(literal);
-    wxString out = text;
     const wxString lowerPart = part.Lower();
     for (;;)
     {
-        const size_t at = out.Lower().find(lowerPart);
+        const size_t at = text.Lower().find(lowerPart);
         if (at == wxString::npos)
-            return out;
-        out.erase(at, part.length());
+            return;
+        text.erase(at, part.length());
     }
-}
-}
+}}
 
 AmericasCardroomHandHistory::AmericasCardroomHandHistory()
     : HandHistory(2400, "Yatahay Network", "Winning Poker Network")
@@ -182,10 +181,11 @@ bool AmericasCardroomHandHistory::nextLine(wxString line)
 {
     if (!m_factsTaken)
         setFilenameInfo();
-    line = removedNoCase(line, " (ByUserSelection)");
-    line = removedNoCase(line, " (ByAuto)");
+    removeNoCase(line, " (ByUserSelection)");
+    removeNoCase(line, " (ByAuto)");
     line.Trim(true);
-    line = addTourneyInfo(line);
+    if (starts(line, "Game Hand"))
+        line = addTourneyInfo(line);
     if (line.empty())
     {
         if (m_state == 9)
