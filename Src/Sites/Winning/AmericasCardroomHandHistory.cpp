@@ -156,7 +156,7 @@ void AmericasCardroomHandHistory::setFilenameInfo()
     {
         const int cents = wxGetAsInt(after(name, "BUYIN-"), 10, 0);
         if (cents > 0)
-            m_fileBuyin = wxFormatMoney(cents * 0.01, 2, false, "$") + "+$0";
+            m_fileBuyin = wxFormatMoney(cents * 0.01, 2, false, "$") + wxS("+$0");
     }
     if (has(name, "Cyclone"))
     {
@@ -174,7 +174,7 @@ wxString AmericasCardroomHandHistory::addTourneyInfo(const wxString& line) const
 {
     if (!starts(line, "Game Hand") || !has(line, "Tournament") || m_guarantee.empty())
         return line;
-    return replaced(line, " - Tournament", " - $" + m_guarantee + " GTD Tournament");
+    return replaced(line, " - Tournament", wxS(" - $") + m_guarantee + wxS(" GTD Tournament"));
 }
 
 bool AmericasCardroomHandHistory::nextLine(wxString line)
@@ -263,7 +263,7 @@ void AmericasCardroomHandHistory::processGameInfo(const wxString& line)
     }
     else
     {
-        onError("Unrecognized game type: " + line);
+        onError(wxS("Unrecognized game type: ") + line);
         reset();
         return;
     }
@@ -319,7 +319,7 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     const size_t seatAt = line.find(" Seat");
     if (seatAt == wxString::npos)
     {
-        onError("Invalid table line: " + line);
+        onError(wxS("Invalid table line: ") + line);
         return;
     }
     const wxString tablePart = line.Mid(0, seatAt);
@@ -347,7 +347,7 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     if (!tournament && has(name, "Blitz"))
     {
         m_fastTable = true;
-        name += " " + replaced(m_stakes, ".00", "");
+        name += wxS(" ") + replaced(m_stakes, ".00", "");
     }
     else if (tournament && m_cycloneFile)
     {
@@ -363,11 +363,11 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     }
     wxString description;
     if (tournament)
-        description = m_fileBuyin + "|" + replaced(m_stakes, ".00", "") + " " + m_limit + m_suffix;
+        description = m_fileBuyin + wxS("|") + replaced(m_stakes, ".00", "") + wxS(" ") + m_limit + m_suffix;
     else if (m_limit.empty())
         description = m_stakes;
     else
-        description = replaced(after(m_stakes, "/"), ".00", "") + " " + m_limit + m_suffix;
+        description = replaced(after(m_stakes, "/"), ".00", "") + wxS(" ") + m_limit + m_suffix;
     if (capped)
         description += " CAP";
     if (m_fastTable)
@@ -407,7 +407,7 @@ void AmericasCardroomHandHistory::processPlayers(const wxString& line)
             return;
         wxString stackText = lastBetween(line, "($", ")");
         if (!stackText.empty())
-            stackText = "$" + stackText;
+            stackText = wxS("$") + stackText;
         else
             stackText = lastBetween(line, "(", ")");
         const double stack = dollars(stackText);
@@ -576,7 +576,7 @@ void AmericasCardroomHandHistory::parseAction(const wxString& line, wxString& pl
     const int index = indexOf(who);
     if (index < 0)
     {
-        onError("Player Not Found: " + line);
+        onError(wxS("Player Not Found: ") + line);
         return;
     }
     player = who;
@@ -622,7 +622,7 @@ void AmericasCardroomHandHistory::processBoard(const wxString& line, int street)
     else
     {
         static const char* const names[3] = {"flop", "turn", "river"};
-        onError(wxString("Invalid ") + names[street - 5] + " line encountered: " + line);
+        onError(wxString("Invalid ") + names[street - 5] + wxS(" line encountered: ") + line);
         m_state = 1;
     }
 }

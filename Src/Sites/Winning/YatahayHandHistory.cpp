@@ -169,7 +169,7 @@ bool YatahayHandHistory::nextLine(wxString line)
             const wxDateTime date = Time::ParseAsUTC(afterLast(line, "- "));
             if (!date.IsValid())
             {
-                onFileWarning("Hand history date invalid: " + line);
+                onFileWarning(wxS("Hand history date invalid: ") + line);
                 m_format = FORMAT_NATIVE_DOWNLOADED;
                 m_seatsText.clear();
             }
@@ -338,37 +338,37 @@ void YatahayHandHistory::processGameInfo(wxString line)
     const wxString marker = native ? "Game ID:" : "Game Hand";
     if (starts(line, marker))
     {
-        m_handNumber = between(line, marker + " ", " ");
+        m_handNumber = between(line, marker + wxS(" "), " ");
         wxString suffix;
         bool known = true;
         if (native)
         {
             line = replaced(line, " NL)", ")");
             line = replaced(line, " PL)", ")");
-            m_limitText = between(line, m_handNumber + " ", " ");
+            m_limitText = between(line, m_handNumber + wxS(" "), " ");
             if (has(line, "(Hold'em)"))
             {
                 m_game = "Holdem";
-                m_tableName = between(line, m_limitText + " ", " (Hold'em)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Hold'em)");
             }
             else if (has(line, "(Omaha)"))
             {
                 m_game = "Omaha Hi";
-                m_tableName = between(line, m_limitText + " ", " (Omaha)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Omaha)");
                 if (!has(m_limitText, " Hi"))
                     suffix = " Hi";
             }
             else if (has(line, "(Omaha HiLow)"))
             {
                 m_game = "Omaha Hi/Lo";
-                m_tableName = between(line, m_limitText + " ", " (Omaha HiLow)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Omaha HiLow)");
                 if (!has(m_limitText, " Hi/Lo"))
                     suffix = " Hi/Lo";
             }
             else if (has(line, " (null)"))
             {
                 m_game = "Holdem";
-                m_tableName = between(line, m_limitText + " ", " (null)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (null)");
             }
             else
                 known = false;
@@ -445,7 +445,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
                 m_limitText += " (6 max)";
             }
             if (!has(m_headerLine, " Tourn"))
-                m_headerLine += " Tournament#" + m_tourneyNumber;
+                m_headerLine += wxS(" Tournament#") + m_tourneyNumber;
         }
         else
         {
@@ -459,7 +459,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
                 else if (native)
                     word = has(received, " NL") ? "NL" : "PL";
             }
-            m_limitText = mark + after(m_limitText, "/") + " " + word + suffix;
+            m_limitText = mark + after(m_limitText, "/") + wxS(" ") + word + suffix;
             if (has(m_tableName, " CAP "))
                 m_limitText += " CAP";
         }
@@ -494,14 +494,14 @@ void YatahayHandHistory::processGameInfo(wxString line)
                     buyin = between(line, "$", " ");
                     if (buyin.empty())
                         buyin = after(line, "$");
-                    if (has(line, buyin + " GTD"))
+                    if (has(line, buyin + wxS(" GTD")))
                     {
                         onTnySumPrizePool(convertCurrencyToDollars(buyin));
                         buyin = "0";
                     }
-                    m_limitText = "$" + buyin + "+$0|" + m_limitText;
+                    m_limitText = wxS("$") + buyin + wxS("+$0|") + m_limitText;
                 }
-                onTnySumBuyin("$" + buyin, "$0", false);
+                onTnySumBuyin(wxS("$") + buyin, "$0", false);
             }
             onHandInfo(m_game, m_tableKind, m_tableName, m_limitText, tournament ? m_tourneyNumber : wxString(),
                        tableSize);
@@ -512,7 +512,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
     const size_t button = line.find("is the button");
     if (button != wxString::npos && button + 13 < line.length())
     {
-        pushLine("Game started at: " + line.Mid(button + 13), false, false);
+        pushLine(wxS("Game started at: ") + line.Mid(button + 13), false, false);
         pushLine(line.Mid(0, button + 13), false, false);
     }
 }
@@ -523,14 +523,14 @@ wxString YatahayHandHistory::getBuyinFromFilename() const
     if (!has(name, "BUYIN-"))
         return " ";
     const int cents = wxGetAsInt(after(name, "BUYIN-"), 10, 0);
-    return wxFormatMoney(cents * 0.01, 2, false, "$") + "+" + "$0";
+    return wxFormatMoney(cents * 0.01, 2, false, "$") + wxS("+") + wxS("$0");
 }
 
 wxString YatahayHandHistory::conjureTableName()
 {
     wxString pattern;
     if (m_seatsText == "3")
-        pattern = "Jackpot " + m_game + " No limit Hold'em";
+        pattern = wxS("Jackpot ") + m_game + wxS(" No limit Hold'em");
     else
     {
         pattern = "SNG 2.0 * No limit Hold'em";
@@ -555,7 +555,7 @@ wxString YatahayHandHistory::conjureTableName()
     for (const WindowManager::window_detail& window : windows)
     {
         const wxString& title = window.window_title;
-        if ((wxMatchWild("*" + pattern + "*", title, false) && has(title, m_tourneyNumber)) ||
+        if ((wxMatchWild(wxS("*") + pattern + wxS("*"), title, false) && has(title, m_tourneyNumber)) ||
             (has(title, "Punta Cana") && has(title, replaced(pattern, "Jackpot Holdem", "Punta Cana")) &&
              has(title, m_tourneyNumber)))
             matches.push_back(title);
@@ -567,7 +567,7 @@ wxString YatahayHandHistory::conjureTableName()
     {
         const wxString keyword = has(title, "Punta Cana") ? "Punta Cana" : "Jackpot";
         const wxString word =
-            has(pattern, keyword) ? before(title, " " + keyword) : between(title, "SNG 2.0 ", " ");
+            has(pattern, keyword) ? before(title, wxS(" ") + keyword) : between(title, "SNG 2.0 ", " ");
         if (word.empty())
             continue;
         if (m_buyinWord.empty())
@@ -602,7 +602,7 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             const wxString buyin = getBuyinFromFilename();
             if (!buyin.empty())
             {
-                m_limitText = buyin + "|" + m_limitText;
+                m_limitText = buyin + wxS("|") + m_limitText;
                 onTnySumBuyin(buyin, "$0", false);
             }
         }
@@ -611,9 +611,9 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             wxString word = between(m_title, "$", " ");
             if (word.empty())
                 word = after(m_title, "$");
-            m_limitText = "$" + word + "+$0|" + m_limitText;
-            onTnySumBuyin("$" + word, "$0", false);
-            onLine("Title: " + m_title);
+            m_limitText = wxS("$") + word + wxS("+$0|") + m_limitText;
+            onTnySumBuyin(wxS("$") + word, "$0", false);
+            onLine(wxS("Title: ") + m_title);
         }
     }
     if (m_tableName == "Table '1")
@@ -622,7 +622,7 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             m_madeTableName = conjureTableName();
         m_tableName = m_madeTableName;
         if (!m_buyinWord.empty())
-            m_limitText = m_buyinWord + "+$0" + "|" + m_limitText;
+            m_limitText = m_buyinWord + wxS("+$0") + wxS("|") + m_limitText;
     }
     onHandInfo(m_game, m_tableKind, m_tableName, m_limitText, m_tourneyNumber, wxGetAsInt(m_seatsText, 10, 0));
     m_placeholders.clear();
@@ -633,7 +633,7 @@ wxString YatahayHandHistory::findPlayer(const wxString& text) const
     wxString subject = text;
     if (downloaded() && has(text, "Villain"))
     {
-        wxString key = "Villain" + between(text, "Villain", " ");
+        wxString key = wxS("Villain") + between(text, "Villain", " ");
         if (!has(after(text, "Villain"), " "))
             key = "Villain";
         const auto found = m_placeholders.find(key);
@@ -722,7 +722,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
         const size_t open = work.rfind(" (");
         if (open == wxString::npos)
         {
-            onError("Player declaration error:" + line);
+            onError(wxS("Player declaration error:") + line);
             return;
         }
         wxString name = after(work.Mid(0, open), ": ");
@@ -764,7 +764,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
             if (std::fabs(amount - first) < EPS)
             {
                 const wxString mark = playMoneyTable() ? "P" : "$";
-                onHandLimit(mark + before(m_stakesWritten, "/") + "/" + mark + after(m_stakesWritten, "/"));
+                onHandLimit(mark + before(m_stakesWritten, "/") + wxS("/") + mark + after(m_stakesWritten, "/"));
             }
             onBlindPostBig(player, amount, 0);
             m_bigPosted = true;
@@ -848,7 +848,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
     if (has(line, " is timed out.") || has(line, "sitting out") || has(line, " wait BB") || has(line, "HOLE CARDS") ||
         line.empty())
         return;
-    logMessage("YatahayHandHistory", "Unknown Line:" + line);
+    logMessage("YatahayHandHistory", wxS("Unknown Line:") + line);
 }
 
 bool YatahayHandHistory::isActionLine(const wxString& line) const
@@ -868,11 +868,11 @@ bool YatahayHandHistory::playerActionLine(const wxString& line, wxString& player
         if (!has(line, "Player "))
             return false;
         player = findPlayer(line);
-        written = has(line, "Player " + player + " ") ? player : wxString();
+        written = has(line, wxS("Player ") + player + wxS(" ")) ? player : wxString();
         return true;
     }
     player = findPlayer(line);
-    written = has(line, player) ? player : "Villain" + between(line, "Villain", " ");
+    written = has(line, player) ? player : wxS("Villain") + between(line, "Villain", " ");
     return !starts(line, "Uncalled bet");
 }
 
@@ -883,15 +883,15 @@ HandHistory::e_action YatahayHandHistory::parseAction(const wxString& line, wxSt
     wxString written;
     if (playerActionLine(line, player, written))
     {
-        const wxString marker = written.empty() ? wxString("Player  ") : written + " ";
+        const wxString marker = written.empty() ? wxString("Player  ") : written + wxS(" ");
         wxString verb = between(line, marker, " ");
         if (verb.empty())
             verb = after(line, marker);
         amount = number(lastBetween(line, wxS("("), wxS(")")));
         if (amount < EPS)
-            amount = number(between(line, verb + " ", " "));
+            amount = number(between(line, verb + wxS(" "), " "));
         if (amount < EPS)
-            amount = number(after(line, verb + " "));
+            amount = number(after(line, verb + wxS(" ")));
         if (verb == wxS("folds"))
             kind = e_fold;
         else if (verb == wxS("calls"))
@@ -1249,7 +1249,7 @@ void YatahayHandHistory::nextLineHtmlMain(wxString& line)
                 m_idColumn = static_cast<int>(index);
             else if (name == "Real" || name == "Comps" || name == "Play" || name == "TB")
             {
-                name = group + "-" + name;
+                name = group + wxS("-") + name;
                 if (name.EndsWith("TB"))
                     group = getNextMoneyCell(titles);
             }
