@@ -125,6 +125,26 @@ void BM_BodogParseFixtureRepeated(benchmark::State& state)
 }
 BENCHMARK(BM_BodogParseFixtureRepeated)->Unit(benchmark::kMillisecond);
 
+// The Winning Poker Network's older TruePoker text: the corpus holds none, so fixture hands
+// written to its grammar, read by the network's combined parser.
+wxString truePokerHand(long long number)
+{
+    return wxString("Sat Jan 05 @ 12:00:00 2008\nGotham 6 max table\n") +
+           wxString::Format("Holdem NL - $0.10/$0.25 - Real Money - Game #%lld\n", number) +
+           "Ann (Austin) is in seat #1 [$10.00]\nBob (Boston) is in seat #2 [$10.00]\n"
+           "Hero (Here) is in seat #3 [$20.00]\nAnn has the dealer button\nBob posts the small blind $0.10\n"
+           "Hero posts the big blind $0.25\nDealing Pockets\nDealer deals Hero [Ah, Kd]\nAnn folds\n"
+           "Bob calls $0.15\nHero checks\nDealing Flop [2c, 7d, 9h]\nBob checks\nHero bets $0.50\nBob folds\n"
+           "Hero was returned $0.50 chips\nHero wins $0.50 with High Card\nGame Lasted: 01:05\n"
+           "** The game ends\n\n";
+}
+
+void BM_WinningTruePokerParseFixtureRepeated(benchmark::State& state)
+{
+    fixtureParseRate<YatahayHandHistory>(state, &truePokerHand);
+}
+BENCHMARK(BM_WinningTruePokerParseFixtureRepeated)->Unit(benchmark::kMillisecond);
+
 // The whole import of the fixture hands: written to files before the clock runs, numbers
 // new to the database in every pass.
 void fixtureImportRate(benchmark::State& state, int siteId, wxString (*hand)(long long))

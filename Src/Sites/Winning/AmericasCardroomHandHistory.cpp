@@ -10,8 +10,10 @@
 #include "Core/Time.h"
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/Winning/WinningText.h"
 
 using namespace SiteText;
+using namespace WinningText;
 
 namespace
 {
@@ -34,22 +36,25 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
     return stop == wxString::npos ? wxString() : rest.Mid(0, stop);
 }
 
-wxString removedNoCase(const wxString& text, const wxString& part)
+// Removes every occurrence of the literal, in any letter case, in place.
+void removeNoCase(wxString& text, const char* literal)
 {
-    // Most lines hold no parenthesis at all.
-    if (text.find('(') == wxString::npos)
-        return text;
-    wxString out = text;
+    // Most lines hold no parenthesis at all, and nearly none a "(b" or "(B".
+    bool candidate = false;
+    for (size_t at = text.find('('); at != wxString::npos && !candidate; at = text.find('(', at + 1))
+        candidate = at + 1 < text.length() && (text[at + 1] == 'b' || text[at + 1] == 'B');
+    if (!candidate)
+        return;
+    const wxString part(literal);
     const wxString lowerPart = part.Lower();
     for (;;)
     {
-        const size_t at = out.Lower().find(lowerPart);
+        const size_t at = text.Lower().find(lowerPart);
         if (at == wxString::npos)
-            return out;
-        out.erase(at, part.length());
+            return;
+        text.erase(at, part.length());
     }
-}
-}
+}}
 
 AmericasCardroomHandHistory::AmericasCardroomHandHistory()
     : HandHistory(2400, "Yatahay Network", "Winning Poker Network")
@@ -111,7 +116,8 @@ int AmericasCardroomHandHistory::getBoardIndex(const wxString& line)
 Array<wxString> AmericasCardroomHandHistory::extractCards(const wxString& line)
 {
     wxString text = line;
-    text.Replace("\t\"", "\t");
+    if (text.find('\t') != wxString::npos)
+        text.Replace(wxS("\t\""), wxS("\t"));
     const bool open = has(text, "[");
     const bool close = has(text, "]");
     const bool tab = has(text, "\t");
@@ -150,7 +156,7 @@ void AmericasCardroomHandHistory::setFilenameInfo()
     {
         const int cents = wxGetAsInt(after(name, "BUYIN-"), 10, 0);
         if (cents > 0)
-            m_fileBuyin = wxFormatMoney(cents * 0.01, 2, false, "$") + "+$0";
+            m_fileBuyin = wxFormatMoney(cents * 0.01, 2, false, "$") + wxS("+$0");
     }
     if (has(name, "Cyclone"))
     {
@@ -168,17 +174,18 @@ wxString AmericasCardroomHandHistory::addTourneyInfo(const wxString& line) const
 {
     if (!starts(line, "Game Hand") || !has(line, "Tournament") || m_guarantee.empty())
         return line;
-    return replaced(line, " - Tournament", " - $" + m_guarantee + " GTD Tournament");
+    return replaced(line, " - Tournament", wxS(" - $") + m_guarantee + wxS(" GTD Tournament"));
 }
 
 bool AmericasCardroomHandHistory::nextLine(wxString line)
 {
     if (!m_factsTaken)
         setFilenameInfo();
-    line = removedNoCase(line, " (ByUserSelection)");
-    line = removedNoCase(line, " (ByAuto)");
+    removeNoCase(line, " (ByUserSelection)");
+    removeNoCase(line, " (ByAuto)");
     line.Trim(true);
-    line = addTourneyInfo(line);
+    if (starts(line, "Game Hand"))
+        line = addTourneyInfo(line);
     if (line.empty())
     {
         if (m_state == 9)
@@ -256,7 +263,7 @@ void AmericasCardroomHandHistory::processGameInfo(const wxString& line)
     }
     else
     {
-        onError("Unrecognized game type: " + line);
+        onError(wxS("Unrecognized game type: ") + line);
         reset();
         return;
     }
@@ -312,7 +319,7 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     const size_t seatAt = line.find(" Seat");
     if (seatAt == wxString::npos)
     {
-        onError("Invalid table line: " + line);
+        onError(wxS("Invalid table line: ") + line);
         return;
     }
     const wxString tablePart = line.Mid(0, seatAt);
@@ -340,7 +347,7 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     if (!tournament && has(name, "Blitz"))
     {
         m_fastTable = true;
-        name += " " + replaced(m_stakes, ".00", "");
+        name += wxS(" ") + replaced(m_stakes, ".00", "");
     }
     else if (tournament && m_cycloneFile)
     {
@@ -356,11 +363,11 @@ void AmericasCardroomHandHistory::processTableInfo(const wxString& line)
     }
     wxString description;
     if (tournament)
-        description = m_fileBuyin + "|" + replaced(m_stakes, ".00", "") + " " + m_limit + m_suffix;
+        description = m_fileBuyin + wxS("|") + replaced(m_stakes, ".00", "") + wxS(" ") + m_limit + m_suffix;
     else if (m_limit.empty())
         description = m_stakes;
     else
-        description = replaced(after(m_stakes, "/"), ".00", "") + " " + m_limit + m_suffix;
+        description = replaced(after(m_stakes, "/"), ".00", "") + wxS(" ") + m_limit + m_suffix;
     if (capped)
         description += " CAP";
     if (m_fastTable)
@@ -400,7 +407,7 @@ void AmericasCardroomHandHistory::processPlayers(const wxString& line)
             return;
         wxString stackText = lastBetween(line, "($", ")");
         if (!stackText.empty())
-            stackText = "$" + stackText;
+            stackText = wxS("$") + stackText;
         else
             stackText = lastBetween(line, "(", ")");
         const double stack = dollars(stackText);
@@ -545,31 +552,31 @@ void AmericasCardroomHandHistory::parseAction(const wxString& line, wxString& pl
     const wxString who = parseActionPlayer(line);
     const wxString rest = line.Mid(who.length() + (who.empty() ? 0 : 1));
     const wxString verb = before(rest, " ");
-    if (verb == "folds")
+    if (verb == wxS("folds"))
     {
         kind = e_fold;
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 0)
             onShowdown(who, cards, true);
     }
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
         kind = e_check;
-    else if (verb == "calls")
+    else if (verb == wxS("calls"))
         kind = e_call;
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
         kind = e_bet;
-    else if (verb == "raises" || verb == "caps")
+    else if (verb == wxS("raises") || verb == wxS("caps"))
         kind = e_raise;
     else
     {
-        if (verb == "shows")
+        if (verb == wxS("shows"))
             showCards(line, who, false);
         return;
     }
     const int index = indexOf(who);
     if (index < 0)
     {
-        onError("Player Not Found: " + line);
+        onError(wxS("Player Not Found: ") + line);
         return;
     }
     player = who;
@@ -615,7 +622,7 @@ void AmericasCardroomHandHistory::processBoard(const wxString& line, int street)
     else
     {
         static const char* const names[3] = {"flop", "turn", "river"};
-        onError(wxString("Invalid ") + names[street - 5] + " line encountered: " + line);
+        onError(wxString("Invalid ") + names[street - 5] + wxS(" line encountered: ") + line);
         m_state = 1;
     }
 }

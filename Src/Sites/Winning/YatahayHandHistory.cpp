@@ -11,10 +11,12 @@
 #include "Database/Lookups/CurrencyConversions.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "Sites/Common/SiteText.h"
+#include "Sites/Winning/WinningText.h"
 #include "Sites/Enet/EnetHandHistoryFeeder.h"
 #include "Sites/Winning/TruePokerOptions.h"
 
 using namespace SiteText;
+using namespace WinningText;
 
 namespace
 {
@@ -43,7 +45,7 @@ wxString lastBetween(const wxString& text, const wxString& start, const wxString
 // The cards of the last bracket group, "10" written "T".
 Array<wxString> nativeCards(const wxString& text)
 {
-    const wxString inside = lastBetween(text, "[", "]");
+    const wxString inside = lastBetween(text, wxS("["), wxS("]"));
     if (inside.empty())
         return Array<wxString>();
     return wxTokenize(replaced(inside, "10", "T"), " ", false);
@@ -72,6 +74,7 @@ const wxDateTime& YatahayHandHistory::cutOver()
 
 YatahayHandHistory::YatahayHandHistory()
     : HandHistory(SITE_ID, "Yatahay Network", "Winning Poker Network")
+    , TruePokerHandHistory()
     , EnetHandHistory(EnetHandHistory::DerivedTag())
     , AmericasCardroomHandHistory()
 {
@@ -97,14 +100,15 @@ bool YatahayHandHistory::supportsHistory(const wxString& fileName, const wxStrin
         return true;
     if (starts(text, "<Game Information>") || has(text, "<Hand History>"))
         return true;
-    if (AmericasCardroomHandHistory::supportsHistory(fileName, text))
+    if (TruePokerHandHistory::supportsHistory(fileName, text) ||
+        AmericasCardroomHandHistory::supportsHistory(fileName, text))
         return true;
     const wxString domain = TruePokerOptions::backOfficeDomain();
     if (has(text, "<!DOCTYPE") && ((!domain.empty() && has(text, domain)) || has(text, "ctl00_CalendarTheme")))
     {
         // A saved back-office page; its lines go to the page reader from the first on.
-        m_format = FORMAT_HTML;
-        m_pageHero = TruePokerOptions::getHeroName();
+        preparePage();
+        m_place = 0;
         return true;
     }
     return false;
@@ -114,6 +118,7 @@ void YatahayHandHistory::reset()
 {
     if (m_format != FORMAT_NATIVE && m_format != FORMAT_NATIVE_DOWNLOADED)
         m_format = FORMAT_UNKNOWN;
+    TruePokerHandHistory::reset();
     EnetHandHistory::reset();
     AmericasCardroomHandHistory::reset();
     m_section = 1;
@@ -155,6 +160,8 @@ bool YatahayHandHistory::nextLine(wxString line)
             if (wpnDateAfterCutOver(date))
                 m_format = FORMAT_WPN2_DOWNLOADED;
         }
+        else if (TruePokerHandHistory::supportsHistory(wxString(), line))
+            m_format = FORMAT_TRUEPOKER;
         else if (starts(line, "Hand #"))
             m_format = FORMAT_WPN2;
         else if (starts(line, "Game Hand #"))
@@ -162,7 +169,7 @@ bool YatahayHandHistory::nextLine(wxString line)
             const wxDateTime date = Time::ParseAsUTC(afterLast(line, "- "));
             if (!date.IsValid())
             {
-                onFileWarning("Hand history date invalid: " + line);
+                onFileWarning(wxS("Hand history date invalid: ") + line);
                 m_format = FORMAT_NATIVE_DOWNLOADED;
                 m_seatsText.clear();
             }
@@ -176,15 +183,17 @@ bool YatahayHandHistory::nextLine(wxString line)
         }
         else if (starts(line, "<!DOCTYPE"))
         {
-            m_pageHero = TruePokerOptions::getHeroName();
-            if (!m_pageHero.empty())
-                m_format = FORMAT_HTML;
+            if (!TruePokerOptions::getHeroName().empty())
+                preparePage();
             else
                 onFileWarning("Html files require a valid hero name. Please check your site configuration.");
         }
     }
     switch (m_format)
     {
+    case FORMAT_TRUEPOKER:
+        TruePokerHandHistory::nextLine(line);
+        break;
     case FORMAT_ENET:
         EnetHandHistory::nextLine(line);
         break;
@@ -196,6 +205,15 @@ bool YatahayHandHistory::nextLine(wxString line)
     case FORMAT_WPN2_DOWNLOADED:
         AmericasCardroomHandHistory::nextLine(line);
         break;
+    case FORMAT_HTML:
+        nextLineHtmlUnknown(line);
+        break;
+    case FORMAT_HTML_MAIN:
+        nextLineHtmlMain(line);
+        break;
+    case FORMAT_HTML_DETAILS:
+        nextLineHtmlDetails(line);
+        break;
     default:
         break;
     }
@@ -205,7 +223,7 @@ bool YatahayHandHistory::nextLine(wxString line)
 
 void YatahayHandHistory::nextLineWinningNativeTxt(wxString& line)
 {
-    const size_t started = line.find("Game started");
+    const size_t started = SiteText::detail::findAscii(line, "Game started", 12);
     if (started != wxString::npos && started > 0)
     {
         wxString head = line.Mid(0, started);
@@ -320,37 +338,37 @@ void YatahayHandHistory::processGameInfo(wxString line)
     const wxString marker = native ? "Game ID:" : "Game Hand";
     if (starts(line, marker))
     {
-        m_handNumber = between(line, marker + " ", " ");
+        m_handNumber = between(line, marker + wxS(" "), " ");
         wxString suffix;
         bool known = true;
         if (native)
         {
             line = replaced(line, " NL)", ")");
             line = replaced(line, " PL)", ")");
-            m_limitText = between(line, m_handNumber + " ", " ");
+            m_limitText = between(line, m_handNumber + wxS(" "), " ");
             if (has(line, "(Hold'em)"))
             {
                 m_game = "Holdem";
-                m_tableName = between(line, m_limitText + " ", " (Hold'em)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Hold'em)");
             }
             else if (has(line, "(Omaha)"))
             {
                 m_game = "Omaha Hi";
-                m_tableName = between(line, m_limitText + " ", " (Omaha)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Omaha)");
                 if (!has(m_limitText, " Hi"))
                     suffix = " Hi";
             }
             else if (has(line, "(Omaha HiLow)"))
             {
                 m_game = "Omaha Hi/Lo";
-                m_tableName = between(line, m_limitText + " ", " (Omaha HiLow)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (Omaha HiLow)");
                 if (!has(m_limitText, " Hi/Lo"))
                     suffix = " Hi/Lo";
             }
             else if (has(line, " (null)"))
             {
                 m_game = "Holdem";
-                m_tableName = between(line, m_limitText + " ", " (null)");
+                m_tableName = between(line, m_limitText + wxS(" "), " (null)");
             }
             else
                 known = false;
@@ -427,7 +445,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
                 m_limitText += " (6 max)";
             }
             if (!has(m_headerLine, " Tourn"))
-                m_headerLine += " Tournament#" + m_tourneyNumber;
+                m_headerLine += wxS(" Tournament#") + m_tourneyNumber;
         }
         else
         {
@@ -441,7 +459,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
                 else if (native)
                     word = has(received, " NL") ? "NL" : "PL";
             }
-            m_limitText = mark + after(m_limitText, "/") + " " + word + suffix;
+            m_limitText = mark + after(m_limitText, "/") + wxS(" ") + word + suffix;
             if (has(m_tableName, " CAP "))
                 m_limitText += " CAP";
         }
@@ -476,14 +494,14 @@ void YatahayHandHistory::processGameInfo(wxString line)
                     buyin = between(line, "$", " ");
                     if (buyin.empty())
                         buyin = after(line, "$");
-                    if (has(line, buyin + " GTD"))
+                    if (has(line, buyin + wxS(" GTD")))
                     {
                         onTnySumPrizePool(convertCurrencyToDollars(buyin));
                         buyin = "0";
                     }
-                    m_limitText = "$" + buyin + "+$0|" + m_limitText;
+                    m_limitText = wxS("$") + buyin + wxS("+$0|") + m_limitText;
                 }
-                onTnySumBuyin("$" + buyin, "$0", false);
+                onTnySumBuyin(wxS("$") + buyin, "$0", false);
             }
             onHandInfo(m_game, m_tableKind, m_tableName, m_limitText, tournament ? m_tourneyNumber : wxString(),
                        tableSize);
@@ -494,7 +512,7 @@ void YatahayHandHistory::processGameInfo(wxString line)
     const size_t button = line.find("is the button");
     if (button != wxString::npos && button + 13 < line.length())
     {
-        pushLine("Game started at: " + line.Mid(button + 13), false, false);
+        pushLine(wxS("Game started at: ") + line.Mid(button + 13), false, false);
         pushLine(line.Mid(0, button + 13), false, false);
     }
 }
@@ -505,14 +523,14 @@ wxString YatahayHandHistory::getBuyinFromFilename() const
     if (!has(name, "BUYIN-"))
         return " ";
     const int cents = wxGetAsInt(after(name, "BUYIN-"), 10, 0);
-    return wxFormatMoney(cents * 0.01, 2, false, "$") + "+" + "$0";
+    return wxFormatMoney(cents * 0.01, 2, false, "$") + wxS("+") + wxS("$0");
 }
 
 wxString YatahayHandHistory::conjureTableName()
 {
     wxString pattern;
     if (m_seatsText == "3")
-        pattern = "Jackpot " + m_game + " No limit Hold'em";
+        pattern = wxS("Jackpot ") + m_game + wxS(" No limit Hold'em");
     else
     {
         pattern = "SNG 2.0 * No limit Hold'em";
@@ -537,7 +555,7 @@ wxString YatahayHandHistory::conjureTableName()
     for (const WindowManager::window_detail& window : windows)
     {
         const wxString& title = window.window_title;
-        if ((wxMatchWild("*" + pattern + "*", title, false) && has(title, m_tourneyNumber)) ||
+        if ((wxMatchWild(wxS("*") + pattern + wxS("*"), title, false) && has(title, m_tourneyNumber)) ||
             (has(title, "Punta Cana") && has(title, replaced(pattern, "Jackpot Holdem", "Punta Cana")) &&
              has(title, m_tourneyNumber)))
             matches.push_back(title);
@@ -549,7 +567,7 @@ wxString YatahayHandHistory::conjureTableName()
     {
         const wxString keyword = has(title, "Punta Cana") ? "Punta Cana" : "Jackpot";
         const wxString word =
-            has(pattern, keyword) ? before(title, " " + keyword) : between(title, "SNG 2.0 ", " ");
+            has(pattern, keyword) ? before(title, wxS(" ") + keyword) : between(title, "SNG 2.0 ", " ");
         if (word.empty())
             continue;
         if (m_buyinWord.empty())
@@ -584,7 +602,7 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             const wxString buyin = getBuyinFromFilename();
             if (!buyin.empty())
             {
-                m_limitText = buyin + "|" + m_limitText;
+                m_limitText = buyin + wxS("|") + m_limitText;
                 onTnySumBuyin(buyin, "$0", false);
             }
         }
@@ -593,9 +611,9 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             wxString word = between(m_title, "$", " ");
             if (word.empty())
                 word = after(m_title, "$");
-            m_limitText = "$" + word + "+$0|" + m_limitText;
-            onTnySumBuyin("$" + word, "$0", false);
-            onLine("Title: " + m_title);
+            m_limitText = wxS("$") + word + wxS("+$0|") + m_limitText;
+            onTnySumBuyin(wxS("$") + word, "$0", false);
+            onLine(wxS("Title: ") + m_title);
         }
     }
     if (m_tableName == "Table '1")
@@ -604,7 +622,7 @@ void YatahayHandHistory::processTableLine(const wxString& line)
             m_madeTableName = conjureTableName();
         m_tableName = m_madeTableName;
         if (!m_buyinWord.empty())
-            m_limitText = m_buyinWord + "+$0" + "|" + m_limitText;
+            m_limitText = m_buyinWord + wxS("+$0") + wxS("|") + m_limitText;
     }
     onHandInfo(m_game, m_tableKind, m_tableName, m_limitText, m_tourneyNumber, wxGetAsInt(m_seatsText, 10, 0));
     m_placeholders.clear();
@@ -615,7 +633,7 @@ wxString YatahayHandHistory::findPlayer(const wxString& text) const
     wxString subject = text;
     if (downloaded() && has(text, "Villain"))
     {
-        wxString key = "Villain" + between(text, "Villain", " ");
+        wxString key = wxS("Villain") + between(text, "Villain", " ");
         if (!has(after(text, "Villain"), " "))
             key = "Villain";
         const auto found = m_placeholders.find(key);
@@ -668,12 +686,12 @@ void YatahayHandHistory::flushCards()
 void YatahayHandHistory::processPlayers(wxString& line)
 {
     const wxString player = findPlayer(line);
-    double amount = number(lastBetween(line, "(", ")"));
+    double amount = number(lastBetween(line, wxS("("), wxS(")")));
     if (amount < EPS && has(line, " blind "))
     {
-        amount = number(lastBetween(line, " blind ", wxString()));
+        amount = number(lastBetween(line, wxS(" blind "), wxString()));
         if (amount < EPS)
-            amount = number(lastBetween(line, " blind ", " "));
+            amount = number(lastBetween(line, wxS(" blind "), wxS(" ")));
     }
 
     if (downloaded() && starts(line, "Table"))
@@ -694,13 +712,17 @@ void YatahayHandHistory::processPlayers(wxString& line)
         }
         if (!has(line, "(") || !has(line, ")"))
             return;
-        wxString work = replaced(line, "(chop is on)", "");
-        work = replaced(work, "(straddle is on)", "");
-        work = replaced(work, "(chop and straddle is on)", "");
+        wxString work = line;
+        if (has(work, "is on)"))
+        {
+            work = replaced(work, "(chop is on)", "");
+            work = replaced(work, "(straddle is on)", "");
+            work = replaced(work, "(chop and straddle is on)", "");
+        }
         const size_t open = work.rfind(" (");
         if (open == wxString::npos)
         {
-            onError("Player declaration error:" + line);
+            onError(wxS("Player declaration error:") + line);
             return;
         }
         wxString name = after(work.Mid(0, open), ": ");
@@ -711,7 +733,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
             name = made;
             onSetAnon(true);
         }
-        const double stack = number(lastBetween(work, "(", ")"));
+        const double stack = number(lastBetween(work, wxS("("), wxS(")")));
         onPlayerInfo(seat, name, stack, 0, false, wxString(), 0);
         if (seat == m_buttonSeat)
             onSeatButton(seat);
@@ -742,7 +764,7 @@ void YatahayHandHistory::processPlayers(wxString& line)
             if (std::fabs(amount - first) < EPS)
             {
                 const wxString mark = playMoneyTable() ? "P" : "$";
-                onHandLimit(mark + before(m_stakesWritten, "/") + "/" + mark + after(m_stakesWritten, "/"));
+                onHandLimit(mark + before(m_stakesWritten, "/") + wxS("/") + mark + after(m_stakesWritten, "/"));
             }
             onBlindPostBig(player, amount, 0);
             m_bigPosted = true;
@@ -826,12 +848,12 @@ void YatahayHandHistory::processPlayers(wxString& line)
     if (has(line, " is timed out.") || has(line, "sitting out") || has(line, " wait BB") || has(line, "HOLE CARDS") ||
         line.empty())
         return;
-    logMessage("YatahayHandHistory", "Unknown Line:" + line);
+    logMessage("YatahayHandHistory", wxS("Unknown Line:") + line);
 }
 
 bool YatahayHandHistory::isActionLine(const wxString& line) const
 {
-    if (has(line, " allin ") || line.EndsWith(" allin"))
+    if (has(line, " allin ") || line.EndsWith(wxS(" allin")))
         return between(line, "Player ", " allin") != between(m_previousLine, "Player ", " is disconnected");
     for (const char* word : {" bets ", " calls ", " raises ", " folds", " returned to ", " checks", " caps", " cap "})
         if (has(line, word))
@@ -846,11 +868,11 @@ bool YatahayHandHistory::playerActionLine(const wxString& line, wxString& player
         if (!has(line, "Player "))
             return false;
         player = findPlayer(line);
-        written = has(line, "Player " + player + " ") ? player : wxString();
+        written = has(line, wxS("Player ") + player + wxS(" ")) ? player : wxString();
         return true;
     }
     player = findPlayer(line);
-    written = has(line, player) ? player : "Villain" + between(line, "Villain", " ");
+    written = has(line, player) ? player : wxS("Villain") + between(line, "Villain", " ");
     return !starts(line, "Uncalled bet");
 }
 
@@ -861,31 +883,31 @@ HandHistory::e_action YatahayHandHistory::parseAction(const wxString& line, wxSt
     wxString written;
     if (playerActionLine(line, player, written))
     {
-        const wxString marker = written.empty() ? wxString("Player  ") : written + " ";
+        const wxString marker = written.empty() ? wxString("Player  ") : written + wxS(" ");
         wxString verb = between(line, marker, " ");
         if (verb.empty())
             verb = after(line, marker);
-        amount = number(lastBetween(line, "(", ")"));
+        amount = number(lastBetween(line, wxS("("), wxS(")")));
         if (amount < EPS)
-            amount = number(between(line, verb + " ", " "));
+            amount = number(between(line, verb + wxS(" "), " "));
         if (amount < EPS)
-            amount = number(after(line, verb + " "));
-        if (verb == "folds")
+            amount = number(after(line, verb + wxS(" ")));
+        if (verb == wxS("folds"))
             kind = e_fold;
-        else if (verb == "calls")
+        else if (verb == wxS("calls"))
             kind = e_call;
-        else if (verb == "raises" || verb == "caps" || verb == "cap")
+        else if (verb == wxS("raises") || verb == wxS("caps") || verb == wxS("cap"))
         {
             kind = e_raise;
             m_lastRaise = player;
             if (m_format == FORMAT_NATIVE_DOWNLOADED && has(line, "all-in"))
                 allIn = true;
         }
-        else if (verb == "bets")
+        else if (verb == wxS("bets"))
             kind = e_bet;
-        else if (verb == "checks")
+        else if (verb == wxS("checks"))
             kind = e_check;
-        else if (verb == "allin")
+        else if (verb == wxS("allin"))
         {
             kind = e_allin;
             allIn = true;
@@ -1105,5 +1127,270 @@ void YatahayHandHistory::processSummary(wxString& line)
                 onSetFlags(m_handFlags | 0x200);
             }
         }
+    }
+}
+
+// ---- Saved back-office pages ------------------------------------------------------------
+
+namespace
+{
+const char* const HTML_HERO_WARNING = "Html files require a valid hero name. Please check your site configuration.";
+const char* const DETAILS_MARKER = "ctl00_DetailContent_MyControl_tbl";
+
+// A money cell of a page ("$4.80", "0.00").
+double pageAmount(const wxString& text)
+{
+    return convertCurrencyToDollars(trimmed(text));
+}
+
+wxDateTime pageDate(const wxString& text)
+{
+    return Time::LegacyParseDate(trimmed(text), true);
+}
+
+std::vector<wxString> pieces(const wxString& text, const wxString& start, const wxString& end)
+{
+    std::vector<wxString> out;
+    for (const wxString& piece : vnTokenizeBetween(text, start, end, false))
+        out.push_back(piece);
+    return out;
+}
+
+// The cell as a money text with its dollar sign.
+wxString withDollar(const wxString& cell)
+{
+    const wxString sign = wxGetTranslation("$");
+    return starts(cell, sign) ? cell : sign + cell;
+}
+}
+
+void YatahayHandHistory::preparePage()
+{
+    m_format = FORMAT_HTML;
+    m_pageHero = TruePokerOptions::getHeroName();
+    m_pageText.clear();
+    m_pageProgress = 0;
+    m_idColumn = -1;
+    m_pageRows.clear();
+    m_pageColumns.clear();
+}
+
+void YatahayHandHistory::cleanupIE(wxString& text)
+{
+    while (text.find("  ") != wxString::npos)
+        text.Replace("  ", " ");
+    text.Replace("\n", "");
+}
+
+wxString YatahayHandHistory::getNextMoneyCell(std::vector<wxString>& cells)
+{
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+    {
+        if (*it == "Buy In" || *it == "Tourney fee" || *it == "Rebuy" || *it == "Addon" || *it == "Wins")
+        {
+            const wxString cell = *it;
+            cells.erase(it);
+            return cell;
+        }
+    }
+    return wxString();
+}
+
+void YatahayHandHistory::nextLineHtmlUnknown(wxString& line)
+{
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (has(m_pageText, "GridHeader"))
+    {
+        m_format = FORMAT_HTML_MAIN;
+        nextLineHtmlMain(line);
+    }
+    if (has(m_pageText, DETAILS_MARKER))
+    {
+        m_format = FORMAT_HTML_DETAILS;
+        nextLineHtmlDetails(line);
+    }
+}
+
+void YatahayHandHistory::nextLineHtmlMain(wxString& line)
+{
+    if (m_pageHero.empty())
+    {
+        onFileWarning(HTML_HERO_WARNING);
+        return;
+    }
+    if (m_pageProgress == 2)
+        return;
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (!has(m_pageText, "GridHeader"))
+        return;
+    if (m_pageProgress == 0)
+    {
+        m_pageText.Replace("TABLE", "table");
+        wxString grid = SiteText::between(m_pageText, "GridHeader", "</table>");
+        grid.Replace("TD>", "td>");
+        grid.Replace("TR>", "tr>");
+        std::vector<wxString> titles = pieces(before(grid, "GridHeader"), "\">", "</td>");
+        wxString group = getNextMoneyCell(titles);
+        grid.Replace(" class=\"GridRowAlt\"", "");
+        m_pageColumns = pieces(grid, ")\">", "<");
+        for (size_t index = 0; index < m_pageColumns.size(); ++index)
+        {
+            wxString& name = m_pageColumns[index];
+            cleanupIE(name);
+            if (name == "Tourney ID")
+                m_idColumn = static_cast<int>(index);
+            else if (name == "Real" || name == "Comps" || name == "Play" || name == "TB")
+            {
+                name = group + wxS("-") + name;
+                if (name.EndsWith("TB"))
+                    group = getNextMoneyCell(titles);
+            }
+        }
+        if (m_idColumn < 0)
+            return;
+        m_pageRows = pieces(grid, "<tr>", "</tr>");
+        if (m_pageRows.size() >= 2)
+        {
+            m_pageProgress = 1;
+            pushLine(wxString(), false, false);
+        }
+        else
+            m_pageProgress = 2;
+        return;
+    }
+
+    // One row per empty line.
+    const std::vector<wxString> cells = pieces(m_pageRows.front(), "<td>", "</td>");
+    const size_t id = static_cast<size_t>(m_idColumn);
+    onTnySumBegin(id < cells.size() ? cells[id] : wxString(), false, false, false, true, false);
+    wxString buyIn;
+    wxString fee;
+    for (size_t index = 0; index < m_pageColumns.size() && index < cells.size(); ++index)
+    {
+        const wxString& name = m_pageColumns[index];
+        const wxString& cell = cells[index];
+        if (starts(name, "Buy In"))
+        {
+            if (buyIn.empty() || cell != "0.00")
+                buyIn = withDollar(cell);
+        }
+        else if (starts(name, "Tourney fee"))
+        {
+            if (fee.empty() || cell != "0.00")
+            {
+                fee = withDollar(cell);
+                onTnySumBuyin(buyIn, fee, false);
+            }
+        }
+        else if (starts(name, "Rebuy") || starts(name, "Addon"))
+        {
+        }
+        else if (starts(name, "Date"))
+        {
+            const wxDateTime when = pageDate(cell);
+            onTnySumWhen(when, when);
+        }
+        else if (name == "Start Time")
+            m_pageStart = pageDate(cell);
+        else if (name == "End Time")
+            onTnySumWhen(m_pageStart, pageDate(cell));
+        else if (starts(name, "Wins"))
+            onTnySumPlace(m_pageHero, 0, pageAmount(cell), false, 0, false);
+    }
+    onTnySumEnd();
+    m_pageRows.erase(m_pageRows.begin());
+    // The table's last row is its footer (the totals), never a tournament.
+    if (m_pageRows.size() == 1)
+        m_pageProgress = 2;
+    else
+        pushLine(wxString(), false, false);
+}
+
+void YatahayHandHistory::nextLineHtmlDetails(wxString& line)
+{
+    // A summary without its player would be stored for nobody.
+    if (m_pageHero.empty())
+    {
+        onFileWarning(HTML_HERO_WARNING);
+        return;
+    }
+    if (m_pageProgress == 2)
+        return;
+    if (!line.empty())
+    {
+        m_pageText += line + "\n";
+        return;
+    }
+    if (!has(m_pageText, DETAILS_MARKER))
+        return;
+    if (m_pageProgress == 0)
+    {
+        wxString detail = SiteText::between(m_pageText, DETAILS_MARKER, "add_edit_table_background");
+        detail.Replace("TD>", "td>");
+        m_pageRows.clear();
+        m_pageColumns.clear();
+        size_t index = 0;
+        for (wxString cell : pieces(detail, "common-text", "</td>"))
+        {
+            cell = after(cell, ">");
+            cell.Replace("\n", "");
+            cell.Trim(true);
+            cleanupIE(cell);
+            if (index % 2 == 1)
+                m_pageRows.push_back(cell);
+            else if (cell.empty())
+                continue;
+            else
+                m_pageColumns.push_back(cell);
+            ++index;
+        }
+        for (size_t label = 0; label < m_pageColumns.size(); ++label)
+        {
+            if (m_pageColumns[label] != "Tourney ID:")
+                continue;
+            onTnySumBegin(label < m_pageRows.size() ? m_pageRows[label] : wxString(), false, false, false, true,
+                          false);
+            m_pageProgress = 1;
+            // The pairs follow one per empty line, the first at once: a page saved
+            // with nothing after its table is read whole too.
+            pushLine(wxString(), false, false);
+            break;
+        }
+        return;
+    }
+
+    // One label and value pair per empty line.
+    if (m_pageColumns.empty() || m_pageRows.empty())
+        return;
+    const wxString label = m_pageColumns.front();
+    const wxString value = m_pageRows.front();
+    if (label == "Tournament Registration time and date:")
+    {
+        const wxDateTime when = pageDate(value);
+        onTnySumWhen(when, when);
+    }
+    else if (label == "Wins:")
+    {
+        onTnySumPlace(m_pageHero, m_place, pageAmount(value), false, 0, false);
+        onTnySumBuyin("$0", "$0", false);
+    }
+    else if (label == "Tournament Place:")
+        m_place = wxGetAsInt(trimmed(value), 10, 0);
+    m_pageColumns.erase(m_pageColumns.begin());
+    m_pageRows.erase(m_pageRows.begin());
+    if (!m_pageRows.empty() && !m_pageColumns.empty())
+        pushLine(wxString(), false, false);
+    else
+    {
+        onTnySumEnd();
+        m_pageProgress = 2;
     }
 }

@@ -10,17 +10,18 @@
 #include "Core/Array.h"
 #include "Sites/Enet/EnetHandHistory.h"
 #include "Sites/Winning/AmericasCardroomHandHistory.h"
+#include "Sites/Winning/TruePokerHandHistory.h"
 
 // The parser of every hand text of the Winning Poker network (site id 2400): the native
 // text its older client writes ("Game started at:" hands), the same text as the back office
 // hands it out ("<Game Information>", "Game Hand" hands), the text the Enet feeder makes of
 // the client's ".phh" record files, and the newer "Hand #" text (read by the Americas
-// Cardroom part). The first line of a file that names a form decides which part reads the
+// Cardroom part), and the older TruePoker text with its tournament summaries. The first line of a file that names a form decides which part reads the
 // file; every further line goes to that part until reset.
 //
 // The object holds one HandHistory base, shared by its parts: a part that resets itself
 // through the virtual reset lands in this class's reset, which resets every part.
-class YatahayHandHistory : public EnetHandHistory, public AmericasCardroomHandHistory
+class YatahayHandHistory : public TruePokerHandHistory, public EnetHandHistory, public AmericasCardroomHandHistory
 {
 public:
     static constexpr int SITE_ID = 2400;
@@ -50,6 +51,18 @@ public:
     // The native section machine (sections 1 header to 7 summary).
     void nextLineWinningNativeTxt(wxString& line);
     void resetWinningNativeTxt();
+
+    // Saved back-office pages: the page is collected until its kind shows, then the
+    // tournament list yields one summary per row and the details page one summary.
+    void nextLineHtmlUnknown(wxString& line);
+    void nextLineHtmlMain(wxString& line);
+    void nextLineHtmlDetails(wxString& line);
+    // Blanks run together and line ends removed.
+    static void cleanupIE(wxString& text);
+    // Takes the first of "Buy In", "Tourney fee", "Rebuy", "Addon" and "Wins" out of the
+    // cells and gives it; empty (cells untouched) when there is none.
+    static wxString getNextMoneyCell(std::vector<wxString>& cells);
+    int pageProgress() const { return m_pageProgress; }
 
     // The limit text with " (n max)" for a seats text of 2 to 8, unless it already has one.
     static wxString addMaxSeats(const wxString& limit, const wxString& seats);
@@ -100,9 +113,19 @@ private:
     // A file whose lines are separated by empty lines (the client's UTF-16 files): there an
     // empty line does not end the summary; its "Game ended" line does.
     bool m_blankSpaced = false;
-    // The hero of a saved back-office page (its pages are recognised, not read: they
-    // hold no hands).
+    // A saved back-office page: its text so far, the list's rows (the details' values),
+    // the list's columns (the details' labels), the list's "Tourney ID" column, the player
+    // of its summaries, the details' place, the list row's start time, and how far the
+    // page is read (0 not yet, 1 rows or pairs pending, 2 done).
+    wxString m_pageText;
+    std::vector<wxString> m_pageRows;
+    std::vector<wxString> m_pageColumns;
+    int m_idColumn = -1;
     wxString m_pageHero;
+    int m_place = 0;
+    wxDateTime m_pageStart;
+    int m_pageProgress = 0;
+    void preparePage();
 
     // Header.
     wxString m_game;
