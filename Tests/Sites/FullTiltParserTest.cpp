@@ -95,7 +95,8 @@ TEST(FullTiltParser, HeaderTables)
                       {"onError('Invalid hand history line: Full Tilt Poker Game #9: Table Oslo - $1/$2 - 2010/01/30')"},
                       info},
                      {"a partial hand is left out", "Full Tilt Poker Game #9: Table Oslo - $1/$2 - Limit Hold'em - 21:13:57 ET - 2010/01/30 (partial)\n" + kHand,
-                      {},
+                      {"onWarning('Partial hand history skipped: Full Tilt Poker Game #9: Table Oslo - $1/$2 - Limit Hold\\'em - "
+                       "21:13:57 ET - 2010/01/30 (partial)', false)"},
                       info},
                  });
 }
@@ -315,4 +316,25 @@ TEST(FullTiltParser, LimitMultipliersAndSupport)
     EXPECT_TRUE(parser.accountHistoryMode());
     EXPECT_FALSE(parser.supportsHistory("", "PokerStars Hand #1"));
     EXPECT_TRUE(parser.accountHistoryMode());
+}
+
+TEST(FullTiltParser, RepairEndsAtTheEmptyLineBeforeASummary)
+{
+    // The hand that cannot be repaired costs only itself: the next hand is read whole.
+    expectEvents(fullTilt(),
+                 {
+                     {"the next hand after an unrepairable one",
+                      header("Table Oslo", "$0.05/$0.10") + "*** HOLE CARDS ***\nAnn folds\n\n" + header("Table Oslo", "$0.05/$0.10") + kHand,
+                      {"onError('Unable to fix incomplete hand history. Not enough information available. (Hand #123)')",
+                       "onWinner('Cid', 0.1, false, false, -1)", "onHandEnd(0.1, 0, false, 0)"},
+                      {"onError", "onWinner", "onHandEnd"}},
+                     {"a hand of only its header and summary",
+                      header("Table Oslo", "$0.05/$0.10") + "*** SUMMARY ***\nTotal pot $0.15 | Rake $0\n"
+                      "Seat 1: Ann (button) didn't bet (folded)\nSeat 2: Bob (small blind) folded before the Flop\n"
+                      "Seat 3: Cid (big blind) collected ($0.15)\n\n" + header("Table Oslo", "$0.05/$0.10") + kHand,
+                      {"onBlindPostBig('Cid', 0.1, 0)", "onBlindPostSmall('Bob', 0.05, 0)", "onWinner('Cid', 0.15, false, false, -1)",
+                       "onHandEnd(0.15, 0, false, 0)", "onBlindPostSmall('Bob', 0.05, 0)", "onBlindPostBig('Cid', 0.1, 0)",
+                       "onWinner('Cid', 0.1, false, false, -1)", "onHandEnd(0.1, 0, false, 0)"},
+                      {"onError", "onBlindPostSmall", "onBlindPostBig", "onWinner", "onHandEnd"}},
+                 });
 }

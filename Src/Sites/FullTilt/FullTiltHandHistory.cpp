@@ -242,7 +242,11 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
     if (!isHeaderTitle(line) && !starts(line, "Full Tilt Poker.fr Game #") && !starts(line, FRENCH_DOMAIN_GAME_TITLE))
         return;
     if (line.EndsWith(" (partial)"))
+    {
+        // The client's incomplete copy of a hand: left out, but said so.
+        onWarning("Partial hand history skipped: " + line, false);
         return;
+    }
 
     wxString work = line;
     wxString bracket;
@@ -847,7 +851,8 @@ void FullTiltHandHistory::startRepair(wxString& line, bool rebuildBlinds)
     if (rebuildBlinds)
         m_rebuiltPosts.clear();
     m_repairMode = true;
-    m_repairSummarySeen = false;
+    // A hand of only its header and summary starts the repair at its summary line.
+    m_repairSummarySeen = has(line, "*** SUMMARY ***");
     m_repairText = line + "\n";
     m_rebuiltSeats.clear();
     line.clear();
@@ -862,8 +867,11 @@ void FullTiltHandHistory::repairLine(const wxString& line)
             m_repairSummarySeen = true;
         else if (line.empty())
         {
+            // The repair ends here: collecting on would swallow the hands that follow.
             onError("Unable to fix incomplete hand history. Not enough information available.");
             m_state = 1;
+            m_repairMode = false;
+            m_repairBlinds = false;
         }
         return;
     }

@@ -52,3 +52,50 @@ int FullTiltHandHistoryFeeder::process(HandHistory* parser)
     }
     return result;
 }
+
+bool FullTiltHandHistoryFeeder::isDoubleSpaced(const wxString& firstChunk)
+{
+    wxString text = firstChunk;
+    text.Replace("\r", wxString());
+    if (!text.empty() && text[0] == wxUniChar(0xFEFF))
+        text.erase(0, 1);
+    const size_t feed = text.find('\n');
+    if (feed == wxString::npos || text.Mid(0, feed).Find("Game #") == wxNOT_FOUND)
+        return false;
+    return text.compare(feed, 7, "\n\nSeat ") == 0;
+}
+
+wxString FullTiltHandHistoryFeeder::halveLineFeeds(const wxString& text, size_t& run)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+        {
+            // Runs of n line feeds become (n + 1) / 2: one at the run's first, third, ...
+            if (run % 2 == 0)
+                out += '\n';
+            ++run;
+            continue;
+        }
+        run = 0;
+        out += c;
+    }
+    return out;
+}
+
+wxString FullTiltHandHistoryFeeder::readMore()
+{
+    const wxString text = HandHistoryFeederText::readMore();
+    if (!m_started && !text.empty())
+    {
+        m_started = true;
+        m_doubleSpaced = isDoubleSpaced(text);
+    }
+    if (!m_doubleSpaced)
+        return text;
+    return halveLineFeeds(text, m_run);
+}

@@ -15,8 +15,22 @@ public:
 
     bool loadFile(const wxString& path, bool wholeFile, wxString& error) override;
     int process(HandHistory* parser) override;
+    // The decoded chunk; in a double-spaced file (the client's archive form, where every
+    // line is followed by an empty one) each run of line feeds is halved, rounding up, so
+    // that the lines read as the client's ordinary text and hands stay apart.
+    wxString readMore() override;
+
+    // The halving of one decoded chunk; `run` carries the length of the run of line feeds
+    // that ended the previous chunk. Carriage returns are dropped.
+    static wxString halveLineFeeds(const wxString& text, size_t& run);
+    // Whether the first chunk of a file is double-spaced: its first line holds a game
+    // number and is followed by one empty line and a seat line.
+    static bool isDoubleSpaced(const wxString& firstChunk);
 
 private:
+    bool m_started = false;
+    bool m_doubleSpaced = false;
+    size_t m_run = 0;
     bool m_unreadable = false;
     bool m_reported = false;
 };
