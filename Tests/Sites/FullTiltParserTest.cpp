@@ -37,6 +37,8 @@ const std::string kFolds = "Ann folds\nBob folds\nUncalled bet of $0.05 returned
 const std::string kHand = kSeats + kBlinds + kDeal + kFolds;
 }
 
+// Tournament tables of unknown size are classed by the players seen (three here: the
+// limit is sent again with " (5 max)").
 TEST(FullTiltParser, HeaderTables)
 {
     const std::vector<std::string> info = {"onHandInfo", "onError", "onWarning"};
@@ -69,20 +71,28 @@ TEST(FullTiltParser, HeaderTables)
                       info},
                      {"a sit-and-go: number and buy-in", header("$10 + $1 Sit & Go (123456), Table 1", "10/20") + kHand,
                       {"onHandInfo('Holdem', 'Tournament', '$10 + $1 Sit & Go (123456), Table 1', '$10+$1|10/20 NL', "
+                       "'$10+$1|10/20 NL', '123456', 0)",
+                       "onHandInfo('Holdem', 'Tournament', '$10 + $1 Sit & Go (123456), Table 1', '$10+$1|10/20 NL (5 max)', "
                        "'$10+$1|10/20 NL', '123456', 0)"},
                       info},
                      {"a tournament's buy-in taken from the line, K and ante",
                       header("$4 + $0.40 Rush On Demand (233183652), Table 5", "10K/20K Ante 1000") + kHand,
                       {"onHandInfo('Holdem', 'Tournament', '$4 + $0.40 Rush On Demand (233183652), Table 5', "
-                       "'$4 + $0.40|10000/20000 NL FAST', '$4 + $0.40|10000/20000 NL FAST', '233183652', 0)"},
+                       "'$4 + $0.40|10000/20000 NL FAST', '$4 + $0.40|10000/20000 NL FAST', '233183652', 0)",
+                       "onHandInfo('Holdem', 'Tournament', '$4 + $0.40 Rush On Demand (233183652), Table 5', "
+                       "'$4 + $0.40|10000/20000 NL FAST (5 max)', '$4 + $0.40|10000/20000 NL FAST', '233183652', 0)"},
                       info},
                      {"a matrix match: a fifth of the buy-in and fee, the match after the number",
                       header("$5 + $0.50 Matrix (244669447), Match 2", "15/30") + kHand,
                       {"onHandInfo('Holdem', 'Tournament', '$5 + $0.50 Matrix (244669447), Match 2', "
-                       "'$1.00+$0.10|15/30 NL', '$1.00+$0.10|15/30 NL', '2446694472', 0)"},
+                       "'$1.00+$0.10|15/30 NL', '$1.00+$0.10|15/30 NL', '2446694472', 0)",
+                       "onHandInfo('Holdem', 'Tournament', '$5 + $0.50 Matrix (244669447), Match 2', "
+                       "'$1.00+$0.10|15/30 NL (5 max)', '$1.00+$0.10|15/30 NL', '2446694472', 0)"},
                       info},
                      {"millions", header("Big (98765), Table 1", "1.5M/3M") + kHand,
                       {"onHandInfo('Holdem', 'Tournament', 'Big (98765), Table 1', '|1500000/3000000 NL', "
+                       "'|1500000/3000000 NL', '98765', 0)",
+                       "onHandInfo('Holdem', 'Tournament', 'Big (98765), Table 1', '|1500000/3000000 NL (5 max)', "
                        "'|1500000/3000000 NL', '98765', 0)"},
                       info},
                      {"five-card omaha", header("Table .COM Play 1 (6 max)", "PL 5 Card Omaha Hi", "5/10") + kHand,
@@ -286,6 +296,8 @@ TEST(FullTiltParser, MultiEntryNumberFromTheFileName)
     EventCase row{"the entry of the file name joins the number",
                   header("$10 + $1 Sit & Go (123456), Table 1", "10/20") + kHand,
                   {"onHandInfo('Holdem', 'Tournament', '$10 + $1 Sit & Go (123456), Table 1', '$10+$1|10/20 NL', "
+                   "'$10+$1|10/20 NL', '123456E2', 0)",
+                   "onHandInfo('Holdem', 'Tournament', '$10 + $1 Sit & Go (123456), Table 1', '$10+$1|10/20 NL (5 max)', "
                    "'$10+$1|10/20 NL', '123456E2', 0)"},
                   {"onHandInfo"},
                   "America/New_York",

@@ -1,6 +1,17 @@
 #include "Sites/FullTilt/FullTiltInterface.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/strconv.h>
+
+#include "Core/Log.h"
 #include "Core/Settings/Options.h"
+#include "Core/StringFunctions.h"
+#include "Core/Platform/WindowManager.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/Common/WatchedFolderImporter.h"
 #include "Sites/FullTilt/FullTiltHandHistory.h"
@@ -40,7 +51,7 @@ int FullTiltInterface::getSiteID()
 
 wxString FullTiltInterface::getSiteAbbr()
 {
-    return "FT";
+    return "FTP";
 }
 
 wxString FullTiltInterface::getSiteName()
@@ -78,4 +89,193 @@ SmartPointer<AutoImporter> FullTiltInterface::getAutoImporter()
 wxWindow* FullTiltInterface::getConfiguration(wxWindow*)
 {
     return nullptr;
+}
+
+// ---- Multi-entry reports -------------------------------------------------------------------------
+
+bool FullTiltInterface::isReportPath(const wxString& path)
+{
+    if (path.EndsWith("tmp"))
+        return true;
+    // The workbook conversion writes "<workbook>.xls" followed by six random characters.
+    const wxString name = wxFileName(path).GetFullName();
+    return name.length() > 10 && name.Mid(name.length() - 10, 4).Lower() == ".xls";
+}
+
+namespace
+{
+// The text between the first and the second "^".
+wxString secondField(const wxString& line)
+{
+    const size_t first = line.find('^');
+    if (first == wxString::npos)
+        return wxString();
+    const size_t second = line.find('^', first + 1);
+    return second == wxString::npos ? line.Mid(first + 1) : line.Mid(first + 1, second - first - 1);
+}
+
+// The field after the second one (the tournament's name).
+wxString thirdField(const wxString& line)
+{
+    const size_t first = line.find('^');
+    const size_t second = first == wxString::npos ? wxString::npos : line.find('^', first + 1);
+    if (second == wxString::npos)
+        return wxString();
+    const size_t third = line.find('^', second + 1);
+    return third == wxString::npos ? line.Mid(second + 1) : line.Mid(second + 1, third - second - 1);
+}
+
+long long numberOf(const wxString& field)
+{
+    long long value = 0;
+    return field.ToLongLong(&value) ? value : -1;
+}
+}
+
+bool FullTiltInterface::numberMultiEntryRows(std::vector<wxString>& lines)
+{
+    bool changed = false;
+    if (lines.size() < 4)
+        return false;
+    for (size_t at = lines.size() - 1; at >= 3; --at)
+    {
+        const wxString field = secondField(lines[at]);
+        if (field.empty() || field.Contains("E"))
+            continue;
+        const long long number = numberOf(field);
+        if (number <= 1000000)
+            continue;
+        int counter = 0;
+        for (size_t row = 3; row <= at; ++row)
+        {
+            wxString& line = lines[row];
+            const wxString name = thirdField(line);
+            if (numberOf(secondField(line)) != number || secondField(line).Contains("E") || name.empty())
+                continue;
+            if (counter == 0 && row == at)
+                break; // the number occurs only once
+            const wxString before = line;
+            if (!name.Contains("Multi-Entry") && !line.Contains("Multi-Entry"))
+            {
+                const wxString marked = name.Contains(")") ? wxReplace(name, ")", ", Multi-Entry)") : name + " (Multi-Entry)";
+                line = wxReplace(line, name, marked);
+            }
+            line = wxReplace(line, "^" + field + "^", "^" + field + wxString::Format("E%d", counter + 1) + "^");
+            ++counter;
+            changed = changed || line != before;
+        }
+    }
+    return changed;
+}
+
+bool FullTiltInterface::rewriteReport(const wxString& path)
+{
+    std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    in.close();
+    // The report's own encoding: UTF-16 LE by its mark, UTF-8 (with or without its mark),
+    // as the workbook conversion writes it.
+    enum class Form { utf8, utf8Mark, utf16 } form = Form::utf8;
+    wxString text;
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+    {
+        form = Form::utf16;
+        wxMBConvUTF16LE conv;
+        text = wxString(bytes.data() + 2, conv, bytes.size() - 2);
+    }
+    else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    {
+        form = Form::utf8Mark;
+        text = wxString::FromUTF8(bytes.data() + 3, bytes.size() - 3);
+    }
+    else
+        text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty())
+        return false; // nothing read, or not readable as text: the file stays as it is
+    std::vector<wxString> lines;
+    for (wxString line : wxTokenize(text, "\n", false))
+    {
+        if (line.EndsWith("\r"))
+            line.RemoveLast();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    if (!numberMultiEntryRows(lines))
+        return false;
+    wxString joined;
+    for (const wxString& line : lines)
+        joined += line + "\n";
+    std::string out;
+    if (form == Form::utf16)
+    {
+        wxMBConvUTF16LE conv;
+        const wxCharBuffer encoded = joined.mb_str(conv);
+        out = "\xFF\xFE" + std::string(encoded.data(), encoded.length());
+    }
+    else
+    {
+        const wxScopedCharBuffer encoded = joined.utf8_str();
+        out = (form == Form::utf8Mark ? std::string("\xEF\xBB\xBF") : std::string()) +
+              std::string(encoded.data(), encoded.length());
+    }
+    // Written beside the report and renamed over it, so that a failure leaves it whole.
+    const wxString temporary = wxFileName::CreateTempFileName(path + ".");
+    if (temporary.empty())
+        return false;
+    bool ok = false;
+    {
+        std::ofstream file(static_cast<const char*>(temporary.fn_str()), std::ios::binary | std::ios::trunc);
+        file.write(out.data(), static_cast<std::streamsize>(out.size()));
+        file.close();
+        ok = !file.fail();
+    }
+    if (ok)
+        ok = wxRenameFile(temporary, path, true);
+    if (!ok)
+    {
+        wxRemoveFile(temporary);
+        logMessage("Full Tilt", "Unable to number the multi-entry rows of " + path);
+    }
+    return ok;
+}
+
+void FullTiltInterface::initFile(const wxString& path)
+{
+    if (isReportPath(path))
+        rewriteReport(path);
+}
+
+bool FullTiltInterface::allowAutoTreatAs(bool tournament)
+{
+    return tournament;
+}
+
+wxString FullTiltInterface::fixGenericTourneyNum(const wxString& number, const wxDateTime&, int)
+{
+    const size_t e = number.find('E');
+    return e == wxString::npos ? number : number.Mid(0, e);
+}
+
+wxString FullTiltInterface::getSiteLaunchEXEName(wxString)
+{
+    return "FullTiltPoker.exe";
+}
+
+wxString FullTiltInterface::getActiveHero()
+{
+    return wxString();
+}
+
+bool FullTiltInterface::isLobbyOpen()
+{
+    return WindowManager::findWindow(wxString(), "Full Tilt", WindowManager::MATCH_STARTS_WITH) != 0;
+}
+
+bool FullTiltInterface::canOpenTable(int)
+{
+    return true;
 }

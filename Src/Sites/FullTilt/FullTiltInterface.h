@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "HandHistory/Input/SiteInterface.h"
 
-// Full Tilt (id 300, "FT"): its parser, the text feeder (UTF-16 and UTF-8 detected) and
+// Full Tilt (id 300, "FTP"): its parser, the text feeder (UTF-16 and UTF-8 detected),
 // automatic import of the hand-history folder ("*.txt" and "*.tmp", the client's "FTC*"
-// files left out). Holds no state; every factory call builds a new object.
+// files left out) and the numbering of multi-entry rows of the client's reports before
+// they are read. Holds no state; every factory call builds a new object.
 class FullTiltInterface : public SiteInterface
 {
 public:
@@ -21,4 +24,25 @@ public:
     SmartPointer<AutoImporter> getAutoImporter() override;
     // None: null.
     wxWindow* getConfiguration(wxWindow* parent) override;
+    // A report (a path ending in "tmp", or the text a workbook was converted into) has the
+    // rows of a tournament that occurs on several rows numbered E1, E2, ...
+    void initFile(const wxString& path) override;
+    bool allowAutoTreatAs(bool tournament) override;
+    // The number without its entry suffix ("123456E2" → "123456").
+    wxString fixGenericTourneyNum(const wxString& number, const wxDateTime& start, int version) override;
+    wxString getSiteLaunchEXEName(wxString name) override;
+    wxString getActiveHero() override;
+    // Whether a window whose title begins "Full Tilt" is on screen.
+    bool isLobbyOpen() override;
+    bool canOpenTable(int table) override;
+
+    // Whether initFile rewrites the file at that path.
+    static bool isReportPath(const wxString& path);
+    // Numbers the multi-entry rows of a report's lines (fields separated by "^", three
+    // header lines first); true when a line changed.
+    static bool numberMultiEntryRows(std::vector<wxString>& lines);
+    // Reads the report, numbers its rows and, only when the read succeeded and a row
+    // changed, writes it back in its own encoding through a temporary file renamed over
+    // it. True when the file was rewritten.
+    static bool rewriteReport(const wxString& path);
 };
