@@ -10,6 +10,8 @@
 
 #include "Core/Log.h"
 #include "Core/Settings/Options.h"
+#include "Core/Signals.h"
+#include "HandHistory/Input/SiteConfig.h"
 #include "Core/StringFunctions.h"
 #include "Core/Platform/WindowManager.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
@@ -20,22 +22,37 @@
 
 namespace
 {
-// The hand-history folder of the settings; "-" (or "-;") means the user chose none.
+// The folder to import from, as a list for the watched-folder importer.
 Array<wxString> handHistoryFolders()
 {
     Array<wxString> folders;
-    const wxString folder = Options::getString(FullTiltOptions::GROUP, "HandHistoryDirectory", wxString());
-    if (!folder.empty() && folder != "-" && folder != "-;")
+    const wxString folder = FullTiltOptions::handHistoryDirectory();
+    if (!folder.empty())
         folders.add(folder);
     return folders;
+}
+
+void storeFolder(const wxString& folder)
+{
+    FullTiltOptions::handHistoryDirectory(folder);
+}
+
+void storeAutoCenter(bool enabled)
+{
+    FullTiltOptions::autoCenterEnabled(enabled);
+}
+
+void storeSeat(int size, int seat)
+{
+    FullTiltOptions::preferredSeat(size, seat);
 }
 
 WatchedFolderImporter::Texts importerTexts()
 {
     WatchedFolderImporter::Texts texts;
     texts.siteName = "Full Tilt";
-    texts.monitorWord = "Full Tilt";
-    texts.notConfigured = "Full Tilt auto-importer needs to be configured.";
+    texts.monitorWord = "FullTilt";
+    texts.notConfigured = "FullTilt auto-importer needs to be configured.";
     texts.checkFolders = true;
     texts.inclusions.add("*.txt");
     texts.inclusions.add("*.tmp");
@@ -76,7 +93,8 @@ SmartPointer<HandHistoryFeeder> FullTiltInterface::getHandHistoryFeeder()
 
 bool FullTiltInterface::autoStartSuggestion()
 {
-    return handHistoryFolders().getCount() > 0;
+    const wxString folder = FullTiltOptions::detectHandHistoryDirectory();
+    return !folder.empty() && wxFileName::DirExists(folder);
 }
 
 SmartPointer<AutoImporter> FullTiltInterface::getAutoImporter()
@@ -278,4 +296,81 @@ bool FullTiltInterface::isLobbyOpen()
 bool FullTiltInterface::canOpenTable(int)
 {
     return true;
+}
+
+void FullTiltInterface::getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands)
+{
+    const wxString application = FullTiltOptions::getExecutable();
+    if (application.empty())
+        return;
+    names.add("Full Tilt");
+    commands.add(application);
+}
+
+bool FullTiltInterface::ignoreStatColorConditions()
+{
+    return true;
+}
+
+wxString FullTiltInterface::folderNote()
+{
+    if (FullTiltOptions::getExecutable().empty())
+        return "Full Tilt does not appear to be installed.";
+    const wxString folder = FullTiltOptions::detectHandHistoryDirectory();
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        return "Velvane was unable to detect the Full Tilt hand history directory.  Please make sure that Full Tilt is "
+               "configured to save hand histories to your local computer and then browse to and select the hand history "
+               "directory where Full Tilt is saving your hands.";
+    return wxString();
+}
+
+vnSiteConfigPreferredSeat* FullTiltInterface::getConfigPreferredSeat(SlotContainer& slots)
+{
+    struct Size
+    {
+        int seats;
+        std::vector<wxPoint> points;
+    };
+    static const std::vector<Size> sizes = {
+        {9, {{319, 7}, {417, 53}, {425, 170}, {328, 211}, {227, 210}, {123, 212}, {19, 170}, {23, 53}, {128, 7}}},
+        {8, {{316, 9}, {417, 58}, {417, 175}, {287, 214}, {156, 214}, {23, 175}, {24, 58}, {127, 9}}},
+        {6, {{319, 5}, {434, 122}, {299, 214}, {152, 215}, {6, 122}, {129, 5}}},
+        {5, {{319, 5}, {434, 122}, {225, 214}, {6, 122}, {129, 5}}},
+        {4, {{313, 4}, {314, 214}, {127, 215}, {127, 5}}},
+        {2, {{435, 120}, {5, 120}}},
+    };
+    Array<int> tableSizes;
+    Array<int> seats;
+    Array<wxString> pictures;
+    Array<Array<wxPoint>> layout;
+    for (const Size& size : sizes)
+    {
+        tableSizes.add(size.seats);
+        seats.add(FullTiltOptions::preferredSeat(size.seats));
+        pictures.add(wxString::Format("Sites/PokerStars/PrefSeatCfg-PokerStars-%dm.png", size.seats));
+        Array<wxPoint> points;
+        for (const wxPoint& point : size.points)
+            points.add(point);
+        layout.add(points);
+    }
+    vnSiteConfigPreferredSeat* seat =
+        new vnSiteConfigPreferredSeat(this, tableSizes, seats, pictures, layout, wxSize(58, 58), wxString());
+    slots.addSlot(seat->sigChanged.connect(new Slot_2_Func<int, int>(&seat->sigChanged, &storeSeat)));
+    return seat;
+}
+
+Array<SmartPointer<vnSiteConfigContainer>> FullTiltInterface::getConfigContainers(SlotContainer& slots)
+{
+    vnSiteConfigDirectory* folder = new vnSiteConfigDirectory(this, FullTiltOptions::handHistoryDirectory(), folderNote(),
+                                                              &FullTiltOptions::detectHandHistoryDirectory);
+    slots.addSlot(folder->sigChanged.connect(new Slot_1_Func<const wxString&>(&folder->sigChanged, &storeFolder)));
+    vnSiteConfigBoolean* autoCenter =
+        new vnSiteConfigBoolean(this, "Full Tilt Auto Center", "Does Full Tilt place you at the bottom seat each time you play?",
+                                FullTiltOptions::autoCenterEnabled());
+    slots.addSlot(autoCenter->sigChanged.connect(new Slot_1_Func<bool>(&autoCenter->sigChanged, &storeAutoCenter)));
+    Array<SmartPointer<vnSiteConfigContainer>> pages;
+    pages.add(SmartPointer<vnSiteConfigContainer>(new vnSiteConfigContainer(vnSiteConfigItems({folder}))));
+    pages.add(SmartPointer<vnSiteConfigContainer>(
+        new vnSiteConfigContainer(vnSiteConfigItems({autoCenter, getConfigPreferredSeat(slots)}))));
+    return pages;
 }

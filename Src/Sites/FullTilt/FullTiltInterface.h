@@ -35,6 +35,17 @@ public:
     // Whether a window whose title begins "Full Tilt" is on screen.
     bool isLobbyOpen() override;
     bool canOpenTable(int table) override;
+    // "Full Tilt" and the application, when it is installed.
+    void getDefaultLaunch(Array<wxString>& names, Array<wxString>& commands) override;
+    // The preferred seat per table size (9, 8, 6, 5, 4, 2) on the shared table pictures; the
+    // caller owns it.
+    vnSiteConfigPreferredSeat* getConfigPreferredSeat(SlotContainer& slots) override;
+    // Two pages: the hand-history folder; "Full Tilt Auto Center" and the preferred seats.
+    Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
+    bool ignoreStatColorConditions() override;
+
+    // The note of the folder item: the client is not installed, or its folder was not found.
+    static wxString folderNote();
 
     // Whether initFile rewrites the file at that path.
     static bool isReportPath(const wxString& path);
