@@ -44,6 +44,18 @@ public:
     Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
     bool ignoreStatColorConditions() override;
 
+    void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                           Array<WindowManager::window_detail>& matched,
+                           Array<TableManager::table_detail>& tables) override;
+    // The window of the hand's table for the HUD: by the window id a live hand carries,
+    // else by the title (table name, tournament and table tags, the client's short forms
+    // of Matrix and Sit & Go, a cash table's entry). The first window that fits gets one
+    // table record.
+    static void locate(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
+                       Array<WindowManager::window_detail>& matched, Array<TableManager::table_detail>& tables);
+    // The seat the client shows the hero in when it centres him, by table size; 0 none.
+    static int centerSeat(int seats);
+
     // The note of the folder item: the client is not installed, or its folder was not found.
     static wxString folderNote();
 
