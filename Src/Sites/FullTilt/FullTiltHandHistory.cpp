@@ -1,6 +1,7 @@
 #include "Sites/FullTilt/FullTiltHandHistory.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Core/StringFunctions.h"
 #include "Core/Time.h"
@@ -31,6 +32,21 @@ const wxString kCapped = ", and is capped";
 double money(const wxString& text)
 {
     return convertCurrencyToDollars(text);
+}
+
+// The text after and before the first literal marker (the literal searched in place).
+template <size_t N>
+wxString afterText(const wxString& text, const char (&marker)[N])
+{
+    const int at = wxFind(text, marker, 0);
+    return at < 0 ? wxString() : text.Mid(static_cast<size_t>(at) + std::strlen(marker));
+}
+
+template <size_t N>
+wxString beforeText(const wxString& text, const char (&marker)[N])
+{
+    const int at = wxFind(text, marker, 0);
+    return at < 0 ? text : text.Mid(0, static_cast<size_t>(at));
 }
 
 bool isHeaderTitle(const wxString& line)
@@ -205,7 +221,7 @@ wxString FullTiltHandHistory::adjustLimit(const wxString& text)
         wxString zeros = "000000";
         if (has(text, "."))
         {
-            const int decimals = static_cast<int>(between(text, ".", "M").length());
+            const int decimals = static_cast<int>(wxGetBetween(text, ".", "M", 0, 0).length());
             zeros = decimals >= 6 ? wxString() : wxString('0', static_cast<size_t>(6 - decimals));
         }
         return replaced(replaced(text, ".", ""), "M", zeros);
@@ -253,11 +269,11 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
     bool hasBracket = false;
     if (work.EndsWith("]"))
     {
-        bracket = between(line, "[", "]");
+        bracket = wxGetBetween(line, "[", "]", 0, 0);
         const size_t at = line.find(" [" + bracket);
         if (at != wxString::npos)
             work = line.Mid(0, at);
-        bracket = after(bracket, " - ") + " " + bracket.Mid(0, 11);
+        bracket = afterText(bracket, " - ") + " " + bracket.Mid(0, 11);
         hasBracket = true;
     }
     size_t dashes[4];
@@ -287,7 +303,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
         return;
     }
     const wxString title = work.Mid(0, colon);
-    const wxString handNumber = after(title, "Game #");
+    const wxString handNumber = afterText(title, "Game #");
     wxString table = trimmed(work.Mid(colon + 2, dashes[0] - colon - 2));
     wxString stakes = trimmed(work.Mid(dashes[0] + 3, dashes[1] - dashes[0] - 3));
     const wxString rawGame = work.Mid(dashes[1] + 3, dashes[2] - dashes[1] - 3);
@@ -342,7 +358,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
         tournament = true;
     else if (has(table, "(") && has(table, ")"))
     {
-        const wxString inside = between(table, "(", ")");
+        const wxString inside = wxGetBetween(table, "(", ")", 0, 0);
         tournament = !inside.empty() && inside.find_first_not_of("0123456789") == wxString::npos;
     }
 
@@ -374,7 +390,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
 
     wxString limit = stakes;
     if (tournament && has(limit, " Ante"))
-        limit = before(limit, " Ante");
+        limit = beforeText(limit, " Ante");
     const size_t slash = limit.find('/');
     if (slash != wxString::npos)
     {
@@ -399,7 +415,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
             limit = bb + suffix;
             if (has(gameLower, "cap "))
             {
-                cap = money(before(gameLower, " cap "));
+                cap = money(beforeText(gameLower, " cap "));
                 if (cap < 0.001)
                     cap = money(bb) * (game == "Holdem" ? 30 : 40);
             }
@@ -433,7 +449,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
     }
     else if (has(table, ", Entry"))
     {
-        table = fixRushTableName(before(table, ", Entry"));
+        table = fixRushTableName(beforeText(table, ", Entry"));
         m_rushTable = true;
     }
     else if (m_frenchClient)
@@ -504,7 +520,7 @@ void FullTiltHandHistory::readTournamentTexts(wxString& line, wxString& table, w
     const wxString name = getFileName();
     if (!has(tourneyId, "E") && has(name, "Entry") && !tourneyId.empty())
     {
-        const wxString entrySuffix = "E" + between(name, "Entry ", " -");
+        const wxString entrySuffix = "E" + wxGetBetween(name, "Entry ", " -", 0, 0);
         const size_t at = line.find(tourneyId);
         if (at != wxString::npos)
             line = line.Mid(0, at + tourneyId.length()) + entrySuffix + line.Mid(at + tourneyId.length());
@@ -512,9 +528,9 @@ void FullTiltHandHistory::readTournamentTexts(wxString& line, wxString& table, w
     }
     if (has(table, "Matrix"))
     {
-        wxString match = after(table, "Match ");
+        wxString match = afterText(table, "Match ");
         if (match.empty())
-            match = after(table, "Table ");
+            match = afterText(table, "Table ");
         if (match.empty())
             match = "0";
         tourneyId += match;
@@ -537,7 +553,7 @@ void FullTiltHandHistory::readTournamentTexts(wxString& line, wxString& table, w
 
     wxString buyin;
     if (has(table, " Sit & Go"))
-        buyin = before(table, " Sit & Go");
+        buyin = beforeText(table, " Sit & Go");
     buyin = replaced(replaced(replaced(buyin, "Heads Up", ""), "Heads-Up", ""), " Jackpot", "");
     if (buyin.empty() && has(table, "Matrix") && std::count(table.begin(), table.end(), ' ') >= 3)
     {
@@ -551,7 +567,7 @@ void FullTiltHandHistory::readTournamentTexts(wxString& line, wxString& table, w
     {
         if (has(buyin, "Matrix"))
         {
-            buyin = before(buyin, "Matrix");
+            buyin = beforeText(buyin, "Matrix");
             const wxStringArray pieces = wxTokenize(buyin, " +", false);
             if (pieces.getCount() == 2)
             {
@@ -709,7 +725,7 @@ void FullTiltHandHistory::processPlayers(wxString& line)
 {
     if (starts(line, "Seats:"))
     {
-        const int n = wxGetAsInt(after(line, "Seats: "), 10, 0);
+        const int n = wxGetAsInt(afterText(line, "Seats: "), 10, 0);
         if (n != m_maxSeats)
         {
             m_maxSeats = n;
@@ -725,9 +741,9 @@ void FullTiltHandHistory::processPlayers(wxString& line)
     {
         if (m_tourneyId.empty() && has(line, ", is sitting out"))
             return;
-        const int seat = wxGetAsInt(between(line, " ", ":"), 10, 0);
-        const wxString name = between(line, ": ", " (");
-        const double stack = money(between(line, " (", ")"));
+        const int seat = wxGetAsInt(wxGetBetween(line, " ", ":", 0, 0), 10, 0);
+        const wxString name = wxGetBetween(line, ": ", " (", 0, 0);
+        const double stack = money(wxGetBetween(line, " (", ")", 0, 0));
         onPlayerInfo(seat, name, stack, 0.0, false, wxString(), 0.0);
         ++m_playersLeft;
         if (seat >= 0 && seat < 10)
@@ -741,20 +757,20 @@ void FullTiltHandHistory::processPlayers(wxString& line)
             startRepair(line, false);
             return;
         }
-        const wxString name = before(line, " posts");
+        const wxString name = beforeText(line, " posts");
         wxString rest = line.Mid(std::min(line.length(), name.length() + 1));
         removeSuffix(rest, kAllIn);
-        const wxString kind = between(rest, " the ", " of");
-        wxString amountText = after(rest, "of ");
+        const wxString kind = wxGetBetween(rest, " the ", " of", 0, 0);
+        wxString amountText = afterText(rest, "of ");
         if (amountText.empty())
-            amountText = after(rest, "posts ");
+            amountText = afterText(rest, "posts ");
         const double amount = money(amountText);
         const int n = m_blindsPosted++;
         if (n > 1)
             onBlindPostDead(name, amount);
-        else if (kind == "small blind")
+        else if (kind == wxS("small blind"))
             onBlindPostSmall(name, amount, 0.0);
-        else if (kind == "big blind")
+        else if (kind == wxS("big blind"))
             onBlindPostBig(name, amount, 0.0);
         else
             onBlindPostDead(name, amount);
@@ -767,7 +783,7 @@ void FullTiltHandHistory::processPlayers(wxString& line)
             startRepair(line, false);
             return;
         }
-        m_buttonSeat = wxGetAsInt(after(line, "#"), 10, 0);
+        m_buttonSeat = wxGetAsInt(afterText(line, "#"), 10, 0);
         onSeatButton(m_buttonSeat);
         if (m_blindsPosted == 0)
             automaticBlinds(m_buttonSeat + 1);
@@ -782,14 +798,14 @@ void FullTiltHandHistory::processPlayers(wxString& line)
     }
     if (starts(line, "Ante of ") && has(line, " returned to "))
     {
-        onAntePost(after(line, " returned to "), -money(between(line, "Ante of ", " ")));
+        onAntePost(afterText(line, " returned to "), -money(wxGetBetween(line, "Ante of ", " ", 0, 0)));
         return;
     }
     if (has(line, " antes "))
     {
         wxString text = line;
         removeSuffix(text, kAllIn);
-        onAntePost(before(text, " antes "), money(after(text, " antes ")));
+        onAntePost(beforeText(text, " antes "), money(afterText(text, " antes ")));
         return;
     }
     if (starts(line, "***"))
@@ -817,7 +833,7 @@ void FullTiltHandHistory::processPlayers(wxString& line)
         return;
     }
     if (starts(line, "Uncalled bet of"))
-        onUncalledBet(after(line, "ned to "), money(between(line, " of ", " retur")), true);
+        onUncalledBet(afterText(line, "ned to "), money(wxGetBetween(line, " of ", " retur", 0, 0)), true);
 }
 
 void FullTiltHandHistory::automaticBlinds(int startSeat)
@@ -908,7 +924,7 @@ void FullTiltHandHistory::repairLine(const wxString& line)
     const size_t colon = line.find(": ");
     const wxString name = cut == wxString::npos ? line.Mid(colon + 2) : line.Mid(colon + 2, cut - colon - 2);
     const wxString label = line.Mid(0, colon);
-    const wxString seat = between(line, "Seat ", ": ");
+    const wxString seat = wxGetBetween(line, "Seat ", ": ", 0, 0);
     m_rebuiltSeats += label + ": " + name + " (0)\n";
     if (!m_repairBlinds)
         return;
@@ -1011,27 +1027,28 @@ bool FullTiltHandHistory::parseAction(wxString line, wxString& name, e_action& k
     }
     if (starts(line, "Uncalled bet of"))
     {
-        m_uncalledTo = after(line, "ned to ");
-        onUncalledBet(m_uncalledTo, money(between(line, " bet of ", " retur")), true);
+        m_uncalledTo = afterText(line, "ned to ");
+        onUncalledBet(m_uncalledTo, money(wxGetBetween(line, " bet of ", " retur", 0, 0)), true);
     }
     name = findPlayer(line);
     if (name.empty())
         return false;
     wxString rest = line.Mid(name.length() + 1);
-    const wxString verb = before(rest, " ");
-    if (verb == "folds")
+    const size_t blank = rest.find(' ');
+    const wxString verb = blank == wxString::npos ? rest : rest.Mid(0, blank);
+    if (verb == wxS("folds"))
         kind = e_fold;
-    else if (verb == "checks")
+    else if (verb == wxS("checks"))
         kind = e_check;
-    else if (verb == "calls")
+    else if (verb == wxS("calls"))
         kind = e_call;
-    else if (verb == "bets")
+    else if (verb == wxS("bets"))
         kind = e_bet;
-    else if (verb == "raises")
+    else if (verb == wxS("raises"))
         kind = e_raise;
     else
     {
-        if (verb == "shows")
+        if (verb == wxS("shows"))
         {
             const Array<wxString> cards = extractCards(rest);
             if (cards.getCount() > 0)
@@ -1095,7 +1112,7 @@ void FullTiltHandHistory::processPreflop(wxString& line)
     if (starts(line, "Dealt to "))
     {
         const wxString rest = line.Mid(9);
-        onDownCards(before(rest, " ["), extractCards(line), true);
+        onDownCards(beforeText(rest, " ["), extractCards(line), true);
         return;
     }
     if (starts(line, "*** "))
@@ -1199,9 +1216,9 @@ void FullTiltHandHistory::processSummary(wxString& line)
     if (starts(line, "Total "))
     {
         const wxString rest = line.Mid(std::min<size_t>(10, line.length()));
-        m_totalPot = money(before(rest, " "));
+        m_totalPot = money(beforeText(rest, " "));
         if (has(line, " Rake"))
-            m_rake = money(after(line, " Rake"));
+            m_rake = money(afterText(line, " Rake"));
         return;
     }
     if (isHeaderTitle(line))
@@ -1212,14 +1229,14 @@ void FullTiltHandHistory::processSummary(wxString& line)
     }
     if (starts(line, "Uncalled bet of"))
     {
-        onUncalledBet(after(line, "ned to "), money(between(line, " of ", " retur")), true);
+        onUncalledBet(afterText(line, "ned to "), money(wxGetBetween(line, " of ", " retur", 0, 0)), true);
         return;
     }
     if (isSeatLine(line))
     {
-        body = after(line, ": ");
+        body = afterText(line, ": ");
         if (has(body, " Seat ") && has(body, ": "))
-            body = before(body, " Seat ");
+            body = beforeText(body, " Seat ");
         player = findPlayer(body);
         if (!player.empty())
         {
@@ -1235,17 +1252,26 @@ void FullTiltHandHistory::processSummary(wxString& line)
 
 void FullTiltHandHistory::readWinner(const wxString& player, wxString body, bool seatLine)
 {
-    body = replaced(replaced(body, "high pot", "pot"), "low pot", "pot");
+    // Every summary line passes here: the texts are made once.
+    static const wxString highPot = "high pot", lowPot = "low pot", sidePotText = "side pot", pot = "pot";
+    static const wxString forPot = " for pot ", potOnly = " pot ";
+    static const wxString markers[] = {" collected (",      " won (",           " wins the pot (",
+                                       " wins pot 1 (",     " wins pot 2 (",     " ties for pot 1 (",
+                                       " ties for pot 2 (", " ties for the main pot (", " wins the main pot (",
+                                       " wins the side pot ("};
+    static const wxString others[] = {" ties for the pot (", " wins pot #1 (", " wins pot #2 (", " wins pot #3 (",
+                                      " ties pot #1 (",      " ties pot #2 (", " ties pot #3 ("};
+    if (has(body, "high pot"))
+        body = replaced(body, highPot, pot);
+    if (has(body, "low pot"))
+        body = replaced(body, lowPot, pot);
     const bool sidePot = has(body, " side pot ");
-    body = replaced(body, "side pot", "pot");
-    static const char* const markers[] = {" collected (",       " won (",           " wins the pot (",
-                                          " wins pot 1 (",      " wins pot 2 (",     " ties for pot 1 (",
-                                          " ties for pot 2 (",  " ties for the main pot (", " wins the main pot (",
-                                          " wins the side pot ("};
+    if (has(body, "side pot"))
+        body = replaced(body, sidePotText, pot);
     size_t at = wxString::npos;
     wxString marker;
     double prior = 0;
-    for (const char* candidate : markers)
+    for (const wxString& candidate : markers)
     {
         at = body.find(candidate);
         if (at != wxString::npos)
@@ -1254,19 +1280,18 @@ void FullTiltHandHistory::readWinner(const wxString& player, wxString body, bool
             break;
         }
     }
-    if (marker == " won (" || marker == " wins the side pot (")
+    if (marker == wxS(" won (") || marker == wxS(" wins the side pot ("))
     {
         const auto found = m_sidePotWon.find(player);
         prior = found == m_sidePotWon.end() ? 0 : found->second;
     }
-    if (marker == " wins pot 2 (" || marker == " ties for pot 2 (")
+    if (marker == wxS(" wins pot 2 (") || marker == wxS(" ties for pot 2 ("))
         m_runTwiceOpen = false;
-    body = replaced(body, " for pot ", " pot ");
+    if (has(body, " for pot "))
+        body = replaced(body, forPot, potOnly);
     if (marker.empty())
     {
-        static const char* const others[] = {" ties for the pot (", " wins pot #1 (", " wins pot #2 (", " wins pot #3 (",
-                                             " ties pot #1 (",      " ties pot #2 (", " ties pot #3 ("};
-        for (const char* candidate : others)
+        for (const wxString& candidate : others)
         {
             at = body.find(candidate);
             if (at != wxString::npos)
