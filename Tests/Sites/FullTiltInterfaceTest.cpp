@@ -112,3 +112,28 @@ TEST(FullTiltInterface, ReportRewrittenOnlyWhenReadAndChanged)
     site->initFile(dir.file("report.tmp"));
     EXPECT_EQ(readBytes(dir.file("report.tmp")), numbered);
 }
+
+// The import offers a file to the registered sites in order; a Full Tilt text is the Full
+// Tilt parser's, whatever the encoding and spacing of the file.
+TEST(FullTiltInterface, FullTiltTextsAreClaimedByFullTilt)
+{
+    SiteTestKit::registeredSite(300);
+    const std::vector<std::string> texts = {
+        "Full Tilt Poker Game #1: Table Douai (6 max) - \xE2\x82\xAC" "0.01/\xE2\x82\xAC" "0.02 - No Limit Hold'em - 21:59:02 CET - 2010/08/13\n\n"
+        "Seat 1: Player1 (\xE2\x82\xAC" "1.29)\n\n",
+        "FullTiltPoker Game #2: Table Atable (6 max) - $25/$50 - Pot Limit Omaha Hi - 21:59:02 ET - 2011/02/13\n"};
+    for (const std::string& text : texts)
+    {
+        const wxString decoded = wxString::FromUTF8(text);
+        int claimedBy = 0;
+        const int count = SiteInterfaceManager::sm_inst.getInterfaceCount(true);
+        for (int i = 0; i < count && claimedBy == 0; ++i)
+        {
+            SiteInterface* site = SiteInterfaceManager::sm_inst.getInterface(i);
+            SmartPointer<HandHistory> parser = site ? site->getHandHistory() : SmartPointer<HandHistory>();
+            if (parser && parser->supportsHistory("hands.txt", decoded))
+                claimedBy = site->getSiteID();
+        }
+        EXPECT_EQ(claimedBy, 300) << text;
+    }
+}
