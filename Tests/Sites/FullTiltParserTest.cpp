@@ -350,3 +350,24 @@ TEST(FullTiltParser, RepairEndsAtTheEmptyLineBeforeASummary)
                       {"onError", "onBlindPostSmall", "onBlindPostBig", "onWinner", "onHandEnd"}},
                  });
 }
+
+TEST(FullTiltParser, SummariesAndReportsLeftOutAreNamed)
+{
+    expectEvents(fullTilt(),
+                 {
+                     {"a summary title, once per file",
+                      "Full Tilt Poker Tournament #123456: $10 + $1 Sit & Go, No Limit Hold'em\nBuy-In: $10 + $1\n\n"
+                      "Full Tilt Poker Tournament #123457: $10 + $1 Sit & Go, No Limit Hold'em\n\n" +
+                          header("Table Oslo", "$0.05/$0.10") + kHand,
+                      {"onWarning('Full Tilt tournament summaries are not imported yet: Full Tilt Poker Tournament #123456: "
+                       "$10 + $1 Sit & Go, No Limit Hold\\'em', false)",
+                       "onHandEnd(0.1, 0, false, 0)"},
+                      {"onWarning", "onHandEnd", "onError"}},
+                 });
+    SmartPointer<HandHistory> parser = fullTilt().makeParser();
+    ASSERT_TRUE(parser);
+    ASSERT_TRUE(parser->supportsHistory("", "Player Account History for Ann\n"));
+    ParseEventRecorder recorder(*parser);
+    feedText(*parser, "Player Account History for Ann^^\nDate^Type\n");
+    EXPECT_EQ(recorder.eventsNamed("onWarning").size(), 1u);
+}

@@ -131,6 +131,13 @@ bool FullTiltHandHistory::nextLine(wxString line)
     }
     if (!line.empty())
         m_addsSeen = false;
+    if (m_accountHistoryMode && !m_summariesReported && !line.empty())
+    {
+        // Reports and account histories are converted into summaries by the site's feeder,
+        // which this version does not carry: the file says so once.
+        m_summariesReported = true;
+        onWarning("Full Tilt account histories and tournament reports are not imported yet", false);
+    }
     if (m_repairMode)
     {
         repairLine(line);
@@ -246,7 +253,13 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
         starts(line, FRENCH_DOMAIN_TOURNAMENT_TITLE))
     {
         // Tournament summaries are read by their own reader, which this parser does not
-        // carry yet: the summary's lines pass as lines between hands.
+        // carry yet: the summary's lines pass as lines between hands, and the file says once
+        // that its summaries were left out.
+        if (!m_summariesReported)
+        {
+            m_summariesReported = true;
+            onWarning("Full Tilt tournament summaries are not imported yet: " + line, false);
+        }
         return;
     }
     bool observed = false;

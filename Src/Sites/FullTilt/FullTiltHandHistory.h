@@ -120,6 +120,8 @@ private:
     std::map<wxString, double> m_sidePotWon;
     std::vector<wxString> m_deferredSidePotLines;
     bool m_accountHistoryMode = false;
+    // A file's summaries or report rows were left out and said so.
+    bool m_summariesReported = false;
 
     static std::mutex sm_rush_cs;
     static bool sm_rushInit;
