@@ -23,9 +23,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 // (five cards, one shown) are neither Hold'em nor Omaha.
                                 {"NL-Irish-", "Unrecognized game type: "},
                                 {"PL-Courchevel-", "Unrecognized game type: "},
-                                // A player the seat list marks as sitting out plays the hand;
-                                // his actions name no seated player.
-                                {"Player.sitting.out.but.acting", "Player9 action out of sequence"},
                                 // A hand rebuilt from its summary has no stacks; the builder
                                 // refuses its bets.
                                 {"Matrix-USD-26-201211.match4", "Player Player4 bet 15.00 with zero stack", false}},

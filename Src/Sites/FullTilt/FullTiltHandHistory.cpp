@@ -64,6 +64,7 @@ void removeSuffix(wxString& text, const wxString& suffix)
 FullTiltHandHistory::FullTiltHandHistory()
     : HandHistory(SITE_ID, "Full Tilt", "Full Tilt")
     , m_seatNames(10)
+    , m_sittingOut(10, false)
     , m_currencySymbol("$")
     , m_euroSign(CurrencyManager::sm_eur.empty() ? wxString::FromUTF8("\xE2\x82\xAC") : CurrencyManager::sm_eur)
 {
@@ -517,6 +518,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
     m_runTwiceOpen = false;
     m_runTwice = false;
     std::fill(m_seatNames.begin(), m_seatNames.end(), wxString());
+    std::fill(m_sittingOut.begin(), m_sittingOut.end(), false);
     m_state = 2;
 }
 
@@ -752,15 +754,20 @@ void FullTiltHandHistory::processPlayers(wxString& line)
         return;
     if (isSeatLine(line))
     {
-        if (m_tourneyId.empty() && has(line, ", is sitting out"))
-            return;
+        // A player sitting out is seated all the same: the client still deals some of them
+        // in, and their actions and winnings must find them. The builder sets aside those
+        // who do nothing; the automatic blinds pass over them.
+        const bool sittingOut = has(line, ", is sitting out");
         const int seat = wxGetAsInt(wxGetBetween(line, " ", ":", 0, 0), 10, 0);
         const wxString name = wxGetBetween(line, ": ", " (", 0, 0);
         const double stack = money(wxGetBetween(line, " (", ")", 0, 0));
         onPlayerInfo(seat, name, stack, 0.0, false, wxString(), 0.0);
         ++m_playersLeft;
         if (seat >= 0 && seat < 10)
+        {
             m_seatNames[static_cast<size_t>(seat)] = name;
+            m_sittingOut[static_cast<size_t>(seat)] = sittingOut;
+        }
         return;
     }
     if (has(line, " posts"))
@@ -857,7 +864,7 @@ void FullTiltHandHistory::automaticBlinds(int startSeat)
         for (int step = 0; step < 10; ++step)
         {
             const int seat = ((from + step) % 10 + 10) % 10;
-            if (!m_seatNames[static_cast<size_t>(seat)].empty())
+            if (!m_seatNames[static_cast<size_t>(seat)].empty() && !m_sittingOut[static_cast<size_t>(seat)])
                 return seat;
         }
         return -1;

@@ -94,6 +94,8 @@ private:
     int m_playersLeft = 0;
     int m_winnersCounted = 0;
     std::vector<wxString> m_seatNames;
+    // Per seat: the seat line said the player sits out.
+    std::vector<bool> m_sittingOut;
     wxString m_currencySymbol;
     wxString m_euroSign;
     bool m_runTwiceOpen = false;
