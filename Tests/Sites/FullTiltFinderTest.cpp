@@ -13,6 +13,10 @@
 #include "Support/LoggedUserFolder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
+#include "Support/TitledWindowsKit.h"
+#include "Support/TitledWindowsProcess.h"
+
+#include <wx/init.h>
 
 namespace
 {
@@ -166,4 +170,39 @@ TEST_F(FullTiltFinder, ByWindowId)
     // An id no window has: nothing, even when a title fits.
     hand.table_handle = 99;
     EXPECT_TRUE(found(hand, {window(41, "Rush Aurora - $1")}).empty());
+}
+
+namespace
+{
+class GuiFullTiltWindows : public FullTiltFinder
+{
+protected:
+    wxInitializer m_toolkit;
+};
+}
+
+// The client's windows as the system lists them: a table by title and a live table by
+// its window id; the lobby by a title that begins "Full Tilt".
+TEST_F(GuiFullTiltWindows, TablesAndLobbyAmongTheListedWindows)
+{
+    ASSERT_NE(m_site, nullptr);
+    EXPECT_FALSE(m_site->isLobbyOpen());
+    TestSupport::TitledWindowsProcess client({"=794x547=ftp|Full Tilt Poker - Lobby",
+                                              "=794x547=ftp|Aurora (6 max) - $0.05/$0.10 - No Limit Hold'em",
+                                              "=794x547=ftp|Sunday - 10/20 - No Limit Hold'em - Tournament 123456 - Table 12"});
+    ASSERT_TRUE(client.ready());
+    Array<WindowManager::window_detail> windows = TestSupport::listedWindows(client.ids());
+    ASSERT_EQ(windows.getCount(), 3);
+    EXPECT_TRUE(m_site->isLobbyOpen());
+
+    std::vector<WindowManager::window_detail> listed(windows.begin(), windows.end());
+    EXPECT_EQ(found(handAt("Aurora (6 max)", "Cash", 6), listed), std::vector<uint32_t>{client.ids()[1]});
+    EXPECT_EQ(found(handAt("Sunday (123456), Table 12", "Tournament", 9, "123456E2"), listed),
+              std::vector<uint32_t>{client.ids()[2]});
+    HandHistoryDatabase::hand_info live = handAt("Rush Aurora", "Cash", 6);
+    live.table_handle = client.ids()[1];
+    Array<TableManager::table_detail> tables;
+    EXPECT_EQ(found(live, listed, &tables), std::vector<uint32_t>{client.ids()[1]});
+    ASSERT_EQ(tables.getCount(), 1);
+    EXPECT_EQ(tables[0].window_title, "Aurora (6 max) - $0.05/$0.10 - No Limit Hold'em");
 }
