@@ -19,6 +19,7 @@
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestHandHistoryFeeder.h"
 #include "Sites/Everest/EverestInterface.h"
+#include "Sites/FullTilt/FullTiltHandHistory.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Party/PartyHandHistory.h"
 #include "Sites/Closed/EverleafHandHistory.h"
@@ -33,6 +34,11 @@ namespace
 VN_SITE_CORPUS_BENCH(PokerStars, (SitesBench::Site{PokerStarsHandHistory::SITE_ID,
                                                    {"fpdb/cash/Stars", "fpdb/tour/Stars"},
                                                    {"PokerStars Hand #", "PokerStars Game #", "PokerStars Zoom Hand #"}}));
+// Full Tilt: the Hold'em and Omaha hands of the corpus (UTF-16, UTF-8 and ASCII files),
+// PokerStars above beside them.
+VN_SITE_CORPUS_BENCH(FullTilt, (SitesBench::Site{FullTiltHandHistory::SITE_ID,
+                                                 {"fpdb/cash/FTP/Flop", "fpdb/tour/FTP/Flop"},
+                                                 {"Full Tilt Poker Game #", "FullTiltPoker Game #"}}));
 VN_SITE_CORPUS_BENCH(GGPoker, (SitesBench::Site{GGPokerInterface::SITE_ID,
                                                 {"fpdb/cash/GGPoker/Flop", "fpdb/tour/GGPoker/Flop"},
                                                 {"Poker Hand #"}}));

@@ -18,6 +18,7 @@
 #include "Sites/EvenBet/EvenBetSkins.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestInterface.h"
+#include "Sites/FullTilt/FullTiltInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/MicroGame/MGInterface.h"
@@ -76,7 +77,7 @@ const std::vector<SiteRow>& siteTable()
         {"EverestInterface", &make<EverestInterface>},
         {"EverleafInterface", &make<EverleafInterface>},
         {"FishPokerInterface", nullptr},
-        {"FullTiltInterface", nullptr},
+        {"FullTiltInterface", &make<FullTiltInterface>},
         {"GGPokerInterface", &GGPokerInterface::create},
         {"BossInterface", &make<BossInterface>},
         {"PokerMasterInterface", nullptr},

@@ -61,6 +61,8 @@
 #include "Sites/Boss/BossOptions.h"
 #include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Pacific/PacificOptions.h"
+#include "Sites/FullTilt/FullTiltInterface.h"
+#include "Sites/FullTilt/FullTiltOptions.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
 #include "Sites/Party/PartyOptions.h"
@@ -221,6 +223,8 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "tourney_hand_summary"},
         {"888 Poker", PacificInterface::SITE_ID, "fpdb/cash/PacificPoker/Flop/888-FLH-USD-0.02-0.04.txt",
          "***** Cassava Hand History for Game", "cash_hand_summary"},
+        {"Full Tilt", FullTiltInterface::SITE_ID, "fpdb/cash/FTP/Flop/NLHE-6max-USD-0.01-0.02-201305.new.gameline.format.txt",
+         "Full Tilt Poker Game #", "cash_hand_summary"},
     };
     // The 888 brand list as the content updater installs it at start.
     PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");
@@ -441,6 +445,48 @@ TEST_F(PgGuiImportPage, WhilePlayingWithBarriereChosenTakesAHandFromItsFolder)
     EXPECT_FALSE(ImportAuto::inst()->isActive());
     EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
     ImportOptions::autoStart(BarriereInterface::SITE_ID, false);
+}
+
+// A Full Tilt cash hand played now (the client writes Eastern Time).
+std::string fullTiltCashHand(long handNumber)
+{
+    const std::string when = wxDateTime::Now().Format("%H:%M:%S ET - %Y/%m/%d").utf8_string();
+    return "Full Tilt Poker Game #" + std::to_string(handNumber) + ": Table Aurora (6 max) - $0.05/$0.10 - "
+           "No Limit Hold'em - " + when + "\n"
+           "Seat 1: Ann ($5)\nSeat 2: Bob ($5)\nSeat 3: Cid ($5)\n"
+           "Bob posts the small blind of $0.05\nCid posts the big blind of $0.10\nThe button is in seat #1\n"
+           "*** HOLE CARDS ***\nDealt to Ann [Ah Kd]\nAnn folds\nBob folds\n"
+           "Uncalled bet of $0.05 returned to Cid\nCid mucks\nCid wins the pot ($0.10)\n*** SUMMARY ***\n"
+           "Total pot $0.10 | Rake $0\nSeat 1: Ann (button) didn't bet (folded)\n"
+           "Seat 2: Bob (small blind) folded before the Flop\nSeat 3: Cid (big blind) collected ($0.10), mucked\n\n\n";
+}
+
+// "Get Hands While Playing" with Full Tilt chosen: a hand the client writes into its
+// hand-history folder is stored under the site's id.
+TEST_F(PgGuiImportPage, WhilePlayingWithFullTiltChosenTakesAHandFromItsFolder)
+{
+    TestSupport::TempDir watched;
+    FullTiltOptions::handHistoryDirectory(watched.path());
+    ImportOptions::autoStart(100, false);
+    ImportOptions::autoStart(110, false);
+    ImportOptions::autoStart(3000, false);
+    ImportOptions::autoStart(PartyInterface::SITE_ID, false);
+    ImportOptions::autoStart(FullTiltInterface::SITE_ID, true);
+    const std::string where = " FROM cash_hand_summary WHERE id_site = " + std::to_string(FullTiltInterface::SITE_ID);
+    const int before = std::stoi(scalar("SELECT count(*)" + where));
+
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    GuiFixture::pumpEvents(300);
+    ASSERT_TRUE(TestSupport::writeFile(watched.file("FT20260101 Aurora (6 max).txt"), fullTiltCashHand(940101)));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return std::stoi(scalar("SELECT count(*)" + where)) > before; }, 20000))
+        << "the hand was stored under Full Tilt";
+
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    ImportOptions::autoStart(FullTiltInterface::SITE_ID, false);
+    FullTiltOptions::handHistoryDirectory(wxString());
 }
 
 // An 888 cash hand played now.
