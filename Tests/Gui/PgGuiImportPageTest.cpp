@@ -223,7 +223,7 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "tourney_hand_summary"},
         {"888 Poker", PacificInterface::SITE_ID, "fpdb/cash/PacificPoker/Flop/888-FLH-USD-0.02-0.04.txt",
          "***** Cassava Hand History for Game", "cash_hand_summary"},
-        {"Full Tilt", FullTiltInterface::SITE_ID, "fpdb/cash/FTP/Flop/NLHE-6max-USD-0.01-0.02-201305.new.gameline.format.txt",
+        {"Full Tilt", FullTiltInterface::SITE_ID, "fpdb/cash/FTP/Flop/NLHE-USD-0.05-0.10-201006.Player.sitting.out.but.acting.txt",
          "Full Tilt Poker Game #", "cash_hand_summary"},
     };
     // The 888 brand list as the content updater installs it at start.

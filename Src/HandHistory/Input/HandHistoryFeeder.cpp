@@ -233,12 +233,14 @@ wxString HandHistoryFeeder::readFileDetectData(const wxString& path)
         return wxString();
 
     // When the file goes on, the 4096 bytes may end inside a character: it is left out.
+    // A whole UTF-16 file may end with one stray byte (some clients write one): it is no
+    // character, and the text before it is read as it stands.
     const bool cut = n == HandHistoryFeederText::CHUNK_SIZE;
     wxString text;
     if (Unicode::isUTF16le(b, n))
-        text = Unicode::fromUTF16le(b, n - (cut ? utf16CutTail(b, n, true) : 0));
+        text = Unicode::fromUTF16le(b, n - (cut ? utf16CutTail(b, n, true) : n % 2));
     else if (Unicode::isUTF16be(b, n))
-        text = Unicode::fromUTF16be(b, n - (cut ? utf16CutTail(b, n, false) : 0));
+        text = Unicode::fromUTF16be(b, n - (cut ? utf16CutTail(b, n, false) : n % 2));
     else if (Unicode::isUTF8(b, n - (cut ? utf8CutTail(b, n) : 0)))
     {
         text = Unicode::fromUTF8(b, n);

@@ -226,6 +226,29 @@ TEST_F(TextFeederTest, EightBitFileIsReadAsWindows1252WhateverTheFlags)
     EXPECT_TRUE(HandHistoryFeeder::readFileDetectData(write(bytes)).StartsWith(expected));
 }
 
+// A short UTF-16 file that ends with one stray byte is still UTF-16 for the file-format
+// check, in both byte orders.
+TEST_F(TextFeederTest, ShortUtf16FileWithAStrayLastByteIsDetectedAsUtf16)
+{
+    const std::u16string line = u"Full Tilt Poker Game #1: Table Ab\u00e9 - $0.05/$0.10\r\n";
+    for (const bool little : {true, false})
+    {
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        std::string bytes = little ? std::string("\xFF\xFE") : std::string("\xFE\xFF");
+        for (const char16_t unit : line)
+        {
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        bytes += '\x00';
+        ASSERT_LT(bytes.size(), 4096u);
+        ASSERT_EQ(bytes.size() % 2, 1u);
+        EXPECT_EQ(HandHistoryFeeder::readFileDetectData(write(bytes)),
+                  wxString(L"Full Tilt Poker Game #1: Table Ab\u00e9 - $0.05/$0.10\r\n"));
+    }
+}
+
 // One stray byte changes the reading of its own line only: the lines around it, before
 // and after, near and in later chunks, stay UTF-8, in files that start as UTF-8 and in
 // files whose first chunk already holds the stray byte; a line cut by a chunk's end is
