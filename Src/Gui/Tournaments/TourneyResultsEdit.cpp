@@ -1,6 +1,8 @@
 #include "Gui/Tournaments/TourneyResultsEdit.h"
 
 #include "Core/StringFunctions.h"
+#include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Gui/Tournaments/TourneyResultsText.h"
 
@@ -186,4 +188,32 @@ wxString unknownRateText(const wxString& currency, const wxDateTime& date)
 {
     return wxString::Format("No exchange rate from %s is known for %s, so the currency cannot be changed.", currency,
                             date.IsValid() ? date.FormatISODate() : wxString("an unknown date"));
+}
+
+bool TourneyResultsDb::execute(const wxString& sql, const wxString& requester, wxString& error, bool& noConnection)
+{
+    noConnection = false;
+    error.clear();
+    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(wxString(), error, requester, false);
+    // A failed connection comes back as an empty stand-in that fails every statement.
+    if (!connection || dynamic_cast<EmptyConnection*>(connection.get()))
+    {
+        noConnection = true;
+        if (error.empty())
+            error = "Unable to get database connection";
+        return false;
+    }
+    if (connection->execute(sql, error, nullptr))
+        return true;
+    if (error.empty())
+        error = "The statement was cancelled.";
+    return false;
+}
+
+double TourneyResultsDb::rate(const wxDateTime& date, const wxString& currency)
+{
+    CurrencyManager& currencies = CurrencyManager::m_inst;
+    if (!currency.empty() && date.IsValid() && !currencies.hasRate(date, currency))
+        currencies.downloadHistoricalRates(date, currency);
+    return currencies.getRate(date, currency);
 }

@@ -109,3 +109,17 @@ wxString clearPrizesStatement(int tourneyId);
 
 // The message that refuses a currency without a known rate.
 wxString unknownRateText(const wxString& currency, const wxDateTime& date);
+
+// The database side of the editor, on the active database.
+namespace TourneyResultsDb
+{
+// Runs the whole text in one call on a connection of its own, waiting while none is free.
+// On failure `error` holds the reason and `noConnection` says whether it was the
+// connection that could not be had.
+bool execute(const wxString& sql, const wxString& requester, wxString& error, bool& noConnection);
+
+// The rate of a currency to the global currency on a day, downloading that day's rates
+// first when the store lacks them: 1 for the global currency, 0 for an empty code, -1 when
+// still unknown.
+double rate(const wxDateTime& date, const wxString& currency);
+} // namespace TourneyResultsDb
