@@ -2,6 +2,7 @@
 // changed buy-in and fee, the currency with its rate, the rebuy period, a player's result
 // with a prize in another currency, places and prizes cleared, and a failing statement.
 #include "Database/Lookups/CurrencyManager.h"
+#include "Filters/FilterManager.h"
 #include "Gui/Tournaments/TourneyResultsEdit.h"
 #include "PlayersGuiKit.h"
 
@@ -133,4 +134,29 @@ TEST_F(PgGuiTourneyResultsEdit, PlayerResultsAndClearing)
     // A statement the server refuses gives its error text.
     EXPECT_FALSE(run("UPDATE tourney_summary SET no_such_column=1 WHERE id_tourney=" + tid + ";", error));
     EXPECT_NE(error.Find("no_such_column"), wxNOT_FOUND) << utf8(error);
+}
+
+TEST_F(PgGuiTourneyResultsEdit, ResultsNeededListsTournamentsWithoutFinishesOrEntrants)
+{
+    Array<FilterManager::st_filter> shipped;
+    FilterManager store;
+    store.serializeFilters(VN_SOURCE_DIR "/Data/Filters/FilterDefinitions.xml", shipped);
+    wxString condition;
+    for (const FilterManager::st_filter& filter : shipped)
+        if (filter.game == "Tournament" && filter.name == "Results Needed")
+            condition = filter.filter;
+    ASSERT_FALSE(condition.empty());
+    const std::string needing = "SELECT coalesce(string_agg(id_tourney::text, ',' ORDER BY id_tourney), '') "
+                                "FROM tourney_summary WHERE " + utf8(condition);
+
+    // Every place known and entrants counted: nothing to enter.
+    exec("UPDATE tourney_results SET val_finish = 1 WHERE val_finish <= 0");
+    exec("UPDATE tourney_summary SET cnt_players = 2 WHERE cnt_players <= 0");
+    EXPECT_EQ(scalar(needing), "");
+
+    wxString error;
+    ASSERT_TRUE(run(clearPlacesStatement(ids[1]), error)) << utf8(error);
+    EXPECT_EQ(scalar(needing), std::to_string(ids[1]));
+    exec("UPDATE tourney_summary SET cnt_players = 0 WHERE id_tourney = " + std::to_string(ids[0]));
+    EXPECT_EQ(scalar(needing), std::to_string(ids[0]) + "," + std::to_string(ids[1]));
 }
