@@ -3,9 +3,11 @@
 // the player's result and the clearing statements.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "Database/Lookups/CurrencyManager.h"
+#include "Filters/Filter.h"
 #include "Gui/Tournaments/TourneyResultsEdit.h"
 
 namespace
@@ -274,4 +276,89 @@ TEST(TourneyResultsEdit, PlayerResultAndItsCurrency)
 
     EXPECT_EQ(clearPlacesStatement(8), "UPDATE tourney_results SET val_finish=0.0 WHERE id_tourney=8");
     EXPECT_EQ(clearPrizesStatement(8), "UPDATE tourney_results SET amt_won=0 WHERE id_tourney=8");
+}
+
+TEST(TourneyResultsEdit, RowValuesAsTheListShowsThem)
+{
+    std::map<int, wxString> texts = {
+        {2, "2024-03-01 20:45:00"},  {3, "2024-03-01 20:00:00"}, {6, "$10+$5+$1"}, {7, "Knockout"},
+        {8, "MTT 2-Table (9 max)"},  {11, "{CLR:999999}$10.00"}, {12, "$5.00"},     {13, "$450.00"},
+        {14, "{CLR:FF0000}$5.00"},   {15, "USD"},
+    };
+    std::map<int, wxString> sorts = {{10, "18"}};
+    TourneyRow row;
+    row.text = [&texts](int c) { return texts[c]; };
+    row.sort = [&sorts](int c) { return sorts[c]; };
+    TourneyFieldTexts t = tourneyRowValues(row);
+    EXPECT_EQ(t.buyin, "$10");
+    EXPECT_EQ(t.bountyFee, "$5");
+    EXPECT_EQ(t.fee, "$1");
+    EXPECT_EQ(t.rebuyMinutes, "45");
+    EXPECT_EQ(t.rebuyCost, "$10.00");
+    EXPECT_EQ(t.addonCost, "$5.00");
+    EXPECT_EQ(t.bountyPrize, "$5.00");
+    EXPECT_EQ(t.type, "Knockout");
+    EXPECT_EQ(t.desc, "MTT 2-Table (9 max)");
+    EXPECT_EQ(t.entrants, "18");
+    EXPECT_EQ(t.prizePool, "$450.00");
+    EXPECT_EQ(t.currency, "USD");
+
+    // A rebuy end that is not a date shows 0 minutes; a buy-in without "+" leaves the
+    // parts empty.
+    texts[2] = "-";
+    texts[6] = "Freeroll";
+    t = tourneyRowValues(row);
+    EXPECT_EQ(t.rebuyMinutes, "0");
+    EXPECT_EQ(t.buyin, "");
+    EXPECT_EQ(t.fee, "");
+    EXPECT_EQ(t.bountyFee, "");
+
+    // Untouched fields filled from the row compare as unchanged, markup and all.
+    EXPECT_FALSE(tourneyCompose(t, t, "USD", {}).any());
+}
+
+TEST(TourneyResultsEdit, TheListFilterTakesIdsOrTheTwoBoxes)
+{
+    Filter saved("Tournament");
+    saved.appendFilter("Date Range", Array<wxString>(), "Dates");
+    const wxString savedText = saved.save();
+
+    Array<int> ids;
+    for (int id : {5, 7, 9})
+        ids.add(id);
+    Filter filter("Tournament");
+    tourneyListFilter(filter, wxString(), ids, true, true);
+    Filter::group root;
+    filter.getFilters(root);
+    ASSERT_EQ(root.filters.getCount(), 1);
+    EXPECT_EQ(root.filters[0].name,
+              "@tourney_summary.id_tourney=9 OR tourney_summary.id_tourney=7 OR tourney_summary.id_tourney=5");
+
+    tourneyListFilter(filter, savedText, Array<int>(), true, true);
+    filter.getFilters(root);
+    EXPECT_EQ(root.section, "Tournament");
+    ASSERT_EQ(root.filters.getCount(), 3);
+    EXPECT_EQ(root.filters[0].name, "Date Range");
+    EXPECT_EQ(root.filters[1].name, "Results Needed");
+    EXPECT_TRUE(root.filters[1].enabled);
+    EXPECT_TRUE(root.filters[2].name.StartsWith("@tourney_summary.id_tourney IN (SELECT tr.id_tourney"));
+    EXPECT_TRUE(root.filters[2].name.Contains("{active player}"));
+
+    tourneyListFilter(filter, savedText, Array<int>(), false, true);
+    filter.getFilters(root);
+    ASSERT_EQ(root.filters.getCount(), 2);
+    EXPECT_TRUE(root.filters[1].name.Contains("{active player}"));
+
+    tourneyListFilter(filter, savedText, Array<int>(), false, false);
+    EXPECT_EQ(filter.save(), savedText);
+    tourneyListFilter(filter, wxString(), Array<int>(), false, false);
+    EXPECT_TRUE(filter.isEmpty());
+
+    Filter results, hands;
+    tourneyResultsFilter(results, "42");
+    tourneyHandsFilter(hands, "42");
+    results.getFilters(root);
+    EXPECT_EQ(root.filters[0].name, "@tourney_results.id_tourney=42");
+    hands.getFilters(root);
+    EXPECT_EQ(root.filters[0].name, "@id_tourney=42");
 }

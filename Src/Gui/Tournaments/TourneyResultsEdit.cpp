@@ -4,6 +4,7 @@
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Filters/Filter.h"
 #include "Gui/Tournaments/TourneyResultsText.h"
 
 namespace
@@ -216,4 +217,66 @@ double TourneyResultsDb::rate(const wxDateTime& date, const wxString& currency)
     if (!currency.empty() && date.IsValid() && !currencies.hasRate(date, currency))
         currencies.downloadHistoricalRates(date, currency);
     return currencies.getRate(date, currency);
+}
+
+TourneyFieldTexts tourneyRowValues(const TourneyRow& row)
+{
+    TourneyFieldTexts t;
+    vnxParseBuyinBountyFee(row.text(6), t.buyin, t.bountyFee, t.fee);
+    t.rebuyMinutes = wxString::Format("%d", tourneyRebuyMinutes(row.text(3), row.text(2)));
+    t.rebuyCost = stripCLR(row.text(11));
+    t.addonCost = stripCLR(row.text(12));
+    t.bountyPrize = stripCLR(row.text(14));
+    t.type = row.text(7);
+    t.desc = row.text(8);
+    t.entrants = row.sort(10);
+    t.prizePool = row.text(13);
+    t.currency = row.text(15);
+    return t;
+}
+
+void tourneyListFilter(Filter& filter, const wxString& savedFilter, const Array<int>& ids, bool onlyNeeding,
+                       bool activePlayer)
+{
+    filter.clear();
+    filter.load(savedFilter);
+    if (!ids.isEmpty())
+    {
+        wxString condition = "@";
+        for (int i = ids.getCount() - 1; i >= 0; --i)
+        {
+            if (i != ids.getCount() - 1)
+                condition += " OR ";
+            condition += wxString::Format("tourney_summary.id_tourney=%d", ids[i]);
+        }
+        filter.appendFilter(condition, Array<wxString>(), wxString());
+        return;
+    }
+    if (!onlyNeeding && !activePlayer)
+        return;
+    Filter::group root;
+    filter.getFilters(root);
+    root.section = "Tournament";
+    auto add = [&root](const wxString& name) {
+        Filter::info entry;
+        entry.name = name;
+        entry.enabled = true;
+        root.filters.add(entry);
+    };
+    if (onlyNeeding)
+        add("Results Needed");
+    if (activePlayer)
+        add("@tourney_summary.id_tourney IN (SELECT tr.id_tourney FROM tourney_results tr WHERE (tr.id_player = "
+            "{active player}))");
+    filter.setFilters(root);
+}
+
+void tourneyResultsFilter(Filter& filter, const wxString& tourneyId)
+{
+    filter.appendFilter("@tourney_results.id_tourney=" + tourneyId, Array<wxString>(), wxString());
+}
+
+void tourneyHandsFilter(Filter& filter, const wxString& tourneyId)
+{
+    filter.appendFilter("@id_tourney=" + tourneyId, Array<wxString>(), wxString());
 }

@@ -123,3 +123,28 @@ bool execute(const wxString& sql, const wxString& requester, wxString& error, bo
 // still unknown.
 double rate(const wxDateTime& date, const wxString& currency);
 } // namespace TourneyResultsDb
+
+class Filter;
+
+// One row of the tournament list as the editor reads it: a cell's displayed text or its
+// sort value, by column.
+struct TourneyRow
+{
+    std::function<wxString(int column)> text;
+    std::function<wxString(int column)> sort;
+};
+
+// The old values of a row: the buy-in, bounty and fee parts of column 6, the costs and
+// the bounty prize with their inline tags removed, type, description, prize pool and
+// currency as shown, the entrants' sort value and the rebuy minutes from columns 3 to 2.
+TourneyFieldTexts tourneyRowValues(const TourneyRow& row);
+
+// The tournament list's filter: the saved filter, then either the listed ids (one
+// condition naming them from the last to the first) or, without ids, "Results Needed" and
+// the active player's tournaments as the two boxes ask.
+void tourneyListFilter(Filter& filter, const wxString& savedFilter, const Array<int>& ids, bool onlyNeeding,
+                       bool activePlayer);
+
+// The filters of the results and hands lists of one tournament.
+void tourneyResultsFilter(Filter& filter, const wxString& tourneyId);
+void tourneyHandsFilter(Filter& filter, const wxString& tourneyId);
