@@ -12,7 +12,9 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Reports/vnQueryReport.h"
+#include "Gui/Tournaments/cbiTourneyResults.h"
 #include "Gui/Tournaments/wdTourneyResults.h"
+#include "Import/ImportAuto.h"
 #include "PlayersGuiKit.h"
 
 using namespace PlayersGuiKit;
@@ -223,4 +225,30 @@ TEST_F(PgGuiTourneyResultsDialog, SeveralTournamentsRebuyMinutesAndClearing)
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_TRUE(boxes[1].rfind("Confirm Clear Places: Are you sure", 0) == 0) << boxes[1];
     }
+}
+
+TEST_F(PgGuiTourneyResultsDialog, RefusedWhileAnImportRunsFromTheItemAndTheGridCommand)
+{
+    auto* item = new cbiTourneyResults(frame);
+    EXPECT_EQ(item->getName(), "Results");
+    auto* button = dynamic_cast<wxButton*>(item->FindWindow(cbiTourneyResults::ID_RESULTS));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->GetLabel(), "Edit Tournament Results");
+
+    wdTourneyResults::install();
+    const vnQueryReport::Hooks hooks = vnQueryReport::setHooks(vnQueryReport::Hooks());
+    vnQueryReport::setHooks(hooks);
+    ASSERT_TRUE(hooks.editTourneys);
+
+    ImportAuto::inst()->state.store(ImportAuto::RUNNING);
+    EXPECT_TRUE(wdTourneyResults::importRunning());
+    wxCommandEvent click(wxEVT_BUTTON, cbiTourneyResults::ID_RESULTS);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    hooks.editTourneys(ids);
+    ImportAuto::inst()->state.store(ImportAuto::STOPPED);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "Unable to Open: You cannot change tournament results while an import is running.");
+    EXPECT_TRUE(item->IsEnabled()) << "the item stays usable";
 }

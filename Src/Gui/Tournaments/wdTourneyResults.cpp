@@ -95,6 +95,13 @@ wxBEGIN_EVENT_TABLE(wdTourneyResults, WindowDialog)
     EVT_BUTTON(wdTourneyResults::ID_PLAYER_SAVE, wdTourneyResults::btnPlySave)
 wxEND_EVENT_TABLE()
 
+void wdTourneyResults::install()
+{
+    vnQueryReport::Hooks hooks = vnQueryReport::setHooks(vnQueryReport::Hooks());
+    hooks.editTourneys = [](const Array<int>& ids) { display(ids, false); };
+    vnQueryReport::setHooks(hooks);
+}
+
 bool wdTourneyResults::importRunning()
 {
     if (ImportManual::m_inst.isRunning())

@@ -52,6 +52,9 @@ public:
     // runs; otherwise the editor for one tournament, or all of them for the id -1.
     static void display(int tourneyId, bool filters);
     static void display(const Array<int>& tourneyIds, bool filters);
+    // The report grids' edit-tournament command opens the editor for the selected
+    // tournaments, without filters.
+    static void install();
     // Whether an import refuses the editor now.
     static bool importRunning();
 
