@@ -145,6 +145,15 @@ TEST(TourneyResultsEdit, CurrencyFollowsTheChoiceOrTheSymbolsOfTheAmounts)
         EXPECT_FALSE(change.currencyChanged);
         EXPECT_EQ(change.statement(7), "UPDATE tourney_summary SET amt_buyin=5.00 WHERE id_tourney=7;");
     }
+    // Typed text before the number never reaches the statement as a currency: only defined
+    // codes do.
+    {
+        TourneyFieldTexts now = old;
+        now.buyin = "x'; DROP TABLE tourney_summary; --10";
+        const TourneyChange change = tourneyCompose(old, now, "USD", lookups());
+        EXPECT_FALSE(change.currencyChanged);
+        EXPECT_EQ(change.statement(7), "UPDATE tourney_summary SET amt_buyin=0.00 WHERE id_tourney=7;");
+    }
     // No rate known: the save is refused rather than storing -1.
     {
         TourneyFieldTexts now = old;
