@@ -117,7 +117,23 @@ TEST_F(PgGuiTourneyResultsDialog, TheTwoOpeningsAndTheSavedFilter)
         EXPECT_EQ(filters->GetForegroundColour(), wxColour(0, 0, 255));
         EXPECT_EQ(all.filterText, "saved");
         EXPECT_TRUE(all.pendingTourneyId.empty());
-        EXPECT_GE(all.navTab.tabOrder.getCount(), 27);
+        EXPECT_EQ(all.navTab.tabOrder.getCount(), 27);
+        // The tab order runs from the tournament fields to the list's controls and from the
+        // first field back to the player's "Sa&ve".
+        EXPECT_EQ(all.navTab.targetFrom(all.bountyPrizeText, true), all.activePlayerBox);
+        EXPECT_EQ(all.navTab.targetFrom(all.buyinText, false), all.playerSaveButton);
+
+        // No player row: the player fields read "N/A" and are disabled.
+        all.plyLoad();
+        for (wxTextCtrl* field : {all.playerText, all.finishText, all.prizeWonText, all.rebuysText, all.addonsText,
+                                  all.bountiesWonText})
+        {
+            EXPECT_EQ(field->GetValue(), "N/A");
+            EXPECT_FALSE(field->IsEnabled());
+        }
+        EXPECT_FALSE(all.satelliteSeatBox->GetValue());
+        // With the player fields disabled, the order passes over them.
+        EXPECT_EQ(all.navTab.targetFrom(all.clearPrizesButton, true), all.playerSaveButton);
     }
     {
         wdTourneyResults listed(ids, false);
