@@ -16,6 +16,7 @@
 #include "Gui/Reports/wpResultsPages.h"
 #include "Gui/Reports/wpTourneyGraphs.h"
 #include "Gui/StatEditor/StatEditorServices.h"
+#include "Gui/Tournaments/wdTourneyResults.h"
 
 // Registers App as the toolkit's application factory (with the toolkit's check that this
 // program was built against the same toolkit version and options as the library) and
@@ -52,5 +53,7 @@ int main(int argc, char** argv)
     // The hand lists' View Details, Replay and double click open the hand details window
     // and the hand replayer.
     ReplayerServices::install();
+    // The report grids' "Edit Tournament" opens the tournament results editor.
+    wdTourneyResults::install();
     return wxEntry(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "Gui/Reports/rptTourneyOverview.h"
 #include "Gui/Reports/rptVsPlayerChart.h"
 #include "Gui/Reports/rptVsPlayerReport.h"
+#include "Gui/Tournaments/cbiTourneyResults.h"
 #include "Gui/WindowMain.h"
 
 wpResultsPage::wpResultsPage(const wxString& name, wxWindow* parent, const wxString& filterSet, int id)
@@ -232,6 +233,12 @@ rptReportBase* wpTourneyResults::createCalendar(wxWindow* parent)
     rptReportBase* made = new rptTourneyCalendarView(parent, -1);
     standardReportInit(made);
     return made;
+}
+
+void wpTourneyResults::loadControlBarItems(vnControlBar* bar)
+{
+    wpResultsPage::loadControlBarItems(bar);
+    bar->addControl(new cbiTourneyResults(bar->itemArea));
 }
 
 rptReportBase* wpTourneyResults::createOverview(wxWindow* parent)

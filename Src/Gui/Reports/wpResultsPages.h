@@ -45,6 +45,8 @@ public:
     rptReportBase* onDemandReport(wxWindow* parent, const wxString& name) override;
     rptReportBase* createOverview(wxWindow* parent);
     rptReportBase* createCalendar(wxWindow* parent);
+    // The report page's items, then "Results", which opens the tournament results editor.
+    void loadControlBarItems(vnControlBar* bar) override;
 };
 
 // What the cash and tournament Statistics pages share: the summaries, grouped under one
