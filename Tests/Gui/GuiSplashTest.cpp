@@ -143,9 +143,10 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700,
-                                  1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
-                                  3100, 5100, 6700, 1900, 1700, 7600, 2200, 2400, 3000};
+    const std::vector<int> ids = {900,  3300, 1800, 5400, 4500, 2600, 1400, 4300, 1300, 800,  3400, 6400, 1500, 2500, 500,
+                                  2300, 4200, 3200, 700,  2900, 1200, 4600, 2700, 1000, 400,  7100, 2100, 200,  2800, 2000,
+                                  6100, 4700, 4100, 6900, 3700, 6800, 100,  110,  4000, 6500, 3500, 7000, 4400, 3600, 3100,
+                                  5100, 7200, 6700, 1900, 1700, 3900, 7600, 3800, 7300, 2200, 2400, 6600, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -154,8 +155,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
     ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "AllinInterface not available");
-    EXPECT_EQ(logged[missing - 1], "XPokerInterface not available");
+    EXPECT_EQ(logged.front(), "BetclicInterface not available");
+    EXPECT_EQ(logged[missing - 1], "SvenskaSpelInterface not available");
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
@@ -166,7 +167,12 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "BovadaInterface", "BetfairInterface", "CereusInterface", "BarriereInterface", "BodogInterface",
                              "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface",
                              "OldUBInterface",
-                             "PacificInterface", "MGInterface"})
+                             "PacificInterface", "MGInterface",
+                             "AllinInterface", "BingoInterface", "CopInterface", "FishPokerInterface", "IDNInterface",
+                             "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
+                             "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",
+                             "RealPokerInterface", "RedDragonInterface", "SupremaPokerInterface", "UPokerInterface",
+                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
