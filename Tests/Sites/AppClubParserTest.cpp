@@ -237,3 +237,96 @@ TEST(AppClubParser, HandsThroughTheBuilderBalance)
     EXPECT_TRUE(out.moneyFaults().empty()) << out.moneyFaults()[0];
     EXPECT_TRUE(out.errors.empty());
 }
+
+namespace
+{
+std::string summary(const std::string& buyin, int players, const std::string& pool, const std::string& places,
+                    const std::string& extra = "")
+{
+    return "PokerMaster Tournament #77, Hold'em No Limit\nBuy-In: " + buyin + "\n" + std::to_string(players) +
+           " players\n" + extra + "Total Prize Pool: " + pool + "\nTournament started 2021/03/19 19:00:00 UTC\n"
+           "Tournament finished 2021/03/19 21:00:00 UTC\n" + places;
+}
+}
+
+TEST(AppClubSummaries, BuyinsBountiesPlacesAndReentries)
+{
+    const std::string places = "  1: Ann, $30.00 (60%)\n  2: Bob [3], $20.00\n  3: Cid [51], $0\nYou finished in 3rd place\n\n";
+    expectEvents(
+        pokerMaster(),
+        {
+            {"a pool short of players times buy-in holds the bounties",
+             summary("$10.00/$1.00", 10, "$50.00", places),
+             {"onTnySumBegin('77', false, false, false, true, false)", "onTnySumBuyin('$10.00', '$1.00', false)",
+              "onTnySumPlayerCount(10)", "onTnySumBuyin('$5.00', '$1.00', false)", "onTnySumBounty(5)",
+              "onTnySumPrizePool(50)", "onTnySumWhen(2021-03-19 19:00:00, 2021-03-19 21:00:00)"},
+             {"onTnySumBegin", "onTnySumBuyin", "onTnySumBounty", "onTnySumPlayerCount", "onTnySumPrizePool",
+              "onTnySumWhen"}},
+            {"an exempted pair gives no bounty", summary("$0.91/$0.09", 10, "$5.00", places),
+             {"onTnySumBuyin('$0.91', '$0.09', false)"},
+             {"onTnySumBuyin", "onTnySumBounty"}},
+            {"re-entries in brackets up to 50 cost buy-in, fee and bounty; the places twice, then the end",
+             summary("$10.00/$1.00", 10, "$50.00", places),
+             {"onTnySumRebuy(11)", "onTnySumAddon(11)", "onTnySumRebuys('Bob', 1, 11, 0, false)",
+              "onTnySumPlace('Ann', 1, 30, false, 0, true)", "onTnySumPlace('Bob', 2, 20, false, 0, true)",
+              "onTnySumPlace('Cid [51]', 3, 0, false, 0, true)", "onTnySumPlace('Ann', 1, 30, false, 0, true)",
+              "onTnySumPlace('Bob', 2, 20, false, 0, true)", "onTnySumPlace('Cid [51]', 3, 0, false, 0, true)",
+              "onTnySumEnd()"},
+             {"onTnySumRebuy", "onTnySumAddon", "onTnySumRebuys", "onTnySumPlace", "onTnySumEnd"}},
+            {"an end line before the player count truncates the summary",
+             "PokerMaster Tournament #77, Hold'em No Limit\nBuy-In: $1/$0.1\nTournament started 2021/03/19 19:00:00 UTC\n"
+             "Tournament finished 2021/03/19 21:00:00 UTC\n\n",
+             {"onTnySumEnd()", "onWarning('Truncated summary data', false)"},
+             {"onTnySumEnd", "onWarning"}},
+            {"no tournament number: nothing at all", "PokerMaster Tournament #77 Hold'em No Limit\n\n", {},
+             {"onTnySumBegin", "onWarning", "onError"}},
+        });
+}
+
+// The places of a summary go out at each of its two closing empty lines.
+std::vector<std::string> twice(const std::vector<std::string>& places)
+{
+    std::vector<std::string> out = places;
+    out.insert(out.end(), places.begin(), places.end());
+    return out;
+}
+
+TEST(AppClubSummaries, SatelliteSeatsFromThePool)
+{
+    const std::string target = "Target Tournament #5 Buy-In: $100/$10\n";
+    const std::string places = "  1: Ann, $0\n  2: Bob, $0\n  3: Cid, $0\n  4: Dan, $0\n\n\n";
+    expectEvents(pokerMaster(),
+                 {
+                     {"a pool of three seats: the first three share first place with a seat each",
+                      summary("$10/$1", 33, "$330", places, target),
+                      twice({"onTnySumPlace('Ann', 1, 110, true, 0, true)", "onTnySumPlace('Bob', 1, 110, true, 0, true)",
+                             "onTnySumPlace('Cid', 1, 110, true, 0, true)", "onTnySumPlace('Dan', 4, 0, false, 0, true)"}),
+                      {"onTnySumPlace"}},
+                     {"a pool that is no whole number of seats leaves the places as read",
+                      summary("$0.91/$0.09", 4, "$300", places, target),
+                      twice({"onTnySumPlace('Ann', 1, 0, false, 0, true)", "onTnySumPlace('Bob', 2, 0, false, 0, true)",
+                             "onTnySumPlace('Cid', 3, 0, false, 0, true)", "onTnySumPlace('Dan', 4, 0, false, 0, true)"}),
+                      {"onTnySumPlace"}},
+                 });
+}
+
+TEST(AppClubSummaries, RebuysInHandsCountBuyins)
+{
+    const std::string hand = "PokerMaster Hand #7: Tournament #55, $10+$1 Hold'em No Limit - Level I (10/20) - "
+                             "2021/03/19 19:51:54 UTC\n" + kTable + kSeats + kBlinds +
+                             "Dave re-buys and receives 1500 chips for $20\n"
+                             "*** HOLE CARDS ***\nBob: folds\nCid: folds\n*** SUMMARY ***\nTotal pot $1.5\n"
+                             "Ann wins the tournament and receives $50 - congratulations!\n"
+                             "Seat 1: Ann (big blind) collected ($1.5)\nSeat 2: Bob folded\nSeat 3: Cid folded\n";
+    expectEvents(pokerMaster(),
+                 {
+                     {"a re-buy of two buy-ins is reported with the hand's places",
+                      hand,
+                      {"onTnySumPlace('Dave', 0, 0, false, 0, false)", "onTnySumRebuys('Dave', 2, 20, 0, false)",
+                       "onTnySumPlace('Ann', 1, 50, false, 0, false)"},
+                      {"onTnySumPlace", "onTnySumRebuys"}},
+                     {"a re-buy before any dated header", "Dave re-buys and receives 1500 chips for $20\n",
+                      {"onError('Date error - possible invalid file.')"},
+                      {"onError", "onTnySumRebuys"}},
+                 });
+}

@@ -47,8 +47,9 @@ size_t countOf(const wxString& text, wxUniChar c)
 
 // The buy-in and fee pairs whose pool may fall short of players times buy-in without a
 // bounty being taken from it.
-const char* const kBountyExempt[][2] = {{"$0.91", "$0.09"}, {"$1.82", "$0.18"}, {"$4.55", "$0.45"},
-                                        {"$9.09", "$0.91"}, {"$18.18", "$1.82"}, {"$45.45", "$4.55"}};
+const char* const kBountyExempt[][2] = {{"$0.91", "$0.09"},   {"$2.73", "$0.27"},   {"$6.44", "$0.56"},
+                                        {"$13.95", "$1.05"},  {"$28.05", "$1.95"},  {"$56.70", "$3.30"},
+                                        {"$94.50", "$5.50"}};
 }
 
 bool EliteHudHandHistory::tourneyHeader(const wxString& line) const
