@@ -38,12 +38,15 @@ bool has(const wxString& text, const wxString& what)
 // The seat of a line that starts with "Seat 1: " to "Seat 10: ", else 0.
 int seatLineNumber(const wxString& line)
 {
-    if (!line.StartsWith("Seat "))
+    if (line.length() < 8 || !line.StartsWith(wxS("Seat ")))
         return 0;
-    for (int seat = 10; seat >= 1; --seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            return seat;
-    return 0;
+    int seat = 0;
+    size_t at = 5;
+    while (at < line.length() && at < 7 && line[at] >= '0' && line[at] <= '9')
+        seat = seat * 10 + static_cast<int>(line[at++].GetValue() - '0');
+    if (at == 5 || at + 1 >= line.length() || line[at] != ':' || line[at + 1] != ' ' || line[5] == '0')
+        return 0;
+    return seat >= 1 && seat <= 10 ? seat : 0;
 }
 
 std::mutex codesLock;
@@ -71,7 +74,7 @@ const std::map<wxString, wxString>& EliteHudHandHistory::clubCodes()
     std::lock_guard<std::mutex> lock(codesLock);
     if (!codesSet)
     {
-        codesValue = SiteOptions::data(POKERMASTER_SITE_ID, "pm_to_real");
+        codesValue = SiteOptions::data(POKERMASTER_SITE_ID, wxS("pm_to_real"));
         codesSet = true;
     }
     return codesValue;
@@ -86,12 +89,12 @@ void EliteHudHandHistory::setClubCodes(const std::map<wxString, wxString>& codes
 
 wxString EliteHudHandHistory::handKey() const
 {
-    return m_headerWord.Lower() + " hand";
+    return m_headerWord.Lower() + wxS(" hand");
 }
 
 wxString EliteHudHandHistory::relayKey() const
 {
-    return m_headerWord.Lower() + ".pokermaster hand";
+    return m_headerWord.Lower() + wxS(".pokermaster hand");
 }
 
 wxString EliteHudHandHistory::playerAtSeat(int seat) const
@@ -105,26 +108,26 @@ wxString EliteHudHandHistory::playerAtSeat(int seat) const
 
 bool EliteHudHandHistory::supportsHistory(const wxString&, const wxString& text)
 {
-    if (has(text, "PokerMaster Hand"))
+    if (has(text, wxS("PokerMaster Hand")))
     {
         const bool mine = detectEliteHudSite(text);
         if (mine)
-            m_headerWord = "PokerMaster";
+            m_headerWord = wxS("PokerMaster");
         return mine;
     }
     const wxString name = getSiteName();
-    if (wxFindIgnoreCase(text, name + ".PokerMaster Hand", 0) >= 0)
+    if (wxFindIgnoreCase(text, name + wxS(".PokerMaster Hand"), 0) >= 0)
         return true;
-    if (wxFindIgnoreCase(text, name + " Hand", 0) >= 0 && wxFindIgnoreCase(text, ".PokerMaster", 0) < 0)
+    if (wxFindIgnoreCase(text, name + wxS(" Hand"), 0) >= 0 && wxFindIgnoreCase(text, wxS(".PokerMaster"), 0) < 0)
         return true;
-    return wxFindIgnoreCase(text, name + " Tournament #", 0) >= 0;
+    return wxFindIgnoreCase(text, name + wxS(" Tournament #"), 0) >= 0;
 }
 
 bool EliteHudHandHistory::detectEliteHudSite(const wxString& text) const
 {
     const std::map<wxString, wxString>& codes = clubCodes();
-    const wxString table = between(text, "Table '", "'");
-    const wxString code = between(table, "_", "_").Lower();
+    const wxString table = between(text, wxS("Table '"), wxS("'"));
+    const wxString code = between(table, wxS("_"), wxS("_")).Lower();
     const auto found = codes.find(code);
     if (found != codes.end())
         return found->second == getSiteName();
@@ -228,7 +231,16 @@ bool EliteHudHandHistory::nextLine(wxString line)
 
 bool EliteHudHandHistory::verifyLine(const wxString& line, bool strict)
 {
-    if (line == "Hand cancelled")
+    // Every interrupting line starts with the header word (any case), or with the blank or
+    // point of the keys of an empty one: other lines are let through at once.
+    static const wxString cancelled = wxS("Hand cancelled");
+    if (!line.empty() && line.length() != cancelled.length())
+    {
+        const wxUniChar first = wxTolower(line[0]);
+        if (m_headerWord.empty() ? (first != ' ' && first != '.') : first != wxTolower(m_headerWord[0]))
+            return true;
+    }
+    if (line == cancelled)
     {
         if (strict)
         {
@@ -237,14 +249,14 @@ bool EliteHudHandHistory::verifyLine(const wxString& line, bool strict)
         }
         else
         {
-            pushLine("\n", false, false);
+            pushLine(wxS("\n"), false, false);
             pushLine(line, false, false);
         }
         return false;
     }
     const wxString lower = line.Lower();
     const wxString word = m_headerWord.Lower();
-    if (lower.StartsWith(word + " tournament #") || lower.StartsWith(word + ".pokermaster tournament #"))
+    if (lower.StartsWith(word + wxS(" tournament #")) || lower.StartsWith(word + wxS(".pokermaster tournament #")))
     {
         if (strict)
         {
@@ -252,7 +264,7 @@ bool EliteHudHandHistory::verifyLine(const wxString& line, bool strict)
             m_state = StateHeader;
         }
         else
-            pushLine("\n", false, false);
+            pushLine(wxS("\n"), false, false);
         pushLine(line, false, false);
         return false;
     }
@@ -270,7 +282,7 @@ bool EliteHudHandHistory::verifyLine(const wxString& line, bool strict)
         }
         else
         {
-            pushLine("\n", false, false);
+            pushLine(wxS("\n"), false, false);
             pushLine(line, false, false);
         }
         return false;
@@ -284,19 +296,19 @@ bool EliteHudHandHistory::getGameType(const wxString& game, wxString& suffix)
 {
     suffix.clear();
     const wxString g = game.Lower();
-    if (has(g, "hold'em"))
-        m_gameName = "Holdem";
-    else if (has(g, "omaha"))
+    if (has(g, wxS("hold'em")))
+        m_gameName = wxS("Holdem");
+    else if (has(g, wxS("omaha")))
     {
-        if (has(g, "hi/lo"))
+        if (has(g, wxS("hi/lo")))
         {
-            m_gameName = "Omaha Hi/Lo";
-            suffix = " Hi/Lo";
+            m_gameName = wxS("Omaha Hi/Lo");
+            suffix = wxS(" Hi/Lo");
         }
         else
         {
-            m_gameName = "Omaha Hi";
-            suffix = " Hi";
+            m_gameName = wxS("Omaha Hi");
+            suffix = wxS(" Hi");
         }
     }
     else
@@ -318,28 +330,28 @@ void EliteHudHandHistory::processGameInfo(const wxString& line)
     // hand is known as one.
     if (m_headerWord.empty())
     {
-        int at = lower.Find(".pokermaster hand");
+        int at = lower.Find(wxS(".pokermaster hand"));
         if (at == wxNOT_FOUND)
-            at = lower.Find(" hand");
+            at = lower.Find(wxS(" hand"));
         if (at > 0 && line.Left(at).Find(' ') == wxNOT_FOUND)
             m_headerWord = line.Left(at);
     }
-    const wxString handNumber = between(line, " #", ":");
-    const bool tournament = wxFindIgnoreCase(line, "Tournament", 0) >= 0;
+    const wxString handNumber = between(line, wxS(" #"), wxS(":"));
+    const bool tournament = wxFindIgnoreCase(line, wxS("Tournament"), 0) >= 0;
     wxString game;
     wxString limit;
     wxString tourney;
     if (!tournament)
-        game = between(line, ": ", " -");
+        game = between(line, wxS(": "), wxS(" -"));
     else
     {
-        tourney = between(line.Upper(), " TOURNAMENT #", ",");
-        game = wxGetBetween(line, ", ", ") - ", 0, 1);
+        tourney = between(line.Upper(), wxS(" TOURNAMENT #"), wxS(","));
+        game = wxGetBetween(line, wxS(", "), wxS(") - "), 0, 1);
         m_bountyAmount = 0;
-        const size_t comma = line.find(", ");
-        setBuyinFee(comma == wxString::npos ? wxString() : line.Mid(comma + 2), "+");
+        const size_t comma = line.find(wxS(", "));
+        setBuyinFee(comma == wxString::npos ? wxString() : line.Mid(comma + 2), wxS("+"));
     }
-    game = wxReplace(wxReplace(wxReplace(game, " USD", ""), " EUR", ""), " CNY", "");
+    game = wxReplace(wxReplace(wxReplace(game, wxS(" USD"), wxS("")), wxS(" EUR"), wxS("")), wxS(" CNY"), wxS(""));
     if (!tournament)
     {
         const size_t open = game.rfind('(');
@@ -347,7 +359,7 @@ void EliteHudHandHistory::processGameInfo(const wxString& line)
         const size_t from = open == wxString::npos ? 0 : open + 1;
         const size_t to = close == wxString::npos ? game.length() : close;
         limit = to > from ? game.Mid(from, to - from) : wxString();
-        if (has(limit, ", "))
+        if (has(limit, wxS(", ")))
             limit = limit.AfterFirst(',').Mid(1);
         m_tourneyNumber.clear();
     }
@@ -357,16 +369,16 @@ void EliteHudHandHistory::processGameInfo(const wxString& line)
         {
             const int at = game.Find(word);
             if (at > 0 && game[at - 1] != ' ')
-                game = wxReplace(game, word, wxString(" ") + word);
+                game = wxReplace(game, word, wxString(wxS(" ")) + word);
         }
-        limit = between(game, "", " ");
-        if (has(line, "Freeroll"))
+        limit = between(game, wxS(""), wxS(" "));
+        if (has(line, wxS("Freeroll")))
         {
-            m_buyinText = "$0";
-            m_feeText = "$0";
-            limit = "$0+$0";
+            m_buyinText = wxS("$0");
+            m_feeText = wxS("$0");
+            limit = wxS("$0+$0");
         }
-        limit = limit + "|" + between(game, "(", ")");
+        limit = limit + wxS("|") + between(game, wxS("("), wxS(")"));
         m_tourneyNumber = tourney;
     }
     game = game.Lower();
@@ -379,61 +391,61 @@ void EliteHudHandHistory::processGameInfo(const wxString& line)
     }
     if (!tournament)
     {
-        if (!limit.StartsWith("$") && !limit.StartsWith(m_euroSymbol) && !limit.StartsWith(m_yuanSymbol))
-            limit = "P" + wxReplace(limit, "/", "/P");
+        if (!limit.StartsWith(wxS("$")) && !limit.StartsWith(m_euroSymbol) && !limit.StartsWith(m_yuanSymbol))
+            limit = wxS("P") + wxReplace(limit, wxS("/"), wxS("/P"));
     }
-    else if (!has(game, "$") && !has(game, m_euroSymbol) && !has(game, m_yuanSymbol) && !has(game, "freeroll"))
+    else if (!has(game, wxS("$")) && !has(game, m_euroSymbol) && !has(game, m_yuanSymbol) && !has(game, wxS("freeroll")))
     {
-        wxString x = between(getFileName(), "$", ".txt");
+        wxString x = between(getFileName(), wxS("$"), wxS(".txt"));
         wxString prefix;
         if (!x.empty())
-            prefix = "$" + wxReplace(x, " + ", "+");
+            prefix = wxS("$") + wxReplace(x, wxS(" + "), wxS("+"));
         else
         {
-            int at = game.Find(" hold'em");
+            int at = game.Find(wxS(" hold'em"));
             if (at == wxNOT_FOUND)
-                at = game.Find(" omaha");
+                at = game.Find(wxS(" omaha"));
             if (at != wxNOT_FOUND)
                 x = game.Left(at);
-            prefix = "P" + wxReplace(wxReplace(x, " + ", "+"), "+", "+P");
+            prefix = wxS("P") + wxReplace(wxReplace(x, wxS(" + "), wxS("+")), wxS("+"), wxS("+P"));
         }
-        game = prefix + " " + game;
-        limit = prefix + "|" + limit.AfterFirst('|');
+        game = prefix + wxS(" ") + game;
+        limit = prefix + wxS("|") + limit.AfterFirst('|');
     }
     wxString kind;
-    if (has(game, "no limit"))
-        kind = " NL";
-    else if (has(game, "pot limit"))
-        kind = " PL";
+    if (has(game, wxS("no limit")))
+        kind = wxS(" NL");
+    else if (has(game, wxS("pot limit")))
+        kind = wxS(" PL");
     m_capAmount = 0;
-    if (!tournament && has(line, " Cap -"))
-        m_capAmount = conv(between(line, " - ", " Cap "));
+    if (!tournament && has(line, wxS(" Cap -")))
+        m_capAmount = conv(between(line, wxS(" - "), wxS(" Cap ")));
     if (!kind.empty())
     {
         if (!tournament)
-            limit = wxReplace(has(limit, "/") ? limit.AfterFirst('/') : limit, ".00", "") + kind;
+            limit = wxReplace(has(limit, wxS("/")) ? limit.AfterFirst('/') : limit, wxS(".00"), wxS("")) + kind;
         else
             limit += kind;
     }
     limit += suffix;
-    limit = wxReplace(limit, ".00", "");
-    limit = wxReplace(limit, "$.", "$0.");
-    limit = wxReplace(limit, m_euroSymbol + ".", m_euroSymbol + "0.");
-    limit = wxReplace(limit, m_yuanSymbol + ".", m_yuanSymbol + "0.");
+    limit = wxReplace(limit, wxS(".00"), wxS(""));
+    limit = wxReplace(limit, wxS("$."), wxS("$0."));
+    limit = wxReplace(limit, m_euroSymbol + wxS("."), m_euroSymbol + wxS("0."));
+    limit = wxReplace(limit, m_yuanSymbol + wxS("."), m_yuanSymbol + wxS("0."));
     m_limitText = limit;
-    m_gameClass = tournament ? "Tournament" : "Cash";
-    const int dash = line.Find(") - ");
+    m_gameClass = tournament ? wxS("Tournament") : wxS("Cash");
+    const int dash = line.Find(wxS(") - "));
     wxString date = dash == wxNOT_FOUND ? wxString() : strip(line.Mid(dash + 4));
-    if (!date.EndsWith(" UTC"))
-        date += " UTC";
+    if (!date.EndsWith(wxS(" UTC")))
+        date += wxS(" UTC");
     m_handDate = Time::ParseAsUTC(date);
     // A capped game writes its cap between the stakes and the date; the date is then the
     // part after the last " - ".
     if (!m_handDate.IsValid() && m_capAmount > 0.001)
     {
         date = strip(line.AfterLast('-'));
-        if (!date.EndsWith(" UTC"))
-            date += " UTC";
+        if (!date.EndsWith(wxS(" UTC")))
+            date += wxS(" UTC");
         m_handDate = Time::ParseAsUTC(date);
     }
     if (!m_handDate.IsValid())
@@ -461,14 +473,14 @@ void EliteHudHandHistory::processGameInfo(const wxString& line)
 
 void EliteHudHandHistory::processTableInfo(const wxString& line)
 {
-    if (!verifyLine(line, true) || !line.StartsWith("Table"))
+    if (!verifyLine(line, true) || !line.StartsWith(wxS("Table")))
         return;
     const size_t quote = line.find('\'');
     const size_t from = quote == wxString::npos ? 0 : quote + 1;
-    const size_t to = line.find("' ", from);
+    const size_t to = line.find(wxS("' "), from);
     const wxString table = line.Mid(from, to == wxString::npos ? wxString::npos : to - from);
     m_maxSeats = 0;
-    const int max = line.Find("-max");
+    const int max = line.Find(wxS("-max"));
     if (max != wxNOT_FOUND)
     {
         const int start = std::max(0, max - 2);
@@ -477,7 +489,7 @@ void EliteHudHandHistory::processTableInfo(const wxString& line)
             m_limitText += wxString::Format(" (%d max)", m_maxSeats);
     }
     int button = 0;
-    const int is = line.Find(" is the ");
+    const int is = line.Find(wxS(" is the "));
     if (is != wxNOT_FOUND)
     {
         const size_t hash = line.rfind('#', is);
@@ -502,29 +514,29 @@ void EliteHudHandHistory::processPlayers(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (has(line, ": posts "))
+    if (has(line, wxS(": posts ")))
     {
         wxString l = line;
-        if (l.EndsWith(" and is all-in"))
+        if (l.EndsWith(wxS(" and is all-in")))
             l.RemoveLast(14);
-        const wxString player = strip(l.Left(l.Find(": posts")));
+        const wxString player = strip(l.Left(l.Find(wxS(": posts"))));
         const size_t blank = l.rfind(' ');
         const wxString amountText = blank == wxString::npos ? l : l.Mid(blank);
         const double amount = conv(amountText);
-        const wxString kind = between(l, ": posts ", " ");
-        if (has(l, " ante "))
+        const wxString kind = between(l, wxS(": posts "), wxS(" "));
+        if (has(l, wxS(" ante ")))
         {
             if (conv(m_anteText) < amount)
                 m_anteText = amountText;
             onAntePost(player, amount);
         }
-        else if (kind == "straddle")
+        else if (kind == wxS("straddle"))
             postStraddle(player, amount);
         else if (m_blindPostCount++ >= 2)
             onBlindPostDead(player, amount);
-        else if (kind == "small")
+        else if (kind == wxS("small"))
             postBlindSmall(player, amount);
-        else if (kind == "big")
+        else if (kind == wxS("big"))
             postBlindBig(player, amount);
         else
             onBlindPostDead(player, amount);
@@ -532,18 +544,18 @@ void EliteHudHandHistory::processPlayers(const wxString& line)
     }
     if (const int seat = seatLineNumber(line))
     {
-        size_t open = line.rfind(" (");
-        if (has(line, "moved from another table") && open != wxString::npos && open > 0)
-            open = line.rfind(" (", open - 1);
-        if (open != wxString::npos && !has(line, "out of hand "))
+        size_t open = line.rfind(wxS(" ("));
+        if (has(line, wxS("moved from another table")) && open != wxString::npos && open > 0)
+            open = line.rfind(wxS(" ("), open - 1);
+        if (open != wxString::npos && !has(line, wxS("out of hand ")))
         {
-            const size_t colon = line.find(": ");
+            const size_t colon = line.find(wxS(": "));
             const wxString name = colon + 2 <= open ? line.Mid(colon + 2, open - colon - 2) : wxString();
-            if (has(name, "]") || has(name, "["))
+            if (has(name, wxS("]")) || has(name, wxS("[")))
                 m_bracketNames = true;
             const double stack = conv(line.Mid(open + 2).BeforeFirst(' '));
             const wxString after = line.Mid(open + 2);
-            if (has(after, "energy") || has(after, "Reload") || has(after, "X-Ray"))
+            if (has(after, wxS("energy")) || has(after, wxS("Reload")) || has(after, wxS("X-Ray")))
             {
                 if (!has(m_tourneyFlags, TourneyDetect::TFLAG_POWERUP))
                     m_tourneyFlags += TourneyDetect::TFLAG_POWERUP;
@@ -553,25 +565,25 @@ void EliteHudHandHistory::processPlayers(const wxString& line)
                     setTableTypeInfo();
                 }
             }
-            onPlayerInfo(seat, strip(name), stack, 0, false, "", 0);
+            onPlayerInfo(seat, strip(name), stack, 0, false, wxS(""), 0);
             m_ritWins[seat - 1].player = strip(name);
             ++m_seatedCount;
         }
-        if (has(line, "bounty)") && !has(m_tourneyFlags, TourneyDetect::TFLAG_PROGBOUNT))
+        if (has(line, wxS("bounty)")) && !has(m_tourneyFlags, TourneyDetect::TFLAG_PROGBOUNT))
         {
             m_tourneyFlags += TourneyDetect::TFLAG_PROGBOUNT;
             setTableTypeInfo();
         }
         return;
     }
-    if (line.StartsWith("*** "))
+    if (line.StartsWith(wxS("*** ")))
     {
         const int space = m_limitText.Find(' ');
         if (!m_anteText.empty() && space != wxNOT_FOUND)
         {
-            wxString limit = m_limitText.Left(space) + " Ante " + m_anteText + " " + m_limitText.Mid(space + 1);
-            while (has(limit, "  "))
-                limit = wxReplace(limit, "  ", " ");
+            wxString limit = m_limitText.Left(space) + wxS(" Ante ") + m_anteText + wxS(" ") + m_limitText.Mid(space + 1);
+            while (has(limit, wxS("  ")))
+                limit = wxReplace(limit, wxS("  "), wxS(" "));
             m_limitText = limit;
             onHandLimit(m_limitText);
         }

@@ -28,10 +28,13 @@ constexpr unsigned long long kKeepFlags = ~0ULL;
 
 bool isSeatLine(const wxString& line)
 {
-    for (int seat = 1; seat <= 10; ++seat)
-        if (line.StartsWith(wxString::Format("Seat %d: ", seat)))
-            return true;
-    return false;
+    if (line.length() < 8 || !line.StartsWith(wxS("Seat ")))
+        return false;
+    size_t at = 5;
+    int seat = 0;
+    while (at < line.length() && at < 7 && line[at] >= '0' && line[at] <= '9')
+        seat = seat * 10 + static_cast<int>(line[at++].GetValue() - '0');
+    return at > 5 && line[5] != '0' && seat <= 10 && at + 1 < line.length() && line[at] == ':' && line[at + 1] == ' ';
 }
 }
 
@@ -39,9 +42,9 @@ void EliteHudHandHistory::processPreflop(const wxString& line)
 {
     if (!verifyLine(line, true) || processUncalled(line))
         return;
-    if (line.StartsWith("Dealt to "))
+    if (line.StartsWith(wxS("Dealt to ")))
     {
-        const size_t bracket = line.rfind(" [");
+        const size_t bracket = line.rfind(wxS(" ["));
         const wxString player = bracket == wxString::npos || bracket < 9 ? line.Mid(9) : line.Mid(9, bracket - 9);
         const Array<wxString> cards = extractCards(line);
         if (cards.getCount() > 4)
@@ -89,7 +92,7 @@ void EliteHudHandHistory::processStreet(const wxString& line, int street)
         }
         return;
     }
-    if (isActionLine(line) && !(street == StateRiver && has(line, ": shows")))
+    if (isActionLine(line) && !(street == StateRiver && has(line, wxS(": shows"))))
     {
         wxString player;
         e_action kind = e_none;
@@ -109,39 +112,39 @@ void EliteHudHandHistory::processStreet(const wxString& line, int street)
 
 void EliteHudHandHistory::checkNextSection(const wxString& line)
 {
-    if (has(line, "said, \""))
+    if (has(line, wxS("said, \"")))
         return;
-    if (line.StartsWith("*** "))
+    if (line.StartsWith(wxS("*** ")))
     {
         const int board = getBoardIndex(line);
-        if (line.StartsWith("*** HOLE "))
+        if (line.StartsWith(wxS("*** HOLE ")))
             m_state = StatePreflop;
-        else if (has(line, " FLOP ***"))
+        else if (has(line, wxS(" FLOP ***")))
         {
             if (board < 1)
                 m_state = StateFlop;
             processStreet(line, StateFlop);
         }
-        else if (has(line, " TURN ***"))
+        else if (has(line, wxS(" TURN ***")))
         {
             if (board < 1)
                 m_state = StateTurn;
             processStreet(line, StateTurn);
         }
-        else if (has(line, " RIVER ***"))
+        else if (has(line, wxS(" RIVER ***")))
         {
             if (board < 1)
                 m_state = StateRiver;
             processStreet(line, StateRiver);
         }
-        else if (m_state != StateSummary && line.StartsWith("*** SUMMARY"))
+        else if (m_state != StateSummary && line.StartsWith(wxS("*** SUMMARY")))
         {
             m_state = StateSummary;
             onActionEnd();
         }
     }
     if (m_state >= StatePreflop && m_state <= StateRiver &&
-        (has(line, ": shows") || has(line, ": mucks") || has(line, " collected ")))
+        (has(line, wxS(": shows")) || has(line, wxS(": mucks")) || has(line, wxS(" collected "))))
     {
         m_state = StateSummary;
         onActionEnd();
@@ -152,11 +155,11 @@ void EliteHudHandHistory::checkNextSection(const wxString& line)
 int EliteHudHandHistory::getBoardIndex(const wxString& line)
 {
     int board = 0;
-    if (line.StartsWith("*** SECOND ") || line.StartsWith("SECOND "))
+    if (line.StartsWith(wxS("*** SECOND ")) || line.StartsWith(wxS("SECOND ")))
         board = 1;
-    else if (line.StartsWith("*** THIRD ") || line.StartsWith("THIRD "))
+    else if (line.StartsWith(wxS("*** THIRD ")) || line.StartsWith(wxS("THIRD ")))
         board = 2;
-    else if (line.StartsWith("*** FOURTH ") || line.StartsWith("FOURTH "))
+    else if (line.StartsWith(wxS("*** FOURTH ")) || line.StartsWith(wxS("FOURTH ")))
         board = 3;
     if (board > 0)
         m_multiBoard = true;
@@ -172,40 +175,40 @@ bool EliteHudHandHistory::isActionLine(const wxString& line)
                 onReplayerMessage(line);
                 return true;
             }
-    return has(line, ": ");
+    return has(line, wxS(": "));
 }
 
 void EliteHudHandHistory::parseAction(const wxString& line, wxString& player, e_action& kind, double& amount,
                                       bool& allIn)
 {
-    const size_t colon = line.find(": ");
+    const size_t colon = line.find(wxS(": "));
     if (colon == wxString::npos)
         return;
     wxString name = line.Left(colon);
     name.Trim(false);
     wxString l = line;
     bool capped = false;
-    const int reached = l.Find(" and has reached the ");
+    const int reached = l.Find(wxS(" and has reached the "));
     if (reached != wxNOT_FOUND)
     {
         l = l.Left(reached);
         capped = true;
     }
     const wxString word = l.Mid(colon + 2).BeforeFirst(' ');
-    if (word == "folds")
+    if (word == wxS("folds"))
     {
         kind = e_fold;
         showCards(line, name, true);
     }
-    else if (word == "checks")
+    else if (word == wxS("checks"))
         kind = e_check;
-    else if (word == "calls")
+    else if (word == wxS("calls"))
         kind = e_call;
-    else if (word == "bets")
+    else if (word == wxS("bets"))
         kind = e_bet;
-    else if (word == "raises")
+    else if (word == wxS("raises"))
         kind = e_raise;
-    else if (word == "shows")
+    else if (word == wxS("shows"))
     {
         kind = e_none;
         if (showCards(line, name, false))
@@ -213,12 +216,12 @@ void EliteHudHandHistory::parseAction(const wxString& line, wxString& player, e_
     }
     else
         return;
-    allIn = has(l, " and is all-in");
+    allIn = has(l, wxS(" and is all-in"));
     if (allIn)
     {
         if (has(m_tourneyFlags, TourneyDetect::TFLAG_POWERUP))
-            l = wxReplace(l, " (and freezes the current board cards)", "");
-        if (l.EndsWith(" and is all-in"))
+            l = wxReplace(l, wxS(" (and freezes the current board cards)"), wxS(""));
+        if (l.EndsWith(wxS(" and is all-in")))
             l.RemoveLast(14);
     }
     if (capped)
@@ -249,7 +252,7 @@ Array<wxString> EliteHudHandHistory::extractCards(const wxString& line) const
         return cards;
     const size_t close = text.find(']', open);
     const wxString inner = text.Mid(open + 1, close == wxString::npos ? wxString::npos : close - open - 1);
-    for (const wxString& card : wxTokenize(inner, " ", false))
+    for (const wxString& card : wxTokenize(inner, wxS(" "), false))
         cards.add(card);
     return cards;
 }
@@ -265,10 +268,10 @@ bool EliteHudHandHistory::showCards(const wxString& line, const wxString& player
 
 bool EliteHudHandHistory::processUncalled(const wxString& line)
 {
-    if (!line.StartsWith("Uncalled bet "))
+    if (!line.StartsWith(wxS("Uncalled bet ")))
         return false;
-    const double amount = convertCurrencyToDollars(between(line, "(", ")"));
-    const int to = line.Find(" returned to ");
+    const double amount = convertCurrencyToDollars(between(line, wxS("("), wxS(")")));
+    const int to = line.Find(wxS(" returned to "));
     const wxString player = to == wxNOT_FOUND ? wxString() : line.Mid(to + 13);
     onUncalledBet(player, amount, true);
     return true;
@@ -300,12 +303,12 @@ void EliteHudHandHistory::postStraddle(const wxString& player, double amount)
 
 void EliteHudHandHistory::processSummary(const wxString& line)
 {
-    if (line == "Hand was run twice")
+    if (line == wxS("Hand was run twice"))
     {
         m_multiBoard = true;
         return;
     }
-    if (isSeatLine(line) && !has(line, ": shows ["))
+    if (isSeatLine(line) && !has(line, wxS(": shows [")))
     {
         flushBufferedTournamentSummaryPlaces();
         const int colon = line.find(':', 5);
@@ -313,9 +316,9 @@ void EliteHudHandHistory::processSummary(const wxString& line)
         const wxString player = strip(playerAtSeat(seat));
         if (!m_anteText.empty() && m_blindPostCount <= 1)
         {
-            if (m_bigBlindAmount < 0.001 && has(line, "(big blind)"))
+            if (m_bigBlindAmount < 0.001 && has(line, wxS("(big blind)")))
                 onBlindPostBig(player, 0, 0);
-            else if (m_smallBlindAmount < 0.001 && has(line, "(small blind)"))
+            else if (m_smallBlindAmount < 0.001 && has(line, wxS("(small blind)")))
                 onBlindPostSmall(player, 0, 0);
         }
         for (const char* marker : {" collected (", "] and won (", " won ("})
@@ -333,21 +336,21 @@ void EliteHudHandHistory::processSummary(const wxString& line)
                 onWinner(player, amount, false, false, -1);
             break;
         }
-        bool cards = has(line, " [");
-        if (!player.empty() && (has(player, "[") || has(player, "]")))
+        bool cards = has(line, wxS(" ["));
+        if (!player.empty() && (has(player, wxS("[")) || has(player, wxS("]"))))
         {
             const int at = line.Find(player);
-            cards = at != wxNOT_FOUND && has(line.Mid(at + player.length()), " [");
+            cards = at != wxNOT_FOUND && has(line.Mid(at + player.length()), wxS(" ["));
         }
         if (cards)
-            onShowdown(player, extractCards(line), has(line, "mucked ["));
+            onShowdown(player, extractCards(line), has(line, wxS("mucked [")));
         if (++m_seatSummaryCount >= m_seatedCount)
-            pushLine("\n", false, false);
+            pushLine(wxS("\n"), false, false);
     }
-    else if (line.StartsWith("Total "))
+    else if (line.StartsWith(wxS("Total ")))
     {
         m_totalPot = convertCurrencyToDollars(line.Mid(10).BeforeFirst(' '));
-        const int rake = line.Find(" Rake");
+        const int rake = line.Find(wxS(" Rake"));
         if (rake != wxNOT_FOUND)
             m_rakeAmount = convertCurrencyToDollars(strip(line.Mid(rake + 5)));
     }
@@ -355,14 +358,14 @@ void EliteHudHandHistory::processSummary(const wxString& line)
     {
         const wxString lower = line.Lower();
         const wxString word = m_headerWord.Lower();
-        if (lower.StartsWith(handKey()) || lower.StartsWith(relayKey()) || lower.StartsWith(word + " tournament") ||
-            lower.StartsWith(word + ".pokermaster tournament"))
+        if (lower.StartsWith(handKey()) || lower.StartsWith(relayKey()) || lower.StartsWith(word + wxS(" tournament")) ||
+            lower.StartsWith(word + wxS(".pokermaster tournament")))
         {
-            pushLine("\n", false, false);
+            pushLine(wxS("\n"), false, false);
             pushLine(line, false, false);
         }
     }
-    if (has(line, ": shows"))
+    if (has(line, wxS(": shows")))
     {
         wxString player;
         e_action kind = e_none;
@@ -371,35 +374,35 @@ void EliteHudHandHistory::processSummary(const wxString& line)
         parseAction(line, player, kind, amount, allIn);
         return;
     }
-    if (has(line, ": doesn't show hand"))
+    if (has(line, wxS(": doesn't show hand")))
     {
         onShowdown(strip(line.BeforeFirst(':')), Array<wxString>(), true);
         return;
     }
     if (m_tourneyNumber.empty())
         return;
-    bool step = has(line, " wins a 'Step ");
-    const int wins = line.Find(" wins a '");
-    if (!step && wins != wxNOT_FOUND && line.Mid(wins + 9 + 3).StartsWith(" Step"))
+    bool step = has(line, wxS(" wins a 'Step "));
+    const int wins = line.Find(wxS(" wins a '"));
+    if (!step && wins != wxNOT_FOUND && line.Mid(wins + 9 + 3).StartsWith(wxS(" Step")))
         step = true;
-    if (!step && !has(line, " the tournament ") && !has(line, " wins an entry "))
+    if (!step && !has(line, wxS(" the tournament ")) && !has(line, wxS(" wins an entry ")))
         return;
-    if (has(line, " finished the tournament in "))
+    if (has(line, wxS(" finished the tournament in ")))
     {
-        wxString place = between(line, " in ", " place");
+        wxString place = between(line, wxS(" in "), wxS(" place"));
         place = place.length() >= 2 ? place.Left(place.length() - 2) : wxString();
-        const int received = line.Find("and received ");
+        const int received = line.Find(wxS("and received "));
         wxString amount = received == wxNOT_FOUND ? wxString() : line.Mid(received + 13);
         if (!amount.empty())
             amount.RemoveLast();
-        bufferPlace(line.Left(line.Find(" finished")), line, place, convertCurrencyToDollars(amount));
+        bufferPlace(line.Left(line.Find(wxS(" finished"))), line, place, convertCurrencyToDollars(amount));
     }
-    else if (has(line, " wins the tournament"))
-        bufferPlace(line.Left(line.Find(" wins")), line, "1",
-                    convertCurrencyToDollars(between(line, "and receives ", " - ")));
-    else if (has(line, " wins an entry ") || step)
+    else if (has(line, wxS(" wins the tournament")))
+        bufferPlace(line.Left(line.Find(wxS(" wins"))), line, wxS("1"),
+                    convertCurrencyToDollars(between(line, wxS("and receives "), wxS(" - "))));
+    else if (has(line, wxS(" wins an entry ")) || step)
     {
-        const wxString player = line.Left(line.Find(" wins "));
+        const wxString player = line.Left(line.Find(wxS(" wins ")));
         const BufferedPlace* found = nullptr;
         for (BufferedPlace& place : m_bufferedPlaces)
             if (place.player == player)
@@ -407,7 +410,7 @@ void EliteHudHandHistory::processSummary(const wxString& line)
                 place.line = line;
                 found = &place;
             }
-        if (has(line, "Step "))
+        if (has(line, wxS("Step ")))
         {
             addFlag(TourneyDetect::TFLAG_STEPS);
             addFlag(TourneyDetect::TFLAG_SNG);
@@ -440,13 +443,13 @@ void EliteHudHandHistory::addFlag(const char* flag)
 
 void EliteHudHandHistory::setRitWins(const wxString& player, const wxString& line)
 {
-    if (!has(line, "] and won ("))
+    if (!has(line, wxS("] and won (")))
         return;
     for (RitWinEntry& entry : m_ritWins)
     {
         if (entry.player != player)
             continue;
-        size_t at = line.find("and won (");
+        size_t at = line.find(wxS("and won ("));
         while (at != wxString::npos)
         {
             const size_t open = line.find('(', at);
@@ -454,7 +457,7 @@ void EliteHudHandHistory::setRitWins(const wxString& player, const wxString& lin
             if (close == wxString::npos)
                 break;
             entry.boardWins.push_back(convertCurrencyToDollars(line.Mid(open + 1, close - open - 1)));
-            at = line.find("and won (", close);
+            at = line.find(wxS("and won ("), close);
         }
         return;
     }

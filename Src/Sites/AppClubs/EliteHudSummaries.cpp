@@ -54,7 +54,7 @@ const char* const kBountyExempt[][2] = {{"$0.91", "$0.09"},   {"$2.73", "$0.27"}
 
 bool EliteHudHandHistory::tourneyHeader(const wxString& line) const
 {
-    return has(line.Lower(), m_headerWord.Lower() + " tournament #");
+    return has(line.Lower(), m_headerWord.Lower() + wxS(" tournament #"));
 }
 
 void EliteHudHandHistory::processTnySumInfo(const wxString& line, bool flag)
@@ -65,7 +65,7 @@ void EliteHudHandHistory::processTnySumInfo(const wxString& line, bool flag)
     m_tnyStartText.clear();
     m_bufferedPlaces.clear();
     m_currentPlaceIndex = -1;
-    m_tourneyNumber = between(line, "#", ",");
+    m_tourneyNumber = between(line, wxS("#"), wxS(","));
     if (m_tourneyNumber.empty())
         return;
     onTnySumBegin(m_tourneyNumber, false, false, flag, true, false);
@@ -77,12 +77,12 @@ void EliteHudHandHistory::processTnySumInfo(const wxString& line, bool flag)
         return;
     }
     wxString kind;
-    if (has(line, ", No Limit"))
-        kind = "No Limit";
-    else if (has(line, ", Pot Limit"))
-        kind = "Pot Limit";
-    else if (has(line, ", Limit"))
-        kind = "Limit";
+    if (has(line, wxS(", No Limit")))
+        kind = wxS("No Limit");
+    else if (has(line, wxS(", Pot Limit")))
+        kind = wxS("Pot Limit");
+    else if (has(line, wxS(", Limit")))
+        kind = wxS("Limit");
     if (!kind.empty())
         onTnySumTourneyType(LookupManager::sm_inst.getTourneyType(kind), m_gameName);
     m_state = StateTnySumBuyin;
@@ -92,8 +92,8 @@ void EliteHudHandHistory::processTnySumBuyin(const wxString& line)
 {
     if (!verifyLine(line, true))
         return;
-    if (line.StartsWith(" ") || line.StartsWith("1:") || line.StartsWith(wxString(wxUniChar(0xA0))) ||
-        line.StartsWith("There are no personal statistics"))
+    if (line.StartsWith(wxS(" ")) || line.StartsWith(wxS("1:")) || line.StartsWith(wxString(wxUniChar(0xA0))) ||
+        line.StartsWith(wxS("There are no personal statistics")))
     {
         if (!m_tnyStartText.empty())
         {
@@ -105,14 +105,14 @@ void EliteHudHandHistory::processTnySumBuyin(const wxString& line)
         processTnySumPlace(line);
         return;
     }
-    if (has(line, "added to the prize pool") && has(line, "Tournament started") && has(line, "Tournament finished"))
+    if (has(line, wxS("added to the prize pool")) && has(line, wxS("Tournament started")) && has(line, wxS("Tournament finished")))
     {
         wxString word = m_headerWord.Lower();
         const wxString lower = line.Lower();
-        if (has(lower, word + ".pokermaster"))
-            word += ".pokermaster";
-        const wxString queued = between(lower, "by " + word + " ", " tournament finished");
-        const wxString end = between(line, "Tournament finished ", " [");
+        if (has(lower, word + wxS(".pokermaster")))
+            word += wxS(".pokermaster");
+        const wxString queued = between(lower, wxS("by ") + word + wxS(" "), wxS(" tournament finished"));
+        const wxString end = between(line, wxS("Tournament finished "), wxS(" ["));
         if (!end.empty())
             m_handDate = Time::LegacyParseDate(end, false);
         // A line without a tournament part queues nothing and adds its money once.
@@ -124,42 +124,42 @@ void EliteHudHandHistory::processTnySumBuyin(const wxString& line)
             if (!rest.empty())
                 pushLine(rest.Mid(1), false, false);
         }
-        m_prizePool += amount(between(line, "", " "));
+        m_prizePool += amount(between(line, wxS(""), wxS(" ")));
         m_prizePoolLeft = m_prizePool;
         onTnySumPrizePool(m_prizePool);
         return;
     }
-    if (line.StartsWith("Tournament started"))
+    if (line.StartsWith(wxS("Tournament started")))
     {
-        if (has(line, "["))
+        if (has(line, wxS("[")))
         {
-            m_tnyStartText = between(line, "[", "]");
+            m_tnyStartText = between(line, wxS("["), wxS("]"));
             if (m_tnyStartText.empty())
-                m_tnyStartText = between(line, "started", "[");
+                m_tnyStartText = between(line, wxS("started"), wxS("["));
         }
         else
         {
-            const int at = line.Find("started ");
-            m_tnyStartText = wxReplace(at == wxNOT_FOUND ? line.Mid(8) : line.Mid(at + 8), " -", "");
+            const int at = line.Find(wxS("started "));
+            m_tnyStartText = wxReplace(at == wxNOT_FOUND ? line.Mid(8) : line.Mid(at + 8), wxS(" -"), wxS(""));
         }
         onTnySumPrizePool(m_prizePool);
     }
-    else if (line.StartsWith("Tournament finished") || line.StartsWith("Tournament is still in progress"))
+    else if (line.StartsWith(wxS("Tournament finished")) || line.StartsWith(wxS("Tournament is still in progress")))
     {
-        const bool running = line.StartsWith("Tournament is still in progress");
+        const bool running = line.StartsWith(wxS("Tournament is still in progress"));
         wxString end;
         if (!running)
         {
-            if (has(line, "["))
+            if (has(line, wxS("[")))
             {
-                end = between(line, "[", "]");
+                end = between(line, wxS("["), wxS("]"));
                 if (end.empty())
-                    end = between(line, "finished", "[");
+                    end = between(line, wxS("finished"), wxS("["));
             }
             else
             {
-                const int at = line.Find("finished ");
-                end = wxReplace(at == wxNOT_FOUND ? line.Mid(9) : line.Mid(at + 9), " -", "");
+                const int at = line.Find(wxS("finished "));
+                end = wxReplace(at == wxNOT_FOUND ? line.Mid(9) : line.Mid(at + 9), wxS(" -"), wxS(""));
             }
         }
         if (!m_tnyStartText.empty())
@@ -181,9 +181,9 @@ void EliteHudHandHistory::processTnySumBuyin(const wxString& line)
             m_tnyStartText.clear();
         }
     }
-    else if (line == "Super Satellite")
+    else if (line == wxS("Super Satellite"))
         m_tourneyFlags += TourneyDetect::TFLAG_SATELLITE;
-    else if (line.EndsWith(" players"))
+    else if (line.EndsWith(wxS(" players")))
     {
         m_tnyPlayerCount = wxGetAsInt(line.BeforeFirst(' '), 10, 0);
         onTnySumPlayerCount(m_tnyPlayerCount);
@@ -191,14 +191,14 @@ void EliteHudHandHistory::processTnySumBuyin(const wxString& line)
         m_bufferedPlaces.reserve(static_cast<size_t>(std::max(10, m_tnyPlayerCount)));
         setTableTypeInfo();
     }
-    else if (line.StartsWith("Total Prize Pool:"))
+    else if (line.StartsWith(wxS("Total Prize Pool:")))
         processPrizePool(line);
     processTnySumBuyinTail(line);
 }
 
 void EliteHudHandHistory::processTnySumBuyinTail(const wxString& line)
 {
-    if (has(line, "Target Tournament "))
+    if (has(line, wxS("Target Tournament ")))
     {
         wxString buyin;
         wxString fee;
@@ -211,16 +211,16 @@ void EliteHudHandHistory::processTnySumBuyinTail(const wxString& line)
             m_targetBuyin = m_targetFee = 0;
         return;
     }
-    if (line.StartsWith("Freeroll"))
+    if (line.StartsWith(wxS("Freeroll")))
     {
-        m_buyinText = m_feeText = "$0";
+        m_buyinText = m_feeText = wxS("$0");
         onTnySumBuyin("$0", "$0", false);
         return;
     }
-    if (line.StartsWith("Buy-In"))
+    if (line.StartsWith(wxS("Buy-In")))
     {
-        setBuyinFee(between(line, "Buy-In:", ""), "/");
-        if (has(m_feeText, "/"))
+        setBuyinFee(between(line, wxS("Buy-In:"), wxS("")), wxS("/"));
+        if (has(m_feeText, wxS("/")))
         {
             onTnySumBounty(amount(m_feeText.BeforeFirst('/')));
             m_tourneyFlags += TourneyDetect::TFLAG_BOUNTY;
@@ -228,8 +228,8 @@ void EliteHudHandHistory::processTnySumBuyinTail(const wxString& line)
         }
         if (!m_buyinText.empty() && wxIsdigit(m_buyinText[0]))
         {
-            m_buyinText = "P" + m_buyinText;
-            m_feeText = "P" + m_feeText;
+            m_buyinText = wxS("P") + m_buyinText;
+            m_feeText = wxS("P") + m_feeText;
         }
         onTnySumBuyin(m_buyinText, m_feeText, false);
     }
@@ -237,9 +237,9 @@ void EliteHudHandHistory::processTnySumBuyinTail(const wxString& line)
 
 void EliteHudHandHistory::processPrizePool(const wxString& line)
 {
-    wxString pool = between(line, "Pool: ", " ");
+    wxString pool = between(line, wxS("Pool: "), wxS(" "));
     if (pool.empty())
-        pool = between(line, "Pool: ", "");
+        pool = between(line, wxS("Pool: "), wxS(""));
     if (pool.empty())
         return;
     m_prizePool = m_prizePoolLeft = amount(pool);
@@ -267,7 +267,7 @@ void EliteHudHandHistory::setBuyinFee(const wxString& text, const wxString& sepa
 {
     if (has(text, separator))
     {
-        const wxString buyin = between(text, "", separator);
+        const wxString buyin = between(text, wxS(""), separator);
         if (!buyin.empty())
         {
             m_buyinText = buyin;
@@ -282,17 +282,17 @@ void EliteHudHandHistory::setBuyinFee(const wxString& text, const wxString& sepa
             }
             else
             {
-                m_feeText = between(text, separator, " ");
+                m_feeText = between(text, separator, wxS(" "));
                 if (m_feeText.empty())
-                    m_feeText = between(text, separator, "");
+                    m_feeText = between(text, separator, wxS(""));
             }
         }
     }
     else
     {
         const wxString stripped = strip(text);
-        m_buyinText = has(stripped, " ") ? stripped.BeforeFirst(' ') : wxString();
-        m_feeText = m_buyinText.Left(1) + "0";
+        m_buyinText = has(stripped, wxS(" ")) ? stripped.BeforeFirst(' ') : wxString();
+        m_feeText = m_buyinText.Left(1) + wxS("0");
     }
     m_buyinText = strip(m_buyinText);
     m_feeText = strip(m_feeText);
@@ -300,17 +300,17 @@ void EliteHudHandHistory::setBuyinFee(const wxString& text, const wxString& sepa
 
 bool EliteHudHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& buyin, wxString& rake)
 {
-    int at = line.Find("Buy-In: $");
+    int at = line.Find(wxS("Buy-In: $"));
     if (at == wxNOT_FOUND)
-        at = line.Find("Buy-In: " + m_euroSymbol);
+        at = line.Find(wxS("Buy-In: ") + m_euroSymbol);
     if (at == wxNOT_FOUND)
-        at = line.Find("Buy-In: " + m_yuanSymbol);
+        at = line.Find(wxS("Buy-In: ") + m_yuanSymbol);
     if (at == wxNOT_FOUND)
         return false;
     buyin = line.Mid(at + 7);
     if (countOf(buyin, '/') == 2)
     {
-        const wxString bounty = between(buyin, "/", "/");
+        const wxString bounty = between(buyin, wxS("/"), wxS("/"));
         rake = wxString::Format("$%.2f", amount(buyin.AfterLast('/')));
         buyin = buyin.BeforeFirst('/');
         m_bountyAmount = amount(bounty);
@@ -319,7 +319,7 @@ bool EliteHudHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& b
     }
     else if (countOf(buyin, '/') == 1)
     {
-        rake = between(buyin.AfterFirst('/'), "", " ");
+        rake = between(buyin.AfterFirst('/'), wxS(""), wxS(" "));
         if (rake.empty())
             rake = buyin.AfterFirst('/');
         buyin = strip(buyin.BeforeFirst('/'));
@@ -328,7 +328,7 @@ bool EliteHudHandHistory::extractBuyinRakeCurr(const wxString& line, wxString& b
     {
         const wxString word = text->AfterLast(' ');
         if (word.length() == 3 && !CurrencyManager::getCurrencyFromCurrency(word).empty())
-            *text = wxReplace(*text, " " + word, "");
+            *text = wxReplace(*text, wxS(" ") + word, wxS(""));
     }
     return true;
 }
@@ -347,21 +347,21 @@ void EliteHudHandHistory::processTnySumPlace(const wxString& line)
 {
     if (summarySuffix(line) || !verifyLine(line, false))
         return;
-    const wxString placeText = strip(between(line, "", ":"));
+    const wxString placeText = strip(between(line, wxS(""), wxS(":")));
     wxString l = line;
-    if (l.EndsWith(")") && l.rfind('(') != wxString::npos)
+    if (l.EndsWith(wxS(")")) && l.rfind('(') != wxString::npos)
         l = l.Left(l.rfind('('));
     const size_t comma = l.rfind(',');
-    const size_t colon = l.find(": ");
+    const size_t colon = l.find(wxS(": "));
     if (comma == wxString::npos || colon == wxString::npos || comma <= colon + 2)
         return;
     wxString player = l.Mid(colon + 2, comma - colon - 2);
-    if (player.EndsWith("]"))
+    if (player.EndsWith(wxS("]")))
     {
-        const int reentries = wxGetAsInt(between(player, " [", "]"), 10, 0);
+        const int reentries = wxGetAsInt(between(player, wxS(" ["), wxS("]")), 10, 0);
         if (reentries >= 1 && reentries <= 50)
         {
-            player = player.Left(player.Find(" ["));
+            player = player.Left(player.Find(wxS(" [")));
             double cost = amount(m_buyinText) + amount(m_feeText);
             if (has(m_tourneyFlags, TourneyDetect::TFLAG_BOUNTY))
                 cost += m_bountyAmount;
@@ -371,19 +371,19 @@ void EliteHudHandHistory::processTnySumPlace(const wxString& line)
             addFlag(TourneyDetect::TFLAG_RE_ENTRY);
         }
     }
-    const size_t lastSep = l.rfind(", ");
+    const size_t lastSep = l.rfind(wxS(", "));
     wxString prize = lastSep == wxString::npos ? wxString() : l.Mid(lastSep + 2);
     bool satellite = false;
-    if (has(line, "qualified for the target tournament"))
+    if (has(line, wxS("qualified for the target tournament")))
     {
         const double value = prize.empty() ? 0 : amount(prize);
         const wxString mark = CurrencyManager::getSymbol(CurrencyManager::getCurrencyFromLimit(prize));
         prize = wxString::Format("%s%f", mark, value + m_targetBuyin + m_targetFee);
         satellite = true;
     }
-    else if (has(line, "Tournament Ticket"))
+    else if (has(line, wxS("Tournament Ticket")))
     {
-        if (has(line.AfterFirst(','), "Step "))
+        if (has(line.AfterFirst(','), wxS("Step ")))
         {
             satellite = true;
             addFlag(TourneyDetect::TFLAG_STEPS);
@@ -394,16 +394,16 @@ void EliteHudHandHistory::processTnySumPlace(const wxString& line)
     int place = wxGetAsInt(placeText, 10, 0);
     prize = strip(prize);
     double winnings = amount(prize);
-    if (!prize.StartsWith("$") && !prize.StartsWith(m_euroSymbol) && !has(prize, m_yuanSymbol))
+    if (!prize.StartsWith(wxS("$")) && !prize.StartsWith(m_euroSymbol) && !has(prize, m_yuanSymbol))
     {
-        if (m_buyinText.StartsWith("$") || m_buyinText.StartsWith(m_euroSymbol) || m_buyinText.StartsWith(m_yuanSymbol))
+        if (m_buyinText.StartsWith(wxS("$")) || m_buyinText.StartsWith(m_euroSymbol) || m_buyinText.StartsWith(m_yuanSymbol))
             prize = m_buyinText.Left(1) + prize;
         else
             prize.clear();
     }
     if (!m_buyinText.empty() && !prize.empty() && m_buyinText[0] != prize[0])
         fixBuyinCurrency(prize);
-    if (line.EndsWith("still playing"))
+    if (line.EndsWith(wxS("still playing")))
     {
         place = 0;
         winnings = 0;
@@ -422,22 +422,22 @@ void EliteHudHandHistory::processTnySumPlace(const wxString& line)
 
 bool EliteHudHandHistory::summarySuffix(const wxString& line)
 {
-    if (line.StartsWith("You finished"))
+    if (line.StartsWith(wxS("You finished")))
     {
-        const wxString text = between(line, " in ", " place");
+        const wxString text = between(line, wxS(" in "), wxS(" place"));
         if (text.length() >= 3)
         {
             const int place = wxGetAsInt(text.Left(text.length() - 2), 10, 0);
             if (place > 0)
                 m_currentPlaceIndex = place - 1;
         }
-        pushLine("\n", false, false);
+        pushLine(wxS("\n"), false, false);
         return true;
     }
-    if (line.StartsWith("You collected") && has(line, "bounties"))
+    if (line.StartsWith(wxS("You collected")) && has(line, wxS("bounties")))
     {
         addFlag(TourneyDetect::TFLAG_BOUNTY);
-        const wxString count = between(line, "collected ", " bounties");
+        const wxString count = between(line, wxS("collected "), wxS(" bounties"));
         if (!count.empty() && m_currentPlaceIndex >= 0 &&
             m_currentPlaceIndex < static_cast<int>(m_bufferedPlaces.size()))
         {
@@ -546,12 +546,12 @@ void EliteHudHandHistory::flushBufferedTournamentSummaryPlaces()
             }
         if (winner && !winner->line.empty())
         {
-            const int at = winner->line.Find("wins a ");
+            const int at = winner->line.Find(wxS("wins a "));
             const wxString prize = at == wxNOT_FOUND ? wxString() : winner->line.Mid(at + 7);
             if (!prize.empty())
                 for (BufferedPlace& record : m_bufferedPlaces)
                 {
-                    const int w = record.line.Find("wins a ");
+                    const int w = record.line.Find(wxS("wins a "));
                     if (&record != winner && w != wxNOT_FOUND && record.line.Mid(w + 7) == prize)
                         record.place = 1;
                 }
@@ -569,7 +569,7 @@ void EliteHudHandHistory::flushBufferedTournamentSummaryPlaces()
 
 bool EliteHudHandHistory::processRebuys(const wxString& line)
 {
-    const int at = line.Find(" re-buys ");
+    const int at = line.Find(wxS(" re-buys "));
     if (at != wxNOT_FOUND)
     {
         const wxString player = line.Left(at);
@@ -604,7 +604,7 @@ bool EliteHudHandHistory::processRebuys(const wxString& line)
         record->rebuyAmount += paid;
         return true;
     }
-    if (has(line, " adds ") && line.EndsWith("stack(s) remaining."))
+    if (has(line, wxS(" adds ")) && line.EndsWith(wxS("stack(s) remaining.")))
     {
         onTnySumRebuy(0.00001);
         onTnySumAddon(0.00001);
