@@ -88,3 +88,21 @@ void vnApiAppManager::send(const wxString& message)
     else
         logMessage("vnApiAppManager", "No add-on app host installed; \"" + message + "\" not sent");
 }
+
+bool vnApiAppManager::hasApp(const wxString& name)
+{
+    HasAppFn answer;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        answer = m_hasApp;
+    }
+    return answer ? answer(name) : false;
+}
+
+vnApiAppManager::HasAppFn vnApiAppManager::setHasAppHook(HasAppFn fn)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    HasAppFn previous = std::move(m_hasApp);
+    m_hasApp = std::move(fn);
+    return previous;
+}

@@ -47,6 +47,13 @@ public:
     // default, which logs).
     SendFn setSendHook(SendFn fn);
 
+    // Whether an app of exactly this name is installed ("Ignition Hand Grabber"). The
+    // add-on host installs its answer when it starts; until then no app is installed.
+    using HasAppFn = std::function<bool(const wxString& name)>;
+    bool hasApp(const wxString& name);
+    // Installs the answer and returns the one it replaces (empty for the default).
+    HasAppFn setHasAppHook(HasAppFn fn);
+
     // The catalogue of the statistics that installed apps define; null until the add-on
     // host installs it (no app is installed then).
     StatManager* statManager();
@@ -60,5 +67,6 @@ private:
     std::mutex m_lock;
     int m_sleepCount = 0;
     SendFn m_send;
+    HasAppFn m_hasApp;
     StatManager* m_statManager = nullptr;
 };

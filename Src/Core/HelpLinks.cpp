@@ -10,6 +10,12 @@ const char* const LinkManager::downloadServer = "https://download.velvane.com";
 // Installers for this platform come from the distribution: the PostgreSQL project's page
 // for Debian says how to get them.
 const char* const LinkManager::postgresDistributorPage = "https://www.postgresql.org/download/linux/debian/";
+const char* const LinkManager::converterPage = "https://www.velvane.com/products/VN4/converters/redirect.php";
+
+wxString LinkManager::getConverterLink(int siteId)
+{
+    return wxString(converterPage) + wxString::Format("?site_id=%d", siteId);
+}
 
 namespace
 {

@@ -18,10 +18,14 @@ public:
     // flag has no effect on this platform.
     static wxString getPostgresLink(const wxString& version, bool flag);
 
+    // The hand-converter page of the site on the maker's web site, over TLS.
+    static wxString getConverterLink(int siteId);
+
     // The pages the links lead to.
     static const char* const supportPage;
     static const char* const securityGuidePage;
     static const char* const downloadPage;
     static const char* const downloadServer;
     static const char* const postgresDistributorPage;
+    static const char* const converterPage;
 };

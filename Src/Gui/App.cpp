@@ -50,6 +50,8 @@
 #include "Gui/Notes/wdNotes.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Players/Player.h"
+#include "Core/ApiAppManager.h"
+#include "Sites/Bovada/BovadaOptions.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
@@ -207,6 +209,8 @@ void App::installHooks()
     // The site modules lie below the GUI: their configuration pages are made through
     // this hook.
     SiteConfigPanels::install();
+    // The Ignition site asks the add-on host whether its hand grabber is installed.
+    BovadaOptions::setInstalledQuery([](const wxString& app) { return vnApiAppManager::inst()->hasApp(app); });
     ICMServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();

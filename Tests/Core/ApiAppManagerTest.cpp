@@ -28,3 +28,15 @@ TEST(ApiAppManager, NestedBusyPeriodsSendOneBeginAndOneEnd)
 
     apps->setSendHook(previous);
 }
+
+// No app counts as installed until the add-on host answers; then its answer holds.
+TEST(ApiAppManager, InstalledAppsAreAskedOfTheHost)
+{
+    vnApiAppManager* manager = vnApiAppManager::inst();
+    const vnApiAppManager::HasAppFn previous = manager->setHasAppHook(nullptr);
+    EXPECT_FALSE(manager->hasApp("Ignition Hand Grabber"));
+    manager->setHasAppHook([](const wxString& name) { return name == "Ignition Hand Grabber"; });
+    EXPECT_TRUE(manager->hasApp("Ignition Hand Grabber"));
+    EXPECT_FALSE(manager->hasApp("ignition hand grabber"));
+    manager->setHasAppHook(previous);
+}

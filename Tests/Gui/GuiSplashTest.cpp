@@ -155,8 +155,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
     ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "AllinInterface not available");
-    EXPECT_EQ(logged[missing - 1], "XPokerInterface not available");
+    EXPECT_EQ(logged.front(), "BetclicInterface not available");
+    EXPECT_EQ(logged[missing - 1], "SvenskaSpelInterface not available");
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
@@ -170,7 +170,12 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "PacificInterface", "MGInterface",
                              "BetclicInterface", "BetRiversInterface", "ClubGGInterface", "CoinPokerInterface",
                              "PokerNowClubInterface", "PokerPlanetsInterface", "SvenskaSpelInterface",
-                             "FullTiltInterface"})
+                             "FullTiltInterface",
+                             "AllinInterface", "BingoInterface", "CopInterface", "FishPokerInterface", "IDNInterface",
+                             "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
+                             "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",
+                             "RealPokerInterface", "RedDragonInterface", "SupremaPokerInterface", "UPokerInterface",
+                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));

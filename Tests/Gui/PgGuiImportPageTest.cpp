@@ -45,6 +45,7 @@
 #include "Net/NetOptions.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Entraction/EntractionOptions.h"
+#include "Sites/AppClubs/AppClubSkins.h"
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/Everest/EverestOptions.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
@@ -225,6 +226,11 @@ TEST_F(PgGuiImportPage, DiskImportOfACorpusFileOfEachSiteStoresItUnderTheSiteId)
          "***** Cassava Hand History for Game", "cash_hand_summary"},
         {"Full Tilt", FullTiltInterface::SITE_ID, "fpdb/cash/FTP/Flop/NLHE-USD-0.05-0.10-201006.Player.sitting.out.but.acting.txt",
          "Full Tilt Poker Game #", "cash_hand_summary"},
+        {"PokerMaster", PokerMasterInterface::SITE_ID,
+         "fpdb/cash/Stars/Flop/NLHE-9-max-USD-2.00-4.00-201901.PokerMaster.w.Straddle.txt", "PokerMaster Hand #",
+         "cash_hand_summary"},
+        {"PokerBros", PokerBrosInterface::SITE_ID, "fpdb/cash/Stars/Flop/NLHE-6max-USD-0.50-1.00-202103.PokerBros.txt",
+         "PokerBros Hand #", "cash_hand_summary"},
     };
     // The 888 brand list as the content updater installs it at start.
     PacificOptions::resetForTests(wxString(VN_SOURCE_DIR) + "/Data/Config/888.cfg");

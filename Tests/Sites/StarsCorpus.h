@@ -22,7 +22,14 @@ struct CorpusFile
     int summaries = 0;
 };
 
-// Every listed file; empty when the list is missing.
+// The app-club files the list keeps among the PokerStars files: the clubs claim them, so
+// they are no PokerStars hands (the app-club corpus test reads them).
+inline bool isAppClubFile(const std::string& path)
+{
+    return path.find(".PokerMaster.") != std::string::npos || path.find(".PokerBros.") != std::string::npos;
+}
+
+// Every listed file but the app clubs'; empty when the list is missing.
 inline std::vector<CorpusFile> readCounts(const wxString& folder)
 {
     std::vector<CorpusFile> files;
@@ -43,7 +50,8 @@ inline std::vector<CorpusFile> readCounts(const wxString& folder)
         {
             if (std::getline(fields, count, '\t'))
                 f.summaries = std::atoi(count.c_str());
-            files.push_back(f);
+            if (!isAppClubFile(f.path))
+                files.push_back(f);
         }
     }
     return files;

@@ -1,5 +1,6 @@
 #include "Gui/Sites/SiteConfigPanels.h"
 
+#include "Gui/Sites/AppClubs/EliteHudConfigPanel.h"
 #include "Gui/Sites/Boss/BossConfigPanel.h"
 #include "Gui/Sites/Bovada/BovadaConfigPanel.h"
 #include "Sites/Bovada/BovadaInterface.h"
@@ -75,6 +76,7 @@ void SiteConfigPanels::install()
     TribecaYearQuestion::install();
     SitePanels::setFactory(PacificInterface::SITE_ID, &PacificConfigPanel::create);
     SitePanels::setFactory(MGInterface::SITE_ID, &MGConfigPanel::create);
+    EliteHudConfigPanel::installAll();
 }
 
 Array<wxString> SiteConfigPanels::mergeDetected(const Array<wxString>& old, const Array<wxString>& found,

@@ -2,6 +2,8 @@
 
 #include "Database/Lookups/LookupManager.h"
 #include "HandHistory/Input/SiteOptions.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 
 #include <mutex>
 
@@ -22,19 +24,68 @@ Array<wxPoint> sitePoints(int site, int seats, const wxString& skin)
 }
 }
 
+Array<wxString> EliteHudOptions::handHistoryDirectories(const wxString& siteName)
+{
+    const wxString text = Options::getString("Site." + siteName, "HandHistoryDirectory", wxString());
+    Array<wxString> folders;
+    if (text.empty() || text == "-" || text == "-;")
+        return folders;
+    for (const wxString& piece : wxTokenize(text, ";", false))
+        folders.add(piece);
+    return folders;
+}
+
+bool EliteHudOptions::handHistoryDirectories(const Array<wxString>& folders, const wxString& siteName)
+{
+    wxString text;
+    for (const wxString& folder : folders)
+        text += folder + ";";
+    if (text.empty())
+        text = "-";
+    if (text.length() > MAX_STORED)
+        return false;
+    Options::setString("Site." + siteName, "HandHistoryDirectory", text);
+    return true;
+}
+
 wxString EliteHudOptions::siteName(int site)
 {
-    return LookupManager::sm_inst.getSiteName(site);
+    SiteInterface* found = SiteInterfaceManager::sm_inst.getInterfaceFromID(site);
+    return found ? found->getSiteName() : wxString();
+}
+
+int EliteHudOptions::preferredSeat(int, const wxString& siteName, int seats)
+{
+    return Options::getInteger("Site." + siteName, wxString::Format("Preferred.%d", seats), 0);
+}
+
+void EliteHudOptions::preferredSeat(const wxString& siteName, int seats, int seat)
+{
+    const wxString key = wxString::Format("Preferred.%d", seats);
+    if (seat != 0)
+        Options::setInteger("Site." + siteName, key, seat);
+    else
+        Options::setString("Site." + siteName, key, wxString());
 }
 
 Array<wxPoint> EliteHudOptions::centerPoints(int site, int seats, const wxString& skin)
 {
-    return sitePoints(site, seats, skin);
+    Array<wxPoint> points = SiteOptions::centerPoints(site, seats, skin);
+    if (points.getCount() > 0)
+        return points;
+    Array<wxPoint> fallback;
+    for (int i = 0; i < seats; ++i)
+        fallback.add(wxPoint(396, 282));
+    return fallback;
 }
 
-int EliteHudOptions::preferredSeat(int, int)
+int EliteHudOptions::preferredSeat(int site, int seats)
 {
-    return 0;
+    SiteInterface* found = SiteInterfaceManager::sm_inst.getInterfaceFromID(site);
+    if (!found)
+        return 0;
+    EliteHudSeatAnswer* answer = dynamic_cast<EliteHudSeatAnswer*>(found);
+    return answer ? answer->preferredSeat(seats) : 0;
 }
 
 namespace

@@ -5,16 +5,33 @@
 
 #include "Core/Array.h"
 
-// The options the shared table finders read of the site families whose modules are not
-// in the program yet (app-club skins, and the Advanced Poker Tools converter, whose real
-// options follow below): the
-// site's name from the lookup tables, the seat centre points of "Sites.json" (the shared
-// default when it has none) and no preferred seat. Each family's module replaces its
-// class when it comes.
+// What a site built on the app-club interface answers about its preferred seat by table
+// size (the app clubs, CoinPoker and the sites of the same tool).
+class EliteHudSeatAnswer
+{
+public:
+    virtual ~EliteHudSeatAnswer() = default;
+    virtual int preferredSeat(int seats) = 0;
+};
+
+// The settings of the app-club sites (and the other sites whose hands the EliteHud tool
+// writes), each in the group "Site." + the site name: the hand-history folders
+// ("HandHistoryDirectory", each folder followed by ";", "-" for an empty list) and the
+// preferred seats ("Preferred.%d" by table size, empty for none). By site id through the
+// site registry: the site's name, its preferred seat and its seat centre points (396,282
+// for every seat when "Sites.json" has none). Nothing is kept in memory; any thread.
 class EliteHudOptions
 {
 public:
+    // The longest stored folder list the settings store keeps whole.
+    static constexpr size_t MAX_STORED = 4095;
+
+    static Array<wxString> handHistoryDirectories(const wxString& siteName);
+    // False (nothing stored) when the list's text would be longer than MAX_STORED.
+    static bool handHistoryDirectories(const Array<wxString>& folders, const wxString& siteName);
     static wxString siteName(int site);
+    static int preferredSeat(int site, const wxString& siteName, int seats);
+    static void preferredSeat(const wxString& siteName, int seats, int seat);
     static Array<wxPoint> centerPoints(int site, int seats, const wxString& skin);
     static int preferredSeat(int site, int seats);
 };
