@@ -21,6 +21,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
+#include "Gui/Database/wdDatabasePurge.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
@@ -404,7 +405,7 @@ void WindowMain::menuDatabasePurge(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Purge dialog");
+    wdDatabasePurge::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabaseNotes(wxCommandEvent&)

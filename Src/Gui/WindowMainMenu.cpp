@@ -145,7 +145,6 @@ bool commandAvailable(int id)
     case DatabaseAdjustLimits:
     case ConfigureCurrency:
     case DatabaseExport:
-    case DatabasePurge:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:
