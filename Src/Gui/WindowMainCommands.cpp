@@ -21,6 +21,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
+#include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/Database/wdDatabasePurge.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
@@ -393,7 +394,7 @@ void WindowMain::menuDatabaseExport(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Hand export dialog");
+    wdDatabaseExport::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabasePurge(wxCommandEvent&)

@@ -144,7 +144,6 @@ bool commandAvailable(int id)
     case ConfigureICMOppModelEdit:
     case DatabaseAdjustLimits:
     case ConfigureCurrency:
-    case DatabaseExport:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:

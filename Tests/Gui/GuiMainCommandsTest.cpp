@@ -352,7 +352,7 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
         {DatabaseExport,
          "The Export functionality is unavailable while getting hands.\n\nTo access this functionality, stop the "
          "import.",
-         "Hand export dialog not available"},
+         nullptr},
         {DatabasePurge,
          "The Purge functionality is unavailable while getting hands.\n\nTo access this functionality, stop the "
          "import.",
@@ -386,7 +386,7 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
     ScriptedBoxes boxes;
     for (const auto& c : cases)
     {
-        // The notes and purge dialogs are built: they open (tests of their own show them).
+        // The notes, purge and export dialogs are built: they open (tests of their own show them).
         if (!c.missing)
             continue;
         command(c.id);

@@ -150,7 +150,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
-        ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
+        ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,
         HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
@@ -160,7 +160,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
-                                        FileRestore,          DatabasePurge};
+                                        FileRestore,          DatabasePurge,      DatabaseExport};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;

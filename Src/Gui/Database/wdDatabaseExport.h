@@ -1,0 +1,51 @@
+#pragma once
+
+// The hand-history export dialog: writes the stored hands of one database as hand-history
+// text files, one folder per site under a folder the user picks. The Sessions page writes
+// one file per highlighted session, with the hands of every session that shares hand
+// numbers with it. GUI thread; long loops run under a progress display the user can
+// cancel. Every open, write and close is checked and a failure named in the errors box.
+#include <functional>
+#include <memory>
+
+#include "Core/SmartPointer.h"
+#include "Gui/Database/DatabaseExportFiles.h"
+#include "Gui/Database/DatabaseSelectionPages.h"
+#include "Gui/WindowDialog.h"
+
+class Connection;
+class vnButtonBar;
+
+class wdDatabaseExport : public WindowDialog
+{
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    static void open(wxWindow* parent, const wxString& database);
+
+    // The folder dialog ("Choose Directory to Export"): true with the chosen folder. The
+    // toolkit's dialog unless replaced; returns the one it replaces.
+    using FolderChooser = std::function<bool(wxWindow* parent, const wxString& start, wxString& chosen)>;
+    static FolderChooser setFolderChooser(FolderChooser chooser);
+
+    wdDatabaseExport(wxWindow* parent, const wxString& database);
+    ~wdDatabaseExport() override;
+
+    void btnExportCash(wxCommandEvent& event);
+    void btnHideTny(wxCommandEvent& event);
+    void btnChangePlayer(wxCommandEvent& event);
+
+    // One session's file; false with the reason in `error`.
+    bool exportSession(SmartPointer<Connection> connection, const wxString& folder, int session, wxString& error);
+
+    DatabaseSelectionPages& pages() { return *m_pages; }
+
+private:
+    // Asks for the folder, starting at the remembered one; false when cancelled.
+    bool chooseFolder(wxString& folder);
+
+    wxString m_database;
+    vnButtonBar* m_bar = nullptr;
+    std::unique_ptr<DatabaseSelectionPages> m_pages;
+    ExportRunNames m_names;
+};

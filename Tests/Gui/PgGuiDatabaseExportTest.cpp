@@ -1,0 +1,267 @@
+// The hand-history export dialog's session export on a tracker database of the test
+// server: the files byte for byte (mark, separators, site folders, names made safe),
+// sessions that share hand numbers, the numbering of names that repeat in one run, and
+// the errors box for files that cannot be opened or written.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/dir.h>
+
+#include "Database/DataMaintenanceFixture.h"
+#include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Database/DatabaseExportFiles.h"
+#include "Gui/Database/wdDatabaseExport.h"
+#include "Gui/Reports/vnQueryReport.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
+#include "Players/Player.h"
+#include "Support/GuiFixture.h"
+#include "WindowMainFixture.h"
+
+namespace
+{
+const int kGenericSite = 9800; // no interface registered
+const int kFakeSite = 9900;
+
+std::string text(const wxString& value)
+{
+    return std::string(value.utf8_str().data());
+}
+
+// A site that writes without a mark, with the partypoker separator, and cuts a trailing
+// "Stage #" line as the MicroGame interface does.
+class ExportSiteFake : public SiteInterface
+{
+public:
+    int getSiteID() override { return kFakeSite; }
+    wxString getSiteAbbr() override { return "FX"; }
+    wxString getSiteName() override { return "FakeExport"; }
+    wxString getSiteDisplayName() override { return "Fake Export"; }
+    SmartPointer<HandHistory> getHandHistory() override { return SmartPointer<HandHistory>(); }
+    SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override { return SmartPointer<HandHistoryFeeder>(); }
+    bool autoStartSuggestion() override { return false; }
+    wxWindow* getConfiguration(wxWindow*) override { return nullptr; }
+    int getExportEncoding() override { return 0; }
+    wxString getExportHandSeparator() override { return "Game #<do not remove this line!> starts.\r\n\r\n"; }
+    void adjustExportHandHistory(wxString& history) override
+    {
+        const int at = history.Find("Stage #");
+        if (at != wxNOT_FOUND && at >= static_cast<int>(history.length()) - 200)
+            history.Truncate(static_cast<size_t>(at));
+    }
+};
+
+void registerFakeSite()
+{
+    static bool done = false;
+    if (!done)
+        SiteInterfaceManager::sm_inst.addInterface(new ExportSiteFake);
+    done = true;
+}
+} // namespace
+
+class PgGuiDatabaseExport : public DataMaintenanceFixture
+{
+public:
+    static void SetUpTestSuite()
+    {
+        GuiFixture::SetUpTestSuite();
+        DataMaintenanceFixture::SetUpTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!GuiFixture::available())
+            GTEST_SKIP() << "needs a display";
+        DataMaintenanceFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registerFakeSite();
+        m_boxes = std::make_unique<WindowMainFixture::AnsweredBoxes>();
+        m_previousChooser = wdDatabaseExport::setFolderChooser([this](wxWindow*, const wxString&, wxString& chosen) {
+            chosen = m_folder.path();
+            return true;
+        });
+
+        // Sessions 10 (player 1) and 11 (player 2) share hands 100 and 101; 11 and 12 share
+        // 102; session 20 is another table's. Hand 101 has no stored text.
+        cashTables();
+        exec("UPDATE cash_hand_summary SET id_site = " + std::to_string(kGenericSite));
+        exec("UPDATE cash_limit SET limit_name = '$0.50/$1' WHERE id_limit = 1");
+        exec("INSERT INTO cash_table (id_table, table_name) VALUES (1, 'Alpha?')");
+        exec("UPDATE cash_hand_histories SET history = 'Hand ' || id_hand || E'\\nline two'");
+        exec("DELETE FROM cash_hand_histories WHERE id_hand = 101");
+    }
+    void TearDown() override
+    {
+        if (m_dialog)
+            m_dialog->Destroy();
+        GuiFixture::pumpEvents(20);
+        if (m_boxes)
+            wdDatabaseExport::setFolderChooser(m_previousChooser);
+        m_boxes.reset();
+        DataMaintenanceFixture::TearDown();
+    }
+
+    wdDatabaseExport* dialog()
+    {
+        if (!m_dialog)
+            m_dialog = new wdDatabaseExport(nullptr, "Main");
+        return m_dialog;
+    }
+
+    void click(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(dialog());
+        dialog()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void highlight(const std::vector<int>& rowIds)
+    {
+        vnReportCtrl* grid = dialog()->pages().sessions->grid;
+        if (grid->getColumnCount() == 0)
+            grid->addColumn("Id", wxString(), 40, vnReportCtrl::SORT_NONE, vnReportCtrl::ALIGN_LEFT,
+                            vnReportCtrl::ALIGN_CENTER, true);
+        grid->setRowCount(static_cast<int>(rowIds.size()));
+        for (size_t i = 0; i < rowIds.size(); ++i)
+        {
+            const wxString id = wxString::Format("%d", rowIds[i]);
+            grid->setDataIndex(static_cast<int>(i), 0, id, id);
+        }
+        for (size_t i = 0; i < rowIds.size(); ++i)
+            grid->setActiveRow(static_cast<int>(i), false, i > 0);
+    }
+
+    // The files under the folder, relative, sorted.
+    std::vector<std::string> files()
+    {
+        wxArrayString found;
+        wxDir::GetAllFiles(m_folder.path(), &found);
+        std::vector<std::string> out;
+        for (const wxString& path : found)
+            out.push_back(text(path.Mid(m_folder.path().length() + 1)));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string file(const std::string& relative) { return TestSupport::readFile(m_folder.file(relative)); }
+
+    std::vector<std::string> captions() const { return m_boxes->captions(); }
+
+    TestSupport::TempDir m_folder;
+    std::unique_ptr<WindowMainFixture::AnsweredBoxes> m_boxes;
+    wdDatabaseExport::FolderChooser m_previousChooser;
+    wdDatabaseExport* m_dialog = nullptr;
+};
+
+TEST_F(PgGuiDatabaseExport, ASessionFileHoldsEveryHandOfTheSessionsSharingItsHands)
+{
+    highlight({10});
+    click(ID_SESSIONS_ACTION);
+
+    const std::string name = "Generic/Alpha_ - $0.50-$1 - 202401101200.txt";
+    EXPECT_EQ(files(), (std::vector<std::string>{name}));
+    // Session 11 shares hands with 10, so its hand 102 comes too; 101 has no text.
+    EXPECT_EQ(file(name), "\xEF\xBB\xBFHand 100\nline two\r\n\r\nHand 102\nline two\r\n\r\n");
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Export Complete"})) << m_boxes->describe();
+    ASSERT_EQ(m_boxes->asked.size(), 1u);
+    EXPECT_EQ(text(m_boxes->asked[0].message), "Session export has finished.");
+    EXPECT_TRUE(m_boxes->asked[0].allowOptOut);
+}
+
+TEST_F(PgGuiDatabaseExport, TheSitesSeparatorMarkAndAdjustmentAreUsed)
+{
+    exec("UPDATE cash_hand_summary SET id_site = " + std::to_string(kFakeSite) + " WHERE id_hand = 200");
+    exec("UPDATE cash_limit SET limit_name = 'NL*50' WHERE id_limit = 2");
+    exec("UPDATE cash_hand_histories SET history = E'Hand 200\\r\\nStage #9 ends' WHERE id_hand = 200");
+    highlight({20});
+    click(ID_SESSIONS_ACTION);
+
+    const std::string name = "Fake Export/Alpha_ - NL_50 - 202401101200.txt";
+    ASSERT_EQ(files(), (std::vector<std::string>{name})) << m_boxes->describe();
+    EXPECT_EQ(file(name), "Hand 200\r\nGame #<do not remove this line!> starts.\r\n\r\n");
+}
+
+TEST_F(PgGuiDatabaseExport, SessionsWhoseFileNamesMeetInOneRunKeepTheirOwnFiles)
+{
+    // Sessions 10 and 11 begin with the same hand: the same table, stake and minute.
+    highlight({10, 11});
+    click(ID_SESSIONS_ACTION);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Generic/Alpha_ - $0.50-$1 - 202401101200 (2).txt",
+                                                 "Generic/Alpha_ - $0.50-$1 - 202401101200.txt"}));
+    EXPECT_EQ(file("Generic/Alpha_ - $0.50-$1 - 202401101200 (2).txt"),
+              file("Generic/Alpha_ - $0.50-$1 - 202401101200.txt"));
+}
+
+TEST_F(PgGuiDatabaseExport, ASessionWithoutHandsIsListedAndNoFileIsMade)
+{
+    session(40, 1, 1);
+    highlight({40, 20});
+    click(ID_SESSIONS_ACTION);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Generic/Alpha_ - L2 - 202401101200.txt"}));
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Errors During Export"})) << m_boxes->describe();
+    EXPECT_EQ(text(m_boxes->asked[0].message), "There were errors during the export:\n\nNo hands found.\n");
+}
+
+TEST_F(PgGuiDatabaseExport, FilesThatCannotBeOpenedOrWrittenAreNamedInTheErrorsBox)
+{
+    // "Generic" is a file, so nothing can be opened inside it.
+    ASSERT_TRUE(TestSupport::writeFile(m_folder.file("Generic"), "in the way"));
+    highlight({10});
+    click(ID_SESSIONS_ACTION);
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Errors During Export"})) << m_boxes->describe();
+    const std::string message = text(m_boxes->asked[0].message);
+    EXPECT_NE(message.find("Unable to open " + text(m_folder.path()) + "/Generic/Alpha_ - $0.50-$1 - 202401101200.txt: "),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(file("Generic"), "in the way");
+
+    // A full disk: the write fails and is reported, not "finished".
+    ASSERT_EQ(::unlink(m_folder.file("Generic").fn_str()), 0);
+    ASSERT_EQ(::mkdir(m_folder.file("Generic").fn_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/full", m_folder.file("Generic/Alpha_ - $0.50-$1 - 202401101200.txt").fn_str()), 0);
+    m_boxes->asked.clear();
+    click(ID_SESSIONS_ACTION);
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Errors During Export"})) << m_boxes->describe();
+    EXPECT_NE(text(m_boxes->asked[0].message).find("Unable to write "), std::string::npos)
+        << text(m_boxes->asked[0].message);
+}
+
+TEST_F(PgGuiDatabaseExport, CancellingTheFolderWritesNothing)
+{
+    wdDatabaseExport::setFolderChooser([](wxWindow*, const wxString&, wxString&) { return false; });
+    highlight({10});
+    click(ID_SESSIONS_ACTION);
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(captions().empty());
+}
+
+TEST(DatabaseExportNames, StoredNamesBecomeOneComponent)
+{
+    const struct
+    {
+        const char* stored;
+        const char* expected;
+    } cases[] = {
+        {"Alpha - $0.50/$1 - 202403052107", "Alpha - $0.50-$1 - 202403052107"},
+        {"../../etc/passwd", "..-..-etc-passwd"},
+        {"what?*", "what__"},
+        {"..", "_"},
+        {"back\\slash", "back_slash"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(text(DatabaseExport::safeFileName(c.stored)), c.expected);
+    }
+    ExportRunNames names;
+    EXPECT_EQ(text(names.claim("/x", "a", ".txt")), "/x/a.txt");
+    EXPECT_EQ(text(names.claim("/x", "a", ".txt")), "/x/a (2).txt");
+    EXPECT_EQ(text(names.claim("/x", "a", ".txt")), "/x/a (3).txt");
+    EXPECT_EQ(text(names.claim("/x", "b", ".txt")), "/x/b.txt");
+}
