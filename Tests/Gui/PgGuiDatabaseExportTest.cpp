@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/dir.h>
+#include <wx/textctrl.h>
 
 #include "Database/DataMaintenanceFixture.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -239,6 +240,96 @@ TEST_F(PgGuiDatabaseExport, CancellingTheFolderWritesNothing)
     click(ID_SESSIONS_ACTION);
     EXPECT_TRUE(files().empty());
     EXPECT_TRUE(captions().empty());
+}
+
+TEST_F(PgGuiDatabaseExport, AdvancedExportSplitsFilesByLimitAndSite)
+{
+    exec("DELETE FROM cash_hand_histories");
+    exec("DELETE FROM cash_hand_summary");
+    // Table 1 on the generic site (250 hands), then table 2 on the fake site (3 hands), then
+    // table 3 on the generic site again (2 hands).
+    exec("INSERT INTO cash_hand_summary (id_hand, id_gametype, id_site, id_limit, id_table, hand_no, date_played, "
+         "date_imported, id_winner, button) SELECT g, 1, CASE WHEN g < 1250 THEN 9800 WHEN g < 1253 THEN 9900 ELSE "
+         "9800 END, 1, CASE WHEN g < 1250 THEN 1 WHEN g < 1253 THEN 2 ELSE 3 END, 'H' || g, '2024-01-10 "
+         "12:00:00'::timestamp + g * interval '1 minute', '2024-01-10 12:00:00', 1, 1 FROM generate_series(1000, "
+         "1254) g");
+    exec("INSERT INTO cash_hand_histories (id_hand, history) SELECT g, 'Hand ' || g FROM generate_series(1000, 1254) g");
+    dialog()->pages().cashHandsPerFile->ChangeValue("50");
+    click(ID_ADVANCED_CASH_ACTION);
+
+    const std::vector<std::string> found = files();
+    ASSERT_EQ(found.size(), 5u) << m_boxes->describe();
+    auto ends = [](const std::string& name, const std::string& tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    // Sorted: the fake site's folder comes before "Generic".
+    EXPECT_TRUE(ends(found[0], "_cash_00004.txt")) << found[0];
+    EXPECT_EQ(found[0].rfind("Fake Export/Fake Export_HandsExport_", 0), 0u) << found[0];
+    EXPECT_TRUE(ends(found[1], "_cash_00001.txt")) << found[1];
+    EXPECT_TRUE(ends(found[2], "_cash_00002.txt")) << found[2];
+    EXPECT_TRUE(ends(found[3], "_cash_00003.txt")) << found[3];
+    EXPECT_TRUE(ends(found[4], "_cash_00005.txt")) << found[4];
+    auto handsIn = [this](const std::string& name) {
+        const std::string bytes = file(name);
+        size_t n = 0;
+        for (size_t at = bytes.find("Hand "); at != std::string::npos; at = bytes.find("Hand ", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(handsIn(found[1]), 100u);
+    EXPECT_EQ(handsIn(found[2]), 100u);
+    EXPECT_EQ(handsIn(found[3]), 50u);
+    EXPECT_EQ(handsIn(found[0]), 3u);
+    EXPECT_EQ(handsIn(found[4]), 2u);
+    EXPECT_EQ(file(found[1]).substr(0, 16), "\xEF\xBB\xBFHand 1000\r\n\r\n");
+    EXPECT_EQ(file(found[0]), "Hand 1250Game #<do not remove this line!> starts.\r\n\r\nHand 1251Game #<do not remove "
+                              "this line!> starts.\r\n\r\nHand 1252Game #<do not remove this line!> starts.\r\n\r\n");
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Export Complete"})) << m_boxes->describe();
+    EXPECT_EQ(text(m_boxes->asked[0].message), "Export Complete.\n\n255 hands exported.");
+}
+
+TEST_F(PgGuiDatabaseExport, AdvancedExportOfNothingReportsNoHands)
+{
+    exec("DELETE FROM cash_hand_summary");
+    click(ID_ADVANCED_CASH_ACTION);
+    EXPECT_TRUE(files().empty());
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Export Complete"}));
+    EXPECT_EQ(text(m_boxes->asked[0].message), "Export Complete.\n\n0 hands exported.");
+}
+
+TEST(DatabaseExportStatements, TheHandStatementFollowsTheCriteria)
+{
+    AdvancedCriteria cash;
+    cash.dateMode = 1;
+    cash.date = wxDateTime(5, wxDateTime::Mar, 2024);
+    cash.sites.add(100);
+    cash.sites.add(200);
+    EXPECT_EQ(text(DatabaseSelection::exportHandsSQL(false, cash)),
+              "SELECT id_hand, id_site FROM cash_hand_summary WHERE 1=1 AND (date_played >= "
+              "datefix_toutc['2024/03/05 00:00:00'] AND date_played <= datefix_toutc['2024/03/05 23:59:59']) AND "
+              "(id_site IN (100,200)) ORDER BY id_table ASC, date_played ASC, id_hand ASC;");
+
+    AdvancedCriteria tny;
+    tny.gameTypes = "1";
+    SelectedBuyin none;
+    none.none = true;
+    SelectedBuyin ten;
+    ten.amount = 10;
+    tny.buyins = {none, ten};
+    EXPECT_EQ(text(DatabaseSelection::exportHandsSQL(true, tny)),
+              "SELECT tourney_hand_summary.id_hand, tourney_hand_summary.id_site FROM tourney_summary, "
+              "tourney_hand_summary WHERE (tourney_summary.id_tourney = tourney_hand_summary.id_tourney) AND "
+              "tourney_hand_summary.id_gametype in (1) AND (tourney_summary.amt_buyin IN (0.0,10.00)) ORDER BY "
+              "tourney_summary.id_tourney ASC, tourney_hand_summary.date_played ASC, tourney_hand_summary.id_hand "
+              "ASC;");
+    tny.dateMode = 2;
+    tny.date = wxDateTime(5, wxDateTime::Mar, 2024);
+    const std::string summaries = text(DatabaseSelection::exportSummariesSQL(tny));
+    EXPECT_NE(summaries.find("player.id_player = tourney_results.id_player_real  AND (tourney_summary.date_start >= "
+                             "datefix_toutc['2024/03/05 00:00:00']) AND (tourney_summary.amt_buyin IN (0.0,10.00)) "
+                             "ORDER BY tourney_summary.id_tourney;"),
+              std::string::npos)
+        << summaries;
 }
 
 TEST(DatabaseExportNames, StoredNamesBecomeOneComponent)

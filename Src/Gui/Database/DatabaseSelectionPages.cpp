@@ -16,6 +16,7 @@
 #include "Core/TextEscapes.h"
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
+#include "Database/Lookups/CurrencyConversions.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Filters/Filter.h"
@@ -168,6 +169,86 @@ wxString DatabaseSelection::tourneyObservedOnlySQL(const wxString& player, int s
     return wxString::Format(" AND (id_tourney NOT IN (SELECT DISTINCT id_tourney FROM tourney_results WHERE "
                             "id_player=(select id_player from player where player_name=E'%s' and id_site='%d')))",
                             vnxSqlSafe(player), siteId);
+}
+
+wxString DatabaseSelection::exportConditions(bool tournament, const AdvancedCriteria& criteria)
+{
+    wxString sql;
+    const wxString d = wxFormatDate(criteria.date);
+    switch (criteria.dateMode)
+    {
+    case 1:
+        sql += " AND ({1}date_played >= datefix_toutc['" + d + " 00:00:00'] AND {1}date_played <= datefix_toutc['" +
+               d + " 23:59:59'])";
+        break;
+    case 2:
+        sql += " AND ({1}date_played >= datefix_toutc['" + d + " 00:00:00'])";
+        break;
+    case 3:
+        sql += " AND ({1}date_played >= datefix_toutc['" + d + " 00:00:00'] AND {1}date_played <= datefix_toutc['" +
+               wxFormatDate(criteria.dateEnd) + " 23:59:59'])";
+        break;
+    default:
+        break;
+    }
+    if (!criteria.sites.isEmpty())
+        sql += " AND ({1}id_site IN (" + idList(criteria.sites) + "))";
+    if (!tournament)
+    {
+        if (!criteria.limits.isEmpty())
+            sql += " AND (id_limit IN (" + idList(criteria.limits) + "))";
+        return sql;
+    }
+    if (!criteria.buyins.empty())
+    {
+        wxString list;
+        for (const SelectedBuyin& buyin : criteria.buyins)
+            list += buyin.none ? wxString("0.0,") : wxString::Format("%.2f,", buyin.amount);
+        list.RemoveLast();
+        sql += " AND ({2}amt_buyin IN (" + list + "))";
+    }
+    if (!criteria.tableTypes.isEmpty())
+        sql += " AND ({2}id_table_type IN (" + idList(criteria.tableTypes) + "))";
+    sql += criteria.detailsSQL;
+    return sql;
+}
+
+wxString DatabaseSelection::exportHandsSQL(bool tournament, const AdvancedCriteria& criteria)
+{
+    const wxString kind = tournament ? "tourney" : "cash";
+    wxString sql = "SELECT {1}id_hand, {1}id_site FROM " + kind + "_hand_summary WHERE 1=1";
+    if (criteria.gameTypes != "-1")
+        sql += " AND {1}id_gametype in (" + criteria.gameTypes + ")";
+    const wxString conditions = exportConditions(tournament, criteria);
+    if (!tournament)
+    {
+        sql += conditions + " ORDER BY {1}id_table ASC, {1}date_played ASC, {1}id_hand ASC;";
+        return wxArg(sql, wxString());
+    }
+    sql += conditions + " ORDER BY tourney_summary.id_tourney ASC, {1}date_played ASC, {1}id_hand ASC;";
+    sql.Replace("FROM ", criteria.detailsSQL.empty() ? "FROM tourney_summary, " : "FROM tourney_summary, tourney_table_type,");
+    sql.Replace("1=1", "(tourney_summary.id_tourney = tourney_hand_summary.id_tourney)");
+    sql = wxArg(sql, "tourney_hand_summary.");
+    if (sql.Contains("{2}"))
+        sql = wxArg(sql, "tourney_summary.");
+    return sql;
+}
+
+wxString DatabaseSelection::exportSummariesSQL(const AdvancedCriteria& criteria)
+{
+    wxString conditions = exportConditions(true, criteria);
+    if (conditions.Contains("{1}"))
+        conditions = wxArg(conditions, "tourney_summary.");
+    conditions.Replace("{3}", "");
+    if (conditions.Contains("{2}"))
+        conditions = wxArg(conditions, "tourney_summary.");
+    conditions.Replace("date_played", "date_start");
+    return "SELECT DISTINCT tourney_summary.id_tourney, tourney_summary.id_site FROM tourney_summary, tourney_results, "
+           "tourney_table_type, lookup_tourney_type, player WHERE tourney_summary.id_tourney = "
+           "tourney_results.id_tourney AND tourney_summary.id_table_type = tourney_table_type.id_table_type AND "
+           "tourney_summary.id_tourney_type = lookup_tourney_type.id_type AND player.id_player = "
+           "tourney_results.id_player_real " +
+           conditions + " ORDER BY tourney_summary.id_tourney;";
 }
 
 Array<int> DatabaseSelection::selectedIds(vnReportCtrl* grid, bool displayText)
@@ -508,7 +589,13 @@ AdvancedCriteria DatabaseSelectionPages::tourneyCriteria()
             criteria.buyins.push_back(none);
         }
         else if (i - 1 < buyinRows.size())
-            criteria.buyins.push_back(buyinRows[i - 1]);
+        {
+            SelectedBuyin row = buyinRows[i - 1];
+            // The export reads its "$" items back as dollar amounts.
+            if (!m_config.buyinCurrencies)
+                row.amount = convertCurrencyToDollars(tourneyBuyins->GetString(i));
+            criteria.buyins.push_back(row);
+        }
     }
     criteria.tableTypes = checkedIds(tourneyDescriptions, lookups.getTableTypes());
     criteria.detailsSQL = details.getSQL();

@@ -101,6 +101,15 @@ wxString tourneySelectionSQL(const AdvancedCriteria& criteria);
 // tournaments the player has a result in.
 wxString cashObservedOnlySQL(const wxString& player, int siteId);
 wxString tourneyObservedOnlySQL(const wxString& player, int siteId);
+// The hand statement of the export's Advanced page, before the dialect rewrite: every
+// matching hand's id and site, cash hands table by table, tournament hands tournament by
+// tournament, each by time played then id. Tournament buy-ins are given as dollar amounts
+// (`buyinAmounts`, "0.0" for "N/A") through criteria.buyins' amounts.
+wxString exportHandsSQL(bool tournament, const AdvancedCriteria& criteria);
+// The conditions text of that statement without the game type ("{1}", "{2}" unfilled).
+wxString exportConditions(bool tournament, const AdvancedCriteria& criteria);
+// The statement of the tournaments whose summaries the tournament export writes.
+wxString exportSummariesSQL(const AdvancedCriteria& criteria);
 // The ids of the highlighted rows, in the grid's order: column 0's sort value (or its
 // text) read as a decimal number, 0 when it is none.
 Array<int> selectedIds(vnReportCtrl* grid, bool displayText);

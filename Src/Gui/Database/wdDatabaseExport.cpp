@@ -1,6 +1,9 @@
 #include "Gui/Database/wdDatabaseExport.h"
 
+#include <map>
+
 #include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/dirdlg.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
@@ -11,6 +14,7 @@
 #include "Core/MessageBox.h"
 #include "Core/Profiler.h"
 #include "Core/Settings/GuiOptions.h"
+#include "Core/StringFunctions.h"
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 #include "Gui/Controls/vnButtonBar.h"
@@ -71,6 +75,9 @@ bool toolkitFolderChooser(wxWindow* parent, const wxString& start, wxString& cho
 
 wxBEGIN_EVENT_TABLE(wdDatabaseExport, WindowDialog)
     EVT_BUTTON(ID_SESSIONS_ACTION, wdDatabaseExport::btnExportCash)
+    EVT_BUTTON(ID_TOURNEYS_ACTION, wdDatabaseExport::btnExportTny)
+    EVT_BUTTON(ID_ADVANCED_CASH_ACTION, wdDatabaseExport::btnAdvCashExport)
+    EVT_BUTTON(ID_ADVANCED_TOURNEY_ACTION, wdDatabaseExport::btnAdvTnyExport)
     EVT_BUTTON(ID_HIDE_INFORMATION, wdDatabaseExport::btnHideTny)
     EVT_BUTTON(ID_CHANGE_PLAYER, wdDatabaseExport::btnChangePlayer)
 wxEND_EVENT_TABLE()
@@ -272,4 +279,185 @@ bool wdDatabaseExport::exportSession(SmartPointer<Connection> connection, const 
         failed = !writeExportText(file, site.site, text) || !writeExportText(file, site.site, site.separator);
     }
     return DatabaseExport::closeWritten(file, path, failed, error);
+}
+
+void wdDatabaseExport::btnExportTny(wxCommandEvent&)
+{
+    // The tournament files are written by the summary writer, which is not built yet.
+    logMessage("wdDatabaseExport::btnExportTny", "Tournament summary export not available");
+}
+
+void wdDatabaseExport::btnAdvCashExport(wxCommandEvent&)
+{
+    exportHands(false);
+}
+
+void wdDatabaseExport::btnAdvTnyExport(wxCommandEvent&)
+{
+    exportHands(true);
+}
+
+namespace
+{
+// The export file being written: at most one open at a time.
+struct HandsFile
+{
+    wxFFile file;
+    wxString path;
+    bool failed = false;
+
+    bool close(Array<wxString>& errors)
+    {
+        if (!file.IsOpened())
+            return true;
+        wxString error;
+        const bool ok = DatabaseExport::closeWritten(file, path, failed, error);
+        if (!ok)
+            errors.add(error);
+        failed = false;
+        return ok;
+    }
+};
+
+// How many hands' texts one statement fetches: the files and their order are those of
+// one statement per hand.
+const int kHistoryBatch = 500;
+} // namespace
+
+void wdDatabaseExport::exportHands(bool tournament)
+{
+    wxString folder;
+    if (!chooseFolder(folder))
+        return;
+    BusyCursor busy;
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait(m_database, error, "DatabaseExport", false);
+    if (!connection)
+    {
+        box(error.empty() ? "Unable to connect to the database: " + m_database : error, "Unable to Export",
+            wxOK | wxICON_ERROR, this);
+        return;
+    }
+    const AdvancedCriteria criteria = tournament ? m_pages->tourneyCriteria() : m_pages->cashCriteria();
+    const wxString sql = connection->fix(DatabaseSelection::exportHandsSQL(tournament, criteria));
+    logMessage(kComponent, "Executing: " + sql);
+    SmartPointer<ResultSet> rows = connection->execute(sql, error, nullptr);
+    if (!rows)
+    {
+        box(error, "Unable to Export", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    Array<int> hands;
+    Array<int> sites;
+    while (rows->next())
+    {
+        hands.add(rows->getInt(0));
+        sites.add(rows->getInt(1));
+    }
+    rows = SmartPointer<ResultSet>();
+
+    const wxString kind = tournament ? "tourney" : "cash";
+    const wxString progressText = wxString("Exporting ") + (tournament ? "tournament" : "cash") + " hands...";
+    const wxDateTime now = wxDateTime::Now();
+    const wxString stamp = wxString::Format("_HandsExport_%04d%02d%02d%02d%02d", now.GetYear(),
+                                            static_cast<int>(now.GetMonth()) + 1, now.GetDay(), now.GetHour(),
+                                            now.GetMinute());
+    wxTextCtrl* field = tournament ? m_pages->tourneyHandsPerFile : m_pages->cashHandsPerFile;
+    const int asked = field ? wxGetAsInt(field->GetValue(), 10, 0) : 0;
+    const int limit = asked > 100 ? asked : 100;
+
+    Array<wxString> errors;
+    int inFile = limit;
+    int fileSite = 0;
+    int fileNumber = 0;
+    int written = 0;
+    bool textFailed = false;
+    HandsFile out;
+    ExportSite site;
+    {
+        wxProgressDialog progress(progressText, progressText, hands.getCount() > 0 ? hands.getCount() : 1, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+                                      wxPD_CAN_ABORT);
+        bool stop = false;
+        for (int first = 0; first < hands.getCount() && !stop; first += kHistoryBatch)
+        {
+            const int last = std::min(first + kHistoryBatch, hands.getCount());
+            wxString list;
+            for (int i = first; i < last; ++i)
+                list += wxString::Format("%d,", hands[i]);
+            list.RemoveLast();
+            SmartPointer<ResultSet> texts = connection->execute(
+                "SELECT id_hand, history FROM " + kind + "_hand_histories WHERE id_hand IN (" + list + ");", error,
+                nullptr);
+            if (!texts)
+            {
+                errors.add(error);
+                textFailed = true;
+                break;
+            }
+            std::map<int, wxString> byHand;
+            while (texts->next())
+                byHand[texts->getInt(0)] = texts->getString(1);
+            texts = SmartPointer<ResultSet>();
+
+            for (int i = first; i < last; ++i)
+            {
+                if (i % 100 == 0 && !progress.Update(i + 1))
+                {
+                    stop = true;
+                    break;
+                }
+                if (inFile >= limit || sites[i] != fileSite)
+                {
+                    out.close(errors);
+                    site = exportSiteFor(sites[i]);
+                    const wxString siteFolder = DatabaseExport::siteFolder(folder, site, error);
+                    ++fileNumber;
+                    fileSite = sites[i];
+                    inFile = 0;
+                    const wxString name = wxString::Format("%s" + stamp + "_%s_%05d.txt",
+                                                           DatabaseExport::safeFileName(site.folderName), kind,
+                                                           fileNumber);
+                    out.path = siteFolder + "/" + name;
+                    if (siteFolder.empty())
+                        errors.add(error);
+                    else if (DatabaseExport::openForWrite(out.file, out.path, error))
+                        out.failed = !writeExportBom(out.file, site.site);
+                    else
+                        errors.add(error);
+                }
+                auto found = byHand.find(hands[i]);
+                // A file that could not be made takes no hands; its hands are not counted.
+                if (found == byHand.end() || !out.file.IsOpened())
+                    continue;
+                wxString text = found->second;
+                if (site.site)
+                    site.site->adjustExportHandHistory(text);
+                if (!out.failed)
+                    out.failed = !writeExportText(out.file, site.site, text) ||
+                                 !writeExportText(out.file, site.site, site.separator);
+                ++inFile;
+                ++written;
+            }
+        }
+        out.close(errors);
+    }
+
+    int summaries = 0;
+    if (tournament && !textFailed)
+    {
+        // The summaries are written by the tournament summary writer, which is not built yet.
+        logMessage(kComponent, "Tournament summary export not available");
+    }
+
+    if (!errors.isEmpty())
+        errorsBox(errors, this);
+    const wxString count = wxFormatNumber(written, 0, true);
+    if (summaries > 0)
+        box("Export Complete.\n\n" + count + " hands and " + wxFormatNumber(summaries, 0, true) +
+                " tournament summaries exported.",
+            "Export Complete", wxOK | wxICON_INFORMATION, this);
+    else
+        box("Export Complete.\n\n" + count + " hands exported.", "Export Complete", wxOK | wxICON_INFORMATION, this);
 }

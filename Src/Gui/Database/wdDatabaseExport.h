@@ -32,11 +32,18 @@ public:
     ~wdDatabaseExport() override;
 
     void btnExportCash(wxCommandEvent& event);
+    void btnExportTny(wxCommandEvent& event);
+    void btnAdvCashExport(wxCommandEvent& event);
+    void btnAdvTnyExport(wxCommandEvent& event);
     void btnHideTny(wxCommandEvent& event);
     void btnChangePlayer(wxCommandEvent& event);
 
     // One session's file; false with the reason in `error`.
     bool exportSession(SmartPointer<Connection> connection, const wxString& folder, int session, wxString& error);
+
+    // Every hand matching the Advanced page's cash or tournament criteria, in files of at
+    // most the page's hands per file (at least 100), a new file at every change of site.
+    void exportHands(bool tournament);
 
     DatabaseSelectionPages& pages() { return *m_pages; }
 
