@@ -6,6 +6,7 @@
 
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
+#include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Notes/NotesServices.h"
 #include "Gui/Replayer/ReplayerServices.h"
@@ -52,5 +53,7 @@ int main(int argc, char** argv)
     // The hand lists' View Details, Replay and double click open the hand details window
     // and the hand replayer.
     ReplayerServices::install();
+    // The hand lists' history export writes tournament summaries through the export dialog.
+    wdDatabaseExport::installHandListSummaries();
     return wxEntry(argc, argv);
 }

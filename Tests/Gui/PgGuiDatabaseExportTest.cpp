@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "Database/DataMaintenanceFixture.h"
+#include "Core/Json.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Database/DatabaseExportFiles.h"
 #include "Gui/Database/wdDatabaseExport.h"
@@ -295,6 +296,125 @@ TEST_F(PgGuiDatabaseExport, AdvancedExportOfNothingReportsNoHands)
     EXPECT_TRUE(files().empty());
     ASSERT_EQ(captions(), (std::vector<std::string>{"Export Complete"}));
     EXPECT_EQ(text(m_boxes->asked[0].message), "Export Complete.\n\n0 hands exported.");
+}
+
+class PgGuiTournamentExport : public PgGuiDatabaseExport
+{
+protected:
+    void SetUp() override
+    {
+        PgGuiDatabaseExport::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        blinds(1);
+        tableType(1);
+        exec("INSERT INTO lookup_tourney_type (id_type, description) VALUES (0, 'No Limit') ON CONFLICT (id_type) DO "
+             "UPDATE SET description = 'No Limit'");
+        tourney(50, 1, 1);
+        exec("UPDATE tourney_summary SET id_site = 9800, tourney_no = '777', amt_fee = 1, amt_prize_pool = 20, "
+             "amt_starting_stack = 1500, cnt_players = 2, date_start = '2024-03-15 20:00:00', date_end = "
+             "'2024-03-15 22:00:00' WHERE id_tourney = 50");
+        tourneyHand(500, 50, 1, 1);
+        tourneyHand(501, 50, 1, 2);
+        exec("UPDATE tourney_hand_summary SET date_played = date_played + (id_hand - 500) * interval '1 minute'");
+        exec("UPDATE tourney_hand_histories SET history = 'Tourney hand ' || id_hand");
+        tourneyRow(500, 1);
+        tourneyRow(500, 2);
+        result(50, 1);
+        result(50, 2);
+        exec("UPDATE tourney_results SET val_finish = 1, amt_won = 15 WHERE id_player = 1");
+        exec("UPDATE tourney_results SET val_finish = -1, amt_won = 0, cnt_rebuy = 2, flg_sat_seat = true WHERE "
+             "id_player = 2");
+    }
+
+    void highlightTourney(int id)
+    {
+        vnReportCtrl* grid = dialog()->pages().tourneys->grid;
+        grid->addColumn("Id", wxString(), 40, vnReportCtrl::SORT_NONE, vnReportCtrl::ALIGN_LEFT,
+                        vnReportCtrl::ALIGN_CENTER, true);
+        grid->setRowCount(1);
+        const wxString text = wxString::Format("%d", id);
+        grid->setDataIndex(0, 0, text, text);
+        grid->setActiveRow(0, false, false);
+    }
+};
+
+TEST_F(PgGuiTournamentExport, TheTournamentsPageWritesTheHandsAndTheTextSummary)
+{
+    highlightTourney(50);
+    click(ID_TOURNEYS_ACTION);
+    const std::string hands = "Generic/T#777 - $10+$1 - 20241503.txt";
+    const std::string summary = "Generic/T#777 - $10+$1 - 20241503 - Summary.txt";
+    ASSERT_EQ(files(), (std::vector<std::string>{summary, hands})) << m_boxes->describe();
+    EXPECT_EQ(file(hands), "\xEF\xBB\xBFTourney hand 500\r\n\r\nTourney hand 501\r\n\r\n");
+    EXPECT_EQ(file(summary), "Velvane 4 Tournament Summary\r\n"
+                             "Site: \r\n"
+                             "Game: Holdem\r\n"
+                             "Tournament #: 777\r\n"
+                             "Started: 2024/03/15 20:00:00\r\n"
+                             "Finished: 2024/03/15 22:00:00\r\n"
+                             "Buyin: $10.00\r\n"
+                             "Fee: $1.00\r\n"
+                             "Prize Pool: $20.00\r\n"
+                             "Initial Stack: 1500\r\n"
+                             "Table Type: Type 1\r\n"
+                             "Tourney Type: No Limit\r\n"
+                             "Players: 2\r\n\r\n"
+                             "Place: 0, Player: P2, Won: $0.00, Rebuys: 2, Satellite: true,\r\n"
+                             "Place: 1, Player: P1, Won: $15.00,\r\n");
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Export Complete"}));
+    EXPECT_EQ(text(m_boxes->asked[0].message), "Tournament export has finished.\n\n1 tournament exported.");
+}
+
+TEST_F(PgGuiTournamentExport, TheKeyedSummaryGoesIntoTheCallersFileWithTwoDecimals)
+{
+    exec("UPDATE tourney_summary SET amt_bounty = 2 WHERE id_tourney = 50");
+    const wxString path = m_folder.file("list.ots");
+    {
+        wxFFile out(path, "wb");
+        ASSERT_TRUE(out.IsOpened());
+        EXPECT_TRUE(wdDatabaseExport::exportGenericSummary(m_connection, wxString(), 50, Array<int>(), &out, true));
+        EXPECT_TRUE(out.IsOpened()); // the caller's file stays open
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"list.ots"}));
+    wxJSONValue root;
+    wxJSONReader reader;
+    const std::string bytes = file("list.ots");
+    ASSERT_EQ(reader.Parse(wxString::FromUTF8(bytes), &root), 0) << bytes;
+    const wxJSONValue& ots = root["ots"];
+    EXPECT_EQ(text(ots["spec_version"].AsString()), "1.2.2");
+    EXPECT_EQ(text(ots["tournament_number"].AsString()), "777");
+    EXPECT_EQ(text(ots["start_date_utc"].AsString()), "2024-03-15T20:00:00");
+    EXPECT_EQ(text(ots["type"].AsString()), "MTT");
+    EXPECT_EQ(ots["initial_stack"].AsInt(), 1500);
+    ASSERT_EQ(ots["tournament_finishes_and_winnings"].Size(), 2);
+    EXPECT_EQ(ots["tournament_finishes_and_winnings"][0u]["finish_position"].AsInt(), -1);
+    // Every number member has two decimals; integers stay plain.
+    for (const char* written : {"10.00", "1.00", "2.00", "20.00", "15.00", "0.00"})
+        EXPECT_NE(bytes.find(written), std::string::npos) << written << "\n" << bytes;
+    EXPECT_EQ(bytes.find("1500.00"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\"x-"), std::string::npos) << bytes;
+}
+
+TEST(DatabaseExportNames, TournamentBaseNamesPutTheDayBeforeTheMonth)
+{
+    const wxDateTime start(3, wxDateTime::Nov, 2023, 20, 0, 0);
+    const struct
+    {
+        double buyin, bounty, fee;
+        const char* expected;
+    } cases[] = {
+        {10, 0, 1, "T#777 - $10+$1 - 20230311"},
+        {1000, 0, 50, "T#777 - $1,000+$50 - 20230311"},
+        {10.5, 0, 1, "T#777 - $10.50+$1 - 20230311"},
+        {10, 0.001, 1, "T#777 - $10+$0+$1 - 20230311"},
+        {10, 0.0009, 1, "T#777 - $10+$1 - 20230311"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(text(wdDatabaseExport::summaryBaseName("777", c.buyin, c.bounty, c.fee, "$", start)), c.expected);
+    }
 }
 
 TEST(DatabaseExportStatements, TheHandStatementFollowsTheCriteria)

@@ -283,8 +283,76 @@ bool wdDatabaseExport::exportSession(SmartPointer<Connection> connection, const 
 
 void wdDatabaseExport::btnExportTny(wxCommandEvent&)
 {
-    // The tournament files are written by the summary writer, which is not built yet.
-    logMessage("wdDatabaseExport::btnExportTny", "Tournament summary export not available");
+    const char* const component = "wdDatabaseExport::btnExportTny";
+    logMessage(component, "Enter");
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait(m_database, error, "exportTourney", true);
+    if (!connection)
+    {
+        logMessage(component, "NULL connection error:" + error);
+        box("Unable to connect to the database: " + m_database + (error.empty() ? "" : " (" + error + ")"),
+            "Errors During Export", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    wxString folder;
+    if (!chooseFolder(folder))
+        return;
+    const Array<int> ids = DatabaseSelection::selectedIds(m_pages->tourneys->grid, false);
+    Array<wxString> errors;
+    {
+        BusyCursor busy;
+        wxProgressDialog progress("Exporting tournaments...", "Exporting tournaments...",
+                                  ids.getCount() > 0 ? ids.getCount() : 1, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+                                      wxPD_CAN_ABORT);
+        int handled = 0;
+        for (int id : ids)
+        {
+            wxString itemError;
+            if (!exportTournament(connection, folder, id, itemError))
+                errors.add(itemError);
+            if (!progress.Update(++handled))
+                break;
+        }
+    }
+    logMessage(component, "Done");
+    if (!errors.isEmpty())
+        errorsBox(errors, this);
+    else
+        box(wxString::Format("Tournament export has finished.\n\n%d tournament%s exported.", ids.getCount(),
+                             ids.getCount() >= 2 ? "s" : ""),
+            "Export Complete", wxOK | wxICON_INFORMATION, this, true);
+}
+
+bool wdDatabaseExport::exportTournament(SmartPointer<Connection> connection, const wxString& folder, int tourney,
+                                        wxString& error)
+{
+    const char* const component = "wdDatabaseExport::exportTournament";
+    logMessage(component, wxString::Format("Enter - id:%d", tourney));
+    SmartPointer<ResultSet> rows = connection->execute(
+        wxString::Format("SELECT id_hand, date_played FROM tourney_hand_summary WHERE id_tourney=%d ORDER BY "
+                         "date_played, id_hand",
+                         tourney),
+        error, nullptr);
+    if (!rows)
+        return false;
+    Array<int> hands;
+    while (rows->next())
+        hands.add(rows->getInt(0));
+    rows = SmartPointer<ResultSet>();
+    if (hands.isEmpty())
+    {
+        error = "No hands found.";
+        return false;
+    }
+    if (!exportGenericSummary(connection, folder, tourney, hands, nullptr, false))
+    {
+        error = wxString::Format("Tournament %d could not be written.", tourney);
+        return false;
+    }
+    logMessage(component, "Exit");
+    return true;
 }
 
 void wdDatabaseExport::btnAdvCashExport(wxCommandEvent&)
@@ -447,8 +515,32 @@ void wdDatabaseExport::exportHands(bool tournament)
     int summaries = 0;
     if (tournament && !textFailed)
     {
-        // The summaries are written by the tournament summary writer, which is not built yet.
-        logMessage(kComponent, "Tournament summary export not available");
+        const wxString statement = connection->fix(DatabaseSelection::exportSummariesSQL(criteria));
+        logMessage(kComponent, "Executing: " + statement);
+        SmartPointer<ResultSet> tourneys = connection->execute(statement, error, nullptr);
+        if (tourneys)
+        {
+            Array<int> ids;
+            while (tourneys->next())
+                ids.add(tourneys->getInt(0));
+            tourneys = SmartPointer<ResultSet>();
+            wxProgressDialog progress("Exporting tournament summaries...", "Exporting tournament summaries...",
+                                      ids.getCount() > 0 ? ids.getCount() : 1, this,
+                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+                                          wxPD_CAN_ABORT);
+            int previous = 0;
+            for (int row = 0; row < ids.getCount(); ++row)
+            {
+                if (row == 0 || ids[row] != previous)
+                {
+                    exportGenericSummary(connection, folder, ids[row], Array<int>(), nullptr, false);
+                    ++summaries;
+                }
+                previous = ids[row];
+                if (!progress.Update(row + 1))
+                    break;
+            }
+        }
     }
 
     if (!errors.isEmpty())

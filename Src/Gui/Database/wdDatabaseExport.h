@@ -7,6 +7,10 @@
 // cancel. Every open, write and close is checked and a failure named in the errors box.
 #include <functional>
 #include <memory>
+#include <mutex>
+
+#include <wx/datetime.h>
+#include <wx/ffile.h>
 
 #include "Core/SmartPointer.h"
 #include "Gui/Database/DatabaseExportFiles.h"
@@ -37,6 +41,22 @@ public:
     void btnAdvTnyExport(wxCommandEvent& event);
     void btnHideTny(wxCommandEvent& event);
     void btnChangePlayer(wxCommandEvent& event);
+
+    // One tournament's hands file (when hands are given) and its summary: under the
+    // folder's site folder as "T#<number> - <buy-in> - <year><day><month>.txt" and
+    // "... - Summary.txt", or the summary alone into the caller's open file. The text form
+    // is read back by the generic summary reader, the JSON form is an OTS document. False
+    // when the tournament is not found or a hand cannot be read. Holds m_cs throughout.
+    static bool exportGenericSummary(SmartPointer<Connection> connection, const wxString& folder, int tourneyId,
+                                     Array<int> hands, wxFFile* file, bool json);
+    // The base of a tournament's file names.
+    static wxString summaryBaseName(const wxString& tourneyNumber, double buyin, double bounty, double fee,
+                                    const wxString& symbol, const wxDateTime& start);
+    static std::recursive_mutex m_cs;
+    // Gives the hand lists' history export this summary writer (program start).
+    static void installHandListSummaries();
+
+    bool exportTournament(SmartPointer<Connection> connection, const wxString& folder, int tourney, wxString& error);
 
     // One session's file; false with the reason in `error`.
     bool exportSession(SmartPointer<Connection> connection, const wxString& folder, int session, wxString& error);
