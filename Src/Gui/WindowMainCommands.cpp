@@ -21,6 +21,7 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
+#include "Gui/Database/wdDatabaseCurrency.h"
 #include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/Database/wdDatabasePurge.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
@@ -382,7 +383,7 @@ void WindowMain::menuConfigureCurrency(wxCommandEvent&)
     if (!prvVerifyNotImporting("Currency cannot be configured while getting hands.\n\n"
                                "To access this functionality, stop the import."))
         return;
-    logNotAvailable("Database currency dialog");
+    wdDatabaseCurrency::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabaseExport(wxCommandEvent&)

@@ -143,7 +143,6 @@ bool commandAvailable(int id)
     case FileImportProfile:
     case ConfigureICMOppModelEdit:
     case DatabaseAdjustLimits:
-    case ConfigureCurrency:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:

@@ -150,7 +150,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
-        ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,
+        ConfigureICMOppModelEdit, DatabaseAdjustLimits,
         HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
@@ -160,7 +160,8 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
-                                        FileRestore,          DatabasePurge,      DatabaseExport};
+                                        FileRestore,          DatabasePurge,      DatabaseExport,
+                                        ConfigureCurrency};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
