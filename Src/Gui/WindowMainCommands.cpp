@@ -24,6 +24,7 @@
 #include "Gui/Database/wdDatabaseCurrency.h"
 #include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/Database/wdDatabasePurge.h"
+#include "Gui/Database/wdLimitAdjust.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
@@ -375,7 +376,7 @@ void WindowMain::menuDatabaseAdjustLimits(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Adjust stakes dialog");
+    wdLimitAdjust::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuConfigureCurrency(wxCommandEvent&)

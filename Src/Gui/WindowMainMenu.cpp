@@ -142,7 +142,6 @@ bool commandAvailable(int id)
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case ConfigureICMOppModelEdit:
-    case DatabaseAdjustLimits:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:

@@ -348,7 +348,7 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
         {DatabaseAdjustLimits,
          "The Adjust Stakes functionality is unavailable while getting hands.\n\nTo access this functionality, stop "
          "the import.",
-         "Adjust stakes dialog not available"},
+         nullptr},
         {DatabaseExport,
          "The Export functionality is unavailable while getting hands.\n\nTo access this functionality, stop the "
          "import.",
@@ -386,7 +386,7 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
     ScriptedBoxes boxes;
     for (const auto& c : cases)
     {
-        // The notes, purge and export dialogs are built: they open (tests of their own show them).
+        // The notes, purge, export and stake dialogs are built: they open (tests of their own show them).
         if (!c.missing)
             continue;
         command(c.id);

@@ -256,8 +256,13 @@ Array<int> DatabaseSelection::selectedIds(vnReportCtrl* grid, bool displayText)
     Array<int> ids;
     if (!grid)
         return ids;
+    const int count = grid->getRowCount();
     for (int row : grid->getActiveRows())
+    {
+        if (row < 0 || row >= count)
+            continue;
         ids.add(wxGetAsInt(displayText ? grid->getDataIndex(row, 0) : grid->getSortDataIndex(row, 0), 10, 0));
+    }
     return ids;
 }
 

@@ -325,8 +325,8 @@ void wdDatabaseCurrency::btnRatesTny(wxCommandEvent&)
 void wdDatabaseCurrency::setRates(bool tournament)
 {
     vnReportCtrl* grid = tournament ? m_pages->tourneys->grid : m_pages->sessions->grid;
-    const Array<int> rows = grid->getActiveRows();
-    if (rows.isEmpty())
+    const Array<int> selected = DatabaseSelection::selectedIds(grid, tournament);
+    if (selected.isEmpty())
     {
         box(tournament ? "Please select the tournaments whose rate you wish to change."
                        : "Please select the session whose rate you wish to change.",
@@ -342,7 +342,7 @@ void wdDatabaseCurrency::setRates(bool tournament)
     wxString error;
     SmartPointer<Connection> connection;
     {
-        wxProgressDialog progress(title, updating, rows.getCount(), this, kProgressStyle | wxPD_CAN_ABORT);
+        wxProgressDialog progress(title, updating, selected.getCount(), this, kProgressStyle | wxPD_CAN_ABORT);
         progress.Update(0, tournament ? "Retreiving Tournament Information" : "Retreiving Session Information");
         connection = ConnectionManager::inst()->getConnectionWait(m_database, error, "", true);
         if (!connection)
@@ -350,7 +350,7 @@ void wdDatabaseCurrency::setRates(bool tournament)
             box("Unable to connect the database: " + m_database, "Error", wxOK | wxICON_ERROR, this);
             return;
         }
-        const Array<int> ids = DatabaseSelection::selectedIds(grid, tournament);
+        const Array<int>& ids = selected;
         Array<SessionCurrencyInfo> infos;
         ConnectionManager* manager = ConnectionManager::inst();
         const bool found = tournament ? manager->getTourneyInfo(connection, ids, infos, error)
