@@ -366,6 +366,18 @@ TEST_F(PgGuiTournamentExport, TheTournamentsPageWritesTheHandsAndTheTextSummary)
     EXPECT_EQ(text(m_boxes->asked[0].message), "Tournament export has finished.\n\n1 tournament exported.");
 }
 
+TEST_F(PgGuiTournamentExport, ATournamentFileThatCannotBeOpenedIsNamedInTheErrorsBox)
+{
+    ASSERT_TRUE(TestSupport::writeFile(m_folder.file("Generic"), "in the way"));
+    highlightTourney(50);
+    click(ID_TOURNEYS_ACTION);
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Errors During Export"})) << m_boxes->describe();
+    const std::string message = text(m_boxes->asked[0].message);
+    EXPECT_NE(message.find("Unable to open " + text(m_folder.path()) + "/Generic/T#777 - $10+$1 - 20241503.txt: "),
+              std::string::npos)
+        << message;
+}
+
 TEST_F(PgGuiTournamentExport, TheKeyedSummaryGoesIntoTheCallersFileWithTwoDecimals)
 {
     exec("UPDATE tourney_summary SET amt_bounty = 2 WHERE id_tourney = 50");

@@ -53,31 +53,56 @@ public:
     }
     ~SummaryFile() { close(); }
 
+    // The first failure of an own file: its path and reason.
+    const wxString& failure() const { return m_failure; }
+
     wxFFile& file() { return *m_file; }
     bool callers() const { return m_callers; }
     bool open(const wxString& path)
     {
         close();
-        wxString ignored;
+        wxString error;
         m_path = path;
-        return DatabaseExport::openForWrite(m_own, path, ignored);
+        m_writeFailed = false;
+        if (DatabaseExport::openForWrite(m_own, path, error))
+            return true;
+        note(error);
+        return false;
     }
     void close()
     {
         if (!m_callers && m_own.IsOpened())
         {
             wxString error;
-            if (!DatabaseExport::closeWritten(m_own, m_path, false, error))
-                logMessage(kComponent, error);
+            if (!DatabaseExport::closeWritten(m_own, m_path, m_writeFailed, error))
+                note(error);
         }
     }
-    bool write(const wxString& text) { return m_file->IsOpened() && writeUtf8(*m_file, text); }
+    bool write(const wxString& text)
+    {
+        if (!m_file->IsOpened())
+            return false;
+        if (writeUtf8(*m_file, text))
+            return true;
+        m_writeFailed = true;
+        return false;
+    }
+    void writeFailed() { m_writeFailed = true; }
 
 private:
+    void note(const wxString& error)
+    {
+        logMessage(kComponent, error);
+        if (m_failure.empty())
+            m_failure = error;
+    }
+
     wxFFile m_own;
     wxFFile* m_file;
     bool m_callers;
     wxString m_path;
+    bool m_writeFailed = false;
+    wxString m_failure;
 };
 } // namespace
 
@@ -94,7 +119,7 @@ wxString wdDatabaseExport::summaryBaseName(const wxString& tourneyNumber, double
 }
 
 bool wdDatabaseExport::exportGenericSummary(SmartPointer<Connection> connection, const wxString& folder, int tourneyId,
-                                            Array<int> hands, wxFFile* callersFile, bool json)
+                                            Array<int> hands, wxFFile* callersFile, bool json, wxString* failure)
 {
     logMessage(kComponent, "Enter");
     std::lock_guard<std::recursive_mutex> lock(m_cs);
@@ -131,8 +156,8 @@ bool wdDatabaseExport::exportGenericSummary(SmartPointer<Connection> connection,
     {
         logMessage(kComponent, "Exporting Hands");
         const bool opened = out.callers() || out.open(siteFolder + "/" + base + ".txt");
-        if (opened)
-            writeExportBom(out.file(), site.site);
+        if (opened && !writeExportBom(out.file(), site.site))
+            out.writeFailed();
         for (int hand : hands)
         {
             rows = connection->execute(
@@ -144,8 +169,8 @@ bool wdDatabaseExport::exportGenericSummary(SmartPointer<Connection> connection,
             wxString text = rows->getString(0);
             if (site.site)
                 site.site->adjustExportHandHistory(text);
-            writeExportText(out.file(), site.site, text);
-            writeUtf8(out.file(), site.separator);
+            if (!writeExportText(out.file(), site.site, text) || !writeUtf8(out.file(), site.separator))
+                out.writeFailed();
         }
         rows = SmartPointer<ResultSet>();
         out.close();
@@ -324,6 +349,12 @@ bool wdDatabaseExport::exportGenericSummary(SmartPointer<Connection> connection,
     }
     out.close();
     logMessage(kComponent, "Exit");
+    if (!out.failure().empty())
+    {
+        if (failure)
+            *failure = out.failure();
+        return false;
+    }
     return true;
 }
 

@@ -346,9 +346,10 @@ bool wdDatabaseExport::exportTournament(SmartPointer<Connection> connection, con
         error = "No hands found.";
         return false;
     }
-    if (!exportGenericSummary(connection, folder, tourney, hands, nullptr, false))
+    wxString failure;
+    if (!exportGenericSummary(connection, folder, tourney, hands, nullptr, false, &failure))
     {
-        error = wxString::Format("Tournament %d could not be written.", tourney);
+        error = failure.empty() ? wxString::Format("Tournament %d could not be written.", tourney) : failure;
         return false;
     }
     logMessage(component, "Exit");
@@ -533,7 +534,10 @@ void wdDatabaseExport::exportHands(bool tournament)
             {
                 if (row == 0 || ids[row] != previous)
                 {
-                    exportGenericSummary(connection, folder, ids[row], Array<int>(), nullptr, false);
+                    wxString failure;
+                    if (!exportGenericSummary(connection, folder, ids[row], Array<int>(), nullptr, false, &failure) &&
+                        !failure.empty())
+                        errors.add(failure);
                     ++summaries;
                 }
                 previous = ids[row];

@@ -46,9 +46,11 @@ public:
     // folder's site folder as "T#<number> - <buy-in> - <year><day><month>.txt" and
     // "... - Summary.txt", or the summary alone into the caller's open file. The text form
     // is read back by the generic summary reader, the JSON form is an OTS document. False
-    // when the tournament is not found or a hand cannot be read. Holds m_cs throughout.
+    // when the tournament is not found, a hand cannot be read, or a file of its own cannot
+    // be opened or written (then `error`, when given, names the file and the reason).
+    // Holds m_cs throughout.
     static bool exportGenericSummary(SmartPointer<Connection> connection, const wxString& folder, int tourneyId,
-                                     Array<int> hands, wxFFile* file, bool json);
+                                     Array<int> hands, wxFFile* file, bool json, wxString* error = nullptr);
     // The base of a tournament's file names.
     static wxString summaryBaseName(const wxString& tourneyNumber, double buyin, double bounty, double fee,
                                     const wxString& symbol, const wxDateTime& start);
