@@ -1,8 +1,7 @@
 // The database tools against the test server (VN_TEST_PG* of the test command, and a
 // display): the purge of 100,000 hands in 1,000 sessions with 2,000 affected players (cache
 // update and removal of unused data, no vacuum), and the session and advanced exports of
-// the same 100,000 hands. The cache functions are stand-ins that do nothing, so the
-// figures are those of the tools' own statements.
+// the same 100,000 hands. The cache update runs the cache functions of the shipped schema.
 #include <chrono>
 #include <string>
 
@@ -20,7 +19,9 @@
 #include "Database/PostgresConnection.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Database/wdDatabaseExport.h"
+#include "Gui/Database/vnUpdateDatabaseCurrency.h"
 #include "Gui/Database/wdDatabasePurge.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Gui/Reports/vnQueryReport.h"
 
 namespace
@@ -57,8 +58,30 @@ bool exec(const std::string& database, const std::string& sql)
 
 // A tracker database with 1,000 tables: table s holds 100 hands of session s (player s) and
 // session 1000 + s (player 1000 + s), so that each purged session takes its neighbour along.
+int count(const std::string& sql)
+{
+    PGconn* c = PQconnectdb(conninfo(kDatabase).c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    const int n = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    PQfinish(c);
+    return n;
+}
+
+// Files and bytes under the folder.
+void folderSize(const wxString& folder, int& files, long long& bytes)
+{
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found);
+    files = static_cast<int>(found.size());
+    bytes = 0;
+    for (const wxString& path : found)
+        bytes += wxFileName::GetSize(path).GetValue();
+}
+
 bool makeDatabase()
 {
+    ConnectionManager::inst()->clearConnections(true);
     exec("postgres", "DROP DATABASE IF EXISTS " + kDatabase);
     Options::setAppDirectory(VN_SOURCE_DIR);
     wxString error;
@@ -69,11 +92,7 @@ bool makeDatabase()
     const std::string n = std::to_string(hands);
     const std::string s = std::to_string(kSessions);
     const std::string per = std::to_string(kHandsPerSession);
-    bool ok = true;
-    for (const char* kind : {"cash", "cash_custom", "tourney", "tourney_custom"})
-        ok = ok && exec(kDatabase, std::string("CREATE OR REPLACE FUNCTION update_") + kind +
-                                       "_cache_player(integer) RETURNS void LANGUAGE sql AS $$ SELECT $$");
-    ok = ok && exec(kDatabase, "INSERT INTO player (id_player, id_site, player_name, player_name_search, "
+    bool ok = exec(kDatabase, "INSERT INTO player (id_player, id_site, player_name, player_name_search, "
                                "id_player_alias) SELECT g, 100, 'P' || g, 'p' || g, 0 FROM generate_series(1, " +
                                    std::to_string(2 * kSessions) + ") g");
     ok = ok && exec(kDatabase, "INSERT INTO cash_limit (id_limit, limit_name, id_gametype, limit_currency) VALUES (1, "
@@ -170,6 +189,9 @@ void BM_Purge100kHands(benchmark::State& state)
         state.PauseTiming();
         dialog->Destroy();
         ConnectionManager::inst()->clearConnections(true);
+        if (count("SELECT count(*) FROM cash_hand_summary") != 0 ||
+            count("SELECT count(*) FROM cash_table_session_summary") != 0)
+            state.SkipWithError("hands were left");
         state.ResumeTiming();
     }
 }
@@ -205,9 +227,78 @@ void BM_Export100kHands(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.PauseTiming();
         dialog->Destroy();
+        int files = 0;
+        long long bytes = 0;
+        folderSize(folder, files, bytes);
+        state.counters["files"] = files;
+        state.counters["MB"] = static_cast<double>(bytes) / 1e6;
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        ConnectionManager::inst()->clearConnections(true);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Export100kHands)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// 1,000,000 hand-player rows in 10,000 euro sessions over 30 days, rates stored for each
+// day: the change of the global currency to dollars, without the cache rebuild.
+void BM_CurrencyChange1MRows(benchmark::State& state)
+{
+    if (env("VN_TEST_PGPORT").empty())
+    {
+        state.SkipWithError("needs the test server");
+        return;
+    }
+    configure();
+    Options::setString("Network", "CurrencyRateServer", "https://127.0.0.1:9");
+    CurrencyManager::m_inst.loadCurrencyInfo();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        exec("postgres", "DROP DATABASE IF EXISTS " + kDatabase);
+        Options::setAppDirectory(VN_SOURCE_DIR);
+        wxString error;
+        bool ok = PostgresConnection::createDatabase(kDatabase, env("VN_TEST_PGHOST"),
+                                                     std::atoi(env("VN_TEST_PGPORT").c_str()), env("VN_TEST_PGUSER"),
+                                                     env("VN_TEST_PGPASSWORD"), error);
+        ok = ok && exec(kDatabase, "INSERT INTO cash_limit (id_limit, limit_name, id_gametype, limit_currency) VALUES "
+                                   "(1, 'EUR0.50/EUR1', 1, 'EUR')");
+        ok = ok && exec(kDatabase, "INSERT INTO cash_table_session_summary (id_session, id_gametype, id_site, "
+                                   "id_player, id_player_real, id_limit, id_table, date_start, val_curr_conv) SELECT "
+                                   "g, 1, 100, g, g, 1, 1, '2024-01-01 12:00'::timestamp + (g % 30) * interval '1 "
+                                   "day', 1.0 FROM generate_series(1, 10000) g");
+        ok = ok && exec(kDatabase, "INSERT INTO cash_hand_player_statistics (id_hand, id_player, id_player_real, "
+                                   "id_limit, id_session, date_played, val_curr_conv, id_gametype, id_holecard, "
+                                   "id_final_hand, id_final_hand_lo, id_suits, holecard_1, holecard_2, holecard_3, "
+                                   "holecard_4) SELECT g / 2, g % 10000 + 1, g % 10000 + 1, 1, g % 10000 + 1, "
+                                   "'2024-01-01', 1.0, 1, 0, 0, 0, 0, 0, 0, 0, 0 FROM generate_series(0, 999999) g");
+        ok = ok && exec(kDatabase, "ANALYZE");
+        if (!ok)
+        {
+            state.SkipWithError("the database could not be made");
+            return;
+        }
+        for (int day = 0; day < 30; ++day)
+        {
+            CurrencyManager::rate_info rate;
+            rate.date = wxDateTime(1, wxDateTime::Jan, 2024, 12) + wxDateSpan::Days(day);
+            rate.from = "EUR";
+            rate.to = "USD";
+            rate.rate = 1.08 + day * 0.001;
+            CurrencyManager::m_inst.rateAdd(rate);
+        }
+        SmartPointer<Connection> connection = ConnectionManager::inst()->getConnection("Bench", error, true);
+        CurrencyManager::m_inst.setGlobalCurrency("USD");
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        vnUpdateDatabaseCurrency worker(connection);
+        const bool done = worker.process();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!done || count("SELECT count(*) FROM cash_hand_player_statistics WHERE val_curr_conv = 1.0") != 0)
+            state.SkipWithError("the factors were not rewritten");
+        state.PauseTiming();
+        connection = SmartPointer<Connection>();
+        ConnectionManager::inst()->clearConnections(true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CurrencyChange1MRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

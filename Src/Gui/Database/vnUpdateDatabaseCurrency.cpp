@@ -93,45 +93,44 @@ bool vnUpdateDatabaseCurrency::plan(bool tournament, const wxString& global, std
 
 bool vnUpdateDatabaseCurrency::write(const std::vector<Planned>& sessions, const std::vector<Planned>& tourneys)
 {
-    auto grouped = [](const std::vector<Planned>& planned) {
-        std::map<wxString, wxString> out;
+    // (id, factor) pairs for a join: one pass over a table whatever the number of rates.
+    auto pairs = [](const std::vector<Planned>& planned) {
+        wxString out;
         for (const Planned& p : planned)
-            out[wxString::Format("%.6f", p.rate)] += wxString::Format("%d,", p.id);
-        for (auto& entry : out)
-            entry.second.RemoveLast();
+            out += wxString::Format("(%d,%.6f),", p.id, p.rate);
+        out.RemoveLast();
         return out;
     };
+    // Rows already at 1.0 are not written again.
     Array<wxString> statements;
-    statements.add("UPDATE cash_hand_player_statistics SET val_curr_conv=1.0;");
-    statements.add("UPDATE cash_table_session_summary SET val_curr_conv=1.0;");
-    statements.add("UPDATE tourney_summary SET val_curr_conv=1.0;");
-    for (const auto& [factor, ids] : grouped(sessions))
+    statements.add("UPDATE cash_hand_player_statistics SET val_curr_conv=1.0 WHERE val_curr_conv IS DISTINCT FROM "
+                   "1.0;");
+    statements.add("UPDATE cash_table_session_summary SET val_curr_conv=1.0 WHERE val_curr_conv IS DISTINCT FROM "
+                   "1.0;");
+    statements.add("UPDATE tourney_summary SET val_curr_conv=1.0 WHERE val_curr_conv IS DISTINCT FROM 1.0;");
+    if (!sessions.empty())
     {
-        statements.add("UPDATE cash_table_session_summary SET val_curr_conv=" + factor + " WHERE id_session IN (" +
-                       ids + ");");
-        statements.add("UPDATE cash_hand_player_statistics SET val_curr_conv=" + factor + " WHERE id_session IN (" +
-                       ids + ");");
+        const wxString values = pairs(sessions);
+        statements.add("UPDATE cash_table_session_summary AS s SET val_curr_conv=v.rate FROM (VALUES " + values +
+                       ") AS v(id, rate) WHERE s.id_session=v.id;");
+        statements.add("UPDATE cash_hand_player_statistics AS h SET val_curr_conv=v.rate FROM (VALUES " + values +
+                       ") AS v(id, rate) WHERE h.id_session=v.id;");
     }
-    for (const auto& [factor, ids] : grouped(tourneys))
-        statements.add("UPDATE tourney_summary SET val_curr_conv=" + factor + " WHERE id_tourney IN (" + ids + ");");
+    if (!tourneys.empty())
+        statements.add("UPDATE tourney_summary AS t SET val_curr_conv=v.rate FROM (VALUES " + pairs(tourneys) +
+                       ") AS v(id, rate) WHERE t.id_tourney=v.id;");
 
     wxString error;
     m_connection->execute(m_connection->begin(), error, nullptr);
     const int count = statements.getCount();
-    int last = -1;
     for (int i = 0; i < count; ++i)
     {
+        sigProgress.emit(i * 99 / count, i < 3 ? "Removing old currency data" : "Updating sessions...");
         if (!m_connection->execute(statements[i], error, nullptr))
         {
             m_connection->execute(m_connection->rollback());
             m_failures.add(error);
             return false;
-        }
-        const int percent = (i + 1) * 99 / count;
-        if (percent > last)
-        {
-            last = percent;
-            sigProgress.emit(percent, i < 3 ? "Removing old currency data" : "Updating sessions...");
         }
     }
     if (!m_connection->execute(m_connection->commit(), error, nullptr))
