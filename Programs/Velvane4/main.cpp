@@ -6,6 +6,7 @@
 
 #include "Filters/Panels/FilterPanelsServices.h"
 #include "Gui/App.h"
+#include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/HandViews/HandViewsServices.h"
 #include "Gui/Notes/NotesServices.h"
 #include "Gui/Replayer/ReplayerServices.h"
@@ -55,5 +56,7 @@ int main(int argc, char** argv)
     ReplayerServices::install();
     // The report grids' "Edit Tournament" opens the tournament results editor.
     wdTourneyResults::install();
+    // The hand lists' history export writes tournament summaries through the export dialog.
+    wdDatabaseExport::installHandListSummaries();
     return wxEntry(argc, argv);
 }

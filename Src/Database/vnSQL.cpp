@@ -4,29 +4,50 @@
 #include "Database/Connection.h"
 #include "Database/ConnectionManager.h"
 
-SmartPointer<ResultSet> vnSQL::exe(const wxString& sql, SmartPointer<Connection>& conn)
+namespace
+{
+// The statement behind a select helper: the prefix rule, then exe.
+SmartPointer<ResultSet> runSelect(wxString& sql, SmartPointer<Connection> conn)
+{
+    vnSQL::prependSelect(sql);
+    return vnSQL::exe(sql, conn);
+}
+}
+
+wxString vnSQL::ifThen(const wxString& condition, const wxString& whenTrue, const wxString& whenFalse)
+{
+    return "CASE WHEN " + condition + " THEN " + whenTrue + " ELSE " + whenFalse + " END";
+}
+
+void vnSQL::prependSelect(wxString& sql)
+{
+    if (!sql.StartsWith("SELECT "))
+        sql = "SELECT " + sql;
+}
+
+SmartPointer<ResultSet> vnSQL::exe(wxString sql, SmartPointer<Connection> conn)
 {
     if (!conn)
     {
-        wxString error;
         ConnectionManager* manager = ConnectionManager::inst();
-        conn = manager->getConnectionWait(manager->getActiveDatabase(), error, "vnSQL", false);
+        wxString managerError;
+        conn = manager->getConnectionWait(manager->getActiveDatabase(), managerError, "vnSQL", false);
         if (!conn)
         {
-            logMessage("vnSQL", "Unable to get connection to the database.");
+            logMessage("SQLexe", "Unable to get connection to the database.");
             return SmartPointer<ResultSet>();
         }
     }
     wxString error;
     SmartPointer<ResultSet> result = conn->execute(sql, error, nullptr);
-    if (!result)
-        logMessage("vnSQL", "Error: " + sql + " " + error);
+    if (!error.empty())
+        logMessage("vnSQL", "Error: " + sql + " (" + error + ")");
     return result;
 }
 
-wxString vnSQL::selectInt(const wxString& sql, int& value, SmartPointer<Connection> conn)
+wxString vnSQL::selectInt(wxString sql, int& value, SmartPointer<Connection> conn)
 {
-    SmartPointer<ResultSet> result = exe(sql, conn);
+    SmartPointer<ResultSet> result = runSelect(sql, conn);
     if (!result)
     {
         logMessage("vnSQL", "SQL Error");
@@ -34,30 +55,44 @@ wxString vnSQL::selectInt(const wxString& sql, int& value, SmartPointer<Connecti
     }
     if (!result->next())
     {
-        logMessage("vnSQL", "No Results: " + sql);
+        logMessage("vnSQL", "No Results");
         return "No Results";
     }
     value = result->getInt(0);
     return wxString();
 }
 
-wxString vnSQL::selectStringArr(const wxString& sql, wxStringArray& values, SmartPointer<Connection> conn)
+wxString vnSQL::selectString(wxString sql, wxString& value, SmartPointer<Connection> conn)
 {
-    SmartPointer<ResultSet> result = exe(sql, conn);
+    SmartPointer<ResultSet> result = runSelect(sql, conn);
     if (!result)
     {
-        logMessage("vnSQL", "SQL Err: " + sql);
+        logMessage("vnSQL", "SQL Error");
+        return "SQL Error";
+    }
+    if (!result->next())
+    {
+        logMessage("vnSQL", "No Results");
+        return "No Results";
+    }
+    value = result->getString(0);
+    return wxString();
+}
+
+wxString vnSQL::selectStringArr(wxString sql, Array<wxString>& values, SmartPointer<Connection> conn)
+{
+    SmartPointer<ResultSet> result = runSelect(sql, conn);
+    if (!result)
+    {
+        logMessage("vnSQL", "SQL Err");
         return "SQL Err";
     }
-    bool any = false;
+    values = Array<wxString>();
     while (result->next())
-    {
         values.add(result->getString(0));
-        any = true;
-    }
-    if (!any)
+    if (values.isEmpty())
     {
-        logMessage("vnSQL", "No Results: " + sql);
+        logMessage("vnSQL", "No Results");
         return "No Results";
     }
     return wxString();

@@ -9,22 +9,36 @@ class Connection;
 class ResultSet;
 
 // Small statement helpers for the tools that run a few queries of their own (tournament
-// detection, the database dialogs). Failures are logged under "vnSQL", never shown.
-// Callers build the SQL text; outside text goes in through vnxSqlSafe into E'...' literals.
+// detection, the tournament-results editor, the database dialogs). Nothing is thrown:
+// a failure is logged and comes back as a null result set or one of the status texts
+// "No Results", "SQL Error" (single values) or "SQL Err" (lists).
+//
+// Nothing is quoted or escaped here: callers build the SQL text and put outside text into it
+// through vnxSqlSafe into E'...' literals. Stateless; any thread may call them. A null
+// connection stands for a new one to the active database, opened for that call only; the
+// caller's pointer is never changed.
 class vnSQL
 {
 public:
     vnSQL() = delete;
 
-    // Runs the text (statements may follow each other). An empty connection is first
-    // replaced by a new one to the active database, waited for. Empty on failure.
-    static SmartPointer<ResultSet> exe(const wxString& sql, SmartPointer<Connection>& conn);
+    // "CASE WHEN " + condition + " THEN " + whenTrue + " ELSE " + whenFalse + " END".
+    static wxString ifThen(const wxString& condition, const wxString& whenTrue, const wxString& whenFalse);
 
-    // The first column of the first row into value: "" on a row, "No Results" without one,
-    // "SQL Error" when the query failed.
-    static wxString selectInt(const wxString& sql, int& value, SmartPointer<Connection> conn);
+    // Puts "SELECT " in front unless the text already begins with exactly "SELECT "
+    // (capitals and one blank).
+    static void prependSelect(wxString& sql);
 
-    // The first column of every row appended to values: "" when a row came back, "No
-    // Results" when none did, "SQL Err" when the query failed.
-    static wxString selectStringArr(const wxString& sql, wxStringArray& values, SmartPointer<Connection> conn);
+    // Runs the text as given (statements may follow each other). Null on failure.
+    static SmartPointer<ResultSet> exe(wxString sql, SmartPointer<Connection> conn);
+
+    // Column 0 of the first row into value, which is written only on success. Returns ""
+    // on a row, "No Results" without one, "SQL Error" when the statement failed.
+    static wxString selectInt(wxString sql, int& value, SmartPointer<Connection> conn);
+    static wxString selectString(wxString sql, wxString& value, SmartPointer<Connection> conn);
+
+    // Column 0 of every row, in row order, replacing the array's items. Returns "" when a
+    // row came back, "No Results" (array now empty) when none did, "SQL Err" when the
+    // statement failed (array left as it was).
+    static wxString selectStringArr(wxString sql, Array<wxString>& values, SmartPointer<Connection> conn);
 };

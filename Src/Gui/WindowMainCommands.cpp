@@ -21,6 +21,10 @@
 #include "Database/ConnectionManager.h"
 #include "Database/PostgresService.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
+#include "Gui/Database/wdDatabaseCurrency.h"
+#include "Gui/Database/wdDatabaseExport.h"
+#include "Gui/Database/wdDatabasePurge.h"
+#include "Gui/Database/wdLimitAdjust.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
@@ -372,7 +376,7 @@ void WindowMain::menuDatabaseAdjustLimits(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Adjust stakes dialog");
+    wdLimitAdjust::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuConfigureCurrency(wxCommandEvent&)
@@ -380,7 +384,7 @@ void WindowMain::menuConfigureCurrency(wxCommandEvent&)
     if (!prvVerifyNotImporting("Currency cannot be configured while getting hands.\n\n"
                                "To access this functionality, stop the import."))
         return;
-    logNotAvailable("Database currency dialog");
+    wdDatabaseCurrency::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabaseExport(wxCommandEvent&)
@@ -392,7 +396,7 @@ void WindowMain::menuDatabaseExport(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Hand export dialog");
+    wdDatabaseExport::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabasePurge(wxCommandEvent&)
@@ -404,7 +408,7 @@ void WindowMain::menuDatabasePurge(wxCommandEvent&)
                       this);
         return;
     }
-    logNotAvailable("Purge dialog");
+    wdDatabasePurge::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuDatabaseNotes(wxCommandEvent&)

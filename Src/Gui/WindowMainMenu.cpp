@@ -142,10 +142,6 @@ bool commandAvailable(int id)
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
     case ConfigureICMOppModelEdit:
-    case DatabaseAdjustLimits:
-    case ConfigureCurrency:
-    case DatabaseExport:
-    case DatabasePurge:
     case HudEditProfiles:
     case ToolsJotwell:
     case ToolsEqCalc:

@@ -348,15 +348,15 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
         {DatabaseAdjustLimits,
          "The Adjust Stakes functionality is unavailable while getting hands.\n\nTo access this functionality, stop "
          "the import.",
-         "Adjust stakes dialog not available"},
+         nullptr},
         {DatabaseExport,
          "The Export functionality is unavailable while getting hands.\n\nTo access this functionality, stop the "
          "import.",
-         "Hand export dialog not available"},
+         nullptr},
         {DatabasePurge,
          "The Purge functionality is unavailable while getting hands.\n\nTo access this functionality, stop the "
          "import.",
-         "Purge dialog not available"},
+         nullptr},
         {DatabaseNotes,
          "The Notes import and export functionality is unavailable while getting hands.\n\nTo access this "
          "functionality, stop the import.",
@@ -386,7 +386,7 @@ TEST_F(GuiMainCommands, RestrictedDatabaseCommandsOpenNothingDuringAnImport)
     ScriptedBoxes boxes;
     for (const auto& c : cases)
     {
-        // The notes dialog is built: it opens (a test of its own shows it).
+        // The notes, purge, export and stake dialogs are built: they open (tests of their own show them).
         if (!c.missing)
             continue;
         command(c.id);

@@ -150,8 +150,8 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
-        ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
-        DatabasePurge,           HudEditProfiles,          ToolsJotwell,
+        ConfigureICMOppModelEdit,
+        HudEditProfiles,          ToolsJotwell,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
@@ -160,7 +160,8 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
-                                        FileRestore};
+                                        FileRestore,          DatabasePurge,      DatabaseExport,
+                                        ConfigureCurrency,    DatabaseAdjustLimits};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
