@@ -17,6 +17,7 @@
 #include "Sites/EvenBet/EvenBetSkins.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestInterface.h"
+#include "Sites/OnGame/OnGameInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/MicroGame/MGInterface.h"
@@ -85,7 +86,7 @@ const std::vector<SiteRow>& siteTable()
         {"LatAmPokerInterface", &make<LatAmPokerInterface>},
         {"MergeInterface", &make<MergeInterface>},
         {"MicroGamingInterface", nullptr},
-        {"OnGameInterface", nullptr},
+        {"OnGameInterface", &make<OnGameInterface>},
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", &make<MGInterface>},
         {"PKRInterface", &make<PKRInterface>},
