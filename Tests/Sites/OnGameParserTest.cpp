@@ -278,3 +278,167 @@ TEST(OnGameParser, P5PiecesAsTables)
     EXPECT_EQ(OnGameHandHistoryP5::seatedPrefix(seats, "Bob folds"), "Bob");
     EXPECT_EQ(OnGameHandHistoryP5::seatedPrefix(seats, "Bobby folds"), "");
 }
+
+// ---- The text the feeder writes from the client's store -------------------------------------
+
+namespace
+{
+std::string gameLine(const std::string& stakes = "$0.10-$0.20 NL (5 max)", const std::string& number = "123")
+{
+    return "Texas Hold'em " + stakes + " (real money), hand #" + number + "\n";
+}
+
+const std::string kStoreTable = "Table T, 5 Jan 2010 9:05 PM\n";
+const std::string kStoreSeats = "Seat 1: Ann ($5 in chips)\nSeat 2: Bob ($10 in chips)\nSeat 0: Bob Smith ($7 in chips)\n";
+const std::string kStoreTail = "SUMMARY\nDealer: Ann\n\n";
+
+std::string storeHand(const std::string& body, const std::string& game = gameLine(),
+                      const std::string& seats = kStoreSeats)
+{
+    return game + kStoreTable + seats + body;
+}
+}
+
+TEST(OnGameParser, StoreGameAndTableLines)
+{
+    const std::string folds = "Ann posts blind ($0.05), Bob posts blind ($0.10).\nPRE-FLOP\nDealer: Ann\n"
+                              "Ann folds.\nSUMMARY\nSUMMARY\nBob bets $0.10, collects $0.15, net $0.05\n\n";
+    expectEvents(ongame(),
+                 {
+                     {"no-limit stakes: the big blind of the lower figure, the table size, the date (the local clock as written)", storeHand(folds),
+                      {"onHandBegin('123', 2010-01-05 21:05:00, 0)",
+                       "onHandInfo('Holdem', 'Cash', 'T, ', '$0.10 NL (5 max)', '$0.10 NL (5 max)', '', 0)"},
+                      {"onHandBegin", "onHandInfo"},
+                      "America/New_York"},
+                     {"fixed limit keeps both figures", storeHand(folds, gameLine("$0.10-$0.20 (5 max)")),
+                      {"onHandInfo('Holdem', 'Cash', 'T, ', '$0.10/$0.20 (5 max)', '$0.10/$0.20 (5 max)', '', 0)"}},
+                     {"omaha with \"Hi $\" is Omaha Hi",
+                      storeHand(folds, "Omaha Hi $0.10-$0.20 PL (real money), hand #123\n"),
+                      {"onHandInfo('Omaha Hi', 'Cash', 'T, ', '$0.10 PL Hi', '$0.10 PL Hi', '', 0)"}},
+                     {"omaha without it is Omaha Hi/Lo",
+                      storeHand(folds, "Omaha $0.10-$0.20 PL (real money), hand #123\n"),
+                      {"onHandInfo('Omaha Hi/Lo', 'Cash', 'T, ', '$0.10 PL Hi/Lo', '$0.10 PL Hi/Lo', '', 0)"}},
+                     {"a site hand number is normalised, the table takes its middle part",
+                      storeHand(folds, gameLine("$0.10-$0.20 NL", "AB12-345678-9")),
+                      {"onHandBegin('123456780009', 2010-01-05 21:05:00, 0)",
+                       "onHandInfo('Holdem', 'Cash', 'T, 345678', '$0.10 NL', '$0.10 NL', '', 0)"},
+                      {"onHandBegin", "onHandInfo"},
+                      "America/New_York"},
+                     {"a numeric month and a 24-hour clock",
+                      gameLine() + "Table T, 5 1 2010 21:05 PM\n" + kStoreSeats + folds,
+                      {"onHandBegin('123', 2010-01-05 21:05:00, 0)"},
+                      {"onHandBegin"},
+                      "America/New_York"},
+                     {"seat 0 is seat 10", storeHand(folds),
+                      {"onPlayerInfo(1, 'Ann', 5, 0, false, '', 0)", "onPlayerInfo(2, 'Bob', 10, 0, false, '', 0)",
+                       "onPlayerInfo(10, 'Bob Smith', 7, 0, false, '', 0)"}},
+                 });
+}
+
+TEST(OnGameParser, StorePostsDealerAndRetry)
+{
+    expectEvents(ongame(),
+                 {
+                     {"posts by order; the dealer after SUMMARY holds the hand back until it comes",
+                      storeHand("Ann posts blind ($0.05), Bob posts blind ($0.10), Bob Smith posts blind ($0.10).\n"
+                                "PRE-FLOP\nAnn folds\nSUMMARY\nSUMMARY\nBob bets $0.10, collects $0.15, net $0.05\nDealer: Bob Smith\n\n"),
+                      {"onBlindPostSmall('Ann', 0.05, 0)", "onBlindPostBig('Bob', 0.1, 0)",
+                       "onBlindPostDead('Bob Smith', 0.1)", "onSeatButton(10)", "onActionBegin(0x1002202)",
+                       "onPreflopAction('Ann', fold, 0, false, -1)", "onWinner('Bob', 0.15, true, false, -1)",
+                       "onHandEnd(0, 0, true, 0)"},
+                      {"onBlindPostSmall", "onBlindPostBig", "onBlindPostDead", "onSeatButton", "onActionBegin",
+                       "onPreflopAction", "onWinner", "onHandEnd", "onError"}},
+                     {"a larger post raises the big blind and the limit",
+                      storeHand("Ann posts blind ($0.05), Bob posts blind ($0.25).\nDealer: Ann\nPRE-FLOP\n"),
+                      {"onHandInfo('Holdem', 'Cash', 'T, ', '$0.10 NL (5 max)', '$0.10 NL (5 max)', '', 0)",
+                       "onHandInfo('Holdem', 'Cash', 'T, ', '$0.25 NL', '$0.25 NL', '', 0)",
+                       "onBlindPostSmall('Ann', 0.05, 0)", "onBlindPostBig('Bob', 0.25, 0)"},
+                      {"onHandInfo", "onBlindPostSmall", "onBlindPostBig"}},
+                     {"actions in the posts line are read after the preflop starts",
+                      storeHand("Dealer: Ann\nAnn posts blind ($0.05), Bob posts blind ($0.10), Bob Smith folds, Ann calls\n"),
+                      {"onActionBegin(0x1002202)", "onPreflopAction('Bob Smith', fold, 0, false, -1)",
+                       "onPreflopAction('Ann', call, 0.1, false, 0x4)"},
+                      {"onActionBegin", "onPreflopAction"}},
+                     {"an action before a later post waits for the preflop",
+                      storeHand("Dealer: Ann\nAnn posts blind ($0.05), Bob Smith folds, Bob posts blind ($0.10).\nPRE-FLOP\n"),
+                      {"onActionBegin(0x1002202)", "onPreflopAction('Bob Smith', fold, 0, false, -1)"},
+                      {"onActionBegin", "onPreflopAction"}},
+                     {"a post by an unseated player",
+                      storeHand("Zed posts blind ($0.05).\nPRE-FLOP\n"),
+                      {"onError('Invalid player encountered: Zed (hand #123)')"},
+                      {"onError", "onBlindPostBig"}},
+                     {"the same hand again is a retry: the upper figure, other flags",
+                      storeHand("Dealer: Ann\nAnn posts blind ($0.05), Bob posts blind ($0.10).\nPRE-FLOP\nAnn folds\n" +
+                                kStoreTail + "SUMMARY\nBob bets $0.10, collects $0.15, net $0.05\n\n") +
+                          storeHand("Dealer: Ann\nAnn posts blind ($0.10), Bob posts blind ($0.20).\nPRE-FLOP\n"),
+                      {"onHandInfo('Holdem', 'Cash', 'T, ', '$0.10 NL (5 max)', '$0.10 NL (5 max)', '', 0)",
+                       "onActionBegin(0x1002202)",
+                       "onHandInfo('Holdem', 'Cash', 'T, ', '$0.20 NL (5 max)', '$0.20 NL (5 max)', '', 0)",
+                       "onActionBegin(0x1002002)"},
+                      {"onHandInfo", "onActionBegin"}},
+                 });
+}
+
+TEST(OnGameParser, StoreStreetsShowdownAndSummary)
+{
+    const std::string start = "Dealer: Ann\nAnn posts blind ($0.05), Bob posts blind ($0.10).\nPRE-FLOP\n";
+    expectEvents(ongame(),
+                 {
+                     {"streets, amounts, all in; \"Bob\" never takes the lines of \"Bob Smith\"",
+                      storeHand(start + "Bob Smith raises $0.20 to $0.30, Ann folds, Bob calls\n"
+                                        "FLOP [board cards 2C,10D,AH ]\nBob bets $1 and is all-in., Bob Smith calls $1\n"
+                                        "TURN [board cards 2C,10D,AH,3S ]\nRIVER [board cards 2C,10D,AH,3S,4S ]\n"
+                                        "SHOWDOWN\nBob Smith shows [ AS,10H ], Bob wins $1.50.\nSUMMARY\n"
+                                        "Pot: $2.65, (including rake: $0.15)\nBob Smith bets $1.30, collects $1.00, net -$0.30\n"
+                                        "Bob bets $1.10, collects $1.50, net $0.40\n\n"),
+                      {"onPreflopAction('Bob Smith', raise, 0.3, false, 0)", "onPreflopAction('Ann', fold, 0, false, -1)",
+                       "onPreflopAction('Bob', call, 0.3, false, 0x4)", "onFlop('2c', 'Td', 'Ah', 0)",
+                       "onFlopAction('Bob', bet, 1, true, -1)", "onFlopAction('Bob Smith', call, 1, false, -1)",
+                       "onTurn('3s', 0)", "onRiver('4s', 0)", "onShowdown('Bob Smith', [As Th], false)",
+                       "onWinner('Bob', 1.5, true, false, -1)", "onWinner('Bob Smith', 1, true, false, -1)",
+                       "onHandEnd(2.65, 0.15, true, 0)"},
+                      {"onPreflopAction", "onFlop", "onFlopAction", "onTurn", "onRiver", "onShowdown", "onWinner",
+                       "onHandEnd"}},
+                     {"no flop cards after an uncalled bet goes to the summary",
+                      storeHand(start + "Ann gets back uncalled $0.05\nFLOP [board cards INVALID FLOP INFORMATION ]\n"
+                                        "Bob bets $0.10, collects $0.15, net $0.05\n\n"),
+                      {"onUncalledBet('Ann', 0.05, true)", "onWinner('Bob', 0.15, true, false, -1)",
+                       "onHandEnd(0, 0, true, 0)"},
+                      {"onUncalledBet", "onWinner", "onHandEnd", "onError"}},
+                     {"no flop cards otherwise gives the hand up",
+                      storeHand(start + "FLOP [board cards INVALID FLOP INFORMATION ]\n"),
+                      {"onError('Invalid flop line encountered: FLOP [board cards INVALID FLOP INFORMATION ] (Hand #123)')"},
+                      {"onError", "onHandEnd"}},
+                     {"no winners", storeHand(start + "SUMMARY\nSUMMARY\n\n"),
+                      {"onError('No winners found.  Hand #123')"},
+                      {"onError", "onHandEnd"}},
+                     {"a game line inside a hand opens the next hand",
+                      storeHand(start) + storeHand(start + "SUMMARY\nSUMMARY\nBob bets $0.10, collects $0.15, net $0.05\n\n"),
+                      {"onError('Encountered unexpected end of hand history. (Hand #123)')", "onHandEnd(0, 0, true, 0)"},
+                      {"onError", "onHandEnd"}},
+                 });
+}
+
+TEST(OnGameParser, StoreTournamentSummaries)
+{
+    const std::string head = "OnGame Tournament Summary\nTournament #: 77\nStarted: 2012-01-02 10:00:00\n"
+                             "Finished: 2012-01-02 11:00:00\nBuyin: $10.00\nFee: $1.00\nPlayers: 2\n\n";
+    expectEvents(ongame(),
+                 {
+                     {"a record in order",
+                      head + "Place: 1, Player: A, Won: $18.00, \nPlace: 2, Player: B, Won: $5.00, \n\n",
+                      {"onTnySumBegin('77', false, false, false, true, false)",
+                       "onTnySumWhen(2012-01-02 10:00:00, 2012-01-02 11:00:00)", "onTnySumBuyin('$10.00', '$1.00', false)",
+                       "onTnySumPlayerCount(2)", "onTnySumPlace('A', 1, 18, false, 0, false)",
+                       "onTnySumPlace('B', 2, 5, false, 0, false)", "onTnySumEnd()"},
+                      {},
+                      "UTC"},
+                     {"the missing final comma leaves the amount empty",
+                      head + "Place: 2, Player: B, Won: $5.00\n\n", {"onTnySumPlace('B', 2, 0, false, 0, false)"}},
+                     {"a game line among the places ends the summary without its end",
+                      head + "Place: 1, Player: A, Won: $18.00, \n" + storeHand("SUMMARY\nSUMMARY\nBob bets $0.10, collects $0.15, net $0.05\n\n"),
+                      {"onTnySumPlace('A', 1, 18, false, 0, false)",
+                       "onError('Encountered unexpected end of hand history.')", "onHandEnd(0, 0, true, 0)"},
+                      {"onTnySumPlace", "onTnySumEnd", "onError", "onHandEnd"}},
+                 });
+}
