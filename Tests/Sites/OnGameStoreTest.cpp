@@ -245,3 +245,169 @@ TEST(OnGameStore, BatchesOfOneHundredThenSummariesAndBalancedHands)
             EXPECT_NEAR(net, 0, 1e-9) << player.name.utf8_string();
     }
 }
+
+// A grown store gives only its new hands; the names decide store or text.
+TEST(OnGameStore, GrownStoreGivesOnlyNewHandsAndNamesDecideTheMode)
+{
+    Store store("HANDS.DB");
+    {
+        std::unique_ptr<SQLiteConnection> db = store.open();
+        createSchema(*db);
+        for (int i = 0; i < 3; ++i)
+            addCashHand(*db, "H" + std::to_string(i), 10 + i);
+    }
+    int64_t now = 0;
+    int sleeps = 0;
+    SmartPointer<HandHistoryFeeder> feeder = storeFeeder(store.path, quickClock(now, sleeps));
+    auto* ongame = dynamic_cast<OnGameHandHistoryFeeder*>(feeder.get());
+    ASSERT_TRUE(ongame);
+    wxString error;
+    ASSERT_TRUE(feeder->loadFile(store.path, false, error));
+    EXPECT_TRUE(ongame->isStore()) << "HANDS.DB is a store";
+    {
+        std::unique_ptr<SQLiteConnection> db = store.open();
+        addCashHand(*db, "H9", 1); // ends earlier than the others: still only it is new
+        addCashHand(*db, "H3", 20);
+    }
+    const wxString grown = ongame->readMore();
+    EXPECT_EQ(count(grown, "(real money), hand #"), 2);
+    EXPECT_LT(grown.find("hand #H9"), grown.find("hand #H3")) << "by end time";
+    EXPECT_FALSE(grown.Contains("hand #H0"));
+
+    TestSupport::TempDir dir;
+    const wxString textPath = dir.file("hands.db.txt");
+    ASSERT_TRUE(TestSupport::writeFile(textPath, "***** History for hand R5-1-1 *****\n"));
+    SmartPointer<HandHistoryFeeder> text = storeFeeder(textPath, quickClock(now, sleeps));
+    ASSERT_TRUE(text->loadFile(textPath, false, error));
+    EXPECT_FALSE(dynamic_cast<OnGameHandHistoryFeeder*>(text.get())->isStore()) << "hands.db.txt is text";
+}
+
+// Ids reach the store only as bound values: an id made to widen the query finds nothing.
+TEST(OnGameStore, IdsAreBoundNeverSpliced)
+{
+    Store store;
+    std::unique_ptr<SQLiteConnection> db = store.open();
+    createSchema(*db);
+    addCashHand(*db, "H1", 1);
+    wxString error;
+    SmartPointer<PreparedStatement> statement =
+        db->prepare("SELECT name FROM Player WHERE handid = ?", Array<PreparedStatement::datatype_e>(), error);
+    ASSERT_TRUE(statement) << error.utf8_string();
+    Array<wxString> values;
+    values.add("1' OR '1'='1");
+    SmartPointer<ResultSet> rows = statement->execute(values, error);
+    ASSERT_TRUE(rows) << error.utf8_string();
+    EXPECT_EQ(rows->getRowCount(), 0);
+    Array<wxString> real;
+    real.add("H1");
+    rows = statement->execute(real, error);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->getRowCount(), 3) << "the same statement, bound again";
+    EXPECT_FALSE(db->prepare("SELECT nothing FROM nowhere WHERE x = ?", Array<PreparedStatement::datatype_e>(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+// The quiet wait sleeps in 500 ms steps and gives up after 11 s of a store that keeps
+// changing, with its log line; the read goes on all the same.
+TEST(OnGameStore, QuietWaitOnAnInjectedClock)
+{
+    TestSupport::LoggedUserFolder log;
+    Store store;
+    {
+        std::unique_ptr<SQLiteConnection> db = store.open();
+        createSchema(*db);
+    }
+    int64_t now = 1000000;
+    std::vector<int> slept;
+    StoreSnapshot::Clock busy;
+    busy.now = [&now] { return now; };
+    busy.sleep = [&](int ms) {
+        now += ms;
+        slept.push_back(ms);
+    };
+    busy.modified = [&now](const wxString&) { return now; };
+    StoreSnapshot snapshot(store.path, store.path + ".copy", "OnGameHandHistoryFeeder", 11000,
+                           "Waited for 10 seconds for file to become available, aborting.", busy);
+    EXPECT_FALSE(snapshot.waitQuiet());
+    EXPECT_EQ(slept.size(), 22u);
+    for (int ms : slept)
+        EXPECT_EQ(ms, 500);
+    const std::vector<wxString> lines = log.logged("OnGameHandHistoryFeeder");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Waited for 10 seconds for file to become available, aborting.");
+
+    // A store changed 200 ms ago is waited for once more, then read.
+    slept.clear();
+    int64_t changed = now - 200;
+    busy.modified = [&changed](const wxString&) { return changed; };
+    StoreSnapshot quiet(store.path, store.path + ".copy", "OnGameHandHistoryFeeder", 11000, "x", busy);
+    EXPECT_TRUE(quiet.waitQuiet());
+    EXPECT_EQ(slept.size(), 1u);
+}
+
+// A store in write-ahead-log mode whose last hands are only in the log is read
+// completely, and the client's store is never written.
+TEST(OnGameStore, WriteAheadLogReadCompletelyStoreNeverWritten)
+{
+    Store store;
+    std::unique_ptr<SQLiteConnection> writer = store.open();
+    run(*writer, "PRAGMA journal_mode=WAL");
+    run(*writer, "PRAGMA wal_autocheckpoint=0");
+    createSchema(*writer);
+    for (int i = 0; i < 5; ++i)
+        addCashHand(*writer, "W" + std::to_string(i), i);
+    // The client keeps its connection open: the rows stay in the log file.
+    ASSERT_TRUE(wxFileName::FileExists(store.path + "-wal"));
+    const std::string before = TestSupport::readFile(store.path);
+    int64_t now = 0;
+    int sleeps = 0;
+    SmartPointer<HandHistoryFeeder> feeder = storeFeeder(store.path, quickClock(now, sleeps));
+    auto* ongame = dynamic_cast<OnGameHandHistoryFeeder*>(feeder.get());
+    wxString error;
+    // The first read happens inside the load; read it again from a second feeder to see it.
+    ASSERT_TRUE(feeder->loadFile(store.path, false, error));
+    SmartPointer<HandHistoryFeeder> second = storeFeeder(store.path, quickClock(now, sleeps));
+    auto* other = dynamic_cast<OnGameHandHistoryFeeder*>(second.get());
+    ASSERT_TRUE(other);
+    other->loadFile(store.path, false, error);
+    EXPECT_NE(ongame->tempPath(), other->tempPath()) << "two feeders, two copies";
+    EXPECT_TRUE(TestSupport::readFile(store.path) == before) << "the client's store is not written";
+    wxString lines;
+    wxString line;
+    while (other->getNextLine(line))
+        lines += line + "\n";
+    EXPECT_EQ(count(lines, "(real money), hand #"), 5);
+    EXPECT_FALSE(wxFileName::FileExists(other->tempPath())) << "the copy is removed after the read";
+    EXPECT_FALSE(wxFileName::FileExists(ongame->tempPath()));
+}
+
+// A read that fails early (here the store has no limit tables) leaves nothing pending:
+// the file counts as complete with the logged error, and is read again when it changes.
+TEST(OnGameStore, FailedReadEndsUntilTheStoreChanges)
+{
+    TestSupport::LoggedUserFolder log;
+    Store store;
+    {
+        std::unique_ptr<SQLiteConnection> db = store.open();
+        run(*db, "CREATE TABLE Hand (id TEXT)");
+    }
+    int64_t now = 0;
+    int sleeps = 0;
+    StoreSnapshot::Clock clock = quickClock(now, sleeps);
+    int64_t changed = 1000;
+    clock.modified = [&changed](const wxString&) { return changed; };
+    SmartPointer<HandHistoryFeeder> feeder = storeFeeder(store.path, clock);
+    wxString error;
+    ASSERT_TRUE(feeder->loadFile(store.path, true, error));
+    const int afterLoad = sleeps;
+    SmartPointer<HandHistory> parser = registeredSite(OnGameHandHistory::SITE_ID)->getHandHistory();
+    for (int i = 0; i < 5 && !feeder->isComplete(); ++i)
+        feeder->process(parser.get());
+    EXPECT_TRUE(feeder->isComplete()) << "nothing is asked for again";
+    EXPECT_EQ(sleeps, afterLoad) << "no further read, no further wait";
+    const std::vector<wxString> lines = log.logged("OnGameHandHistoryFeeder");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().StartsWith("Unable to retrieve limit information: ")) << lines.back().utf8_string();
+    changed = 5000;
+    EXPECT_FALSE(feeder->isComplete()) << "a changed store is read again";
+}
