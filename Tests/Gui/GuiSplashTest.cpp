@@ -144,7 +144,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
     const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 1400, 1300, 800, 3400, 1500, 2500, 500, 2300, 3200, 700,
-                                  1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
+                                  1200, 2700, 1000, 400, 7100, 2100, 600, 200, 2800, 2000, 6100, 6900, 6800, 100, 110, 7000,
                                   3100, 5100, 6700, 1900, 1700, 7600, 2200, 2400, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
@@ -166,7 +166,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "BovadaInterface", "BetfairInterface", "CereusInterface", "BarriereInterface", "BodogInterface",
                              "EverleafInterface", "PKRInterface", "CryptologicInterface", "TribecaInterface", "OldAPInterface",
                              "OldUBInterface",
-                             "PacificInterface", "MGInterface"})
+                             "PacificInterface", "MGInterface",
+                             "OnGameInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
