@@ -96,6 +96,20 @@ TEST_F(OnGameSite, IdentityAndImport)
     EXPECT_EQ(site()->getStandardSeatMapping(hand("T [1]"), 2).getCount(), 2);
     EXPECT_EQ(site()->getStandardSeatMapping(hand("T [1]"), 2)[1], 8);
     EXPECT_TRUE(site()->getAutoImporter());
+
+    // All-in expectation only for players whose river holds no all-in mark.
+    HandHistoryDatabase::hand_info allin = hand("T [1]");
+    HandHistoryDatabase::player_info quiet, marked;
+    HandHistoryDatabase::round_info round;
+    quiet.rounds_river.add(round);
+    round.beside_allin = true;
+    marked.rounds_river.add(round);
+    allin.players.add(quiet);
+    allin.players.add(marked);
+    allin.players.add(HandHistoryDatabase::player_info());
+    EXPECT_TRUE(site()->validAllinExp(0, allin));
+    EXPECT_FALSE(site()->validAllinExp(1, allin));
+    EXPECT_TRUE(site()->validAllinExp(2, allin)) << "no river";
 }
 
 TEST_F(OnGameSite, FoldersDetectedBelowTheClientRootsAndDash)

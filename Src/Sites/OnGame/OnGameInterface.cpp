@@ -165,6 +165,16 @@ wxString OnGameInterface::fixGenericTourneyNum(const wxString& number, const wxD
     return found;
 }
 
+bool OnGameInterface::validAllinExp(int player, const HandHistoryDatabase::hand_info& hand)
+{
+    if (player < 0 || player >= hand.players.getCount())
+        return true;
+    for (const HandHistoryDatabase::round_info& round : hand.players[player].rounds_river)
+        if (round.is_allin || round.allin_decision || round.beside_allin)
+            return false;
+    return true;
+}
+
 Array<int> OnGameInterface::getStandardSeatMapping(const HandHistoryDatabase::hand_info& hand, int seats)
 {
     if (seats == 2)

@@ -27,6 +27,8 @@ public:
     bool allowAutoTreatAs(bool tournament) override;
     int getExportEncoding() override;
     wxString fixGenericTourneyNum(const wxString& number, const wxDateTime& start, int version) override;
+    // False when the player's river records carry an all-in mark.
+    bool validAllinExp(int player, const HandHistoryDatabase::hand_info& hand) override;
     Array<int> getStandardSeatMapping(const HandHistoryDatabase::hand_info& hand, int seats) override;
     bool isLobbyOpen() override;
     bool autoStartSuggestion() override;
