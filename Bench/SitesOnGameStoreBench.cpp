@@ -118,6 +118,7 @@ void BM_OnGameStoreTextAndParse100k(benchmark::State& state)
     }
     double textSeconds = 0, parseSeconds = 0, waitedMs = 0;
     int hands = 0;
+    size_t textHands = 0;
     for (auto _ : state)
     {
         int64_t now = 4000000000000LL;
@@ -135,9 +136,20 @@ void BM_OnGameStoreTextAndParse100k(benchmark::State& state)
         feeder.loadFile(path, true, error);
         wxString text;
         wxString line;
-        while (feeder.getNextLine(line))
-            text += line + "\n";
+        // The lines as the feeder hands them to a parser (trailing white space removed),
+        // until the store has nothing left.
+        for (;;)
+        {
+            while (feeder.getNextLine(line))
+                text += line.Trim(true) + "\n";
+            if (feeder.isComplete() || !feeder.canProcessNow())
+                break;
+            text += feeder.readMore();
+        }
         textSeconds += seconds(textStart);
+        textHands = 0;
+        for (size_t at = text.find("(real money), hand #"); at != wxString::npos; at = text.find("(real money), hand #", at + 1))
+            ++textHands;
 
         const auto parseStart = std::chrono::steady_clock::now();
         SmartPointer<HandHistory> parser = site->getHandHistory();
@@ -168,6 +180,7 @@ void BM_OnGameStoreTextAndParse100k(benchmark::State& state)
     state.counters["parse_s"] = parseSeconds / n;
     state.counters["text+parse_s"] = (textSeconds + parseSeconds) / n;
     state.counters["parse_hands/s"] = kStoreHands * n / parseSeconds;
+    state.counters["text_hands"] = static_cast<double>(textHands);
     state.counters["waits_s"] = waitedMs / 1000.0 / n;
 }
 BENCHMARK(BM_OnGameStoreTextAndParse100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
