@@ -1403,3 +1403,24 @@ void BM_WinningNativeImportCorpusRepeated(benchmark::State& state)
 }
 BENCHMARK(BM_WinningNativeImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 }
+
+// ---- OnGame ------------------------------------------------------------------------------
+// The P5 files of the OnGame corpus (hold'em and omaha, cash and tournaments) through the
+// registered dispatcher, with the builder listening as in every import; PokerStars above is
+// the figure to set them against.
+#include "Sites/OnGame/OnGameHandHistory.h"
+
+const SitesBench::Site kOnGame{OnGameHandHistory::SITE_ID,
+                               {"fpdb/cash/OnGame/Flop", "fpdb/tour/OnGame"},
+                               {"***** History for hand "}};
+
+void BM_OnGameParseWithBuilderCorpusRepeated(benchmark::State& state)
+{
+    parseWithBuilderRate(state, kOnGame);
+}
+BENCHMARK(BM_OnGameParseWithBuilderCorpusRepeated)->Unit(benchmark::kMillisecond);
+void BM_OnGameImportCorpusRepeated(benchmark::State& state)
+{
+    SitesBench::importRate(state, kOnGame);
+}
+BENCHMARK(BM_OnGameImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

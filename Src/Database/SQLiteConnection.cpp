@@ -1,4 +1,5 @@
 #include "Database/SQLiteConnection.h"
+#include "Database/SQLitePreparedStatement.h"
 
 #include <atomic>
 #include <chrono>
@@ -183,13 +184,31 @@ bool SQLiteConnection::reconnect(wxString&)
     return true;
 }
 
-SmartPointer<PreparedStatement> SQLiteConnection::prepare(const wxString&, const Array<PreparedStatement::datatype_e>&,
-                                                          wxString&)
+SmartPointer<PreparedStatement> SQLiteConnection::prepare(const wxString& sql,
+                                                          const Array<PreparedStatement::datatype_e>&, wxString& error)
 {
-    return SmartPointer<PreparedStatement>();
+    OperationLock lock(m_lock, m_lockDepth);
+    const wxScopedCharBuffer utf8 = sql.utf8_str();
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared =
+        m_db ? sqlite3_prepare_v2(m_db, utf8.data(), static_cast<int>(utf8.length()), &stmt, nullptr) : SQLITE_MISUSE;
+    sqlite3_finalize(stmt);
+    if (prepared != SQLITE_OK)
+    {
+        error = "Unable to prepare SQL Statement: " + sql + " [" + libraryMessage(m_db) + "]";
+        logMessage(kErrorComponent, error);
+        return SmartPointer<PreparedStatement>();
+    }
+    return SmartPointer<PreparedStatement>(new SQLitePreparedStatement(this, sql));
 }
 
 SmartPointer<ResultSet> SQLiteConnection::execute(const wxString& sql, wxString& error, ConnectionErrorInfo*)
+{
+    return executeBound(sql, Array<wxString>(), error);
+}
+
+SmartPointer<ResultSet> SQLiteConnection::executeBound(const wxString& sql, const Array<wxString>& values,
+                                                       wxString& error)
 {
     OperationLock lock(m_lock, m_lockDepth);
     error.clear();
@@ -213,6 +232,12 @@ SmartPointer<ResultSet> SQLiteConnection::execute(const wxString& sql, wxString&
             logMessage(kErrorComponent, error);
             sqlite3_finalize(stmt);
             return SmartPointer<ResultSet>();
+        }
+
+        for (int i = 0; stmt && i < values.getCount(); ++i)
+        {
+            const wxScopedCharBuffer value = values[i].utf8_str();
+            sqlite3_bind_text(stmt, i + 1, value.data(), static_cast<int>(value.length()), SQLITE_TRANSIENT);
         }
 
         // A text of white space or comments only prepares to no statement: no rows.

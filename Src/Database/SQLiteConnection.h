@@ -11,7 +11,8 @@ struct sqlite3;
 // connects it to the client's file, runs plain SELECT statements with execute and walks
 // the SQLiteResultSet it gets back; it is never pooled and never talks to PostgreSQL.
 // Every row is fetched into memory before execute returns. Only synchronous statements:
-// no COPY, asynchronous execution, cancellation or prepared statements.
+// no COPY, asynchronous execution or cancellation. Prepared statements bind their
+// values as texts.
 //
 // Where the members live: connect and execution in SQLiteConnection.cpp, the dialect
 // rewriting in SQLiteFix.cpp.
@@ -49,7 +50,10 @@ public:
     // Nothing to do: true.
     bool reconnect(wxString& error) override;
 
-    // Nothing is prepared: always an empty pointer, error untouched.
+    // A statement with "?" placeholders (SQLitePreparedStatement): each execute binds
+    // its values as texts, in order, and runs the statement on this connection. The
+    // values never become part of the statement text. The types are not read. Empty
+    // (with the error) when the statement does not prepare.
     using Connection::prepare;
     SmartPointer<PreparedStatement> prepare(const wxString& sql, const Array<PreparedStatement::datatype_e>& types,
                                             wxString& error) override;
@@ -90,6 +94,9 @@ public:
     // connection, and a file the writer holds locked right now is refused at once with an
     // error ("busy"), so that the caller tries again at its next read instead of waiting.
     bool connectReadOnly(const wxString& path, wxString& error);
+
+    // execute with the "?" placeholders of the statement bound to the values, as texts.
+    SmartPointer<ResultSet> executeBound(const wxString& sql, const Array<wxString>& values, wxString& error);
 
     // How long execute keeps retrying while another process holds the file busy or
     // locked before it gives up with an error; returns the previous value. Tests shorten

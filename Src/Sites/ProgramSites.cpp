@@ -20,6 +20,7 @@
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/FullTilt/FullTiltInterface.h"
+#include "Sites/OnGame/OnGameInterface.h"
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/MicroGame/MGInterface.h"
@@ -90,7 +91,7 @@ const std::vector<SiteRow>& siteTable()
         {"LatAmPokerInterface", &make<LatAmPokerInterface>},
         {"MergeInterface", &make<MergeInterface>},
         {"MicroGamingInterface", nullptr},
-        {"OnGameInterface", nullptr},
+        {"OnGameInterface", &make<OnGameInterface>},
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", &make<MGInterface>},
         {"PKRInterface", &make<PKRInterface>},

@@ -6,6 +6,7 @@
 #include "Database/Connection.h"
 #include "Database/Expressions/ICMEquityServices.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Sites/OnGame/OnGameHandHistoryP5.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "HandHistory/Input/AutoImporter.h"
 #include "Import/ImportAuto.h"
@@ -77,6 +78,7 @@ void TourneyDetectServices::install()
     equity.executeFastCacheClear = [] { TourneyDetect::executeFastCacheClear(); };
     ICMEquityServices::set(equity);
     PokerStarsHandHistory::setQuickDetect(&starsQuickDetect);
+    OnGameHandHistoryP5::setQuickDetect(&TourneyDetect::executeFast);
 
     ImportAuto::Services& automatic = ImportAuto::services();
     automatic.detectThreadStart = [] { TourneyDetect::threadStart(); };

@@ -307,9 +307,15 @@ TEST_F(SQLiteFile, UnsupportedOperationsAnswerWithTheirTexts)
     EXPECT_FALSE(m_db.cancel(error));
     EXPECT_EQ(error, "This SQLite driver does not support cancelling queries");
 
-    error = "untouched";
-    EXPECT_FALSE(m_db.prepare("SELECT ?", Array<PreparedStatement::datatype_e>(), error));
-    EXPECT_EQ(error, "untouched");
+    // Statements with "?" placeholders are prepared: the values are bound as texts.
+    error.clear();
+    SmartPointer<PreparedStatement> statement = m_db.prepare("SELECT ?", Array<PreparedStatement::datatype_e>(), error);
+    ASSERT_TRUE(statement) << error.utf8_string();
+    Array<wxString> values;
+    values.add("1' OR '1'='1");
+    SmartPointer<ResultSet> bound = statement->execute(values, error);
+    ASSERT_TRUE(bound && bound->next());
+    EXPECT_EQ(bound->getString(0), "1' OR '1'='1");
     EXPECT_FALSE(m_db.isPrepared("x"));
 
     EXPECT_TRUE(m_db.reconnect(error));

@@ -175,7 +175,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
                              "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",
                              "RealPokerInterface", "RedDragonInterface", "SupremaPokerInterface", "UPokerInterface",
-                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface"})
+                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface", "OnGameInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));
