@@ -375,9 +375,10 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     FakeInput input(table.display());
     ASSERT_TRUE(input.ok()) << "the XTest extension's library";
     const auto click = [&](int x, int y) { input.click(at.x + x, at.y + y); };
-    // The editor's buddy toggle is the first control of its player line, at the top left.
+    // The editor's buddy toggle ends its player line, at the top right, below the page
+    // switcher's button row.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(18, 22);
+    click(at.width - 32, 59);
     const auto ofType = [&](hud_cmd_e type) {
         collect();
         std::vector<HudCommand> found;
@@ -394,7 +395,7 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     EXPECT_TRUE(ofType(HUD_CMD_NOTE_SAVE).empty()) << "a flip is sent at once, the note only when saved";
 
     // Behind the note's text, then Save by its accelerator.
-    click(250, 94);
+    click(250, 126);
     input.type(" tight");
     input.type("\n", true);
     ASSERT_TRUE(waitFor([&] { return !ofType(HUD_CMD_NOTE_SAVE).empty(); })) << hud->output();
@@ -403,7 +404,8 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     EXPECT_EQ(2, saved[0].param_int32(0));
     EXPECT_EQ("Bob", saved[0].param_string(1));
     EXPECT_EQ(1, saved[0].param_int32(2));
-    EXPECT_EQ("loose tight", saved[0].param_string(3));
+    EXPECT_TRUE(saved[0].param_string(3).StartsWith("<?xml")) << "stored as a rich-text document";
+    EXPECT_TRUE(saved[0].param_string(3).Contains("<text>loose tight</text>")) << saved[0].param_string(3);
     EXPECT_TRUE(waitFor([&] { return windowNamed(table, "Notes for Bob") == 0; })) << "closed once saved";
     EXPECT_EQ(1u, ofType(HUD_CMD_TOGGLE_BUDDY).size());
 }
