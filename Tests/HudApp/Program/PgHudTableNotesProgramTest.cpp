@@ -2,12 +2,15 @@
 // program runs it, over real PokerStars hands imported into the test server's database,
 // with the real VelvaneHud4 where the HUD manager looks for it and the notes and tags
 // services the program installs at start. A note saved in the main program reaches the
-// seated player's notes icon in the HUD.
+// seated player's notes icon in the HUD; the HUD gets the database's hand tags at launch
+// and its tag menu tags the table's hand.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -49,6 +52,88 @@ NotesProgramSite& notesSite()
     }();
     return *site;
 }
+
+// Input as the X server's own devices give it (the XTest extension).
+class DeviceInput
+{
+public:
+    DeviceInput() : m_display(XOpenDisplay(nullptr))
+    {
+        m_library = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!m_library)
+            return;
+        m_motion = reinterpret_cast<Motion>(dlsym(m_library, "XTestFakeMotionEvent"));
+        m_button = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeButtonEvent"));
+        m_key = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeKeyEvent"));
+    }
+    ~DeviceInput()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        if (m_library)
+            dlclose(m_library);
+    }
+    DeviceInput(const DeviceInput&) = delete;
+    DeviceInput& operator=(const DeviceInput&) = delete;
+
+    bool ok() const { return m_display && m_motion && m_button && m_key; }
+    void click(int x, int y)
+    {
+        m_motion(m_display, -1, x, y, 0);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_button(m_display, Button1, True, 0);
+        m_button(m_display, Button1, False, 0);
+        XSync(m_display, False);
+    }
+    void key(KeySym sym)
+    {
+        const unsigned code = XKeysymToKeycode(m_display, sym);
+        m_key(m_display, code, True, 0);
+        m_key(m_display, code, False, 0);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The window's frame on the screen.
+    wxRect frame(Window window)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return wxRect();
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        return wxRect(x, y, attributes.width, attributes.height);
+    }
+    // The mapped top-level windows, bottom first.
+    std::vector<Window> mapped()
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        {
+            for (unsigned i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    result.push_back(children[i]);
+            }
+            XFree(children);
+        }
+        return result;
+    }
+
+private:
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Switch = int (*)(Display*, unsigned, int, unsigned long);
+    Display* m_display;
+    void* m_library = nullptr;
+    Motion m_motion = nullptr;
+    Switch m_button = nullptr;
+    Switch m_key = nullptr;
+};
 
 // The screen's pixels over a window, read from the root window (no compositing manager
 // runs on the test's display).
@@ -216,4 +301,68 @@ TEST_F(PgHudTableNotesProgram, ANoteSavedInTheMainProgramChangesTheSeatedPlayers
         return count(after, oldTint) == 0;
     })) << "the icon drawn again";
     EXPECT_EQ(icon, count(after, newTint)) << "the same icon in rating 6's colour";
+}
+
+// The database's hand tags reach the HUD when it starts; its flag menu offers them for
+// the table's latest hand, and the choice (request 41) tags that hand in the database.
+TEST_F(PgHudTableNotesProgram, TheHudGetsTheTagListAtLaunchAndItsTagMenuTagsTheHand)
+{
+    wxString error;
+    ASSERT_TRUE(TagManager::m_inst.addTag(m_connection, 'H', "Bluff", "tag_yellow.png", error)) << utf8(error);
+    ASSERT_TRUE(TagManager::m_inst.load("Main", error)) << utf8(error);
+    const std::string tagId = scalar("SELECT id_tag FROM lookup_tags WHERE tag = 'Bluff'");
+    // A stored hand of the table's site.
+    const std::string handNo = scalar("SELECT hand_no FROM cash_hand_summary ORDER BY id_hand LIMIT 1");
+    const std::string handId = scalar("SELECT id_hand FROM cash_hand_summary WHERE hand_no = '" + handNo + "'");
+    exec("UPDATE cash_hand_summary SET id_site = " + std::to_string(NotesProgramSite::kSiteId) +
+         " WHERE id_hand = " + handId);
+
+    start();
+    ASSERT_TRUE(pump.until([&] { return hudLogged("[HudTagManager] Loaded 1 tags"); }))
+        << "the tag list sent at launch";
+    const std::vector<wxString> names = regulars(3);
+    const wxString table = unique("Tags");
+    TestSupport::TitledWindowsProcess client({"=800x600=" + utf8(table)});
+    ASSERT_TRUE(client.ready());
+    HandHistoryDatabase::hand_info h = hand(table, wxString::FromUTF8(handNo), {1, 2, 3});
+    h.site_id = NotesProgramSite::kSiteId;
+    h.send_to_hud = true;
+    for (int i = 0; i < 3; ++i)
+        h.players[i].name = names[i];
+    TableManager::processHand(h);
+    ASSERT_TRUE(pump.until([&] { return hudLogged("Player: " + utf8(names[0]) + ", Notes:"); }))
+        << "the table's overlay is up";
+    const Window window = windowOf(table);
+    ASSERT_NE(0u, window);
+
+    DeviceInput input;
+    ASSERT_TRUE(input.ok()) << "the XTest extension's library";
+    const wxRect at = input.frame(window);
+    std::vector<Window> known = input.mapped();
+    // The menu icon at the top centre of the table: its left half opens the flag menu.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    input.click(at.x + at.width / 2 - 5, at.y + static_cast<int>(at.height * 0.025));
+    const auto popup = [&]() -> Window {
+        for (const Window w : input.mapped())
+            if (std::find(known.begin(), known.end(), w) == known.end() && input.frame(w).width >= 50)
+                return w;
+        return 0;
+    };
+    Window menu = 0;
+    ASSERT_TRUE(pump.until([&] { return (menu = popup()) != 0; })) << "the flag menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // "Hand History Viewer", "Display Last Hand", "Tag Hand In Progress", then the latest
+    // hand's tag menu: "View Hand History", then the tags.
+    for (int i = 0; i < 4; ++i)
+        input.key(XK_Down);
+    input.key(XK_Right);
+    input.key(XK_Down);
+    input.key(XK_Return);
+
+    EXPECT_TRUE(pump.until([&] {
+        return scalar("SELECT count(*) FROM tags WHERE id_x = " + handId + " AND enum_type = 'H' AND id_tag = " +
+                      tagId + " AND NOT flg_tournament") == "1";
+    })) << "the hand's tags row";
+    EXPECT_EQ("t", scalar("SELECT flg_tag FROM cash_hand_summary WHERE id_hand = " + handId));
+    EXPECT_TRUE(hudLogged("[TableMenu] Tagging Hand #" + handNo + " with Bluff"));
 }
