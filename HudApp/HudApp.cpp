@@ -10,6 +10,7 @@
 #include "Core/Platform/WindowList.h"
 #include "Core/Profiler.h"
 #include "Core/StringFunctions.h"
+#include "Gui/Controls/vnSaveControl.h"
 #include "HudApp/HudVersion.h"
 #include "HudApp/HudWindowMain.h"
 #include "HudApp/Items/TableItemHud.h"
@@ -34,6 +35,9 @@ bool HudApp::OnInit()
     std::setlocale(LC_ALL, "C");
     // Numbers in markup (an image's resolution factor) are taken as written.
     vnSetHudNumberMode(true);
+    // The shared controls (the note editor's page switcher) keep no settings here: their
+    // settings belong to the main program's file.
+    vnSetHudControls(true);
     Profiler::init();
     vnxAppNapDisable("Velvane 4 Hud");
     if (!wxApp::OnInit())

@@ -5,7 +5,8 @@
 #include <wx/utils.h>
 
 #include "Core/MessageBox.h"
-#include "HudApp/Dialogs/vnNoteEditor.h"
+#include "Gui/Notes/vnNoteEditor.h"
+#include "HudApp/Dialogs/vnNoteEditorHud.h"
 #include "HudApp/Log.h"
 #include "HudApp/Settings/Options.h"
 
@@ -78,7 +79,7 @@ std::vector<wdHudNotes*> wdHudNotes::getDialogs()
     return dialogs;
 }
 
-wdHudNotes::wdHudNotes(wxWindow* parent, const wxString& title, long editorStyle)
+wdHudNotes::wdHudNotes(wxWindow* parent, const wxString& title, unsigned int editorStyle)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog")
 {
@@ -112,14 +113,17 @@ void wdHudNotes::setPlayer(int siteId, const wxString& player, const wxString& d
     m_editor->setPlayer(siteId, player, displayName, rating, buddy);
     m_editor->setNote(notes);
     m_editor->setAutoNotes(autoNotes);
-    m_editor->setApiNotes(apiNotes);
+    vnNoteEditorHud::setApiNotes(m_editor, apiNotes);
     m_slots.addSlot(m_editor->sigToggleBuddy().connect(new Slot_3_MemFunc<wdHudNotes, int, const wxString&, bool>(
         &m_editor->sigToggleBuddy(), this, &wdHudNotes::toggleBuddy)));
-    m_slots.addSlot(m_editor->sigReplayApiNote().connect(
-        new Slot_2_MemFunc<wdHudNotes, const wxString&, const wxString&>(&m_editor->sigReplayApiNote(), this,
-                                                                         &wdHudNotes::replayApiNote)));
+    m_slots.addSlot(m_editor->m_sigReplay.connect(new Slot_2_MemFunc<wdHudNotes, const wxString&, const wxString&>(
+        &m_editor->m_sigReplay, this, &wdHudNotes::replayApiNote)));
     m_rating = rating;
     m_notes = notes;
+    // The editor writes a note back as a document with its own styles: what it makes of
+    // the stored note untouched counts as no change (a plain-text note stays plain until
+    // it is edited).
+    m_loadedForm = m_editor->hasNote() ? m_editor->getNote() : wxString();
 }
 
 void wdHudNotes::loadSettings()
@@ -146,7 +150,7 @@ void wdHudNotes::btnOkay(wxCommandEvent&)
 {
     const int rating = m_editor->getRating();
     const wxString note = m_editor->hasNote() ? m_editor->getNote() : wxString();
-    if (rating == m_rating && note == m_notes)
+    if (rating == m_rating && (note == m_notes || (!m_loadedForm.empty() && note == m_loadedForm)))
         logMessage(kComponent, "Note Save: No changes were made.");
     else
     {

@@ -31,7 +31,7 @@ public:
     // The open dialogs (tests and diagnostics).
     static std::vector<wdHudNotes*> getDialogs();
 
-    wdHudNotes(wxWindow* parent, const wxString& title, long editorStyle);
+    wdHudNotes(wxWindow* parent, const wxString& title, unsigned int editorStyle);
     ~wdHudNotes() override;
 
     void setPlayer(int siteId, const wxString& player, const wxString& displayName, int rating,
@@ -68,6 +68,8 @@ private:
     wxString m_player;
     int m_rating = 0;
     wxString m_notes;
+    // The editor's own form of the stored note as loaded; empty without a note.
+    wxString m_loadedForm;
     SlotContainer m_slots;
 
     static std::vector<Entry> sm_dialogs;

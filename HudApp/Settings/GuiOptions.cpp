@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "HudApp/Settings/Options.h"
+
 namespace
 {
 std::mutex g_lock;
@@ -33,4 +35,14 @@ wxString GuiOptions::themeIcm()
 bool GuiOptions::messageOptOut(const wxString&)
 {
     return false;
+}
+
+wxString GuiOptions::getString(const wxString& group, const wxString& key, const wxString& defaultValue)
+{
+    return Options::getString(group, key, defaultValue);
+}
+
+void GuiOptions::setString(const wxString& group, const wxString& key, const wxString& value)
+{
+    Options::setString(group, key, value);
 }

@@ -16,4 +16,9 @@ public:
     static wxString themeIcm();
 
     static bool messageOptOut(const wxString& message);
+
+    // The window and control settings of the shared controls, in the HUD program's own
+    // settings. The shared controls do not call them while vnSetHudControls is on.
+    static wxString getString(const wxString& group, const wxString& key, const wxString& defaultValue);
+    static void setString(const wxString& group, const wxString& key, const wxString& value);
 };

@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/textctrl.h>
+#include <wx/frame.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
 #include "../OverlayTestSupport.h"
 #include "Core/MessageBox.h"
+#include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnScrollContainer.h"
-#include "HudApp/Dialogs/vnNoteEditor.h"
+#include "Gui/Notes/vnNoteEditor.h"
+#include "HudApp/Dialogs/vnNoteEditorHud.h"
 #include "HudApp/Dialogs/wdHudNotes.h"
 #include "HudApp/Items/TableItemHudNoteEditor.h"
 #include "HudApp/Settings/Options.h"
@@ -72,6 +75,24 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, id);
         dialog->GetEventHandler()->ProcessEvent(event);
     }
+    // The rating chosen from the rating button's menu.
+    static void rate(wdHudNotes* dialog, int rating)
+    {
+        wxCommandEvent choice(wxEVT_MENU, ID_NOTE_RATING_MENU + rating);
+        dialog->getEditor()->info()->GetEventHandler()->ProcessEvent(choice);
+    }
+    // The buddy toggle clicked to the given state.
+    static void buddy(wdHudNotes* dialog, bool on)
+    {
+        wxBitmapToggleButton* toggle = dialog->getEditor()->info()->buddyToggle();
+        toggle->SetValue(on);
+        wxCommandEvent flip(wxEVT_TOGGLEBUTTON, toggle->GetId());
+        flip.SetEventObject(toggle);
+        flip.SetInt(on ? 1 : 0);
+        toggle->GetEventHandler()->ProcessEvent(flip);
+    }
+    // The note's plain text as the shared editor stores it (a rich-text document).
+    static wxString plainText(const wxString& stored) { return Notes::notesToText(stored, {}, {}); }
 
     TestSupport::TempDir m_config;
     std::unique_ptr<HudAppTest::RequestPipe> m_pipe;
@@ -85,9 +106,9 @@ TEST_F(GuiHudNotesDialog, OneDialogPerPlayerSavesOnlyChanges)
     wdHudNotes* dialog = click(bob);
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ("Notes for Bob", dialog->GetTitle());
-    EXPECT_EQ(3, dialog->getEditor()->getStyle());
+    EXPECT_EQ(3u, dialog->getEditor()->getStyle());
     EXPECT_EQ(wxSize(450, 325), dialog->GetSize()) << "no stored size yet";
-    EXPECT_EQ("Player: Bob", dialog->getEditor()->getPlayerLabel());
+    EXPECT_EQ("Player: Bob", dialog->getEditor()->info()->playerLabel()->GetLabel());
     EXPECT_EQ(dialog, click(bob)) << "raised, not opened again";
     EXPECT_EQ(1u, wdHudNotes::getDialogs().size());
     TableItemHudNoteEditor& otherSite = icon(kNotes + 1, 3, "Bob", 0, "");
@@ -103,11 +124,8 @@ TEST_F(GuiHudNotesDialog, OneDialogPerPlayerSavesOnlyChanges)
     dialog = click(bob);
     click(bob);
     dialog->SetSize(500, 400);
-    dialog->getEditor()->ratingChoice()->SetSelection(3);
-    dialog->getEditor()->buddyToggle()->SetValue(true);
-    wxCommandEvent flip(wxEVT_CHECKBOX, dialog->getEditor()->buddyToggle()->GetId());
-    flip.SetEventObject(dialog->getEditor()->buddyToggle());
-    dialog->getEditor()->buddyToggle()->GetEventHandler()->ProcessEvent(flip);
+    rate(dialog, 3);
+    buddy(dialog, true);
     press(dialog, wxID_OK);
     const std::vector<HudCommand> sent = m_pipe->read();
     ASSERT_EQ(2u, sent.size());
@@ -117,7 +135,8 @@ TEST_F(GuiHudNotesDialog, OneDialogPerPlayerSavesOnlyChanges)
     EXPECT_EQ(2, sent[1].param_int32(0));
     EXPECT_EQ("Bob", sent[1].param_string(1));
     EXPECT_EQ(3, sent[1].param_int32(2));
-    EXPECT_EQ("loose", sent[1].param_string(3));
+    EXPECT_TRUE(sent[1].param_string(3).StartsWith("<?xml")) << "a plain note goes back as a rich-text document";
+    EXPECT_EQ("loose", plainText(sent[1].param_string(3)));
     ASSERT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().size() == 1; }));
     EXPECT_EQ(500, Options::getInt("HudGui", "NotesWindowX", 0));
     EXPECT_EQ(400, Options::getInt("HudGui", "NotesWindowY", 0));
@@ -125,14 +144,70 @@ TEST_F(GuiHudNotesDialog, OneDialogPerPlayerSavesOnlyChanges)
     // A buddy flip, then Cancel: only the flip goes out.
     dialog = click(bob);
     EXPECT_EQ(wxSize(500, 400), dialog->GetSize()) << "the size the last dialog left";
-    dialog->getEditor()->buddyToggle()->SetValue(false);
-    dialog->getEditor()->buddyToggle()->GetEventHandler()->ProcessEvent(flip);
+    buddy(dialog, false);
     dialog->getEditor()->noteText()->ChangeValue("changed");
     press(dialog, wxID_CANCEL);
     const std::vector<HudCommand> cancelled = m_pipe->read();
     ASSERT_EQ(1u, cancelled.size());
     EXPECT_EQ(HUD_CMD_TOGGLE_BUDDY, cancelled[0].type());
     EXPECT_FALSE(cancelled[0].param_bool(2));
+}
+
+TEST_F(GuiHudNotesDialog, ARichTextNoteComesBackByteForByte)
+{
+    // A document as the main program's note editor writes it: bold, then plain text.
+    wxString stored;
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "writer");
+        auto* writer = new vnNoteEditor(frame, wxID_ANY, 0);
+        writer->noteText()->BeginBold();
+        writer->noteText()->WriteText("nit");
+        writer->noteText()->EndBold();
+        writer->noteText()->WriteText(" folds to 3-bets");
+        stored = writer->getNote();
+        frame->Destroy();
+        pumpEvents();
+    }
+    ASSERT_TRUE(stored.StartsWith("<?xml"));
+
+    TableItemHudNoteEditor& item = icon(kNotes, 2, "Bob", 1, stored);
+    wdHudNotes* dialog = click(item);
+    ASSERT_NE(nullptr, dialog);
+    wxRichTextCtrl* text = dialog->getEditor()->noteText();
+    EXPECT_EQ("nit folds to 3-bets", text->GetValue());
+    wxRichTextAttr style;
+    ASSERT_TRUE(text->GetStyle(1, style));
+    EXPECT_EQ(wxFONTWEIGHT_BOLD, style.GetFontWeight()) << "the formatting shows";
+    ASSERT_TRUE(text->GetStyle(6, style));
+    EXPECT_NE(wxFONTWEIGHT_BOLD, style.GetFontWeight());
+
+    // Saved untouched: nothing to send.
+    press(dialog, wxID_OK);
+    EXPECT_TRUE(m_pipe->read().empty());
+    ASSERT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+
+    // Only the rating changed: the note goes out as the same bytes.
+    dialog = click(item);
+    rate(dialog, 4);
+    press(dialog, wxID_OK);
+    std::vector<HudCommand> sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(4, sent[0].param_int32(2));
+    EXPECT_EQ(stored, sent[0].param_string(3));
+    ASSERT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
+
+    // Edited in the HUD with the shared formatting bar: a document the main program reads.
+    dialog = click(item);
+    text = dialog->getEditor()->noteText();
+    text->SetInsertionPointEnd();
+    wxCommandEvent street(wxEVT_BUTTON, ID_NOTE_STREET_FLOP);
+    dialog->getEditor()->bar()->GetEventHandler()->ProcessEvent(street);
+    text->WriteText("c/r dry boards");
+    press(dialog, wxID_OK);
+    sent = m_pipe->read();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_TRUE(sent[0].param_string(3).StartsWith("<?xml"));
+    EXPECT_EQ("nit folds to 3-bets\n[F] c/r dry boards", plainText(sent[0].param_string(3)));
 }
 
 TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow)
@@ -153,11 +228,15 @@ TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow
     TableItemHudNoteEditor& item = icon(kNotes, 2, "Ann", 0, "", notes);
     wdHudNotes* dialog = click(item);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(7, dialog->getEditor()->getStyle());
-    const auto& pages = dialog->getEditor()->getApiPages();
-    ASSERT_EQ(2u, pages.size());
+    EXPECT_EQ(7u, dialog->getEditor()->getStyle());
+    const auto& pages = dialog->getEditor()->m_apiPages;
+    ASSERT_EQ(2, pages.getCount());
     EXPECT_EQ("Reads", pages[0].tabName);
-    EXPECT_EQ(2u, pages[0].panel->getNotes().size());
+    EXPECT_EQ(2, pages[0].panel->m_notes.getCount());
+    ASSERT_EQ(3, dialog->getEditor()->pages()->getPageCount()) << "Notes, then a page a tab";
+    EXPECT_EQ("Notes", dialog->getEditor()->pages()->getPage(0).title);
+    EXPECT_EQ("Reads", dialog->getEditor()->pages()->getPage(1).title);
+    EXPECT_EQ("Stats", dialog->getEditor()->pages()->getPage(2).title);
     EXPECT_EQ("Stats", pages[1].tabName);
     for (const auto& page : pages)
     {
@@ -170,11 +249,11 @@ TEST_F(GuiHudNotesDialog, OutsideApplicationNotesGetAPagePerTabAndReplayTheirRow
     pumpEvents();
     EXPECT_EQ(pages[0].panel->GetParent()->GetClientSize().GetWidth(), pages[0].panel->GetSize().GetWidth())
         << "the rows keep the page's width";
-    EXPECT_EQ(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId)) << "no hands: a spacer";
-    ASSERT_NE(nullptr, pages[0].panel->FindWindow(vnNoteEditorApi::firstReplayId + 1));
+    EXPECT_EQ(nullptr, pages[0].panel->FindWindow(vnNoteEditorHud::firstReplayId)) << "no hands: a spacer";
+    ASSERT_NE(nullptr, pages[0].panel->FindWindow(vnNoteEditorHud::firstReplayId + 1));
 
     HudAppTest::LogWatch log;
-    wxCommandEvent replay(wxEVT_BUTTON, vnNoteEditorApi::firstReplayId + 1);
+    wxCommandEvent replay(wxEVT_BUTTON, vnNoteEditorHud::firstReplayId + 1);
     pages[0].panel->GetEventHandler()->ProcessEvent(replay);
     const std::vector<HudCommand> sent = m_pipe->read();
     ASSERT_EQ(1u, sent.size());
@@ -202,7 +281,7 @@ TEST_F(GuiHudNotesDialog, ANoteThePipeCannotTakeKeepsTheDialogOpen)
     press(dialog, wxID_OK);
     const std::vector<HudCommand> sent = m_pipe->read();
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ("short", sent[0].param_string(3));
+    EXPECT_EQ("short", plainText(sent[0].param_string(3)));
     EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
 }
 
@@ -240,7 +319,7 @@ TEST_F(GuiHudNotesDialog, ANoteSaveWaitsABoundedTimeForRoomInAFullRequestPipe)
     const std::vector<HudCommand> sent = m_pipe->read();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(HUD_CMD_NOTE_SAVE, sent[0].type());
-    EXPECT_EQ(note, sent[0].param_string(3));
+    EXPECT_EQ(note, plainText(sent[0].param_string(3)));
     EXPECT_TRUE(pumpUntil([] { return wdHudNotes::getDialogs().empty(); }));
 }
 

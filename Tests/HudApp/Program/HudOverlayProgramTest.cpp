@@ -23,6 +23,7 @@
 
 #include "../OverlayTestSupport.h"
 #include "HudPeerProcess.h"
+#include "HudProgramInput.h"
 #include "HudProgramProcess.h"
 #include "Hud/HudIpcServer.h"
 #include "Support/ProgramRoad.h"
@@ -245,110 +246,6 @@ TEST_F(GuiHudOverlayProgram, ScreenShowsPanelsByPlacementAndMouseEventsComeBackA
     }
 }
 
-namespace
-{
-// A notes command (sub-command 54) without automatic or outside-application notes.
-HudCommand notesCommand(uint32_t id, int site, const wxString& player, int rating, const wxString& note, bool buddy)
-{
-    HudCommand command = itemCommand(54, id);
-    command.push(site);
-    command.push(player);
-    command.push(wxString());
-    command.push(rating);
-    command.push(note);
-    command.push(buddy);
-    command.push(0);
-    command.push(0);
-    return command;
-}
-
-// Input as the X server's own devices give it (the XTest extension), for the toolkit's
-// windows, which read the input devices rather than events sent to them.
-class FakeInput
-{
-public:
-    explicit FakeInput(Display* display) : m_display(display)
-    {
-        m_library = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!m_library)
-            return;
-        m_motion = reinterpret_cast<Motion>(dlsym(m_library, "XTestFakeMotionEvent"));
-        m_button = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeButtonEvent"));
-        m_key = reinterpret_cast<Switch>(dlsym(m_library, "XTestFakeKeyEvent"));
-    }
-    ~FakeInput()
-    {
-        if (m_library)
-            dlclose(m_library);
-    }
-    FakeInput(const FakeInput&) = delete;
-    FakeInput& operator=(const FakeInput&) = delete;
-
-    bool ok() const { return m_motion && m_button && m_key; }
-    void click(int x, int y)
-    {
-        m_motion(m_display, -1, x, y, 0);
-        XSync(m_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        m_button(m_display, Button1, True, 0);
-        m_button(m_display, Button1, False, 0);
-        XSync(m_display, False);
-    }
-    void key(KeySym sym)
-    {
-        const unsigned code = XKeysymToKeycode(m_display, sym);
-        m_key(m_display, code, True, 0);
-        m_key(m_display, code, False, 0);
-        XSync(m_display, False);
-    }
-    // Types the text's letters, with Control held when asked.
-    void type(const std::string& keys, bool control = false)
-    {
-        const unsigned ctrl = XKeysymToKeycode(m_display, XK_Control_L);
-        if (control)
-            m_key(m_display, ctrl, True, 0);
-        for (const char key : keys)
-        {
-            const KeySym sym = key == '\n' ? XK_Return : static_cast<KeySym>(key);
-            const unsigned code = XKeysymToKeycode(m_display, sym);
-            m_key(m_display, code, True, 0);
-            m_key(m_display, code, False, 0);
-        }
-        if (control)
-            m_key(m_display, ctrl, False, 0);
-        XSync(m_display, False);
-    }
-
-private:
-    using Motion = int (*)(Display*, int, int, int, unsigned long);
-    using Switch = int (*)(Display*, unsigned, int, unsigned long);
-    Display* m_display;
-    void* m_library = nullptr;
-    Motion m_motion = nullptr;
-    Switch m_button = nullptr;
-    Switch m_key = nullptr;
-};
-
-// The mapped top-level window of the given title, or 0.
-Window windowNamed(const XTable& table, const wxString& title)
-{
-    for (const Window window : table.stacking())
-    {
-        XWindowAttributes attributes;
-        char* name = nullptr;
-        if (!XGetWindowAttributes(table.display(), window, &attributes) || attributes.map_state != IsViewable)
-            continue;
-        if (XFetchName(table.display(), window, &name) && name)
-        {
-            const bool match = wxString::FromUTF8(name) == title;
-            XFree(name);
-            if (match)
-                return window;
-        }
-    }
-    return 0;
-}
-}
 
 TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeBackAsRequests)
 {
@@ -375,9 +272,10 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     FakeInput input(table.display());
     ASSERT_TRUE(input.ok()) << "the XTest extension's library";
     const auto click = [&](int x, int y) { input.click(at.x + x, at.y + y); };
-    // The editor's buddy toggle is the first control of its player line, at the top left.
+    // The editor's buddy toggle ends its player line, at the top right, below the page
+    // switcher's button row.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(18, 22);
+    click(at.width - 32, 59);
     const auto ofType = [&](hud_cmd_e type) {
         collect();
         std::vector<HudCommand> found;
@@ -394,7 +292,7 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     EXPECT_TRUE(ofType(HUD_CMD_NOTE_SAVE).empty()) << "a flip is sent at once, the note only when saved";
 
     // Behind the note's text, then Save by its accelerator.
-    click(250, 94);
+    click(250, 126);
     input.type(" tight");
     input.type("\n", true);
     ASSERT_TRUE(waitFor([&] { return !ofType(HUD_CMD_NOTE_SAVE).empty(); })) << hud->output();
@@ -403,7 +301,8 @@ TEST_F(GuiHudOverlayProgram, ANotesClickOpensTheDialogWhoseBuddyFlipAndSaveComeB
     EXPECT_EQ(2, saved[0].param_int32(0));
     EXPECT_EQ("Bob", saved[0].param_string(1));
     EXPECT_EQ(1, saved[0].param_int32(2));
-    EXPECT_EQ("loose tight", saved[0].param_string(3));
+    EXPECT_TRUE(saved[0].param_string(3).StartsWith("<?xml")) << "stored as a rich-text document";
+    EXPECT_TRUE(saved[0].param_string(3).Contains("<text>loose tight</text>")) << saved[0].param_string(3);
     EXPECT_TRUE(waitFor([&] { return windowNamed(table, "Notes for Bob") == 0; })) << "closed once saved";
     EXPECT_EQ(1u, ofType(HUD_CMD_TOGGLE_BUDDY).size());
 }
