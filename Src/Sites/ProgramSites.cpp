@@ -34,6 +34,7 @@
 #include "Sites/Revolution/CakeInterface.h"
 #include "Sites/RunItOnce/RunItOnceInterface.h"
 #include "Sites/Small/PokerPlanetsInterface.h"
+#include "Sites/Small/AppClubSmallSites.h"
 #include "Sites/Small/SmallSiteInterfaces.h"
 #include "Sites/Standardized/StandardizedInterface.h"
 #include "Sites/Winamax/WinamaxInterface.h"
@@ -96,19 +97,19 @@ const std::vector<SiteRow>& siteTable()
         {"MGInterface", &make<MGInterface>},
         {"PKRInterface", &make<PKRInterface>},
         {"PokerNowClubInterface", &make<PokerNowClubInterface>},
-        {"Poker2UInterface", nullptr},
+        {"Poker2UInterface", &make<Poker2UInterface>},
         {"PokerBaaziInterface", &make<PokerBaaziInterface>},
         {"PokerBrosInterface", &make<PokerBrosInterface>},
         {"PokerCommunityInterface", &make<PokerCommunityInterface>},
         {"PokerHighPokerInterface", &make<PokerHighPokerInterface>},
         {"PokerKingAsiaInterface", &make<PokerKingAsiaInterface>},
         {"PokerPlanetsInterface", &make<PokerPlanetsInterface>},
-        {"Pokerrr2Interface", nullptr},
+        {"Pokerrr2Interface", &make<Pokerrr2Interface>},
         {"PokerSaintPokerInterface", &make<PokerSaintPokerInterface>},
         {"PokerStarsInterface", &make<PokerStarsInterface>},
         {"PokerStarsIndiaInterface", &make<PokerStarsIndiaInterface>},
         {"PokertimeInterface", &make<PokertimeInterface>},
-        {"PokerWorldInterface", nullptr},
+        {"PokerWorldInterface", &make<PokerWorldInterface>},
         {"PokioInterface", &make<PokioInterface>},
         {"PPPokerInterface", &make<PPPokerInterface>},
         {"RAPokerInterface", &make<RAPokerInterface>},

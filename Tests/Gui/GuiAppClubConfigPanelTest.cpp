@@ -151,3 +151,26 @@ TEST_F(GuiAppClubConfigPanel, AListTooLongToStoreIsRefusedOnThePage)
     EXPECT_EQ(list(EliteHudOptions::handHistoryDirectories("Allin")).size(), 2u);
     panel->Destroy();
 }
+
+// CoinPoker and the three small sites of the app-club layout have the clubs' page; only
+// CoinPoker's shows the "Preferred Seating" box.
+TEST_F(GuiAppClubConfigPanel, CoinPokerAndTheSmallAppClubSitesHaveThePage)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+        bool seating;
+    } rows[] = {{5600, "CoinPoker", true}, {7800, "Poker2U", false}, {7900, "Pokerrrr", false},
+                {8000, "PokerWorld", false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EliteHudConfigPanel* panel = page(row.id);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->buttonBar()->GetName(), wxString::Format("BBar-%s-Cfg", row.name));
+        EXPECT_EQ(panel->seatPanel() != nullptr, row.seating);
+        EXPECT_EQ(panel->converterLink()->GetURL().AfterLast('='), wxString::Format("%d", row.id));
+        panel->Destroy();
+    }
+}

@@ -143,10 +143,11 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
 
     // The sites this build has, in the registry's order; the others are logged.
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    const std::vector<int> ids = {900, 3300, 1800, 5400, 2600, 8100, 1400, 8200, 1300, 800, 3400, 3210, 5600, 1500, 2500,
-                                  500, 2300, 300, 3200, 700, 1200, 2700, 1000, 400, 7100, 2100, 200, 2800, 2000, 7700, 6100,
-                                  6900, 7150, 6800, 100, 110, 7000, 3100, 5100, 7400, 6700, 1900, 1700, 7600, 2200, 2400,
-                                  3000};
+    const std::vector<int> ids = {900, 3300, 1800, 5400, 4500, 2600, 8100, 1400, 8200, 4300, 1300, 800, 3400, 3210,
+                                  5600, 6400, 1500, 2500, 500, 2300, 4200, 300, 3200, 700, 2900, 1200, 4600, 2700,
+                                  1000, 400, 7100, 2100, 600, 200, 2800, 2000, 7700, 7800, 6100, 4700, 4100, 6900,
+                                  3700, 7150, 7900, 6800, 100, 110, 4000, 8000, 6500, 3500, 7000, 4400, 3600, 3100,
+                                  5100, 7200, 7400, 6700, 1900, 1700, 3900, 7600, 3800, 7300, 2200, 2400, 6600, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
@@ -155,8 +156,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
     const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
     ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "BetclicInterface not available");
-    EXPECT_EQ(logged[missing - 1], "SvenskaSpelInterface not available");
+    EXPECT_EQ(logged.front(), "MicroGamingInterface not available");
+    EXPECT_EQ(logged[missing - 1], "MicroGamingInterface not available");
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
@@ -175,7 +176,8 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
                              "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",
                              "RealPokerInterface", "RedDragonInterface", "SupremaPokerInterface", "UPokerInterface",
-                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface", "OnGameInterface"})
+                             "WePokerInterface", "WePokerPlusInterface", "XPokerInterface", "OnGameInterface", "Poker2UInterface",
+                             "Pokerrr2Interface", "PokerWorldInterface"})
         EXPECT_EQ(std::count(logged.begin(), logged.end(), wxString(site) + " not available"), 0) << site;
 
     ASSERT_TRUE(pumpUntil([&]() { return loading.load() && splash && splash->IsShown(); }));

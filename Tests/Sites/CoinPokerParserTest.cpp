@@ -82,29 +82,34 @@ std::string cashHand(const std::string& number = "1001")
 
 TEST_F(CoinPokerParser, RecognisesCoinPokerText)
 {
+    // The layout the dispatcher chooses: 1 CoinPoker's own, 2 the app-club layout (a text
+    // CoinPoker's rules refuse may still be an app-club file), 0 none.
     struct Row
     {
         const char* what;
         std::string text;
-        bool accepted;
+        int format;
     };
     const std::vector<Row> rows = {
-        {"its own header", "CoinPoker Hand #1: Hold'em No Limit (0.05/0.10)", true},
-        {"PokerStars header beside it", "CoinPoker Hand #1: x\nPokerStars Hand #2: y", false},
-        {"tugrik sign with a hand number", "Hand #5: Hold'em (" + kTug + "1/" + kTug + "2)", true},
-        {"no hand number at all", "CoinPoker Table " + kTug, false},
-        {"app-club record key", "CoinPoker Hand #1 {\"ehv\":1}", false},
-        {"tournament by its name", "Hand #7: Tournament #9, Saturday Special Freeroll Satellite", true},
-        {"tournament of another name", "Hand #7: Tournament #9, Sunday Million", false},
-        {"tournament name without a tournament", "Hand #7: Flyby Freebuy Satellite", false},
-        {"plain dollar hand of another site", "Hand #7: Hold'em ($1/$2)", false},
+        {"its own header", "CoinPoker Hand #1: Hold'em No Limit (0.05/0.10)", 1},
+        {"PokerStars header beside it", "CoinPoker Hand #1: x\nPokerStars Hand #2: y", 2},
+        {"tugrik sign with a hand number", "Hand #5: Hold'em (" + kTug + "1/" + kTug + "2)", 1},
+        {"no hand number at all", "CoinPoker Table " + kTug, 0},
+        {"app-club record key", "CoinPoker Hand #1 {\"ehv\":1}", 2},
+        {"tournament by its name", "Hand #7: Tournament #9, Saturday Special Freeroll Satellite", 1},
+        {"tournament of another name", "Hand #7: Tournament #9, Sunday Million", 0},
+        {"tournament name without a tournament", "Hand #7: Flyby Freebuy Satellite", 0},
+        {"plain dollar hand of another site", "Hand #7: Hold'em ($1/$2)", 0},
     };
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.what);
         CoinPokerDispatchHandHistory parser;
-        EXPECT_EQ(parser.supportsHistory("", wxString::FromUTF8(row.text)), row.accepted);
-        EXPECT_EQ(parser.format(), row.accepted ? 1 : 0);
+        EXPECT_EQ(parser.supportsHistory("", wxString::FromUTF8(row.text)), row.format != 0);
+        EXPECT_EQ(parser.format(), row.format);
+        // CoinPoker's own rules alone.
+        CoinPokerHandHistory own;
+        EXPECT_EQ(own.supportsHistory("", wxString::FromUTF8(row.text)), row.format == 1);
     }
 }
 

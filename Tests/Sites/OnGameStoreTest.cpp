@@ -137,7 +137,7 @@ StoreSnapshot::Clock quickClock(int64_t& now, int& sleeps)
     return clock;
 }
 
-SmartPointer<HandHistoryFeeder> storeFeeder(const wxString& path, const StoreSnapshot::Clock& clock)
+SmartPointer<HandHistoryFeeder> storeFeeder(const wxString&, const StoreSnapshot::Clock& clock)
 {
     SmartPointer<HandHistoryFeeder> feeder = registeredSite(OnGameHandHistory::SITE_ID)->getHandHistoryFeeder();
     auto* ongame = dynamic_cast<OnGameHandHistoryFeeder*>(feeder.get());

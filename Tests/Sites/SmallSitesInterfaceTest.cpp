@@ -19,7 +19,9 @@
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "HandHistory/Input/SiteConfig.h"
 #include "HandHistory/Input/SiteOptions.h"
+#include "Sites/AppClubs/EliteHudHandHistory.h"
 #include "Sites/Betclic/BetclicHandHistory.h"
+#include "Sites/Small/AppClubSmallSites.h"
 #include "Sites/Boss/BossHandHistoryFeeder.h"
 #include "Sites/CoinPoker/CoinPokerDispatchHandHistory.h"
 #include "Sites/CoinPoker/CoinPokerInterface.h"
@@ -117,6 +119,9 @@ TEST_F(SmallSites, IdentitiesAndAnswers)
         {7700, "PNC", "Poker Now", "Poker Now", typeid(PokerNowClubHandHistory), 7700, 0, false, false, true, false},
         {7150, "PPL", "PokerPlanets", "PokerPlanets", typeid(PokerPlanetsHandHistory), 7150, 1, false, true, false, true},
         {7400, "SVS", "SvenskaSpel", "SvenskaSpel", typeid(SvenskaSpelHandHistory), 7400, 1, false, false, true, false},
+        {7800, "P2U", "Poker2U", "Poker2U", typeid(EliteHudHandHistory), 7800, 1, false, false, true, true},
+        {7900, "PRR", "Pokerrrr", "Pokerrrr", typeid(EliteHudHandHistory), 7900, 1, false, false, true, true},
+        {8000, "PWD", "PokerWorld", "PokerWorld", typeid(EliteHudHandHistory), 8000, 1, false, false, true, true},
     };
     for (const Row& row : rows)
     {
@@ -142,7 +147,8 @@ TEST_F(SmallSites, IdentitiesAndAnswers)
         SlotContainer slots;
         std::unique_ptr<vnSiteConfigPreferredSeat> seat(s.getConfigPreferredSeat(slots));
         EXPECT_EQ(static_cast<bool>(seat), row.id == 5600 || row.id == 7150);
-        EXPECT_EQ(s.getConfigContainers(slots).getCount(), row.id == 5600 ? 1 : 0);
+        const bool folderPage = row.id == 5600 || row.id == 7800 || row.id == 7900 || row.id == 8000;
+        EXPECT_EQ(s.getConfigContainers(slots).getCount(), folderPage ? 1 : 0);
         slots.disconnectAll();
     }
     // Svenska Spel's client store is read by the Boss Media feeder.
@@ -274,3 +280,37 @@ TEST_F(SmallSites, PokerPlanetsImporter)
     EXPECT_EQ(utf8(error), "PokerPlanets: No Directories to Monitor");
 }
 } // namespace
+
+// The three app-club-layout small sites keep their folders under their own names, and
+// their folder page stores what the user edits there.
+TEST_F(SmallSites, AppClubLayoutSitesStoreTheirOwnFolders)
+{
+    const struct
+    {
+        int id;
+        const char* name;
+    } rows[] = {{7800, "Poker2U"}, {7900, "Pokerrrr"}, {8000, "PokerWorld"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto& s = dynamic_cast<EliteHudInterface&>(site(row.id));
+        EXPECT_FALSE(s.hasPreferredSeating());
+        EXPECT_EQ(s.preferredSeat(6), 1);
+        const wxString folder = m_hands.path() + "/" + row.name;
+        ASSERT_TRUE(s.directoriesChangedFunction());
+        s.directoriesChangedFunction()(list({folder}));
+        EXPECT_EQ(texts(EliteHudOptions::handHistoryDirectories(row.name)), std::vector<std::string>{utf8(folder)});
+        ASSERT_TRUE(s.autoDetectFunction());
+        EXPECT_EQ(texts(s.autoDetectFunction()()), std::vector<std::string>{utf8(folder)});
+        Array<WindowManager::window_detail> windows, matched;
+        Array<TableManager::table_detail> tables;
+        HandHistoryDatabase::hand_info hand;
+        hand.site_id = row.id;
+        s.locateTableWindow(hand, windows, matched, tables);
+        EXPECT_EQ(matched.getCount(), 0);
+        EXPECT_EQ(tables.getCount(), 0);
+    }
+    // Each site's list is its own.
+    EXPECT_NE(texts(EliteHudOptions::handHistoryDirectories("Poker2U")),
+              texts(EliteHudOptions::handHistoryDirectories("PokerWorld")));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sites/AppClubs/EliteHudHandHistory.h"
 #include "Sites/CoinPoker/CoinPokerHandHistory.h"
 
 // The one parser the CoinPoker site gives out. CoinPoker files come in two layouts: the
@@ -72,16 +73,4 @@ private:
     int m_format = FormatNone;
 };
 
-// Stands in for the app-club reader until that reader joins the build: it takes no text,
-// so every CoinPoker file is read in CoinPoker's own layout.
-class CoinPokerAppClubStandIn : public virtual HandHistory
-{
-public:
-    CoinPokerAppClubStandIn(int siteId, const wxString& siteName, const wxString& displayName);
-    ~CoinPokerAppClubStandIn() override;
-    bool supportsHistory(const wxString& fileName, const wxString& text) override;
-    bool nextLine(wxString line) override;
-    void reset() override;
-};
-
-using CoinPokerDispatchHandHistory = CoinPokerDispatch<CoinPokerAppClubStandIn>;
+using CoinPokerDispatchHandHistory = CoinPokerDispatch<EliteHudHandHistory>;

@@ -34,19 +34,8 @@ void storeSeat(int tableSize, int seat)
 }
 }
 
-int CoinPokerInterface::getSiteID()
+CoinPokerInterface::CoinPokerInterface() : EliteHudInterface(SITE_ID, "CNP", "CoinPoker")
 {
-    return SITE_ID;
-}
-
-wxString CoinPokerInterface::getSiteAbbr()
-{
-    return "CNP";
-}
-
-wxString CoinPokerInterface::getSiteName()
-{
-    return "CoinPoker";
 }
 
 SmartPointer<HandHistory> CoinPokerInterface::getHandHistory()
@@ -60,26 +49,6 @@ SmartPointer<HandHistoryFeeder> CoinPokerInterface::getHandHistoryFeeder()
     return SmartPointer<HandHistoryFeeder>(new HandHistoryFeederText(getSiteName(), HandHistoryFeederText::FLAG_DETECT_UTF8));
 }
 
-int CoinPokerInterface::getExportEncoding()
-{
-    return 1;
-}
-
-bool CoinPokerInterface::autoStartSuggestion()
-{
-    return false;
-}
-
-bool CoinPokerInterface::supportsAutoImport()
-{
-    return false;
-}
-
-wxWindow* CoinPokerInterface::getConfiguration(wxWindow*)
-{
-    return nullptr;
-}
-
 void CoinPokerInterface::locateTableWindow(const HandHistoryDatabase::hand_info& hand,
                                            Array<WindowManager::window_detail>& windows,
                                            Array<WindowManager::window_detail>& matched,
@@ -88,7 +57,7 @@ void CoinPokerInterface::locateTableWindow(const HandHistoryDatabase::hand_info&
     locateEliteHudTableWindow(hand, windows, matched, tables);
 }
 
-int CoinPokerInterface::preferredSeat(int tableSize) const
+int CoinPokerInterface::preferredSeat(int tableSize)
 {
     if (Options::getString(kGroup, seatKey(tableSize), wxString()).empty())
         return 0;

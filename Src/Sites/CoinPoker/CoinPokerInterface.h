@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HandHistory/Input/SiteInterface.h"
+#include "Sites/AppClubs/EliteHudInterface.h"
 
 // The site CoinPoker (id 5600, "CNP"): files in the client's own layout or in the app-club
 // layout, both read by the format dispatcher; imported from disk only (no automatic import,
@@ -13,21 +13,15 @@
 // preferred seat at tables of 7, 4 and 2, store into them.
 //
 // No state: every call reads the settings afresh. Any thread; the items on the GUI thread.
-class CoinPokerInterface : public SiteInterface
+class CoinPokerInterface : public EliteHudInterface
 {
 public:
     static constexpr int SITE_ID = 5600;
 
-    int getSiteID() override;
-    wxString getSiteAbbr() override;
-    wxString getSiteName() override;
+    CoinPokerInterface();
     // A new CoinPokerDispatchHandHistory, through its HandHistory base.
     SmartPointer<HandHistory> getHandHistory() override;
     SmartPointer<HandHistoryFeeder> getHandHistoryFeeder() override;
-    int getExportEncoding() override;
-    bool autoStartSuggestion() override;
-    bool supportsAutoImport() override;
-    wxWindow* getConfiguration(wxWindow* parent) override;
     void locateTableWindow(const HandHistoryDatabase::hand_info& hand, Array<WindowManager::window_detail>& windows,
                            Array<WindowManager::window_detail>& matched,
                            Array<TableManager::table_detail>& tables) override;
@@ -35,9 +29,9 @@ public:
     Array<SmartPointer<vnSiteConfigContainer>> getConfigContainers(SlotContainer& slots) override;
 
     // The app-club page shows its "Preferred Seating" group for this site.
-    bool hasPreferredSeating() const { return true; }
+    bool hasPreferredSeating() override { return true; }
     // The stored preferred seat of a table size; 0 when none is stored.
-    int preferredSeat(int tableSize) const;
+    int preferredSeat(int tableSize) override;
 
     static Array<wxString> handHistoryDirectories();
     static void handHistoryDirectories(Array<wxString> folders);

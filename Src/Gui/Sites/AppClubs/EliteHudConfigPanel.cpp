@@ -37,6 +37,8 @@ const struct
     {2900, &makePage<2900>}, {4000, &makePage<4000>}, {6500, &makePage<6500>}, {3500, &makePage<3500>},
     {4400, &makePage<4400>}, {3600, &makePage<3600>}, {7200, &makePage<7200>}, {3900, &makePage<3900>},
     {3800, &makePage<3800>}, {7300, &makePage<7300>}, {6600, &makePage<6600>},
+    // CoinPoker and the three small sites of the app-club layout.
+    {5600, &makePage<5600>}, {7800, &makePage<7800>}, {7900, &makePage<7900>}, {8000, &makePage<8000>},
 };
 }
 
