@@ -15,6 +15,7 @@
 #include "Core/FileDialogs.h"
 #include "Core/Log.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/Reports/HandHistoryExport.h"
 #include "HandHistory/Input/HandHistoryParseText.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -558,14 +559,27 @@ TEST_F(PgGuiHandList, TournamentHandsBringTheirSummaries)
     const std::string hands = history(field(list, 0, 2), "tourney") + "\n\n" +
                               history(field(list, 1, 2), "tourney") + "\n\n";
 
-    // Without the summary writer (the program today): hands only, one dialog.
+    // Without a summary writer: hands only, one dialog.
+    const vnQueryReportHands::Hooks without = vnQueryReportHands::hooks();
     answers = {out("Plain.txt")};
     list->exportHistories(false);
     EXPECT_EQ(suggestions.size(), 1u);
     EXPECT_EQ(read(outPath("Plain.txt")), hands);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Export Complete: 2 hand histories saved to disk."}));
-    const std::vector<wxString> lines = TestSupport::logTexts(Options::getLogDirectory() + "/Velvane4.log", "vnQueryReportHands");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Tournament summary export not available"), lines.end());
+
+    // The program's writer, as its start installs it: the one tournament's summary beside the hands.
+    wdDatabaseExport::installHandListSummaries();
+    suggestions.clear();
+    boxes.clear();
+    answers = {out("Real.txt"), out("Real-Summaries.txt")};
+    list->exportHistories(false);
+    EXPECT_EQ(read(outPath("Real.txt")), hands);
+    const std::string number = scalar("SELECT tourney_no FROM tourney_summary WHERE id_tourney = " + tid);
+    ASSERT_FALSE(number.empty());
+    EXPECT_NE(read(outPath("Real-Summaries.txt")).find(number), std::string::npos) << read(outPath("Real-Summaries.txt"));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Export Complete: 2 hand histories and 1 tournament summary saved to disk."}));
+    vnQueryReportHands::setHooks(without);
 
     // With a writer: one summary for the two hands of one tournament.
     vnQueryReportHands::Hooks hooks = vnQueryReportHands::hooks();

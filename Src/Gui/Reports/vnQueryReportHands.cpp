@@ -888,8 +888,6 @@ void vnQueryReportHands::exportHistories(bool json)
     const wxString handsPart = wxString::Format("%d hand histor", written) + plural(written, "ies", "y");
 
     const Hooks& h = hookStore();
-    if (anyTourney && !h.exportSummary)
-        logMessage(kComponent, "Tournament summary export not available");
     if (!anyTourney || !h.exportSummary)
     {
         showBox(handsPart + " saved to disk." + notExported, "Export Complete", wxICON_INFORMATION, this);
