@@ -179,6 +179,27 @@ bool App::WaitAndProcessEvents(const std::function<bool()>& done, unsigned ms)
     return done();
 }
 
+void App::installSiteLookup()
+{
+    // A site's saved choice of "Get Hands While Playing" counts only where the site is
+    // imported while playing.
+    ImportOptions::setSiteLookupHook([](int siteId, bool& autoStartSuggestion, bool& supportsAutoImport) {
+        SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+        const int count = sites.getInterfaceCount(false);
+        for (int i = 0; i < count; ++i)
+        {
+            SiteInterface* site = sites.getInterface(i);
+            if (site && site->getSiteID() == siteId)
+            {
+                autoStartSuggestion = site->autoStartSuggestion();
+                supportsAutoImport = site->supportsAutoImport();
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 void App::installHooks()
 {
     GuiCoreHooks::install();
@@ -268,21 +289,7 @@ void App::installHooks()
     };
     HandHistoryDatabaseImport::setStatusHooks(status);
 
-    ImportOptions::setSiteLookupHook([](int siteId, bool& autoStartSuggestion, bool& supportsAutoImport) {
-        SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-        const int count = sites.getInterfaceCount(false);
-        for (int i = 0; i < count; ++i)
-        {
-            SiteInterface* site = sites.getInterface(i);
-            if (site && site->getSiteID() == siteId)
-            {
-                autoStartSuggestion = site->autoStartSuggestion();
-                supportsAutoImport = site->supportsAutoImport();
-                return true;
-            }
-        }
-        return false;
-    });
+    installSiteLookup();
 }
 
 void App::registerImageHandlers()

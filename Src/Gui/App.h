@@ -62,6 +62,8 @@ public:
     static void* WaitAndProcessEvents(wxThread* thread);
     // The same until `done` returns true or ms milliseconds have passed; returns done().
     static bool WaitAndProcessEvents(const std::function<bool()>& done, unsigned ms);
+    // Answers the import settings' questions about a site from the registered sites.
+    static void installSiteLookup();
 
     // ---- Steps of the start, callable on their own (tests drive them) --------------
 

@@ -45,6 +45,8 @@
 #include "Net/NetOptions.h"
 #include "Sites/Entraction/EntractionInterface.h"
 #include "Sites/Entraction/EntractionOptions.h"
+#include "Gui/App.h"
+#include "HandHistory/Input/TableFinderOptions.h"
 #include "Sites/AppClubs/AppClubSkins.h"
 #include "Sites/Everest/EverestInterface.h"
 #include "Sites/Everest/EverestOptions.h"
@@ -1171,4 +1173,40 @@ TEST_F(PgGuiImportPage, EmailImportOfTheChosenMessagesFromTheConfiguredMailbox)
         wxUnsetEnv("TMPDIR");
     else
         wxSetEnv("TMPDIR", previousTemp);
+}
+
+// "Get Hands While Playing" with every app club chosen, and PokerPlanets: none of the clubs
+// starts whatever its saved choice says (they are imported from disk only), PokerPlanets does.
+TEST_F(PgGuiImportPage, WhilePlayingStartsNoAppClubWhateverItsSavedChoice)
+{
+    const ImportOptions::SiteLookupFn previous = ImportOptions::setSiteLookupHook(nullptr);
+    App::installSiteLookup();
+    TestSupport::TempDir watched;
+    Array<wxString> folders;
+    folders.add(watched.path());
+    EvenBetOptions::handHistoryDirectories(folders, PokerPlanetsInterface::SITE_ID);
+    for (int i = 0; i < AppClubs::clubCount(); ++i)
+    {
+        EliteHudOptions::handHistoryDirectories(folders, AppClubs::clubs()[i].siteName);
+        ImportOptions::autoStart(AppClubs::clubs()[i].siteId, true);
+        EXPECT_FALSE(ImportOptions::autoStart(AppClubs::clubs()[i].siteId)) << AppClubs::clubs()[i].siteName;
+    }
+    ImportOptions::autoStart(PokerPlanetsInterface::SITE_ID, true);
+    EXPECT_TRUE(ImportOptions::autoStart(PokerPlanetsInterface::SITE_ID));
+    click(page->getWhilePlayingButton());
+    EXPECT_TRUE(ImportAuto::inst()->isActive());
+    const std::vector<wxString> lines = logged("wpImport");
+    auto started = [&](const wxString& site) {
+        return std::find(lines.begin(), lines.end(), "AutoImport: Start Importing: " + site) != lines.end();
+    };
+    for (int i = 0; i < AppClubs::clubCount(); ++i)
+        EXPECT_FALSE(started(AppClubs::clubs()[i].siteName)) << AppClubs::clubs()[i].siteName;
+    EXPECT_TRUE(started("PokerPlanets"));
+    click(page->getWhilePlayingButton());
+    EXPECT_FALSE(ImportAuto::inst()->isActive());
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return buttonStates(page) == kIdle; }, 5000));
+    for (int i = 0; i < AppClubs::clubCount(); ++i)
+        ImportOptions::autoStart(AppClubs::clubs()[i].siteId, false);
+    ImportOptions::autoStart(PokerPlanetsInterface::SITE_ID, false);
+    ImportOptions::setSiteLookupHook(previous);
 }
