@@ -1,0 +1,313 @@
+// The group editor panel in a frame: a group loaded, edited and saved back, its label
+// texts, its line menus and the posted line deletion, the signals of edits and of moves
+// that change nothing, the canvas's clicks and keys, and the line icons' pixels.
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+
+#include "ControlFrameFixture.h"
+#include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/HudEditor/vnGroupEditor.h"
+
+namespace
+{
+struct Counter
+{
+    int count = 0;
+    void hit() { ++count; }
+};
+
+LayoutManager::group_item_info record(const wxString& name, LayoutManager::group_item_type_e type)
+{
+    LayoutManager::group_item_info info;
+    info.name = name;
+    info.type = type;
+    return info;
+}
+
+wxString names(const Array<LayoutManager::group_item_info>& list)
+{
+    wxString out;
+    for (const auto& info : list)
+        out += (out.empty() ? "" : ",") + info.name;
+    return out;
+}
+} // namespace
+
+class GuiGroupEditor : public ControlFrameFixture
+{
+protected:
+    GuiGroupEditor()
+        : ControlFrameFixture({.title = "group editor", .at = {30, 30}, .size = {500, 400}, .panel = false,
+                               .receiver = true})
+    {
+    }
+    void addControls() override
+    {
+        m_editor = new vnGroupEditor(m_frame, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_editor, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_slots.addSlot(m_editor->sigChanged.connect(
+            new Slot_0_MemFunc<Counter>(&m_editor->sigChanged, &m_changed, &Counter::hit)));
+        m_slots.addSlot(m_editor->sigNeedsSave.connect(
+            new Slot_0_MemFunc<Counter>(&m_editor->sigNeedsSave, &m_needsSave, &Counter::hit)));
+    }
+    void beforeClose() override { m_slots.disconnectAll(); }
+
+    void loadAB()
+    {
+        LayoutManager::group_info group;
+        group.name = "G";
+        group.items.add(record("A", LayoutManager::ITEM_STAT));
+        group.items.add(record("B", LayoutManager::ITEM_STAT));
+        group.items.add(record("New Line", LayoutManager::ITEM_SPECIAL));
+        group.items.add(record("C", LayoutManager::ITEM_STAT));
+        m_editor->loadFrom(group, false);
+    }
+    vnGroupEditorEntry* item(int line, int index) { return m_editor->model.lines[line].items[index].get(); }
+    void click(const wxPoint& at, bool ctrl)
+    {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.SetPosition(at);
+        event.SetControlDown(ctrl);
+        event.SetEventObject(m_editor->canvas);
+        m_editor->canvas->HandleWindowEvent(event);
+    }
+    void key(int code, bool ctrl)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(ctrl);
+        event.SetEventObject(m_editor->canvas);
+        m_editor->canvas->HandleWindowEvent(event);
+    }
+
+    vnGroupEditor* m_editor = nullptr;
+    Counter m_changed;
+    Counter m_needsSave;
+    SlotContainer m_slots;
+};
+
+TEST_F(GuiGroupEditor, NewEditorHoldsOneEmptyLineAndTheNewGroupDefaults)
+{
+    ASSERT_EQ(m_editor->model.lines.size(), 1u);
+    EXPECT_EQ(m_editor->model.lines[0].id, 1);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(out.items.getCount(), 0);
+    EXPECT_EQ(out.name, "Stat Group");
+    EXPECT_EQ(out.separator, "/");
+    EXPECT_EQ(out.padding, 1);
+    EXPECT_EQ(out.translucency, 25);
+    EXPECT_EQ(out.colorBack, wxColour(0, 35, 0));
+    EXPECT_EQ(m_editor->getActiveText(), "");
+}
+
+TEST_F(GuiGroupEditor, LoadedGroupIsACopyAndSavesBackAsTheLinesStand)
+{
+    LayoutManager::group_info source;
+    source.name = "Mine";
+    source.items.add(record("A", LayoutManager::ITEM_STAT));
+    source.items.add(record("Horizontal Line", LayoutManager::ITEM_SPECIAL));
+    source.items[0].condFormat.add({1, 2, *wxRED});
+    m_needsSave.count = 0;
+    m_editor->loadFrom(source, false);
+    EXPECT_EQ(m_needsSave.count, 0);
+    EXPECT_GT(m_changed.count, 0);
+    EXPECT_EQ(m_editor->getActiveText(), "Active Item: Stat: A");
+    // The loaded list is the editor's own.
+    source.items[0].condFormat[0].min = 42;
+    LayoutManager::group_info out;
+    m_editor->saveItems();
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "A,New Line,Horizontal Line,New Line");
+    EXPECT_EQ(out.name, "Mine");
+    EXPECT_EQ(out.items[0].condFormat[0].min, 1);
+    out.items[0].condFormat[0].min = 7;
+    LayoutManager::group_info again;
+    m_editor->saveInto(again);
+    EXPECT_EQ(again.items[0].condFormat[0].min, 1);
+}
+
+TEST_F(GuiGroupEditor, UpdateWithAListOfAnotherShapeLoadsItWhole)
+{
+    loadAB();
+    LayoutManager::group_info shorter;
+    shorter.items.add(record("X", LayoutManager::ITEM_STAT));
+    m_editor->loadFrom(shorter, true);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "X");
+    ASSERT_EQ(m_editor->model.itemCount(), 1);
+}
+
+TEST_F(GuiGroupEditor, AddMenuOfARuleLineAndOfAnOrdinaryLine)
+{
+    LayoutManager::group_info group;
+    group.items.add(record("A", LayoutManager::ITEM_STAT));
+    group.items.add(record("Horizontal Line", LayoutManager::ITEM_SPECIAL));
+    m_editor->loadFrom(group, false);
+    std::unique_ptr<wxMenu> rule(m_editor->makeAddMenu(m_editor->model.lines[1].id));
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(rule->GetMenuItemCount(), 3u);
+    EXPECT_EQ(rule->FindItemByPosition(0)->GetItemLabelText(), "Add Horizontal Separator Line");
+    EXPECT_TRUE(rule->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(rule->FindItemByPosition(2)->GetItemLabelText(), "Add New Line");
+    std::unique_ptr<wxMenu> plain(m_editor->makeAddMenu(m_editor->model.lines[0].id));
+    ASSERT_EQ(plain->GetMenuItemCount(), 6u);
+    EXPECT_EQ(plain->FindItemByPosition(0)->GetId(), vnGroupEditor::ID_ADD_STAT);
+    EXPECT_EQ(plain->FindItemByPosition(1)->GetItemLabelText(), "Add Text");
+    EXPECT_EQ(plain->FindItemByPosition(2)->GetItemLabelText(), "Add Note Editor");
+    EXPECT_FALSE(m_editor->makeAddMenu(999));
+}
+
+TEST_F(GuiGroupEditor, TwoAddNewLineCommandsInsertDirectlyBelowTheLine)
+{
+    loadAB();
+    int first = m_editor->model.lines[0].id;
+    std::unique_ptr<wxMenu>(m_editor->makeAddMenu(first));
+    wxCommandEvent add(wxEVT_MENU, vnGroupEditor::ID_ADD_LINE);
+    m_editor->ProcessWindowEvent(add);
+    m_editor->ProcessWindowEvent(add);
+    ASSERT_EQ(m_editor->model.lines.size(), 4u);
+    EXPECT_EQ(m_editor->model.lines[1].id, m_editor->model.lineCounter);
+    EXPECT_EQ(m_needsSave.count, 2);
+}
+
+TEST_F(GuiGroupEditor, DeleteLineSignalsFirstAndRemovesTheLineWhenThePostedWorkRuns)
+{
+    loadAB();
+    std::unique_ptr<wxMenu>(m_editor->makeDelMenu(m_editor->model.lines[0].id));
+    wxCommandEvent del(wxEVT_MENU, vnGroupEditor::ID_DEL_LINE);
+    m_editor->ProcessWindowEvent(del);
+    EXPECT_EQ(m_needsSave.count, 1);
+    EXPECT_EQ(m_editor->model.lines.size(), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return m_editor->model.lines.size() == 1; }));
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "C");
+    EXPECT_EQ(m_needsSave.count, 1);
+}
+
+TEST_F(GuiGroupEditor, ALineDeletionPostedBeforeTheEditorWentDoesNothing)
+{
+    loadAB();
+    std::unique_ptr<wxMenu>(m_editor->makeDelMenu(m_editor->model.lines[0].id));
+    wxCommandEvent del(wxEVT_MENU, vnGroupEditor::ID_DEL_LINE);
+    m_editor->ProcessWindowEvent(del);
+    m_slots.disconnectAll();
+    delete m_editor;
+    m_editor = nullptr;
+    pumpEvents(100);
+    SUCCEED();
+}
+
+TEST_F(GuiGroupEditor, MovesSignalExceptWhenNothingChanges)
+{
+    LayoutManager::group_info group;
+    group.items.add(record("Horizontal Line", LayoutManager::ITEM_SPECIAL));
+    group.items.add(record("New Line", LayoutManager::ITEM_SPECIAL));
+    group.items.add(record("A", LayoutManager::ITEM_STAT));
+    group.items.add(record("B", LayoutManager::ITEM_STAT));
+    m_editor->loadFrom(group, false);
+    vnGroupEditorEntry* rule = item(0, 0);
+    m_needsSave.count = 0;
+    m_editor->moveItemUp(rule);
+    m_editor->moveItemLeft(rule);
+    EXPECT_EQ(m_needsSave.count, 0);
+    m_editor->moveItemRight(item(1, 0));
+    EXPECT_EQ(m_needsSave.count, 1);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "Horizontal Line,New Line,B,A");
+    // A swap with an item in no line neither changes nor signals.
+    vnGroupEditorEntry stray(vnGroupEditorEntry::KIND_STAT, "Z");
+    m_editor->draggingSwapItems(item(1, 0), &stray);
+    EXPECT_EQ(m_needsSave.count, 1);
+    m_editor->draggingMoveItem(item(1, 0), item(1, 1), vnGroupEditorLines::SIDE_ALL);
+    EXPECT_EQ(m_needsSave.count, 2);
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "Horizontal Line,New Line,A,B");
+}
+
+TEST_F(GuiGroupEditor, ClicksAndKeysOnTheCanvas)
+{
+    loadAB();
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* b = item(0, 1);
+    vnGroupEditorEntry* c = item(1, 0);
+    wxRect ra = m_editor->canvas->itemRect(a);
+    wxRect rb = m_editor->canvas->itemRect(b);
+    ASSERT_GT(ra.width, 8);
+    EXPECT_LT(ra.GetRight(), rb.x);
+    EXPECT_GT(m_editor->canvas->itemRect(c).y, ra.GetBottom());
+
+    click(rb.GetPosition() + wxPoint(3, 3), false);
+    EXPECT_TRUE(b->selected);
+    EXPECT_FALSE(a->selected);
+    EXPECT_EQ(m_editor->getActiveText(), "Active Item: Stat: B");
+    click(ra.GetPosition() + wxPoint(3, 3), true);
+    EXPECT_TRUE(a->selected);
+    EXPECT_TRUE(b->selected);
+    EXPECT_EQ(m_editor->getActiveText(), "<Multiple Items Selected>");
+    click(rb.GetPosition() + wxPoint(3, 3), true);
+    EXPECT_FALSE(b->selected);
+    EXPECT_EQ(m_editor->getActiveText(), "Active Item: Stat: A");
+
+    // A alone does nothing; Ctrl+A selects every item.
+    key('A', false);
+    EXPECT_FALSE(c->selected);
+    key('A', true);
+    EXPECT_TRUE(a->selected && b->selected && c->selected);
+
+    // The arrow keys move the single selection; Ctrl with an arrow moves the item.
+    click(ra.GetPosition() + wxPoint(3, 3), false);
+    key(WXK_RIGHT, false);
+    EXPECT_TRUE(b->selected);
+    key(WXK_DOWN, true);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "A,New Line,C,B");
+    key(WXK_DELETE, false);
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "A,New Line,C");
+    EXPECT_EQ(m_editor->getActiveText(), "<No Selection>");
+}
+
+TEST_F(GuiGroupEditor, LineIconsAreDrawnToTheirPixels)
+{
+    wxBitmap bitmap(17, 17, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vnGroupEditorScrollWindow::drawLineIcon(dc, wxPoint(0, 0), true);
+    }
+    wxImage add = bitmap.ConvertToImage();
+    auto black = [](const wxImage& image, int x, int y) { return image.GetRed(x, y) < 64; };
+    EXPECT_TRUE(black(add, 1, 2));
+    EXPECT_TRUE(black(add, 15, 16));
+    EXPECT_TRUE(black(add, 15, 2));
+    EXPECT_FALSE(black(add, 0, 1));
+    EXPECT_FALSE(black(add, 16, 16));
+    EXPECT_TRUE(black(add, 4, 9));
+    EXPECT_TRUE(black(add, 12, 9));
+    EXPECT_FALSE(black(add, 13, 9));
+    EXPECT_TRUE(black(add, 8, 5));
+    EXPECT_TRUE(black(add, 8, 13));
+    EXPECT_FALSE(black(add, 8, 14));
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vnGroupEditorScrollWindow::drawLineIcon(dc, wxPoint(0, 0), false);
+    }
+    wxImage del = bitmap.ConvertToImage();
+    EXPECT_TRUE(black(del, 8, 9));
+    EXPECT_FALSE(black(del, 8, 5));
+}
