@@ -69,13 +69,35 @@ protected:
         m_editor->loadFrom(group, false);
     }
     vnGroupEditorEntry* item(int line, int index) { return m_editor->model.lines[line].items[index].get(); }
-    void click(const wxPoint& at, bool ctrl)
+    void mouse(wxEventType type, const wxPoint& at, bool ctrl = false, bool shift = false)
     {
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.SetPosition(at);
+        wxMouseEvent event(type);
+        event.SetPosition(m_editor->canvas->CalcScrolledPosition(at));
         event.SetControlDown(ctrl);
+        event.SetShiftDown(shift);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
         event.SetEventObject(m_editor->canvas);
         m_editor->canvas->HandleWindowEvent(event);
+    }
+    void click(const wxPoint& at, bool ctrl)
+    {
+        mouse(wxEVT_LEFT_DOWN, at, ctrl);
+        mouse(wxEVT_LEFT_UP, at, ctrl);
+    }
+    wxPoint mid(const vnGroupEditorEntry* entry, int dx = 0, int dy = 0)
+    {
+        wxRect r = m_editor->canvas->itemRect(entry);
+        return wxPoint(r.x + r.width / 2 + dx, r.y + r.height / 2 + dy);
+    }
+    wxImage canvasImage()
+    {
+        wxSize size = m_editor->canvas->GetVirtualSize();
+        wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+        {
+            wxMemoryDC dc(bitmap);
+            m_editor->canvas->paintAll(dc);
+        }
+        return bitmap.ConvertToImage();
     }
     void key(int code, bool ctrl)
     {
@@ -310,4 +332,115 @@ TEST_F(GuiGroupEditor, LineIconsAreDrawnToTheirPixels)
     wxImage del = bitmap.ConvertToImage();
     EXPECT_TRUE(black(del, 8, 9));
     EXPECT_FALSE(black(del, 8, 5));
+}
+
+TEST_F(GuiGroupEditor, APressAndReleaseSelectsButTheFirstMotionStartsADrag)
+{
+    loadAB();
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* c = item(1, 0);
+    mouse(wxEVT_LEFT_DOWN, mid(c));
+    mouse(wxEVT_MOTION, mid(c, 1, 0));
+    ASSERT_TRUE(m_editor->canvas->draggedItem());
+    // Over the left half of A: the left marker; the release drops C before A.
+    mouse(wxEVT_MOTION, mid(a, -2, 0));
+    EXPECT_TRUE(a->dropHighlight);
+    EXPECT_EQ(a->dropSide, vnGroupEditorLines::SIDE_LEFT);
+    m_needsSave.count = 0;
+    mouse(wxEVT_LEFT_UP, mid(a, -2, 0));
+    EXPECT_FALSE(m_editor->canvas->draggedItem());
+    EXPECT_FALSE(a->dropHighlight);
+    EXPECT_EQ(m_needsSave.count, 1);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "C,A,B,New Line");
+    EXPECT_FALSE(c->selected && a->selected);
+}
+
+TEST_F(GuiGroupEditor, ShiftDragMarksWithTheHalfBlackBoxAndSwaps)
+{
+    loadAB();
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* c = item(1, 0);
+    wxRect ra = m_editor->canvas->itemRect(a);
+    wxImage before = canvasImage();
+    wxPoint probe(ra.GetRight() - 3, ra.y + ra.height / 2);
+    mouse(wxEVT_LEFT_DOWN, mid(c));
+    mouse(wxEVT_MOTION, mid(c, 1, 0));
+    mouse(wxEVT_MOTION, mid(a), false, true);
+    EXPECT_EQ(a->dropSide, vnGroupEditorLines::SIDE_ALL);
+    EXPECT_TRUE(a->dropHighlight);
+    wxImage marked = canvasImage();
+    int was = before.GetRed(probe.x, probe.y);
+    int now = marked.GetRed(probe.x, probe.y);
+    EXPECT_NEAR(now, was / 2, 3) << was;
+    mouse(wxEVT_LEFT_UP, mid(a), false, true);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "C,B,New Line,A");
+}
+
+TEST_F(GuiGroupEditor, TheLowerThirdOfAnItemOnTheLastLineMakesANewLine)
+{
+    loadAB();
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* c = item(1, 0);
+    wxRect rc = m_editor->canvas->itemRect(c);
+    // A is dragged onto the bottom of C, on the last line.
+    mouse(wxEVT_LEFT_DOWN, mid(a));
+    mouse(wxEVT_MOTION, mid(a, 1, 0));
+    wxPoint low(rc.x + rc.width / 4, rc.GetBottom() - 1);
+    mouse(wxEVT_MOTION, low);
+    EXPECT_EQ(c->dropSide, vnGroupEditorLines::SIDE_DOWN);
+    mouse(wxEVT_LEFT_UP, low);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "B,New Line,C,New Line,A");
+}
+
+TEST_F(GuiGroupEditor, ReleaseInTheWidenedZoneOfALastItemSwaps)
+{
+    loadAB();
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* c = item(1, 0);
+    wxRect rc = m_editor->canvas->itemRect(c);
+    mouse(wxEVT_LEFT_DOWN, mid(a));
+    mouse(wxEVT_MOTION, mid(a, 1, 0));
+    // Right of C, the last item of the last line: outside its rectangle but in its zone.
+    wxPoint beside(rc.GetRight() + rc.width / 2, rc.y + rc.height / 2);
+    mouse(wxEVT_MOTION, beside);
+    EXPECT_FALSE(c->dropHighlight);
+    mouse(wxEVT_LEFT_UP, beside);
+    LayoutManager::group_info out;
+    m_editor->saveInto(out);
+    EXPECT_EQ(names(out.items), "C,B,New Line,A");
+}
+
+TEST_F(GuiGroupEditor, NoMarkerOverAHorizontalLineForAnOrdinaryItem)
+{
+    LayoutManager::group_info group;
+    group.items.add(record("A", LayoutManager::ITEM_STAT));
+    group.items.add(record("Horizontal Line", LayoutManager::ITEM_SPECIAL));
+    group.items.add(record("New Line", LayoutManager::ITEM_SPECIAL));
+    group.items.add(record("B", LayoutManager::ITEM_STAT));
+    m_editor->loadFrom(group, false);
+    pumpEvents(50);
+    vnGroupEditorEntry* a = item(0, 0);
+    vnGroupEditorEntry* rule = item(1, 0);
+    ASSERT_TRUE(rule->isHorzLine());
+    m_needsSave.count = 0;
+    mouse(wxEVT_LEFT_DOWN, mid(a));
+    mouse(wxEVT_MOTION, mid(a, 1, 0));
+    mouse(wxEVT_MOTION, mid(rule));
+    EXPECT_FALSE(rule->dropHighlight);
+    mouse(wxEVT_LEFT_UP, mid(rule));
+    // Nothing was dropped: the lines stand as loaded and no edit was announced.
+    EXPECT_EQ(m_needsSave.count, 0);
+    ASSERT_EQ(m_editor->model.lines.size(), 3u);
+    EXPECT_EQ(item(0, 0), a);
+    EXPECT_EQ(item(1, 0), rule);
 }

@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "Core/BitmapManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
 #include "Gui/WindowDialogUserInput.h"
@@ -40,6 +41,8 @@ vnGroupEditorScrollWindow::vnGroupEditorScrollWindow(vnGroupEditor* editor)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &vnGroupEditorScrollWindow::winPaint, this);
     Bind(wxEVT_LEFT_DOWN, &vnGroupEditorScrollWindow::winMouse, this);
+    Bind(wxEVT_LEFT_UP, &vnGroupEditorScrollWindow::mouseUp, this);
+    Bind(wxEVT_MOTION, &vnGroupEditorScrollWindow::mouseMove, this);
     Bind(wxEVT_KEY_DOWN, &vnGroupEditorScrollWindow::winKey, this);
 }
 
@@ -121,6 +124,13 @@ void vnGroupEditorScrollWindow::paintAll(wxDC& dc)
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(vnGroupEditorEntry::makeCaption(item.getLabel()), rect.x + 4, rect.y + 4);
     }
+    // The drop marker on top of everything; the last marked item should there be several.
+    const vnGroupEditorEntry* marked = nullptr;
+    for (const cell_ref& cell : cells)
+        if (cell.role == 0 && cell.item->dropHighlight)
+            marked = cell.item.get();
+    if (marked)
+        paintHighlight(dc, itemRect(marked), marked->dropSide);
 }
 
 void vnGroupEditorScrollWindow::winPaint(wxPaintEvent&)
@@ -134,9 +144,135 @@ void vnGroupEditorScrollWindow::winMouse(wxMouseEvent& event)
 {
     SetFocus();
     wxPoint point = CalcUnscrolledPosition(event.GetPosition());
+    vnGroupEditorEntryRef item = itemAt(point);
+    if (!item)
+        return;
+    item->pressed = true;
+    m_pressed = item;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void vnGroupEditorScrollWindow::startDragging(const vnGroupEditorEntryRef& item)
+{
+    if (m_dragged)
+        return;
+    m_dragged = item;
+}
+
+void vnGroupEditorScrollWindow::mouseMove(wxMouseEvent& event)
+{
+    if (m_pressed && m_pressed->pressed && !m_dragged)
+    {
+        // The first motion after the press starts the drag.
+        startDragging(m_pressed);
+        m_pressed->pressed = false;
+        return;
+    }
+    if (!m_dragged)
+        return;
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    const auto& lines = m_editor->model.lines;
+    for (size_t l = 0; l < lines.size(); ++l)
+    {
+        const bool lastOrBeforeEmpty = l + 1 == lines.size() || lines[l + 1].items.empty();
+        for (const vnGroupEditorEntryRef& x : lines[l].items)
+        {
+            if (x == m_dragged || (x->isHorzLine() && !m_dragged->isHorzLine()))
+                continue;
+            const wxRect r = itemRect(x.get());
+            if (!r.Contains(p))
+            {
+                if (x->dropHighlight)
+                {
+                    x->dropHighlight = false;
+                    x->dropSide = vnGroupEditorLines::SIDE_ALL;
+                }
+                continue;
+            }
+            int side = vnGroupEditorLines::SIDE_ALL;
+            if (m_dragged->isHorzLine())
+                side = p.y < r.y + r.height / 2 ? vnGroupEditorLines::SIDE_UP : vnGroupEditorLines::SIDE_DOWN;
+            else if (!event.ShiftDown())
+            {
+                side = p.x < r.x + r.width / 2 ? vnGroupEditorLines::SIDE_LEFT : vnGroupEditorLines::SIDE_RIGHT;
+                if (lastOrBeforeEmpty && p.y > r.y + r.height - r.height / 3.0)
+                    side = vnGroupEditorLines::SIDE_DOWN;
+            }
+            x->dropHighlight = true;
+            x->dropSide = side;
+        }
+    }
+    Refresh();
+    Update();
+}
+
+void vnGroupEditorScrollWindow::mouseUp(wxMouseEvent& event)
+{
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    if (HasCapture())
+        ReleaseMouse();
+    if (m_dragged)
+    {
+        vnGroupEditorEntryRef dragged = m_dragged;
+        m_dragged = nullptr;
+        m_pressed = nullptr;
+        const auto lines = m_editor->model.lines;
+        vnGroupEditorEntryRef target;
+        int side = vnGroupEditorLines::SIDE_ALL;
+        for (size_t l = 0; l < lines.size() && !target; ++l)
+        {
+            bool itemsAfter = false;
+            for (size_t k = l + 1; k < lines.size(); ++k)
+                itemsAfter = itemsAfter || !lines[k].items.empty();
+            for (size_t j = 0; j < lines[l].items.size() && !target; ++j)
+            {
+                const vnGroupEditorEntryRef& x = lines[l].items[j];
+                if (x == dragged || (x->isHorzLine() && !dragged->isHorzLine()))
+                    continue;
+                wxRect zone = itemRect(x.get());
+                if (j + 1 == lines[l].items.size())
+                    zone.width *= 3;
+                if (!itemsAfter)
+                    zone.height *= 3;
+                if (zone.Contains(p))
+                {
+                    target = x;
+                    side = x->dropSide;
+                }
+            }
+        }
+        for (const vnGroupEditorEntryRef& each : m_editor->model.allItems())
+        {
+            each->dropHighlight = false;
+            each->dropSide = vnGroupEditorLines::SIDE_ALL;
+        }
+        if (target)
+            m_editor->draggingMoveItem(dragged.get(), target.get(), side);
+        Refresh();
+        Update();
+        return;
+    }
+    vnGroupEditorEntryRef item = itemAt(p);
+    if (item)
+    {
+        if (m_pressed == item)
+            m_pressed = nullptr;
+        if (item->pressed)
+        {
+            item->pressed = false;
+            if (event.ControlDown() || event.ShiftDown())
+                m_editor->itemSelected(item.get(), !item->selected, true);
+            else
+                m_editor->itemSelected(item.get(), true, false);
+            m_editor->SetFocus();
+            SetFocus();
+        }
+        return;
+    }
     for (const cell_ref& cell : cells)
     {
-        if (cell.role == 0 || !rectOf(cell).Contains(point))
+        if (cell.role == 0 || !rectOf(cell).Contains(p))
             continue;
         if (cell.role == 1)
             m_editor->btnAddItem(cell.lineId);
@@ -144,13 +280,53 @@ void vnGroupEditorScrollWindow::winMouse(wxMouseEvent& event)
             m_editor->btnDelItem(cell.lineId);
         return;
     }
-    vnGroupEditorEntryRef item = itemAt(point);
-    if (!item)
+}
+
+void vnGroupEditorScrollWindow::paintHighlight(wxDC& dc, const wxRect& rect, int side)
+{
+    const char* name = nullptr;
+    switch (side)
+    {
+    case vnGroupEditorLines::SIDE_LEFT:
+        name = "Icons/arrow_left.png";
+        break;
+    case vnGroupEditorLines::SIDE_RIGHT:
+        name = "Icons/arrow_right.png";
+        break;
+    case vnGroupEditorLines::SIDE_UP:
+        name = "Icons/arrow_up.png";
+        break;
+    case vnGroupEditorLines::SIDE_DOWN:
+        name = "Icons/arrow_down.png";
+        break;
+    default:
+        break;
+    }
+    wxBitmap arrow = name ? BitmapManager::inst().getBitmap(name) : wxBitmap();
+    if (arrow.IsOk())
+    {
+        const int w = rect.width, h = rect.height, bw = arrow.GetWidth(), bh = arrow.GetHeight();
+        wxPoint at;
+        if (side == vnGroupEditorLines::SIDE_LEFT)
+            at = wxPoint(0, (h - bh) / 2);
+        else if (side == vnGroupEditorLines::SIDE_RIGHT)
+            at = wxPoint(w - bw, (h - bh) / 2);
+        else if (side == vnGroupEditorLines::SIDE_UP)
+            at = wxPoint((w - bw) / 2, 0);
+        else
+            at = wxPoint((w - bw) / 2, h - bh);
+        dc.DrawBitmap(arrow, rect.x + at.x, rect.y + at.y, true);
         return;
-    if (event.ControlDown() || event.ShiftDown())
-        m_editor->itemSelected(item.get(), !item->selected, true);
-    else
-        m_editor->itemSelected(item.get(), true, false);
+    }
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    // A black box at half opacity over the whole item.
+    wxImage box(rect.width, rect.height);
+    box.InitAlpha();
+    unsigned char* alpha = box.GetAlpha();
+    for (int i = 0; i < rect.width * rect.height; ++i)
+        alpha[i] = 128;
+    dc.DrawBitmap(wxBitmap(box, 32), rect.x, rect.y, false);
 }
 
 void vnGroupEditorScrollWindow::winKey(wxKeyEvent& event)

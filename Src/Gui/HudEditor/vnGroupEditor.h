@@ -36,6 +36,12 @@ public:
 
     // Draws everything into the device context (the paint handler and tests use it).
     void paintAll(wxDC& dc);
+    // The drop marker of an item: an arrow on the side, or a 50 % black box over the item
+    // for a swap (and when the arrow picture is missing).
+    static void paintHighlight(wxDC& dc, const wxRect& rect, int side);
+
+    // The item being dragged, or null.
+    vnGroupEditorEntryRef draggedItem() const { return m_dragged; }
     // The 17 x 17 add and delete icons, drawn to their pixels.
     static void drawLineIcon(wxDC& dc, const wxPoint& at, bool add);
 
@@ -52,10 +58,15 @@ public:
 private:
     void winPaint(wxPaintEvent& event);
     void winMouse(wxMouseEvent& event);
+    void mouseUp(wxMouseEvent& event);
+    void mouseMove(wxMouseEvent& event);
+    void startDragging(const vnGroupEditorEntryRef& item);
     void winKey(wxKeyEvent& event);
     wxRect rectOf(const cell_ref& cell) const;
 
     vnGroupEditor* m_editor;
+    vnGroupEditorEntryRef m_pressed;
+    vnGroupEditorEntryRef m_dragged;
 };
 
 // The panel in which one HUD group is edited as lines of items on a canvas. It keeps a

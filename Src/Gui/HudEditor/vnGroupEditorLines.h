@@ -48,6 +48,11 @@ public:
     static wxString makeCaption(const wxString& label);
 
     bool selected = false;
+    // Set by the canvas: the left button went down on the item and no drag started yet;
+    // another item is dragged over this one, and the side its marker shows.
+    bool pressed = false;
+    bool dropHighlight = false;
+    int dropSide = 240;
 
 private:
     Kind m_kind;
