@@ -444,3 +444,68 @@ TEST_F(GuiGroupEditor, NoMarkerOverAHorizontalLineForAnOrdinaryItem)
     EXPECT_EQ(item(0, 0), a);
     EXPECT_EQ(item(1, 0), rule);
 }
+
+TEST_F(GuiGroupEditor, TheBuiltInProfilesGroupsSurviveALoadAnEditAndASave)
+{
+    LayoutManager manager;
+    const wxString name = "Cash - Editor Round Trip";
+    manager.createDefault(name);
+    LayoutManager::profile_info* profile = manager.findProfileInfo(name);
+    ASSERT_TRUE(profile);
+    ASSERT_GT(profile->groups.getCount(), 0);
+    auto itemsOnly = [](const Array<LayoutManager::group_item_info>& list) {
+        std::vector<LayoutManager::group_item_info> out;
+        for (const auto& info : list)
+            if (!(info.type == LayoutManager::ITEM_SPECIAL && info.name == "New Line"))
+                out.push_back(info);
+        return out;
+    };
+    int checked = 0;
+    for (const LayoutManager::group_info& group : profile->groups)
+    {
+        m_editor->loadFrom(group, false);
+        vnGroupEditorEntry* first = nullptr;
+        for (const auto& line : m_editor->model.lines)
+            if (!first && !line.items.empty() && !line.items[0]->isHorzLine() && line.items.size() > 1)
+                first = line.items[0].get();
+        if (first)
+        {
+            // Moved right and back: the same items as stored.
+            m_editor->moveItemRight(first);
+            m_editor->moveItemLeft(first);
+        }
+        m_editor->saveItems();
+        LayoutManager::group_info out;
+        m_editor->saveInto(out);
+        EXPECT_EQ(out.name, group.name);
+        EXPECT_EQ(out.showType, group.showType);
+        EXPECT_EQ(out.popupGroup, group.popupGroup);
+        auto before = itemsOnly(group.items);
+        auto after = itemsOnly(out.items);
+        ASSERT_EQ(after.size(), before.size()) << group.name;
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            EXPECT_EQ(after[i].name, before[i].name);
+            EXPECT_EQ(after[i].type, before[i].type);
+            EXPECT_EQ(after[i].decimals, before[i].decimals);
+            EXPECT_EQ(after[i].colorFore, before[i].colorFore);
+            EXPECT_EQ(after[i].prefix, before[i].prefix);
+            EXPECT_EQ(after[i].percent, before[i].percent);
+            EXPECT_EQ(after[i].font.pointSize, before[i].font.pointSize);
+            EXPECT_EQ(after[i].font.faceName, before[i].font.faceName);
+            EXPECT_EQ(after[i].condFormat.getCount(), before[i].condFormat.getCount());
+            if (before[i].name != "Horizontal Line")
+            {
+                EXPECT_EQ(after[i].gridSpan, before[i].gridSpan);
+            }
+        }
+        // Saved again, the editor's form loads back into the same lines.
+        Array<LayoutManager::group_item_info> again = m_editor->model.save();
+        vnGroupEditorLines reload;
+        reload.addLine();
+        reload.load(out.items);
+        EXPECT_EQ(reload.save().getCount(), again.getCount()) << group.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, profile->groups.getCount());
+}
