@@ -9,7 +9,9 @@
 #include <wx/sizer.h>
 
 #include "ControlFrameFixture.h"
+#include "Gui/Controls/vnStatList.h"
 #include "Gui/Controls/vnTextCtrl.h"
+#include "Gui/Hud/wdHudStatSelector.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
 
 namespace
@@ -508,4 +510,46 @@ TEST_F(GuiGroupEditor, TheBuiltInProfilesGroupsSurviveALoadAnEditAndASave)
         ++checked;
     }
     EXPECT_EQ(checked, profile->groups.getCount());
+}
+
+TEST_F(GuiGroupEditor, AddStatisticAddsEveryStatisticPickedWhileTheChooserStaysOpen)
+{
+    struct Case
+    {
+        int end;
+        wxString last; // what the chooser still answers once it ended
+        const char* expected;
+    };
+    const Case cases[] = {
+        // B still selected when OK was pressed: nothing more.
+        {wxID_OK, "", "A,B"},
+        // C chosen after B with a single click, then OK.
+        {wxID_OK, "C", "A,B,C"},
+        // Cancel keeps what was delivered.
+        {wxID_CANCEL, "C", "A,B"},
+    };
+    for (const Case& c : cases)
+    {
+        m_editor->makeNewGroup("G");
+        wxString section;
+        auto previous = wdHudStatSelector::setRunner([&](wdHudStatSelector& dialog) {
+            section = dialog.m_statList->getSection();
+            dialog.statSelected(dialog.m_statList, section, "A");
+            dialog.statSelected(dialog.m_statList, section, "B");
+            dialog.m_stat = c.last;
+            return c.end;
+        });
+        std::unique_ptr<wxMenu>(m_editor->makeAddMenu(m_editor->model.lines[0].id));
+        m_needsSave.count = 0;
+        wxCommandEvent add(wxEVT_MENU, vnGroupEditor::ID_ADD_STAT);
+        m_editor->ProcessWindowEvent(add);
+        wdHudStatSelector::setRunner(previous);
+        EXPECT_EQ(section, "Cash Player");
+        LayoutManager::group_info out;
+        m_editor->saveInto(out);
+        EXPECT_EQ(names(out.items), c.expected) << c.expected;
+        EXPECT_EQ(m_needsSave.count, 1);
+        ASSERT_EQ(m_editor->getSelection().size(), 1u);
+        EXPECT_EQ(m_editor->getSelection()[0]->getRecord().name, wxString(c.expected).AfterLast(','));
+    }
 }
