@@ -4,6 +4,8 @@
 
 #include "ControlFrameFixture.h"
 #include "Gui/Controls/vnColorBox.h"
+#include "Core/CoreHooks.h"
+#include "Gui/HudEditor/vnColorRangePresets.h"
 #include "Gui/HudEditor/wdColorRange.h"
 
 namespace
@@ -106,4 +108,28 @@ TEST_F(GuiGroupEditorDialogs, PopupEditorPreselectsAndHandsBackTheName)
     EXPECT_EQ(none->popup, "");
     none->Destroy();
     pumpEvents(10);
+}
+
+TEST_F(GuiGroupEditorDialogs, AFailedPresetsWriteShowsAnErrorNamingTheFile)
+{
+    std::vector<CoreHooks::MessageDialogRequest> boxes;
+    auto previous = CoreHooks::setMessageDialog([&](const CoreHooks::MessageDialogRequest& request) {
+        boxes.push_back(request);
+        return wxOK;
+    });
+    TestSupport::TempDir dir;
+    Array<color_range_preset> presets;
+    color_range_preset one;
+    one.name = "Kept";
+    presets.add(one);
+    const wxString bad = dir.file("missing/ColorRanges.cfg");
+    EXPECT_FALSE(vnStoreColorRangePresets(m_frame, bad, presets));
+    const wxString good = dir.file("ColorRanges.cfg");
+    EXPECT_TRUE(vnStoreColorRangePresets(m_frame, good, presets));
+    CoreHooks::setMessageDialog(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].message.Contains(bad)) << boxes[0].message;
+    EXPECT_TRUE(boxes[0].style & wxICON_ERROR);
+    EXPECT_EQ(presets.getCount(), 1);
+    EXPECT_EQ(vnLoadColorRangePresets(good).getCount(), 1);
 }

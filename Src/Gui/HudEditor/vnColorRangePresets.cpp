@@ -4,6 +4,7 @@
 
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
+#include "Core/MessageBox.h"
 #include "Core/FileFunctions.h"
 #include "Core/Settings/Options.h"
 #include "Core/StringFunctions.h"
@@ -137,4 +138,14 @@ int vnRemoveColorRangePreset(Array<color_range_preset>& presets, const wxString&
     if (found >= 0)
         presets.removeAt(found);
     return found;
+}
+
+bool vnStoreColorRangePresets(wxWindow* parent, const wxString& path, const Array<color_range_preset>& presets)
+{
+    if (vnSaveColorRangePresets(path, presets))
+        return true;
+    wxMessageBoxVN3("The color range presets could not be saved to the file \"" + path +
+                        "\". They are kept until the program ends.",
+                    "Error", wxOK | wxICON_ERROR, parent, false, 0, 0, "&OK", "&Cancel", "&Yes", "&No");
+    return false;
 }

@@ -53,3 +53,8 @@ void vnPutColorRangePreset(Array<color_range_preset>& presets, const wxString& n
 int vnRemoveColorRangePreset(Array<color_range_preset>& presets, const wxString& name);
 // A copy of the ranges that shares nothing with them.
 Array<LayoutManager::cond_fmt> vnCopyColorRanges(const Array<LayoutManager::cond_fmt>& ranges);
+
+class wxWindow;
+// Writes the presets file; when that fails an error box names the file and false is
+// answered. The caller's presets stay as they are, so nothing is lost for this session.
+bool vnStoreColorRangePresets(wxWindow* parent, const wxString& path, const Array<color_range_preset>& presets);
