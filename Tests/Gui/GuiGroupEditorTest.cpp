@@ -12,7 +12,9 @@
 #include "Gui/Controls/vnStatList.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
+#include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
+#include "Gui/HudEditor/vnGroupEditorList.h"
 
 namespace
 {
@@ -552,4 +554,60 @@ TEST_F(GuiGroupEditor, AddStatisticAddsEveryStatisticPickedWhileTheChooserStaysO
         ASSERT_EQ(m_editor->getSelection().size(), 1u);
         EXPECT_EQ(m_editor->getSelection()[0]->getRecord().name, wxString(c.expected).AfterLast(','));
     }
+}
+
+TEST_F(GuiGroupEditor, TheItemListShowsTheGroupsOrderAndSelectsInTheEditor)
+{
+    auto* itemList = new vnGroupEditorList(m_frame, wxID_ANY);
+    m_frame->GetSizer()->Add(itemList, 1, wxEXPAND);
+    m_frame->Layout();
+    m_editor->setList(itemList);
+    LayoutManager::group_info group;
+    for (const char* name : {"A", "B", "C", "New Line", "D", "New Line", "E", "F"})
+        group.items.add(record(name, wxString(name) == "New Line" ? LayoutManager::ITEM_SPECIAL
+                                                                   : LayoutManager::ITEM_STAT));
+    m_editor->loadFrom(group, false);
+    vnReportCtrl* grid = itemList->grid;
+    ASSERT_EQ(grid->getRowCount(), 6);
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(grid->getSortData(p, 0), wxString::Format("%d", p));
+    EXPECT_EQ(grid->getData(3, 1), "Stat: D");
+    EXPECT_EQ(grid->getData(4, 1), "Stat: E");
+    // Loading selected A: its row is the active one.
+    ASSERT_EQ(grid->getActiveRows().getCount(), 1);
+    EXPECT_EQ(grid->getRowID(grid->getActiveRows()[0]), 0);
+
+    // Two rows with the multiple-selection gesture select both items.
+    grid->setActiveRowID(1, false, false);
+    grid->setActiveRowID(4, false, true);
+    ASSERT_EQ(m_editor->getSelection().size(), 2u);
+    EXPECT_EQ(m_editor->getSelection()[0]->getRecord().name, "B");
+    EXPECT_EQ(m_editor->getSelection()[1]->getRecord().name, "E");
+    // One of them alone afterwards leaves only that one.
+    grid->setActiveRowID(4, false, false);
+    ASSERT_EQ(m_editor->getSelection().size(), 1u);
+    EXPECT_EQ(m_editor->getSelection()[0]->getRecord().name, "E");
+
+    // Three rows, one deselected: the two others are selected again in the editor.
+    grid->setActiveRowID(0, false, true);
+    grid->setActiveRowID(2, false, true);
+    ASSERT_EQ(m_editor->getSelection().size(), 3u);
+    grid->setActiveRowID(0, false, true);
+    ASSERT_EQ(m_editor->getSelection().size(), 2u);
+
+    // A selection on the canvas shows in the list.
+    m_editor->itemSelected(item(1, 0), true, false);
+    ASSERT_EQ(grid->getActiveRows().getCount(), 1);
+    EXPECT_EQ(grid->getRowID(grid->getActiveRows()[0]), 3);
+
+    // An added item adds a row; the group's order survives beyond ten items.
+    for (int i = 0; i < 8; ++i)
+    {
+        m_editor->model.currentLine = m_editor->model.lines[0].id;
+        m_editor->itemAddStat(wxString::Format("X%d", i));
+    }
+    ASSERT_EQ(grid->getRowCount(), 14);
+    grid->sort(0, true, false);
+    for (int row = 0; row < 14; ++row)
+        EXPECT_EQ(grid->getRowID(row), row);
 }

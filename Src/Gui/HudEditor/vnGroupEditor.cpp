@@ -8,6 +8,7 @@
 #include "Core/BitmapManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
+#include "Gui/HudEditor/vnGroupEditorList.h"
 #include "Gui/WindowDialogUserInput.h"
 
 namespace
@@ -463,6 +464,8 @@ void vnGroupEditor::loadFrom(const LayoutManager::group_info& source, bool updat
     }
     loadItems();
     repositionItems();
+    if (list)
+        list->load(this);
 }
 
 void vnGroupEditor::saveInto(LayoutManager::group_info& target) const
@@ -728,6 +731,15 @@ void vnGroupEditor::draggingSwapItems(vnGroupEditorEntry* first, vnGroupEditorEn
 void vnGroupEditor::saveItems()
 {
     group.items = model.save();
+    if (list)
+        list->groupChanged();
+}
+
+void vnGroupEditor::setList(vnGroupEditorList* itemList)
+{
+    list = itemList;
+    if (list)
+        list->load(this);
 }
 
 void vnGroupEditor::saveAndLayOut()

@@ -15,6 +15,7 @@
 #include "Hud/LayoutManager.h"
 
 class vnGroupEditor;
+class vnGroupEditorList;
 class vnTextCtrl;
 
 // The scrolled canvas of the group editor: a light background, the items in their grid
@@ -93,6 +94,9 @@ public:
     vnGroupEditor(wxWindow* parent, wxWindowID id);
     ~vnGroupEditor() override;
 
+    // Attaches the item list (not owned) and fills it.
+    void setList(vnGroupEditorList* itemList);
+
     // Group transfer.
     void makeNewGroup(const wxString& name);
     void loadFrom(const LayoutManager::group_info& source, bool update);
@@ -143,6 +147,7 @@ public:
     Signal_0 sigNeedsSave;
     LayoutManager::group_info group;
     wxString statSection = "Cash";
+    vnGroupEditorList* list = nullptr;
 
     // Deletes the line current when it runs, later on the GUI thread; does nothing when
     // the editor has gone meanwhile.
