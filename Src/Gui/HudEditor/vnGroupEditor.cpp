@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "Core/BitmapManager.h"
+#include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
 #include "Gui/HudEditor/vnGroupEditorList.h"
@@ -409,6 +410,20 @@ vnGroupEditor::~vnGroupEditor()
 
 void vnGroupEditor::build()
 {
+    // Statistics are classified from their definitions in the profile's section.
+    model = vnGroupEditorLines([this](vnGroupEditorEntry::Kind kind, const wxString& name) {
+        auto item = std::make_shared<vnGroupEditorEntry>(kind, name);
+        if (kind == vnGroupEditorEntry::KIND_STAT)
+        {
+            const wxString section = statSection + " Player";
+            StatManager* stats = StatManager::inst();
+            item->sample = stats ? vnClassifyStatistic(stats->getStatFormat(section, name), stats->getStatValue(section, name))
+                                 : vnClassifyStatistic(wxString(), wxString());
+            if (!item->sample.numeric)
+                item->record().percent = LayoutManager::TIMES_OPPS_NONE;
+        }
+        return item;
+    });
     resetGroupProperties("Stat Group");
     canvas = new vnGroupEditorScrollWindow(this);
     canvas->SetScrollRate(10, 10);

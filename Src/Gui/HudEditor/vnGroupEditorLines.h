@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Gui/HudEditor/vnGroupEditorStatSample.h"
 #include "Hud/LayoutManager.h"
 
 // What every item of the group editor holds without drawing: its kind, its own copy of
@@ -50,6 +51,8 @@ public:
     bool selected = false;
     // Set by the canvas: the left button went down on the item and no drag started yet;
     // another item is dragged over this one, and the side its marker shows.
+    // How a statistic shows before any value exists (set when the item is made).
+    vnStatSampleClass sample;
     bool pressed = false;
     bool dropHighlight = false;
     int dropSide = 240;
