@@ -1,7 +1,8 @@
-// The HUD group editor with a group of 100 statistics in 10 lines, in a shown frame: one
-// edit (an item moved: the lines written to the group's list and the grid laid out and
-// painted) and one pointer motion of a drag (the drop markers recomputed and the canvas
-// repainted). Needs a display.
+// The HUD group editor with a group of 100 statistics in 10 lines, in a shown frame with its
+// item list and preview: one edit (an item moved: the lines written to the group's list,
+// the grid laid out and painted, the item list rebuilt, the preview laid out and painted)
+// and one pointer motion of a drag (the drop markers recomputed and the canvas repainted).
+// Needs a display.
 #include <benchmark/benchmark.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -9,6 +10,8 @@
 
 #include "BenchToolkit.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
+#include "Gui/HudEditor/vnGroupEditorDisplay.h"
+#include "Gui/HudEditor/vnGroupEditorList.h"
 
 namespace
 {
@@ -16,13 +19,20 @@ struct EditorFrame
 {
     wxFrame* frame = nullptr;
     vnGroupEditor* editor = nullptr;
+    vnGroupEditorList* list = nullptr;
+    vnGroupEditorDisplay* display = nullptr;
 
     EditorFrame()
     {
         frame = new wxFrame(nullptr, wxID_ANY, "group editor bench", wxPoint(0, 0), wxSize(1200, 800));
         editor = new vnGroupEditor(frame, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        list = new vnGroupEditorList(frame, wxID_ANY);
+        display = new vnGroupEditorDisplay(frame, wxID_ANY, editor);
+        editor->setList(list);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         sizer->Add(editor, 1, wxEXPAND);
+        sizer->Add(list, 0, wxEXPAND);
+        sizer->Add(display, 0);
         frame->SetSizer(sizer);
         LayoutManager::group_info group;
         for (int line = 0; line < 10; ++line)
@@ -81,6 +91,9 @@ void BM_GroupEditorEdit(benchmark::State& state)
         wxClientDC dc(host.editor->canvas);
         host.editor->canvas->DoPrepareDC(dc);
         host.editor->canvas->paintAll(dc);
+        // The preview laid out and painted as well (the item list rebuilt with the save).
+        wxClientDC preview(host.display);
+        host.display->paintAll(preview, host.display->GetClientSize());
     }
 }
 BENCHMARK(BM_GroupEditorEdit)->Unit(benchmark::kMillisecond);

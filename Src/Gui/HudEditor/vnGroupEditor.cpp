@@ -791,13 +791,10 @@ void vnGroupEditor::updateItems()
     repositionItems();
 }
 
-wxSize vnGroupEditor::itemSize(const vnGroupEditorEntry& item) const
+wxSize vnGroupEditor::itemSize(const vnGroupEditorEntry& item, wxDC& dc) const
 {
-    wxFont font = canvas->GetFont();
-    if (!font.IsOk())
+    if (!dc.GetFont().IsOk())
         return wxSize(8, 8);
-    wxClientDC dc(canvas);
-    dc.SetFont(font);
     wxSize text = dc.GetTextExtent(vnGroupEditorEntry::makeCaption(item.getLabel()));
     return wxSize(text.x + 8, text.y + 8);
 }
@@ -815,6 +812,9 @@ void vnGroupEditor::repositionItems()
     }
     const int width = model.gridWidth();
     std::vector<int> used(model.lines.size(), 0);
+    // One device context measures every caption.
+    wxClientDC measure(canvas);
+    measure.SetFont(canvas->GetFont());
     for (const vnGroupEditorLines::cell& cell : model.layoutCells())
     {
         vnGroupEditorScrollWindow::cell_ref ref;
@@ -822,7 +822,7 @@ void vnGroupEditor::repositionItems()
         ref.item = cell.item;
         if (cell.item)
         {
-            wxSize size = itemSize(*cell.item);
+            wxSize size = itemSize(*cell.item, measure);
             ref.sizerItem = gridSizer->Add(size.x, size.y, wxGBPosition(cell.row, cell.column),
                                            wxGBSpan(1, cell.span), wxEXPAND | wxALL, 2);
             used[static_cast<size_t>(cell.row)] += cell.span;

@@ -173,7 +173,7 @@ private:
     void afterMove(bool changed);
     void selectFound(const vnGroupEditorEntryRef& found, bool always);
     void showSelection(bool all);
-    wxSize itemSize(const vnGroupEditorEntry& item) const;
+    wxSize itemSize(const vnGroupEditorEntry& item, wxDC& dc) const;
 
     void menuItemAddStat(wxCommandEvent& event);
     void menuItemAddText(wxCommandEvent& event);

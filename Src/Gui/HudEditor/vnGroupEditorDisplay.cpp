@@ -1,6 +1,7 @@
 #include "Gui/HudEditor/vnGroupEditorDisplay.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -241,34 +242,24 @@ void vnGroupEditorDisplay::paintAll(wxDC& dc, const wxSize& size)
     else
         dc.GradientFillConcentric(wxRect(0, 0, W, H), wxColour(15, 135, 18), wxColour(13, 15, 18), wxPoint(W / 2, H / 2));
 
-    // The group's panel at its opacity.
+    // The group's panel at its opacity, drawn straight onto the target with an alpha colour.
     if (W > 0 && H > 0 && group.translucency < 100)
     {
-        wxImage panel(W, H);
-        panel.InitAlpha();
-        memset(panel.GetAlpha(), 0, static_cast<size_t>(W) * static_cast<size_t>(H));
-        const wxColour back = group.colorBack.IsOk() ? group.colorBack : *wxBLACK;
-        const unsigned char opacity = static_cast<unsigned char>(255 * (100 - std::clamp(group.translucency, 0, 100)) / 100);
+        std::unique_ptr<wxGraphicsContext> gc;
+        if (auto* window = dynamic_cast<wxWindowDC*>(&dc))
+            gc.reset(wxGraphicsContext::Create(*window));
+        else if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
+            gc.reset(wxGraphicsContext::Create(*memory));
+        if (gc)
         {
-            wxBitmap bitmap(panel, 32);
-            wxMemoryDC memory(bitmap);
-            if (wxGraphicsContext* gc = wxGraphicsContext::Create(memory))
-            {
-                gc->SetPen(wxPen(back, 1));
-                gc->SetBrush(wxBrush(back));
-                gc->DrawRoundedRectangle(left - 1, top - 1, rect.width + 2, rect.height + 2, 3.0);
-                delete gc;
-            }
-            memory.SelectObject(wxNullBitmap);
-            panel = bitmap.ConvertToImage();
+            const wxColour back = group.colorBack.IsOk() ? group.colorBack : *wxBLACK;
+            const unsigned char opacity =
+                static_cast<unsigned char>(255 * (100 - std::clamp(group.translucency, 0, 100)) / 100);
+            const wxColour shade(back.Red(), back.Green(), back.Blue(), opacity);
+            gc->SetPen(wxPen(shade, 1));
+            gc->SetBrush(wxBrush(shade));
+            gc->DrawRoundedRectangle(left - 1, top - 1, rect.width + 2, rect.height + 2, 3.0);
         }
-        if (panel.HasAlpha())
-        {
-            unsigned char* alpha = panel.GetAlpha();
-            for (size_t i = 0; i < static_cast<size_t>(W) * static_cast<size_t>(H); ++i)
-                alpha[i] = static_cast<unsigned char>(alpha[i] * opacity / 255);
-        }
-        dc.DrawBitmap(wxBitmap(panel, 32), 0, 0, true);
     }
 
     dc.SetFont(GetFont());
