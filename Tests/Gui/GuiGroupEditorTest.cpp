@@ -611,3 +611,24 @@ TEST_F(GuiGroupEditor, TheItemListShowsTheGroupsOrderAndSelectsInTheEditor)
     for (int row = 0; row < 14; ++row)
         EXPECT_EQ(grid->getRowID(row), row);
 }
+
+TEST_F(GuiGroupEditor, TheEditorAndItsItemListMayGoInEitherOrder)
+{
+    auto* first = new vnGroupEditorList(m_frame, wxID_ANY);
+    m_editor->setList(first);
+    loadAB();
+    delete first;
+    EXPECT_EQ(m_editor->list, nullptr);
+    // Saving after the list went reaches no freed list.
+    m_editor->moveItemRight(item(0, 0));
+
+    auto* second = new vnGroupEditorList(m_frame, wxID_ANY);
+    m_editor->setList(second);
+    m_slots.disconnectAll();
+    delete m_editor;
+    m_editor = nullptr;
+    // The list's rows stay; selecting one reaches no freed editor.
+    second->grid->setActiveRow(0, false);
+    second->groupChanged();
+    delete second;
+}

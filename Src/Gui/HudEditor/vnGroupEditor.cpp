@@ -402,8 +402,10 @@ vnGroupEditor::vnGroupEditor(wxWindow* parent, wxWindowID id)
 
 vnGroupEditor::~vnGroupEditor()
 {
-    // A pending line deletion finds the editor gone.
+    // A pending line deletion finds the editor gone; the list lets go of it.
     m_alive.reset();
+    if (list)
+        list->load(nullptr);
     if (canvas)
         canvas->cells.clear();
 }

@@ -28,6 +28,9 @@ vnGroupEditorList::vnGroupEditorList(wxWindow* parent, wxWindowID id)
 vnGroupEditorList::~vnGroupEditorList()
 {
     m_slots.disconnectAll();
+    // The editor no longer reaches a list that has gone.
+    if (m_editor && m_editor->list == this)
+        m_editor->list = nullptr;
 }
 
 void vnGroupEditorList::load(vnGroupEditor* editor)
