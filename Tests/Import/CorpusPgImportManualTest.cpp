@@ -58,7 +58,8 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
         bool read = false;
         for (const char* folder : {"/Stars/", "/PartyPoker/", "/GGPoker/", "/iPoker/", "/Winamax/", "/Merge/",
                                    "/Entraction/", "/Everest/", "/Cake/", "/Boss/", "/Winning/", "/Betfair/",
-                                   "/Absolute/", "/Everleaf/", "/PKR/", "/PacificPoker/", "/Bovada/"})
+                                   "/Absolute/", "/Everleaf/", "/PKR/", "/PacificPoker/", "/Bovada/", "/FTP/",
+                                   "/OnGame/"})
             read = read || all[i].Contains(folder);
         if (read)
             starsFiles.insert(utf8(all[i]));

@@ -10,7 +10,7 @@
 #include "Sites/OnGame/OnGameHandHistory.h"
 #include "Sites/OnGame/OnGameHandHistoryFeeder.h"
 #include "Sites/OnGame/OnGameOptions.h"
-#include "Sites/OnGame/OnGameSql.h"
+#include "Database/vnSQL.h"
 
 using namespace SiteText;
 
@@ -148,13 +148,12 @@ wxString OnGameInterface::fixGenericTourneyNum(const wxString& number, const wxD
         "SELECT tourney_no FROM tourney_summary WHERE id_site=%d AND date_start > '%s' AND date_start < '%s';",
         getSiteID(), timeText(start - wxTimeSpan::Hour()), timeText(start + wxTimeSpan::Hour()));
     Array<wxString> stored;
-    if (!OnGameSql::selectStringArr(query, stored, m_connection))
+    if (vnSQL::selectStringArr(query, stored, m_connection) == "SQL Err")
     {
         // A connection that failed is opened again once.
         m_connection = ConnectionManager::inst()->getConnectionWait(ConnectionManager::inst()->getActiveDatabase(),
                                                                     error, wxString(), true);
-        stored = Array<wxString>();
-        if (!OnGameSql::selectStringArr(query, stored, m_connection))
+        if (vnSQL::selectStringArr(query, stored, m_connection) == "SQL Err")
         {
             logMessage(component, "return wxEmptyString");
             return wxString();
