@@ -158,6 +158,8 @@ public:
     {
         autoNoteTestRun = 0x1,
         autoNoteTestHero = 0x2,
+        // The rebuild after a dated purge: processed whatever the Enable setting says.
+        autoNoteRebuild = 0x4,
     };
     // Applies the active rules (or only the rule of `ruleId`) to one hand; see the file.
     bool processAutoNotes(SmartPointer<Connection> connection, int siteId, const wxString& handNo, int gameType,
@@ -166,6 +168,13 @@ public:
                            AutoNote& note, wxString& error);
     bool setPlayerAutoNote(SmartPointer<Connection> connection, int playerId, const AutoNoteRule& rule,
                            const AutoNote& note, wxString& error);
+    // The hidden reports the engine asks (the rule and the info report of a section word,
+    // "Cash" or "Tournament"), defined in the notes manager's own statistic store, which
+    // initAutoNoteReports makes and loads; init calls it.
+    void initAutoNoteReports();
+    void releaseAutoNoteReports();
+    SmartPointer<Query> createAutoNoteReport(const wxString& word);
+    SmartPointer<Query> createInfoReport(const wxString& word);
     // The number of active rules, under the rules lock.
     int countActiveAutoNotes();
 
@@ -188,6 +197,9 @@ private:
     bool createPlayer(SmartPointer<Connection> connection, int siteId, const wxString& playerName, wxString& error);
 
     bool loadRulesFile(const wxString& path, Array<AutoNoteRule>& rules);
+    // The note row and the player flag, without a transaction of their own.
+    bool writePlayerAutoNote(SmartPointer<Connection> connection, int playerId, const AutoNoteRule& rule,
+                             const AutoNote& note, wxString& error);
 
     bool m_exportFirst = false;
 
@@ -197,6 +209,9 @@ private:
     Array<int> m_ignoreCash;
     Array<int> m_ignoreTourney;
     double m_maxProcessTime = 0;
+    // The private statistic store and the four queries: [0] cash, [1] tournament.
+    struct AutoNoteQueries;
+    AutoNoteQueries* m_queries = nullptr;
 
     std::recursive_mutex m_csThread;
     AutoNoteThread* m_thread = nullptr;
