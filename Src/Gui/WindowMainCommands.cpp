@@ -22,6 +22,7 @@
 #include "Database/PostgresService.h"
 #include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
+#include "Gui/Notes/JotwellWindow.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Players/wdAutoRate.h"
@@ -487,7 +488,7 @@ void WindowMain::menuToolsJotwell(wxCommandEvent&)
     if (!prvVerifyNotImporting("Jotwell cannot be configured while getting hands.\n\n"
                                "To access this functionality, stop the import."))
         return;
-    logNotAvailable("Jotwell dialog");
+    wdAutoNotes::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuToolsAutoRate(wxCommandEvent&)

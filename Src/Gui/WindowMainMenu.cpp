@@ -147,7 +147,6 @@ bool commandAvailable(int id)
     case DatabaseExport:
     case DatabasePurge:
     case HudEditProfiles:
-    case ToolsJotwell:
     case ToolsEqCalc:
     case ToolsICMTest:
     case ToolsICMCalculator: return false;
