@@ -151,7 +151,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
         ConfigureICMOppModelEdit, DatabaseAdjustLimits,    ConfigureCurrency,   DatabaseExport,
-        DatabasePurge,           HudEditProfiles,          ToolsJotwell,
+        DatabasePurge,           HudEditProfiles,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
@@ -160,7 +160,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         HelpContactSupport,   HelpViewEULA,       HelpAbout,
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
-                                        FileRestore};
+                                        FileRestore,          ToolsJotwell};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
