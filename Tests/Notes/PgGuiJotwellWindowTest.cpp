@@ -8,12 +8,14 @@
 #include "Core/FileDialogs.h"
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/Settings/Options.h"
+#include "Database/Lookups/CurrencyManager.h"
 #include "Filters/FilterManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Notes/JotwellWindow.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "PgNotesFixture.h"
+#include "Sites/ImportStarsRunSupport.h"
 #include "Sites/StoredHandsServices.h"
 
 namespace
@@ -297,4 +299,55 @@ TEST_F(PgGuiJotwellWindow, StatusOptionsAndPurges)
         },
         wxID_OK);
     EXPECT_FALSE(AutoNotesOptions::dontNoteHero("Main", false)) << "OK stores the options";
+}
+
+TEST_F(PgGuiJotwellWindow, TheTestPageRunsTheRulesOnChosenHands)
+{
+    if (TestSupport::corpusDir().empty())
+        GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+    StoredHandsServices::installOffline();
+    CurrencyManager::m_inst.init();
+    const ImportStarsRun::Tally tally =
+        ImportStarsRun::importFile(TestSupport::corpusDir() + "/fpdb/cash/Stars/Flop/NLHE-6max-EUR-0.05-0.10-200911.txt");
+    ASSERT_GT(tally.stored, 20);
+    NotesManager::m_inst.initAutoNoteReports();
+    AutoNoteRule vpip;
+    vpip.name = "Plays";
+    vpip.text = "Plays";
+    vpip.flags = AutoNoteRule::holdem | AutoNoteRule::active;
+    vpip.playerFilter = Filter("Cash");
+    vpip.playerFilter.appendFilter("VPIP", Array<wxString>(), "VPIP");
+    wxString error;
+    ASSERT_TRUE(NotesManager::m_inst.validateAutoNoteRule(vpip, error));
+    AutoNoteRule other = vpip;
+    other.name = "Another";
+    ASSERT_TRUE(NotesManager::m_inst.validateAutoNoteRule(other, error));
+    Array<AutoNoteRule> rules;
+    rules.add(vpip);
+    rules.add(other);
+    NotesManager::m_inst.setAutoNotes(rules);
+
+    openJotwell([&](wdAutoNotes* dialog) {
+        vnAutoNote* cash = dialog->pane(false);
+        ASSERT_EQ(3u, cash->testRuleChoice()->GetCount());
+        EXPECT_EQ("<All Active Cash Automatic Note Rules>", cash->testRuleChoice()->GetString(0));
+        EXPECT_EQ("Another", cash->testRuleChoice()->GetString(1)) << "sorted by name";
+        EXPECT_EQ("Select a hand or hands and then click test.", cash->testResult()->GetValue());
+        EXPECT_EQ("<All Active Tournament Automatic Note Rules>", dialog->pane(true)->testRuleChoice()->GetString(0));
+        ASSERT_GT(cash->testHands()->getRowCount(), 2);
+        cash->testHands()->setActiveRow(0);
+        cash->testHands()->setActiveRow(1, true, true);
+        click(cash, vnAutoNote::ID_TEST);
+        const wxString result = cash->testResult()->GetValue();
+        EXPECT_TRUE(result.StartsWith("Test Results for 'All Active Automatic Note Rules' ... \n")) << result;
+        EXPECT_TRUE(result.Contains("AutoNote: Hand #")) << result;
+        EXPECT_TRUE(result.Contains("\nTotal time: ")) << result;
+        EXPECT_TRUE(result.Contains(" Per Hand Avg: ")) << result;
+        EXPECT_EQ("0", scalar("SELECT count(*) FROM notes_auto")) << "a test writes nothing";
+
+        cash->testRuleChoice()->SetSelection(2);
+        const wxString none = cash->runTest(Array<wxString>());
+        EXPECT_TRUE(none.StartsWith("Test Results for 'Plays' ... \n")) << none;
+        EXPECT_TRUE(none.EndsWith(" Per Hand Avg: -")) << none;
+    });
 }

@@ -5,12 +5,17 @@
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 #include "Core/BusyCursor.h"
 #include "Core/FileDialogs.h"
+#include "Core/Log.h"
+#include "Core/Profiler.h"
 #include "Core/MessageBox.h"
 #include "Core/StringFunctions.h"
+#include "Database/Connection.h"
+#include "Database/ConnectionManager.h"
 #include "Filters/Panels/wdMoreFilters.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnDatePicker.h"
@@ -77,8 +82,11 @@ void wdAutoNotes::postProcess()
 
 void wdAutoNotes::updateReports()
 {
-    m_cash->updateReport();
-    m_tourney->updateReport();
+    for (vnAutoNote* pane : {m_cash, m_tourney})
+    {
+        pane->updateReport();
+        pane->updateTestCombo();
+    }
 }
 
 // ---- A section pane -----------------------------------------------------------------------
@@ -95,6 +103,7 @@ wxBEGIN_EVENT_TABLE(vnAutoNote, wxPanel)
     EVT_BUTTON(vnAutoNote::ID_EXPORT, vnAutoNote::btnExport)
     EVT_BUTTON(vnAutoNote::ID_IMPORT, vnAutoNote::btnImport)
     EVT_BUTTON(vnAutoNote::ID_SAVE, vnAutoNote::btnSave)
+    EVT_BUTTON(vnAutoNote::ID_TEST, vnAutoNote::btnTestOrRun)
 wxEND_EVENT_TABLE()
 
 vnAutoNote::vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& database, const wxString& section,
@@ -110,12 +119,15 @@ vnAutoNote::vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& dat
     vnButtonBar* bar = new vnButtonBar(this, wxID_ANY, "BBAR-AutoNotes-" + section, false);
     bar->addPage("Status", createAutoNotesStatus(bar), false);
     bar->addPage("Edit", createAutoNotesEdit(bar), false);
+    bar->addPage("Test", createAutoNotesTest(bar), false);
     bar->show();
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 1, wxEXPAND);
     SetSizer(sizer);
     updateStatus();
     updateReport();
+    updateTestCombo();
+    loadTestHands();
 }
 
 vnAutoNote::~vnAutoNote() { m_slots.disconnectAll(); }
@@ -369,6 +381,149 @@ void vnAutoNote::storeRules()
     NotesManager::m_inst.setAutoNotes(m_owner->rules());
     NotesManager::m_inst.save();
     m_owner->updateReports();
+}
+
+// ---- The Test page --------------------------------------------------------------------------
+
+wxPanel* vnAutoNote::createAutoNotesTest(wxWindow* parent)
+{
+    wxPanel* page = new wxPanel(parent, wxID_ANY);
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    const wxString title = m_tournament ? "Hands For Tournament" : "Hands for Limit";
+    wxStaticBoxSizer* list = new wxStaticBoxSizer(wxVERTICAL, page, title);
+    m_testHands = new vnReportCtrl(list->GetStaticBox(), title);
+    m_testHands->allowRowHighlight(true);
+    m_testHands->allowMultiHighlight(true);
+    m_testHands->addColumn("Key", wxString(), 0, vnReportCtrl::SORT_NONE, vnReportCtrl::ALIGN_LEFT,
+                           vnReportCtrl::ALIGN_LEFT, false);
+    m_testHands->addColumn("Date", wxString(), 140, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                           vnReportCtrl::ALIGN_LEFT, false);
+    m_testHands->addColumn("Hand #", wxString(), 150, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
+                           vnReportCtrl::ALIGN_LEFT, true);
+    m_testHands->SetMinSize(wxSize(-1, 150));
+    list->Add(m_testHands, 1, wxEXPAND | wxALL, 3);
+    column->Add(list, 3, wxEXPAND | wxALL, 3);
+
+    wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
+    m_testRule = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                wxCB_READONLY);
+    left->Add(m_testRule, 0, wxEXPAND | wxALL, 3);
+    m_testResult = new wxTextCtrl(page, wxID_ANY, "Select a hand or hands and then click test.", wxDefaultPosition,
+                                  wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY);
+    left->Add(m_testResult, 1, wxEXPAND | wxALL, 3);
+    bottom->Add(left, 1, wxEXPAND);
+    wxBoxSizer* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(new wxButton(page, ID_TEST, "Test"), 0, wxALL, 3);
+    right->AddSpacer(5);
+    m_includeHero = new wxCheckBox(page, wxID_ANY, "Include Hero");
+    m_includeHero->SetValue(true);
+    right->Add(m_includeHero, 0, wxALL, 3);
+    bottom->Add(right, 0, wxEXPAND);
+    column->Add(bottom, 2, wxEXPAND | wxALL, 3);
+    page->SetSizer(column);
+    return page;
+}
+
+void vnAutoNote::loadTestHands()
+{
+    m_testHands->Freeze();
+    m_testHands->clear();
+    ConnectionManager* manager = ConnectionManager::inst();
+    wxString error;
+    SmartPointer<Connection> connection = manager->getConnectionWait(manager->getActiveDatabase(), error, wxString(), true);
+    if (connection)
+    {
+        const wxString prefix = m_tournament ? "tourney" : "cash";
+        SmartPointer<ResultSet> hands = connection->execute(
+            "SELECT id_hand, id_site, hand_no, id_gametype, date_played FROM " + prefix +
+                "_hand_summary ORDER BY date_played DESC LIMIT 1000;",
+            error, nullptr);
+        while (hands && hands->next())
+        {
+            const int id = hands->getInt(0);
+            m_testHands->addRow(id);
+            m_testHands->setData(id, 0,
+                                 wxString::Format("%d|%d|%s|%d|%d", id, hands->getInt(1), hands->getString(2), id,
+                                                  hands->getInt(3)));
+            m_testHands->setData(id, 1, hands->getDateTime(4).Format("%Y/%m/%d %H:%M:%S"));
+            m_testHands->setData(id, 2, hands->getString(2));
+        }
+    }
+    m_testHands->Thaw();
+}
+
+void vnAutoNote::updateTestCombo()
+{
+    wxArrayString names;
+    for (const AutoNoteRule& rule : m_owner->rules())
+        if (rule.isTournament() == m_tournament)
+            names.Add(rule.name);
+    names.Sort([](const wxString& a, const wxString& b) { return a.compare(b); });
+    m_testRule->Clear();
+    m_testRule->Append("<All Active " + m_section + " Automatic Note Rules>");
+    for (const wxString& name : names)
+        m_testRule->Append(name);
+    m_testRule->SetSelection(0);
+}
+
+wxString vnAutoNote::runTest(const Array<wxString>& keys)
+{
+    const int options = NotesManager::autoNoteTestRun | (m_includeHero->GetValue() ? NotesManager::autoNoteTestHero : 0);
+    ConnectionManager* manager = ConnectionManager::inst();
+    wxString error;
+    SmartPointer<Connection> connection = manager->getConnectionWait(manager->getActiveDatabase(), error, wxString(), true);
+    wxString label;
+    wxString ruleId;
+    const int chosen = m_testRule->GetSelection();
+    if (chosen < 1)
+        label = "All Active Automatic Note Rules";
+    else
+        for (const AutoNoteRule& rule : m_owner->rules())
+            if (rule.name == m_testRule->GetString(chosen))
+            {
+                label = rule.name;
+                ruleId = rule.id;
+            }
+    wxString output = "Test Results for '" + label + "' ... \n";
+    const double start = Profiler::time();
+    for (const wxString& key : keys)
+    {
+        const wxArrayString parts = wxStringTokenize(key, "|");
+        if (parts.GetCount() < 5)
+            continue;
+        long site = 0;
+        long gameType = 0;
+        if (!parts[1].ToLong(&site))
+            site = 0;
+        if (!parts[4].ToLong(&gameType))
+            gameType = 0;
+        wxString result;
+        if (NotesManager::m_inst.processAutoNotes(connection, static_cast<int>(site), parts[2],
+                                                  static_cast<int>(gameType), m_tournament, ruleId, &result, options,
+                                                  error))
+            output += result;
+        else
+        {
+            output = error;
+            break;
+        }
+    }
+    const double elapsed = Profiler::time() - start;
+    // With no hand chosen there is no average to show.
+    const wxString average = keys.isEmpty() ? wxString("-") : Profiler::format(elapsed / keys.getCount());
+    const wxString line = "Total time: " + Profiler::format(elapsed) + " Per Hand Avg: " + average;
+    logMessage("wdAutoNotes", line);
+    return output + line;
+}
+
+void vnAutoNote::btnTestOrRun(wxCommandEvent&)
+{
+    BusyCursor busy;
+    Array<wxString> keys;
+    for (int row : m_testHands->getActiveRows())
+        keys.add(m_testHands->getDataIndex(row, 0));
+    m_testResult->SetValue(runTest(keys));
 }
 
 bool vnAutoNote::saveAutoNoteRule()

@@ -42,6 +42,7 @@ public:
         ID_EXPORT = 10316,
         ID_IMPORT = 10317,
         ID_SAVE = 10318,
+        ID_TEST = 10319,
     };
 
     vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& database, const wxString& section,
@@ -76,6 +77,19 @@ public:
     Filter& workingPlayerFilter() { return m_playerFilter; }
     Filter& workingOpponentFilter() { return m_opponentFilter; }
 
+    // Refills the Test page's rule choice from the shared list.
+    void updateTestCombo();
+    // Fills the Test page's hand list: the section's newest hands.
+    void loadTestHands();
+    // Tests the chosen rule (or all active rules of the section for the first entry) on
+    // the hands whose keys are given ("|site|hand number|...|game type", "|"-separated as
+    // the hand lists key their rows); the text the Test page shows.
+    wxString runTest(const Array<wxString>& keys);
+    vnReportCtrl* testHands() const { return m_testHands; }
+    wxComboBox* testRuleChoice() const { return m_testRule; }
+    wxTextCtrl* testResult() const { return m_testResult; }
+    wxCheckBox* includeHeroBox() const { return m_includeHero; }
+
     // The status line's text for the counts.
     static wxString statusText(int processed, int total);
     // The proposed file name of a rule's export.
@@ -84,6 +98,8 @@ public:
 private:
     wxPanel* createAutoNotesStatus(wxWindow* parent);
     wxPanel* createAutoNotesEdit(wxWindow* parent);
+    wxPanel* createAutoNotesTest(wxWindow* parent);
+    void btnTestOrRun(wxCommandEvent& event);
     void lstAfterRowChange(int row);
     void loadEditor(const AutoNoteRule& rule);
     void showSummary(wxStaticText* label, const Filter& filter, bool tidy);
@@ -120,6 +136,10 @@ private:
     wxTextCtrl* m_text = nullptr;
     wxStaticText* m_playerSummary = nullptr;
     wxStaticText* m_opponentSummary = nullptr;
+    vnReportCtrl* m_testHands = nullptr;
+    wxComboBox* m_testRule = nullptr;
+    wxTextCtrl* m_testResult = nullptr;
+    wxCheckBox* m_includeHero = nullptr;
     Filter m_playerFilter;
     Filter m_opponentFilter;
     Array<int> m_ignore;
