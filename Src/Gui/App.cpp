@@ -2,6 +2,7 @@
 #include "Gui/App.h"
 #include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
+#include "Gui/Notes/JotwellServices.h"
 
 #include <sys/stat.h>
 
@@ -225,6 +226,8 @@ void App::installHooks()
     ImportServices::install();
     // Tournament detection: the thread of automatic import and the detections of import.
     TourneyDetectServices::install();
+    // The automatic-notes thread, started and stopped by the imports.
+    JotwellServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
     // The site modules lie below the GUI: their configuration pages are made through

@@ -26,6 +26,7 @@
 #include "Gui/Database/wdDatabasePurge.h"
 #include "Gui/Database/wdLimitAdjust.h"
 #include "Gui/Ranges/wdHandRangeEditor.h"
+#include "Gui/Notes/JotwellWindow.h"
 #include "Gui/Notes/wdDatabaseNotes.h"
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Players/wdAutoRate.h"
@@ -491,7 +492,7 @@ void WindowMain::menuToolsJotwell(wxCommandEvent&)
     if (!prvVerifyNotImporting("Jotwell cannot be configured while getting hands.\n\n"
                                "To access this functionality, stop the import."))
         return;
-    logNotAvailable("Jotwell dialog");
+    wdAutoNotes::open(this, ConnectionManager::inst()->getActiveDatabase());
 }
 
 void WindowMain::menuToolsAutoRate(wxCommandEvent&)

@@ -143,7 +143,6 @@ bool commandAvailable(int id)
     case FileImportProfile:
     case ConfigureICMOppModelEdit:
     case HudEditProfiles:
-    case ToolsJotwell:
     case ToolsEqCalc:
     case ToolsICMTest:
     case ToolsICMCalculator: return false;

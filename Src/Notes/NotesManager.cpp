@@ -97,10 +97,18 @@ void NotesManager::init()
 {
     const double start = Profiler::time();
     Notes::registerXmlHandler();
+    // The Jotwell rules and the hidden reports of the engine, before its thread can run.
+    load();
+    initAutoNoteReports();
     logMessage("NotesManager", "Initialized: " + Profiler::format(Profiler::time() - start));
 }
 
-void NotesManager::shutdown() { m_slots.disconnectAll(); }
+void NotesManager::shutdown()
+{
+    stopThread(false);
+    m_slots.disconnectAll();
+    releaseAutoNoteReports();
+}
 
 // ---- Note text ---------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // Threads: the storage operations hold no lock of their own and run on the caller's
 // thread with the caller's connection; consistency rests on each write's transaction.
 // `sigNoteChanged` is emitted on the saving thread: slots hand GUI work over themselves.
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -17,9 +18,13 @@
 #include "Core/Array.h"
 #include "Core/Signals.h"
 #include "Core/SmartPointer.h"
+#include "Notes/AutoNoteRule.h"
 #include "Notes/Notes.h"
 
+class AutoNoteThread;
 class Connection;
+class Query;
+class wxSerialize;
 class wxFile;
 class wxJSONValue;
 
@@ -107,6 +112,78 @@ public:
     // (site id, player name as passed in) after a player note was committed.
     Signal_2<int, wxString> sigNoteChanged;
 
+    // ---- Jotwell rules and their files (AutoNoteRules.cpp) ----
+
+    // Sets the rule's id, keeps the known-hole-cards entry of its player filter in step
+    // with its text and checks both filters; false with the reason in `error`.
+    bool validateAutoNoteRule(AutoNoteRule& rule, wxString& error);
+    // The rules file of the user's data folder, else the installed default, else nothing.
+    void load();
+    // Writes the list to the user's rules file, keeping the previous one as ".backup".
+    void save();
+    // The rule items of a container stream; rules without a game type become Holdem and
+    // inactive, rules failing validation inactive. Empty for a stream in error.
+    Array<AutoNoteRule> loadAutoNotes(wxSerialize& stream);
+    void saveAutoNotes(wxSerialize& stream, const Array<AutoNoteRule>& rules);
+    // Copies in and out, under the rules lock.
+    Array<AutoNoteRule> getAutoNotes();
+    void setAutoNotes(const Array<AutoNoteRule>& rules);
+    // Single-rule files (".vn4anote").
+    bool exportAutoNote(const AutoNoteRule& rule, const wxString& path);
+    bool importAutoNote(AutoNoteRule& rule, const wxString& path);
+    static wxString userRulesFile();
+    static wxString defaultRulesFile();
+
+    // ---- Note variables (AutoNoteVariables.cpp) ----
+
+    // A variable is "{name}" without a value and "{name:value}" with one; only the first
+    // occurrence of a name counts.
+    static wxString extractVariable(const wxString& text, const wxString& name);
+    static wxString replaceVariable(const wxString& text, const wxString& name, const wxString& value);
+    static wxString updateVariable(const wxString& text, const wxString& name, const wxString& value);
+    // The four variables updated from one hand: its game type, its five board cards and
+    // the player's four hole cards (card indexes 1 to 52, anything else no card).
+    static wxString fillVariables(const wxString& text, int gameType, const int board[5], const int hole[4]);
+
+    // ---- Purge and progress (AutoNotePurge.cpp) ----
+
+    // Each works on the active database and runs its statements in one transaction.
+    void purgeAutoNotesAll(bool tournament);
+    void purgeAutoNotesDate(bool tournament, const wxDateTime& date);
+    bool getAutoNotesStatus(bool tournament, const wxDateTime& date, int& processed, int& total);
+
+    // ---- The engine (AutoNoteEngine.cpp) and its thread (AutoNoteThread.cpp) ----
+
+    enum : int
+    {
+        autoNoteTestRun = 0x1,
+        autoNoteTestHero = 0x2,
+        // The rebuild after a dated purge: processed whatever the Enable setting says.
+        autoNoteRebuild = 0x4,
+    };
+    // Applies the active rules (or only the rule of `ruleId`) to one hand; see the file.
+    bool processAutoNotes(SmartPointer<Connection> connection, int siteId, const wxString& handNo, int gameType,
+                          bool tournament, const wxString& ruleId, wxString* log, int options, wxString& error);
+    bool getPlayerAutoNote(SmartPointer<Connection> connection, int playerId, const AutoNoteRule& rule,
+                           AutoNote& note, wxString& error);
+    bool setPlayerAutoNote(SmartPointer<Connection> connection, int playerId, const AutoNoteRule& rule,
+                           const AutoNote& note, wxString& error);
+    // The hidden reports the engine asks (the rule and the info report of a section word,
+    // "Cash" or "Tournament"), defined in the notes manager's own statistic store, which
+    // initAutoNoteReports makes and loads; init calls it.
+    void initAutoNoteReports();
+    void releaseAutoNoteReports();
+    SmartPointer<Query> createAutoNoteReport(const wxString& word);
+    SmartPointer<Query> createInfoReport(const wxString& word);
+    // The number of active rules, under the rules lock.
+    int countActiveAutoNotes();
+
+    void startThread(bool userStarted);
+    void stopThread(bool userStarted);
+    void possiblyStartThread();
+    void possiblyStopThread();
+    bool threadIsRunning();
+
 private:
     NotesManager() = default;
 
@@ -119,7 +196,26 @@ private:
                   wxString& error);
     bool createPlayer(SmartPointer<Connection> connection, int siteId, const wxString& playerName, wxString& error);
 
+    bool loadRulesFile(const wxString& path, Array<AutoNoteRule>& rules);
+    // The note row and the player flag, without a transaction of their own.
+    bool writePlayerAutoNote(SmartPointer<Connection> connection, int playerId, const AutoNoteRule& rule,
+                             const AutoNote& note, wxString& error);
+
     bool m_exportFirst = false;
+
+    // The Jotwell rules and everything the engine shares between its callers.
+    std::recursive_mutex m_csAutoNotes;
+    Array<AutoNoteRule> m_autoNotes;
+    Array<int> m_ignoreCash;
+    Array<int> m_ignoreTourney;
+    double m_maxProcessTime = 0;
+    // The private statistic store and the four queries: [0] cash, [1] tournament.
+    struct AutoNoteQueries;
+    AutoNoteQueries* m_queries = nullptr;
+
+    std::recursive_mutex m_csThread;
+    AutoNoteThread* m_thread = nullptr;
+    std::atomic<bool> m_userStarted{false};
     std::mutex m_apiLock;
     ApiNotesSource m_apiNotes;
     SlotContainer m_slots;

@@ -151,7 +151,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
         ConfigureICMOppModelEdit,
-        HudEditProfiles,          ToolsJotwell,
+        HudEditProfiles,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
@@ -161,7 +161,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
                                         FileRestore,          DatabasePurge,      DatabaseExport,
-                                        ConfigureCurrency,    DatabaseAdjustLimits};
+                                        ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
