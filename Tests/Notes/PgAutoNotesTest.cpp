@@ -63,7 +63,7 @@ protected:
         AutoNoteRule r;
         r.name = name;
         r.text = text;
-        r.flags = AutoNoteRule::holdem | (active ? AutoNoteRule::active : 0);
+        r.flags = AutoNoteRule::holdem | (active ? static_cast<int>(AutoNoteRule::active) : 0);
         r.playerFilter = Filter("Cash");
         r.opponentFilter = Filter("Cash");
         r.playerFilter.appendFilter(player, Array<wxString>(), player);
@@ -159,7 +159,9 @@ TEST_F(PgAutoNotes, OpponentFilterNeedsAnotherPlayer)
     EXPECT_EQ("", noted(self)) << "the only 3-bettor is the noted player himself";
     EXPECT_EQ(players(h, "flg_vpip AND NOT flg_p_3bet"), noted(others));
     if (players(h, "flg_f_check_raise").empty())
+    {
         EXPECT_EQ("", noted(nobody));
+    }
 }
 
 TEST_F(PgAutoNotes, ASecondMatchUpdatesTheNote)
