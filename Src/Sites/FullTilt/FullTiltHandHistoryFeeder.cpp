@@ -60,9 +60,15 @@ bool FullTiltHandHistoryFeeder::isDoubleSpaced(const wxString& firstChunk)
     if (!text.empty() && text[0] == wxUniChar(0xFEFF))
         text.erase(0, 1);
     const size_t feed = text.find('\n');
-    if (feed == wxString::npos || text.Mid(0, feed).Find("Game #") == wxNOT_FOUND)
+    if (feed == wxString::npos)
         return false;
-    return text.compare(feed, 7, "\n\nSeat ") == 0;
+    const wxString first = text.Mid(0, feed);
+    if (first.Find("Game #") != wxNOT_FOUND)
+        return text.compare(feed, 7, "\n\nSeat ") == 0;
+    // A tournament summary: its header, one empty line, then its first detail line.
+    if (first.Find(" Tournament ") == wxNOT_FOUND)
+        return false;
+    return text.compare(feed, 2, "\n\n") == 0 && text.length() > feed + 2 && text[feed + 2] != '\n';
 }
 
 wxString FullTiltHandHistoryFeeder::halveLineFeeds(const wxString& text, size_t& run)

@@ -24,7 +24,8 @@ public:
     // that ended the previous chunk. Carriage returns are dropped.
     static wxString halveLineFeeds(const wxString& text, size_t& run);
     // Whether the first chunk of a file is double-spaced: its first line holds a game
-    // number and is followed by one empty line and a seat line.
+    // number and is followed by one empty line and a seat line, or it is a tournament
+    // summary's header followed by one empty line and a detail line.
     static bool isDoubleSpaced(const wxString& firstChunk);
 
 private:
