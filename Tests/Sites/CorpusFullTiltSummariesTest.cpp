@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 
 #include "Database/Lookups/CurrencyManager.h"
+#include "Import/Xls.h"
+#include "Import/Xls.h"
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "Sites/FullTilt/FullTiltHandHistory.h"
 #include "Support/SiteCorpusImport.h"
@@ -178,4 +180,26 @@ TEST_F(CorpusFullTiltSummaries, MultiEntrySummaryWithItsHandsGivesOneTournamentP
     const int tourneys = count("tourney_summary");
     SiteImportRun::importFile(FullTiltHandHistory::SITE_ID, path);
     EXPECT_EQ(count("tourney_summary"), tourneys);
+}
+
+// The corpus workbook read as "Get Hands From Disk" reads it: converted to "^" rows by the
+// import's spreadsheet reader, then fed through the registered site. Its one tournament is
+// a mixed game, which the summary reader turns down by name.
+TEST_F(CorpusFullTiltSummaries, ConvertedWorkbookIsReadUnderItsColumnNames)
+{
+    const std::vector<wxString> workbooks = files("*.xls");
+    ASSERT_FALSE(workbooks.empty());
+    for (const wxString& path : workbooks)
+    {
+        const wxString converted = Xls::xlsToCsv(path, "^");
+        ASSERT_FALSE(converted.empty()) << path.utf8_string();
+        const SiteImportRun::Tally t = SiteImportRun::importFile(FullTiltHandHistory::SITE_ID, converted);
+        wxRemoveFile(converted);
+        EXPECT_EQ(t.errors, 0) << (t.errorTexts.empty() ? std::string() : t.errorTexts[0]);
+        ASSERT_EQ(t.refusals.size(), 1u);
+        EXPECT_NE(t.refusals[0].find("Only Holdem and Omaha tournaments are supported:Full Tilt Poker Tournament Summary "
+                                     "$200 + $10 Heads Up Sit & Go Sit & Go (3795352) Single-HORSE"),
+                  std::string::npos)
+            << t.refusals[0];
+    }
 }

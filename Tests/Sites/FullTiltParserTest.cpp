@@ -373,13 +373,3 @@ TEST(FullTiltParser, SummaryWithoutPlacesEndsAtTheNextHeader)
                       {"onTnySumBegin", "onTnySumBuyin", "onTnySumEnd", "onHandEnd", "onError"}},
                  });
 }
-
-TEST(FullTiltParser, ReportsLeftOutAreNamed)
-{
-    SmartPointer<HandHistory> parser = fullTilt().makeParser();
-    ASSERT_TRUE(parser);
-    ASSERT_TRUE(parser->supportsHistory("", "Player Account History for Ann\n"));
-    ParseEventRecorder recorder(*parser);
-    feedText(*parser, "Player Account History for Ann^^\nDate^Type\n");
-    EXPECT_EQ(recorder.eventsNamed("onWarning").size(), 1u);
-}

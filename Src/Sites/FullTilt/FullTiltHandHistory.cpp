@@ -118,15 +118,22 @@ wxDateTime FullTiltHandHistory::finalHandTime(const wxString& entryNumber)
 
 bool FullTiltHandHistory::nextLine(wxString line)
 {
+    if (line == "Error: Invalid File")
+    {
+        // The feeder's word for a spreadsheet of neither report layout.
+        onError(line);
+        m_state = 1;
+        return true;
+    }
     if (starts(line, "ERROR:"))
     {
-        onError(line.Mid(6));
+        onError(line.Mid(6).Trim(false));
         m_state = 1;
         return true;
     }
     if (starts(line, "WARNING:"))
     {
-        onFileWarning(line.Mid(8));
+        onFileWarning(line.Mid(8).Trim(false));
         m_state = 1;
         return true;
     }
@@ -137,13 +144,6 @@ bool FullTiltHandHistory::nextLine(wxString line)
     }
     if (!line.empty())
         m_addsSeen = false;
-    if (m_accountHistoryMode && !m_summariesReported && !line.empty())
-    {
-        // Reports and account histories are converted into summaries by the site's feeder,
-        // which this version does not carry: the file says so once.
-        m_summariesReported = true;
-        onWarning("Full Tilt account histories and tournament reports are not imported yet", false);
-    }
     if (m_repairMode)
     {
         repairLine(line);

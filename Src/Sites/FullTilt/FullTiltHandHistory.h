@@ -143,8 +143,6 @@ private:
     std::map<wxString, double> m_sidePotWon;
     std::vector<wxString> m_deferredSidePotLines;
     bool m_accountHistoryMode = false;
-    // A file's report rows were left out and said so.
-    bool m_summariesReported = false;
 
     bool m_oldSummaryLayout = false;
     wxString m_summaryId;
