@@ -9,6 +9,8 @@
 #include "Database/Query/QueryHooks.h"
 #include "Sites/FullTilt/FullTiltHandHistory.h"
 #include "Sites/FullTilt/FullTiltHandHistoryFeeder.h"
+#include "Players/Player.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/ParseEventRecorder.h"
 #include "Support/SiteTestKit.h"
 #include "Support/TestSupport.h"
@@ -255,4 +257,22 @@ TEST(FullTiltFeeder, SpreadsheetRefusals)
     const Converted columns = convert(kReportHead + "Y^1^short row\n");
     ASSERT_EQ(columns.events.size(), 1u) << joined(columns.events);
     EXPECT_NE(columns.events[0].find("xls file column count error"), std::string::npos);
+}
+
+// The conversion ends its last row without a line feed: the row is converted all the same.
+// An owner who is neither the active player nor known to the database joins the previous
+// players, saved in the settings folder.
+TEST(FullTiltFeeder, LastRowAndAnUnknownOwner)
+{
+    TestSupport::LoggedUserFolder user;
+    ActivePlayer someone("Somebody", 100);
+    std::string text = kAccountHead + accountRow("40000.5", "Tournament Registration", "$10 MTT (779)", "-11") +
+                       accountRow("40000.7", "Tournament Win", "Placed 1st (779)", "40");
+    text.pop_back();
+    const Converted c = convert(text);
+    EXPECT_NE(std::find(c.events.begin(), c.events.end(), "onTnySumPlace('Alice', 1, 40, false, 0, true)"), c.events.end())
+        << joined(c.events);
+    EXPECT_EQ(std::count(c.events.begin(), c.events.end(), "onTnySumEnd()"), 1) << joined(c.events);
+    EXPECT_NE(Player::inst()->findPlayer("Alice", FullTiltHandHistory::SITE_ID), -1);
+    Player::inst()->removePreviousPlayer("Alice", FullTiltHandHistory::SITE_ID, false);
 }
