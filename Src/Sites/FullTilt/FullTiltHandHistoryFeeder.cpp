@@ -219,7 +219,9 @@ wxString FullTiltHandHistoryFeeder::readMore()
                 }
                 if (!known)
                 {
-                    Player::inst()->addPreviousPlayer(owner, kSiteId, false, true, -1);
+                    // The import thread: the list is saved, its change signal (the GUI's)
+                    // stays quiet.
+                    Player::inst()->addPreviousPlayer(owner, kSiteId, false, false, -1);
                     Player::inst()->savePreviousPlayers();
                 }
             }
