@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Core/StringFunctions.h"
+#include "Database/Query/QueryHooks.h"
 
 #include "Sites/Barriere/BarriereHandHistory.h"
 #include "Sites/Betfair/BetfairInterface.h"
@@ -1424,3 +1425,58 @@ void BM_OnGameImportCorpusRepeated(benchmark::State& state)
     SitesBench::importRate(state, kOnGame);
 }
 BENCHMARK(BM_OnGameImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// A Full Tilt account history of 10,000 rows (2,500 tournaments of a registration, a rebuy,
+// an add-on and a win) as the spreadsheet conversion writes it, converted into summaries by
+// the site's feeder and imported through the parser, builder and writer. Target: under 2 s.
+namespace
+{
+void BM_FullTiltAccountHistory10000Rows(benchmark::State& state)
+{
+    const std::string reason = SitesBench::prepareDatabase();
+    if (!reason.empty())
+    {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    SiteInterface* registered = SitesBench::site(FullTiltHandHistory::SITE_ID);
+    const QueryHooks::ActivePlayerFn before = QueryHooks::setActivePlayer([](wxString& name, int& siteId) {
+        name = "Owner";
+        siteId = FullTiltHandHistory::SITE_ID;
+        return true;
+    });
+    static long long next = 810000001;
+    const std::string folder = Options::getUserDirectory().utf8_string();
+    long long rows = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const wxString path = wxString::FromUTF8(folder) + "/account-history.csv";
+        {
+            std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+            out << "Player Account History for Owner (Full Tilt)^^^\n^^^^^^^\n^^^^^Transaction^Balances\n"
+                   "Date^Time^Type^Description^Game^Amount^Balance^Account";
+            for (int t = 0; t < 2500; ++t)
+            {
+                const std::string number = std::to_string(next++);
+                const std::string day = std::to_string(40000 + t / 100) + "." + std::to_string(10 + t % 80);
+                const std::string description = "$10 Daily (" + number + ")";
+                out << "\n" << day << "^^Tournament Registration^" << description << "^Hold'em-NL^-11^100^1";
+                out << "\n" << day << "^^Tournament Rebuy^" << description << "^Hold'em-NL^-10^90^1";
+                out << "\n" << day << "^^Tournament Addon^" << description << "^Hold'em-NL^-10^80^1";
+                out << "\n" << day << "^^Tournament Win^Placed " << (1 + t % 9) << "th " << description
+                    << "^Hold'em-NL^" << (t % 3 == 0 ? "55" : "0") << "^135^1";
+            }
+        }
+        rows += 10000;
+        state.ResumeTiming();
+        long long duplicates = 0;
+        if (SitesBench::importFile(*registered, path, duplicates) < 0)
+            state.SkipWithError("the import failed");
+    }
+    QueryHooks::setActivePlayer(before);
+    state.SetItemsProcessed(rows);
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullTiltAccountHistory10000Rows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}

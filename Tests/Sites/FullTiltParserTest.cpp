@@ -357,23 +357,19 @@ TEST(FullTiltParser, RepairEndsAtTheEmptyLineBeforeASummary)
                  });
 }
 
-TEST(FullTiltParser, SummariesAndReportsLeftOutAreNamed)
+// A summary that never reaches its places (the old layout has no start line to lead to
+// them) ends at the next summary's header or hand header: the hands after it are read.
+TEST(FullTiltParser, SummaryWithoutPlacesEndsAtTheNextHeader)
 {
     expectEvents(fullTilt(),
                  {
-                     {"a summary title, once per file",
-                      "Full Tilt Poker Tournament #123456: $10 + $1 Sit & Go, No Limit Hold'em\nBuy-In: $10 + $1\n\n"
-                      "Full Tilt Poker Tournament #123457: $10 + $1 Sit & Go, No Limit Hold'em\n\n" +
+                     {"old-layout summaries, then a hand",
+                      "Full Tilt Poker Tournament #123456, $10 + $1 Sit & Go, No Limit Hold'em\nBuyIn: $10/$1\n\n"
+                      "Full Tilt Poker Tournament #123457, $10 + $1 Sit & Go, No Limit Hold'em\n\n" +
                           header("Table Oslo", "$0.05/$0.10") + kHand,
-                      {"onWarning('Full Tilt tournament summaries are not imported yet: Full Tilt Poker Tournament #123456: "
-                       "$10 + $1 Sit & Go, No Limit Hold\\'em', false)",
+                      {"onTnySumBegin('123456', false, false, false, true, false)", "onTnySumBuyin('$10', '$1', false)",
+                       "onTnySumEnd()", "onTnySumBegin('123457', false, false, false, true, false)", "onTnySumEnd()",
                        "onHandEnd(0.1, 0, false, 0)"},
-                      {"onWarning", "onHandEnd", "onError"}},
+                      {"onTnySumBegin", "onTnySumBuyin", "onTnySumEnd", "onHandEnd", "onError"}},
                  });
-    SmartPointer<HandHistory> parser = fullTilt().makeParser();
-    ASSERT_TRUE(parser);
-    ASSERT_TRUE(parser->supportsHistory("", "Player Account History for Ann\n"));
-    ParseEventRecorder recorder(*parser);
-    feedText(*parser, "Player Account History for Ann^^\nDate^Type\n");
-    EXPECT_EQ(recorder.eventsNamed("onWarning").size(), 1u);
 }

@@ -118,27 +118,32 @@ wxDateTime FullTiltHandHistory::finalHandTime(const wxString& entryNumber)
 
 bool FullTiltHandHistory::nextLine(wxString line)
 {
+    if (line == "Error: Invalid File")
+    {
+        // The feeder's word for a spreadsheet of neither report layout.
+        onError(line);
+        m_state = 1;
+        return true;
+    }
     if (starts(line, "ERROR:"))
     {
-        onError(line.Mid(6));
+        onError(line.Mid(6).Trim(false));
         m_state = 1;
         return true;
     }
     if (starts(line, "WARNING:"))
     {
-        onFileWarning(line.Mid(8));
+        onFileWarning(line.Mid(8).Trim(false));
         m_state = 1;
+        return true;
+    }
+    if (starts(line, "POSTPROC:") && line.EndsWith("Multi-Entry"))
+    {
+        emitEntrySummary();
         return true;
     }
     if (!line.empty())
         m_addsSeen = false;
-    if (m_accountHistoryMode && !m_summariesReported && !line.empty())
-    {
-        // Reports and account histories are converted into summaries by the site's feeder,
-        // which this version does not carry: the file says so once.
-        m_summariesReported = true;
-        onWarning("Full Tilt account histories and tournament reports are not imported yet", false);
-    }
     if (m_repairMode)
     {
         repairLine(line);
@@ -172,6 +177,15 @@ bool FullTiltHandHistory::nextLine(wxString line)
             break;
         case 7:
             processSummary(line);
+            break;
+        case 8:
+            processTnySumInfo(line, true);
+            break;
+        case 9:
+            processTnySumBuyin(line);
+            break;
+        case 10:
+            processTnySumPlace(line);
             break;
         default:
             break;
@@ -208,6 +222,13 @@ bool FullTiltHandHistory::nextLine(wxString line)
         break;
     case 7:
         endHand();
+        break;
+    case 9:
+        if (!m_startText.empty())
+            m_state = 10;
+        break;
+    case 10:
+        endSummary();
         break;
     default:
         break;
@@ -253,14 +274,7 @@ void FullTiltHandHistory::processGameInfo(wxString& line)
     if (starts(line, "Full Tilt Poker Tournament ") || starts(line, "Full Tilt Poker.fr Tournament ") ||
         starts(line, FRENCH_DOMAIN_TOURNAMENT_TITLE))
     {
-        // Tournament summaries are read by their own reader, which this parser does not
-        // carry yet: the summary's lines pass as lines between hands, and the file says once
-        // that its summaries were left out.
-        if (!m_summariesReported)
-        {
-            m_summariesReported = true;
-            onWarning("Full Tilt tournament summaries are not imported yet: " + line, false);
-        }
+        processTnySumInfo(line, true);
         return;
     }
     bool observed = false;

@@ -83,6 +83,27 @@ private:
     wxString findPlayer(const wxString& text) const;
     bool isSeatLine(const wxString& line) const;
 
+    // ---- Tournament summaries (states 9 and 10) ----
+    struct SummaryPlace
+    {
+        wxString player;
+        int place = 0; // 0: still playing
+        double prize = 0;
+        bool seatWon = false;
+        double knockouts = 0;
+    };
+    void processTnySumInfo(const wxString& line, bool reset);
+    void processTnySumBuyin(const wxString& line);
+    void processTnySumPlace(const wxString& line);
+    // Emits the buffered places: every record whose occurrence of its player is the one
+    // asked for (or, in an account history, the first record, removed once sent).
+    void processBufferedTournamentSummaryPlaces(int occurrence, bool clearAfter);
+    void summaryLimit(const wxString& line, const wxString& game);
+    void summaryTableType(const wxString& line);
+    void endSummary();
+    void emitEntrySummary();
+    void emitSummaryWhen();
+
     int m_state = 1;
     int m_frenchClient = 0;
     double m_totalPot = 0;
@@ -122,8 +143,32 @@ private:
     std::map<wxString, double> m_sidePotWon;
     std::vector<wxString> m_deferredSidePotLines;
     bool m_accountHistoryMode = false;
-    // A file's summaries or report rows were left out and said so.
-    bool m_summariesReported = false;
+
+    bool m_oldSummaryLayout = false;
+    wxString m_summaryId;
+    wxString m_multiEntryBaseId;
+    wxString m_summaryTitle;
+    wxString m_buyinText;
+    wxString m_feeText;
+    double m_addonAmount = 0;
+    double m_rebuyAmount = 0;
+    double m_bountyAmount = 0;
+    int m_startingChips = 1500;
+    double m_prizePool = 0;
+    int m_entryFinishers = 0;
+    wxString m_summaryPlayer;
+    int m_summaryKnockouts = 0;
+    wxString m_startText;
+    wxString m_endText;
+    int m_tableCount = 0;
+    int m_tableSeats = 0;
+    wxString m_speedText;
+    wxString m_flagsText;
+    // Entries of a multi-entry summary still to be sent.
+    int m_entryCount = 0;
+    // Entry numbers by the time of their last hand, latest first.
+    std::vector<int> m_entryOrder;
+    std::vector<SummaryPlace> m_bufferedPlaces;
 
     static std::mutex sm_rush_cs;
     static bool sm_rushInit;
