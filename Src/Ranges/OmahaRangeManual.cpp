@@ -37,11 +37,29 @@ wxString rankOfValue(int value)
     return OmahaRange::sm_cardranks.Mid(static_cast<size_t>(value - 1), 1);
 }
 
-int normalise(int code)
+// The hand index of four ascending cards, by counting the four-card sets that come before
+// them in lexicographic order.
+struct IndexTables
 {
-    int c[4] = {code / 140608, (code / 2704) % 52, (code / 52) % 52, code % 52};
-    std::sort(c, c + 4);
-    return c[0] * 140608 + c[1] * 2704 + c[2] * 52 + c[3];
+    int before1[53] = {};
+    int before2[53] = {};
+    int before3[53] = {};
+    IndexTables()
+    {
+        for (int x = 1; x <= 52; ++x)
+        {
+            const int k = 51 - (x - 1);
+            before1[x] = before1[x - 1] + k * (k - 1) * (k - 2) / 6;
+            before2[x] = before2[x - 1] + k * (k - 1) / 2;
+            before3[x] = before3[x - 1] + k;
+        }
+    }
+};
+
+int indexOfCards(int c1, int c2, int c3, int c4)
+{
+    static const IndexTables t;
+    return t.before1[c1] + (t.before2[c2] - t.before2[c1 + 1]) + (t.before3[c3] - t.before3[c2 + 1]) + (c4 - c3 - 1);
 }
 
 void append(Array<int>& to, const Array<int>& from)
@@ -329,13 +347,12 @@ int OmahaRange::hand2Code(const wxString& hand)
 
 int OmahaRange::handIndexOfCode(int code)
 {
-    const Table t = table();
-    const int* begin = t.codes.begin();
-    const int* end = begin + kHandCount;
-    const int* at = std::lower_bound(begin, end, code);
-    if (at == end || *at != code)
+    if (code < 0)
         return -1;
-    return static_cast<int>(at - begin);
+    const int c1 = code / 140608, c2 = (code / 2704) % 52, c3 = (code / 52) % 52, c4 = code % 52;
+    if (c1 >= 52 || !(c1 < c2 && c2 < c3 && c3 < c4))
+        return -1;
+    return indexOfCards(c1, c2, c3, c4);
 }
 
 int OmahaRange::selectFromManual(Selection& sel, const Params& params, bool value)
@@ -353,19 +370,17 @@ int OmahaRange::selectFromManual(Selection& sel, const Params& params, bool valu
             append(codes, wildcardExpandOmaha(entry));
         // An eight-character card pattern with "*" is skipped on its own.
     }
-    const Table t = table();
-    const int* begin = t.codes.begin();
-    const int* end = begin + kHandCount;
     uint8_t* flags = sel.begin();
     const uint8_t v = value ? 255 : 0;
     int changes = 0;
     for (int k = codes.getCount() - 1; k >= 0; --k)
     {
-        const int code = normalise(codes[k]);
-        const int* at = std::lower_bound(begin, end, code);
-        if (at == end || *at != code)
+        const int code = codes[k];
+        int c[4] = {code / 140608, (code / 2704) % 52, (code / 52) % 52, code % 52};
+        std::sort(c, c + 4);
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[3])
             continue;
-        const int index = static_cast<int>(at - begin);
+        const int index = indexOfCards(c[0], c[1], c[2], c[3]);
         if ((flags[index] != 0) != value)
         {
             flags[index] = v;
@@ -406,8 +421,17 @@ wxString OmahaRange::pullRandomHand(const Array<int>& arrSelHC, const wxString&,
         const uint64_t hand = (uint64_t(1) << c1) | (uint64_t(1) << c2) | (uint64_t(1) << c3) | (uint64_t(1) << c4);
         if (hand & dead)
             continue;
-        return LookupManager::getCardValue(c4 + 1) + LookupManager::getCardValue(c3 + 1) +
-               LookupManager::getCardValue(c2 + 1) + LookupManager::getCardValue(c1 + 1);
+        // The texts of LookupManager::getCardValue, highest card first, built in place.
+        static const char ranks[] = "23456789TJQKA";
+        static const char suits[] = "cdhs";
+        const int order[4] = {c4, c3, c2, c1};
+        wchar_t text[8];
+        for (int i = 0; i < 4; ++i)
+        {
+            text[2 * i] = static_cast<wchar_t>(ranks[order[i] % 13]);
+            text[2 * i + 1] = static_cast<wchar_t>(suits[order[i] / 13]);
+        }
+        return wxString(text, 8);
     }
     return wxString();
 }

@@ -83,9 +83,10 @@ int OmahaRange::fillSelectionArrayFromParams(Selection& sel, const Params& param
     const int threshold = pctThreshold(params.pct, count.histogram);
     const uint8_t value = bInclude ? 255 : 0;
     const int* points = count.points.begin();
-    for (int i = 0; i < kHandCount; ++i)
-        if (points[i] >= threshold)
-            flags[i] = value;
+    if (threshold <= 60)
+        for (int i = 0; i < kHandCount; ++i)
+            if (points[i] >= threshold)
+                flags[i] = value;
     selectFromSuited(sel, params, bInclude);
     selectFromPairs(sel, params, bInclude);
     selectFromRundowns(sel, params, bInclude);
@@ -173,6 +174,8 @@ bool OmahaRange::getSelectedHandsFromStringArrayMatchEncoded(Array<int>& codes, 
 
 int OmahaRange::selectFromSuited(Selection& sel, const Params& p, bool value)
 {
+    if (!p.anySuited && !p.rainbow && !p.monotone && !p.doubleSuited && !p.flushDraw)
+        return 0;
     const Table t = table();
     const int* codes = t.codes.begin();
     uint8_t* flags = sel.begin();
@@ -252,6 +255,8 @@ int OmahaRange::selectFromSuited(Selection& sel, const Params& p, bool value)
 
 int OmahaRange::selectFromPairs(Selection& sel, const Params& p, bool value)
 {
+    if (!p.anyPair && !p.usePairRank && !p.doublePair)
+        return 0;
     const Table t = table();
     const int* codes = t.codes.begin();
     uint8_t* flags = sel.begin();

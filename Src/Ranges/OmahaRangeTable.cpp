@@ -121,7 +121,15 @@ int OmahaRange::hutchPoints(int c1, int c2, int c3, int c4)
     for (int r = 0; r < 13; ++r)
         if (rankCount[r] == 2)
             points += kPairValue[r];
-    points += straightPoints(rankMask);
+    // The straight points depend on the held ranks only: one table over the 8,192 rank
+    // sets, filled on first use.
+    static const std::vector<int> byMask = [] {
+        std::vector<int> table(8192);
+        for (int mask = 0; mask < 8192; ++mask)
+            table[static_cast<size_t>(mask)] = straightPoints(mask);
+        return table;
+    }();
+    points += byMask[static_cast<size_t>(rankMask)];
     return points < 0 ? 0 : points;
 }
 
