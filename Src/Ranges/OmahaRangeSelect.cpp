@@ -17,6 +17,29 @@ struct HandCards
     int suitHigh[4];
 };
 
+// Only the suits of a hand: cards, ranks, the count and the highest rank of each suit.
+void decodeSuits(int c1, int c2, int c3, int c4, HandCards& h)
+{
+    h.card[0] = c1;
+    h.card[1] = c2;
+    h.card[2] = c3;
+    h.card[3] = c4;
+    for (int s = 0; s < 4; ++s)
+    {
+        h.suitCount[s] = 0;
+        h.suitHigh[s] = -1;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const int s = h.card[i] / 13;
+        const int r = h.card[i] - s * 13;
+        h.rank[i] = r;
+        ++h.suitCount[s];
+        if (r > h.suitHigh[s])
+            h.suitHigh[s] = r;
+    }
+}
+
 void decode(int code, HandCards& h)
 {
     h.card[0] = code / 140608;
@@ -176,15 +199,18 @@ int OmahaRange::selectFromSuited(Selection& sel, const Params& p, bool value)
 {
     if (!p.anySuited && !p.rainbow && !p.monotone && !p.doubleSuited && !p.flushDraw)
         return 0;
-    const Table t = table();
-    const int* codes = t.codes.begin();
     uint8_t* flags = sel.begin();
     const uint8_t v = value ? 255 : 0;
     int writes = 0;
     HandCards h;
-    for (int i = 0; i < kHandCount; ++i)
+    int i = -1;
+    for (int c1 = 0; c1 < 49; ++c1)
+    for (int c2 = c1 + 1; c2 < 50; ++c2)
+    for (int c3 = c2 + 1; c3 < 51; ++c3)
+    for (int c4 = c3 + 1; c4 < 52; ++c4)
     {
-        decode(codes[i], h);
+        ++i;
+        decodeSuits(c1, c2, c3, c4, h);
         bool match = false;
         int maxSuit = 0;
         for (int s = 0; s < 4; ++s)
@@ -302,174 +328,208 @@ int OmahaRange::selectFromPairs(Selection& sel, const Params& p, bool value)
     return writes;
 }
 
+namespace
+{
+// Whether the rundown part of a block selects a hand of these sorted ranks (r0 <= r1 <=
+// r2 <= r3); suits play no part.
+bool rundownSelects(const OmahaRange::Params& p, const int* r, const int* rankCount)
+{
+    const bool any3 = p.rd3Str || p.rd3Str1Gap || p.rd3Str2Gap || p.rd3StrDblGap;
+    const int r0 = r[0], r1 = r[1], r2 = r[2], r3 = r[3];
+    int T = r3;
+    bool run = false;
+    bool selected = false;
+    auto matches = [&]() { return meets(T, p.rundownRank, p.rundownOrBetter); };
+    const bool lowerRun = r1 == r0 + 1 && r2 == r1 + 1;
+    const bool upperRun = r2 == r1 + 1 && r3 == r2 + 1;
+    const bool a23 = rankCount[12] > 0 && rankCount[0] > 0 && rankCount[1] > 0;
+
+    // 1. Three-card runs.
+    if (any3)
+    {
+        if (lowerRun)
+        {
+            run = true;
+            T = r2;
+        }
+        else if (upperRun)
+            run = true;
+        else if (a23)
+        {
+            run = true;
+            T = 1;
+        }
+        if (run && p.rd3Str && matches())
+            selected = true;
+    }
+    // 2. One-gap triples.
+    if (p.rd3Str1Gap || p.rdGapDangler)
+    {
+        if ((r0 < r1 && r1 < r2 && r2 - r0 == 3) || (r1 == 2 && r0 != 2 && r3 == 12))
+        {
+            T = (r3 == 12 && r0 != 2 && r1 == 2) ? 2 : r2;
+            if (matches())
+                selected = true;
+        }
+        if ((r1 < r2 && r2 < r3 && r3 - r1 == 3) || (r2 == 2 && r1 != 2 && r3 == 12))
+        {
+            T = (r3 == 12 && r1 != 2 && r2 == 2) ? 2 : r3;
+            if (matches())
+                selected = true;
+        }
+    }
+    // 3. Five-rank triples.
+    bool dblGap3 = false;
+    if (p.rd3Str2Gap || p.rd3StrDblGap)
+    {
+        bool twoGap = false;
+        if ((r0 < r1 && r1 < r2 && r2 - r0 == 4) || (r3 == 12 && r1 == 3 && r0 != 3))
+        {
+            if (r3 == 12 && r1 == 3)
+            {
+                (r0 == 1 ? dblGap3 : twoGap) = true;
+                T = 3;
+            }
+            else
+            {
+                (r1 - r0 == r2 - r1 ? dblGap3 : twoGap) = true;
+                T = r2;
+            }
+        }
+        if ((r1 < r2 && r2 < r3 && r3 - r1 == 4) || (r3 == 12 && r2 == 3 && r1 != 3))
+        {
+            if (r3 == 12 && r2 == 3)
+            {
+                (r1 == 1 ? dblGap3 : twoGap) = true;
+                T = 3;
+            }
+            else
+            {
+                (r2 - r1 == r3 - r2 ? dblGap3 : twoGap) = true;
+                T = r3;
+            }
+        }
+        if (((p.rd3Str2Gap && twoGap) || (p.rd3StrDblGap && dblGap3)) && matches())
+            selected = true;
+    }
+    // 4. Four-card shapes.
+    const bool distinct = r0 < r1 && r1 < r2 && r2 < r3;
+    bool straight = false, oneGap = false, twoGapShape = false, dblGapShape = false, dangler = false;
+    if (distinct)
+    {
+        const int span = r3 - r0;
+        if (span == 3)
+            straight = true;
+        else if (r3 == 12 && r2 == 2)
+        {
+            straight = true;
+            T = 2;
+        }
+        else if (span == 4)
+            oneGap = true;
+        else if (r3 != 12 || r2 > 3)
+        {
+            const bool lowAce = r3 == 12 && r2 < 5;
+            const int top = lowAce ? r2 : r3;
+            if (span == 5 || lowAce)
+            {
+                bool adjacentGap = false;
+                for (int j = r0 + 1; j + 1 < top; ++j)
+                    if (rankCount[j] == 0 && rankCount[j + 1] == 0)
+                        adjacentGap = true;
+                (adjacentGap ? twoGapShape : dblGapShape) = true;
+            }
+            if (lowAce)
+                T = r2;
+            if (p.rdDangler && !twoGapShape && !dblGapShape)
+            {
+                if (lowerRun)
+                {
+                    dangler = true;
+                    T = r2;
+                }
+                else if (upperRun)
+                {
+                    dangler = true;
+                    T = r3;
+                }
+                else if (r0 == 0 && r1 == 1 && r3 == 12)
+                {
+                    dangler = true;
+                    T = 1;
+                }
+            }
+        }
+        else
+        {
+            oneGap = true;
+            T = r2;
+        }
+    }
+    // 5. Gap-dangler adjustment.
+    if (p.rdGapDangler && distinct && !straight)
+    {
+        if (r2 - r0 == 3 && r3 > r2 + 1)
+            T = r2;
+        else if (r3 - r1 == 3 && r0 < r1 - 1)
+            T = r3;
+        else if (r1 == 2 && r3 == 12 && r2 > 3)
+            T = 2;
+    }
+    // 6. Decision.
+    if (straight && p.rd4Str)
+        selected = matches();
+    else if (matches() && ((oneGap && p.rd1Gap) || (twoGapShape && p.rd2Gap) || (dblGapShape && p.rdDblGap) ||
+                           (run && p.rd3Str) || (dangler && p.rdDangler) || (dblGap3 && p.rd3StrDblGap)))
+        selected = true;
+    return selected;
+}
+} // namespace
+
 int OmahaRange::selectFromRundowns(Selection& sel, const Params& p, bool value)
 {
     if (!p.useRundown)
         return 0;
-    const Table t = table();
-    const int* codes = t.codes.begin();
+    // The decision for every sorted rank pattern once, then one lookup per hand.
+    uint8_t decision[13 * 13 * 13 * 13] = {};
+    for (int a = 0; a < 13; ++a)
+        for (int b = a; b < 13; ++b)
+            for (int c = b; c < 13; ++c)
+                for (int d = c; d < 13; ++d)
+                {
+                    const int r[4] = {a, b, c, d};
+                    int rankCount[13] = {};
+                    for (int x : r)
+                        ++rankCount[x];
+                    decision[((a * 13 + b) * 13 + c) * 13 + d] = rundownSelects(p, r, rankCount);
+                }
     uint8_t* flags = sel.begin();
     const uint8_t v = value ? 255 : 0;
     int writes = 0;
-    HandCards h;
-    const bool any3 = p.rd3Str || p.rd3Str1Gap || p.rd3Str2Gap || p.rd3StrDblGap;
-    for (int i = 0; i < kHandCount; ++i)
-    {
-        decode(codes[i], h);
-        int r[4] = {h.rank[0], h.rank[1], h.rank[2], h.rank[3]};
-        std::sort(r, r + 4);
-        const int r0 = r[0], r1 = r[1], r2 = r[2], r3 = r[3];
-        int T = r3;
-        bool run = false;
-        bool selected = false;
-        auto matches = [&]() { return meets(T, p.rundownRank, p.rundownOrBetter); };
-        const bool lowerRun = r1 == r0 + 1 && r2 == r1 + 1;
-        const bool upperRun = r2 == r1 + 1 && r3 == r2 + 1;
-        const bool a23 = h.rankCount[12] > 0 && h.rankCount[0] > 0 && h.rankCount[1] > 0;
-
-        // 1. Three-card runs.
-        if (any3)
-        {
-            if (lowerRun)
-            {
-                run = true;
-                T = r2;
-            }
-            else if (upperRun)
-                run = true;
-            else if (a23)
-            {
-                run = true;
-                T = 1;
-            }
-            if (run && p.rd3Str && matches())
-                selected = true;
-        }
-        // 2. One-gap triples.
-        if (p.rd3Str1Gap || p.rdGapDangler)
-        {
-            if ((r0 < r1 && r1 < r2 && r2 - r0 == 3) || (r1 == 2 && r0 != 2 && r3 == 12))
-            {
-                T = (r3 == 12 && r0 != 2 && r1 == 2) ? 2 : r2;
-                if (matches())
-                    selected = true;
-            }
-            if ((r1 < r2 && r2 < r3 && r3 - r1 == 3) || (r2 == 2 && r1 != 2 && r3 == 12))
-            {
-                T = (r3 == 12 && r1 != 2 && r2 == 2) ? 2 : r3;
-                if (matches())
-                    selected = true;
-            }
-        }
-        // 3. Five-rank triples.
-        bool dblGap3 = false;
-        if (p.rd3Str2Gap || p.rd3StrDblGap)
-        {
-            bool twoGap = false;
-            if ((r0 < r1 && r1 < r2 && r2 - r0 == 4) || (r3 == 12 && r1 == 3 && r0 != 3))
-            {
-                if (r3 == 12 && r1 == 3)
+    // The hands in index order are the ascending card quadruples in lexicographic order.
+    int i = 0;
+    for (int c1 = 0; c1 < 49; ++c1)
+        for (int c2 = c1 + 1; c2 < 50; ++c2)
+            for (int c3 = c2 + 1; c3 < 51; ++c3)
+                for (int c4 = c3 + 1; c4 < 52; ++c4, ++i)
                 {
-                    (r0 == 1 ? dblGap3 : twoGap) = true;
-                    T = 3;
-                }
-                else
-                {
-                    (r1 - r0 == r2 - r1 ? dblGap3 : twoGap) = true;
-                    T = r2;
-                }
-            }
-            if ((r1 < r2 && r2 < r3 && r3 - r1 == 4) || (r3 == 12 && r2 == 3 && r1 != 3))
-            {
-                if (r3 == 12 && r2 == 3)
-                {
-                    (r1 == 1 ? dblGap3 : twoGap) = true;
-                    T = 3;
-                }
-                else
-                {
-                    (r2 - r1 == r3 - r2 ? dblGap3 : twoGap) = true;
-                    T = r3;
-                }
-            }
-            if (((p.rd3Str2Gap && twoGap) || (p.rd3StrDblGap && dblGap3)) && matches())
-                selected = true;
-        }
-        // 4. Four-card shapes.
-        const bool distinct = r0 < r1 && r1 < r2 && r2 < r3;
-        bool straight = false, oneGap = false, twoGapShape = false, dblGapShape = false, dangler = false;
-        if (distinct)
-        {
-            const int span = r3 - r0;
-            if (span == 3)
-                straight = true;
-            else if (r3 == 12 && r2 == 2)
-            {
-                straight = true;
-                T = 2;
-            }
-            else if (span == 4)
-                oneGap = true;
-            else if (r3 != 12 || r2 > 3)
-            {
-                const bool lowAce = r3 == 12 && r2 < 5;
-                const int top = lowAce ? r2 : r3;
-                if (span == 5 || lowAce)
-                {
-                    bool adjacentGap = false;
-                    for (int j = r0 + 1; j + 1 < top; ++j)
-                        if (h.rankCount[j] == 0 && h.rankCount[j + 1] == 0)
-                            adjacentGap = true;
-                    (adjacentGap ? twoGapShape : dblGapShape) = true;
-                }
-                if (lowAce)
-                    T = r2;
-                if (p.rdDangler && !twoGapShape && !dblGapShape)
-                {
-                    if (lowerRun)
+                    int a = c1 % 13, b = c2 % 13, c = c3 % 13, d = c4 % 13;
+                    // A sorting network of four.
+                    if (a > b)
+                        std::swap(a, b);
+                    if (c > d)
+                        std::swap(c, d);
+                    if (a > c)
+                        std::swap(a, c);
+                    if (b > d)
+                        std::swap(b, d);
+                    if (b > c)
+                        std::swap(b, c);
+                    if (decision[((a * 13 + b) * 13 + c) * 13 + d])
                     {
-                        dangler = true;
-                        T = r2;
-                    }
-                    else if (upperRun)
-                    {
-                        dangler = true;
-                        T = r3;
-                    }
-                    else if (r0 == 0 && r1 == 1 && r3 == 12)
-                    {
-                        dangler = true;
-                        T = 1;
+                        flags[i] = v;
+                        ++writes;
                     }
                 }
-            }
-            else
-            {
-                oneGap = true;
-                T = r2;
-            }
-        }
-        // 5. Gap-dangler adjustment.
-        if (p.rdGapDangler && distinct && !straight)
-        {
-            if (r2 - r0 == 3 && r3 > r2 + 1)
-                T = r2;
-            else if (r3 - r1 == 3 && r0 < r1 - 1)
-                T = r3;
-            else if (r1 == 2 && r3 == 12 && r2 > 3)
-                T = 2;
-        }
-        // 6. Decision.
-        if (straight && p.rd4Str)
-            selected = matches();
-        else if (matches() && ((oneGap && p.rd1Gap) || (twoGapShape && p.rd2Gap) || (dblGapShape && p.rdDblGap) ||
-                               (run && p.rd3Str) || (dangler && p.rdDangler) || (dblGap3 && p.rd3StrDblGap)))
-            selected = true;
-        if (selected)
-        {
-            flags[i] = v;
-            ++writes;
-        }
-    }
     return writes;
 }
