@@ -109,8 +109,10 @@ void BM_OmahaPullRandomHand(benchmark::State& state)
     for (int card : {1, 14, 27, 40, 13, 52})
         cards.add(card);
     dead.add(cards);
+    const wxString range = "RANGE[PCT:5]";
+    const wxString game = "Omaha Hi";
     for (auto _ : state)
-        benchmark::DoNotOptimize(OmahaRange::pullRandomHand(list, wxString(), &dead, "Omaha Hi"));
+        benchmark::DoNotOptimize(OmahaRange::pullRandomHand(list, range, &dead, game));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OmahaPullRandomHand);
