@@ -454,6 +454,8 @@ double OmahaRange::calcOverallPercent(const wxString& range, const wxString& gam
             m_pCalcPctThread->stop();
             m_pCalcPctThread = SmartPointer<vnCalcPctThread>();
         }
+        // A result not shown yet belongs to an older computation.
+        m_updatePctLabel.store(false);
         ++sm_generation;
     }
     if (bThreaded && range.Contains("*"))

@@ -203,11 +203,12 @@ int OmahaRange::selectFromSuited(Selection& sel, const Params& p, bool value)
     const uint8_t v = value ? 255 : 0;
     int writes = 0;
     HandCards h;
+    // The hands in index order are the ascending card quadruples in lexicographic order.
     int i = -1;
     for (int c1 = 0; c1 < 49; ++c1)
-    for (int c2 = c1 + 1; c2 < 50; ++c2)
-    for (int c3 = c2 + 1; c3 < 51; ++c3)
-    for (int c4 = c3 + 1; c4 < 52; ++c4)
+        for (int c2 = c1 + 1; c2 < 50; ++c2)
+            for (int c3 = c2 + 1; c3 < 51; ++c3)
+                for (int c4 = c3 + 1; c4 < 52; ++c4)
     {
         ++i;
         decodeSuits(c1, c2, c3, c4, h);

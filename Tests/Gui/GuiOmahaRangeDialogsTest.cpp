@@ -13,6 +13,7 @@
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Ranges/wdHandRangeSelectOmaha.h"
+#include "Filters/Panels/vnFilterServices.h"
 #include "Gui/Ranges/wdHandRangeSelectOmahaIncExc.h"
 #include "RangesGuiFixture.h"
 
@@ -225,4 +226,52 @@ TEST_F(GuiOmahaRanges, IncludeExcludeLists)
         EXPECT_TRUE(dialog.permitOkay());
         EXPECT_EQ("", utf8(dialog.getRange()));
     }
+}
+
+// The filters' Omaha hands item goes through the range services the program installs.
+TEST_F(GuiOmahaRanges, FilterServicesUseTheOmahaRanges)
+{
+    vnHandRangeServices::install(nullptr);
+    vnHandRangeServices& services = vnHandRangeServices::inst();
+    EXPECT_EQ(36, services.countOmahaRange("RANGE[H:AAKK]", "Omaha Hi"));
+    EXPECT_EQ(OmahaRange::kHandCount, services.countOmahaRange("RANGE[PCT:100]", "Omaha Hi/Lo"));
+
+    Array<int> codes;
+    bool negated = true;
+    Array<wxString> ranges;
+    ranges.add("RANGE[H:AAKK]");
+    ASSERT_TRUE(services.matchOmahaRanges(codes, ranges, "Omaha Hi", negated));
+    EXPECT_FALSE(negated);
+    ASSERT_EQ(36, codes.getCount());
+    for (int i = 0; i < codes.getCount(); ++i)
+    {
+        const int code = codes[i];
+        if (i > 0)
+            EXPECT_GT(codes[i - 1], code);
+        int aces = 0, kings = 0;
+        for (int card : {code / 140608, (code / 2704) % 52, (code / 52) % 52, code % 52})
+        {
+            aces += card % 13 == 12;
+            kings += card % 13 == 11;
+        }
+        EXPECT_EQ(2, aces) << code;
+        EXPECT_EQ(2, kings) << code;
+    }
+
+    // The item's Add Range opens the include/exclude dialog and takes its text.
+    wxTheApp->CallAfter([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wdHandRangeSelectOmahaIncExc*>(window); dialog && dialog->IsModal())
+            {
+                dialog->getIncluded()->addRange("RANGE[PAIR:ANY]", "x");
+                dialog->getExcluded()->addRange("RANGE[PAIR:A]", "y");
+                press(dialog, wxID_OK);
+            }
+    });
+    wxString range;
+    ASSERT_TRUE(services.editOmahaRange(m_frame, wxString(), "Omaha Hi", range));
+    EXPECT_EQ("RANGE[PAIR:ANY]-RANGE[PAIR:A]", utf8(range));
+    EXPECT_TRUE(boxes().empty());
+    for (const wxString& line : m_user->logged("vnFilterItemOmahaHands"))
+        EXPECT_EQ(std::string::npos, utf8(line).find("not available"));
 }

@@ -161,9 +161,13 @@ TEST(OmahaTable, PointCountExamples)
     for (const Case& c : cases)
     {
         if (c.hi >= 0)
+        {
             EXPECT_EQ(c.hi, points(c.hand, false)) << c.hand;
+        }
         if (c.hiLo >= 0)
+        {
             EXPECT_EQ(c.hiLo, points(c.hand, true)) << c.hand;
+        }
     }
     // The order of the cards does not matter.
     EXPECT_EQ(60, points("3h2sAhAs", false));
@@ -568,5 +572,22 @@ TEST(OmahaWorker, ThreadedPercentageKeepsOnlyTheNewestResult)
     EXPECT_DOUBLE_EQ(aces, OmahaRange::m_pctSelected.load());
     // Without a worker the same text is computed at once.
     EXPECT_DOUBLE_EQ(aces, OmahaRange::calcOverallPercent("RANGE[H:AA**]", "Omaha Hi", false));
+    ThreadPool::sm_inst.shutdown();
+}
+
+TEST(OmahaWorker, AResultNotYetShownIsDroppedByALaterComputation)
+{
+    wxInitializer toolkit;
+    ASSERT_TRUE(toolkit.IsOk());
+    ThreadPool::sm_inst.startup();
+    OmahaRange::m_updatePctLabel.store(false);
+    EXPECT_EQ(-1.0, OmahaRange::calcOverallPercent("RANGE[H:AA**]", "Omaha Hi", true));
+    for (int i = 0; i < 6000 && OmahaRange::isCalculating(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(OmahaRange::m_updatePctLabel.load());
+    // The dialog shows a text without wildcards at once; the worker's waiting result must
+    // not replace it on the next tick.
+    EXPECT_DOUBLE_EQ(100.0, OmahaRange::calcOverallPercent("RANGE[PCT:100]", "Omaha Hi", true));
+    EXPECT_FALSE(OmahaRange::m_updatePctLabel.load());
     ThreadPool::sm_inst.shutdown();
 }
