@@ -6,6 +6,8 @@
 
 #include "Core/Log.h"
 #include "Gui/Ranges/vnHandRangeSelectPanel.h"
+#include "Gui/Ranges/wdHandRangeSelectOmaha.h"
+#include "Gui/Ranges/wdHandRangeSelectOmahaIncExc.h"
 #include "Notes/TagManager.h"
 
 namespace
@@ -43,17 +45,22 @@ class StandInRangeServices : public vnHandRangeServices
 {
 public:
     vnHoldemRangeGrid* createHoldemGrid(wxWindow* parent) override { return new HoldemRangeGrid(parent); }
-    bool editOmahaRange(wxWindow*, const wxString&, const wxString&, wxString&) override
+    bool editOmahaRange(wxWindow* parent, const wxString& initial, const wxString& game, wxString& range) override
     {
-        logMessage("vnFilterItemOmahaHands", "Omaha range dialog not available");
-        return false;
+        wdHandRangeSelectOmahaIncExc dialog(parent, initial, game);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        range = dialog.getRange();
+        return !range.IsEmpty();
     }
-    int countOmahaRange(const wxString&, const wxString&) override { return 0; }
-    bool matchOmahaRanges(Array<int>& codes, const Array<wxString>&, const wxString&, bool& negated) override
+    int countOmahaRange(const wxString& range, const wxString& game) override
     {
-        codes = Array<int>();
-        negated = false;
-        return true;
+        Array<int> codes;
+        return wdHandRangeSelectOmaha::initSelectionArray(codes, range, game);
+    }
+    bool matchOmahaRanges(Array<int>& codes, const Array<wxString>& ranges, const wxString& game, bool& negated) override
+    {
+        return wdHandRangeSelectOmaha::getSelectedHandsFromStringArrayMatchEncoded(codes, ranges, game, negated);
     }
 };
 
