@@ -55,6 +55,7 @@
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
+#include "Net/Cloud/CloudImporter.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -510,7 +511,7 @@ bool App::OnInit()
     Log::checkCrashReporter();
     DirectoryMonitor::inst()->init();
     LoadBalancer::sm_inst.init();
-    notAvailable("App", "Cloud importer");
+    CloudImporter::startup();
     DynamicContent::inst().downloadFiles();
 
     WindowMain* window = createMainWindow();
@@ -530,7 +531,7 @@ int App::OnExit()
     ImportAuto::inst()->shutdown();
     TableManager::shutdown();
     HudManager::shutdown(true);
-    notAvailable("App", "Cloud importer shutdown");
+    CloudImporter::shutdown();
     NotesManager::m_inst.shutdown();
     TagManager::m_inst.shutdown();
     CurrencyManager::m_inst.shutdown();

@@ -24,7 +24,7 @@
 namespace
 {
 const char* const kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-const char* const kLogo = "<img src=\"https://www.velvane.net/images/velvane4-logo.png\"></img>";
+const char* const kLogo = "<img src=\"https://www.velvane.com/images/velvane4-logo.png\"></img>";
 const int kSliceMs = 100;
 
 wxString providerHost()
