@@ -56,6 +56,7 @@
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
 #include "Net/Cloud/CloudImporter.h"
+#include "Gui/wpGateway.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -207,6 +208,7 @@ void App::installHooks()
     TourneyDetectServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
+    wpGateway::install();
     // The site modules lie below the GUI: their configuration pages are made through
     // this hook.
     SiteConfigPanels::install();
