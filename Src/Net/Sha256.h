@@ -14,3 +14,6 @@ Buffer vnxSha256(const void* bytes, size_t size);
 Buffer vnxSha256(const wxString& text);
 // The digest written as 64 lower-case hexadecimal digits.
 wxString vnxSha256Hex(const wxString& text);
+wxString vnxSha256Hex(const void* bytes, size_t size);
+// The digest of a whole file, read in blocks; empty when the file cannot be read.
+wxString vnxFileSha256Hex(const wxString& path);

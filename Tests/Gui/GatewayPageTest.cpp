@@ -20,6 +20,9 @@
 #include "Support/GuiFixture.h"
 #include "Support/LoggedUserFolder.h"
 #include "WebViewTestSupport.h"
+#include "WindowMainFixture.h"
+#include "Database/ConnectionManager.h"
+#include "Gui/Controls/vnButtonBar.h"
 
 namespace
 {
@@ -160,4 +163,56 @@ TEST_F(GuiGatewayPage, ShowsTheSignedAddressWithItsToolbarAndStoresTheStartChoic
             EXPECT_FALSE(line.Contains("fedcba9876543210")) << line;
             EXPECT_FALSE(line.Contains(signature)) << line;
         }
+}
+
+namespace
+{
+// The page of a kind below the window, or null.
+wpGateway* findGateway(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* page = dynamic_cast<wpGateway*>(child))
+            return page;
+        if (wpGateway* found = findGateway(child))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
+{
+    using namespace WindowMainFixture;
+    m_frame->Hide();
+    AnsweredBoxes boxes;
+    ConnectionManager::inst()->setActiveDatabaseName(wxString());
+    Options::setBoolean("General", "FirstRun", false);
+    newFeaturesSeen();
+    for (const bool openAtStart : {true})
+    {
+        SCOPED_TRACE(openAtStart);
+        ScopedServices services;
+        wpGateway::install(); // as the program start does
+        GuiOptions::setBoolean("Community", "OpenByDefault", openAtStart);
+        auto* window = new WindowMain(nullptr, "Velvane v4.18.14");
+        ASSERT_TRUE(window->init());
+        window->postInit();
+        vnButtonBar* root = window->getRootBar();
+        ASSERT_EQ(root->getPage(0).title, "Community");
+        auto* page = dynamic_cast<wpGateway*>(root->getPage(0).page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(findGateway(window), page);
+        EXPECT_EQ(root->getPage(root->getActiveIndex()).title, "Community");
+        if (openAtStart)
+        {
+            ASSERT_TRUE(pumpUntil([&] { return !page->isCreationPending(); }));
+            ASSERT_NE(page->getWebView(), nullptr);
+            EXPECT_EQ(page->getWebView()->getHomeAddress(), wpGateway::generateGatewayUrl());
+            auto* check = dynamic_cast<wxCheckBox*>(page->FindWindow(wpGateway::ID_OPEN_BY_DEFAULT));
+            ASSERT_NE(check, nullptr);
+            EXPECT_TRUE(check->GetValue());
+        }
+        destroyMainWindow();
+    }
 }
