@@ -418,7 +418,9 @@ TEST_F(CloudImporterTest, AStopDuringTheBodyKeepsTheFile)
     LoopbackServer service(
         [&](Connection& conn) {
             conn.readUntil("\r\n\r\n");
-            // The task is stopped while its body is on the way; nothing more is read.
+            // Past the first 64 KiB piece of the body the task is stopped; nothing more
+            // is read.
+            conn.readBytes(70000);
             CloudImporter::inst().uploadThread->stop();
             stopped = true;
             while (CloudImporter::inst().uploadThread->getState() != ThreadInterface::Finished)
@@ -492,9 +494,12 @@ TEST_F(CloudImporterTest, CredentialTestNeedsTheExactSuccessObject)
     for (const auto& c : cases)
     {
         std::string seen;
+        std::string footer;
         LoopbackServer service(
             [&](Connection& conn) {
                 seen = conn.readUntil("\r\n\r\n");
+                // The closing text of a multipart body with no boundary follows the head.
+                footer = conn.readBytes(8);
                 conn.write(httpReply(c.status, c.body));
             },
             m_localhost);
@@ -502,6 +507,7 @@ TEST_F(CloudImporterTest, CredentialTestNeedsTheExactSuccessObject)
         EXPECT_EQ(CloudImporter::verifyUserPass("me@example.com", "pw"), c.ok) << c.body;
         EXPECT_EQ(seen.rfind("GET /api/private/testCredentials HTTP/1.1\r\n", 0), 0u) << seen;
         EXPECT_NE(seen.find("x-email: me@example.com\r\n"), std::string::npos);
+        EXPECT_EQ(footer, "\r\n----\r\n");
     }
     Options::setString("Import", "Cloud:UploadOrigin", wxString::Format("https://localhost:%u", closedPort()));
     EXPECT_FALSE(CloudImporter::verifyUserPass("me@example.com", "pw"));

@@ -245,15 +245,13 @@ wxString CloudImportThread::transformHand(const wxString& handText)
     return text + "\n\n";
 }
 
-void CloudImportThread::takePending()
+int CloudImportThread::collectPending()
 {
     std::vector<QueuedHand> taken;
     {
         wxMutexLocker lock(queueLock);
         taken.swap(pendingHands);
     }
-    if (taken.empty())
-        return;
     for (const QueuedHand& hand : taken)
     {
         SmartPointer<SiteQueue> queue;
@@ -270,6 +268,14 @@ void CloudImportThread::takePending()
         queue->text += transformHand(hand.handText);
         ++handCount;
     }
+    return static_cast<int>(taken.size());
+}
+
+void CloudImportThread::takePending()
+{
+    // Cycles that take no hands look at no write condition.
+    if (collectPending() == 0)
+        return;
     if (handCount > 1000 || flushRequested.load() == 1 ||
         CloudImporter::hooks().nowMs() - lastWriteMs >= 121000)
         writeUploadFile();

@@ -60,6 +60,8 @@ public:
     // written or the file is complete under its ".zip" name. A failed write keeps the
     // queues for the next one.
     bool writeUploadFile();
+    // Moves the pending hands into their site queues; the number taken.
+    int collectPending();
 
     std::atomic<int> flushRequested{0};
 
