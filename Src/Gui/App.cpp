@@ -56,6 +56,8 @@
 #include "HandHistory/Input/HandHistoryReparse.h"
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
+#include "Net/Cloud/CloudImporter.h"
+#include "Gui/wpGateway.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -230,6 +232,7 @@ void App::installHooks()
     JotwellServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
+    wpGateway::install();
     // The site modules lie below the GUI: their configuration pages are made through
     // this hook.
     SiteConfigPanels::install();
@@ -520,7 +523,7 @@ bool App::OnInit()
     Log::checkCrashReporter();
     DirectoryMonitor::inst()->init();
     LoadBalancer::sm_inst.init();
-    notAvailable("App", "Cloud importer");
+    CloudImporter::startup();
     DynamicContent::inst().downloadFiles();
 
     WindowMain* window = createMainWindow();
@@ -540,7 +543,7 @@ int App::OnExit()
     ImportAuto::inst()->shutdown();
     TableManager::shutdown();
     HudManager::shutdown(true);
-    notAvailable("App", "Cloud importer shutdown");
+    CloudImporter::shutdown();
     NotesManager::m_inst.shutdown();
     TagManager::m_inst.shutdown();
     CurrencyManager::m_inst.shutdown();

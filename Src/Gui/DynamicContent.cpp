@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <openssl/evp.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -23,6 +22,7 @@
 #include "Gui/App.h"
 #include "Gui/WindowDialogDownload.h"
 #include "Net/HttpConnection.h"
+#include "Net/Sha256.h"
 
 const DynamicContent::ContentFile DynamicContent::contentFiles[9] = {
     {"Currencies", "Currencies.cfg", VersionSettings},
@@ -45,45 +45,6 @@ std::atomic<bool> g_newerVersion {false};
 wxString first(const XPathExpression& document, const wxString& expression)
 {
     return document.findValue(expression);
-}
-
-wxString hexOf(const unsigned char* digest, unsigned size)
-{
-    wxString hex;
-    for (unsigned i = 0; i < size; ++i)
-        hex += wxString::Format("%02x", digest[i]);
-    return hex;
-}
-
-wxString sha256Hex(const void* data, size_t length)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned size = 0;
-    EVP_Digest(data, length, digest, &size, EVP_sha256(), nullptr);
-    return hexOf(digest, size);
-}
-
-// Application files may be large: read in blocks. Empty when the file cannot be read.
-wxString fileSha256Hex(const wxString& path)
-{
-    wxFFile file;
-    {
-        wxLogNull quiet;
-        if (!file.Open(path, "rb"))
-            return wxString();
-    }
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    char block[65536];
-    size_t got = 0;
-    while ((got = file.Read(block, sizeof block)) > 0)
-        EVP_DigestUpdate(context, block, got);
-    const bool failed = file.Error();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned size = 0;
-    EVP_DigestFinal_ex(context, digest, &size);
-    EVP_MD_CTX_free(context);
-    return failed ? wxString() : hexOf(digest, size);
 }
 
 int ask(const wxString& text, const wxString& caption, int style, const wxString& yes, const wxString& no)
@@ -201,7 +162,7 @@ bool prvCheckContentFile(const XPathExpression& document, const wxString& name, 
     if (reply.GetDataLen() == 0)
         return true;
     const wxString expected = first(document, entry + "/@sha256").Lower();
-    if (expected.empty() || sha256Hex(reply.GetData(), reply.GetDataLen()) != expected)
+    if (expected.empty() || vnxSha256Hex(reply.GetData(), reply.GetDataLen()) != expected)
     {
         logMessage("System", "Error: " + name + " download does not match its SHA-256, kept " + path);
         return true;
@@ -392,7 +353,7 @@ namespace
 bool matchesEntry(const wxString& path, const DynamicContent::DownloadEntry& entry)
 {
     return wxFileExists(path) && static_cast<long long>(wxFileName::GetSize(path).GetValue()) == entry.size &&
-           fileSha256Hex(path) == entry.sha256 && Md5::generateFileHash(path) == entry.md5;
+           vnxFileSha256Hex(path) == entry.sha256 && Md5::generateFileHash(path) == entry.md5;
 }
 
 // Renamed over the installed file, so that a program never sees half a file; the

@@ -8,6 +8,8 @@
 #include "HandHistory/Input/AutoImporter.h"
 #include "Hud/HandManager.h"
 #include "Import/ImportAuto.h"
+#include "Import/ImportManual.h"
+#include "Net/Cloud/CloudImporter.h"
 #include "Import/ImportStatus.h"
 #include "Sites/GGPoker/GGPokerServices.h"
 #include "Sites/PokerStars/PokerStarsServices.h"
@@ -53,6 +55,14 @@ void ImportServices::install()
     importers.handImported = [](const HandHistoryDatabase::hand_info& hand, int status) {
         HandManager::inst()->handImported(hand, static_cast<HandManager::import_status_e>(status));
     };
+    // Every imported hand goes to the cloud importer, which queues it only while cloud
+    // syncing is on; a manual import's end flushes what it collected.
+    importers.cloudPush = [](const wxString& text, int siteId) { CloudImporter::pushHandHistory(text, siteId); };
+    ImportManual::Services& manual = ImportManual::services();
+    manual.cloudPush = [](const wxString& text, int siteId) { CloudImporter::pushHandHistory(text, siteId); };
+    manual.cloudFlush = []() { CloudImporter::flush(); };
+    ImportOptions::setCloudResetHook([]() { CloudImporter::reset(); });
+
     ImportAuto::Services& automatic = ImportAuto::services();
     automatic.waitForThread = [](wxThread* thread) { App::WaitAndProcessEvents(thread); };
     automatic.setupImportHands = []() {

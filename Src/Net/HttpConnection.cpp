@@ -359,6 +359,7 @@ int HttpConnection::postRequestFooter(Request& request)
 
 Buffer HttpConnection::postRequestResponse(Request&)
 {
+    responseCode = 0;
     if (!socketCanRead(m_socket.get(), timeout))
     {
         logMessage(kLog, "Timeout waiting for read");
@@ -366,6 +367,7 @@ Buffer HttpConnection::postRequestResponse(Request&)
     }
     Response response;
     response.read(m_socket.get());
+    responseCode = response.getResponseCode();
     if (!isSuccess(response))
     {
         logMessage(kLog, wxString::Format("Server responded with: %d", response.getResponseCode()));

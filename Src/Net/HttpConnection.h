@@ -41,7 +41,7 @@ public:
     int postRequestFooter(Request& request);
     Buffer postRequestResponse(Request& request);
 
-    // The status code of the last get's reply; 0 when none was read.
+    // The status code of the last get's or streamed POST's reply; 0 when none was read.
     int responseCode = 0;
     // The reason of the last failed post.
     wxString errorText;

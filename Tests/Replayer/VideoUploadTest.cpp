@@ -25,11 +25,18 @@
 #include "Core/Settings/Options.h"
 #include "Gui/Replayer/Video/YouTube.h"
 #include "Net/Url.h"
-#include "Net/WebServerThread.h"
+#include "Net/Cloud/WebServerThread.h"
 #include "Support/TestSupport.h"
 
 namespace
 {
+wxString challenge(const wxString& verifier)
+{
+    Buffer digest;
+    WebServerThread::vnxSha256(verifier, digest);
+    return WebServerThread::base64urlencodeNoPadding(digest);
+}
+
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 
 // A one-request-at-a-time HTTP server on a free loopback port that records each request
@@ -290,11 +297,11 @@ TEST(VideoUploadTexts, MetadataEscapesEveryText)
 
 TEST(VideoUploadTexts, PkceTexts)
 {
-    const wxString verifier = WebServerThread::makeRandomText();
+    const wxString verifier = WebServerThread::randomDataBase64url(32);
     EXPECT_EQ(verifier.length(), 43u);
-    EXPECT_NE(verifier, WebServerThread::makeRandomText());
+    EXPECT_NE(verifier, WebServerThread::randomDataBase64url(32));
     // The example of RFC 7636, appendix B.
-    EXPECT_EQ(WebServerThread::makeChallenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+    EXPECT_EQ(challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
               "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
     for (wxUniChar c : verifier)
         EXPECT_TRUE(wxIsalnum(c) || c == '-' || c == '_');
@@ -325,15 +332,18 @@ TEST_F(VideoUpload, SignInAndUploadThroughTheLoopbackFakes)
 
     // The code exchange: the verifier whose challenge the browser carried.
     const std::vector<std::string> tokens = m_token.requests();
-    ASSERT_EQ(tokens.size(), 1u);
+    // The exchange, then the userinfo call with the token it gave.
+    ASSERT_EQ(tokens.size(), 2u);
     EXPECT_EQ(tokens[0].rfind("POST /oauth2/v4/token ", 0), 0u) << tokens[0];
+    EXPECT_EQ(tokens[1].rfind("GET /oauth2/v3/userinfo ", 0), 0u) << tokens[1];
+    EXPECT_NE(tokens[1].find("Bearer tok-1\r\n"), std::string::npos) << tokens[1];
     const std::string form = tokens[0].substr(tokens[0].find("\r\n\r\n") + 4);
     auto formFields = query("?" + wxString::FromUTF8(form));
     EXPECT_EQ(Url::decodeResource(formFields["code"]), "4/code-one");
     EXPECT_EQ(formFields["grant_type"], "authorization_code");
     EXPECT_EQ(formFields["client_secret"], "abcdefghijklmnopqrstuv_1");
     EXPECT_EQ(Url::decodeResource(formFields["redirect_uri"]), wxString::Format("http://127.0.0.1:%d/", port));
-    EXPECT_EQ(WebServerThread::makeChallenge(formFields["code_verifier"]), fields["code_challenge"]);
+    EXPECT_EQ(challenge(formFields["code_verifier"]), fields["code_challenge"]);
 
     // The upload.
     const std::vector<std::string> uploads = m_upload.requests();

@@ -15,7 +15,7 @@
 #include "Net/HttpConnection.h"
 #include "Net/Request.h"
 #include "Net/Url.h"
-#include "Net/WebServerThread.h"
+#include "Net/Cloud/WebServerThread.h"
 
 namespace {
 const char* const kComponent = "YouTube";

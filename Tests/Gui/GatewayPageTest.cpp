@@ -1,0 +1,218 @@
+// The Community page: its signed login address, and the page with its web view, toolbar
+// and start-up check box.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <openssl/sha.h>
+
+#include "Core/Digests.h"
+#include "Core/Settings/GuiOptions.h"
+#include "Core/Settings/ImportOptions.h"
+#include "Core/Settings/Options.h"
+#include "Gui/App.h"
+#include "Gui/Controls/vnHtmlWindowFull.h"
+#include "Gui/WindowMain.h"
+#include "Gui/wpGateway.h"
+#include "Net/Url.h"
+#include "Support/GuiFixture.h"
+#include "Support/LoggedUserFolder.h"
+#include "WebViewTestSupport.h"
+#include "WindowMainFixture.h"
+#include "Database/ConnectionManager.h"
+#include "Gui/Controls/vnButtonBar.h"
+
+namespace
+{
+std::string sha256Hex(const std::string& text)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    std::string hex;
+    char two[3];
+    for (unsigned char b : digest)
+    {
+        snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+std::string urlSafeBase64(const std::string& bytes)
+{
+    std::string text = vnxBase64Encode(Buffer(static_cast<int>(bytes.size()), bytes.data())).ToStdString();
+    for (char& c : text)
+        c = c == '+' ? '-' : c == '/' ? '_' : c;
+    while (!text.empty() && text.back() == '=')
+        text.pop_back();
+    return text;
+}
+} // namespace
+
+TEST(GatewayUrl, SignsTheAccountPayload)
+{
+    TestSupport::LoggedUserFolder folder;
+    Options::setString("Community", "Origin", "https://community.example");
+    Options::setString("Community", "SigningSecret", "0123456789abcdef");
+
+    // No account: the home address.
+    EXPECT_EQ(wpGateway::generateGatewayUrl(), "https://community.example");
+
+    // Account names of every length give payloads with and without padding.
+    for (const char* account : {"a@b.cd", "ab@b.cd", "abc@b.cd", "first last+x/y@mail.example"})
+    {
+        SCOPED_TRACE(account);
+        ImportOptions::cloudUserName(account);
+        const std::string payload = "email=" + Url::encodeResourceExt(account).ToStdString() + "&version=" +
+                                    App::version + "&os=linux";
+        const std::string encoded = urlSafeBase64(payload);
+        EXPECT_EQ(encoded.find_first_of("+/="), std::string::npos);
+        const wxString url = wpGateway::generateGatewayUrl();
+        EXPECT_EQ(url.ToStdString(), "https://community.example/community/login/" + encoded + "/" +
+                                         sha256Hex(encoded + "0123456789abcdef"));
+        EXPECT_EQ(url, wpGateway::generateGatewayUrl()) << "the same address every time";
+        EXPECT_FALSE(url.Contains("0123456789abcdef"));
+    }
+}
+
+TEST(GatewayUrl, OpenByDefaultIsTickedWithoutTheKey)
+{
+    TestSupport::LoggedUserFolder folder;
+    EXPECT_TRUE(wpGateway::openByDefault());
+    GuiOptions::setBoolean("Community", "OpenByDefault", false);
+    EXPECT_FALSE(wpGateway::openByDefault());
+}
+
+class GuiGatewayPage : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        m_user = std::make_unique<TestSupport::LoggedUserFolder>();
+        WebViewTest::resetWebView();
+        ASSERT_TRUE(vnHtmlWindowFull::init());
+        m_server.page("/", "<html><body><h1>Home</h1></body></html>");
+        Options::setString("Community", "Origin", m_server.url(""));
+        Options::setString("General", "CommunityDomain", "127.0.0.1");
+        Options::setString("Community", "SigningSecret", "fedcba9876543210");
+        ImportOptions::cloudUserName("player@example.com");
+        m_frame = new wxFrame(nullptr, wxID_ANY, "community", wxPoint(20, 20), wxSize(800, 600));
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        m_frame->Destroy();
+        pumpEvents(50);
+        WebViewTest::resetWebView();
+        m_user.reset();
+    }
+
+    WebViewTest::BuildAppFolder m_app;
+    std::unique_ptr<TestSupport::LoggedUserFolder> m_user;
+    WebViewTest::LoopbackHttpServer m_server;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(GuiGatewayPage, ShowsTheSignedAddressWithItsToolbarAndStoresTheStartChoice)
+{
+    GuiOptions::setBoolean("Community", "OpenByDefault", true);
+    auto* page = new wpGateway(m_frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    m_frame->SetSizer(sizer, true);
+    page->create();
+    m_frame->Layout();
+    pumpEvents(100);
+
+    ASSERT_NE(page->getWebView(), nullptr);
+    const wxString signedUrl = wpGateway::generateGatewayUrl();
+    EXPECT_TRUE(signedUrl.StartsWith(m_server.url("/community/login/")));
+    EXPECT_EQ(page->getWebView()->getHomeAddress(), signedUrl);
+    auto* check = dynamic_cast<wxCheckBox*>(page->FindWindow(wpGateway::ID_OPEN_BY_DEFAULT));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->GetLabel(), "Open Community When Velvane Starts");
+    EXPECT_TRUE(check->GetValue());
+    bool toolbar = false;
+    for (wxWindow* w = page->getWebView()->GetParent(); w && !toolbar; w = nullptr)
+        for (wxWindow* child : w->GetChildren())
+            toolbar = toolbar || dynamic_cast<vnHtmlWindowToolbar*>(child) != nullptr;
+    EXPECT_TRUE(toolbar);
+
+    // Unticking stores "N".
+    check->SetValue(false);
+    wxCommandEvent event(wxEVT_CHECKBOX, wpGateway::ID_OPEN_BY_DEFAULT);
+    event.SetEventObject(check);
+    event.SetInt(0);
+    check->GetEventHandler()->ProcessEvent(event);
+    EXPECT_FALSE(wpGateway::openByDefault());
+    EXPECT_EQ(GuiOptions::getString("Community", "OpenByDefault", ""), "N");
+
+    // The signing text and the signature stay out of the log.
+    pumpUntil([&] { return !m_server.requests().empty(); }, 5000);
+    const wxString signature = signedUrl.AfterLast('/');
+    for (const char* component : {"Community", "vnHtmlWindow", "System", "Options"})
+        for (const wxString& line : m_user->logged(component))
+        {
+            EXPECT_FALSE(line.Contains("fedcba9876543210")) << line;
+            EXPECT_FALSE(line.Contains(signature)) << line;
+        }
+}
+
+namespace
+{
+// The page of a kind below the window, or null.
+wpGateway* findGateway(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* page = dynamic_cast<wpGateway*>(child))
+            return page;
+        if (wpGateway* found = findGateway(child))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
+{
+    using namespace WindowMainFixture;
+    m_frame->Hide();
+    AnsweredBoxes boxes;
+    ConnectionManager::inst()->setActiveDatabaseName(wxString());
+    Options::setBoolean("General", "FirstRun", false);
+    newFeaturesSeen();
+    for (const bool openAtStart : {true})
+    {
+        SCOPED_TRACE(openAtStart);
+        ScopedServices services;
+        wpGateway::install(); // as the program start does
+        GuiOptions::setBoolean("Community", "OpenByDefault", openAtStart);
+        auto* window = new WindowMain(nullptr, "Velvane v4.18.14");
+        ASSERT_TRUE(window->init());
+        window->postInit();
+        vnButtonBar* root = window->getRootBar();
+        ASSERT_EQ(root->getPage(0).title, "Community");
+        auto* page = dynamic_cast<wpGateway*>(root->getPage(0).page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(findGateway(window), page);
+        EXPECT_EQ(root->getPage(root->getActiveIndex()).title, "Community");
+        if (openAtStart)
+        {
+            ASSERT_TRUE(pumpUntil([&] { return !page->isCreationPending(); }));
+            ASSERT_NE(page->getWebView(), nullptr);
+            EXPECT_EQ(page->getWebView()->getHomeAddress(), wpGateway::generateGatewayUrl());
+            auto* check = dynamic_cast<wxCheckBox*>(page->FindWindow(wpGateway::ID_OPEN_BY_DEFAULT));
+            ASSERT_NE(check, nullptr);
+            EXPECT_TRUE(check->GetValue());
+        }
+        destroyMainWindow();
+    }
+}
