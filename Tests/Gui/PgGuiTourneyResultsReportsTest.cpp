@@ -7,11 +7,13 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Time.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/CurrencyManager.h"
+#include "Database/Query/QueryHooks.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Reports/vnQueryReport.h"
@@ -92,12 +94,22 @@ protected:
         exec("UPDATE tourney_results SET val_finish = 3, amt_won = 75.25, cnt_rebuy = 2, cnt_addon = 1, "
              "val_bounty = 1.5, flg_sat_seat = true WHERE id_tourney = " + tourney + " AND id_player = " + heroId);
         Player::inst()->setActivePlayer(wxString::FromUTF8(hero), kStars);
+        // The queries' active player, as the program's start installs it.
+        previousActive = QueryHooks::setActivePlayer(
+            [](wxString& name, int& siteId) { return Player::inst()->getActivePlayer(&name, &siteId, false, true); });
         GuiOptions::setBoolean("TourneyResults", "ActivePlayer", true);
         ConnectionManager::inst()->setSetting(wxString(), "tourney_result_only", "false");
         ConnectionManager::inst()->setSetting(wxString(), "tourney_result_filter", wxString());
     }
 
+    void TearDown() override
+    {
+        QueryHooks::setActivePlayer(previousActive);
+        PlayersFixture::TearDown();
+    }
+
     std::string tourney, other, hero, heroId;
+    QueryHooks::ActivePlayerFn previousActive;
 };
 
 } // namespace
@@ -219,74 +231,102 @@ TEST_F(PgGuiTourneyResultsReports, TheResultsItemOpensTheEditorThatSavesATournam
     auto* item = new cbiTourneyResults(frame);
     auto* button = dynamic_cast<wxButton*>(item->FindWindow(cbiTourneyResults::ID_RESULTS));
     ASSERT_TRUE(button);
+    const std::string otherBefore =
+        scalar("SELECT amt_buyin || '+' || amt_fee || '|' || cnt_players FROM tourney_summary WHERE id_tourney = " +
+               other);
     std::vector<std::string> failures;
-    bool ran = false;
-    auto check = [&failures](bool ok, const std::string& what) {
-        if (!ok)
-            failures.push_back(what);
-        return ok;
+    std::vector<std::string> done;
+    // The user's steps inside the editor's modal loop, each taken on a tick once what it
+    // waits for is on the screen; a step that waits too long ends the dialog.
+    int step = 0;
+    int waited = 0;
+    wxTimer ticks;
+    auto idle = [](vnQueryCtrlBase* c) {
+        return c->hasData() && c->isLoaded() && !c->isLoadPending() && !c->isRetrievePending();
     };
-    // Run inside the editor's modal loop, as the user would work in it.
-    wxTheApp->CallAfter([&] {
-        ran = true;
+    ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wdTourneyResults* dialog = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wdTourneyResults*>(w))
                 dialog = d;
-        if (!check(dialog != nullptr, "no editor open"))
+        if (!dialog || !dialog->IsModal())
             return;
-        auto close = [dialog] { dialog->EndModal(wxID_CANCEL); };
+        auto finish = [&](const std::string& failure) {
+            if (!failure.empty())
+                failures.push_back(failure);
+            ticks.Stop();
+            dialog->EndModal(wxID_CANCEL);
+        };
+        if (++waited > 600)
+            return finish("step " + std::to_string(step) + " waited too long: " +
+                          utf8(dialog->tourneyGrid->getEmptyText()));
         vnReportCtrl* grid = dialog->tourneyGrid->grid;
-        if (!check(settled(dialog->tourneyGrid),
-                   "the list did not load: " + utf8(dialog->tourneyGrid->getEmptyText()) + " rows " +
-                       std::to_string(grid->getRowCount())) ||
-            !check(dialog->activePlayerBox && dialog->activePlayerBox->GetValue(), "active player box"))
-            return close();
-        check(grid->getRowCount() == 2, "both tournaments of the active player listed: " +
-                                            std::to_string(grid->getRowCount()) + " " +
-                                            utf8(dialog->tourneyGrid->getEmptyText()));
-        const int row = rowOf(grid, 0, tourney);
-        if (!check(row >= 0, "the tournament is listed"))
-            return close();
-        grid->setActiveRow(row);
-        GuiFixture::pumpEvents(50);
-        if (!check(dialog->buyinText->GetValue() == "$20.00", "buy-in field: " + utf8(dialog->buyinText->GetValue())))
-            return close();
-        // The tournament: a new fee and entrants.
-        dialog->feeText->ChangeValue("$2.50");
-        dialog->entrantsText->ChangeValue("27");
-        wxCommandEvent save(wxEVT_BUTTON, wdTourneyResults::ID_SAVE);
-        dialog->btnTnySave(save);
-        settled(dialog->tourneyGrid);
-        GuiFixture::pumpEvents(50);
-        // The player: the active player's result, its row brought up after the reload.
         vnReportCtrl* results = dialog->resultsGrid->grid;
-        check(settled(dialog->resultsGrid), "the results did not load");
+        const int row = rowOf(grid, 0, tourney);
         const int mine = rowOf(results, 1, heroId);
-        if (!check(mine >= 0, "the player's row"))
-            return close();
-        GuiFixture::pumpUntil([&] { return results->getActiveRow() == mine; }, 10000);
-        GuiFixture::pumpEvents(50);
-        check(dialog->finishText->GetValue() == "3", "finish field: " + utf8(dialog->finishText->GetValue()));
-        dialog->finishText->ChangeValue("1");
-        dialog->prizeWonText->ChangeValue("$120.00");
-        dialog->rebuysText->ChangeValue("4");
-        dialog->satelliteSeatBox->SetValue(false);
-        wxCommandEvent playerSave(wxEVT_BUTTON, wdTourneyResults::ID_PLAYER_SAVE);
-        dialog->btnPlySave(playerSave);
-        settled(dialog->resultsGrid);
-        GuiFixture::pumpEvents(50);
-        const int again = rowOf(results, 1, heroId);
-        check(again >= 0 && results->getSortDataIndex(again, 3) == "1" &&
-                  results->getDataIndex(again, 5) == "120.00", "the list shows the new finish");
-        close();
+        switch (step)
+        {
+        case 0:
+            // Opened for all tournaments: the active player's two, with the box checked.
+            if (!idle(dialog->tourneyGrid))
+                return;
+            if (!dialog->activePlayerBox || !dialog->activePlayerBox->GetValue())
+                return finish("the active player box is not checked");
+            if (grid->getRowCount() != 2 || row < 0)
+                return finish("listed: " + std::to_string(grid->getRowCount()));
+            grid->setActiveRow(row);
+            done.push_back("listed");
+            break;
+        case 1:
+        {
+            if (dialog->buyinText->GetValue() != "$20.00")
+                return;
+            dialog->feeText->ChangeValue("$2.50");
+            dialog->entrantsText->ChangeValue("27");
+            wxCommandEvent save(wxEVT_BUTTON, wdTourneyResults::ID_SAVE);
+            dialog->btnTnySave(save);
+            done.push_back("tournament saved");
+            break;
+        }
+        case 2:
+            // After the save's reload the tournament is active again and its players listed
+            // with the active player's row brought up.
+            if (!idle(dialog->tourneyGrid) || !idle(dialog->resultsGrid) || mine < 0 ||
+                results->getActiveRow() != mine || dialog->finishText->GetValue() != "3")
+                return;
+            if (grid->getActiveRow() != row)
+                return finish("the saved tournament is not the active row");
+            if (dialog->entrantsText->GetValue() != "27")
+                return finish("entrants after the reload: " + utf8(dialog->entrantsText->GetValue()));
+            dialog->finishText->ChangeValue("1");
+            dialog->prizeWonText->ChangeValue("$120.00");
+            dialog->rebuysText->ChangeValue("4");
+            dialog->satelliteSeatBox->SetValue(false);
+            {
+                wxCommandEvent save(wxEVT_BUTTON, wdTourneyResults::ID_PLAYER_SAVE);
+                dialog->btnPlySave(save);
+            }
+            done.push_back("result saved");
+            break;
+        case 3:
+            if (!idle(dialog->resultsGrid) || mine < 0 || results->getSortDataIndex(mine, 3) != "1")
+                return;
+            if (results->getDataIndex(mine, 5) != "120.00")
+                return finish("the prize shown: " + utf8(results->getDataIndex(mine, 5)));
+            done.push_back("result listed");
+            return finish(std::string());
+        }
+        ++step;
+        waited = 0;
     });
+    ticks.Start(50);
     wxCommandEvent click(wxEVT_BUTTON, cbiTourneyResults::ID_RESULTS);
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
-    ASSERT_TRUE(ran) << "the editor did not open";
+    ticks.Stop();
     for (const std::string& f : failures)
         ADD_FAILURE() << f;
+    EXPECT_EQ(done.size(), 4u) << "steps done: " << done.size();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(scalar("SELECT amt_buyin || '+' || amt_fee || '+' || amt_bounty || '|' || cnt_players FROM "
                      "tourney_summary WHERE id_tourney = " + tourney),
@@ -294,8 +334,9 @@ TEST_F(PgGuiTourneyResultsReports, TheResultsItemOpensTheEditorThatSavesATournam
     EXPECT_EQ(scalar("SELECT val_finish || '|' || amt_won || '|' || cnt_rebuy || '|' || cnt_addon || '|' || "
                      "flg_sat_seat FROM tourney_results WHERE id_tourney = " + tourney + " AND id_player = " + heroId),
               "1|120.00|4|1|false");
-    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_results WHERE id_tourney = " + other + " AND val_finish = 1 AND "
-                     "amt_won = 120"),
-              "0")
-        << "the other tournament untouched";
+    EXPECT_EQ(scalar("SELECT amt_buyin || '+' || amt_fee || '|' || cnt_players FROM tourney_summary WHERE "
+                     "id_tourney = " + other),
+              otherBefore)
+        << "only the highlighted tournament";
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_results WHERE id_tourney = " + other + " AND amt_won = 120"), "0");
 }
