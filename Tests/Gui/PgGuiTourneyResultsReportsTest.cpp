@@ -340,3 +340,14 @@ TEST_F(PgGuiTourneyResultsReports, TheResultsItemOpensTheEditorThatSavesATournam
         << "only the highlighted tournament";
     EXPECT_EQ(scalar("SELECT count(*) FROM tourney_results WHERE id_tourney = " + other + " AND amt_won = 120"), "0");
 }
+
+TEST_F(PgGuiTourneyResultsReports, WithoutAnActivePlayerTheActivePlayerBoxListsEveryTournament)
+{
+    Player::inst()->setActivePlayer(wxString(), -1);
+    wdTourneyResults dialog(Array<int>(), true);
+    dialog.Show();
+    ASSERT_TRUE(dialog.activePlayerBox && dialog.activePlayerBox->GetValue());
+    ASSERT_TRUE(settled(dialog.tourneyGrid)) << utf8(dialog.tourneyGrid->getEmptyText());
+    EXPECT_EQ(dialog.tourneyGrid->grid->getRowCount(), 2) << utf8(dialog.tourneyGrid->getEmptyText());
+    EXPECT_FALSE(dialog.tourneyGrid->getEmptyText().Contains("Error")) << utf8(dialog.tourneyGrid->getEmptyText());
+}

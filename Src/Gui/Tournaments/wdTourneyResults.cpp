@@ -351,9 +351,17 @@ wdTourneyResults::~wdTourneyResults()
 
 void wdTourneyResults::retrieve()
 {
+    // Without an active player the player's condition has no one to name: the list then
+    // shows every tournament rather than a failing query.
+    bool activeOnly = activePlayerBox && activePlayerBox->GetValue();
+    if (activeOnly)
+    {
+        wxString name;
+        int siteId = 0;
+        activeOnly = Player::inst()->getActivePlayer(&name, &siteId, false, true) && !name.empty();
+    }
     Filter filter("Tournament");
-    tourneyListFilter(filter, filterText, tourneyIds, onlyNeedingBox && onlyNeedingBox->GetValue(),
-                      activePlayerBox && activePlayerBox->GetValue());
+    tourneyListFilter(filter, filterText, tourneyIds, onlyNeedingBox && onlyNeedingBox->GetValue(), activeOnly);
     wxString error;
     tourneyGrid->load(Array<wxString>(), filter, error, false, false);
     if (auto* button = dynamic_cast<wxButton*>(FindWindow(ID_FILTER)))
