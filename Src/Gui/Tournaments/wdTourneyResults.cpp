@@ -351,9 +351,17 @@ wdTourneyResults::~wdTourneyResults()
 
 void wdTourneyResults::retrieve()
 {
+    // Without an active player the player's condition has no one to name: the list then
+    // shows every tournament rather than a failing query.
+    bool activeOnly = activePlayerBox && activePlayerBox->GetValue();
+    if (activeOnly)
+    {
+        wxString name;
+        int siteId = 0;
+        activeOnly = Player::inst()->getActivePlayer(&name, &siteId, false, true) && !name.empty();
+    }
     Filter filter("Tournament");
-    tourneyListFilter(filter, filterText, tourneyIds, onlyNeedingBox && onlyNeedingBox->GetValue(),
-                      activePlayerBox && activePlayerBox->GetValue());
+    tourneyListFilter(filter, filterText, tourneyIds, onlyNeedingBox && onlyNeedingBox->GetValue(), activeOnly);
     wxString error;
     tourneyGrid->load(Array<wxString>(), filter, error, false, false);
     if (auto* button = dynamic_cast<wxButton*>(FindWindow(ID_FILTER)))
@@ -626,18 +634,19 @@ void wdTourneyResults::plyLoad()
         satelliteSeatBox->Disable();
         return;
     }
-    // The results list gives: 2 the name, 3 the finish, 4 the prize, 5 rebuys, 6 add-ons,
-    // 7 bounties, 8 the satellite seat.
-    wxString name = grid->getDataIndex(row, 2);
+    // The results list gives: 3 the finish, 4 the name, 5 the prize, 6 rebuys, 8 add-ons,
+    // 10 bounties, 12 the satellite seat (2 is the player key the report adds before its
+    // first shown column; 7, 9 and 11 are what the rebuys, add-ons and bounties come to).
+    wxString name = grid->getDataIndex(row, 4);
     if (name.StartsWith("{IGNORE}"))
         name = name.Mid(8);
     playerText->ChangeValue(name);
     finishText->ChangeValue(grid->getSortDataIndex(row, 3));
-    prizeWonText->ChangeValue(stripCLR(grid->getDataIndex(row, 4)));
-    rebuysText->ChangeValue(grid->getSortDataIndex(row, 5));
-    addonsText->ChangeValue(grid->getSortDataIndex(row, 6));
-    bountiesWonText->ChangeValue(grid->getSortDataIndex(row, 7));
-    const wxString seat = grid->getSortDataIndex(row, 8).Lower();
+    prizeWonText->ChangeValue(stripCLR(grid->getDataIndex(row, 5)));
+    rebuysText->ChangeValue(grid->getSortDataIndex(row, 6));
+    addonsText->ChangeValue(grid->getSortDataIndex(row, 8));
+    bountiesWonText->ChangeValue(grid->getSortDataIndex(row, 10));
+    const wxString seat = grid->getSortDataIndex(row, 12).Lower();
     satelliteSeatBox->SetValue(seat == "1" || seat == "true" || seat == "t");
     for (wxWindow* w : std::initializer_list<wxWindow*>{finishText, prizeWonText, rebuysText, addonsText,
                                                         bountiesWonText, satelliteSeatBox})
