@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include <wx/timer.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/slider.h>
@@ -52,7 +53,8 @@ protected:
     // worker.
     static std::string waitForWorker(wdHandRangeSelectOmaha& dialog, std::vector<std::string>* seen = nullptr)
     {
-        wxTimerEvent tick;
+        wxTimer timer;
+        wxTimerEvent tick(timer);
         for (int i = 0; i < 3000; ++i)
         {
             dialog.onTimerRefresh(tick);
@@ -178,7 +180,8 @@ TEST_F(GuiOmahaRanges, WildcardShareComesFromTheNewestWorker)
         EXPECT_TRUE(shown == "." || shown == ".." || shown == "..." || shown == "Calculating" || shown == label)
             << shown;
     // Later ticks keep the result.
-    wxTimerEvent tick;
+    wxTimer timer;
+    wxTimerEvent tick(timer);
     dialog.onTimerRefresh(tick);
     EXPECT_EQ(label, utf8(dialog.getPctLabel()->GetLabel()));
 }
@@ -247,7 +250,9 @@ TEST_F(GuiOmahaRanges, FilterServicesUseTheOmahaRanges)
     {
         const int code = codes[i];
         if (i > 0)
+        {
             EXPECT_GT(codes[i - 1], code);
+        }
         int aces = 0, kings = 0;
         for (int card : {code / 140608, (code / 2704) % 52, (code / 52) % 52, code % 52})
         {

@@ -349,7 +349,7 @@ TEST_F(WebServerThreadTest, SignInExchangesTheCodeAndCallsUserinfo)
     EXPECT_NE(userinfo.find("Authorization: Bearer ya29.tok-1\r\n"), std::string::npos);
 
     // Neither the client secret nor the token reaches the log.
-    for (const wxString& component : {"System", "vnxPostFormData", "HttpConnection", "WebServerThread"})
+    for (const char* component : {"System", "vnxPostFormData", "HttpConnection", "WebServerThread"})
         for (const wxString& line : m_folder.logged(component))
         {
             EXPECT_FALSE(line.Contains("s3cr3t")) << line;
