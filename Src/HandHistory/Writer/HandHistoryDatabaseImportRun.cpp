@@ -328,8 +328,18 @@ int HandHistoryDatabaseImport::checkResults(wxString& text)
     }
     if (summariesToReport > 0)
     {
-        --summariesToReport;
-        return 7;
+        // As a hand: a summary is reported once its batch has committed, and a batch that
+        // rolled back takes back its summaries with a message for each.
+        if (!queueSettled(writers, automatic))
+            return 1;
+        processConnections();
+        if (takeFirst(errors, text))
+            return 3;
+        if (summariesToReport > 0)
+        {
+            --summariesToReport;
+            return 7;
+        }
     }
     return 1;
 }
@@ -377,6 +387,9 @@ bool HandHistoryDatabaseImport::waitForProgress(uint64_t mark, int limitMs)
 bool HandHistoryDatabaseImport::isFlushed()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // The summaries gathered last go out now: nothing more joins their batch.
+    if (serverGone.IsEmpty())
+        submitSummaryBatches();
     for (int target = 0; target < 2 && serverGone.IsEmpty(); ++target)
     {
         batch_info& batch = batches[target];

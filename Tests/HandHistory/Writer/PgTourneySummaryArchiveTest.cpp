@@ -1,0 +1,225 @@
+// Tournament summaries imported in bulk through the registered PokerStars site: the rows the
+// corpus's summary files and generated archives leave behind, compared table by table with
+// the rows the writer stored before it wrote summaries in batches; a second import of the
+// same files changes no row and counts every summary as a duplicate.
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/strconv.h>
+
+#include "HandHistory/Writer/ImportWriterFixture.h"
+#include "HandHistory/Writer/TourneySummaryArchive.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Support/SiteImportRun.h"
+
+namespace
+{
+using SiteImportRun::Tally;
+
+// The digests of the tables as the writer left them when each summary's statements ran on
+// their own (row count and md5 of the sorted rows); tables not named here stay empty or as
+// the schema script makes them, and must not change either.
+struct Expected
+{
+    const char* table;
+    const char* digest;
+};
+
+// The opening of a file as the manual import shows it to the sites to find its reader.
+wxString leadingText(const wxString& path)
+{
+    const std::string head = TestSupport::readFile(path).substr(0, 8192);
+    wxString text = wxString::FromUTF8(head.data(), head.size());
+    if (text.empty() && !head.empty())
+        text = wxString(head.data(), wxCSConv("CP1252"), head.size());
+    return text;
+}
+
+// One file imported in manual mode through the registered PokerStars site, as the import
+// page reads it: the parser is asked whether it reads the file (which sets it up for the
+// file's form, such as the archive page) before the feeder hands it the lines.
+Tally importSummaries(const wxString& path)
+{
+    Tally tally;
+    SiteInterface* site = SiteTestKit::registeredSite(PokerStarsHandHistory::SITE_ID);
+    if (!site)
+        return tally;
+    SmartPointer<HandHistory> parser = site->getHandHistory();
+    SmartPointer<HandHistoryFeeder> feeder = site->getHandHistoryFeeder();
+    if (auto* text = dynamic_cast<HandHistoryFeederText*>(feeder.get()))
+        text->moveProcessed(false);
+    EXPECT_TRUE(parser->supportsHistory(path, leadingText(path))) << SiteImportRun::utf8(path);
+    HandHistoryDatabase builder;
+    builder.listenTo(parser.get(), false, false);
+    SiteImportRun::ImportRun run = SiteImportRun::begin(false, builder, parser.get());
+    parser->setFileName(path);
+    parser->initFile(path);
+    wxString error;
+    if (!feeder->loadFile(path, true, error))
+        tally.openError = SiteImportRun::utf8(error);
+    else
+    {
+        while (!feeder->isComplete() && feeder->canProcessNow())
+        {
+            feeder->process(parser.get());
+            SiteImportRun::dispatch(*run, tally);
+        }
+        feeder->closeFile();
+    }
+    SiteImportRun::finish(run, tally);
+    return tally;
+}
+
+const Expected kExpected[] = {
+    {"lookup_actions", "1 afeb815bc605fd021c746aeb43e62e6a"},
+    {"lookup_hand_ranks", "319 d93782ae078c58c93e6c165db4f6b2b2"},
+    {"lookup_hole_cards", "3809 d58192dd10d4e77fc17af0b3e54b91db"},
+    {"lookup_positions", "54 0cb82dc3dcaf941c4ccaa349aa8fba98"},
+    {"lookup_suits_omaha", "1 afeb815bc605fd021c746aeb43e62e6a"},
+    {"lookup_tourney_type", "1 d5cf275e87244b4145224b7d9dbcf651"},
+    {"player", "3285 45f03509479f1d4ad292e43283d78446"},
+    {"settings", "7 7aa494f6a5d3f32082636e70e75d1159"},
+    {"tourney_results", "10706 d0cf5dc1b4e7d752c012fb17dbafb128"},
+    {"tourney_summary", "595 b28b542e2b115cbaab9737e4774b32ae"},
+    {"tourney_table_type", "1 f35a9ebc98e16cdb99f7f1d3a05ecb71"},
+};
+} // namespace
+
+class PgTourneySummaryArchiveTest : public ImportWriterFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportWriterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_folder = TourneySummaryArchive::summaryFolder();
+        if (m_folder.empty())
+            GTEST_SKIP() << "VN_CORPUS_DIR is not set";
+    }
+
+    std::map<std::string, std::string> dump()
+    {
+        return SiteImportRun::dumpTables([this](const std::string& sql) { return scalar(sql); });
+    }
+
+    // Every summary file of the corpus, then a text archive and an archive page made of
+    // them, imported one file per run as the import page reads them; the tallies summed.
+    Tally importAll()
+    {
+        Tally sum;
+        std::vector<wxString> paths = TourneySummaryArchive::summaryFiles(m_folder);
+        const wxString text = m_made.file("generated-summaries.txt");
+        const wxString page = m_made.file("generated-archive.htm");
+        if (!wxFileExists(text))
+        {
+            EXPECT_TRUE(TestSupport::writeFile(text, TourneySummaryArchive::textArchive(m_folder, 300, 2000000000LL)));
+            EXPECT_TRUE(TestSupport::writeFile(page, TourneySummaryArchive::archivePage(m_folder, 300, 3000000000LL)));
+        }
+        paths.push_back(text);
+        paths.push_back(page);
+        for (const wxString& path : paths)
+        {
+            const Tally one = importSummaries(path);
+            EXPECT_TRUE(one.openError.empty()) << one.openError;
+            std::printf("%s: %d summaries, %d duplicates, %d refused, %d errors\n",
+                        SiteImportRun::utf8(path.AfterLast('/')).c_str(), one.summaries, one.duplicates, one.refused,
+                        one.errors);
+            sum.summaries += one.summaries;
+            sum.duplicates += one.duplicates;
+            sum.stored += one.stored;
+            sum.errors += one.errors;
+            for (const std::string& e : one.errorTexts)
+                sum.errorTexts.push_back(SiteImportRun::utf8(path.AfterLast('/')) + ": " + e);
+        }
+        return sum;
+    }
+
+    wxString m_folder;
+    TestSupport::TempDir m_made;
+};
+
+TEST_F(PgTourneySummaryArchiveTest, CorpusAndGeneratedArchivesStoreTheRowsOfOneStatementAtATime)
+{
+    const Tally first = importAll();
+    std::string errors;
+    for (const std::string& e : first.errorTexts)
+        errors += e + "\n";
+    EXPECT_EQ(first.errors, 0) << errors;
+    EXPECT_EQ(first.summaries, 596);
+    EXPECT_EQ(first.duplicates, 0);
+
+    const std::map<std::string, std::string> after = dump();
+    std::map<std::string, std::string> wanted;
+    for (const auto& [table, digest] : after)
+        wanted[table] = digest.substr(0, 2) == "0 " ? digest : "(not listed)";
+    for (const Expected& e : kExpected)
+        wanted[e.table] = e.digest;
+    for (const auto& [table, digest] : wanted)
+    {
+        const auto found = after.find(table);
+        EXPECT_EQ(found == after.end() ? std::string("(missing)") : found->second, digest) << table;
+    }
+
+    // The same files again. Players that later summaries stored (their own entries) are
+    // known now: eight corpus summaries give them the results they could not have before,
+    // as they always did, and write nothing else; every other summary is a duplicate.
+    const Tally second = importAll();
+    EXPECT_EQ(second.errors, 0);
+    EXPECT_EQ(second.summaries, 8);
+    EXPECT_EQ(second.duplicates, first.summaries - 8);
+    const std::map<std::string, std::string> again = dump();
+    EXPECT_EQ(SiteImportRun::changedTables(after, again),
+              "tourney_results (10706 d0cf5dc1b4e7d752c012fb17dbafb128 -> 10767 898ea734020c6e1298fe6aaa60850939) ");
+
+    // A third time nothing is new, and no row changes. Two corpus files are summaries of
+    // one tournament (#406766863) told apart: each sets back what the other gave, so they
+    // are written again; every other summary is a duplicate.
+    const Tally third = importAll();
+    EXPECT_EQ(third.errors, 0);
+    EXPECT_EQ(third.summaries, 2);
+    EXPECT_EQ(third.duplicates, first.summaries - 2);
+    EXPECT_EQ(SiteImportRun::changedTables(again, dump()), "");
+}
+
+TEST_F(PgTourneySummaryArchiveTest, ARefusedBatchLosesNoCommittedOneAndNamesEachOfItsTournaments)
+{
+    // An archive page of 800 tournaments, written in batches of 500 summaries; the server
+    // refuses the 601st tournament, in the second batch.
+    const long long first = 5000000000LL;
+    const wxString page = m_made.file("refused-archive.htm");
+    ASSERT_TRUE(TestSupport::writeFile(page, TourneySummaryArchive::archivePage(m_folder, 800, first)));
+    exec("CREATE FUNCTION refuse_tourney() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+         "'tournament refused'; END $$;");
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON tourney_summary FOR EACH ROW WHEN (NEW.tourney_no = '" +
+         std::to_string(first + 600) + "') EXECUTE FUNCTION refuse_tourney();");
+
+    const Tally tally = importSummaries(page);
+    EXPECT_EQ(tally.summaries, 500);
+    ASSERT_EQ(tally.errors, 300);
+    // Each summary of the refused batch is named by its tournament, in order.
+    for (int n = 0; n < 300; ++n)
+    {
+        const std::string& text = tally.errorTexts[static_cast<size_t>(n)];
+        EXPECT_NE(text.find("tournament refused"), std::string::npos) << text;
+        const std::string number = "(Tournament #" + std::to_string(first + 500 + n) + ")";
+        EXPECT_EQ(text.substr(text.size() - number.size()), number) << text;
+    }
+    // The first batch is stored whole, nothing of the second.
+    EXPECT_EQ(scalar("SELECT count(*) || ' ' || min(tourney_no) || ' ' || max(tourney_no) FROM tourney_summary"),
+              "500 " + std::to_string(first) + " " + std::to_string(first + 499));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_results r WHERE NOT EXISTS (SELECT 1 FROM tourney_summary t "
+                     "WHERE t.id_tourney = r.id_tourney)"),
+              "0");
+
+    // Once the server takes them, the refused summaries are stored by the next import, and
+    // the stored ones are duplicates.
+    exec("DROP TRIGGER refuse ON tourney_summary");
+    const Tally again = importSummaries(page);
+    EXPECT_EQ(again.errors, 0) << (again.errorTexts.empty() ? "" : again.errorTexts[0]);
+    EXPECT_EQ(again.summaries, 300);
+    EXPECT_EQ(again.duplicates, 500);
+    EXPECT_EQ(count("tourney_summary"), 800);
+}
