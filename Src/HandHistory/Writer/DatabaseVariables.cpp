@@ -633,10 +633,24 @@ bool DatabaseVariables::gatherSummaryStatement(const wxString& statement)
         summaryBatch.tourneys.emplace_back(t_queueTourneySite, t_queueTourney);
         t_queueTourneyNew = false;
     }
-    summaryBatch.sql += statement;
-    if (!statement.EndsWith(";"))
-        summaryBatch.sql += ";";
+    // Result rows written one after another become one INSERT of many rows: the server
+    // parses and plans one statement in place of one per player.
+    static const wxString kResultsInsert = "INSERT INTO tourney_results VALUES ";
+    const bool resultsInsert = statement.StartsWith(kResultsInsert) && statement.EndsWith(");");
+    if (resultsInsert && summaryBatchInsertOpen)
+    {
+        summaryBatch.sql.RemoveLast(2); // ";\n"
+        summaryBatch.sql += ", ";
+        summaryBatch.sql.append(statement, kResultsInsert.length(), wxString::npos);
+    }
+    else
+    {
+        summaryBatch.sql += statement;
+        if (!statement.EndsWith(";"))
+            summaryBatch.sql += ";";
+    }
     summaryBatch.sql += "\n";
+    summaryBatchInsertOpen = resultsInsert;
     return true;
 }
 
@@ -646,6 +660,7 @@ void DatabaseVariables::moveSummaryBatch()
         return;
     queued_statement item;
     std::swap(item, summaryBatch);
+    summaryBatchInsertOpen = false;
     if (!threadAlive.load())
     {
         logMessage("DatabaseVariables", "Error: Query: " + endReason);

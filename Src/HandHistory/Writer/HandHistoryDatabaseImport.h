@@ -454,6 +454,8 @@ public:
         std::deque<queued_statement> queue;
         // The summary batch being gathered (see SummaryBatchScope); queueLock guards it.
         queued_statement summaryBatch;
+        // The batch ends with an INSERT of tourney_results rows that the next one joins.
+        bool summaryBatchInsertOpen = false;
         // Tournaments whose summary batch rolled back: their cache entries hold what was
         // never stored and are read again from the database when next needed.
         std::set<std::pair<int, wxString>> rolledBackTourneys;
@@ -611,6 +613,13 @@ public:
         std::map<std::pair<int, wxString>, size_t> tourneyIndex;
         // Appends an entry to the cache and its index.
         void cacheTourney(const tourney_info& tourney);
+        // The numbers of the tournaments stored for each site when it was first asked for:
+        // tournaments are only ever added through this writer, which caches them, so a
+        // number absent here needs no look-up on the server.
+        std::map<int, std::set<wxString>> storedTourneyNumbers;
+        // Whether the site's tournament may be stored: false only when the loaded numbers
+        // of the site do not hold it.
+        bool tourneyMayBeStored(int siteId, const wxString& tourneyNo);
 
         // Sessions
     public:

@@ -186,12 +186,30 @@ void DatabaseVariables::setTourneyRate(tourney_info& tourney)
     tourney.val_curr_conv = rateFor(tourney.date_start, tourney.currency);
 }
 
+bool DatabaseVariables::tourneyMayBeStored(int siteId, const wxString& tourneyNo)
+{
+    auto known = storedTourneyNumbers.find(siteId);
+    if (known == storedTourneyNumbers.end())
+    {
+        // One read of the site's numbers answers every later tournament of an archive.
+        SmartPointer<ResultSet> numbers = connection->execute(
+            wxString::Format("SELECT tourney_no FROM tourney_summary WHERE id_site=%d;", siteId));
+        if (!numbers)
+            return true;
+        std::set<wxString> loaded;
+        while (numbers->next())
+            loaded.insert(numbers->getString(0));
+        known = storedTourneyNumbers.emplace(siteId, std::move(loaded)).first;
+    }
+    return known->second.count(tourneyNo) > 0;
+}
+
 bool DatabaseVariables::tourneyRetrieve(int siteId, const wxString& tourneyNo, wxString& error)
 {
     std::lock_guard<std::recursive_mutex> guard(tourneysLock);
     // Every tournament queued for insertion is in the cache, and the caller looked there
     // first: nothing queued can change what this reads, so the queue is not waited for.
-    if (!connection)
+    if (!connection || !tourneyMayBeStored(siteId, tourneyNo))
     {
         error = kNotRetrieved;
         return false;
@@ -768,6 +786,9 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     }
 
     const int gameCode = HandHistoryDatabaseImport::gameClass(tourney.game);
+    // Every new row of the tournament carries its two times.
+    const wxString rowStart = sqlDate(tourney.date_start);
+    const wxString rowEnd = sqlDate(tourney.date_end);
     for (int i = 0; i < entries; ++i)
     {
         if (i >= 1000 && i % 1000 == 0)
@@ -841,8 +862,8 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             tourney.resultsQueued = true;
             queueExecute(wxString::Format("INSERT INTO tourney_results VALUES (%d, %d, %d, %d, %d, %s, %s, %d, %.2f, "
                                           "%d, %d, %4.8f, %s, NULL);",
-                                          tourney.id_tourney, gameCode, siteId, id, realId,
-                                          sqlDate(tourney.date_start), sqlDate(tourney.date_end), entry.place,
+                                          tourney.id_tourney, gameCode, siteId, id, realId, rowStart, rowEnd,
+                                          entry.place,
                                           entry.winnings, entry.rebuy_count, entry.addon_count, entry.bounty_won,
                                           sqlBool(entry.place_flag)));
         }
