@@ -719,6 +719,12 @@ bool DatabaseVariables::isFlushed()
     return queue.empty() && summaryBatch.sql.IsEmpty();
 }
 
+bool DatabaseVariables::isSettled()
+{
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    return (queue.empty() && summaryBatch.sql.IsEmpty() && !executing) || !threadAlive.load();
+}
+
 void DatabaseVariables::flushExecute()
 {
     submitSummaryBatch();

@@ -278,6 +278,9 @@ public:
         void queueExecute(const wxString& statement);
         // Whether the queue is empty.
         bool isFlushed();
+        // Whether every queued statement has run: the queue and the summary batch are
+        // empty and no statement is running.
+        bool isSettled();
         // Waits until every queued statement has run (returns at once when the thread has
         // ended).
         void flushExecute();
@@ -1177,6 +1180,8 @@ private:
     int importedToReport = 0;
     int duplicatesToReport = 0;
     int summariesToReport = 0;
+    // Standalone summaries were handed to a writer's summary batch since the last hand.
+    bool summariesGathered = false;
     Array<wxString> errors;
     Array<wxString> summaryErrors;
     Array<wxString> summaryRetries;

@@ -67,8 +67,18 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     if (!serverGone.IsEmpty())
         return 1;
     const bool tournament = hand.table_type == "Tournament";
-    // The summaries read before this hand are written before anything of it.
-    submitSummaryBatches();
+    // The summaries read before this hand are stored before anything of it, as they were
+    // when each summary was written on its own: the hand's rows (on other connections)
+    // and the statistics cache after them see their tournaments.
+    if (summariesGathered)
+    {
+        summariesGathered = false;
+        for (int w = 0; w < 2; ++w)
+        {
+            if (writers[w] && (w == 0 || writers[w] != writers[0]))
+                writers[w]->flushExecute();
+        }
+    }
 
     int target = 0;
     if (hand.observed)
@@ -332,6 +342,7 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
         DatabaseVariables::SummaryBatchScope batch(writer);
         result = writer->processTourneySummary(summary, hand, true, keepText ? text : wxString(), error);
     }
+    summariesGathered = true;
     if (writer->summaryBatchCount() >= kSummaryBatch)
         writer->submitSummaryBatch();
     if (result == 2)
