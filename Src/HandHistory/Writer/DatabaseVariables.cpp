@@ -1001,6 +1001,8 @@ int DatabaseVariables::Entry()
         }
 
         std::lock_guard<std::recursive_mutex> guard(queueLock);
+        // Summaries gathered by a run that ended without sending them are stored too.
+        moveSummaryBatch();
         if (!queue.empty())
         {
             logMessage("DatabaseVariables", "Flushing database command queue");

@@ -11,6 +11,7 @@
 
 #include "HandHistory/Writer/ImportWriterFixture.h"
 #include "HandHistory/Writer/TourneySummaryArchive.h"
+#include "Sites/ImportRowsStarsSupport.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/SiteImportRun.h"
 
@@ -222,4 +223,29 @@ TEST_F(PgTourneySummaryArchiveTest, ARefusedBatchLosesNoCommittedOneAndNamesEach
     EXPECT_EQ(again.summaries, 300);
     EXPECT_EQ(again.duplicates, 500);
     EXPECT_EQ(count("tourney_summary"), 800);
+}
+
+TEST_F(PgTourneySummaryArchiveTest, AHandAfterItsSummaryInOneRunJoinsTheStoredTournament)
+{
+    // The summary is gathered into a batch; the hand after it must find it stored.
+    const std::string summary = "PokerStars Tournament #3500000001, No Limit Hold'em\n"
+                                "Buy-In: $10.00/$1.00 USD\n3 players\nTotal Prize Pool: $30.00 USD\n"
+                                "Tournament started 2024/03/05 18:50:00 ET\n"
+                                "Tournament finished 2024/03/05 19:30:00 ET\n"
+                                "  1: Ann (Germany), $30.00 (100%)\n  2: Cy (France),\n  3: Bob (Spain),\n\n"
+                                "You finished in 1st place.\n\n\n";
+    const wxString path = m_made.file("summary-then-hand.txt");
+    ASSERT_TRUE(TestSupport::writeFile(path, summary + ImportRowsTest::kTourney + "\n\n\n"));
+    const Tally tally = importSummaries(path);
+    EXPECT_EQ(tally.errors, 0) << (tally.errorTexts.empty() ? "" : tally.errorTexts[0]);
+    EXPECT_EQ(tally.summaries, 1);
+    EXPECT_EQ(tally.stored, 1);
+    EXPECT_EQ(rows("SELECT t.tourney_no, t.amt_buyin, t.amt_fee, t.cnt_players FROM tourney_summary t JOIN "
+                   "tourney_hand_summary h ON h.id_tourney = t.id_tourney"),
+              "3500000001,10.00,1.00,3");
+    // The hand's players join the tournament, and the summary, read again at the end of
+    // the run, gives them their places as when the hand comes first.
+    EXPECT_EQ(rows("SELECT p.player_name, r.val_finish FROM tourney_results r JOIN player p ON p.id_player = "
+                   "r.id_player ORDER BY p.player_name"),
+              "Ann,1|Bob,3|Cy,2");
 }
