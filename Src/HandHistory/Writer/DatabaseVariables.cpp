@@ -785,9 +785,15 @@ void DatabaseVariables::runStatement(const SmartPointer<Connection>& threadConne
         if (!statement.tourneys.empty())
         {
             // A summary batch rolled back whole: its tournaments are read afresh when
-            // next needed, and the run hears of each of its summaries.
-            std::lock_guard<std::recursive_mutex> guard(queueLock);
-            rolledBackTourneys.insert(statement.tourneys.begin(), statement.tourneys.end());
+            // next needed, and the run hears of each of its summaries, with the server's
+            // reason (not the batch's text, which the message of a refusal repeats).
+            {
+                std::lock_guard<std::recursive_mutex> guard(queueLock);
+                rolledBackTourneys.insert(statement.tourneys.begin(), statement.tourneys.end());
+            }
+            const size_t reason = error.rfind(wxString("; Reason: "));
+            if (error.StartsWith("Error: Unable to execute query: ") && reason != wxString::npos)
+                error = "Unable to store the tournament summary; Reason: " + error.Mid(reason + 10);
         }
         recordFailure(statement, error);
     }

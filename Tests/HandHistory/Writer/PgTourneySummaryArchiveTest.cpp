@@ -205,6 +205,8 @@ TEST_F(PgTourneySummaryArchiveTest, ARefusedBatchLosesNoCommittedOneAndNamesEach
     {
         const std::string& text = tally.errorTexts[static_cast<size_t>(n)];
         EXPECT_NE(text.find("tournament refused"), std::string::npos) << text;
+        // The server's reason, not the batch's statements.
+        EXPECT_LT(text.size(), 300u) << text.substr(0, 300);
         const std::string number = "(Tournament #" + std::to_string(first + 500 + n) + ")";
         EXPECT_EQ(text.substr(text.size() - number.size()), number) << text;
     }
@@ -248,4 +250,31 @@ TEST_F(PgTourneySummaryArchiveTest, AHandAfterItsSummaryInOneRunJoinsTheStoredTo
     EXPECT_EQ(rows("SELECT p.player_name, r.val_finish FROM tourney_results r JOIN player p ON p.id_player = "
                    "r.id_player ORDER BY p.player_name"),
               "Ann,1|Bob,3|Cy,2");
+}
+
+TEST_F(PgTourneySummaryArchiveTest, ARefusedBatchLeavesNoResultWithoutItsPlayer)
+{
+    // Text summaries name their players; the first batch, whose summaries first name
+    // them, is refused, and later batches give the same players their results.
+    const long long first = 6000000000LL;
+    const wxString text = m_made.file("refused-summaries.txt");
+    ASSERT_TRUE(TestSupport::writeFile(text, TourneySummaryArchive::textArchive(m_folder, 700, first)));
+    exec("CREATE FUNCTION refuse_tourney() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+         "'tournament refused'; END $$;");
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON tourney_summary FOR EACH ROW WHEN (NEW.tourney_no = '" +
+         std::to_string(first + 3) + "') EXECUTE FUNCTION refuse_tourney();");
+
+    const Tally tally = importSummaries(text);
+    EXPECT_EQ(tally.errors, 500);
+    EXPECT_GT(tally.summaries, 0);
+    EXPECT_EQ(count("tourney_summary"), tally.summaries);
+    // Every result row names a stored player, and no player is stored twice.
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_results r WHERE NOT EXISTS (SELECT 1 FROM player p WHERE "
+                     "p.id_player = r.id_player) OR NOT EXISTS (SELECT 1 FROM player p WHERE p.id_player = "
+                     "r.id_player_real)"),
+              "0");
+    EXPECT_EQ(scalar("SELECT count(*) FROM (SELECT id_site, player_name_search FROM player GROUP BY 1, 2 HAVING "
+                     "count(*) > 1) twice"),
+              "0");
+    EXPECT_GT(count("tourney_results"), 0);
 }
