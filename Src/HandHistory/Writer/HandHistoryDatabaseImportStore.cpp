@@ -338,7 +338,9 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
     {
         // The summary's statements join the writer's summary batch, which commits as one
         // transaction; a refused batch comes back to this run with its tournament numbers.
-        DatabaseVariables::QueueOwner owner(this, wxString());
+        // Only a numbered summary's statements are gathered (and named) so: a failure of
+        // any other is none of a hand's.
+        DatabaseVariables::QueueOwner owner(summary.tourney_number.IsEmpty() ? nullptr : this, wxString());
         DatabaseVariables::SummaryBatchScope batch(writer);
         result = writer->processTourneySummary(summary, hand, true, keepText ? text : wxString(), error);
     }
