@@ -34,6 +34,12 @@ HandHistoryDatabaseImport::StatusHooks g_statusHooks;
 // The owner of the statements queued on this thread, set by QueueOwner.
 thread_local const HandHistoryDatabaseImport* t_queueOwner = nullptr;
 thread_local wxString t_queueHand;
+// The writer whose summary batch gathers this thread's summary statements (SummaryBatchScope).
+thread_local HandHistoryDatabaseImport::DatabaseVariables* t_summaryBatchWriter = nullptr;
+// The summary being merged on this thread (SummaryTag); "new" until its first statement.
+thread_local wxString t_queueTourney;
+thread_local int t_queueTourneySite = 0;
+thread_local bool t_queueTourneyNew = false;
 
 void sleepMs(int ms)
 {
@@ -416,6 +422,18 @@ void HandHistoryDatabaseImport::collectQueueFailures()
             continue;
         for (const queue_failure& failure : writer->takeQueueFailures(this))
         {
+            if (!failure.tourneys.empty())
+            {
+                // A summary batch rolled back whole: each of its summaries is named and
+                // no longer counted as stored.
+                for (const wxString& tourneyNo : failure.tourneys)
+                {
+                    errors.add(failure.error + " (Tournament #" + tourneyNo + ")");
+                    if (summariesToReport > 0)
+                        --summariesToReport;
+                }
+                continue;
+            }
             wxString text = failure.error;
             if (!failure.handNo.IsEmpty())
                 text += " (Hand #" + failure.handNo + ")";
@@ -570,10 +588,115 @@ DatabaseVariables::QueueOwner::~QueueOwner()
     t_queueHand = m_previousHand;
 }
 
-void DatabaseVariables::queueExecute(const wxString& statement)
+DatabaseVariables::SummaryBatchScope::SummaryBatchScope(DatabaseVariables* writer)
+    : m_previous(t_summaryBatchWriter)
+{
+    t_summaryBatchWriter = writer;
+}
+
+DatabaseVariables::SummaryBatchScope::~SummaryBatchScope()
+{
+    t_summaryBatchWriter = m_previous;
+}
+
+DatabaseVariables::SummaryTag::SummaryTag(int siteId, const wxString& tourneyNo)
+{
+    t_queueTourney = tourneyNo;
+    t_queueTourneySite = siteId;
+    t_queueTourneyNew = true;
+}
+
+DatabaseVariables::SummaryTag::~SummaryTag()
+{
+    t_queueTourney.Empty();
+    t_queueTourneySite = 0;
+    t_queueTourneyNew = false;
+}
+
+bool DatabaseVariables::summaryBatching() const
+{
+    return t_summaryBatchWriter == this;
+}
+
+bool DatabaseVariables::gatherSummaryStatement(const wxString& statement)
+{
+    if (t_summaryBatchWriter != this || t_queueTourney.IsEmpty())
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    if (summaryBatch.sql.IsEmpty())
+    {
+        summaryBatch.owner = t_queueOwner;
+        summaryBatch.handNo.Empty();
+    }
+    if (t_queueTourneyNew)
+    {
+        summaryBatch.tourneys.emplace_back(t_queueTourneySite, t_queueTourney);
+        t_queueTourneyNew = false;
+    }
+    // Result rows written one after another become one INSERT of many rows: the server
+    // parses and plans one statement in place of one per player.
+    static const wxString kResultsInsert = "INSERT INTO tourney_results VALUES ";
+    const bool resultsInsert = statement.StartsWith(kResultsInsert) && statement.EndsWith(");");
+    if (resultsInsert && summaryBatchInsertOpen)
+    {
+        summaryBatch.sql.RemoveLast(2); // ";\n"
+        summaryBatch.sql += ", ";
+        summaryBatch.sql.append(statement, kResultsInsert.length(), wxString::npos);
+    }
+    else
+    {
+        summaryBatch.sql += statement;
+        if (!statement.EndsWith(";"))
+            summaryBatch.sql += ";";
+    }
+    summaryBatch.sql += "\n";
+    summaryBatchInsertOpen = resultsInsert;
+    return true;
+}
+
+void DatabaseVariables::moveSummaryBatch()
+{
+    if (summaryBatch.sql.IsEmpty())
+        return;
+    queued_statement item;
+    std::swap(item, summaryBatch);
+    summaryBatchInsertOpen = false;
+    if (!threadAlive.load())
+    {
+        logMessage("DatabaseVariables", "Error: Query: " + endReason);
+        recordFailure(item, endReason);
+        return;
+    }
+    // The statements go to the server as one text: it runs them as one transaction, so
+    // that the batch is stored whole or not at all.
+    queue.push_back(std::move(item));
+}
+
+void DatabaseVariables::submitSummaryBatch()
 {
     {
         std::lock_guard<std::recursive_mutex> guard(queueLock);
+        if (summaryBatch.sql.IsEmpty())
+            return;
+        moveSummaryBatch();
+    }
+    workEvent.SetEvent();
+}
+
+int DatabaseVariables::summaryBatchCount()
+{
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    return static_cast<int>(summaryBatch.tourneys.size());
+}
+
+void DatabaseVariables::queueExecute(const wxString& statement)
+{
+    if (gatherSummaryStatement(statement))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        // Whatever comes after the gathered summaries runs after them.
+        moveSummaryBatch();
         queued_statement item;
         item.sql = statement;
         item.owner = t_queueOwner;
@@ -593,11 +716,18 @@ void DatabaseVariables::queueExecute(const wxString& statement)
 bool DatabaseVariables::isFlushed()
 {
     std::lock_guard<std::recursive_mutex> guard(queueLock);
-    return queue.empty();
+    return queue.empty() && summaryBatch.sql.IsEmpty();
+}
+
+bool DatabaseVariables::isSettled()
+{
+    std::lock_guard<std::recursive_mutex> guard(queueLock);
+    return (queue.empty() && summaryBatch.sql.IsEmpty() && !executing) || !threadAlive.load();
 }
 
 void DatabaseVariables::flushExecute()
 {
+    submitSummaryBatch();
     // The last statement taken off the queue may still be running: wait for it too, so
     // that whatever follows sees every queued row.
     for (;;)
@@ -638,6 +768,8 @@ void DatabaseVariables::recordFailure(const queued_statement& statement, const w
     failure.handNo = statement.handNo;
     failure.statement = statement.sql;
     failure.error = error;
+    for (const auto& tourney : statement.tourneys)
+        failure.tourneys.push_back(tourney.second);
     failures.emplace_back(statement.owner, failure);
 }
 
@@ -650,6 +782,19 @@ void DatabaseVariables::runStatement(const SmartPointer<Connection>& threadConne
     if (!threadConnection->execute(statement.sql, error, nullptr))
     {
         logMessage("DatabaseVariables", "Error: Query: " + error);
+        if (!statement.tourneys.empty())
+        {
+            // A summary batch rolled back whole: its tournaments are read afresh when
+            // next needed, and the run hears of each of its summaries, with the server's
+            // reason (not the batch's text, which the message of a refusal repeats).
+            {
+                std::lock_guard<std::recursive_mutex> guard(queueLock);
+                rolledBackTourneys.insert(statement.tourneys.begin(), statement.tourneys.end());
+            }
+            const size_t reason = error.rfind(wxString("; Reason: "));
+            if (error.StartsWith("Error: Unable to execute query: ") && reason != wxString::npos)
+                error = "Unable to store the tournament summary; Reason: " + error.Mid(reason + 10);
+        }
         recordFailure(statement, error);
     }
 }
@@ -862,6 +1007,8 @@ int DatabaseVariables::Entry()
         }
 
         std::lock_guard<std::recursive_mutex> guard(queueLock);
+        // Summaries gathered by a run that ended without sending them are stored too.
+        moveSummaryBatch();
         if (!queue.empty())
         {
             logMessage("DatabaseVariables", "Flushing database command queue");
@@ -898,6 +1045,9 @@ int DatabaseVariables::Entry()
         for (const queued_statement& statement : queue)
             recordFailure(statement, lostError);
         queue.clear();
+        if (!summaryBatch.sql.IsEmpty())
+            recordFailure(summaryBatch, lostError);
+        summaryBatch = queued_statement();
         endReason = lostError;
         executing = false;
         threadAlive.store(false);

@@ -180,6 +180,9 @@ public:
         wxString handNo;    // the hand being stored when the statement was queued
         wxString statement;
         wxString error;
+        // A batch of tournament summaries that rolled back: the tournament number of each
+        // summary it held, in order (empty for any other statement).
+        std::vector<wxString> tourneys;
     };
 
     // ---- Services of other layers -----------------------------------------------------
@@ -275,6 +278,9 @@ public:
         void queueExecute(const wxString& statement);
         // Whether the queue is empty.
         bool isFlushed();
+        // Whether every queued statement has run: the queue and the summary batch are
+        // empty and no statement is running.
+        bool isSettled();
         // Waits until every queued statement has run (returns at once when the thread has
         // ended).
         void flushExecute();
@@ -307,6 +313,27 @@ public:
         };
         // The refused statements of that owner, oldest first; they are forgotten here.
         std::vector<queue_failure> takeQueueFailures(const HandHistoryDatabaseImport* owner);
+
+        // While one lives on the calling thread, the statements of the standalone summaries
+        // merged there for this writer gather in its summary batch in place of the queue,
+        // and processTourneySummary returns without waiting for them. The batch goes to
+        // the queue as one item, run as one transaction, when submitSummaryBatch is called,
+        // before any other statement is queued, and when the queue is flushed.
+        class SummaryBatchScope
+        {
+        public:
+            explicit SummaryBatchScope(DatabaseVariables* writer);
+            ~SummaryBatchScope();
+            SummaryBatchScope(const SummaryBatchScope&) = delete;
+            SummaryBatchScope& operator=(const SummaryBatchScope&) = delete;
+
+        private:
+            DatabaseVariables* m_previous;
+        };
+        // Queues the gathered summary batch as one item; nothing when it is empty.
+        void submitSummaryBatch();
+        // The summaries gathered in the batch not yet queued.
+        int summaryBatchCount();
 
         // Tables, hand ranks, action and suit patterns.
         int getTableID(const wxString& name, const HandHistoryDatabase::hand_info& hand);
@@ -379,6 +406,25 @@ public:
             wxString sql;
             const HandHistoryDatabaseImport* owner = nullptr;
             wxString handNo;
+            // A summary batch: each summary's site and tournament number, in order.
+            std::vector<std::pair<int, wxString>> tourneys;
+        };
+        // Moves the gathered summary batch to the end of the queue; queueLock held.
+        void moveSummaryBatch();
+        // Gathers a statement of the summary being merged on this thread into the summary
+        // batch; false when no batch of this writer is open or no summary is being merged.
+        bool gatherSummaryStatement(const wxString& statement);
+        // Whether a SummaryBatchScope of this writer is open on the calling thread.
+        bool summaryBatching() const;
+        // Marks the statements queued on this thread while it lives as those of one
+        // summary of that tournament.
+        class SummaryTag
+        {
+        public:
+            SummaryTag(int siteId, const wxString& tourneyNo);
+            ~SummaryTag();
+            SummaryTag(const SummaryTag&) = delete;
+            SummaryTag& operator=(const SummaryTag&) = delete;
         };
         void runStatement(const SmartPointer<Connection>& threadConnection, const queued_statement& statement);
         void recordFailure(const queued_statement& statement, const wxString& error);
@@ -409,6 +455,13 @@ public:
         std::thread thread;
         std::recursive_mutex queueLock;
         std::deque<queued_statement> queue;
+        // The summary batch being gathered (see SummaryBatchScope); queueLock guards it.
+        queued_statement summaryBatch;
+        // The batch ends with an INSERT of tourney_results rows that the next one joins.
+        bool summaryBatchInsertOpen = false;
+        // Tournaments whose summary batch rolled back: their cache entries hold what was
+        // never stored and are read again from the database when next needed.
+        std::set<std::pair<int, wxString>> rolledBackTourneys;
         bool executing = false; // a statement taken off the queue is running
         wxString endReason;     // why statements queued after the thread ended never run
         std::vector<std::pair<const HandHistoryDatabaseImport*, queue_failure>> failures;
@@ -475,6 +528,11 @@ public:
             int32_t amt_starting_stack = 0;
             Array<wxString> players; // shared list; no body until the first name
             std::set<wxString> playerIndex; // the same names, for look-ups
+            // Added by this writer, and no tourney_results row queued for it since: no
+            // result can be stored for it, so none is read.
+            bool resultsNone = false;
+            // A tourney_results row of it was queued since its results were last read.
+            bool resultsQueued = false;
         };
 
         // What the tournament code asks of the lookup tables and the currency rate store.
@@ -523,7 +581,9 @@ public:
         // (the summary is stored already), 4 the tournament is not in the database and
         // cannot be created (error says why). `standalone`: a
         // summary with results that came on its own; `text` goes into the summary column
-        // when not empty. Returns with every statement it queued executed.
+        // when not empty. Returns with every statement it queued executed, unless a
+        // SummaryBatchScope of this writer is open on the thread (then they wait in the
+        // summary batch).
         int processTourneySummary(const HandHistoryDatabase::tourney_summary_info& summary,
                                   const HandHistoryDatabase::hand_info& hand, bool standalone, const wxString& text,
                                   wxString& error);
@@ -537,8 +597,9 @@ public:
                                       double& bounty);
 
     private:
-        // The cache index of a tournament, -1 when not cached.
-        int findTourney(int siteId, const wxString& tourneyNo) const;
+        // The cache index of a tournament, -1 when not cached (or when the batch that
+        // wrote it rolled back: that entry is dropped).
+        int findTourney(int siteId, const wxString& tourneyNo);
         // Adds a lower-case name to the entry's players; false when it was there already.
         static bool addTourneyPlayer(tourney_info& tourney, const wxString& lowerName);
         // The table type a summary's different type becomes under the site's retention words.
@@ -550,6 +611,18 @@ public:
         // share this writer; it is taken before `cachesLock`.
         std::recursive_mutex tourneysLock;
         std::deque<tourney_info> tourneys;
+        // The index of each cached tournament by site and number: an archive brings tens of
+        // thousands of them.
+        std::map<std::pair<int, wxString>, size_t> tourneyIndex;
+        // Appends an entry to the cache and its index.
+        void cacheTourney(const tourney_info& tourney);
+        // The numbers of the tournaments stored for each site when it was first asked for:
+        // tournaments are only ever added through this writer, which caches them, so a
+        // number absent here needs no look-up on the server.
+        std::map<int, std::set<wxString>> storedTourneyNumbers;
+        // Whether the site's tournament may be stored: false only when the loaded numbers
+        // of the site do not hold it.
+        bool tourneyMayBeStored(int siteId, const wxString& tourneyNo);
 
         // Sessions
     public:
@@ -995,6 +1068,8 @@ private:
     // A hand counted as stored whose rows did not all reach the database: counted back
     // once, however many of its writes failed.
     void takeBackStoredHand(const wxString& handNo);
+    // Sends the summary batches the run's writers gathered to their queues.
+    void submitSummaryBatches();
     // Leaves out of the batch's first count slots every hand that the target holds
     // already, found by one look-up on their numbers, and completes each stored copy as a
     // refused duplicate would be. Returns how many were left out.
@@ -1105,6 +1180,8 @@ private:
     int importedToReport = 0;
     int duplicatesToReport = 0;
     int summariesToReport = 0;
+    // Standalone summaries were handed to a writer's summary batch since the last hand.
+    bool summariesGathered = false;
     Array<wxString> errors;
     Array<wxString> summaryErrors;
     Array<wxString> summaryRetries;

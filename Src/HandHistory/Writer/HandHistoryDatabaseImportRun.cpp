@@ -173,6 +173,7 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     importedToReport = 0;
     duplicatesToReport = 0;
     summariesToReport = 0;
+    summariesGathered = false;
     errors = Array<wxString>();
     cacheUpdateFailed = false;
     const int slots = automatic ? kAutomaticSlots : kManualSlots;
@@ -328,8 +329,26 @@ int HandHistoryDatabaseImport::checkResults(wxString& text)
     }
     if (summariesToReport > 0)
     {
-        --summariesToReport;
-        return 7;
+        // As a hand: a summary is reported once its batch has committed, and a batch that
+        // rolled back takes back its summaries with a message for each. Manual import
+        // reads on while a batch runs, rather than waiting for it.
+        for (int w = 0; w < 2; ++w)
+        {
+            DatabaseVariables* writer = writers[w];
+            if (!writer || (w == 1 && writer == writers[0]) || writer->isSettled())
+                continue;
+            if (!automatic)
+                return 1;
+            writer->flushExecute();
+        }
+        processConnections();
+        if (takeFirst(errors, text))
+            return 3;
+        if (summariesToReport > 0)
+        {
+            --summariesToReport;
+            return 7;
+        }
     }
     return 1;
 }
@@ -377,6 +396,9 @@ bool HandHistoryDatabaseImport::waitForProgress(uint64_t mark, int limitMs)
 bool HandHistoryDatabaseImport::isFlushed()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    // The summaries gathered last go out now: nothing more joins their batch.
+    if (serverGone.IsEmpty())
+        submitSummaryBatches();
     for (int target = 0; target < 2 && serverGone.IsEmpty(); ++target)
     {
         batch_info& batch = batches[target];

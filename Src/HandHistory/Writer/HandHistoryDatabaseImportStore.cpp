@@ -15,6 +15,8 @@ namespace
 {
 // Rows of a slot: room for a full ten-seat table, more when a table has more seats.
 constexpr int kSlotPlayers = 10;
+// Standalone summaries gathered into one transaction: as many as a manual batch of hands.
+constexpr int kSummaryBatch = 500;
 
 // Whether the statistics cache of the game type had caught up with the stored hands.
 bool cacheComplete(const SmartPointer<Connection>& connection, bool tournament)
@@ -65,6 +67,18 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     if (!serverGone.IsEmpty())
         return 1;
     const bool tournament = hand.table_type == "Tournament";
+    // The summaries read before this hand are stored before anything of it, as they were
+    // when each summary was written on its own: the hand's rows (on other connections)
+    // and the statistics cache after them see their tournaments.
+    if (summariesGathered)
+    {
+        summariesGathered = false;
+        for (int w = 0; w < 2; ++w)
+        {
+            if (writers[w] && (w == 0 || writers[w] != writers[0]))
+                writers[w]->flushExecute();
+        }
+    }
 
     int target = 0;
     if (hand.observed)
@@ -279,6 +293,16 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     return 2;
 }
 
+void HandHistoryDatabaseImport::submitSummaryBatches()
+{
+    for (int w = 0; w < 2; ++w)
+    {
+        DatabaseVariables* writer = writers[w];
+        if (writer && (w == 0 || writer != writers[0]))
+            writer->submitSummaryBatch();
+    }
+}
+
 void HandHistoryDatabaseImport::writeBatch(int target)
 {
     batch_info& batch = batches[target];
@@ -310,7 +334,19 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
     // Only texts the site wants kept, and our own exports, are stored with the summary.
     SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(hand.site_id);
     const bool keepText = (site && site->keepTourneySummaryText()) || text.StartsWith("Velvane");
-    const int result = writer->processTourneySummary(summary, hand, true, keepText ? text : wxString(), error);
+    int result = 0;
+    {
+        // The summary's statements join the writer's summary batch, which commits as one
+        // transaction; a refused batch comes back to this run with its tournament numbers.
+        // Only a numbered summary's statements are gathered (and named) so: a failure of
+        // any other is none of a hand's.
+        DatabaseVariables::QueueOwner owner(summary.tourney_number.IsEmpty() ? nullptr : this, wxString());
+        DatabaseVariables::SummaryBatchScope batch(writer);
+        result = writer->processTourneySummary(summary, hand, true, keepText ? text : wxString(), error);
+    }
+    summariesGathered = true;
+    if (writer->summaryBatchCount() >= kSummaryBatch)
+        writer->submitSummaryBatch();
     if (result == 2)
     {
         if (writer->tournamentDetectPostSummary)

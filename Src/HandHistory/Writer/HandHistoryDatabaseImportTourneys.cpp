@@ -144,14 +144,31 @@ DatabaseVariables::TourneyHooks DatabaseVariables::setTourneyHooks(TourneyHooks 
 
 // ---- The cache --------------------------------------------------------------------------
 
-int DatabaseVariables::findTourney(int siteId, const wxString& tourneyNo) const
+int DatabaseVariables::findTourney(int siteId, const wxString& tourneyNo)
 {
-    for (size_t i = 0; i < tourneys.size(); ++i)
+    bool rolledBack = false;
     {
-        if (tourneys[i].id_site == siteId && tourneys[i].tourney_no == tourneyNo)
-            return static_cast<int>(i);
+        std::lock_guard<std::recursive_mutex> guard(queueLock);
+        rolledBack = !rolledBackTourneys.empty() && rolledBackTourneys.erase(std::make_pair(siteId, tourneyNo)) > 0;
     }
+    const auto found = tourneyIndex.find(std::make_pair(siteId, tourneyNo));
+    if (found == tourneyIndex.end())
+        return -1;
+    if (!rolledBack)
+        return static_cast<int>(found->second);
+    // What the entry holds was never stored: it names no tournament any more, and the
+    // tournament is read from the database again.
+    tourney_info& lost = tourneys[found->second];
+    lost.id_site = -1;
+    lost.tourney_no.Empty();
+    tourneyIndex.erase(found);
     return -1;
+}
+
+void DatabaseVariables::cacheTourney(const tourney_info& tourney)
+{
+    tourneys.push_back(tourney);
+    tourneyIndex[std::make_pair(tourney.id_site, tourney.tourney_no)] = tourneys.size() - 1;
 }
 
 bool DatabaseVariables::addTourneyPlayer(tourney_info& tourney, const wxString& lowerName)
@@ -169,12 +186,30 @@ void DatabaseVariables::setTourneyRate(tourney_info& tourney)
     tourney.val_curr_conv = rateFor(tourney.date_start, tourney.currency);
 }
 
+bool DatabaseVariables::tourneyMayBeStored(int siteId, const wxString& tourneyNo)
+{
+    auto known = storedTourneyNumbers.find(siteId);
+    if (known == storedTourneyNumbers.end())
+    {
+        // One read of the site's numbers answers every later tournament of an archive.
+        SmartPointer<ResultSet> numbers = connection->execute(
+            wxString::Format("SELECT tourney_no FROM tourney_summary WHERE id_site=%d;", siteId));
+        if (!numbers)
+            return true;
+        std::set<wxString> loaded;
+        while (numbers->next())
+            loaded.insert(numbers->getString(0));
+        known = storedTourneyNumbers.emplace(siteId, std::move(loaded)).first;
+    }
+    return known->second.count(tourneyNo) > 0;
+}
+
 bool DatabaseVariables::tourneyRetrieve(int siteId, const wxString& tourneyNo, wxString& error)
 {
     std::lock_guard<std::recursive_mutex> guard(tourneysLock);
-    // Tournaments queued for insertion must be visible to the query.
-    flushExecute();
-    if (!connection)
+    // Every tournament queued for insertion is in the cache, and the caller looked there
+    // first: nothing queued can change what this reads, so the queue is not waited for.
+    if (!connection || !tourneyMayBeStored(siteId, tourneyNo))
     {
         error = kNotRetrieved;
         return false;
@@ -223,7 +258,7 @@ bool DatabaseVariables::tourneyRetrieve(int siteId, const wxString& tourneyNo, w
                          tourney.id_tourney));
     while (names && names->next())
         addTourneyPlayer(tourney, names->getString(0));
-    tourneys.push_back(tourney);
+    cacheTourney(tourney);
     return true;
 }
 
@@ -247,7 +282,8 @@ bool DatabaseVariables::tourneyAdd(int siteId, const wxString& tourneyNo, const 
     tourney.date_end = end;
     tourney.currency = currency;
     tourney.val_curr_conv = rateFor(start, currency);
-    tourneys.push_back(tourney);
+    tourney.resultsNone = true;
+    cacheTourney(tourney);
 
     const wxString when = sqlDate(start);
     queueExecute(wxString::Format("INSERT INTO tourney_summary VALUES (%d, %d, %d, 0, 0, E'%s', %s, %s, %s, 0.0, "
@@ -382,6 +418,8 @@ bool DatabaseVariables::processTourney(const wxString& tourneyNo, int* id_tourne
                 tourney.cnt_players = std::max(tourney.cnt_players, tourney.players.getCount());
             const int id = getPlayerID(player.name, hand.site_id, false, player.is_hero, player.anonymous);
             const int realId = getPlayerID(player.name, hand.site_id, true, player.is_hero, player.anonymous);
+            tourney.resultsNone = false;
+            tourney.resultsQueued = true;
             queueExecute(wxString::Format("INSERT INTO tourney_results VALUES (%d, %d, %d, %d, %d, %s, %s, 0, 0.0, "
                                           "0, 0, 0, false, NULL);",
                                           tourney.id_tourney, gameCode, tourney.id_site, id, realId, sqlDate(played),
@@ -508,6 +546,10 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     (void)hand;
     std::lock_guard<std::recursive_mutex> guard(tourneysLock);
     const int siteId = summary.site_id;
+    // The statements below are this summary's: in a summary batch they are gathered under
+    // its tournament number.
+    const SummaryTag tag(siteId, summary.tourney_number);
+    const bool batching = summaryBatching();
 
     int index = findTourney(siteId, summary.tourney_number);
     if (index < 0)
@@ -716,9 +758,13 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
         bool seat = false;
     };
     std::map<int, stored_result> storedResults;
-    if (connection && entries > 0)
+    // A tournament this writer added, with no result queued for it since, has none stored.
+    if (connection && entries > 0 && !tourney.resultsNone)
     {
-        flushExecute();
+        // Only rows queued for this tournament can change what is read.
+        if (tourney.resultsQueued)
+            flushExecute();
+        tourney.resultsQueued = false;
         SmartPointer<ResultSet> rows = connection->execute(
             wxString::Format("SELECT id_player, cnt_rebuy, cnt_addon, val_bounty, val_finish, amt_won, flg_sat_seat "
                              "FROM tourney_results WHERE id_tourney=%d AND id_site=%d",
@@ -740,6 +786,9 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
     }
 
     const int gameCode = HandHistoryDatabaseImport::gameClass(tourney.game);
+    // Every new row of the tournament carries its two times.
+    const wxString rowStart = sqlDate(tourney.date_start);
+    const wxString rowEnd = sqlDate(tourney.date_end);
     for (int i = 0; i < entries; ++i)
     {
         if (i >= 1000 && i % 1000 == 0)
@@ -795,6 +844,7 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             ++written;
             if (stored != storedResults.end())
                 stored->second = stored_result{rebuy, addon, finish, bounty, won, seat};
+            tourney.resultsQueued = true;
             queueExecute(wxString::Format("UPDATE tourney_results SET val_finish=%d, amt_won=%.2f, cnt_rebuy=%d, "
                                           "cnt_addon=%d, val_bounty=%.8f, flg_sat_seat=%s WHERE id_tourney=%d AND "
                                           "id_player=%d;",
@@ -808,15 +858,19 @@ int DatabaseVariables::processTourneySummary(const tourney_summary_info& summary
             ++written;
             storedResults.emplace(id, stored_result{entry.rebuy_count, entry.addon_count, entry.place,
                                                     entry.bounty_won, entry.winnings, entry.place_flag});
+            tourney.resultsNone = false;
+            tourney.resultsQueued = true;
             queueExecute(wxString::Format("INSERT INTO tourney_results VALUES (%d, %d, %d, %d, %d, %s, %s, %d, %.2f, "
                                           "%d, %d, %4.8f, %s, NULL);",
-                                          tourney.id_tourney, gameCode, siteId, id, realId,
-                                          sqlDate(tourney.date_start), sqlDate(tourney.date_end), entry.place,
+                                          tourney.id_tourney, gameCode, siteId, id, realId, rowStart, rowEnd,
+                                          entry.place,
                                           entry.winnings, entry.rebuy_count, entry.addon_count, entry.bounty_won,
                                           sqlBool(entry.place_flag)));
         }
     }
 
-    flushExecute();
+    // In a summary batch the statements wait for the batch; else they have run on return.
+    if (!batching)
+        flushExecute();
     return written > 0 ? 2 : 6;
 }
