@@ -4,6 +4,7 @@
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Sites/Common/SiteText.h"
 #include "Sites/MicroGaming/MicroGamingHandHistory.h"
+#include "Sites/MicroGaming/MicroGamingHandHistoryFeeder.h"
 #include "Sites/MicroGaming/MicroGamingOptions.h"
 
 using namespace SiteText;
@@ -57,8 +58,7 @@ SmartPointer<HandHistory> MicroGamingInterface::getHandHistory()
 
 SmartPointer<HandHistoryFeeder> MicroGamingInterface::getHandHistoryFeeder()
 {
-    return SmartPointer<HandHistoryFeeder>(
-        new HandHistoryFeederText(getSiteName(), HandHistoryFeederText::FLAG_DETECT_UTF8));
+    return SmartPointer<HandHistoryFeeder>(new MicroGamingHandHistoryFeeder(false));
 }
 
 bool MicroGamingInterface::allowAutoTreatAs(bool)
