@@ -640,6 +640,10 @@ bool MicroGamingHandHistoryFeeder::openRefresh()
         endRefresh();
         return false;
     }
+    // The copy is the feeder's own: an index on the hand ids keeps each hand's look-up short
+    // in a store that has none (a failure only makes the look-ups slower).
+    wxString ignored;
+    m_copy->execute("CREATE INDEX IF NOT EXISTS vn_hand_ids ON HandHistory (HandID);", ignored, nullptr);
     SmartPointer<ResultSet> rows =
         m_copy->execute("SELECT CAST(HandID AS TEXT) FROM HandHistory ORDER BY HandID ASC;", error, nullptr);
     if (!rows)
@@ -682,7 +686,7 @@ wxString MicroGamingHandHistoryFeeder::readStore()
     for (const wxString& id : batch)
     {
         SmartPointer<ResultSet> row =
-            bound(*m_copy, "SELECT XMLDump, TableName FROM HandHistory WHERE CAST(HandID AS TEXT) = ?;", id, error);
+            bound(*m_copy, "SELECT XMLDump, TableName FROM HandHistory WHERE HandID = ?;", id, error);
         if (!row || !row->next())
             continue;
         const wxString tableName = row->getString(1);
@@ -756,7 +760,7 @@ std::vector<wxString> MicroGamingHandHistoryFeeder::readTournamentSummaries()
         }
     }
     const wxString query = "SELECT TournamentInfoXML, PlayerInfoXML, GameType, TournamentDate FROM " + table +
-                           " WHERE CAST(" + idColumn + " AS TEXT) = ?;";
+                           " WHERE " + idColumn + " = ?;";
     for (const wxString& id : ids)
     {
         SmartPointer<ResultSet> row = bound(*m_copy, query, id, error);
