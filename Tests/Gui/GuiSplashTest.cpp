@@ -171,6 +171,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "BetclicInterface", "BetRiversInterface", "ClubGGInterface", "CoinPokerInterface",
                              "PokerNowClubInterface", "PokerPlanetsInterface", "SvenskaSpelInterface",
                              "FullTiltInterface",
+                             "MicroGamingInterface",
                              "AllinInterface", "BingoInterface", "CopInterface", "FishPokerInterface", "IDNInterface",
                              "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
                              "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",
