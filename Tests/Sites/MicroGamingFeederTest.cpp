@@ -508,3 +508,35 @@ TEST(MicroGamingStore, IdsAreBoundNeverSpliced)
         << "the odd id finds its own row only";
     EXPECT_EQ(micro->readMore(), "");
 }
+
+TEST(MicroGamingStore, CutRecordLosesOnlyItsHand)
+{
+    Store store;
+    store.addHands(1, 1);
+    {
+        std::unique_ptr<SQLiteConnection> db = store.open();
+        const std::string cutRecord = game("2").substr(0, game("2").find("<Action seq=\"3\""));
+        run(*db, "INSERT INTO HandHistory VALUES (2, " + sqlText(cutRecord) + ", 'Oslo')");
+    }
+    store.addHands(3, 1);
+    int64_t now = 0;
+    int sleeps = 0;
+    SmartPointer<HandHistoryFeeder> feeder = storeFeeder(quickClock(now, sleeps));
+    wxString error;
+    ASSERT_TRUE(feeder->loadFile(store.path, false, error));
+    wxString text;
+    wxString line;
+    auto* micro = dynamic_cast<Feeder*>(feeder.get());
+    while (micro->getNextLine(line))
+        text += line + "\n";
+    const Build built = build(Source::site(MicroGamingHandHistory::SITE_ID, Feed::text), text.utf8_string());
+    std::set<wxString> numbers;
+    for (const HandRecord& hand : built.hands)
+        numbers.insert(hand.hand_number);
+    EXPECT_EQ(numbers, (std::set<wxString>{"1", "3"}));
+    EXPECT_TRUE(built.moneyFaults().empty());
+    // The warning comes in the damaged hand, which the import names with the file.
+    ASSERT_EQ(built.warnings.size(), 1u);
+    EXPECT_EQ(built.warnings[0].text, "Skipping incomplete hand history.");
+    EXPECT_EQ(built.warnings[0].hand, "2");
+}
