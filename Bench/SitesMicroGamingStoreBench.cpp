@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include "Database/Lookups/CurrencyManager.h"
 #include "Database/SQLiteConnection.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/SiteInterface.h"
@@ -89,6 +90,8 @@ double seconds(std::chrono::steady_clock::time_point since)
 void BM_MicroGamingStoreTextAndParse100k(benchmark::State& state)
 {
     static wxInitializer init;
+    // The currency signs as the program's start-up fills them (the text carries euros).
+    CurrencyManager::m_inst.init();
     ProgramSites::registerAll();
     SiteInterface* site = SiteInterfaceManager::sm_inst.getInterfaceFromID(MicroGamingHandHistory::SITE_ID);
     const wxString dir = wxFileName::CreateTempFileName("mpn-bench");
@@ -115,31 +118,18 @@ void BM_MicroGamingStoreTextAndParse100k(benchmark::State& state)
         MicroGamingHandHistoryFeeder feeder(false);
         feeder.setClock(clock);
         feeder.moveProcessed(false);
-        const auto textStart = std::chrono::steady_clock::now();
-        wxString error;
-        feeder.loadFile(path, true, error);
-        wxString text;
-        wxString line;
-        for (;;)
-        {
-            while (feeder.getNextLine(line))
-                text += line + "\n";
-            if (feeder.isComplete() || !feeder.canProcessNow())
-                break;
-            text += feeder.readMore();
-        }
-        textSeconds += seconds(textStart);
-        textHands = 0;
-        for (size_t at = text.find("** Game ID "); at != wxString::npos; at = text.find("** Game ID ", at + 1))
-            ++textHands;
-
-        const auto parseStart = std::chrono::steady_clock::now();
         SmartPointer<HandHistory> parser = site->getHandHistory();
         HandHistoryDatabase builder;
         builder.listenTo(parser.get(), false, false);
         hands = 0;
-        for (const wxString& l : wxSplit(text, '\n', '\0'))
-        {
+        textHands = 0;
+        double parsing = 0;
+        // The lines go to the parser as the feeder makes them, as in an import; the time in
+        // the parser and the builder is taken apart from the feeder's.
+        auto parse = [&](const wxString& l) {
+            if (l.StartsWith("** Game ID "))
+                ++textHands;
+            const auto at = std::chrono::steady_clock::now();
             parser->nextLine(l);
             while (parser->hasLine())
             {
@@ -151,12 +141,31 @@ void BM_MicroGamingStoreTextAndParse100k(benchmark::State& state)
                 ++hands;
                 builder.reset(false, true, true, true);
             }
+            parsing += seconds(at);
+        };
+        const auto allStart = std::chrono::steady_clock::now();
+        wxString error;
+        feeder.loadFile(path, true, error);
+        wxString line;
+        for (;;)
+        {
+            while (feeder.getNextLine(line))
+                parse(line);
+            if (feeder.isComplete() || !feeder.canProcessNow())
+                break;
+            for (const wxString& l : wxSplit(feeder.readMore(), '\n', '\0'))
+                parse(l);
         }
-        parseSeconds += seconds(parseStart);
+        const double all = seconds(allStart);
+        textSeconds += all - parsing;
+        parseSeconds += parsing;
     }
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+    state.counters["text_hands"] = static_cast<double>(textHands);
     if (hands != kStoreHands)
-        state.SkipWithError(("hands read to their end: " + std::to_string(hands)).c_str());
+        state.SkipWithError(("hands read to their end: " + std::to_string(hands) + " of " + std::to_string(textHands) +
+                             " in the text")
+                                .c_str());
     const double n = static_cast<double>(state.iterations());
     state.counters["text_s"] = textSeconds / n;
     state.counters["parse_s"] = parseSeconds / n;

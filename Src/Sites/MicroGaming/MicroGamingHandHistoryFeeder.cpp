@@ -572,7 +572,11 @@ bool MicroGamingHandHistoryFeeder::isComplete()
 bool MicroGamingHandHistoryFeeder::canProcessNow()
 {
     if (m_rowsPending)
+    {
+        if (m_pos >= m_data.length())
+            m_needMore = true;
         return true;
+    }
     if (m_mode == MODE_STORE && m_snapshot && m_snapshot->storeTime() > m_storeTime)
     {
         if (m_pos >= m_data.length())
@@ -696,8 +700,8 @@ wxString MicroGamingHandHistoryFeeder::readStore()
     }
     logMessage(kComponent, wxString::Format("XML Hands returned: %d (out of %d)", static_cast<int>(hands.size()),
                                             static_cast<int>(m_snapshotRows)));
-    if (m_rowsPending)
-        m_needMore = true;
+    // The next batch is asked for once this one has been delivered (canProcessNow): asked
+    // for at once, every batch would be read into the buffer behind the one before.
 
     std::vector<wxString> summaries;
     if (!hands.empty())
