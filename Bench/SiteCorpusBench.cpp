@@ -1480,3 +1480,61 @@ void BM_FullTiltAccountHistory10000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_FullTiltAccountHistory10000Rows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }
+// ---- MicroGaming -------------------------------------------------------------------------
+// The game-record files of the MicroGaming corpus converted by the site's feeder into its
+// hand text (in a folder of the benchmark's own, read as the corpus), then parsed with the
+// builder listening and imported whole; PokerStars above is the figure to set them against.
+#include "Sites/MicroGaming/MicroGamingHandHistory.h"
+#include "Sites/MicroGaming/MicroGamingHandHistoryFeeder.h"
+
+namespace
+{
+// Runs the benchmark body with VN_CORPUS_DIR pointing at a folder that holds the corpus's
+// game-record files as converted text, under "mpn/".
+template <typename Body>
+void withConvertedMicroGaming(benchmark::State& state, Body body)
+{
+    const char* corpus = std::getenv("VN_CORPUS_DIR");
+    if (!corpus || !*corpus)
+    {
+        state.SkipWithError("VN_CORPUS_DIR is not set");
+        return;
+    }
+    const std::string saved = corpus;
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "vn-mpn-bench" / "mpn";
+    std::filesystem::create_directories(out);
+    std::error_code ignored;
+    for (auto it = std::filesystem::directory_iterator(std::filesystem::path(saved) / "fpdb/cash/Microgaming/Flop", ignored);
+         it != std::filesystem::directory_iterator(); it.increment(ignored))
+    {
+        if (it->path().extension() != ".txt")
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (raw.rfind("----PRIMA.DAT----", 0) != 0)
+            continue;
+        MicroGamingHandHistoryFeeder feeder(false);
+        wxString last;
+        const wxString text = feeder.xmlFileParse(SitesBench::decode(raw), last);
+        std::ofstream write(out / it->path().filename(), std::ios::binary | std::ios::trunc);
+        write << text.utf8_string();
+    }
+    setenv("VN_CORPUS_DIR", out.parent_path().string().c_str(), 1);
+    body();
+    setenv("VN_CORPUS_DIR", saved.c_str(), 1);
+    std::filesystem::remove_all(out.parent_path(), ignored);
+}
+
+const SitesBench::Site kMicroGaming{MicroGamingHandHistory::SITE_ID, {"mpn"}, {"** Game ID "}};
+}
+
+void BM_MicroGamingParseWithBuilderCorpusRepeated(benchmark::State& state)
+{
+    withConvertedMicroGaming(state, [&] { parseWithBuilderRate(state, kMicroGaming); });
+}
+BENCHMARK(BM_MicroGamingParseWithBuilderCorpusRepeated)->Unit(benchmark::kMillisecond);
+void BM_MicroGamingImportCorpusRepeated(benchmark::State& state)
+{
+    withConvertedMicroGaming(state, [&] { SitesBench::importRate(state, kMicroGaming); });
+}
+BENCHMARK(BM_MicroGamingImportCorpusRepeated)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

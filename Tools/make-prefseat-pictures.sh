@@ -228,3 +228,30 @@ draw_coin() {
 draw_coin 7 226,12 412,45 437,158 313,216 135,219 5,155 36,44
 draw_coin 4 313,4 314,214 127,215 127,5
 draw_coin 2 435,120 5,120
+
+# MicroGaming (MPN), into Data/Images/Sites/MPN: PrefSeatCfg-MPN-<n>m.png for 10, 9, 8, 6 and
+# 2 seats, 500 by 280, a dark green felt table with a grey seat place (58 by 58, the seat
+# marker's size) at each seat point of the page, seat 1 first (points a little outside the
+# picture are clipped).
+mpn=Data/Images/Sites/MPN
+mkdir -p "$mpn"
+draw_mpn() {
+    size=$1
+    shift
+    seats=""
+    for p in "$@"; do
+        x=${p%,*}
+        y=${p#*,}
+        seats="$seats circle $((x + 29)),$((y + 29)) $((x + 29)),$((y + 4))"
+    done
+    convert -size 500x280 xc:'#141e18' \
+        -fill '#2a2e2a' -stroke none -draw "roundrectangle 40,40 460,240 100,100" \
+        -fill '#1f5a30' -draw "roundrectangle 52,52 448,228 88,88" \
+        -fill '#8c8c8c' -stroke '#d0d0d0' -strokewidth 2 -draw "$seats" \
+        -strip "PNG24:$mpn/PrefSeatCfg-MPN-${size}m.png"
+}
+draw_mpn 10 321,-3 435,37 448,157 321,231 221,229 120,229 -3,154 12,36 120,-3 221,-3
+draw_mpn 9 321,-3 435,37 448,157 321,231 221,229 120,229 -3,154 12,36 120,-3
+draw_mpn 8 321,-3 435,37 448,157 221,229 -3,154 12,36 120,-3 221,-3
+draw_mpn 6 435,37 448,157 221,229 -3,154 12,36 221,-3
+draw_mpn 2 221,229 221,-3

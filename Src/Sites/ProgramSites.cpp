@@ -24,6 +24,7 @@
 #include "Sites/GGPoker/GGPokerInterface.h"
 #include "Sites/Merge/MergeInterface.h"
 #include "Sites/MicroGame/MGInterface.h"
+#include "Sites/MicroGaming/MicroGamingInterface.h"
 #include "Sites/Pacific/PacificInterface.h"
 #include "Sites/Party/PartyInterface.h"
 #include "Sites/Bovada/BovadaInterface.h"
@@ -91,7 +92,7 @@ const std::vector<SiteRow>& siteTable()
         {"iPokerInterface", &make<iPokerInterface>},
         {"LatAmPokerInterface", &make<LatAmPokerInterface>},
         {"MergeInterface", &make<MergeInterface>},
-        {"MicroGamingInterface", nullptr},
+        {"MicroGamingInterface", &make<MicroGamingInterface>},
         {"OnGameInterface", &make<OnGameInterface>},
         {"PartyInterface", &make<PartyInterface>},
         {"MGInterface", &make<MGInterface>},

@@ -145,19 +145,19 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
     const std::vector<int> ids = {900, 3300, 1800, 5400, 4500, 2600, 8100, 1400, 8200, 4300, 1300, 800, 3400, 3210,
                                   5600, 6400, 1500, 2500, 500, 2300, 4200, 300, 3200, 700, 2900, 1200, 4600, 2700,
-                                  1000, 400, 7100, 2100, 600, 200, 2800, 2000, 7700, 7800, 6100, 4700, 4100, 6900,
+                                  1000, 400, 7100, 2100, 1100, 600, 200, 2800, 2000, 7700, 7800, 6100, 4700, 4100, 6900,
                                   3700, 7150, 7900, 6800, 100, 110, 4000, 8000, 6500, 3500, 7000, 4400, 3600, 3100,
                                   5100, 7200, 7400, 6700, 1900, 1700, 3900, 7600, 3800, 7300, 2200, 2400, 6600, 3000};
     std::vector<int> registered;
     for (int i = 0; i < sites.getInterfaceCount(false); ++i)
         registered.push_back(sites.getInterface(i)->getSiteID());
     EXPECT_EQ(registered, ids);
-    // Every other row of the program's site table logs its line, in the table's order.
+    // Every row of the program's site table is a registered site now: no "not available"
+    // line is logged.
     const std::vector<wxString> logged = m_user.logged("WindowSplash");
-    const size_t missing = ProgramSites::interfaceNames().size() - registered.size();
-    ASSERT_GE(logged.size(), missing);
-    EXPECT_EQ(logged.front(), "MicroGamingInterface not available");
-    EXPECT_EQ(logged[missing - 1], "MicroGamingInterface not available");
+    EXPECT_EQ(ProgramSites::interfaceNames().size(), registered.size());
+    for (const wxString& line : logged)
+        EXPECT_FALSE(line.EndsWith(" not available")) << line.utf8_string();
     for (const char* site : {"GGPokerInterface", "MergeInterface", "PartyInterface", "PokerStarsInterface",
                              "PokerStarsIndiaInterface", "StandardizedInterface", "WinamaxInterface",
                              "Adda52Interface", "ChicoInterface", "PokerBaaziInterface", "RunItOnceInterface",
@@ -172,6 +172,7 @@ TEST_F(GuiSplash, LogoShapeSitesAndShownWhileLoading)
                              "BetclicInterface", "BetRiversInterface", "ClubGGInterface", "CoinPokerInterface",
                              "PokerNowClubInterface", "PokerPlanetsInterface", "SvenskaSpelInterface",
                              "FullTiltInterface",
+                             "MicroGamingInterface",
                              "AllinInterface", "BingoInterface", "CopInterface", "FishPokerInterface", "IDNInterface",
                              "PokerBrosInterface", "PokerCommunityInterface", "PokerKingAsiaInterface",
                              "PokerMasterInterface", "PokertimeInterface", "PokioInterface", "PPPokerInterface",

@@ -58,7 +58,7 @@ TEST_F(CorpusPgImportManualTest, WholeCorpusInOneRun)
         bool read = false;
         for (const char* folder : {"/Stars/", "/PartyPoker/", "/GGPoker/", "/iPoker/", "/Winamax/", "/Merge/",
                                    "/Entraction/", "/Everest/", "/Cake/", "/Boss/", "/Winning/", "/Betfair/",
-                                   "/Absolute/", "/Everleaf/", "/PKR/", "/PacificPoker/", "/Bovada/", "/FTP/",
+                                   "/Absolute/", "/Everleaf/", "/PKR/", "/PacificPoker/", "/Bovada/", "/FTP/", "/Microgaming/",
                                    "/OnGame/"})
             read = read || all[i].Contains(folder);
         if (read)

@@ -138,7 +138,14 @@ protected:
             ADD_FAILURE() << "no dialog; HUD windows: " << run.table.hudWindows().size();
             return wxRect();
         }
-        // The editor takes the focus and lays its pages out once shown.
+        // The window is found before the window manager has given it its size on a busy
+        // machine; the editor takes the focus and lays its pages out once shown.
+        wxRect shown;
+        if (!waitFor([&] { return !(shown = run.table.geometry(dialog)).IsEmpty(); }))
+        {
+            ADD_FAILURE() << "the dialog never got its size";
+            return wxRect();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return run.table.geometry(dialog);
     }
