@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 #include <ctime>
 
 #include "Core/DateFunctions.h"
@@ -201,15 +202,27 @@ std::vector<std::string> WebServerThread::osx_ReceiveLines(int& fd)
     std::memset(buffer, 0, sizeof buffer);
     // A connection opened ahead of time that never sends (a browser's pre-connect) must
     // not hold up the redirect queued behind it: after 5 s it counts as empty.
-    ssize_t n = 0;
+    // The request may arrive in more than one piece: the reading goes on until its empty
+    // line, 1,023 bytes, or a pause of the sender.
+    size_t n = 0;
     if (waitReadable(fd, *this, 50))
-        n = read(fd, buffer, 1023);
-    if (n < 0)
     {
-        logMessage("WebServerThread::Request", "ERROR reading from socket");
-        return lines;
+        for (;;)
+        {
+            const ssize_t got = read(fd, buffer + n, 1023 - n);
+            if (got < 0)
+            {
+                logMessage("WebServerThread::Request", "ERROR reading from socket");
+                return lines;
+            }
+            n += static_cast<size_t>(got);
+            const std::string_view sofar(buffer, n);
+            if (got == 0 || n >= 1023 || sofar.find("\r\n\r\n") != std::string_view::npos ||
+                sofar.find("\n\n") != std::string_view::npos || !waitReadable(fd, *this, 2))
+                break;
+        }
     }
-    const std::string text(buffer, static_cast<size_t>(n));
+    const std::string text(buffer, n);
     size_t start = 0;
     while (start < text.size())
     {
