@@ -9,6 +9,7 @@
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
+#include "Gui/HudEditor/vnGroupEditorItemProperties.h"
 #include "Gui/HudEditor/vnGroupEditorList.h"
 #include "Gui/WindowDialogUserInput.h"
 
@@ -487,6 +488,9 @@ void vnGroupEditor::loadFrom(const LayoutManager::group_info& source, bool updat
 
 void vnGroupEditor::saveInto(LayoutManager::group_info& target) const
 {
+    // A value still in the grid's editor reaches the items first.
+    if (vnGroupEditorItemProperties* panel = m_propertyEditor.get())
+        panel->commitPending();
     target = vnGroupEditorCopyGroup(group);
 }
 
@@ -632,6 +636,15 @@ wxString vnGroupEditor::getActiveText() const
 void vnGroupEditor::showSelection(bool all)
 {
     activeLabel->ChangeValue(vnGroupEditorLines::selectionText(m_selection, all));
+    if (vnGroupEditorItemProperties* panel = m_propertyEditor.get())
+        panel->load(this, m_selection);
+}
+
+void vnGroupEditor::setPropertyEditor(vnGroupEditorItemProperties* panel)
+{
+    m_propertyEditor = panel;
+    if (panel)
+        panel->load(this, m_selection);
 }
 
 void vnGroupEditor::itemSelected(vnGroupEditorEntry* item, bool select, bool multi)

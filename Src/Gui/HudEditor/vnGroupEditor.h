@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/weakref.h>
 
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Signals.h"
@@ -16,6 +17,7 @@
 
 class vnGroupEditor;
 class vnGroupEditorList;
+class vnGroupEditorItemProperties;
 class vnTextCtrl;
 
 // The scrolled canvas of the group editor: a light background, the items in their grid
@@ -96,6 +98,10 @@ public:
 
     // Attaches the item list (not owned) and fills it.
     void setList(vnGroupEditorList* itemList);
+    // Attaches the item properties panel (not owned): it shows every new selection, and
+    // a value still being edited in its grid is applied before the group is copied out.
+    void setPropertyEditor(vnGroupEditorItemProperties* panel);
+    vnGroupEditorItemProperties* getPropertyEditor() const { return m_propertyEditor.get(); }
 
     // Group transfer.
     void makeNewGroup(const wxString& name);
@@ -186,4 +192,5 @@ private:
     std::vector<vnGroupEditorEntryRef> m_selection;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     wxBoxSizer* m_mainSizer = nullptr;
+    wxWeakRef<vnGroupEditorItemProperties> m_propertyEditor;
 };
