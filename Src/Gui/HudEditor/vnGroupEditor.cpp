@@ -9,6 +9,8 @@
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
+#include "Gui/HudEditor/vnGroupEditorConfig.h"
+#include "Gui/HudEditor/vnGroupEditorDisplay.h"
 #include "Gui/HudEditor/vnGroupEditorItemProperties.h"
 #include "Gui/HudEditor/vnGroupEditorList.h"
 #include "Gui/WindowDialogUserInput.h"
@@ -484,6 +486,8 @@ void vnGroupEditor::loadFrom(const LayoutManager::group_info& source, bool updat
     repositionItems();
     if (list)
         list->load(this);
+    if (vnGroupEditorConfig* config = m_config.get())
+        config->load(this);
 }
 
 void vnGroupEditor::saveInto(LayoutManager::group_info& target) const
@@ -638,6 +642,18 @@ void vnGroupEditor::showSelection(bool all)
     activeLabel->ChangeValue(vnGroupEditorLines::selectionText(m_selection, all));
     if (vnGroupEditorItemProperties* panel = m_propertyEditor.get())
         panel->load(this, m_selection);
+}
+
+void vnGroupEditor::setConfig(vnGroupEditorConfig* config)
+{
+    m_config = config;
+    if (config)
+        config->load(this);
+}
+
+void vnGroupEditor::setDisplay(vnGroupEditorDisplay* display)
+{
+    m_display = display;
 }
 
 void vnGroupEditor::setPropertyEditor(vnGroupEditorItemProperties* panel)

@@ -18,6 +18,8 @@
 class vnGroupEditor;
 class vnGroupEditorList;
 class vnGroupEditorItemProperties;
+class vnGroupEditorConfig;
+class vnGroupEditorDisplay;
 class vnTextCtrl;
 
 // The scrolled canvas of the group editor: a light background, the items in their grid
@@ -102,6 +104,13 @@ public:
     // a value still being edited in its grid is applied before the group is copied out.
     void setPropertyEditor(vnGroupEditorItemProperties* panel);
     vnGroupEditorItemProperties* getPropertyEditor() const { return m_propertyEditor.get(); }
+    // Attaches the group properties panel (not owned) and has it show the group; it shows
+    // every group loaded afterwards.
+    void setConfig(vnGroupEditorConfig* config);
+    vnGroupEditorConfig* getConfig() const { return m_config.get(); }
+    // Remembers the preview (not owned), which follows sigChanged by itself.
+    void setDisplay(vnGroupEditorDisplay* display);
+    vnGroupEditorDisplay* getDisplay() const { return m_display.get(); }
 
     // Group transfer.
     void makeNewGroup(const wxString& name);
@@ -193,4 +202,6 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     wxBoxSizer* m_mainSizer = nullptr;
     wxWeakRef<vnGroupEditorItemProperties> m_propertyEditor;
+    wxWeakRef<vnGroupEditorConfig> m_config;
+    wxWeakRef<vnGroupEditorDisplay> m_display;
 };

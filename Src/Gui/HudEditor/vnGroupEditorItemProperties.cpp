@@ -15,6 +15,7 @@
 #include "Gui/Controls/vnListItems.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
+#include "Gui/HudEditor/vnGroupEditorConfig.h"
 #include "Gui/HudEditor/wdColorRange.h"
 #include "Gui/WindowDialogUserInput.h"
 
@@ -410,7 +411,14 @@ vnItemPropertyContext vnGroupEditorItemProperties::contextOf(const vnGroupEditor
     context.popupNames = m_popupNames;
     wxString section = "Cash";
     if (vnGroupEditor* editor = m_editor.get())
+    {
+        // The group and its properties panel say whether and which popups are offered.
         section = editor->statSection;
+        const int show = editor->group.showType;
+        context.popupGroup = show == LayoutManager::SHOW_POPUP || show == LayoutManager::SHOW_TABLE_POPUP;
+        if (vnGroupEditorConfig* config = editor->getConfig())
+            context.popupNames = config->getPopups();
+    }
     if (StatManager* stats = StatManager::inst())
         context.categories = stats->getStatCategoryList(section + " Player", item.getRecord().name);
     return context;
