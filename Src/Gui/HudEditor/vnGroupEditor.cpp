@@ -1,5 +1,7 @@
 #include "Gui/HudEditor/vnGroupEditor.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
@@ -34,6 +36,35 @@ wxColour faceColour(const vnGroupEditorEntry& item)
     }
     return *wxWHITE;
 }
+
+// The kind's icon at the left of its box; invalid when the picture is missing.
+wxBitmap kindIcon(const vnGroupEditorEntry& item)
+{
+    switch (item.getKind())
+    {
+    case vnGroupEditorEntry::KIND_STAT:
+        return BitmapManager::inst().getBitmap("Icons/hi_stat.png");
+    case vnGroupEditorEntry::KIND_TEXT:
+        return BitmapManager::inst().getBitmap("Icons/hi_text.png");
+    case vnGroupEditorEntry::KIND_HORZ_LINE:
+        return BitmapManager::inst().getBitmap("Icons/hi_hline.png");
+    case vnGroupEditorEntry::KIND_NOTES:
+        return BitmapManager::inst().getBitmap("Icons/hi_notes.png");
+    }
+    return wxBitmap();
+}
+
+// The canvas texture: the preview's felt inverted, greyed and lightened.
+wxBitmap makeBackgroundTile()
+{
+    wxBitmap felt = BitmapManager::inst().getBitmap("Hud/felt.png");
+    if (!felt.IsOk())
+        return wxBitmap();
+    wxImage image = felt.ConvertToImage();
+    BitmapManager::invertImage(image);
+    BitmapManager::desaturateImage(image, 0);
+    return wxBitmap(image.ConvertToDisabled(255));
+}
 } // namespace
 
 // ---- canvas -------------------------------------------------------------------------
@@ -44,6 +75,7 @@ vnGroupEditorScrollWindow::vnGroupEditorScrollWindow(vnGroupEditor* editor)
     , m_editor(editor)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    backgroundTile = makeBackgroundTile();
     Bind(wxEVT_PAINT, &vnGroupEditorScrollWindow::winPaint, this);
     Bind(wxEVT_LEFT_DOWN, &vnGroupEditorScrollWindow::winMouse, this);
     Bind(wxEVT_LEFT_UP, &vnGroupEditorScrollWindow::mouseUp, this);
@@ -108,6 +140,20 @@ void vnGroupEditorScrollWindow::paintAll(wxDC& dc)
 {
     dc.SetBackground(wxBrush(wxColour(230, 230, 230)));
     dc.Clear();
+    if (backgroundTile.IsOk())
+    {
+        // Tiles sit on multiples of their size in canvas coordinates, so the texture
+        // scrolls with the content.
+        const int tw = backgroundTile.GetWidth();
+        const int th = backgroundTile.GetHeight();
+        const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+        const wxSize visible = GetClientSize();
+        const int x0 = origin.x / tw * tw;
+        const int y0 = origin.y / th * th;
+        for (int y = y0; y < origin.y + visible.y; y += th)
+            for (int x = x0; x < origin.x + visible.x; x += tw)
+                dc.DrawBitmap(backgroundTile, x, y, false);
+    }
     dc.SetFont(GetFont());
     for (const cell_ref& cell : cells)
     {
@@ -127,7 +173,14 @@ void vnGroupEditorScrollWindow::paintAll(wxDC& dc)
         dc.SetBrush(wxBrush(face));
         dc.DrawRoundedRectangle(rect, 3);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(vnGroupEditorEntry::makeCaption(item.getLabel()), rect.x + 4, rect.y + 4);
+        int textX = rect.x + 4;
+        const wxBitmap icon = kindIcon(item);
+        if (icon.IsOk())
+        {
+            dc.DrawBitmap(icon, rect.x + 4, rect.y + 4, true);
+            textX += icon.GetWidth() + 4;
+        }
+        dc.DrawText(vnGroupEditorEntry::makeCaption(item.getLabel()), textX, rect.y + 4);
     }
     // The drop marker on top of everything; the last marked item should there be several.
     const vnGroupEditorEntry* marked = nullptr;
@@ -827,7 +880,10 @@ wxSize vnGroupEditor::itemSize(const vnGroupEditorEntry& item, wxDC& dc) const
     if (!dc.GetFont().IsOk())
         return wxSize(8, 8);
     wxSize text = dc.GetTextExtent(vnGroupEditorEntry::makeCaption(item.getLabel()));
-    return wxSize(text.x + 8, text.y + 8);
+    const wxBitmap icon = kindIcon(item);
+    const int iconWidth = icon.IsOk() ? icon.GetWidth() + 4 : 0;
+    const int iconHeight = icon.IsOk() ? icon.GetHeight() : 0;
+    return wxSize(text.x + iconWidth + 8, std::max(text.y, iconHeight) + 8);
 }
 
 void vnGroupEditor::repositionItems()

@@ -59,6 +59,8 @@ public:
         wxSizerItem* sizerItem = nullptr;
     };
     std::vector<cell_ref> cells;
+    // The light grey texture behind the lines; invalid when the felt picture is missing.
+    wxBitmap backgroundTile;
 
 private:
     void winPaint(wxPaintEvent& event);
