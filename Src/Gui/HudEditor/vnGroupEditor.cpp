@@ -81,6 +81,103 @@ vnGroupEditorScrollWindow::vnGroupEditorScrollWindow(vnGroupEditor* editor)
     Bind(wxEVT_LEFT_UP, &vnGroupEditorScrollWindow::mouseUp, this);
     Bind(wxEVT_MOTION, &vnGroupEditorScrollWindow::mouseMove, this);
     Bind(wxEVT_KEY_DOWN, &vnGroupEditorScrollWindow::winKey, this);
+    Bind(wxEVT_RIGHT_DOWN, &vnGroupEditorScrollWindow::mouseRButton, this);
+    Bind(wxEVT_RIGHT_UP, &vnGroupEditorScrollWindow::mouseRButtonUp, this);
+    Bind(wxEVT_MENU, &vnGroupEditorScrollWindow::menuCommand, this, ID_MENU_DELETE, ID_MENU_MOVE_DOWN);
+    popupMenu = [this](wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); };
+}
+
+// ---- the canvas's item menus and tooltips ---------------------------------------------------
+
+void vnGroupEditorScrollWindow::updateToolTip(const wxPoint& point)
+{
+    vnGroupEditorEntryRef found = itemAt(point);
+    if (found == m_tooltipItem)
+        return;
+    UnsetToolTip();
+    m_tooltipItem = found;
+    if (found)
+        SetToolTip(found->getLabel());
+}
+
+void vnGroupEditorScrollWindow::mouseRButton(wxMouseEvent& event)
+{
+    m_rightPressed = itemAt(CalcUnscrolledPosition(event.GetPosition()));
+    if (m_rightPressed)
+        SetFocus();
+}
+
+wxMenu* vnGroupEditorScrollWindow::makeItemMenu(const vnGroupEditorEntryRef& item)
+{
+    m_menuItem = item;
+    auto* menu = new wxMenu();
+    menu->SetClientData(item.get());
+    if (m_editor->getSelection().size() == 1)
+    {
+        menu->Append(ID_MENU_DELETE, "Delete Item");
+        menu->Append(ID_MENU_ADD, "Add Item");
+        menu->AppendSeparator();
+        menu->Append(ID_MENU_MOVE_LEFT, "Move Item Left");
+        menu->Append(ID_MENU_MOVE_RIGHT, "Move Item Right");
+        menu->Append(ID_MENU_MOVE_UP, "Move Item Up");
+        menu->Append(ID_MENU_MOVE_DOWN, "Move Item Down");
+    }
+    else
+        menu->Append(ID_MENU_DELETE, "Delete Selected Items");
+    return menu;
+}
+
+void vnGroupEditorScrollWindow::mouseRButtonUp(wxMouseEvent& event)
+{
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    vnGroupEditorEntryRef item = itemAt(p);
+    if (!item || item != m_rightPressed)
+    {
+        m_rightPressed.reset();
+        return;
+    }
+    m_rightPressed.reset();
+    if (!item->selected)
+    {
+        m_editor->itemSelected(item.get(), true, event.ControlDown() || event.ShiftDown());
+        SetFocus();
+    }
+    std::unique_ptr<wxMenu> menu(makeItemMenu(item));
+    popupMenu(*menu, event.GetPosition());
+}
+
+void vnGroupEditorScrollWindow::menuCommand(wxCommandEvent& event)
+{
+    // The item the menu was made for; it stays alive while held here.
+    vnGroupEditorEntryRef item = m_menuItem;
+    if (!item)
+        return;
+    switch (event.GetId())
+    {
+    case ID_MENU_DELETE:
+        m_editor->itemDeleted(nullptr);
+        break;
+    case ID_MENU_ADD:
+    {
+        int line = 0;
+        int index = 0;
+        if (m_editor->model.findItem(item.get(), line, index))
+            m_editor->btnAddItem(m_editor->model.lines[line].id);
+        break;
+    }
+    case ID_MENU_MOVE_LEFT:
+        m_editor->moveItemLeft(item.get());
+        break;
+    case ID_MENU_MOVE_RIGHT:
+        m_editor->moveItemRight(item.get());
+        break;
+    case ID_MENU_MOVE_UP:
+        m_editor->moveItemUp(item.get());
+        break;
+    case ID_MENU_MOVE_DOWN:
+        m_editor->moveItemDown(item.get());
+        break;
+    }
 }
 
 wxRect vnGroupEditorScrollWindow::rectOf(const cell_ref& cell) const
@@ -228,7 +325,10 @@ void vnGroupEditorScrollWindow::mouseMove(wxMouseEvent& event)
         return;
     }
     if (!m_dragged)
+    {
+        updateToolTip(CalcUnscrolledPosition(event.GetPosition()));
         return;
+    }
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
     const auto& lines = m_editor->model.lines;
     for (size_t l = 0; l < lines.size(); ++l)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +32,25 @@ class vnGroupEditorScrollWindow : public wxScrolledWindow
 {
 public:
     explicit vnGroupEditorScrollWindow(vnGroupEditor* editor);
+
+    // The commands of an item's right-click menu.
+    enum
+    {
+        ID_MENU_DELETE = 9878,
+        ID_MENU_ADD = 9879,
+        ID_MENU_MOVE_LEFT = 9880,
+        ID_MENU_MOVE_RIGHT = 9881,
+        ID_MENU_MOVE_UP = 9882,
+        ID_MENU_MOVE_DOWN = 9883,
+    };
+    // The menu of a right click on the item with the editor's selection as it is now:
+    // six entries for one selected item, "Delete Selected Items" alone for several. Its
+    // commands, sent to the canvas, act on that item.
+    wxMenu* makeItemMenu(const vnGroupEditorEntryRef& item);
+    // Shows a right-click menu at a canvas client point; the default pops it up modally.
+    std::function<void(wxMenu& menu, const wxPoint& at)> popupMenu;
+    // The item whose label the canvas shows as its tooltip, or null.
+    vnGroupEditorEntryRef toolTipItem() const { return m_tooltipItem; }
 
     // The cells of the last layout, in canvas (unscrolled) coordinates.
     wxRect itemRect(const vnGroupEditorEntry* item) const;
@@ -69,11 +89,18 @@ private:
     void mouseMove(wxMouseEvent& event);
     void startDragging(const vnGroupEditorEntryRef& item);
     void winKey(wxKeyEvent& event);
+    void mouseRButton(wxMouseEvent& event);
+    void mouseRButtonUp(wxMouseEvent& event);
+    void menuCommand(wxCommandEvent& event);
+    void updateToolTip(const wxPoint& point);
     wxRect rectOf(const cell_ref& cell) const;
 
     vnGroupEditor* m_editor;
     vnGroupEditorEntryRef m_pressed;
     vnGroupEditorEntryRef m_dragged;
+    vnGroupEditorEntryRef m_rightPressed;
+    vnGroupEditorEntryRef m_menuItem;
+    vnGroupEditorEntryRef m_tooltipItem;
 };
 
 // The panel in which one HUD group is edited as lines of items on a canvas. It keeps a
