@@ -374,3 +374,46 @@ TEST_F(GuiGroupEditorPropertiesWired, RemovedItemsAndAClosedPanelAreNotTouchedBy
     pumpEvents(50);
     EXPECT_EQ(held->getRecord().suffix, "");
 }
+
+TEST_F(GuiGroupEditorProperties, TextLineAndNoteItemsShowTheirOwnGrids)
+{
+    auto text = std::make_shared<vnGroupEditorEntry>(vnGroupEditorEntry::KIND_TEXT, "_TXT:Hello");
+    LayoutManager::group_item_info rec;
+    rec.name = "_TXT:Hello";
+    rec.type = LayoutManager::ITEM_TEXT;
+    rec.popup = "Steal";
+    text->setRecord(rec);
+    auto line = std::make_shared<vnGroupEditorEntry>(vnGroupEditorEntry::KIND_HORZ_LINE, "Horizontal Line");
+    auto notes = std::make_shared<vnGroupEditorEntry>(vnGroupEditorEntry::KIND_NOTES, "Note Editor");
+    auto stat = statItem("VPIP", "/%");
+    Array<wxString> popups;
+    popups.add("Steal");
+    m_props->setPopupContext(false, popups);
+
+    m_props->load(nullptr, {stat, text});
+    wxPropertyGrid* grid = m_props->grid;
+    ASSERT_NE(grid->GetProperty("Text"), nullptr);
+    EXPECT_EQ(grid->GetProperty("Text")->GetValueAsString(), "Hello");
+    EXPECT_EQ(grid->GetProperty("Decimals"), nullptr);
+    EXPECT_EQ(grid->GetProperty("Popup")->GetValue().GetLong(), 1);
+    EXPECT_FALSE(m_props->colorRangesEnabled);
+    // A change of the text reaches the text item; the statistic has no such property.
+    m_props->grid->ChangePropertyValue("Text", wxString("Bye"));
+    m_props->commitPending();
+    EXPECT_EQ(text->getRecord().name, "Bye");
+    EXPECT_EQ(text->getLabel(), "Text: Bye");
+    EXPECT_EQ(stat->getRecord().name, "VPIP");
+    // A colour reaches both.
+    wxVariant red;
+    red << *wxRED;
+    m_props->grid->ChangePropertyValue("Foreground", red);
+    m_props->commitPending();
+    EXPECT_EQ(text->getRecord().colorFore, *wxRED);
+    EXPECT_EQ(stat->getRecord().colorFore, *wxRED);
+
+    m_props->load(nullptr, {line});
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 1u);
+    EXPECT_NE(grid->GetProperty("Foreground"), nullptr);
+    m_props->load(nullptr, {notes});
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u);
+}

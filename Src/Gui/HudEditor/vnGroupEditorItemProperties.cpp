@@ -315,6 +315,140 @@ bool vnStatItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGro
     return fontApplied;
 }
 
+namespace
+{
+const char* const TEXT = "Text";
+
+void popupProperty(wxPropertyGrid* grid, const LayoutManager::group_item_info& rec, const vnItemPropertyContext& context)
+{
+    if (context.popupGroup)
+        return;
+    Array<wxString> labels = strings({"No Popup"});
+    Array<int> values = ints({0});
+    long shown = 0;
+    for (int i = 0; i < context.popupNames.getCount(); ++i)
+    {
+        labels.add(context.popupNames[i]);
+        values.add(i + 1);
+        if (shown == 0 && context.popupNames[i] == rec.popup)
+            shown = i + 1;
+    }
+    choiceProperty(grid, POPUP, labels, values, shown);
+}
+
+bool applyFont(wxPropertyGrid* grid, LayoutManager::group_item_info& rec)
+{
+    wxPGProperty* prop = grid->GetProperty(FONT);
+    if (!prop)
+        return false;
+    wxFont font;
+    font << prop->GetValue();
+    if (font.IsOk())
+    {
+        rec.font.pointSize = font.GetPointSize();
+        rec.font.family = static_cast<int32_t>(font.GetFamily());
+        rec.font.faceName = font.GetFaceName();
+        rec.font.style = static_cast<int32_t>(font.GetStyle());
+        rec.font.weight = static_cast<int32_t>(font.GetNumericWeight());
+        rec.font.underlined = font.GetUnderlined();
+    }
+    return true;
+}
+} // namespace
+
+void vnTextItemPopulateProperties(wxPropertyGrid* grid, vnGroupEditorEntry& item, const vnItemPropertyContext& context)
+{
+    grid->Clear();
+    const LayoutManager::group_item_info& rec = item.getRecord();
+    wxString text = rec.name;
+    if (text.StartsWith("_TXT:"))
+        text = text.Mid(5);
+    grid->Append(new wxStringProperty(TEXT, TEXT, text));
+    grid->Append(new wxFontProperty(FONT, FONT, fontOf(rec.font)));
+    auto* fore = new vnColorProperty(FORE, *wxWHITE);
+    grid->Append(fore);
+    fore->setColour(rec.colorFore.IsOk() ? rec.colorFore : *wxWHITE);
+    auto* back = new vnColorProperty(BACK, *wxBLACK);
+    grid->Append(back);
+    back->setColour(rec.colorBack.IsOk() ? rec.colorBack : *wxBLACK);
+    grid->Append(new wxBoolProperty(TRANS, TRANS, true))->SetValue(rec.transBack);
+    intProperty(grid, SPAN, 1, rec.gridSpan, 0, 100);
+    choiceProperty(grid, ALIGN, strings({"Left", "Center", "Right"}), ints({0, 2304, 512}), rec.align);
+    popupProperty(grid, rec, context);
+}
+
+bool vnTextItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGroupEditorEntry& item,
+                               const Array<wxString>& popupNames)
+{
+    LayoutManager::group_item_info& rec = item.record();
+    bool fontApplied = false;
+    if (wants(name, TEXT))
+        if (wxPGProperty* prop = grid->GetProperty(TEXT))
+            rec.name = prop->GetValueAsString();
+    if (wants(name, FONT))
+        fontApplied = applyFont(grid, rec);
+    if (wants(name, FORE))
+        keptColour(grid, FORE, rec.colorFore);
+    if (wants(name, BACK))
+        keptColour(grid, BACK, rec.colorBack);
+    if (wants(name, ALIGN))
+        rec.align = static_cast<int32_t>(intOf(grid, ALIGN, rec.align));
+    if (wants(name, TRANS))
+        if (wxPGProperty* prop = grid->GetProperty(TRANS))
+            rec.transBack = prop->GetValue().GetBool();
+    if (wants(name, SPAN))
+        rec.gridSpan = static_cast<int32_t>(intOf(grid, SPAN, rec.gridSpan));
+    if (wants(name, POPUP) && grid->GetProperty(POPUP))
+    {
+        const long index = intOf(grid, POPUP, 0) - 1;
+        rec.popup = index >= 0 && index < popupNames.getCount() ? popupNames[static_cast<int>(index)] : wxString();
+    }
+    return fontApplied;
+}
+
+void vnItemPopulateProperties(wxPropertyGrid* grid, vnGroupEditorEntry& item, const vnItemPropertyContext& context)
+{
+    switch (item.getKind())
+    {
+    case vnGroupEditorEntry::KIND_STAT:
+        vnStatItemPopulateProperties(grid, item, context);
+        return;
+    case vnGroupEditorEntry::KIND_TEXT:
+        vnTextItemPopulateProperties(grid, item, context);
+        return;
+    case vnGroupEditorEntry::KIND_HORZ_LINE:
+    {
+        grid->Clear();
+        auto* fore = new vnColorProperty(FORE, *wxWHITE);
+        grid->Append(fore);
+        fore->setColour(item.getRecord().colorFore.IsOk() ? item.getRecord().colorFore : *wxWHITE);
+        return;
+    }
+    case vnGroupEditorEntry::KIND_NOTES:
+        grid->Clear();
+        return;
+    }
+}
+
+bool vnItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGroupEditorEntry& item,
+                           const Array<wxString>& popupNames)
+{
+    switch (item.getKind())
+    {
+    case vnGroupEditorEntry::KIND_STAT:
+        return vnStatItemApplyProperties(grid, name, item, popupNames);
+    case vnGroupEditorEntry::KIND_TEXT:
+        return vnTextItemApplyProperties(grid, name, item, popupNames);
+    case vnGroupEditorEntry::KIND_HORZ_LINE:
+        if (wants(name, FORE))
+            keptColour(grid, FORE, item.record().colorFore);
+        return false;
+    case vnGroupEditorEntry::KIND_NOTES:
+        return false;
+    }
+    return false;
+}
+
 wxString vnTrimRangeNumber(const wxString& text)
 {
     wxString out = text;
@@ -431,10 +565,8 @@ void vnGroupEditorItemProperties::populateGrid()
     if (m_items.empty())
         return;
     vnGroupEditorEntry& last = *m_items.back();
-    if (last.getKind() != vnGroupEditorEntry::KIND_STAT)
-        return;
     const vnItemPropertyContext context = contextOf(last);
-    vnStatItemPopulateProperties(grid, last, context);
+    vnItemPopulateProperties(grid, last, context);
     if (!context.popupGroup)
         m_gridPopupNames = context.popupNames;
 }
@@ -529,8 +661,7 @@ void vnGroupEditorItemProperties::applyProperty(const wxString& name)
     // The items stay alive while held here, even when the editor removed them meanwhile.
     const std::vector<vnGroupEditorEntryRef> items = m_items;
     for (const vnGroupEditorEntryRef& item : items)
-        if (item->getKind() == vnGroupEditorEntry::KIND_STAT)
-            rebuild |= vnStatItemApplyProperties(grid, name, *item, m_gridPopupNames);
+        rebuild |= vnItemApplyProperties(grid, name, *item, m_gridPopupNames);
     if (rebuild)
         populateGrid();
     if (vnGroupEditor* editor = m_editor.get())

@@ -58,6 +58,17 @@ void vnStatItemPopulateProperties(wxPropertyGrid* grid, vnGroupEditorEntry& item
 bool vnStatItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGroupEditorEntry& item,
                                const Array<wxString>& popupNames);
 
+// A text item's grid: "Text" (without the "_TXT:" marker), font, colours, transparent
+// background, span, alignment and "Popup".
+void vnTextItemPopulateProperties(wxPropertyGrid* grid, vnGroupEditorEntry& item, const vnItemPropertyContext& context);
+bool vnTextItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGroupEditorEntry& item,
+                               const Array<wxString>& popupNames);
+// The grid of any kind: a statistic's or a text's, a horizontal line's "Foreground", none
+// for the note editor. Applying a property an item's kind lacks leaves that item alone.
+void vnItemPopulateProperties(wxPropertyGrid* grid, vnGroupEditorEntry& item, const vnItemPropertyContext& context);
+bool vnItemApplyProperties(wxPropertyGrid* grid, const wxString& name, vnGroupEditorEntry& item,
+                           const Array<wxString>& popupNames);
+
 // The panel beside the group editor in which the selected items are edited: a property
 // grid showing the last selected item, whose change of one property reaches every
 // selected item, and the "Color Ranges" page with the named presets of "ColorRanges.cfg".
