@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include "ControlFrameFixture.h"
 #include "Core/Buffer.h"
@@ -416,4 +417,21 @@ TEST_F(GuiGroupEditorProperties, TextLineAndNoteItemsShowTheirOwnGrids)
     EXPECT_NE(grid->GetProperty("Foreground"), nullptr);
     m_props->load(nullptr, {notes});
     EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(GuiGroupEditorProperties, EmptyingThePrefixColourFieldInTheGridClearsIt)
+{
+    auto item = statItem("VPIP", "/%");
+    item->record().prefixColor = *wxRED;
+    m_props->load(nullptr, {item});
+    pumpEvents(50);
+    wxPropertyGrid* grid = m_props->grid;
+    ASSERT_TRUE(grid->SelectProperty("Prefix Color", true));
+    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(field, nullptr);
+    field->SetValue("");
+    grid->CommitChangesFromEditor();
+    ASSERT_TRUE(pumpUntil([&] { return !m_changed.names.empty(); }));
+    EXPECT_EQ(m_changed.names.back(), "Prefix Color");
+    EXPECT_FALSE(item->getRecord().prefixColor.IsOk());
 }

@@ -479,6 +479,8 @@ vnGroupEditorItemProperties::vnGroupEditorItemProperties(wxWindow* parent)
     buttonBar = new vnButtonBar(this, wxID_ANY, "BBAR-HUDED-StatItemProps", true, 2304, 2048);
     grid = new wxPropertyGrid(buttonBar, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS);
+    // An emptied field gives no value (a colour field emptied this way is "cleared").
+    grid->SetExtraStyle(wxPG_EX_AUTO_UNSPECIFIED_VALUES);
     // The grid's changes reach the panel's event table.
     grid->Bind(wxEVT_PG_CHANGED, &vnGroupEditorItemProperties::propChanged, this);
 
