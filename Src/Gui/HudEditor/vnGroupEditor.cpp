@@ -1,5 +1,7 @@
 #include "Gui/HudEditor/vnGroupEditor.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
@@ -9,6 +11,9 @@
 #include "Database/Stats/StatManager.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Hud/wdHudStatSelector.h"
+#include "Gui/HudEditor/vnGroupEditorConfig.h"
+#include "Gui/HudEditor/vnGroupEditorDisplay.h"
+#include "Gui/HudEditor/vnGroupEditorItemProperties.h"
 #include "Gui/HudEditor/vnGroupEditorList.h"
 #include "Gui/WindowDialogUserInput.h"
 
@@ -31,6 +36,35 @@ wxColour faceColour(const vnGroupEditorEntry& item)
     }
     return *wxWHITE;
 }
+
+// The kind's icon at the left of its box; invalid when the picture is missing.
+wxBitmap kindIcon(const vnGroupEditorEntry& item)
+{
+    switch (item.getKind())
+    {
+    case vnGroupEditorEntry::KIND_STAT:
+        return BitmapManager::inst().getBitmap("Icons/hi_stat.png");
+    case vnGroupEditorEntry::KIND_TEXT:
+        return BitmapManager::inst().getBitmap("Icons/hi_text.png");
+    case vnGroupEditorEntry::KIND_HORZ_LINE:
+        return BitmapManager::inst().getBitmap("Icons/hi_hline.png");
+    case vnGroupEditorEntry::KIND_NOTES:
+        return BitmapManager::inst().getBitmap("Icons/hi_notes.png");
+    }
+    return wxBitmap();
+}
+
+// The canvas texture: the preview's felt inverted, greyed and lightened.
+wxBitmap makeBackgroundTile()
+{
+    wxBitmap felt = BitmapManager::inst().getBitmap("Hud/felt.png");
+    if (!felt.IsOk())
+        return wxBitmap();
+    wxImage image = felt.ConvertToImage();
+    BitmapManager::invertImage(image);
+    BitmapManager::desaturateImage(image, 0);
+    return wxBitmap(image.ConvertToDisabled(255));
+}
 } // namespace
 
 // ---- canvas -------------------------------------------------------------------------
@@ -41,11 +75,109 @@ vnGroupEditorScrollWindow::vnGroupEditorScrollWindow(vnGroupEditor* editor)
     , m_editor(editor)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    backgroundTile = makeBackgroundTile();
     Bind(wxEVT_PAINT, &vnGroupEditorScrollWindow::winPaint, this);
     Bind(wxEVT_LEFT_DOWN, &vnGroupEditorScrollWindow::winMouse, this);
     Bind(wxEVT_LEFT_UP, &vnGroupEditorScrollWindow::mouseUp, this);
     Bind(wxEVT_MOTION, &vnGroupEditorScrollWindow::mouseMove, this);
     Bind(wxEVT_KEY_DOWN, &vnGroupEditorScrollWindow::winKey, this);
+    Bind(wxEVT_RIGHT_DOWN, &vnGroupEditorScrollWindow::mouseRButton, this);
+    Bind(wxEVT_RIGHT_UP, &vnGroupEditorScrollWindow::mouseRButtonUp, this);
+    Bind(wxEVT_MENU, &vnGroupEditorScrollWindow::menuCommand, this, ID_MENU_DELETE, ID_MENU_MOVE_DOWN);
+    popupMenu = [this](wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); };
+}
+
+// ---- the canvas's item menus and tooltips ---------------------------------------------------
+
+void vnGroupEditorScrollWindow::updateToolTip(const wxPoint& point)
+{
+    vnGroupEditorEntryRef found = itemAt(point);
+    if (found == m_tooltipItem)
+        return;
+    UnsetToolTip();
+    m_tooltipItem = found;
+    if (found)
+        SetToolTip(found->getLabel());
+}
+
+void vnGroupEditorScrollWindow::mouseRButton(wxMouseEvent& event)
+{
+    m_rightPressed = itemAt(CalcUnscrolledPosition(event.GetPosition()));
+    if (m_rightPressed)
+        SetFocus();
+}
+
+wxMenu* vnGroupEditorScrollWindow::makeItemMenu(const vnGroupEditorEntryRef& item)
+{
+    m_menuItem = item;
+    auto* menu = new wxMenu();
+    menu->SetClientData(item.get());
+    if (m_editor->getSelection().size() == 1)
+    {
+        menu->Append(ID_MENU_DELETE, "Delete Item");
+        menu->Append(ID_MENU_ADD, "Add Item");
+        menu->AppendSeparator();
+        menu->Append(ID_MENU_MOVE_LEFT, "Move Item Left");
+        menu->Append(ID_MENU_MOVE_RIGHT, "Move Item Right");
+        menu->Append(ID_MENU_MOVE_UP, "Move Item Up");
+        menu->Append(ID_MENU_MOVE_DOWN, "Move Item Down");
+    }
+    else
+        menu->Append(ID_MENU_DELETE, "Delete Selected Items");
+    return menu;
+}
+
+void vnGroupEditorScrollWindow::mouseRButtonUp(wxMouseEvent& event)
+{
+    const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    vnGroupEditorEntryRef item = itemAt(p);
+    if (!item || item != m_rightPressed)
+    {
+        m_rightPressed.reset();
+        return;
+    }
+    m_rightPressed.reset();
+    if (!item->selected)
+    {
+        m_editor->itemSelected(item.get(), true, event.ControlDown() || event.ShiftDown());
+        SetFocus();
+    }
+    std::unique_ptr<wxMenu> menu(makeItemMenu(item));
+    popupMenu(*menu, event.GetPosition());
+}
+
+void vnGroupEditorScrollWindow::menuCommand(wxCommandEvent& event)
+{
+    // The item the menu was made for; it stays alive while held here.
+    vnGroupEditorEntryRef item = m_menuItem;
+    if (!item)
+        return;
+    switch (event.GetId())
+    {
+    case ID_MENU_DELETE:
+        m_editor->itemDeleted(nullptr);
+        break;
+    case ID_MENU_ADD:
+    {
+        int line = 0;
+        int index = 0;
+        if (m_editor->model.findItem(item.get(), line, index))
+            m_editor->btnAddItem(m_editor->model.lines[line].id);
+        break;
+    }
+    case ID_MENU_MOVE_LEFT:
+        m_editor->moveItemLeft(item.get());
+        break;
+    case ID_MENU_MOVE_RIGHT:
+        m_editor->moveItemRight(item.get());
+        break;
+    case ID_MENU_MOVE_UP:
+        m_editor->moveItemUp(item.get());
+        break;
+    case ID_MENU_MOVE_DOWN:
+        m_editor->moveItemDown(item.get());
+        break;
+    }
 }
 
 wxRect vnGroupEditorScrollWindow::rectOf(const cell_ref& cell) const
@@ -105,6 +237,20 @@ void vnGroupEditorScrollWindow::paintAll(wxDC& dc)
 {
     dc.SetBackground(wxBrush(wxColour(230, 230, 230)));
     dc.Clear();
+    if (backgroundTile.IsOk())
+    {
+        // Tiles sit on multiples of their size in canvas coordinates, so the texture
+        // scrolls with the content.
+        const int tw = backgroundTile.GetWidth();
+        const int th = backgroundTile.GetHeight();
+        const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+        const wxSize visible = GetClientSize();
+        const int x0 = origin.x / tw * tw;
+        const int y0 = origin.y / th * th;
+        for (int y = y0; y < origin.y + visible.y; y += th)
+            for (int x = x0; x < origin.x + visible.x; x += tw)
+                dc.DrawBitmap(backgroundTile, x, y, false);
+    }
     dc.SetFont(GetFont());
     for (const cell_ref& cell : cells)
     {
@@ -124,7 +270,14 @@ void vnGroupEditorScrollWindow::paintAll(wxDC& dc)
         dc.SetBrush(wxBrush(face));
         dc.DrawRoundedRectangle(rect, 3);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(vnGroupEditorEntry::makeCaption(item.getLabel()), rect.x + 4, rect.y + 4);
+        int textX = rect.x + 4;
+        const wxBitmap icon = kindIcon(item);
+        if (icon.IsOk())
+        {
+            dc.DrawBitmap(icon, rect.x + 4, rect.y + 4, true);
+            textX += icon.GetWidth() + 4;
+        }
+        dc.DrawText(vnGroupEditorEntry::makeCaption(item.getLabel()), textX, rect.y + 4);
     }
     // The drop marker on top of everything; the last marked item should there be several.
     const vnGroupEditorEntry* marked = nullptr;
@@ -172,7 +325,10 @@ void vnGroupEditorScrollWindow::mouseMove(wxMouseEvent& event)
         return;
     }
     if (!m_dragged)
+    {
+        updateToolTip(CalcUnscrolledPosition(event.GetPosition()));
         return;
+    }
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
     const auto& lines = m_editor->model.lines;
     for (size_t l = 0; l < lines.size(); ++l)
@@ -483,10 +639,15 @@ void vnGroupEditor::loadFrom(const LayoutManager::group_info& source, bool updat
     repositionItems();
     if (list)
         list->load(this);
+    if (vnGroupEditorConfig* config = m_config.get())
+        config->load(this);
 }
 
 void vnGroupEditor::saveInto(LayoutManager::group_info& target) const
 {
+    // A value still in the grid's editor reaches the items first.
+    if (vnGroupEditorItemProperties* panel = m_propertyEditor.get())
+        panel->commitPending();
     target = vnGroupEditorCopyGroup(group);
 }
 
@@ -632,6 +793,27 @@ wxString vnGroupEditor::getActiveText() const
 void vnGroupEditor::showSelection(bool all)
 {
     activeLabel->ChangeValue(vnGroupEditorLines::selectionText(m_selection, all));
+    if (vnGroupEditorItemProperties* panel = m_propertyEditor.get())
+        panel->load(this, m_selection);
+}
+
+void vnGroupEditor::setConfig(vnGroupEditorConfig* config)
+{
+    m_config = config;
+    if (config)
+        config->load(this);
+}
+
+void vnGroupEditor::setDisplay(vnGroupEditorDisplay* display)
+{
+    m_display = display;
+}
+
+void vnGroupEditor::setPropertyEditor(vnGroupEditorItemProperties* panel)
+{
+    m_propertyEditor = panel;
+    if (panel)
+        panel->load(this, m_selection);
 }
 
 void vnGroupEditor::itemSelected(vnGroupEditorEntry* item, bool select, bool multi)
@@ -798,7 +980,10 @@ wxSize vnGroupEditor::itemSize(const vnGroupEditorEntry& item, wxDC& dc) const
     if (!dc.GetFont().IsOk())
         return wxSize(8, 8);
     wxSize text = dc.GetTextExtent(vnGroupEditorEntry::makeCaption(item.getLabel()));
-    return wxSize(text.x + 8, text.y + 8);
+    const wxBitmap icon = kindIcon(item);
+    const int iconWidth = icon.IsOk() ? icon.GetWidth() + 4 : 0;
+    const int iconHeight = icon.IsOk() ? icon.GetHeight() : 0;
+    return wxSize(text.x + iconWidth + 8, std::max(text.y, iconHeight) + 8);
 }
 
 void vnGroupEditor::repositionItems()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/weakref.h>
 
 #include "Core/GuiThreadExecutor.h"
 #include "Core/Signals.h"
@@ -16,6 +18,9 @@
 
 class vnGroupEditor;
 class vnGroupEditorList;
+class vnGroupEditorItemProperties;
+class vnGroupEditorConfig;
+class vnGroupEditorDisplay;
 class vnTextCtrl;
 
 // The scrolled canvas of the group editor: a light background, the items in their grid
@@ -27,6 +32,25 @@ class vnGroupEditorScrollWindow : public wxScrolledWindow
 {
 public:
     explicit vnGroupEditorScrollWindow(vnGroupEditor* editor);
+
+    // The commands of an item's right-click menu.
+    enum
+    {
+        ID_MENU_DELETE = 9878,
+        ID_MENU_ADD = 9879,
+        ID_MENU_MOVE_LEFT = 9880,
+        ID_MENU_MOVE_RIGHT = 9881,
+        ID_MENU_MOVE_UP = 9882,
+        ID_MENU_MOVE_DOWN = 9883,
+    };
+    // The menu of a right click on the item with the editor's selection as it is now:
+    // six entries for one selected item, "Delete Selected Items" alone for several. Its
+    // commands, sent to the canvas, act on that item.
+    wxMenu* makeItemMenu(const vnGroupEditorEntryRef& item);
+    // Shows a right-click menu at a canvas client point; the default pops it up modally.
+    std::function<void(wxMenu& menu, const wxPoint& at)> popupMenu;
+    // The item whose label the canvas shows as its tooltip, or null.
+    vnGroupEditorEntryRef toolTipItem() const { return m_tooltipItem; }
 
     // The cells of the last layout, in canvas (unscrolled) coordinates.
     wxRect itemRect(const vnGroupEditorEntry* item) const;
@@ -55,6 +79,8 @@ public:
         wxSizerItem* sizerItem = nullptr;
     };
     std::vector<cell_ref> cells;
+    // The light grey texture behind the lines; invalid when the felt picture is missing.
+    wxBitmap backgroundTile;
 
 private:
     void winPaint(wxPaintEvent& event);
@@ -63,11 +89,18 @@ private:
     void mouseMove(wxMouseEvent& event);
     void startDragging(const vnGroupEditorEntryRef& item);
     void winKey(wxKeyEvent& event);
+    void mouseRButton(wxMouseEvent& event);
+    void mouseRButtonUp(wxMouseEvent& event);
+    void menuCommand(wxCommandEvent& event);
+    void updateToolTip(const wxPoint& point);
     wxRect rectOf(const cell_ref& cell) const;
 
     vnGroupEditor* m_editor;
     vnGroupEditorEntryRef m_pressed;
     vnGroupEditorEntryRef m_dragged;
+    vnGroupEditorEntryRef m_rightPressed;
+    vnGroupEditorEntryRef m_menuItem;
+    vnGroupEditorEntryRef m_tooltipItem;
 };
 
 // The panel in which one HUD group is edited as lines of items on a canvas. It keeps a
@@ -96,6 +129,17 @@ public:
 
     // Attaches the item list (not owned) and fills it.
     void setList(vnGroupEditorList* itemList);
+    // Attaches the item properties panel (not owned): it shows every new selection, and
+    // a value still being edited in its grid is applied before the group is copied out.
+    void setPropertyEditor(vnGroupEditorItemProperties* panel);
+    vnGroupEditorItemProperties* getPropertyEditor() const { return m_propertyEditor.get(); }
+    // Attaches the group properties panel (not owned) and has it show the group; it shows
+    // every group loaded afterwards.
+    void setConfig(vnGroupEditorConfig* config);
+    vnGroupEditorConfig* getConfig() const { return m_config.get(); }
+    // Remembers the preview (not owned), which follows sigChanged by itself.
+    void setDisplay(vnGroupEditorDisplay* display);
+    vnGroupEditorDisplay* getDisplay() const { return m_display.get(); }
 
     // Group transfer.
     void makeNewGroup(const wxString& name);
@@ -186,4 +230,7 @@ private:
     std::vector<vnGroupEditorEntryRef> m_selection;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     wxBoxSizer* m_mainSizer = nullptr;
+    wxWeakRef<vnGroupEditorItemProperties> m_propertyEditor;
+    wxWeakRef<vnGroupEditorConfig> m_config;
+    wxWeakRef<vnGroupEditorDisplay> m_display;
 };
