@@ -2,6 +2,7 @@
 // the populator that fills them, the entry buttons, select-default mode, housekeeping
 // and cache rebuilds, and the service buttons.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/eventfilter.h>
 #include <wx/progdlg.h>
+#include <wx/timer.h>
 
 #include "Core/Platform/Authorize.h"
 #include "Core/Settings/GuiOptions.h"
@@ -21,6 +23,7 @@
 #include "Gui/Database/wdDatabaseMgmt.h"
 #include "Gui/Database/wdDatabasePostgres.h"
 #include "Gui/WindowMain.h"
+#include "Notes/NotesManager.h"
 #include "DatabaseDialogsKit.h"
 #include "LocalServerTestSupport.h"
 #include "Support/TestSupport.h"
@@ -689,4 +692,45 @@ TEST_F(PgGuiDatabaseMgmt, ServiceButtonsStopAndStartTheLocalServer)
     const std::vector<wxString> logged = m_user->logged("wdDatabaseMgmt");
     for (const wxString& line : logged)
         EXPECT_FALSE(line.StartsWith("Failed to")) << utf8(line);
+}
+
+TEST_F(PgGuiDatabaseMgmt, TheNotesThreadRestsWhileTheDialogRunsAndAUserStartedOneComesBack)
+{
+    writeEntry(0, "Main", g_main);
+    // Without active rules the thread ends at once but stays the notes manager's thread
+    // until it is stopped, which is what the dialog's start and end show here.
+    NotesManager::m_inst.setAutoNotes(Array<AutoNoteRule>());
+    for (const bool userStarted : {true, false})
+    {
+        SCOPED_TRACE(userStarted ? "started by the user" : "started by import");
+        NotesManager::m_inst.startThread(userStarted);
+        ASSERT_TRUE(NotesManager::m_inst.threadIsRunning());
+        bool stoppedMeanwhile = false;
+        // The dialog's construction already pumps events: look for it from a timer until it runs.
+        struct OnDialog : wxTimer
+        {
+            std::function<void(wdDatabaseMgmt&)> act;
+            void Notify() override
+            {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wdDatabaseMgmt*>(window); dialog && dialog->IsModal())
+                    {
+                        Stop();
+                        act(*dialog);
+                        return;
+                    }
+            }
+        } watch;
+        watch.act = [&](wdDatabaseMgmt& dialog) {
+            stoppedMeanwhile = !NotesManager::m_inst.threadIsRunning();
+            EXPECT_TRUE(finished(dialog));
+            pumpEvents(100);
+            dialog.EndModal(wxID_OK);
+        };
+        watch.Start(20);
+        EXPECT_EQ(wxID_OK, wdDatabaseMgmt::open(nullptr, false));
+        EXPECT_TRUE(stoppedMeanwhile);
+        EXPECT_EQ(userStarted, NotesManager::m_inst.threadIsRunning());
+        NotesManager::m_inst.stopThread(true);
+    }
 }

@@ -10,12 +10,16 @@
 #include "Core/Settings/Options.h"
 #include "Database/Lookups/CurrencyManager.h"
 #include "Filters/FilterManager.h"
+#include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Import/LookupServices.h"
 #include "Gui/Notes/JotwellWindow.h"
+#include "Gui/Players/vnPlayerSelect.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "PgNotesFixture.h"
 #include "Sites/ImportStarsRunSupport.h"
+#include "Sites/ProgramSites.h"
 #include "Sites/StoredHandsServices.h"
 
 namespace
@@ -278,6 +282,8 @@ TEST_F(PgGuiJotwellWindow, StatusOptionsAndPurges)
             vnAutoNote* cash = dialog->pane(false);
             EXPECT_EQ("Processed 1 of 2 Hands.  (50.00% Complete)", cash->statusLine()->GetLabel());
             EXPECT_EQ("60", cash->daysBox()->GetValue());
+            ASSERT_EQ(5u, cash->daysBox()->GetCount());
+            EXPECT_EQ("190", cash->daysBox()->GetString(3));
             // Below one day would purge everything: refused.
             cash->daysBox()->SetValue("0");
             click(cash, vnAutoNote::ID_PURGE);
@@ -350,4 +356,86 @@ TEST_F(PgGuiJotwellWindow, TheTestPageRunsTheRulesOnChosenHands)
         EXPECT_TRUE(none.StartsWith("Test Results for 'Plays' ... \n")) << none;
         EXPECT_TRUE(none.EndsWith(" Per Hand Avg: -")) << none;
     });
+}
+
+TEST_F(PgGuiJotwellWindow, TheIgnoreListIsEditedAndStoredAsPlayerIds)
+{
+    addPlayer(11, 100, "Alice");
+    addPlayer(12, 100, "Bob");
+    addPlayer(13, 100, "Semi;colon");
+    // A stored id that names no player any more is not shown and drops out at the next save.
+    Array<int> stored;
+    stored.add(11);
+    stored.add(99);
+    ASSERT_TRUE(AutoNotesOptions::ignoreList("Main", true, stored));
+    auto ids = [](bool tournament) {
+        const Array<int> list = AutoNotesOptions::ignoreList("Main", tournament);
+        return std::vector<int>(list.begin(), list.end());
+    };
+    // The sites the program registers at start name the entries.
+    ProgramSites::registerAll();
+    LookupServices::install();
+    const wxString site = LookupManager::sm_inst.getSiteName(100);
+    ASSERT_FALSE(site.IsEmpty());
+    auto entries = [](wxListBox* box) {
+        std::vector<std::string> out;
+        for (unsigned int i = 0; i < box->GetCount(); ++i)
+            out.push_back(std::string(box->GetString(i).utf8_str().data()));
+        return out;
+    };
+    auto choose = [](vnAutoNote* pane, const wxString& name, int siteId) {
+        pane->playerChooser()->m_playerName = name;
+        pane->playerChooser()->m_siteId = siteId;
+    };
+    const std::string alice = "Alice (" + std::string(site.utf8_str().data()) + ")";
+    const std::string bob = "Bob (" + std::string(site.utf8_str().data()) + ")";
+
+    openJotwell(
+        [&](wdAutoNotes* dialog) {
+            vnAutoNote* cash = dialog->pane(false);
+            vnAutoNote* tourney = dialog->pane(true);
+            EXPECT_EQ(std::vector<std::string>{alice}, entries(tourney->ignoreBox()));
+            auto* data = dynamic_cast<wxStringClientData*>(tourney->ignoreBox()->GetClientObject(0));
+            ASSERT_TRUE(data);
+            EXPECT_EQ("100;Alice", data->GetData());
+            EXPECT_EQ(0u, cash->ignoreBox()->GetCount());
+
+            // Add takes the chosen player, twice if asked; an entry with no player chosen and a
+            // name holding ";" are shown but not stored.
+            choose(cash, "Bob", 100);
+            click(cash, vnAutoNote::ID_ADD);
+            click(cash, vnAutoNote::ID_ADD);
+            choose(cash, wxString(), 0);
+            click(cash, vnAutoNote::ID_ADD);
+            choose(cash, "Semi;colon", 100);
+            click(cash, vnAutoNote::ID_ADD);
+            EXPECT_EQ(4u, cash->ignoreBox()->GetCount());
+
+            // Del removes the selected entry; without a selection it does nothing.
+            cash->ignoreBox()->SetSelection(0);
+            click(cash, vnAutoNote::ID_DEL);
+            EXPECT_EQ(3u, cash->ignoreBox()->GetCount());
+            cash->ignoreBox()->SetSelection(wxNOT_FOUND);
+            click(cash, vnAutoNote::ID_DEL);
+            EXPECT_EQ(3u, cash->ignoreBox()->GetCount());
+            choose(cash, "Bob", 100);
+            click(cash, vnAutoNote::ID_ADD);
+            EXPECT_EQ(bob, entries(cash->ignoreBox())[0]);
+            EXPECT_EQ(bob, entries(cash->ignoreBox())[3]);
+            EXPECT_EQ(0, AutoNotesOptions::ignoreList("Main", false).getCount()) << "nothing stored before OK";
+        },
+        wxID_OK);
+    EXPECT_EQ((std::vector<int>{12, 12}), ids(false))
+        << "both entries of the same player are stored";
+    EXPECT_EQ((std::vector<int>{11}), ids(true));
+
+    // Cancel drops the changes; the stored list comes back on the next opening.
+    openJotwell([&](wdAutoNotes* dialog) {
+        vnAutoNote* cash = dialog->pane(false);
+        EXPECT_EQ((std::vector<std::string>{bob, bob}), entries(cash->ignoreBox()));
+        cash->ignoreBox()->SetSelection(1);
+        click(cash, vnAutoNote::ID_DEL);
+        EXPECT_EQ(1u, cash->ignoreBox()->GetCount());
+    });
+    EXPECT_EQ(2, AutoNotesOptions::ignoreList("Main", false).getCount());
 }

@@ -26,6 +26,7 @@
 #include "Gui/Database/wdDatabaseEdit.h"
 #include "Gui/Database/wdDatabasePostgres.h"
 #include "Gui/WindowMain.h"
+#include "Notes/NotesManager.h"
 
 wxDEFINE_EVENT(databaseInfoEvent, wxCommandEvent);
 
@@ -120,9 +121,16 @@ wdDatabaseMgmt::Hooks& wdDatabaseMgmt::hooks()
 
 int wdDatabaseMgmt::open(wxWindow* parent, bool selectDefault)
 {
-    // The automatic notes have no thread of their own in this program: nothing to stop.
-    wdDatabaseMgmt dialog(parent, selectDefault);
-    return dialog.ShowModal();
+    // The automatic notes stay off the databases while they are managed; a thread the user
+    // started runs again afterwards, one that import started waits for the next import.
+    NotesManager::m_inst.stopThread(false);
+    int result = 0;
+    {
+        wdDatabaseMgmt dialog(parent, selectDefault);
+        result = dialog.ShowModal();
+    }
+    NotesManager::m_inst.possiblyStartThread();
+    return result;
 }
 
 wdDatabaseMgmt::wdDatabaseMgmt(wxWindow* parent, bool selectDefault)

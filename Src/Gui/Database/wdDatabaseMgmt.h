@@ -89,7 +89,8 @@ public:
     ~wdDatabaseMgmt() override;
 
     // Runs the dialog modally and returns 5100 (closed, or a default chosen) or 5101 (the
-    // window was closed, or Exit in select-default mode).
+    // window was closed, or Exit in select-default mode). The automatic-notes thread is
+    // stopped while the dialog runs and started again afterwards when the user had started it.
     static int open(wxWindow* parent, bool selectDefault);
 
     virtual void OnCloseWindow(wxCloseEvent& event);

@@ -1,5 +1,6 @@
 #include "Gui/Notes/JotwellWindow.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
@@ -8,6 +9,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include "Core/BitmapManager.h"
 #include "Core/BusyCursor.h"
 #include "Core/FileDialogs.h"
 #include "Core/Log.h"
@@ -19,7 +21,9 @@
 #include "Filters/Panels/wdMoreFilters.h"
 #include "Gui/Controls/vnButtonBar.h"
 #include "Gui/Controls/vnDatePicker.h"
+#include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Players/vnPlayerSelect.h"
 #include "Notes/NotesManager.h"
 
 namespace
@@ -94,6 +98,8 @@ void wdAutoNotes::updateReports()
 wxBEGIN_EVENT_TABLE(vnAutoNote, wxPanel)
     EVT_BUTTON(vnAutoNote::ID_START, vnAutoNote::btnStart)
     EVT_BUTTON(vnAutoNote::ID_PURGE, vnAutoNote::btnPurge)
+    EVT_BUTTON(vnAutoNote::ID_ADD, vnAutoNote::btnAdd)
+    EVT_BUTTON(vnAutoNote::ID_DEL, vnAutoNote::btnDel)
     EVT_BUTTON(vnAutoNote::ID_PLAYER_FILTER, vnAutoNote::btnFilter)
     EVT_BUTTON(vnAutoNote::ID_OPPONENT_FILTER, vnAutoNote::btnFilter)
     EVT_HYPERLINK(vnAutoNote::ID_INSERT, vnAutoNote::hlInsert)
@@ -125,6 +131,7 @@ vnAutoNote::vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& dat
     sizer->Add(bar, 1, wxEXPAND);
     SetSizer(sizer);
     updateStatus();
+    updateIgnoreList();
     updateReport();
     updateTestCombo();
     loadTestHands();
@@ -135,6 +142,7 @@ vnAutoNote::~vnAutoNote() { m_slots.disconnectAll(); }
 wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
 {
     wxPanel* page = new wxPanel(parent, wxID_ANY);
+    wxBoxSizer* columns = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
 
     wxStaticBoxSizer* status = new wxStaticBoxSizer(wxVERTICAL, page, "Status");
@@ -156,7 +164,7 @@ wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
 
     wxStaticBoxSizer* options = new wxStaticBoxSizer(wxVERTICAL, page, "Options");
     wxBoxSizer* sinceRow = new wxBoxSizer(wxHORIZONTAL);
-    sinceRow->Add(new wxStaticText(options->GetStaticBox(), wxID_ANY, "Process hands played since:"), 0,
+    sinceRow->Add(new wxStaticText(options->GetStaticBox(), wxID_ANY, "Create Automatic Notes for Hands Since"), 0,
                   wxALIGN_CENTER_VERTICAL | wxALL, 3);
     m_since = new vnDatePicker(options->GetStaticBox(), wxID_ANY, false);
     m_since->setDate(AutoNotesOptions::handsSinceDate(m_database, m_tournament));
@@ -165,7 +173,6 @@ wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
     m_hero = new wxCheckBox(options->GetStaticBox(), wxID_ANY, "Do not take notes on the hero");
     m_hero->SetValue(AutoNotesOptions::dontNoteHero(m_database, m_tournament));
     options->Add(m_hero, 0, wxALL, 3);
-    m_ignore = AutoNotesOptions::ignoreList(m_database, m_tournament);
     column->Add(options, 0, wxEXPAND | wxALL, 3);
 
     wxStaticBoxSizer* purge = new wxStaticBoxSizer(wxVERTICAL, page, "Purge");
@@ -174,7 +181,7 @@ wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     daysRow->Add(m_purgeDate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     wxArrayString choices;
-    for (const char* days : {"30", "60", "90", "180", "365"})
+    for (const char* days : {"30", "60", "90", "190", "365"})
         choices.Add(days);
     m_days = new wxComboBox(purge->GetStaticBox(), wxID_ANY, wxString::Format("%d", AutoNotesOptions::purgeDays()),
                             wxDefaultPosition, wxSize(80, -1), choices);
@@ -186,8 +193,38 @@ wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
     purge->AddSpacer(10);
     purge->Add(new wxButton(purge->GetStaticBox(), ID_PURGE, "Purge"), 0, wxALL, 3);
     column->Add(purge, 0, wxEXPAND | wxALL, 3);
+    columns->Add(column, 0, wxEXPAND);
 
-    page->SetSizer(column);
+    // The players whose hands get no automatic notes.
+    wxStaticBoxSizer* ignore = new wxStaticBoxSizer(wxHORIZONTAL, page, "Ignore List");
+    wxBoxSizer* chooser = new wxBoxSizer(wxVERTICAL);
+    m_players = new vnPlayerSelect(ignore->GetStaticBox(), wxID_ANY);
+    chooser->Add(m_players, 0, wxEXPAND | wxALL, 3);
+    m_ignoreBox = new wxListBox(ignore->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                wxLB_SINGLE);
+    chooser->Add(m_ignoreBox, 1, wxEXPAND | wxALL, 3);
+    ignore->Add(chooser, 1, wxEXPAND);
+    wxBoxSizer* buttons = new wxBoxSizer(wxVERTICAL);
+    const struct
+    {
+        int id;
+        const char* image;
+        const char* tip;
+    } images[2] = {{ID_ADD, "Icons/sml_add.png", "Add Player"}, {ID_DEL, "Icons/sml_del.png", "Remove Player"}};
+    for (const auto& image : images)
+    {
+        if (image.id == ID_DEL)
+            buttons->AddSpacer(5);
+        const wxBitmap bitmap = BitmapManager::inst().getBitmap(image.image);
+        wxBitmapButton* button = new wxBitmapButton(ignore->GetStaticBox(), image.id, bitmap, wxDefaultPosition,
+                                                    wxDefaultSize, wxBU_EXACTFIT);
+        button->SetToolTip(image.tip);
+        buttons->Add(button, 0, wxALL, 0);
+    }
+    ignore->Add(buttons, 0, wxTOP | wxRIGHT, 3);
+    columns->Add(ignore, 1, wxEXPAND | wxALL, 3);
+
+    page->SetSizer(columns);
     return page;
 }
 
@@ -689,11 +726,60 @@ void vnAutoNote::btnImport(wxCommandEvent&)
     storeRules();
 }
 
+void vnAutoNote::appendIgnored(const wxString& playerName, int siteId)
+{
+    const wxString site = LookupManager::sm_inst.getSiteName(siteId);
+    m_ignoreBox->Append(wxString::Format("%s (%s)", playerName, site),
+                        new wxStringClientData(wxString::Format("%d;%s", siteId, playerName)));
+}
+
+void vnAutoNote::updateIgnoreList()
+{
+    for (int playerId : AutoNotesOptions::ignoreList(m_database, m_tournament))
+    {
+        // A stored id that no longer names a player is not shown, so the next save drops it.
+        wxString name;
+        int siteId = 0;
+        if (LookupManager::sm_inst.getPlayer(m_database, playerId, name, siteId))
+            appendIgnored(name, siteId);
+        else
+            logMessage("Jotwell", wxString::Format("ignored player %d is not in database %s; left out of the list",
+                                                   playerId, m_database));
+    }
+}
+
+void vnAutoNote::btnAdd(wxCommandEvent&) { appendIgnored(m_players->m_playerName, m_players->m_siteId); }
+
+void vnAutoNote::btnDel(wxCommandEvent&)
+{
+    const int selected = m_ignoreBox->GetSelection();
+    if (selected != wxNOT_FOUND)
+        m_ignoreBox->Delete(static_cast<unsigned int>(selected));
+}
+
 void vnAutoNote::save()
 {
-    AutoNotesOptions::handsSinceDate(m_database, m_tournament, m_since->getDate());
     AutoNotesOptions::dontNoteHero(m_database, m_tournament, m_hero->GetValue());
-    AutoNotesOptions::ignoreList(m_database, m_tournament, m_ignore);
+    AutoNotesOptions::handsSinceDate(m_database, m_tournament, m_since->getDate());
+    Array<int> ids;
+    for (unsigned int i = 0; i < m_ignoreBox->GetCount(); ++i)
+    {
+        auto* data = dynamic_cast<wxStringClientData*>(m_ignoreBox->GetClientObject(i));
+        if (!data)
+            continue;
+        // "site id;name": a name holding ";" or an entry added with no player chosen does
+        // not split into two parts and is left out.
+        const wxArrayString parts = wxSplit(data->GetData(), ';', '\0');
+        if (parts.size() != 2)
+            continue;
+        long siteId = 0;
+        if (!parts[0].ToLong(&siteId))
+            siteId = 0;
+        const int id = LookupManager::sm_inst.getPlayerId(m_database, parts[1], static_cast<int>(siteId));
+        if (id > 0)
+            ids.add(id);
+    }
+    AutoNotesOptions::ignoreList(m_database, m_tournament, ids);
 }
 
 void vnAutoNote::btnStart(wxCommandEvent&)

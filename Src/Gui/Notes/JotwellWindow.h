@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -21,6 +22,7 @@
 
 class vnButtonBar;
 class vnDatePicker;
+class vnPlayerSelect;
 class vnReportCtrl;
 class wdAutoNotes;
 
@@ -33,6 +35,8 @@ public:
         ID_PURGE_DATE = 10303,
         ID_PURGE_ALL = 10304,
         ID_PURGE = 10305,
+        ID_ADD = 10306,
+        ID_DEL = 10307,
         ID_INSERT = 10308,
         ID_PLAYER_FILTER = 10309,
         ID_OPPONENT_FILTER = 10310,
@@ -53,7 +57,9 @@ public:
     void updateReport();
     // The status line from the engine's progress count.
     void updateStatus();
-    // Stores the section's per-database options.
+    // Appends the stored ignore list to the list box (once, when the pane is built).
+    void updateIgnoreList();
+    // Stores the section's per-database options: since-date, hero and ignore list.
     void save();
     // Stores the editor's rule: appended without an active row, else replacing the rule
     // of the active row. False (with a message) when the rule fails validation.
@@ -74,6 +80,8 @@ public:
     wxRadioButton* purgeAllButton() const { return m_purgeAll; }
     vnDatePicker* sinceDate() const { return m_since; }
     wxCheckBox* heroBox() const { return m_hero; }
+    vnPlayerSelect* playerChooser() const { return m_players; }
+    wxListBox* ignoreBox() const { return m_ignoreBox; }
     Filter& workingPlayerFilter() { return m_playerFilter; }
     Filter& workingOpponentFilter() { return m_opponentFilter; }
 
@@ -106,6 +114,9 @@ private:
 
     void btnStart(wxCommandEvent& event);
     void btnPurge(wxCommandEvent& event);
+    void btnAdd(wxCommandEvent& event);
+    void btnDel(wxCommandEvent& event);
+    void appendIgnored(const wxString& playerName, int siteId);
     void btnFilter(wxCommandEvent& event);
     void hlInsert(wxHyperlinkEvent& event);
     void btnNew(wxCommandEvent& event);
@@ -128,6 +139,8 @@ private:
     wxRadioButton* m_purgeDate = nullptr;
     wxRadioButton* m_purgeAll = nullptr;
     wxComboBox* m_days = nullptr;
+    vnPlayerSelect* m_players = nullptr;
+    wxListBox* m_ignoreBox = nullptr;
     vnReportCtrl* m_grid = nullptr;
     wxTextCtrl* m_name = nullptr;
     wxChoice* m_category = nullptr;
@@ -142,7 +155,6 @@ private:
     wxCheckBox* m_includeHero = nullptr;
     Filter m_playerFilter;
     Filter m_opponentFilter;
-    Array<int> m_ignore;
     wxString m_database;
     wxString m_section;
     bool m_tournament;
