@@ -57,7 +57,6 @@
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
 #include "Net/Cloud/CloudImporter.h"
-#include "Gui/wpGateway.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -232,7 +231,6 @@ void App::installHooks()
     JotwellServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
-    wpGateway::install();
     // The site modules lie below the GUI: their configuration pages are made through
     // this hook.
     SiteConfigPanels::install();
