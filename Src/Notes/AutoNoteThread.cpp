@@ -83,6 +83,11 @@ Array<AutoNoteThread::Hand> AutoNoteThread::getUnprocessedHands(SmartPointer<Con
 void AutoNoteThread::Entry()
 {
     _vnThreadInitialize("AutoNoteThread");
+    // Every way out of the thread logs its end, as the program's shutdown check expects.
+    struct Ended
+    {
+        ~Ended() { _vnThreadShutdown("AutoNoteThread"); }
+    } ended;
     logMessage("AutoNoteThread", "Beginning thread.");
     NotesManager& notes = NotesManager::m_inst;
     if (notes.countActiveAutoNotes() == 0)
