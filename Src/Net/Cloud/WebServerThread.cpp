@@ -340,6 +340,16 @@ bool WebServerThread::Request(void*)
         osx_write(fd, whole.substr(pos, end - pos));
         pos = end;
     }
+    // What the client sent past the part that was read is taken before the close: closing
+    // with unread bytes resets the connection and the client may lose the answer.
+    shutdown(fd, SHUT_WR);
+    char rest[1024];
+    for (int i = 0; i < 20; ++i)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0 || read(fd, rest, sizeof rest) <= 0)
+            break;
+    }
     close(fd);
     close(m_sockfd);
     m_sockfd = -1;
