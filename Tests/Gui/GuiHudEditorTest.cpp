@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -18,6 +20,7 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/HudEditor/hepPlayerGroups.h"
+#include "Gui/HudEditor/hepPopups.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
 #include "Gui/HudEditor/wdProfileName.h"
 #include "Gui/HudEditor/wfHudEditor.h"
@@ -773,4 +776,210 @@ TEST_F(GuiHudEditor, FileMenuImportWithTheEditorOpenImportsIntoItsWorkingCopy)
     EXPECT_FALSE(LayoutManager::inst()->hasProfile("Cash - Inside"));
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(answers.boxes[0].message, "A new profile has been imported.");
+}
+
+// ---- the positional popups page ---------------------------------------------------------
+
+namespace
+{
+// The cells of a generated group as "type:text:position" words.
+std::vector<std::string> cellWords(const LayoutManager::group_info& group)
+{
+    std::vector<std::string> out;
+    for (const LayoutManager::group_item_info& cell : group.items)
+        out.push_back(std::string(wxString::Format("%d:%s:%d", static_cast<int>(cell.type), cell.name,
+                                                   static_cast<int>(cell.positionType))
+                                      .utf8_str()));
+    return out;
+}
+
+popup_row_info statRow(const char* stat, const char* label)
+{
+    popup_row_info row;
+    row.stat = stat;
+    row.label = label;
+    row.statColor = wxColour(10, 20, 30);
+    row.decimals = 1;
+    return row;
+}
+
+popup_row_info lineRow()
+{
+    popup_row_info row;
+    row.stat = "Horizontal Line";
+    return row;
+}
+} // namespace
+
+TEST_F(GuiHudEditor, PositionalPopupCellsAndReadingThemBack)
+{
+    wfHudEditor* editor = open();
+    ASSERT_NE(editor, nullptr);
+    hepPopups* popups = editor->m_positionalPopups;
+    ASSERT_NE(popups, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, hepPopups::ID_NEW);
+    popups->btnNew(event);
+    const int index = hepPlayerGroups::m_groups.getCount() - 1;
+    ASSERT_EQ(popups->groupGrid->getActiveRow(), index);
+    EXPECT_EQ(hepPlayerGroups::m_groups[index].popupDesc, "Grid: Positions");
+    EXPECT_EQ(hepPlayerGroups::m_groups[index].showType, LayoutManager::SHOW_POPUP);
+    // On neither group page.
+    EXPECT_FALSE(editor->m_tableGroups->groupList->isShownRowID(index));
+    EXPECT_FALSE(editor->m_popupGroups->groupList->isShownRowID(index));
+
+    // No rows: the header and the line under it.
+    EXPECT_EQ(cellWords(hepPlayerGroups::m_groups[index]),
+              (std::vector<std::string>{"1:Player:0", "4:_TXT:Total:0", "4:_TXT:SB:0", "4:_TXT:BB:0",
+                                        "4:_TXT:EP:0", "4:_TXT:MP:0", "4:_TXT:CO:0", "4:_TXT:BTN:0",
+                                        "2:Horizontal Line:0"}));
+
+    // Button and small blind only, checked in that order: columns SB then BTN.
+    for (wxCheckBox* box : popups->positionBoxes)
+        box->SetValue(false);
+    popups->positionBoxes[5]->SetValue(true);
+    popups->positionBoxes[0]->SetValue(true);
+    popups->rows.add(statRow("VPIP", "V"));
+    popups->rows.add(lineRow());
+    popups->rows.add(statRow("PFR", "P"));
+    popups->timesChoice->SetSelection(0);
+    popups->populateGroupEditor();
+    const LayoutManager::group_info group = hepPlayerGroups::m_groups[index];
+    EXPECT_EQ(cellWords(group),
+              (std::vector<std::string>{"1:Player:0", "4:_TXT:Total:0", "4:_TXT:SB:0", "4:_TXT:BTN:0",
+                                        "2:Horizontal Line:0", "4:_TXT:V:0", "1:VPIP:0", "1:VPIP:2", "1:VPIP:6",
+                                        "2:New Line:0", "2:Horizontal Line:0", "4:_TXT:P:0", "1:PFR:0",
+                                        "1:PFR:2", "1:PFR:6", "2:New Line:0"}));
+    EXPECT_EQ(group.items[6].colorFore, wxColour(198, 255, 198));
+    EXPECT_EQ(group.items[7].colorFore, wxColour(10, 20, 30));
+    EXPECT_EQ(group.items[7].decimals, 1);
+    EXPECT_EQ(group.padding, 6);
+    EXPECT_EQ(group.type, LayoutManager::GROUP_GRID);
+
+    // Read back: the rows, the boxes and the choice.
+    popups->loadGroup();
+    ASSERT_EQ(popups->rows.getCount(), 3);
+    EXPECT_EQ(popups->rows[0].stat, "VPIP");
+    EXPECT_EQ(popups->rows[0].label, "V");
+    EXPECT_EQ(popups->rows[0].statColor, wxColour(10, 20, 30));
+    EXPECT_EQ(popups->rows[1].stat, "Horizontal Line");
+    EXPECT_EQ(popups->rows[2].stat, "PFR");
+    const bool expected[6] = {true, false, false, false, false, true};
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(popups->positionBoxes[p]->GetValue(), expected[p]) << p;
+    EXPECT_EQ(popups->timesChoice->GetSelection(), 0);
+    EXPECT_EQ(popups->itemGrid->getRowCount(), 3);
+    EXPECT_EQ(popups->itemGrid->getDataIndex(1, 1), "Horizontal Line");
+
+    // Only horizontal lines: no box, "Do Not Show".
+    popups->rows = Array<popup_row_info>();
+    popups->rows.add(lineRow());
+    popups->populateGroupEditor();
+    popups->loadGroup();
+    for (wxCheckBox* box : popups->positionBoxes)
+        EXPECT_FALSE(box->GetValue());
+    EXPECT_EQ(popups->timesChoice->GetSelection(), 0);
+    // No rows: every box and "Both".
+    popups->rows = Array<popup_row_info>();
+    popups->populateGroupEditor();
+    popups->loadGroup();
+    for (wxCheckBox* box : popups->positionBoxes)
+        EXPECT_TRUE(box->GetValue());
+    EXPECT_EQ(popups->timesChoice->GetSelection(), 1);
+}
+
+TEST_F(GuiHudEditor, PercentageExpressions)
+{
+    const struct
+    {
+        const char* expression;
+        bool percentage;
+    } cases[] = {{"100 * (a / b)", true},     {"  (a / b) * 100 ", true}, {"(a / b)", false},
+                 {"100*(a / b)", false},      {"a * 100", false},         {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(hepPopups::isPercentage(c.expression), c.percentage) << c.expression;
+}
+
+TEST_F(GuiHudEditor, PositionalPopupNamesRowsAndConversion)
+{
+    wfHudEditor* editor = open();
+    ASSERT_NE(editor, nullptr);
+    hepPopups* popups = editor->m_positionalPopups;
+    hepPlayerGroups::m_groups = Array<LayoutManager::group_info>();
+    LayoutManager::group_info group;
+    for (const char* name : {"One", "Two", "Three", "Four"})
+    {
+        group.name = name;
+        hepPlayerGroups::m_groups.add(group);
+    }
+    hepPlayerGroups::refreshAll();
+    wxCommandEvent event(wxEVT_BUTTON, hepPopups::ID_NEW);
+    popups->btnNew(event);
+    ASSERT_EQ(hepPlayerGroups::m_groups.getCount(), 5);
+    EXPECT_EQ(hepPlayerGroups::m_groups[4].name, "Popup Group 5");
+
+    // Rows: append a line with no active row, then move and delete.
+    popups->rows.add(statRow("A", "a"));
+    popups->rows.add(statRow("B", "b"));
+    popups->populateList();
+    popups->btnAddHorz(event);
+    ASSERT_EQ(popups->rows.getCount(), 3);
+    EXPECT_EQ(popups->rows[2].stat, "Horizontal Line");
+    popups->itemGrid->setActiveRow(0, true, false, true);
+    popups->btnAddHorz(event);
+    EXPECT_EQ(popups->rows[1].stat, "Horizontal Line");
+    popups->itemGrid->setActiveRow(0, true, false, true);
+    popups->btnMoveItemDown(event);
+    EXPECT_EQ(popups->rows[1].stat, "A");
+    EXPECT_EQ(popups->itemGrid->getActiveRow(), 1);
+    popups->btnMoveItemUp(event);
+    EXPECT_EQ(popups->rows[0].stat, "A");
+    popups->btnMoveItemUp(event);
+    EXPECT_EQ(popups->rows[0].stat, "A");
+    popups->itemGrid->setActiveRow(3, true, false, true);
+    popups->btnDeleteItem(event);
+    EXPECT_EQ(popups->rows.getCount(), 3);
+    EXPECT_EQ(popups->itemGrid->getActiveRow(), 2);
+    popups->itemGrid->setActiveRow(1, true, false, true);
+    popups->btnDeleteItem(event);
+    EXPECT_EQ(popups->itemGrid->getActiveRow(), 1);
+    EXPECT_TRUE(hepPlayerGroups::m_needsSave);
+
+    // The name box keeps names unique.
+    popups->nameText->SetValue("One");
+    EXPECT_EQ(popups->nameText->GetValue(), "One Copy");
+    EXPECT_EQ(hepPlayerGroups::m_groups[4].name, "One Copy");
+
+    // Convert to freeform: the group moves to the "Popup Groups" page with its cells.
+    const int cells = hepPlayerGroups::m_groups[4].items.getCount();
+    MessageDialogDriver::Answers answers({wxYES});
+    popups->btnConvert(event);
+    EXPECT_TRUE(hepPlayerGroups::m_groups[4].popupDesc.empty());
+    EXPECT_EQ(hepPlayerGroups::m_groups[4].items.getCount(), cells);
+    EXPECT_FALSE(popups->groupGrid->isShownRowID(4));
+    EXPECT_TRUE(editor->m_popupGroups->groupList->isShownRowID(4));
+    EXPECT_EQ(editor->m_popupGroups->getSelected(), 4);
+    EXPECT_LT(popups->groupGrid->getActiveRow(), 0);
+    EXPECT_TRUE(popups->rows.isEmpty());
+}
+
+TEST_F(GuiHudEditor, DeferredRebuildsOfAClosedPageDoNothing)
+{
+    LayoutManager copy;
+    auto* owner = new hepPlayerGroups(m_frame, &copy, true);
+    owner->init();
+    auto* popups = new hepPopups(m_frame, owner);
+    popups->init();
+    popups->propItemChanged("Label");
+    wxCommandEvent event(wxEVT_BUTTON, hepPopups::ID_NEW);
+    popups->btnNew(event);
+    popups->rows.add(statRow("A", "a"));
+    popups->populateList();
+    popups->itemGrid->setActiveRow(0, true, false, true);
+    popups->chkChanged(event);
+    // Both kinds of deferred work are queued; the page goes before they run.
+    wxWeakRef<hepPopups> page(popups);
+    owner->Destroy();
+    popups->Destroy();
+    pumpEvents(50);
+    EXPECT_EQ(page.get(), nullptr);
 }

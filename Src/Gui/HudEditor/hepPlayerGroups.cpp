@@ -15,6 +15,7 @@
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnResizer.h"
+#include "Gui/HudEditor/hepPopups.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
 #include "Gui/HudEditor/vnGroupEditorConfig.h"
 #include "Gui/HudEditor/vnGroupEditorDisplay.h"
@@ -561,6 +562,12 @@ void hepPlayerGroups::groupImport()
     else
     {
         refreshAll();
+        for (hepPlayerGroups* page : g_playerGroups)
+            if (page->popupsPage)
+            {
+                page->popupsPage->selectGroup(name);
+                break;
+            }
     }
     m_needsSave = true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include "Core/Array.h"
 #include "Core/Signals.h"
 #include "Hud/LayoutManager.h"
 
+class hepPopups;
 class vnGroupEditor;
 class vnGroupEditorConfig;
 class vnGroupEditorDisplay;
@@ -78,7 +80,7 @@ public:
     vnGroupEditorConfig* config = nullptr;
     vnGroupEditorItemProperties* itemProperties = nullptr;
     // The positional popups page tied to this page, set by that page.
-    wxWindow* popupsPage = nullptr;
+    wxWeakRef<hepPopups> popupsPage;
 
 private:
     void rptRowChanged(int row);

@@ -17,6 +17,7 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/HudEditor/hepPlayerGroups.h"
+#include "Gui/HudEditor/hepPopups.h"
 #include "Gui/HudEditor/wdProfileName.h"
 #include "Hud/ProfileManager.h"
 
@@ -130,6 +131,9 @@ wfHudEditor::wfHudEditor()
     m_popupGroups = new hepPlayerGroups(m_buttonBar, &m_layoutManager, true);
     m_buttonBar->addPage("Popup Groups", m_popupGroups);
     m_popupGroups->init();
+    m_positionalPopups = new hepPopups(m_buttonBar, m_popupGroups);
+    m_buttonBar->addPage("Positional Popups", m_positionalPopups);
+    m_positionalPopups->init();
     m_buttonBar->show();
 
     auto* buttons = new wxGridSizer(1, 3, 0, 5);
@@ -229,6 +233,7 @@ void wfHudEditor::cmbProfileChange(const wxString& name)
     }
     m_tableGroups->loadProfile(name, true);
     m_popupGroups->loadProfile(name, false);
+    m_positionalPopups->load();
 }
 
 bool wfHudEditor::save()

@@ -6,6 +6,7 @@
 #include "Hud/LayoutManager.h"
 
 class hepPlayerGroups;
+class hepPopups;
 class vnButtonBar;
 class vnComboBox;
 class wxButton;
@@ -90,6 +91,7 @@ public:
     wxButton* m_optionsButton = nullptr;
     hepPlayerGroups* m_tableGroups = nullptr;
     hepPlayerGroups* m_popupGroups = nullptr;
+    hepPopups* m_positionalPopups = nullptr;
     LayoutManager m_layoutManager;
     bool m_saveOnSwitch = true;
     bool m_changed = false;
