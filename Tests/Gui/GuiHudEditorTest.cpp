@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -22,6 +23,7 @@
 #include "Gui/HudEditor/hepPlayerGroups.h"
 #include "Gui/HudEditor/hepPopups.h"
 #include "Gui/HudEditor/vnGroupEditor.h"
+#include "Gui/HudEditor/vnGroupEditorItemProperties.h"
 #include "Gui/HudEditor/wdProfileName.h"
 #include "Gui/HudEditor/wfHudEditor.h"
 #include "Hud/LayoutManager.h"
@@ -982,4 +984,49 @@ TEST_F(GuiHudEditor, DeferredRebuildsOfAClosedPageDoNothing)
     popups->Destroy();
     pumpEvents(50);
     EXPECT_EQ(page.get(), nullptr);
+}
+
+TEST_F(GuiHudEditor, SelectingAPopupRowSelectsItsCellsAndTrimsTheProperties)
+{
+    wfHudEditor* editor = open();
+    ASSERT_NE(editor, nullptr);
+    hepPopups* popups = editor->m_positionalPopups;
+    wxCommandEvent event(wxEVT_BUTTON, hepPopups::ID_NEW);
+    popups->btnNew(event);
+    popups->rows.add(statRow("VPIP", "v"));
+    popups->rows.add(lineRow());
+    popups->rows.add(statRow("PFR", "p"));
+    popups->positionBoxes[2]->SetValue(false);
+    popups->populateList();
+    popups->populateGroupEditor();
+    pumpEvents(20);
+
+    popups->itemGrid->setActiveRow(2, true, false, true);
+    pumpEvents(20);
+    const auto& selection = popups->editor->getSelection();
+    // "Total" and the five checked positions of the PFR row.
+    ASSERT_EQ(selection.size(), 6u);
+    for (const auto& cell : selection)
+        EXPECT_EQ(cell->getRecord().name, "PFR");
+    wxPropertyGrid* grid = popups->itemProperties->grid;
+    wxPGProperty* label = grid->GetPropertyByName("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetValueAsString(), "p");
+    for (const char* removed : {"Font", "Position", "Prefix", "Has Position"})
+        EXPECT_EQ(grid->GetPropertyByName(removed), nullptr) << removed;
+
+    // A new label reaches the row and, on a later turn, the cells.
+    grid->SetPropertyValue("Label", "renamed");
+    popups->propItemChanged("Label");
+    EXPECT_EQ(popups->rows[2].label, "renamed");
+    pumpEvents(30);
+    const int index = hepPlayerGroups::m_groups.getCount() - 1;
+    bool found = false;
+    for (const LayoutManager::group_item_info& cell : hepPlayerGroups::m_groups[index].items)
+        found = found || cell.name == "_TXT:renamed";
+    EXPECT_TRUE(found);
+
+    // A horizontal line empties the property grid.
+    popups->itemGrid->setActiveRow(1, true, false, true);
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u);
 }
