@@ -412,6 +412,23 @@ TEST_F(GuiHudEditor, DuplicateRenameAndDelete)
     EXPECT_EQ(editor->m_layoutManager.getGroups("Cash - Default Duplicate").getCount(),
               editor->m_layoutManager.getGroups("Cash - Default").getCount());
 
+    // The table layouts of the duplicate survive the next write-back of the pages.
+    {
+        wxString error;
+        ASSERT_TRUE(LayoutManager::inst()->addProfile("Cash - Bare", error));
+        LayoutManager::inst()->findLayoutInfo("Cash - Bare", "BARE", true)->menuIcon = wxRealPoint(0.5, 0.25);
+        ASSERT_TRUE(editor->m_layoutManager.addProfile("Cash - Bare", error));
+        editor->populateCombo(true, "Cash - Bare");
+        m_names = {{"Bare Copy", "Cash"}};
+        editor->menuProfileDuplicate(duplicate);
+        ASSERT_EQ(editor->m_tableGroups->getProfile(), "Cash - Bare Copy");
+        ASSERT_TRUE(editor->m_tableGroups->saveProfile(error));
+        LayoutManager::layout_info* copied = editor->m_layoutManager.findLayoutInfo("Cash - Bare Copy", "BARE", false);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_DOUBLE_EQ(copied->menuIcon.x, 0.5);
+        editor->populateCombo(true, "Cash - Default Duplicate");
+    }
+
     // Renaming to its own name: refused by the command for a profile only the editor has.
     wxCommandEvent rename = command(wfHudEditor::ID_RENAME);
     {

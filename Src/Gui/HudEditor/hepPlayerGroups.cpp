@@ -1,8 +1,12 @@
 #include "Gui/HudEditor/hepPlayerGroups.h"
 
+#include <utility>
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -261,7 +265,39 @@ bool hepPlayerGroups::saveProfile(wxString& error)
                                     item.hasPosition, item.numBetsInPot);
         }
     }
+    // The live manager's table layouts replace the working copy's, which would drop the
+    // layouts of profiles only the working copy has (duplicated, renamed or imported in
+    // the editor): those are kept aside and put back.
+    std::vector<std::pair<wxString, Array<LayoutManager::layout_info>>> ownLayouts;
+    LayoutManager* live = LayoutManager::inst();
+    if (live != m_layouts)
+        for (const wxString& name : m_layouts->getProfiles())
+            if (!live->hasProfile(name))
+            {
+                wxMemoryOutputStream out;
+                wxString ignored;
+                if (!m_layouts->exportProfile(name, out, ignored, false))
+                    continue;
+                const size_t size = out.GetSize();
+                std::vector<char> bytes(size);
+                out.CopyTo(bytes.data(), size);
+                wxMemoryInputStream in(bytes.data(), size);
+                LayoutManager::profile_info scratch;
+                Array<LayoutManager::layout_info> layouts;
+                // Read back under a name no profile has: only the layouts are wanted.
+                const wxString unused = name + " \x01layouts";
+                if (m_layouts->importProfile(in, unused, ignored, scratch, layouts) && layouts.getCount() > 0)
+                    ownLayouts.emplace_back(name, layouts);
+            }
     m_layouts->loadGroupLocationsFromStatic();
+    for (const auto& [name, layouts] : ownLayouts)
+        for (const LayoutManager::layout_info& layout : layouts)
+            if (LayoutManager::layout_info* target = m_layouts->findLayoutInfo(name, layout.name, true))
+            {
+                target->menuIcon = layout.menuIcon;
+                target->cards = layout.cards;
+                target->groupLocations = layout.groupLocations;
+            }
     m_layouts->unlock();
     return true;
 }
