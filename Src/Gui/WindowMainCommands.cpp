@@ -31,6 +31,7 @@
 #include "Gui/Notes/wdTagEdit.h"
 #include "Gui/Players/wdAutoRate.h"
 #include "Gui/Hud/wdHudConfig.h"
+#include "Gui/HudEditor/wfHudEditor.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/Replayer/vnReplayerOptions.h"
 #include "Gui/Reports/Filters/ReportDialogCommands.h"
@@ -192,7 +193,7 @@ void WindowMain::menuFileImportStat(wxCommandEvent&)
 
 void WindowMain::menuFileImportProfile(wxCommandEvent&)
 {
-    logNotAvailable("HUD profile import");
+    wfHudEditor::importProfile();
 }
 
 void WindowMain::menuFileImportQuickFilter(wxCommandEvent&)
@@ -466,7 +467,7 @@ void WindowMain::menuHudRestart(wxCommandEvent&)
 
 void WindowMain::menuHudEditProfiles(wxCommandEvent&)
 {
-    logNotAvailable("HUD profile editor");
+    wfHudEditor::show();
 }
 
 void WindowMain::menuHudEditOptions(wxCommandEvent&)

@@ -140,9 +140,7 @@ bool commandAvailable(int id)
     case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
-    case FileImportProfile:
     case ConfigureICMOppModelEdit:
-    case HudEditProfiles:
     case ToolsEqCalc:
     case ToolsICMTest:
     case ToolsICMCalculator: return false;

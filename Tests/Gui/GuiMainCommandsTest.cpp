@@ -672,7 +672,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
         const char* line;
     } cases[] = {
         {ToolsEqCalc, "Equity calculator not available"},
-        {HudEditProfiles, "HUD profile editor not available"},
         {DebugApiClient, "API client not available"},
     };
     for (const auto& c : cases)

@@ -148,10 +148,9 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
 {
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
-        FileImportStat,          FileImportProfile,        ConfigureCustomStats,
+        FileImportStat,          ConfigureCustomStats,
         ConfigureReportingOptions,
         ConfigureICMOppModelEdit,
-        HudEditProfiles,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
@@ -161,7 +160,8 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
                                         FileRestore,          DatabasePurge,      DatabaseExport,
-                                        ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell};
+                                        ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell,
+                                        FileImportProfile,    HudEditProfiles};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);
         EXPECT_NE(item, nullptr) << id;
@@ -175,7 +175,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
         EXPECT_TRUE(enabled(id)) << id;
     // The Hud menu keeps it when it is rebuilt.
     m_window->guiUpdateHudMenu(true, false);
-    EXPECT_FALSE(enabled(HudEditProfiles));
+    EXPECT_TRUE(enabled(HudEditProfiles));
     EXPECT_TRUE(enabled(HudEditOptions));
 
     // Parts that come through a service answer once it is installed.
