@@ -137,7 +137,7 @@ public:
     // the next start reads the saved XML).
     bool saveModel(const wxString& path, const wxString& name);
     // Writes the compiled copy; false (and no stale copy left) when it cannot be written.
-    bool saveModelBinary(const wxString& path, const model& m);
+    static bool saveModelBinary(const wxString& path, const model& m);
 
     // The XML text of a model as saveModel writes it.
     static wxString modelXml(const model& m);
