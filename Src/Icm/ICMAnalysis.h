@@ -1,9 +1,16 @@
 #pragma once
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Icm/ICMPrize.h"
 #include "Icm/ICMSpot.h"
+
+class QE_FunctionEquityICM;
 
 class wxWindow;
 
@@ -49,12 +56,66 @@ public:
     // Opens the model in the opponent-model store, for the player's seat.
     bool loadICMModel(wxWindow* parent, const wxString& name, int i);
 
+    // ---- Showdown equity and ICM value of an outcome ----------------------------------
+
+    // The probability (0..1) that player p wins a pot contested by the players of the set
+    // that are not excluded; the last 200 questions are kept.
+    double icmCalculateEquitiesCached(int p, int set);
+    // The same without the cache; its result list is appended to the cache's results.
+    double icmCalculateEquities(int p, int set);
+    // Player h's ICM equity in percent of the prize pool after an outcome.
+    double icmICM_EQ(QE_FunctionEquityICM& icm, int h, double totalChips, const Array<double>& prizes,
+                     const Array<double>& stacksAfter, const Array<double>& stacksBefore, double bounty);
+    // The hero's known cards (with useOverride, the example hand of the override).
+    Array<wxString> getHeroCardsArray(bool useOverride) const;
+    // The index of the player flagged as hero; -1 none.
+    int getHeroIdx() const;
+    int getPlayerIdxByName(const wxString& name) const;
+    int getActivePlayerIdx() const { return m_spot.getActivePlayer(); }
+
+    // A hand description the user chose for the hero (empty: the real cards).
+    wxString heroOverride;
+    // How many showdowns were computed and how many were answered from the cache.
+    int equityCalculations = 0;
+    int equityCacheHits = 0;
+    static constexpr int kEquityCacheSize = 200;
+
+    // ---- Outcome stacks ----------------------------------------------------------------
+
+    // Marks the players out of the pot in the scenario starting at scenarioStart.
+    void setPlayersFolded(e_hero_action heroAction, const Array<ICMOutcomeBranch>& branches, int scenarioStart,
+                          const Array<ICMResultNode>& rows);
+    // The stacks after `winner` takes the pot (stacksAfter) and what each opponent could
+    // lose to him added to that opponent's stack (contributed). Always true.
+    bool distribStacks(e_hero_action heroAction, const Array<ICMOutcomeBranch>& branches, int scenarioStart,
+                       double totalChips, Array<double>& contributed, Array<double>& stacksAfter, int excludedCount,
+                       int winner, const Array<ICMResultNode>& rows);
+    // One outcome row per contender winning the side pot over `winner`; false when there
+    // is no side pot.
+    bool appendSidePots(Array<ICMResultNode>& rows, const Array<int>& contenders, int winner, int playerSet,
+                        const Array<double>& stacksBefore, double totalChips, const Array<double>& stacksAfter,
+                        int heroIdx, const Array<double>& prizes, const Array<double>& preBetStacks, int branchNo);
+
+    ICMPrizes& prizes() { return m_prizes; }
+    // The analysis's own ICM setting passed on to the ICM function (the bounty).
+    double icmSetting = 0;
+
     Array<ICMSeat>& players() { return m_players; }
     Array<ICMResultNode>& pushNodes() { return m_pushNodes; }
     Array<ICMResultNode>& foldNodes() { return m_foldNodes; }
 
 private:
+    struct CacheEntry
+    {
+        // Per player taken into account: known cards, then range.
+        std::vector<std::pair<std::vector<wxString>, std::vector<wxString>>> key;
+        std::vector<double> results;
+        bool hasResults = false;
+    };
+
     ICMSpot m_spot;
+    ICMPrizes m_prizes;
+    std::deque<CacheEntry> m_cache;
     Array<ICMSeat> m_players;
     Array<ICMResultNode> m_pushNodes;
     Array<ICMResultNode> m_foldNodes;
