@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,10 @@ class wxWindow;
 class ICMAnalysis
 {
 public:
+    ICMAnalysis() = default;
+    ICMAnalysis(const ICMAnalysis&) = delete;
+    ICMAnalysis& operator=(const ICMAnalysis&) = delete;
+
     static constexpr const char* kOverride = "OVERRIDE";
 
     ICMSpot& spot() { return m_spot; }
@@ -96,6 +102,44 @@ public:
                         const Array<double>& stacksBefore, double totalChips, const Array<double>& stacksAfter,
                         int heroIdx, const Array<double>& prizes, const Array<double>& preBetStacks, int branchNo);
 
+    // ---- Action trees -----------------------------------------------------------------
+
+    // The tree wanted: the hero's push, or what follows the hero's fold or check.
+    struct icm_tree_info
+    {
+        e_hero_action heroAction = HERO_PUSH;
+        int excludedMask = 0; // players left out of the tree
+        int foldedMask = 0;   // players without cards at the spot (carried for the caller)
+        int openerIdx = -1;   // fold trees: the player whose raise or push opened the pot
+        int actorIdx = -1;    // the player whose row ends the opening; -1: a "Check" row
+        bool nextActsFirst = false;
+        bool walks = false;   // the actor's row reads "Walks"
+    };
+
+    Array<ICMResultNode> icmBuildTree(icm_tree_info& info);
+    // Appends the opening rows of the spot and sets the call level. False when the hand
+    // has no big blind (its tree is then the opening rows alone).
+    bool icmOpenActionNodes(icm_tree_info& info, Array<ICMResultNode>& rows, Array<wxString> knownCards,
+                            unsigned included, int excludedCount, int unused, int actor);
+    double icmEffectiveStack(int set, int player, bool blindAware) const;
+    bool playerHasCards(int player) const;
+    bool allIn(int player) const;
+    bool icmPlayerCanFold(int player, int set) const;
+    bool icmPlayerCanCheck(int player, int set) const;
+    int numLivePlayers(int set) const;
+    void forceShowdown(Array<ICMOutcomeBranch>& branches, Array<ICMResultNode>& rows);
+    bool appendShowdownNodes(Array<ICMOutcomeBranch>& branches, int scenarioStart, int branchNo,
+                             Array<ICMResultNode>& rows, int scenarioCount, int unused, int& maxDepth,
+                             Array<wxString>& knownCards, int referencePlayer);
+    int getDist(int a, int b) const;
+
+    double callLevel = 0;
+    int treesBuilt = 0;
+    // Set by the results window to stop the evaluation.
+    std::atomic<bool> cancel{false};
+    // The progress bar of the results window (percent); none by default.
+    std::function<void(int percent)> setGauge;
+
     ICMPrizes& prizes() { return m_prizes; }
     // The analysis's own ICM setting passed on to the ICM function (the bounty).
     double icmSetting = 0;
@@ -116,6 +160,7 @@ private:
     ICMSpot m_spot;
     ICMPrizes m_prizes;
     std::deque<CacheEntry> m_cache;
+    int m_scenarioStart = 0;
     Array<ICMSeat> m_players;
     Array<ICMResultNode> m_pushNodes;
     Array<ICMResultNode> m_foldNodes;
