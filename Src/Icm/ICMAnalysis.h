@@ -133,6 +133,17 @@ public:
                              Array<wxString>& knownCards, int referencePlayer);
     int getDist(int a, int b) const;
 
+    // ---- Order, pruning and probabilities of a tree ----------------------------------
+
+    // Puts the response scenarios of a tree into seat order (opening rows stay).
+    void icmSortNodes(Array<ICMResultNode>& rows);
+    // Removes response rows that have neither outcomes nor a later caller under them.
+    void icmPruneNodes(Array<ICMResultNode>& rows);
+    // Turns the range shares of the rows into the probability of each row's action; a is
+    // the depth of the first responders (1 in a push tree, 0 in a fold tree).
+    void icmCalcProbs(e_hero_action heroAction, int unused, Array<ICMResultNode>& rows, const Array<int>& unusedList,
+                      int a);
+
     double callLevel = 0;
     int treesBuilt = 0;
     // Set by the results window to stop the evaluation.
