@@ -1,0 +1,493 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Core/DateFunctions.h"
+#include "Core/Log.h"
+#include "Core/TextHelpers.h"
+#include "HandHistory/Evaluation/Hand.h"
+#include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
+#include "Icm/ICMEval.h"
+
+namespace
+{
+constexpr int kMaxResults = 10;
+constexpr int kMaxAssignments = 1000;
+
+struct Sample
+{
+    int cards[2] = {0, 0};
+    bool hasCards = false;
+    wxString desc;
+    double equity = 0;
+    double ties = 0;
+};
+
+int cardIndex(const wxString& hand, int offset)
+{
+    return wxGetCardIndex(hand.Mid(offset, 2));
+}
+
+// Draws a position of the range, in proportion to the weights when they were built.
+int drawPosition(const ICMEval::seat_info& seat)
+{
+    const int n = seat.hands.getCount();
+    if (seat.weights.getCount() != n)
+        return vnxRandom32UpTo(n);
+    int total = 0;
+    for (int w : seat.weights)
+        total += w < 2 ? 1 : w;
+    int pick = vnxRandom32UpTo(total);
+    for (int p = 0; p < n; ++p)
+    {
+        pick -= seat.weights[p] < 2 ? 1 : seat.weights[p];
+        if (pick < 0)
+            return p;
+    }
+    return n - 1;
+}
+
+int descIndexOf(const wxString& desc)
+{
+    return Hand::getHandIndex(desc);
+}
+} // namespace
+
+int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seats, int randomPlayers,
+                               Array<wxString> board, Array<wxString> dead, unsigned int iterations,
+                               bool lookupAllowed, EquityDetails* details)
+{
+    const int seatCount = seats.getCount();
+    int active = 0;
+    for (const player_info& p : seats)
+        if (!p.seat.excluded)
+            ++active;
+
+    bool weightsBuilt = false;
+    bool knownRemoval = false;
+    if (lookupAllowed && board.isEmpty() && dead.isEmpty())
+    {
+        for (int s = 0; s < seatCount; ++s)
+        {
+            const player_info& known = seats[s];
+            if (known.seat.excluded || known.cards.getCount() < 2)
+                continue;
+            knownRemoval = true;
+            for (int t = seatCount - 1; t >= 0; --t)
+            {
+                if (t == s || seats[t].seat.excluded)
+                    continue;
+                seat_info& range = seats[t].seat;
+                for (int e = range.hands.getCount() - 1; e >= 0; --e)
+                {
+                    const wxString c1 = range.hands[e].Mid(0, 2), c2 = range.hands[e].Mid(2, 2);
+                    if (c1 == known.cards[0] || c1 == known.cards[1] || c2 == known.cards[0] ||
+                        c2 == known.cards[1])
+                    {
+                        range.hands.removeAt(e);
+                        if (e < range.descs.getCount())
+                            range.descs.removeAt(e);
+                    }
+                }
+            }
+        }
+        const bool byDesc = seatCount <= 3;
+        for (int s = 0; s < seatCount; ++s)
+        {
+            seat_info& seat = seats[s].seat;
+            if (seat.excluded)
+                continue;
+            seat.weights = Array<int>();
+            for (int i = 0; i < seat.descs.getCount(); ++i)
+                seat.weights.add(1);
+            for (int i = 0; i < seat.descs.getCount(); ++i)
+            {
+                for (int j = i + 1; j < seat.descs.getCount();)
+                {
+                    const bool same = byDesc ? seat.descs[i] == seat.descs[j] : seat.hands[i] == seat.hands[j];
+                    if (same)
+                    {
+                        seat.descs.removeAt(j);
+                        seat.hands.removeAt(j);
+                        seat.weights.removeAt(j);
+                        seat.weights[i] += 1;
+                    }
+                    else
+                        ++j;
+                }
+            }
+        }
+        weightsBuilt = true;
+    }
+
+    // Counting.
+    int k = dead.getCount();
+    for (const player_info& p : seats)
+        k += p.cards.getCount();
+    int64_t combos = 1;
+    int known = 0;
+    for (const player_info& p : seats)
+    {
+        if (p.seat.excluded)
+            continue;
+        if (p.cards.getCount() >= 2)
+            ++known;
+        else if (p.seat.descs.getCount() > 0)
+            combos *= p.seat.descs.getCount();
+        if (combos > 1000000)
+            combos = 1000000;
+    }
+    double possibleBoards = 0;
+    switch (board.getCount())
+    {
+    case 0:
+        possibleBoards = std::trunc(static_cast<double>(52 - k) * (51 - k) * (50 - k) * (49 - k) * (48 - k) / 120);
+        break;
+    case 3: possibleBoards = (49 - k) * (48 - k) / 2; break;
+    case 4: possibleBoards = 48 - k; break;
+    case 5: possibleBoards = 1; break;
+    default: possibleBoards = 0; break;
+    }
+
+    enum Mode
+    {
+        eLookup,
+        eEnumerate,
+        eSample
+    };
+    Mode mode = eSample;
+    // Without the tables (a missing or damaged file, logged once) the same hands are
+    // enumerated or sampled; the merged entries then count with their weights.
+    if (lookupAllowed && active <= 3 && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 && known < 2 &&
+        !(active == 3 && details) && tablesLoaded())
+        mode = eLookup;
+    else if (randomPlayers == 0 && possibleBoards >= 1 && possibleBoards * static_cast<double>(combos) < iterations)
+        mode = eEnumerate;
+    if (combos > kMaxAssignments)
+        mode = eSample;
+
+    const int assignments = static_cast<int>(std::min<int64_t>(combos, kMaxAssignments));
+    const int perCall = static_cast<int>(iterations / static_cast<unsigned>(assignments));
+
+    int radix[kMaxResults + 10] = {};
+    if (mode != eSample)
+    {
+        int64_t product = 1;
+        for (int s = 0; s < seatCount && s < kMaxResults + 10; ++s)
+        {
+            radix[s] = static_cast<int>(product);
+            const player_info& p = seats[s];
+            if (!p.seat.excluded && p.cards.getCount() < 2 && p.seat.descs.getCount() > 0)
+                product *= p.seat.descs.getCount();
+        }
+    }
+
+    wxString knownDesc[kMaxResults + 10];
+    for (int s = 0; s < seatCount && s < kMaxResults + 10; ++s)
+        if (seats[s].cards.getCount() >= 2)
+            knownDesc[s] = handToDesc(seats[s].cards[0] + seats[s].cards[1]);
+
+    Array<int> boardIdx, deadIdx;
+    bool seen[53] = {};
+    for (const wxString& c : board)
+    {
+        const int i = wxGetCardIndex(c);
+        boardIdx.add(i);
+        seen[i] = true;
+    }
+    for (const wxString& c : dead)
+    {
+        const int i = wxGetCardIndex(c);
+        deadIdx.add(i);
+        seen[i] = true;
+    }
+
+    // A range left without hands (every hand collided with a known hand) cannot be valued
+    // in any mode.
+    for (const player_info& p : seats)
+        if (!p.seat.excluded && p.cards.getCount() < 2 && p.seat.hands.isEmpty())
+        {
+            logMessage("ICMEval::calculateEquities", "Div0 err early return");
+            return 0;
+        }
+
+    std::unique_ptr<HandEvaluatorBitMask> evaluator;
+    if (mode != eLookup || details)
+        evaluator = std::make_unique<HandEvaluatorBitMask>(true);
+
+    double equitySum[kMaxResults] = {};
+    double tieSum[kMaxResults] = {};
+    int64_t totalWeight = 0;
+    const int resultCount = std::min(active + randomPlayers, kMaxResults);
+
+    for (int r = 0; r < assignments; ++r)
+    {
+        Sample samples[kMaxResults];
+        int sampleCount = 0;
+        int64_t weight = 1;
+        bool stop = false;
+        for (int s = 0; s < seatCount && sampleCount < kMaxResults; ++s)
+        {
+            const player_info& p = seats[s];
+            if (p.seat.excluded)
+                continue;
+            Sample& sample = samples[sampleCount++];
+            wxString hand;
+            if (p.cards.getCount() >= 2)
+            {
+                hand = p.cards[0] + p.cards[1];
+                if (mode == eLookup)
+                    sample.desc = knownDesc[s];
+            }
+            else if (mode != eSample)
+            {
+                const int n = p.seat.hands.getCount();
+                if (radix[s] == 0 || n == 0)
+                {
+                    stop = true;
+                    break;
+                }
+                const int pos = (r / radix[s]) % n;
+                hand = p.seat.hands[pos];
+                if (!p.seat.weights.isEmpty() && pos < p.seat.weights.getCount() && p.seat.weights[pos] >= 2)
+                    weight *= p.seat.weights[pos];
+            }
+            else if (!p.seat.hands.isEmpty())
+                hand = p.seat.hands[drawPosition(p.seat)];
+            if (hand.length() >= 4)
+            {
+                sample.cards[0] = cardIndex(hand, 0);
+                sample.cards[1] = cardIndex(hand, 2);
+                sample.hasCards = true;
+                if (mode == eLookup && sample.desc.empty())
+                    sample.desc = handToDesc(hand);
+            }
+        }
+        if (stop)
+        {
+            logMessage("ICMEval::calculateEquities", "Div0 err early return");
+            return 0;
+        }
+
+        if (mode != eLookup)
+        {
+            bool used[53];
+            std::copy(seen, seen + 53, used);
+            bool collide = false;
+            for (int j = 0; j < sampleCount && !collide; ++j)
+            {
+                if (!samples[j].hasCards)
+                    continue;
+                for (int c : samples[j].cards)
+                {
+                    if (used[c])
+                        collide = true;
+                    used[c] = true;
+                }
+            }
+            if (collide)
+                continue;
+
+            Array<Array<int>> hands;
+            int order[kMaxResults];
+            int handCount = 0;
+            for (int j = 0; j < sampleCount; ++j)
+            {
+                if (!samples[j].hasCards)
+                    continue;
+                Array<int> h;
+                h.add(samples[j].cards[0]);
+                h.add(samples[j].cards[1]);
+                hands.add(h);
+                order[handCount++] = j;
+            }
+            Array<double> results;
+            EquityDetails local;
+            evaluator->getHoldemEquityValues(hands, randomPlayers, boardIdx, deadIdx, perCall, results,
+                                             details ? &local : nullptr);
+            // In an enumeration the merged entries stand for their whole weight; sampling
+            // has drawn them by weight already.
+            const double scale = mode == eEnumerate ? static_cast<double>(weight) : 1.0;
+            for (int h = 0; h < handCount; ++h)
+            {
+                const int j = order[h];
+                samples[j].equity = h < results.getCount() ? results[h] * scale : 0;
+                if (details)
+                    samples[j].ties = local.seat_details[h].hi_ties * scale;
+            }
+            for (int extra = 0; extra < randomPlayers && sampleCount < kMaxResults; ++extra)
+            {
+                Sample& sample = samples[sampleCount++];
+                const int at = handCount + extra;
+                sample.equity = at < results.getCount() ? results[at] : 0;
+                if (details && at < local.seat_details.getCount())
+                    sample.ties = local.seat_details[at].hi_ties;
+            }
+            if (mode != eEnumerate)
+                weight = 1;
+        }
+        else if (sampleCount == 2 && details)
+        {
+            const Array<wxString> first = getCardCombosFromDesc(samples[0].desc);
+            const Array<wxString> second = getCardCombosFromDesc(samples[1].desc);
+            Array<int> none;
+            int pairs = 0;
+            for (const wxString& x : first)
+                for (const wxString& y : second)
+                {
+                    const int a1 = cardIndex(x, 0), a2 = cardIndex(x, 2), b1 = cardIndex(y, 0), b2 = cardIndex(y, 2);
+                    if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2)
+                        continue;
+                    Array<Array<int>> hands;
+                    Array<int> ha, hb;
+                    ha.add(a1);
+                    ha.add(a2);
+                    hb.add(b1);
+                    hb.add(b2);
+                    hands.add(ha);
+                    hands.add(hb);
+                    Array<double> results;
+                    EquityDetails local;
+                    evaluator->getHoldemEquityValues(hands, 0, none, none, perCall, results, &local);
+                    samples[0].equity += results[0];
+                    samples[1].equity += results[1];
+                    samples[0].ties += local.seat_details[0].hi_ties;
+                    samples[1].ties += local.seat_details[1].hi_ties;
+                    ++pairs;
+                }
+            weight = pairs;
+        }
+        else if (sampleCount == 2)
+        {
+            int kIndex = 0;
+            int s0 = -1;
+            for (int s = 0, j = 0; s < seatCount; ++s)
+            {
+                if (seats[s].seat.excluded)
+                    continue;
+                if (seats[s].cards.getCount() >= 2 && s0 < 0)
+                    s0 = j;
+                ++j;
+            }
+            if (s0 >= 0)
+                kIndex = s0;
+            Sample& K = samples[kIndex];
+            Sample& O = samples[1 - kIndex];
+            if (weightsBuilt && !knownRemoval)
+            {
+                Array<wxString> two;
+                two.add(K.desc);
+                two.add(O.desc);
+                weight -= reduceWeight2(two);
+            }
+            double e = 0;
+            lookup2p(descIndexOf(K.desc), descIndexOf(O.desc), e);
+            K.equity = e * static_cast<double>(weight);
+            O.equity = (1 - e) * static_cast<double>(weight);
+        }
+        else if (sampleCount == 3)
+        {
+            if (weightsBuilt)
+            {
+                if (knownRemoval)
+                {
+                    Array<wxString> two;
+                    for (int j = 0, s = 0; s < seatCount; ++s)
+                    {
+                        if (seats[s].seat.excluded)
+                            continue;
+                        if (seats[s].cards.getCount() < 2)
+                            two.add(samples[j].desc);
+                        ++j;
+                    }
+                    if (two.getCount() == 2)
+                        weight -= reduceWeight2(two);
+                }
+                else
+                {
+                    Array<wxString> three;
+                    for (int j = 0; j < 3; ++j)
+                        three.add(samples[j].desc);
+                    weight -= reduceWeight3(three);
+                }
+            }
+            double shares[3];
+            if (!lookup3p(descIndexOf(samples[0].desc), descIndexOf(samples[1].desc), descIndexOf(samples[2].desc),
+                          shares))
+                continue;
+            for (int j = 0; j < 3; ++j)
+                samples[j].equity = shares[j] * static_cast<double>(weight);
+        }
+        else
+        {
+            // A look-up of a single active seat has nobody to play against.
+            continue;
+        }
+
+        for (int j = 0; j < sampleCount && j < kMaxResults; ++j)
+        {
+            equitySum[j] += samples[j].equity;
+            tieSum[j] += samples[j].ties;
+        }
+        totalWeight += weight;
+    }
+
+    equities = Array<double>();
+    const double inverse = totalWeight > 0 ? 1.0 / static_cast<double>(totalWeight) : 0;
+    for (int u = 0; u < resultCount; ++u)
+        equities.add(equitySum[u] <= 0.000001 ? 0 : equitySum[u] * inverse);
+    if (details)
+        for (int u = 0; u < resultCount && u < details->seat_details.getCount(); ++u)
+            details->seat_details[u].hi_ties = tieSum[u] > 0.000001 ? tieSum[u] * inverse : 0;
+
+    switch (mode)
+    {
+    case eLookup: return -1;
+    case eEnumerate: return static_cast<int>(static_cast<double>(totalWeight) * possibleBoards);
+    default: return totalWeight > 0 ? static_cast<int>(static_cast<int64_t>(perCall) * totalWeight) : 0;
+    }
+}
+
+int ICMEval::calculateEquitiesFromHands(Array<double>& equities, const Array<Array<wxString>>& hands,
+                                        int randomPlayers, Array<wxString> board, Array<wxString> dead,
+                                        Array<bool_ref> flags, unsigned int iterations, EquityDetails* details,
+                                        int retries)
+{
+    Array<player_info> seats;
+    int single = 0;
+    bool forbidden = false;
+    for (int i = 0; i < hands.getCount(); ++i)
+    {
+        player_info seat;
+        seat.opponent = true;
+        const Array<wxString>& list = hands[i];
+        if (list.getCount() == 1)
+        {
+            seat.cards.add(list[0].Mid(0, 2));
+            seat.cards.add(list[0].Mid(2, 2));
+            seat.seat.hands.add(list[0]);
+            ++single;
+        }
+        else
+        {
+            for (const wxString& hand : list)
+            {
+                seat.seat.descs.add(handToDesc(hand));
+                seat.seat.hands.add(hand);
+            }
+            if (i < flags.getCount() && flags[i])
+                forbidden = true;
+        }
+        seats.add(seat);
+    }
+    const bool lookup = single < 2 && !forbidden && !(details && hands.getCount() >= 3);
+    if (retries < 0)
+        return -2;
+    for (int attempt = 0; attempt <= retries; ++attempt)
+    {
+        const int result = calculateEquities(equities, seats, randomPlayers, board, dead, iterations, lookup, details);
+        if (result != 0)
+            return result;
+    }
+    return -2;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+// Spots of the ICM analysis built from real PokerStars tournament hands of the corpus, read
+// by the registered PokerStars parser into hand records: the replayer's state at the
+// hero's first pre-flop decision.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "HandHistory/Builder/HandHistoryDatabase.h"
+#include "HandHistory/Input/HandHistoryFeeder.h"
+#include "Icm/ICMAnalysis.h"
+#include "Sites/PokerStars/PokerStarsHandHistory.h"
+#include "Support/SiteImportRun.h"
+#include "Support/SiteTestKit.h"
+#include "Support/TestSupport.h"
+
+namespace ICMCorpus
+{
+using hand_info = HandHistoryDatabase::hand_info;
+
+// Every hand of the file that the registered PokerStars parser and the builder complete.
+inline std::vector<hand_info> readHands(const wxString& path)
+{
+    std::vector<hand_info> hands;
+    SiteInterface* site = SiteTestKit::registeredSite(PokerStarsHandHistory::SITE_ID);
+    if (!site)
+        return hands;
+    SmartPointer<HandHistory> parser = site->getHandHistory();
+    HandHistoryDatabase builder;
+    builder.listenTo(parser.get(), false, false);
+    const std::string bytes = TestSupport::readFile(path);
+    HandHistoryFeederMemory feeder(false);
+    wxString error;
+    feeder.loadFile(wxString::FromUTF8(bytes.c_str()) + "\n\n\n", true, error);
+    while (feeder.process(parser.get()) >= 0)
+    {
+        if (builder.hasError())
+            builder.reset(false, true, true, true);
+        if (builder.isHandComplete())
+        {
+            hand_info hand;
+            builder.copyHandInfo(hand);
+            hands.push_back(hand);
+        }
+    }
+    return hands;
+}
+} // namespace ICMCorpus
+
+namespace ICMCorpus
+{
+// The text of the hand with that number in the file.
+inline wxString handText(const wxString& path, const wxString& number)
+{
+    const wxString all = wxString::FromUTF8(TestSupport::readFile(path).c_str());
+    const int start = all.Find("#" + number + ":");
+    if (start == wxNOT_FOUND)
+        return wxString();
+    wxString rest = all.Mid(start);
+    const int end = rest.Find("\n\n\n");
+    return end == wxNOT_FOUND ? rest : rest.Left(end);
+}
+
+// The analysis's spot at the hero's first pre-flop decision: the hand record from the
+// parser, stacks and bets after the pre-flop lines before the hero's first action.
+inline void fillSpot(ICMAnalysis& a, const hand_info& hand, const wxString& text)
+{
+    ICMSpot& spot = a.spot();
+    spot.hand = hand;
+    spot.bigBlind = hand.big_blind;
+    int hero = -1;
+    for (int i = 0; i < hand.players.getCount(); ++i)
+    {
+        const HandHistoryDatabase::player_info& h = hand.players[i];
+        ICMSpotPlayer p;
+        p.seat = h.seat;
+        p.name = h.name;
+        p.bet = h.blinds_posted;
+        p.stack = h.stack - h.antes_posted - h.blinds_posted;
+        p.faceDown = !h.is_hero;
+        if (h.is_hero)
+        {
+            hero = i;
+            p.holeCards.add(h.pocket_cards[0]);
+            p.holeCards.add(h.pocket_cards[1]);
+        }
+        spot.players.add(p);
+    }
+    ASSERT_GE(hero, 0);
+    spot.activeSeat = spot.players[hero].seat;
+    const wxString preflop = text.AfterFirst('\n').AfterFirst('*').AfterFirst('\n');
+    for (const wxString& line : wxSplit(preflop.BeforeFirst('*'), '\n', 0))
+    {
+        const wxString name = line.BeforeFirst(':');
+        int i = a.getPlayerIdxByName(name);
+        if (i < 0)
+            continue;
+        if (i == hero)
+            break;
+        ICMSpotPlayer& p = spot.players[i];
+        const wxString what = line.AfterFirst(':').Trim(false);
+        double x = 0, y = 0;
+        if (what.StartsWith("folds"))
+            p.faceDown = false;
+        else if (what.StartsWith("calls ") && what.Mid(6).BeforeFirst(' ').ToCDouble(&x))
+        {
+            p.bet += x;
+            p.stack -= x;
+        }
+        else if (what.StartsWith("raises ") && what.AfterFirst(' ').AfterFirst(' ').AfterFirst(' ').BeforeFirst(' ').ToCDouble(&y))
+        {
+            p.stack -= y - p.bet;
+            p.bet = y;
+        }
+    }
+}
+} // namespace ICMCorpus
