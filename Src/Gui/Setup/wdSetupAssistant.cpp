@@ -22,6 +22,7 @@
 #include "Gui/Setup/vnSetupItemConfigSites.h"
 #include "Gui/Setup/vnSetupItemConfigThemes.h"
 #include "Gui/Setup/vnSetupItemBase.h"
+#include "Gui/Setup/ConvertH2N.h"
 #include "Gui/Setup/wdConfigWrapper.h"
 
 wxDEFINE_EVENT(vnEVT_SITE_IMPORT, wxCommandEvent);
@@ -77,7 +78,7 @@ wdSetupAssistant::ItemFactory wdSetupAssistant::setItemFactory(ItemFactory repla
     return previous;
 }
 
-Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool, bool import)
+Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool firstRun, bool import)
 {
     Array<SmartPointer<vnSetupItemBase>> items;
     if (import)
@@ -89,6 +90,7 @@ Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool, bool i
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigSites()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigThemes()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigReplayer()));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertH2N(firstRun)));
     return items;
 }
 
