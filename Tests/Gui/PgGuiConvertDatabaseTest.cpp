@@ -26,6 +26,7 @@
 #include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Setup/ConvertDatabaseList.h"
 #include "Gui/Setup/ConvertH2N.h"
+#include "Gui/Setup/ConvertHM.h"
 #include "Gui/Setup/vnConvertDatabasePage.h"
 #include "Gui/Setup/vnConvertDbThruHH.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -42,6 +43,7 @@ using SetupTestKit::SignalRecord;
 namespace
 {
 const char* const kCash = "fpdb/cash/Stars/Flop/NLHE-2max-USD-0.25-0.50-201005.Hitnrun.txt";
+const char* const kTourney = "fpdb/tour/Stars/Flop/NLHE-2max-USD-STT-20-201209.txt";
 const char* const kSummary = "fpdb/summaries/Stars/NLHE-4max-MTT-USD-2-201305.shootout.txt";
 constexpr int kStars = PokerStarsHandHistory::SITE_ID;
 const std::string kMark = "\xEF\xBB\xBF";
@@ -131,6 +133,23 @@ public:
              "(g + (SELECT count(*) FROM handhistory)) * interval '1 second', $3 FROM generate_series(1, $2::int) g;",
              {std::to_string(room), std::to_string(count), text});
     }
+    // Holdem Manager 1: `count` hands of the site and game type with the same text.
+    void addHM1Hands(int site, int gametype, int count, const std::string& text)
+    {
+        exec("INSERT INTO pokerhands (site_id, gametype_id, table_id, gamenumber) SELECT $1::int, $2::int, 1, "
+             "g + (SELECT count(*) FROM pokerhands) FROM generate_series(1, $3::int) g;",
+             {std::to_string(site), std::to_string(gametype), std::to_string(count)});
+        exec("INSERT INTO handhistories (pokerhand_id, handhistory) SELECT pokerhand_id, $1 FROM pokerhands WHERE "
+             "pokerhand_id NOT IN (SELECT pokerhand_id FROM handhistories);",
+             {text});
+    }
+    // Holdem Manager 2: one hand of the site and game type.
+    void addHM2Hand(int site, int gametype, const std::string& number, const std::string& text)
+    {
+        exec("INSERT INTO handhistories (pokersite_id, gametype_id, gamenumber, handhistory) VALUES ($1::int, "
+             "$2::int, $3::bigint, $4);",
+             {std::to_string(site), std::to_string(gametype), number, text});
+    }
     void addSummary(int id, int room, const std::string& text)
     {
         exec("INSERT INTO tournament_summaries (id, room_id, tournament_id, summary) VALUES ($1::int, $2::int, $1::int, "
@@ -143,13 +162,15 @@ private:
     PGconn* m_conn = nullptr;
 };
 
-// The Hand2Note converter as the program makes it, with the files of each export read
-// back before the worker imports and removes them.
-class RecordedH2N : public vnSetupItemConvertH2N
+// A converter as the program makes it, with the files and notes of each export read back
+// before the worker imports and removes them.
+template <typename Converter>
+class Recorded : public Converter
 {
 public:
-    RecordedH2N()
-        : vnSetupItemConvertH2N(false)
+    using note_info = vnSetupItemConvertDbThruHH::note_info;
+    Recorded()
+        : Converter(false)
     {
     }
     void extractHandFiles(const wxString& database, SmartPointer<Connection> connection, const wxString& folder,
@@ -157,19 +178,27 @@ public:
                           int& totalHands, int& totalSummaries) override
     {
         const int before = handFiles.getCount();
-        vnSetupItemConvertH2N::extractHandFiles(database, connection, folder, handFiles, summaryFiles, notes,
-                                                totalHands, totalSummaries);
+        const int notesBefore = notes.getCount();
+        Converter::extractHandFiles(database, connection, folder, handFiles, summaryFiles, notes, totalHands,
+                                    totalSummaries);
         exportFolder = folder;
         for (int i = before; i < handFiles.getCount(); ++i)
         {
             names.push_back(wxFileName(handFiles[i]).GetFullName().utf8_string());
+            paths.push_back(handFiles[i].utf8_string());
             contents[names.back()] = TestSupport::readFile(handFiles[i]);
         }
+        for (int i = notesBefore; i < notes.getCount(); ++i)
+            noteRecords.push_back((notes[i].type + "|" + notes[i].key + "|" + notes[i].text).utf8_string());
     }
     std::vector<std::string> names;
+    std::vector<std::string> paths;
     std::map<std::string, std::string> contents;
+    std::vector<std::string> noteRecords;
     wxString exportFolder;
 };
+using RecordedH2N = Recorded<vnSetupItemConvertH2N>;
+using RecordedHM = Recorded<vnSetupItemConvertHM>;
 
 // A converter of the test: writes the given hand text into one file and hands over notes.
 class NoteConverter : public vnSetupItemConvertDbThruHH
@@ -231,6 +260,8 @@ protected:
         DatabaseOptions::defaultPostgresPassword(wxString::FromUTF8(password()));
         m_hands = splitHands(TestSupport::readFile(TestSupport::corpusDir() + "/" + kCash));
         ASSERT_GE(m_hands.size(), 3u);
+        m_tourney = splitHands(TestSupport::readFile(TestSupport::corpusDir() + "/" + kTourney));
+        ASSERT_EQ(m_tourney.size(), 1u);
         m_summary = trimmed(withoutMark(TestSupport::readFile(TestSupport::corpusDir() + "/" + kSummary)));
         ASSERT_FALSE(m_summary.empty());
     }
@@ -313,6 +344,7 @@ protected:
     vnImportStatus* m_status = nullptr;
     ImportManual::StatusHook m_previousHook;
     std::vector<std::string> m_hands;
+    std::vector<std::string> m_tourney;
     std::string m_summary;
 };
 } // namespace
@@ -499,14 +531,17 @@ TEST_F(PgGuiConvertDatabase, TheListShowsTheKindsOfTheServersDatabasesNewestFirs
         << "the unknown database, the program's own and the catalogue databases are not listed";
     list->Destroy();
 
-    // No suite makes Holdem Manager 1 or 2 databases.
-    list = listOf(vnDatabaseList::KIND_HM1 | vnDatabaseList::KIND_HM2, wxString::FromUTF8(password()));
+    // Other suites make databases of every kind on the same server at the same time: a
+    // list finds none only for the unused kind bit 1, and shows the text of "any other" mask.
+    list = listOf(1, wxString::FromUTF8(password()));
     EXPECT_EQ(list->getReport()->getRowCount(), 0);
     EXPECT_EQ(list->getReport()->getEmptyText(), "No databases found");
     list->Destroy();
-    list = listOf(vnDatabaseList::KIND_HM1, wxString::FromUTF8(password()));
-    EXPECT_EQ(list->getReport()->getEmptyText(), "No Holdem Manager 1 databases found");
-    list->Destroy();
+    EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_HM1 | vnDatabaseList::KIND_HM2), "No databases found");
+    EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_HM1), "No Holdem Manager 1 databases found");
+    EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_HM2), "No Holdem Manager 2 databases found");
+    EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_VN4), "No Velvane 4 databases found");
+    EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_VN2), "No Velvane v2 databases found");
     EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_H2N), "No Hand2Note databases found");
     EXPECT_EQ(vnDatabaseList::emptyText(vnDatabaseList::KIND_VN3), "No Velvane 3 databases found");
     list = listOf(vnDatabaseList::KIND_H2N, "not the password");
@@ -623,4 +658,133 @@ TEST_F(PgGuiConvertDatabase, ThePageListsTheDatabasesTickedAndGivesBackTheirName
     GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
     EXPECT_TRUE(has(record, "message:Waiting to convert 0 databases.:log"));
     own->Destroy();
+}
+
+TEST_F(PgGuiConvertDatabase, HoldemManager1HandsArePagedPerSiteAndKindAndSiteNamesStayInTheFolder)
+{
+    SourceDatabase first(sourceName("hm1_a"), "hm1.sql");
+    first.exec("INSERT INTO pokersites VALUES (1, 'Full Tilt'), (2, 'Stars'), (3, '../up here/x'), (4, 'Dracula'), "
+               "(5, 'Foo');");
+    first.addHM1Hands(1, 1, 12000, m_hands[0]);
+    first.addHM1Hands(2, 1, 3000, m_hands[1]);
+    first.addHM1Hands(3, 2, 1, m_tourney[0]);
+    first.addHM1Hands(3, 2, 3, "");
+    first.exec("INSERT INTO players VALUES (1, 'Player1', 2), (2, 'Drac', 4), (3, 'Fooer', 5);");
+    first.exec("INSERT INTO hemplayernotes (player_id, note) VALUES (1, 'one'), (2, 'two'), (3, 'three');");
+    SourceDatabase second(sourceName("hm1_b"), "hm1.sql");
+    second.exec("INSERT INTO pokersites VALUES (7, 'Stars');");
+    second.addHM1Hands(7, 1, 5, m_hands[2]);
+    SourceDatabase other(sourceName("h2n"), "h2n.sql");
+    other.addHands(2, 3, m_hands[0]);
+
+    vnSetupItemConvertDbThruHH::setDiskCheck([](const wxString&, unsigned long long) { return false; });
+    RecordedHM item;
+    SignalRecord record(item);
+    configure(item, {first.name(), other.name(), second.name()});
+    ASSERT_TRUE(runToEnd(item));
+
+    EXPECT_EQ(item.names, (std::vector<std::string>{"HM1_cash_Full_Tilt_00000001.txt", "HM1_cash_Full_Tilt_00000002.txt",
+                                                    "HM1_cash_Full_Tilt_00000003.txt", "HM1_cash_Stars_00000001.txt",
+                                                    "HM1_tournament____up_here_x_00000001.txt",
+                                                    "HM1_cash_Stars_00000002.txt"}))
+        << "a Hand2Note database gives the Holdem Manager item nothing";
+    for (const std::string& path : item.paths)
+        EXPECT_EQ(wxFileName(wxString::FromUTF8(path)).GetPath(), item.exportFolder) << path;
+    auto handsIn = [&](const std::string& name) {
+        const std::string& text = item.contents[name];
+        EXPECT_EQ(text.rfind(kMark, 0), 0u) << name;
+        size_t n = 0;
+        for (size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(handsIn("HM1_cash_Full_Tilt_00000001.txt"), 5000u);
+    EXPECT_EQ(handsIn("HM1_cash_Full_Tilt_00000002.txt"), 5000u);
+    EXPECT_EQ(handsIn("HM1_cash_Full_Tilt_00000003.txt"), 2000u);
+    EXPECT_EQ(handsIn("HM1_cash_Stars_00000001.txt"), 3000u);
+    EXPECT_TRUE(item.contents["HM1_tournament____up_here_x_00000001.txt"] == kMark + m_tourney[0] + "\r\n\r\n");
+    EXPECT_TRUE(item.contents["HM1_cash_Stars_00000002.txt"] ==
+                joinedHands(std::vector<std::string>(5, m_hands[2])));
+    EXPECT_EQ(item.noteRecords, (std::vector<std::string>{"P|Player1\t100|one", "P|Drac\t|two", "P|Fooer\tFoo|three"}));
+
+    EXPECT_TRUE(has(record, "message:Extracting 15,004 hands from " + first.name() + "...:log"))
+        << testing::PrintToString(starting(record, "message:Extracting 1"));
+    EXPECT_TRUE(has(record, "message:Extracting cash hand 5,000 of 15,000:log"));
+    EXPECT_TRUE(has(record, "message:Finished extracting 15,000 cash hands.:log"));
+    EXPECT_TRUE(has(record, "message:Finished extracting 4 tournament hands.:log"));
+    EXPECT_FALSE(has(record, "message:Finished extracting 0 tournament hands.:log"));
+    EXPECT_TRUE(has(record, "warning:There were 3 hands in the database that contained invalid hand histories!"));
+    EXPECT_TRUE(has(record, "message:Extracting 3 notes from " + first.name() + "...:log"));
+    EXPECT_EQ(starting(record, "message:").back(), "message:Free space error.:log");
+    EXPECT_TRUE(leftInTmp().empty()) << testing::PrintToString(leftInTmp());
+}
+
+TEST_F(PgGuiConvertDatabase, AHoldemManager2DatabaseArrivesWithItsPlayerAndHandNotes)
+{
+    SourceDatabase source(sourceName("hm2"), "hm2.sql");
+    // The hands go out in the order of their numbers.
+    std::vector<std::pair<long long, std::string>> numbered;
+    for (const std::string& hand : m_hands)
+    {
+        const size_t hash = hand.find('#');
+        const std::string number = hand.substr(hash + 1, hand.find(':') - hash - 1);
+        source.addHM2Hand(2, 1, number, hand);
+        numbered.emplace_back(std::stoll(number), hand);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> inOrder;
+    for (const auto& entry : numbered)
+        inOrder.push_back(entry.second);
+    source.addHM2Hand(2, 2, "2667630751", m_tourney[0]);
+    source.exec("INSERT INTO players VALUES (1, 'Player1', 2), (2, 'Hero', 2), (3, 'Gone', 11), (4, 'Beyond', 23);");
+    source.exec("INSERT INTO player_notes (player_id, note) VALUES (1, 'loose'), (2, 'me'), (3, 'x'), (4, 'y');");
+    source.exec("INSERT INTO hand_notes (pokersite_id, gamenumber, note) VALUES (2, 14732633821, 'a cash hand'), "
+                "(2, 2667630751, 'a tournament hand'), (13, 1, 'x'), (-1, 2, 'y');");
+
+    RecordedHM item;
+    SignalRecord record(item);
+    configure(item, {source.name()});
+    ASSERT_TRUE(runToEnd(item));
+
+    EXPECT_EQ(item.names, (std::vector<std::string>{"HM2_cash_0002_00000001.txt", "HM2_tournament_0002_00000002.txt"}));
+    EXPECT_TRUE(item.contents["HM2_cash_0002_00000001.txt"] == joinedHands(inOrder));
+    EXPECT_EQ(item.noteRecords,
+              (std::vector<std::string>{"P|Player1\t100|loose", "P|Hero\t100|me", "H|100\t14732633821|a cash hand",
+                                        "H|100\t2667630751|a tournament hand"}))
+        << "site numbers 11, 13, 23 and negative ones are skipped";
+    EXPECT_TRUE(has(record, "message:Extracting 8 notes from " + source.name() + "...:log"));
+    EXPECT_EQ(stored(), static_cast<int>(m_hands.size()));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_hand_summary;"), "1");
+
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait("Main", error, "PgGuiConvertDatabase", true);
+    ASSERT_TRUE(connection) << error.utf8_string();
+    int rating = -1;
+    wxString note;
+    ASSERT_TRUE(NotesManager::m_inst.getPlayerNote(connection, kStars, "Player1", rating, note));
+    EXPECT_NE(note.Find("loose"), wxNOT_FOUND);
+    ASSERT_TRUE(NotesManager::m_inst.getHandNote(connection, kStars, "14732633821", false, note));
+    EXPECT_NE(note.Find("a cash hand"), wxNOT_FOUND);
+    ASSERT_TRUE(NotesManager::m_inst.getHandNote(connection, kStars, "2667630751", true, note))
+        << "a hand note of a tournament hand is stored on the tournament hand";
+    EXPECT_NE(note.Find("a tournament hand"), wxNOT_FOUND);
+    connection.release();
+    EXPECT_TRUE(starting(record, "error:").empty()) << testing::PrintToString(starting(record, "error:"));
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST(ConvertHoldemManager, SiteNamesAndNumbersMapAsTheTrackerUsesThem)
+{
+    const std::vector<std::pair<wxString, wxString>> names = {
+        {"Stars", "100"}, {"Full Tilt", "300"}, {"Winamax", "2200"}, {"Dracula", ""}, {"Foo", "Foo"}, {"stars", "stars"}};
+    for (const auto& [name, id] : names)
+        EXPECT_EQ(vnSetupItemConvertHM::hmSiteNameToId(name), id) << name;
+    for (int skipped : {11, 13, 15, 20, 23, -1})
+        EXPECT_EQ(vnSetupItemConvertHM::hm2SiteName(skipped), "") << skipped;
+    EXPECT_EQ(vnSetupItemConvertHM::hm2SiteName(2), "Stars");
+    EXPECT_EQ(vnSetupItemConvertHM::hm2SiteName(22), "Winamax");
+    EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("Full Tilt"), "Full_Tilt");
+    EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("../a/b.c"), "___a_b_c");
+    EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("Cake-Poker_2"), "Cake-Poker_2");
 }

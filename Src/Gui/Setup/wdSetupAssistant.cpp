@@ -23,6 +23,7 @@
 #include "Gui/Setup/vnSetupItemConfigThemes.h"
 #include "Gui/Setup/vnSetupItemBase.h"
 #include "Gui/Setup/ConvertH2N.h"
+#include "Gui/Setup/ConvertHM.h"
 #include "Gui/Setup/wdConfigWrapper.h"
 
 wxDEFINE_EVENT(vnEVT_SITE_IMPORT, wxCommandEvent);
@@ -90,6 +91,7 @@ Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool firstRu
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigSites()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigThemes()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigReplayer()));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertHM(firstRun)));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertH2N(firstRun)));
     return items;
 }
