@@ -27,6 +27,8 @@
 #include "Gui/Setup/ConvertDatabaseList.h"
 #include "Gui/Setup/ConvertH2N.h"
 #include "Gui/Setup/ConvertHM.h"
+#include "Gui/Setup/ConvertVN3.h"
+#include "Database/Lookups/LookupManager.h"
 #include "Gui/Setup/vnConvertDatabasePage.h"
 #include "Gui/Setup/vnConvertDbThruHH.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -133,6 +135,16 @@ public:
              "(g + (SELECT count(*) FROM handhistory)) * interval '1 second', $3 FROM generate_series(1, $2::int) g;",
              {std::to_string(room), std::to_string(count), text});
     }
+    // The previous major version: `count` hands of the site in the table group (stem).
+    void addVN3Hands(const std::string& stem, int site, int count, const std::string& text, long long number = 1000)
+    {
+        exec("INSERT INTO " + stem + "_hand_summary (id_site, id_table, hand_no) SELECT $1::int, 1, ($2::bigint + g + "
+             "(SELECT count(*) FROM " + stem + "_hand_summary))::text FROM generate_series(1, $3::int) g;",
+             {std::to_string(site), std::to_string(number), std::to_string(count)});
+        exec("INSERT INTO " + stem + "_hand_histories (id_hand, history) SELECT id_hand, $1 FROM " + stem +
+                 "_hand_summary WHERE id_hand NOT IN (SELECT id_hand FROM " + stem + "_hand_histories);",
+             {text});
+    }
     // Holdem Manager 1: `count` hands of the site and game type with the same text.
     void addHM1Hands(int site, int gametype, int count, const std::string& text)
     {
@@ -179,6 +191,7 @@ public:
     {
         const int before = handFiles.getCount();
         const int notesBefore = notes.getCount();
+        const int summaryBefore = summaryFiles.getCount();
         Converter::extractHandFiles(database, connection, folder, handFiles, summaryFiles, notes, totalHands,
                                     totalSummaries);
         exportFolder = folder;
@@ -188,6 +201,11 @@ public:
             paths.push_back(handFiles[i].utf8_string());
             contents[names.back()] = TestSupport::readFile(handFiles[i]);
         }
+        for (int i = summaryBefore; i < summaryFiles.getCount(); ++i)
+        {
+            summaryNames.push_back(wxFileName(summaryFiles[i]).GetFullName().utf8_string());
+            contents[summaryNames.back()] = TestSupport::readFile(summaryFiles[i]);
+        }
         for (int i = notesBefore; i < notes.getCount(); ++i)
             noteRecords.push_back((notes[i].type + "|" + notes[i].key + "|" + notes[i].text).utf8_string());
     }
@@ -195,10 +213,12 @@ public:
     std::vector<std::string> paths;
     std::map<std::string, std::string> contents;
     std::vector<std::string> noteRecords;
+    std::vector<std::string> summaryNames;
     wxString exportFolder;
 };
 using RecordedH2N = Recorded<vnSetupItemConvertH2N>;
 using RecordedHM = Recorded<vnSetupItemConvertHM>;
+using RecordedVN3 = Recorded<vnSetupItemConvertVN3>;
 
 // A converter of the test: writes the given hand text into one file and hands over notes.
 class NoteConverter : public vnSetupItemConvertDbThruHH
@@ -787,4 +807,164 @@ TEST(ConvertHoldemManager, SiteNamesAndNumbersMapAsTheTrackerUsesThem)
     EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("Full Tilt"), "Full_Tilt");
     EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("../a/b.c"), "___a_b_c");
     EXPECT_EQ(vnSetupItemConvertHM::fileNamePart("Cake-Poker_2"), "Cake-Poker_2");
+}
+
+namespace
+{
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(PgGuiConvertDatabase, AVelvane3DatabaseArrivesWithItsSummariesAndNotes)
+{
+    SourceDatabase source(sourceName("vn3"), "vn3.sql");
+    for (const std::string& hand : m_hands)
+    {
+        const size_t hash = hand.find('#');
+        source.exec("INSERT INTO holdem_hand_summary (id_site, id_table, hand_no) VALUES (100, 1, $1);",
+                    {hand.substr(hash + 1, hand.find(':') - hash - 1)});
+    }
+    source.exec("INSERT INTO holdem_hand_histories (id_hand, history) SELECT id_hand, $1 FROM holdem_hand_summary;",
+                {""});
+    for (size_t i = 0; i < m_hands.size(); ++i)
+        source.exec("UPDATE holdem_hand_histories SET history = $1 WHERE id_hand = $2::int;",
+                    {m_hands[i], std::to_string(i + 1)});
+    source.addVN3Hands("omaha", 100, 1, "");
+    source.exec("INSERT INTO tourney_holdem_hand_summary (id_site, id_table, hand_no) VALUES (100, 1, '2667630751');");
+    source.exec("INSERT INTO tourney_holdem_hand_histories VALUES (1, $1);", {m_tourney[0]});
+    source.exec("INSERT INTO player VALUES (1, 'Hero', 100), (2, 'Player1', 100), (3, 'Villain', 100);");
+    source.exec("INSERT INTO tourney_holdem_summary VALUES (7, 100, 1, 1, '2416076', '2012-09-27 05:51:02', "
+                "'2012-09-27 06:10:00', 20, 1, 2);");
+    source.exec("INSERT INTO tourney_holdem_results VALUES (7, 3, 2, 0, 0, 0, 0, 0, false), "
+                "(7, 1, 1, 40, 0, 0, 0, 0, false);");
+    source.exec("INSERT INTO holdem_hand_player_statistics VALUES (2, 2, 9), (1, 2, 9);");
+    source.exec("INSERT INTO notes (id_x, enum_type, date_note, notes) VALUES "
+                "(2, 'P', '2020-01-02 10:00:00', 'calls too much  '), (2, 'P', '2020-01-01 09:00:00', 'loose'), "
+                "(1, 'HH', '2020-01-03 11:00:00', 'a cash hand'), (1, 'THH', '2020-01-03 12:00:00', 'a tournament hand'), "
+                "(9, 'HS', '2020-01-04 08:00:00', 'a session'), (7, 'THS', '2020-01-05 08:00:00', 'a tournament'), "
+                "(1, 'ZZ', '2020-01-05 08:00:00', 'unknown kind'), (99, 'P', '2020-01-05 08:00:00', 'nobody');");
+
+    RecordedVN3 item;
+    SignalRecord record(item);
+    configure(item, {source.name()});
+    ASSERT_TRUE(runToEnd(item));
+
+    EXPECT_EQ(item.names, (std::vector<std::string>{"VN3_CashHoldem_0100_00000001.txt",
+                                                    "VN3_TournamentHoldem_0100_00000002.txt"}))
+        << "an empty history opens no file";
+    // In the order of their numbers (all of one length here, so text order is number order).
+    std::vector<std::string> sorted = m_hands;
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(a.find('#')) < b.substr(b.find('#'));
+    });
+    std::string cash;
+    for (const std::string& hand : sorted)
+        cash += hand + "\n\n";
+    EXPECT_TRUE(item.contents["VN3_CashHoldem_0100_00000001.txt"] == cash) << "no mark, two line feeds after each hand";
+    ASSERT_EQ(item.summaryNames, (std::vector<std::string>{"VN3_TourneySummary_Holdem_00000001.txt"}));
+    const std::string site = LookupManager::sm_inst.getSiteName(100).utf8_string();
+    EXPECT_EQ(item.contents["VN3_TourneySummary_Holdem_00000001.txt"],
+              "Velvane 3 Tournament Summary\r\nSite: " + site +
+                  "\r\nGame: Holdem\r\nTournament #: 2416076\r\nStarted: 2012/09/27 05:51:02\r\nFinished: "
+                  "2012/09/27 06:10:00\r\nBuyin: $20.00\r\nFee: $1.00\r\nTable Type: Heads Up\r\nTourney Type: "
+                  "Normal\r\nPlayers: 2\r\n\r\nPlace: 1, Player: Hero, Won: $40.00,\r\nPlace: 2, Player: Villain, "
+                  "Won: $0.00,\r\n");
+    EXPECT_EQ(item.noteRecords,
+              (std::vector<std::string>{
+                  "CH|100\t14732633821|2020/01/03 11:00: a cash hand\n",
+                  "S|Player1\t100\t14732633821|2020/01/04 08:00: a session\n",
+                  "P|Player1\t100|2020/01/01 09:00: loose\n2020/01/02 10:00: calls too much\n",
+                  "TH|100\t2667630751|2020/01/03 12:00: a tournament hand\n",
+                  "T|100\t2416076|2020/01/05 08:00: a tournament\n"}))
+        << "in the order of the kinds, one record per subject with its lines in date order; unknown kinds and "
+           "subjects left out";
+
+    EXPECT_TRUE(has(record, "message:Extracting " + std::to_string(m_hands.size() + 2) + " hands from " +
+                                source.name() + "...:log"))
+        << testing::PrintToString(starting(record, "message:Extracting"));
+    EXPECT_TRUE(has(record, "message:Finished extracting " + std::to_string(m_hands.size()) + " Holdem Cash hands.:log"));
+    EXPECT_TRUE(has(record, "message:Extracting 1 tournament summaries from " + source.name() + "...:log"));
+    EXPECT_TRUE(has(record, "message:Extracted 1 of 1 summaries from " + source.name() + "...:log"));
+    EXPECT_TRUE(has(record, "message:Extracting 8 notes from " + source.name() + "...:log"));
+
+    EXPECT_EQ(stored(), static_cast<int>(m_hands.size()));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tourney_hand_summary;"), "1");
+    EXPECT_EQ(summaries(), 1) << "the summary read by the generic parser after the tournament's hand";
+    wxString error;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait("Main", error, "PgGuiConvertDatabase", true);
+    ASSERT_TRUE(connection) << error.utf8_string();
+    int rating = -1;
+    wxString note;
+    ASSERT_TRUE(NotesManager::m_inst.getPlayerNote(connection, kStars, "Player1", rating, note));
+    EXPECT_NE(note.Find("calls too much"), wxNOT_FOUND);
+    ASSERT_TRUE(NotesManager::m_inst.getHandNote(connection, kStars, "2667630751", true, note));
+    EXPECT_NE(note.Find("a tournament hand"), wxNOT_FOUND);
+    connection.release();
+    const std::string siteName = SiteInterfaceManager::sm_inst.getNameFromID(kStars).utf8_string();
+    const std::vector<std::string> errors = starting(record, "error:");
+    EXPECT_TRUE(has(record, "error:Unable to set session note for session containing hand '14732633821' for player "
+                            "'Player1' (" + siteName + ")"))
+        << testing::PrintToString(errors);
+    EXPECT_TRUE(has(record, "error:Unable to set tournament note for '2416076' (" + siteName + ")"));
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST_F(PgGuiConvertDatabase, Velvane3FilesArePagedPerSiteAndSummaryNumbersRunOnAcrossDatabases)
+{
+    SourceDatabase first(sourceName("vn3_a"), "vn3.sql");
+    first.addVN3Hands("holdem", 100, 12000, m_hands[0]);
+    first.addVN3Hands("omaha", 300, 2, m_hands[1]);
+    first.addVN3Hands("omaha", 200, 2, m_hands[1]);
+    first.addVN3Hands("omaha", 100, 2, m_hands[1]);
+    first.exec("INSERT INTO player VALUES (1, 'Hero', 100), (2, 'Villain', 100);");
+    first.exec("INSERT INTO tourney_holdem_summary VALUES (5, 100, 2, 1, '5', '2012-09-27 05:51:02', "
+               "'2012-09-27 06:10:00', 1000, 100, 2), (250, 100, 2, 1, '250', NULL, NULL, 1, 0.1, 2), "
+               "(1000, 100, 2, 1, '1000', NULL, NULL, 1, 0.1, 2);");
+    first.exec("INSERT INTO tourney_holdem_results VALUES (5, 1, 0, -1234.5, 10, 5, 2, 1, true), "
+               "(5, 2, 2, 0, 0, 0, 0, 0, false), (250, 1, 1, 2, 0, 0, 0, 0, false), (1000, 2, 1, 2, 0, 0, 0, 0, false);");
+    first.exec("INSERT INTO tourney_omaha_summary VALUES (3, 100, 2, 1, '3', NULL, NULL, 1, 0, 1);");
+    first.exec("INSERT INTO tourney_omaha_results VALUES (3, 1, 1, 1, 0, 0, 0, 0, false);");
+    SourceDatabase second(sourceName("vn3_b"), "vn3.sql");
+    second.addVN3Hands("holdem", 100, 1, m_hands[2]);
+    second.exec("INSERT INTO player VALUES (1, 'Hero', 100);");
+    second.exec("INSERT INTO tourney_holdem_summary VALUES (1, 100, 2, 1, '77', NULL, NULL, 1, 0, 1);");
+    second.exec("INSERT INTO tourney_holdem_results VALUES (1, 1, 1, 1, 0, 0, 0, 0, false);");
+
+    vnSetupItemConvertDbThruHH::setDiskCheck([](const wxString&, unsigned long long) { return false; });
+    RecordedVN3 item;
+    SignalRecord record(item);
+    configure(item, {first.name(), second.name()});
+    ASSERT_TRUE(runToEnd(item));
+
+    EXPECT_EQ(item.names,
+              (std::vector<std::string>{"VN3_CashHoldem_0100_00000001.txt", "VN3_CashHoldem_0100_00000002.txt",
+                                        "VN3_CashHoldem_0100_00000003.txt", "VN3_CashOmaha_0100_00000004.txt",
+                                        "VN3_CashOmaha_0200_00000005.txt", "VN3_CashOmaha_0300_00000006.txt",
+                                        "VN3_CashHoldem_0100_00000007.txt"}));
+    EXPECT_EQ(countOf(item.contents["VN3_CashHoldem_0100_00000001.txt"], "\n\n"), 5000u);
+    EXPECT_EQ(countOf(item.contents["VN3_CashHoldem_0100_00000002.txt"], "\n\n"), 5000u);
+    EXPECT_EQ(countOf(item.contents["VN3_CashHoldem_0100_00000003.txt"], "\n\n"), 2000u);
+    EXPECT_EQ(countOf(item.contents["VN3_CashOmaha_0200_00000005.txt"], "\n\n"), 2u);
+    EXPECT_EQ(item.summaryNames,
+              (std::vector<std::string>{"VN3_TourneySummary_Holdem_00000001.txt", "VN3_TourneySummary_Holdem_00000002.txt",
+                                        "VN3_TourneySummary_Holdem_00000003.txt", "VN3_TourneySummary_Omaha_00000004.txt",
+                                        "VN3_TourneySummary_Holdem_00000005.txt"}))
+        << "ids 5, 250 and 1000 across empty windows, then omaha, then the second database";
+    const std::string& five = item.contents["VN3_TourneySummary_Holdem_00000001.txt"];
+    EXPECT_NE(five.find("\r\n\r\nPlace: 0, Player: Hero, Won: -$1,234.50,  Rebuys: 2, Rebuys Amt: $10.00,  Addons: 1, "
+                        "Addons Amt: $5.00,  Satellite: true,\r\nPlace: 2, Player: Villain, Won: $0.00,\r\n"),
+              std::string::npos)
+        << five;
+    EXPECT_NE(five.find("Buyin: $1,000.00\r\nFee: $100.00\r\nTable Type: 9 Max\r\n"), std::string::npos) << five;
+    EXPECT_TRUE(has(record, "message:Extracted 4 of 4 summaries from " + first.name() + "...:log"));
+    EXPECT_TRUE(has(record, "message:Extracted 1 of 1 summaries from " + second.name() + "...:log"));
+    EXPECT_TRUE(has(record, "message:Finished extracting 12,000 Holdem Cash hands.:log"));
+    EXPECT_EQ(starting(record, "message:").back(), "message:Free space error.:log");
+    EXPECT_TRUE(leftInTmp().empty());
 }

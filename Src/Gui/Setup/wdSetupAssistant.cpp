@@ -24,6 +24,7 @@
 #include "Gui/Setup/vnSetupItemBase.h"
 #include "Gui/Setup/ConvertH2N.h"
 #include "Gui/Setup/ConvertHM.h"
+#include "Gui/Setup/ConvertVN3.h"
 #include "Gui/Setup/wdConfigWrapper.h"
 
 wxDEFINE_EVENT(vnEVT_SITE_IMPORT, wxCommandEvent);
@@ -91,6 +92,7 @@ Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool firstRu
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigSites()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigThemes()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigReplayer()));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertVN3(firstRun)));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertHM(firstRun)));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertH2N(firstRun)));
     return items;
