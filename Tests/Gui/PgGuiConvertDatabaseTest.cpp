@@ -36,6 +36,7 @@
 #include "Import/ImportStatus.h"
 #include "Import/LookupServices.h"
 #include "Notes/NotesManager.h"
+#include "MessageDialogDriver.h"
 #include "SetupTestKit.h"
 #include "Sites/PokerStars/PokerStarsHandHistory.h"
 #include "Support/GuiFixture.h"
@@ -242,6 +243,42 @@ public:
     std::string handText;
     int hands = 0;
     std::vector<note_info> notes;
+};
+
+// A converter of the test whose second database waits until the test lets it go (or the
+// run is cancelled); the first one writes a real hand file, raises the totals and hands
+// over a note.
+class HeldConverter : public vnSetupItemConvertDbThruHH
+{
+public:
+    HeldConverter()
+        : vnSetupItemConvertDbThruHH(false, "Convert\nTest\nDatabase", "A test conversion.", 64, false)
+    {
+    }
+    void extractHandFiles(const wxString&, SmartPointer<Connection>, const wxString& folder,
+                          Array<wxString>& handFiles, Array<wxString>&, Array<note_info>& notes, int& totalHands,
+                          int& totalSummaries) override
+    {
+        if (calls++ == 0)
+        {
+            const wxString path = folder + "/held_hands.txt";
+            EXPECT_TRUE(TestSupport::writeFile(path, handText));
+            handFiles.add(path);
+            notes.add(note_info{"P", "Player1\t" + wxString::Format("%d", kStars), "held note"});
+            totalHands += 1234;
+            totalSummaries += 2;
+            return;
+        }
+        waiting = true;
+        while (!released && !testDelete())
+            wxMilliSleep(10);
+        sawCancel = testDelete();
+    }
+    std::string handText;
+    std::atomic<int> calls{0};
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> sawCancel{false};
 };
 
 class PgGuiConvertDatabase : public ImportManualTests::ManualImportFixture
@@ -967,4 +1004,111 @@ TEST_F(PgGuiConvertDatabase, Velvane3FilesArePagedPerSiteAndSummaryNumbersRunOnA
     EXPECT_TRUE(has(record, "message:Finished extracting 12,000 Holdem Cash hands.:log"));
     EXPECT_EQ(starting(record, "message:").back(), "message:Free space error.:log");
     EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST_F(PgGuiConvertDatabase, TheProgressLineFollowsTheImportAndTheDetectionThrottlesItsDetails)
+{
+    SourceDatabase source(sourceName("held"), "h2n.sql");
+    HeldConverter item;
+    item.handText = TestSupport::readFile(TestSupport::corpusDir() + "/" + kCash);
+    SignalRecord record(item);
+    configure(item, {source.name(), source.name()});
+    item.start();
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return item.waiting.load(); }, 60000));
+    GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
+    record.events.clear();
+
+    item.notifyHandCount(1000);
+    item.notifyDuplicateCount(5);
+    item.notifyTourneySummary("", "", "", 0);
+    item.notifyPercentChange(40);
+    item.notifyBeginTourneyDetect();
+    item.notifyPercentChange(10);
+    item.notifyPercentChange(21);
+    item.notifyPercentChange(40);
+    item.notifyPercentChange(100);
+    item.notifyPercentChange(5);
+    item.notifyPercentChange(26);
+    item.notifyBeginDBMaint();
+    item.notifyError("Error:", "  something failed ", "ignored");
+    GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
+    EXPECT_EQ(starting(record, "message:"),
+              (std::vector<std::string>{
+                  "message:Imported 1,000 of 1,234 hands and 0 of 2 tournament summaries...:log",
+                  "message:Imported 1,005 of 1,234 hands and 0 of 2 tournament summaries...:log",
+                  "message:Imported 1,005 of 1,234 hands and 1 of 2 tournament summaries...:log",
+                  "message:Tournament detection: 0%:log",
+                  "message:Tournament detection: 10%:nolog",
+                  "message:Tournament detection: 21%:log",
+                  "message:Tournament detection: 40%:nolog",
+                  "message:Tournament detection: 100%:log",
+                  "message:Tournament detection: 5%:nolog",
+                  "message:Tournament detection: 26%:log",
+                  "message:Database maintenance please wait...:log",
+              }))
+        << "a lower percentage (a new pass) starts the throttle again from 0";
+    EXPECT_EQ(starting(record, "error:"), (std::vector<std::string>{"error:Error:   something failed"}))
+        << "the two parts joined by a blank, trimmed at both ends";
+
+    item.released = true;
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return item.completed(); }, 240000));
+    GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
+    EXPECT_EQ(stored(), static_cast<int>(m_hands.size()));
+    EXPECT_TRUE(has(record, "message:Hands imported, importing notes...:log"));
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST_F(PgGuiConvertDatabase, CancellingAsksWhileTheImportRunsAndStopsTheExportAtItsNextCheck)
+{
+    SourceDatabase source(sourceName("held"), "h2n.sql");
+    {
+        HeldConverter item;
+        item.handText = TestSupport::readFile(TestSupport::corpusDir() + "/" + kCash);
+        SignalRecord record(item);
+        configure(item, {source.name(), source.name()});
+        item.start();
+        ASSERT_TRUE(GuiFixture::pumpUntil([&] { return item.waiting.load(); }, 60000));
+        // While the manual import runs the user is asked: No keeps it, Yes stops the import
+        // only, and the run then goes on with its notes and its clean-up.
+        ImportManual::m_inst.running.store(1);
+        {
+            MessageDialogDriver::Answers answers({wxNO});
+            EXPECT_EQ(item.requestCancel(), 2);
+            ASSERT_EQ(answers.boxes.size(), 1u);
+            EXPECT_EQ(answers.boxes[0].caption, "Confirm Cancel");
+            EXPECT_EQ(answers.boxes[0].message,
+                      "Velvane is not finished importing the extracted hands.\n\nCanceling now will result in only "
+                      "part of the hands being transferred.\n\nAre you sure you want to cancel?");
+        }
+        {
+            MessageDialogDriver::Answers answers({wxYES});
+            EXPECT_EQ(item.requestCancel(), 1);
+        }
+        ImportManual::m_inst.running.store(0);
+        EXPECT_FALSE(item.cancelCompleted());
+        item.released = true;
+        ASSERT_TRUE(GuiFixture::pumpUntil([&] { return item.cancelCompleted(); }, 240000));
+        GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
+        EXPECT_FALSE(item.sawCancel.load()) << "the worker's own stop flag is not set";
+        EXPECT_TRUE(has(record, "message:Hands imported, importing notes...:log"));
+        EXPECT_EQ(starting(record, "message:").back(), "message:Conversion complete.:log");
+        EXPECT_TRUE(leftInTmp().empty());
+    }
+    // Without an import running the export stops at its next check: no import, no notes.
+    HeldConverter item;
+    item.handText = TestSupport::readFile(TestSupport::corpusDir() + "/" + kCash);
+    SignalRecord record(item);
+    configure(item, {source.name(), source.name()});
+    item.start();
+    ASSERT_TRUE(GuiFixture::pumpUntil([&] { return item.waiting.load(); }, 60000));
+    const int before = stored();
+    EXPECT_EQ(item.requestCancel(), 0);
+    EXPECT_TRUE(item.cancelCompleted());
+    EXPECT_TRUE(item.sawCancel.load());
+    GuiFixture::pumpUntil([&] { return item.getPendingCount() == 0; }, 5000);
+    EXPECT_FALSE(has(record, "message:Hands imported, importing notes...:log"));
+    EXPECT_TRUE(has(record, "message:Import complete.  Cleaning up...:log"));
+    EXPECT_EQ(stored(), before) << "nothing more imported";
+    EXPECT_TRUE(leftInTmp().empty()) << "the exported files are removed";
+    EXPECT_EQ(item.requestCancel(), 0) << "no worker: stopped";
 }
