@@ -344,17 +344,20 @@ TEST_F(GuiSetupAssistant, TheDetailsToggleShowsTheLogAndKeepsTheDialogsCentre)
     EXPECT_FALSE(dialog->getDetailsLog()->IsShown());
 }
 
-// The program's own steps: four rows from the tools menu, and the stale-hands mode with the
+// The program's own steps: seven rows from the tools menu (the three conversions shown
+// whatever the default server holds, as it is not a first run), and the stale-hands mode with the
 // site step alone, its page opened on the import options, its last inner step.
 TEST_F(GuiSetupAssistant, TheProgramsStepsInEachMode)
 {
     wdSetupAssistant::setItemFactory({});
     {
         wdSetupAssistant* dialog = make(false, false);
-        ASSERT_EQ(dialog->getRowCount(), 4);
-        const char* const titles[] = {"Configure Currency", "Configure Sites", "Configure Themes",
-                                      "Configure Replayer"};
-        for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(dialog->getRowCount(), 7);
+        const char* const titles[] = {"Configure Currency",       "Configure Sites",
+                                      "Configure Themes",         "Configure Replayer",
+                                      "Convert Velvane 3 Database", "Convert Holdem Manager Database",
+                                      "Convert Hand2Note Database"};
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(dialog->getRow(i).button->GetLabel(), titles[i]);
         dialog->Destroy();
         pumpEvents(30);

@@ -48,6 +48,16 @@ std::vector<PostgresPickerLoader::Kind> PostgresPickerLoader::programKinds()
     };
 }
 
+std::vector<PostgresPickerLoader::Kind> PostgresPickerLoader::conversionKinds()
+{
+    std::vector<Kind> kinds = programKinds();
+    auto ownName = [](const wxString& database) { return database; };
+    kinds.push_back({"HM1", [](PostgresConnection& c) { return c.isHM1Database(); }, ownName});
+    kinds.push_back({"HM2", [](PostgresConnection& c) { return c.isHM2Database(); }, ownName});
+    kinds.push_back({"H2N", [](PostgresConnection& c) { return c.isH2NDatabase(); }, ownName});
+    return kinds;
+}
+
 wxThread::ExitCode PostgresPickerLoader::Entry()
 {
     _vnThreadInitialize("PostgresPickerLoader");

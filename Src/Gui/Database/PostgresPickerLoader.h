@@ -37,6 +37,9 @@ public:
 
     // The kinds of the database picker: "VN2", "VN3", "VN4", in this order of tests.
     static std::vector<Kind> programKinds();
+    // The kinds of the conversions: those of the picker, then "HM1", "HM2" and "H2N"
+    // (described by their own database name), in this order of tests.
+    static std::vector<Kind> conversionKinds();
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> finished{false};

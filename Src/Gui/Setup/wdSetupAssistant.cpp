@@ -22,6 +22,9 @@
 #include "Gui/Setup/vnSetupItemConfigSites.h"
 #include "Gui/Setup/vnSetupItemConfigThemes.h"
 #include "Gui/Setup/vnSetupItemBase.h"
+#include "Gui/Setup/ConvertH2N.h"
+#include "Gui/Setup/ConvertHM.h"
+#include "Gui/Setup/ConvertVN3.h"
 #include "Gui/Setup/wdConfigWrapper.h"
 
 wxDEFINE_EVENT(vnEVT_SITE_IMPORT, wxCommandEvent);
@@ -77,7 +80,7 @@ wdSetupAssistant::ItemFactory wdSetupAssistant::setItemFactory(ItemFactory repla
     return previous;
 }
 
-Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool, bool import)
+Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool firstRun, bool import)
 {
     Array<SmartPointer<vnSetupItemBase>> items;
     if (import)
@@ -89,6 +92,9 @@ Array<SmartPointer<vnSetupItemBase>> wdSetupAssistant::defaultItems(bool, bool i
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigSites()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigThemes()));
     items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConfigReplayer()));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertVN3(firstRun)));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertHM(firstRun)));
+    items.add(SmartPointer<vnSetupItemBase>(new vnSetupItemConvertH2N(firstRun)));
     return items;
 }
 
