@@ -147,21 +147,23 @@ const DescTables* readTableFile(const wxString& path)
     FILE* f = std::fopen(path.utf8_str(), "rb");
     if (!f)
         return nullptr;
-    const size_t payload = kPayload2p + kPayload3p;
-    std::vector<unsigned char> bytes(kTableHeader + payload + 1);
+    std::vector<unsigned char> bytes(kTableHeader + kPayload2p + kPayload3p + 1);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    if (got != kTableHeader + payload)
+    if (got < kTableHeader)
         return nullptr;
     const unsigned char* p = bytes.data();
-    if (!std::equal(kTableMagic, kTableMagic + 8, p) ||
-        readU32(p + 8) != static_cast<uint32_t>(ICMEval::kTable2pEntries) ||
-        readU32(p + 12) != static_cast<uint32_t>(ICMEval::kTable3pPairs) ||
+    const uint32_t pairs = readU32(p + 12);
+    const bool with3p = pairs == static_cast<uint32_t>(ICMEval::kTable3pPairs);
+    const size_t payload = kPayload2p + (with3p ? kPayload3p : 0);
+    if (got != kTableHeader + payload || !std::equal(kTableMagic, kTableMagic + 8, p) ||
+        readU32(p + 8) != static_cast<uint32_t>(ICMEval::kTable2pEntries) || (pairs != 0 && !with3p) ||
         readU32(p + 16) != fnv1a(p + kTableHeader, payload))
         return nullptr;
     auto* tables = new DescTables;
     tables->table2p.resize(ICMEval::kTable2pEntries);
-    tables->table3p.resize(size_t{2} * ICMEval::kTable3pPairs);
+    if (with3p)
+        tables->table3p.resize(size_t{2} * ICMEval::kTable3pPairs);
     const unsigned char* q = p + kTableHeader;
     for (int i = 0; i < ICMEval::kTable2pEntries; ++i, q += 8)
     {
@@ -170,7 +172,7 @@ const DescTables* readTableFile(const wxString& path)
             bits |= static_cast<uint64_t>(q[b]) << (8 * b);
         std::memcpy(&tables->table2p[i], &bits, 8);
     }
-    for (size_t i = 0; i < size_t{2} * ICMEval::kTable3pPairs; ++i, q += 4)
+    for (size_t i = 0; i < tables->table3p.size(); ++i, q += 4)
     {
         const uint32_t bits = readU32(q);
         float value;
@@ -183,7 +185,7 @@ const DescTables* readTableFile(const wxString& path)
 void install(const DescTables* tables)
 {
     ICMEval::sm_descEQLookup2p = tables ? tables->table2p.data() : nullptr;
-    ICMEval::sm_descEQLookup3p = tables ? tables->table3p.data() : nullptr;
+    ICMEval::sm_descEQLookup3p = tables && !tables->table3p.empty() ? tables->table3p.data() : nullptr;
     g_tables.store(tables, std::memory_order_release);
 }
 
@@ -406,10 +408,16 @@ bool ICMEval::lookup2p(int x, int y, double& shareX)
     return true;
 }
 
+bool ICMEval::hasTable3p()
+{
+    const DescTables* tables = descTables();
+    return tables && !tables->table3p.empty();
+}
+
 bool ICMEval::lookup3p(int a, int b, int c, double shares[3])
 {
     const DescTables* tables = descTables();
-    if (!tables)
+    if (!tables || tables->table3p.empty())
         return false;
     int order[3] = {0, 1, 2};
     const int idx[3] = {a, b, c};
@@ -451,10 +459,10 @@ void ICMEval::unloadTables()
 bool ICMEval::saveTables(const wxString& path, const double* table2p, const double* table3p)
 {
     // File form: the magic "VNDEQT01", then little-endian 32-bit two-player entry count,
-    // three-player pair count, FNV-1a hash of the payload and a zero; the payload is the
+    // three-player pair count (0 when the file has no three-player table), FNV-1a hash of the payload and a zero; the payload is the
     // two-player table as 64-bit doubles, then the three-player pairs as 32-bit floats,
     // all little-endian.
-    const size_t payload = kPayload2p + kPayload3p;
+    const size_t payload = kPayload2p + (table3p ? kPayload3p : 0);
     std::vector<unsigned char> bytes(kTableHeader + payload);
     std::copy(kTableMagic, kTableMagic + 8, bytes.begin());
     auto putU32 = [&](size_t at, uint32_t v) {
@@ -469,7 +477,7 @@ bool ICMEval::saveTables(const wxString& path, const double* table2p, const doub
         for (int b = 0; b < 8; ++b)
             bytes[at + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
-    for (size_t i = 0; i < size_t{2} * kTable3pPairs; ++i, at += 4)
+    for (size_t i = 0; table3p && i < size_t{2} * kTable3pPairs; ++i, at += 4)
     {
         const float value = static_cast<float>(table3p[i]);
         uint32_t bits;
@@ -477,7 +485,7 @@ bool ICMEval::saveTables(const wxString& path, const double* table2p, const doub
         putU32(at, bits);
     }
     putU32(8, kTable2pEntries);
-    putU32(12, kTable3pPairs);
+    putU32(12, table3p ? kTable3pPairs : 0);
     putU32(16, fnv1a(bytes.data() + kTableHeader, payload));
     putU32(20, 0);
     const wxString temporary = path + ".tmp";

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Core/DateFunctions.h"
 #include "Core/Log.h"
@@ -63,6 +64,16 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
         if (!p.seat.excluded)
             ++active;
 
+    int knownSeats = 0;
+    for (const player_info& p : seats)
+        if (!p.seat.excluded && p.cards.getCount() >= 2)
+            ++knownSeats;
+    // The look-up mode, as far as it can be told before the merge. Without the tables (a
+    // missing or damaged file, logged once) the same hands are enumerated or sampled.
+    const bool lookupShape = lookupAllowed && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 &&
+                             active >= 2 && active <= 3 && knownSeats < 2 && !(active == 3 && details) &&
+                             tablesLoaded() && (active < 3 || hasTable3p());
+
     bool weightsBuilt = false;
     bool knownRemoval = false;
     if (lookupAllowed && board.isEmpty() && dead.isEmpty())
@@ -91,33 +102,60 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 }
             }
         }
+    }
+    // Merging hands into weighted entries is only sound for the look-up, which values an
+    // entry as its whole description; the evaluator would value the first hand alone. So the
+    // merge is made on copies and kept only when the look-up follows.
+    if (lookupShape)
+    {
         const bool byDesc = seatCount <= 3;
+        std::vector<seat_info> merged;
+        int64_t mergedCombos = 1;
         for (int s = 0; s < seatCount; ++s)
         {
-            seat_info& seat = seats[s].seat;
-            if (seat.excluded)
-                continue;
-            seat.weights = Array<int>();
-            for (int i = 0; i < seat.descs.getCount(); ++i)
-                seat.weights.add(1);
-            for (int i = 0; i < seat.descs.getCount(); ++i)
+            seat_info seat;
+            const seat_info& original = seats[s].seat;
+            for (const wxString& h : original.hands)
+                seat.hands.add(h);
+            for (const wxString& d : original.descs)
+                seat.descs.add(d);
+            if (!original.excluded)
             {
-                for (int j = i + 1; j < seat.descs.getCount();)
+                for (int i = 0; i < seat.descs.getCount(); ++i)
+                    seat.weights.add(1);
+                for (int i = 0; i < seat.descs.getCount(); ++i)
                 {
-                    const bool same = byDesc ? seat.descs[i] == seat.descs[j] : seat.hands[i] == seat.hands[j];
-                    if (same)
+                    for (int j = i + 1; j < seat.descs.getCount();)
                     {
-                        seat.descs.removeAt(j);
-                        seat.hands.removeAt(j);
-                        seat.weights.removeAt(j);
-                        seat.weights[i] += 1;
+                        const bool same = byDesc ? seat.descs[i] == seat.descs[j] : seat.hands[i] == seat.hands[j];
+                        if (same)
+                        {
+                            seat.descs.removeAt(j);
+                            seat.hands.removeAt(j);
+                            seat.weights.removeAt(j);
+                            seat.weights[i] += 1;
+                        }
+                        else
+                            ++j;
                     }
-                    else
-                        ++j;
                 }
+                if (seat.descs.getCount() > 0 && seats[s].cards.getCount() < 2)
+                    mergedCombos *= seat.descs.getCount();
             }
+            merged.push_back(seat);
         }
-        weightsBuilt = true;
+        if (mergedCombos <= kMaxAssignments)
+        {
+            for (int s = 0; s < seatCount; ++s)
+            {
+                if (seats[s].seat.excluded)
+                    continue;
+                seats[s].seat.hands = merged[static_cast<size_t>(s)].hands;
+                seats[s].seat.descs = merged[static_cast<size_t>(s)].descs;
+                seats[s].seat.weights = merged[static_cast<size_t>(s)].weights;
+            }
+            weightsBuilt = true;
+        }
     }
 
     // Counting.
@@ -158,8 +196,7 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     Mode mode = eSample;
     // Without the tables (a missing or damaged file, logged once) the same hands are
     // enumerated or sampled; the merged entries then count with their weights.
-    if (lookupAllowed && active <= 3 && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 && known < 2 &&
-        !(active == 3 && details) && tablesLoaded())
+    if (lookupShape && weightsBuilt)
         mode = eLookup;
     else if (randomPlayers == 0 && possibleBoards >= 1 && possibleBoards * static_cast<double>(combos) < iterations)
         mode = eEnumerate;
@@ -308,6 +345,11 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             // In an enumeration the merged entries stand for their whole weight; sampling
             // has drawn them by weight already.
             const double scale = mode == eEnumerate ? static_cast<double>(weight) : 1.0;
+            // The outcome patterns of the deal go to the caller's details (the all-in
+            // equity of the expression language reads them).
+            if (details)
+                for (const EquityDetails::pot_pct_details& pot : local.pot_list)
+                    details->insertPotPctDetails(pot);
             for (int h = 0; h < handCount; ++h)
             {
                 const int j = order[h];
