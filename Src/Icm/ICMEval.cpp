@@ -32,8 +32,9 @@ int rankValue(wchar_t c)
     return p && c ? static_cast<int>(p - kRanks) : 0;
 }
 
-// Index 0..168 of a description in the starting-hand grid, -1 when it is none.
-int descIndex(const wxString& desc)
+} // namespace
+
+int ICMEval::descIndex(const wxString& desc)
 {
     if (desc.length() < 2)
         return -1;
@@ -53,6 +54,9 @@ int descIndex(const wxString& desc)
         return 13 * lo + hi;
     return -1;
 }
+
+namespace
+{
 
 int comboCount(const wxString& desc)
 {
@@ -220,11 +224,15 @@ const DescTables* descTables()
 wxString ICMEval::handToDesc(wxString hand)
 {
     const wxChar r1 = hand[0], s1 = hand[1], r2 = hand[2], s2 = hand[3];
+    wxString desc;
     if (r1 == r2)
-        return wxString::Format("%c%c", r1, r1);
-    const int v1 = rankValue(r1), v2 = rankValue(r2);
-    const bool firstHigh = v1 >= v2;
-    return wxString::Format("%c%c%c", firstHigh ? r1 : r2, firstHigh ? r2 : r1, s1 == s2 ? 's' : 'o');
+    {
+        desc << r1 << r1;
+        return desc;
+    }
+    const bool firstHigh = rankValue(r1) >= rankValue(r2);
+    desc << (firstHigh ? r1 : r2) << (firstHigh ? r2 : r1) << (s1 == s2 ? wxChar('s') : wxChar('o'));
+    return desc;
 }
 
 Array<wxString> ICMEval::getCardCombosFromDesc(wxString desc)
@@ -364,7 +372,7 @@ double ICMEval::calcHold(double threshold, int model, Array<wxString>& knownCard
             wxString desc = wxString::Format("%c%c", kRanks[hi], kRanks[lo]);
             if (hi != lo)
                 desc += (l / 13 == m / 13) ? "s" : "o";
-            const int index = descIndex(desc);
+            const int index = ICMEval::descIndex(desc);
             const double p = index >= 0 ? pct[index] : -1;
             if ((p <= threshold) != invert)
             {

@@ -56,6 +56,9 @@ public:
 
     // ---- Hand descriptions ---------------------------------------------------------------
 
+    // Index 0..168 of a description in the starting-hand grid ("AA" 0, "AKs" 1, "AKo" 13),
+    // -1 when it is none.
+    static int descIndex(const wxString& desc);
     // "AhKh" gives "AKs", "KdAs" "AKo", "7c7d" "77". The text holds at least four characters.
     static wxString handToDesc(wxString hand);
     // Every explicit hand of a description in a fixed order (6, 4 or 12); a text of equal

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Core/DateFunctions.h"
@@ -48,9 +50,24 @@ int drawPosition(const ICMEval::seat_info& seat)
     return n - 1;
 }
 
+// One process-wide evaluator serves every thread (it is read-only). Exact passes go through
+// the result cache, which answers repeated all-ins at once; sampled assignments skip it, as
+// a key and a lock per assignment of a few deals would cost more than the deals.
+const HandEvaluatorBitMask& cachedEvaluator()
+{
+    static const HandEvaluatorBitMask* instance = new HandEvaluatorBitMask(true);
+    return *instance;
+}
+
+const HandEvaluatorBitMask& plainEvaluator()
+{
+    static const HandEvaluatorBitMask* instance = new HandEvaluatorBitMask(false);
+    return *instance;
+}
+
 int descIndexOf(const wxString& desc)
 {
-    return Hand::getHandIndex(desc);
+    return ICMEval::descIndex(desc);
 }
 } // namespace
 
@@ -121,24 +138,28 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 seat.descs.add(d);
             if (!original.excluded)
             {
-                for (int i = 0; i < seat.descs.getCount(); ++i)
-                    seat.weights.add(1);
+                // The first entry of each key stays, in order, and counts the others.
+                std::unordered_map<std::wstring, int> firstOf;
+                Array<wxString> hands, descs;
                 for (int i = 0; i < seat.descs.getCount(); ++i)
                 {
-                    for (int j = i + 1; j < seat.descs.getCount();)
+                    const wxString& key = byDesc ? seat.descs[i] : seat.hands[i];
+                    const auto found = firstOf.find(key.ToStdWstring());
+                    if (found != firstOf.end())
                     {
-                        const bool same = byDesc ? seat.descs[i] == seat.descs[j] : seat.hands[i] == seat.hands[j];
-                        if (same)
-                        {
-                            seat.descs.removeAt(j);
-                            seat.hands.removeAt(j);
-                            seat.weights.removeAt(j);
-                            seat.weights[i] += 1;
-                        }
-                        else
-                            ++j;
+                        seat.weights[found->second] += 1;
+                        continue;
                     }
+                    firstOf.emplace(key.ToStdWstring(), descs.getCount());
+                    descs.add(seat.descs[i]);
+                    hands.add(i < seat.hands.getCount() ? seat.hands[i] : wxString());
+                    seat.weights.add(1);
                 }
+                seat.descs = descs;
+                seat.hands = hands;
+            }
+            if (!original.excluded)
+            {
                 if (seat.descs.getCount() > 0 && seats[s].cards.getCount() < 2)
                     mergedCombos *= seat.descs.getCount();
             }
@@ -248,9 +269,9 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             return 0;
         }
 
-    std::unique_ptr<HandEvaluatorBitMask> evaluator;
-    if (mode != eLookup || details)
-        evaluator = std::make_unique<HandEvaluatorBitMask>(true);
+    const HandEvaluatorBitMask* evaluator = mode == eSample ? &plainEvaluator() : &cachedEvaluator();
+    std::vector<int> boardCards(boardIdx.begin(), boardIdx.end());
+    std::vector<int> deadCards(deadIdx.begin(), deadIdx.end());
 
     double equitySum[kMaxResults] = {};
     double tieSum[kMaxResults] = {};
@@ -325,45 +346,49 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             if (collide)
                 continue;
 
-            Array<Array<int>> hands;
+            const int* hands[kMaxResults];
             int order[kMaxResults];
             int handCount = 0;
             for (int j = 0; j < sampleCount; ++j)
             {
                 if (!samples[j].hasCards)
                     continue;
-                Array<int> h;
-                h.add(samples[j].cards[0]);
-                h.add(samples[j].cards[1]);
-                hands.add(h);
+                hands[handCount] = samples[j].cards;
                 order[handCount++] = j;
             }
-            Array<double> results;
-            EquityDetails local;
-            evaluator->getHoldemEquityValues(hands, randomPlayers, boardIdx, deadIdx, perCall, results,
-                                             details ? &local : nullptr);
+            const int seatsDealt = std::min(handCount + randomPlayers, kMaxResults);
+            double resultValues[kMaxResults] = {};
+            std::unique_ptr<EquityDetails> localDetails;
+            if (details)
+                localDetails = std::make_unique<EquityDetails>();
+            EquityDetails* detailsOut = localDetails.get();
+            evaluator->getHoldemEquityValues(hands, handCount, randomPlayers, boardCards.data(),
+                                             static_cast<int>(boardCards.size()), deadCards.data(),
+                                             static_cast<int>(deadCards.size()), perCall, resultValues, seatsDealt,
+                                             detailsOut);
+            const EquityDetails* local = detailsOut;
             // In an enumeration the merged entries stand for their whole weight; sampling
             // has drawn them by weight already.
             const double scale = mode == eEnumerate ? static_cast<double>(weight) : 1.0;
             // The outcome patterns of the deal go to the caller's details (the all-in
             // equity of the expression language reads them).
-            if (details)
-                for (const EquityDetails::pot_pct_details& pot : local.pot_list)
+            if (local)
+                for (const EquityDetails::pot_pct_details& pot : local->pot_list)
                     details->insertPotPctDetails(pot);
             for (int h = 0; h < handCount; ++h)
             {
                 const int j = order[h];
-                samples[j].equity = h < results.getCount() ? results[h] * scale : 0;
-                if (details)
-                    samples[j].ties = local.seat_details[h].hi_ties * scale;
+                samples[j].equity = h < seatsDealt ? resultValues[h] * scale : 0;
+                if (local && h < local->seat_details.getCount())
+                    samples[j].ties = local->seat_details[h].hi_ties * scale;
             }
             for (int extra = 0; extra < randomPlayers && sampleCount < kMaxResults; ++extra)
             {
                 Sample& sample = samples[sampleCount++];
                 const int at = handCount + extra;
-                sample.equity = at < results.getCount() ? results[at] : 0;
-                if (details && at < local.seat_details.getCount())
-                    sample.ties = local.seat_details[at].hi_ties;
+                sample.equity = at < seatsDealt ? resultValues[at] : 0;
+                if (local && at < local->seat_details.getCount())
+                    sample.ties = local->seat_details[at].hi_ties;
             }
             if (mode != eEnumerate)
                 weight = 1;
