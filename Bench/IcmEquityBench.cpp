@@ -273,7 +273,8 @@ void BM_RangesOnAFlop(benchmark::State& state)
         boards = ICMEval::calculateEquitiesFromHands(eq, players, 0, board, {}, flags, 10000000, nullptr, 0);
         benchmark::DoNotOptimize(eq);
     }
-    state.SetItemsProcessed(state.iterations() * boards);
+    // Items: pairs of hands, each over the 990 turns and rivers.
+    state.SetItemsProcessed(state.iterations() * (boards / 1176));
 }
 BENCHMARK(BM_RangesOnAFlop)->Unit(benchmark::kMillisecond);
 void BM_EvaluatorFlopBoards(benchmark::State& state)
@@ -288,7 +289,7 @@ void BM_EvaluatorFlopBoards(benchmark::State& state)
         evaluator().getHoldemEquityValues(hands, 2, 0, board, 3, nullptr, 0, 100000, results, 2, nullptr);
         benchmark::DoNotOptimize(results);
     }
-    state.SetItemsProcessed(state.iterations() * 990);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvaluatorFlopBoards)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,9 +51,10 @@ int drawPosition(const ICMEval::seat_info& seat)
     return n - 1;
 }
 
-// One process-wide evaluator serves every thread (it is read-only). Exact passes go through
-// the result cache, which answers repeated all-ins at once; sampled assignments skip it, as
-// a key and a lock per assignment of a few deals would cost more than the deals.
+// One process-wide evaluator serves every thread (it is read-only). A calculation of one
+// exact assignment goes through the result cache, which answers repeated all-ins at once;
+// sampled and range assignments skip it, as a key and a lock per assignment would cost more
+// than they save.
 const HandEvaluatorBitMask& cachedEvaluator()
 {
     static const HandEvaluatorBitMask* instance = new HandEvaluatorBitMask(true);
@@ -269,9 +271,26 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             return 0;
         }
 
-    const HandEvaluatorBitMask* evaluator = mode == eSample ? &plainEvaluator() : &cachedEvaluator();
+    // The cache pays off for one assignment asked again (an all-in of known hands); the
+    // assignments of ranges are many and seldom repeat.
+    const HandEvaluatorBitMask* evaluator =
+        (mode == eSample || assignments > 1) ? &plainEvaluator() : &cachedEvaluator();
     std::vector<int> boardCards(boardIdx.begin(), boardIdx.end());
     std::vector<int> deadCards(deadIdx.begin(), deadIdx.end());
+
+    // The card indexes of every hand, read once.
+    std::vector<std::vector<std::array<int, 2>>> seatCards(static_cast<size_t>(seatCount));
+    std::vector<std::array<int, 2>> knownCards(static_cast<size_t>(seatCount), std::array<int, 2>{0, 0});
+    for (int s = 0; s < seatCount; ++s)
+    {
+        const player_info& p = seats[s];
+        if (p.cards.getCount() >= 2)
+            knownCards[static_cast<size_t>(s)] = {wxGetCardIndex(p.cards[0]), wxGetCardIndex(p.cards[1])};
+        for (const wxString& hand : p.seat.hands)
+            seatCards[static_cast<size_t>(s)].push_back(
+                hand.length() >= 4 ? std::array<int, 2>{cardIndex(hand, 0), cardIndex(hand, 2)}
+                                   : std::array<int, 2>{0, 0});
+    }
 
     double equitySum[kMaxResults] = {};
     double tieSum[kMaxResults] = {};
@@ -290,10 +309,9 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             if (p.seat.excluded)
                 continue;
             Sample& sample = samples[sampleCount++];
-            wxString hand;
+            int pos = -1;
             if (p.cards.getCount() >= 2)
             {
-                hand = p.cards[0] + p.cards[1];
                 if (mode == eLookup)
                     sample.desc = knownDesc[s];
             }
@@ -305,20 +323,21 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                     stop = true;
                     break;
                 }
-                const int pos = (r / radix[s]) % n;
-                hand = p.seat.hands[pos];
+                pos = (r / radix[s]) % n;
                 if (!p.seat.weights.isEmpty() && pos < p.seat.weights.getCount() && p.seat.weights[pos] >= 2)
                     weight *= p.seat.weights[pos];
             }
             else if (!p.seat.hands.isEmpty())
-                hand = p.seat.hands[drawPosition(p.seat)];
-            if (hand.length() >= 4)
+                pos = drawPosition(p.seat);
+            const std::array<int, 2> cards = pos >= 0 ? seatCards[static_cast<size_t>(s)][static_cast<size_t>(pos)]
+                                                      : knownCards[static_cast<size_t>(s)];
+            if (cards[0] && cards[1])
             {
-                sample.cards[0] = cardIndex(hand, 0);
-                sample.cards[1] = cardIndex(hand, 2);
+                sample.cards[0] = cards[0];
+                sample.cards[1] = cards[1];
                 sample.hasCards = true;
                 if (mode == eLookup && sample.desc.empty())
-                    sample.desc = handToDesc(hand);
+                    sample.desc = handToDesc(p.seat.hands[pos]);
             }
         }
         if (stop)
