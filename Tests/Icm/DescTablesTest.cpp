@@ -1,7 +1,10 @@
+#include <array>
+
 #include <gtest/gtest.h>
 #include <wx/file.h>
 
 #include "HandHistory/Evaluation/Hand.h"
+#include "HandHistory/Evaluation/HandEquityByRanks.h"
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 #include "Icm/ICMEval.h"
 #include "Icm/IcmFixture.h"
@@ -152,4 +155,101 @@ TEST(DescTableFile, MissingOrDamagedFileIsLoggedAndLeftOut)
     EXPECT_FALSE(ICMEval::loadTables(path));
     Options::setAppDirectory(previous);
     ICMEval::unloadTables();
+}
+
+namespace
+{
+// The first two descriptions' shares over every triple of their combinations, by the
+// evaluator's rank-pattern enumeration of every board.
+void enumerated3(const char* a, const char* b, const char* c, double& first, double& second)
+{
+    HandEvaluatorBitMask ev(false);
+    double s0 = 0, s1 = 0;
+    int count = 0;
+    for (const wxString& x : ICMEval::getCardCombosFromDesc(a))
+        for (const wxString& y : ICMEval::getCardCombosFromDesc(b))
+            for (const wxString& z : ICMEval::getCardCombosFromDesc(c))
+            {
+                const int hx[2] = {wxGetCardIndex(x.Mid(0, 2)), wxGetCardIndex(x.Mid(2, 2))};
+                const int hy[2] = {wxGetCardIndex(y.Mid(0, 2)), wxGetCardIndex(y.Mid(2, 2))};
+                const int hz[2] = {wxGetCardIndex(z.Mid(0, 2)), wxGetCardIndex(z.Mid(2, 2))};
+                const uint64_t mx = (uint64_t{1} << hx[0]) | (uint64_t{1} << hx[1]);
+                const uint64_t my = (uint64_t{1} << hy[0]) | (uint64_t{1} << hy[1]);
+                const uint64_t mz = (uint64_t{1} << hz[0]) | (uint64_t{1} << hz[1]);
+                if ((mx & my) || (mx & mz) || (my & mz))
+                    continue;
+                const int* hands[3] = {hx, hy, hz};
+                const HandEquityByRanks::Totals t =
+                    HandEquityByRanks(ev, HandEquityByRanks::eHoldem, 3, hands, nullptr, 0, nullptr, 0).run();
+                const double pot = static_cast<double>(t.boards) * HandEquityByRanks::kPotUnits;
+                s0 += t.units[0] / pot;
+                s1 += t.units[1] / pot;
+                ++count;
+            }
+    first = s0 / count;
+    second = s1 / count;
+}
+} // namespace
+
+TEST_F(DescTables, ThreePlayerEdgeValuesAndEnumeration)
+{
+    if (!ICMEval::hasTable3p())
+        GTEST_SKIP() << "the shipped file carries the two-player table only";
+    const struct
+    {
+        const char* a;
+        const char* b;
+        const char* c;
+        double sa, sb, sc;
+    } cases[] = {{"AA", "AA", "KK", 0.39785, 0.39785, 0.2043},
+                 {"AKs", "QQ", "72o", 0.42228, 0.46458, 0.11314},
+                 {"44", "33", "22", 0.65165, 0.18878, 0.15957}};
+    for (const auto& c : cases)
+    {
+        double s[3];
+        ASSERT_TRUE(ICMEval::lookup3p(idx(c.a), idx(c.b), idx(c.c), s)) << c.a;
+        EXPECT_NEAR(s[0], c.sa, 0.00001) << c.a << c.b << c.c;
+        EXPECT_NEAR(s[1], c.sb, 0.00001) << c.a << c.b << c.c;
+        EXPECT_NEAR(s[2], c.sc, 0.00001) << c.a << c.b << c.c;
+        // Swapping two players swaps their shares.
+        double t[3];
+        ASSERT_TRUE(ICMEval::lookup3p(idx(c.c), idx(c.b), idx(c.a), t));
+        EXPECT_NEAR(t[0], s[2], 1e-12);
+        EXPECT_NEAR(t[2], s[0], 1e-12);
+    }
+    for (const auto& triple : {std::array<const char*, 3>{"JTs", "88", "A5o"}, std::array<const char*, 3>{"KK", "K9s", "T8o"}})
+    {
+        double first = 0, second = 0;
+        enumerated3(triple[0], triple[1], triple[2], first, second);
+        double s[3];
+        ASSERT_TRUE(ICMEval::lookup3p(idx(triple[0]), idx(triple[1]), idx(triple[2]), s));
+        EXPECT_NEAR(s[0], first, 1e-6) << triple[0];
+        EXPECT_NEAR(s[1], second, 1e-6) << triple[1];
+    }
+}
+
+TEST_F(DescTables, ThreeRangesAreLookedUp)
+{
+    if (!ICMEval::hasTable3p())
+        GTEST_SKIP() << "the shipped file carries the two-player table only";
+    Array<Array<wxString>> ranges;
+    for (const char* d : {"AA", "KK", "QQ"})
+        ranges.add(ICMEval::getCardCombosFromDesc(d));
+    Array<bool> flags;
+    for (int i = 0; i < 3; ++i)
+        flags.add(false);
+    Array<double> eq;
+    EXPECT_EQ(ICMEval::calculateEquitiesFromHands(eq, ranges, 0, {}, {}, flags, 100000, nullptr, 0), -1);
+    ASSERT_EQ(eq.getCount(), 3);
+    EXPECT_NEAR(eq[0], 0.66979, 0.00001);
+    EXPECT_NEAR(eq[1], 0.17746, 0.00001);
+    EXPECT_NEAR(eq[2], 0.15275, 0.00001);
+    // Descriptions that cannot be dealt together: every assignment dropped, all zero, still a look-up.
+    ranges = Array<Array<wxString>>();
+    for (const char* d : {"AA", "AA", "AKs"})
+        ranges.add(ICMEval::getCardCombosFromDesc(d));
+    EXPECT_EQ(ICMEval::calculateEquitiesFromHands(eq, ranges, 0, {}, {}, flags, 100000, nullptr, 0), -1);
+    ASSERT_EQ(eq.getCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(eq[i], 0.0);
 }
