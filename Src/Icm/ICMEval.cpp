@@ -75,23 +75,40 @@ bool sharesRank(const wxString& x, const wxString& y)
     return x[0] == y[0] || x[0] == y[1] || x[1] == y[0] || x[1] == y[1];
 }
 
-bool handsShareCard(const wxString& x, const wxString& y)
+
+// The card masks of a description's combinations (bit 4 x rank + suit), in no set order.
+int comboMasks(const wxString& desc, uint64_t* masks)
 {
-    const wxString x1 = x.Mid(0, 2), x2 = x.Mid(2, 2), y1 = y.Mid(0, 2), y2 = y.Mid(2, 2);
-    return x1 == y1 || x1 == y2 || x2 == y1 || x2 == y2;
+    static const int pairForms[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+    const int r1 = rankValue(desc[0]), r2 = rankValue(desc[1]);
+    auto bit = [](int rank, int suit) { return uint64_t{1} << (4 * rank + suit); };
+    int n = 0;
+    if (desc[0] == desc[1])
+        for (const auto& f : pairForms)
+            masks[n++] = bit(r1, f[0]) | bit(r1, f[1]);
+    else if (desc.EndsWith("s"))
+        for (int suit = 0; suit < 4; ++suit)
+            masks[n++] = bit(r1, suit) | bit(r2, suit);
+    else
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                if (a != b)
+                    masks[n++] = bit(r1, a) | bit(r2, b);
+    return n;
 }
 
 int enumerateCollisions3(const wxString& a, const wxString& b, const wxString& c)
 {
-    const Array<wxString> ca = ICMEval::getCardCombosFromDesc(a);
-    const Array<wxString> cb = ICMEval::getCardCombosFromDesc(b);
-    const Array<wxString> cc = ICMEval::getCardCombosFromDesc(c);
+    uint64_t ma[12], mb[12], mc[12];
+    const int na = comboMasks(a, ma), nb = comboMasks(b, mb), nc = comboMasks(c, mc);
     int count = 0;
-    for (const wxString& x : ca)
-        for (const wxString& y : cb)
-            for (const wxString& z : cc)
-                if (handsShareCard(x, y) || handsShareCard(x, z) || handsShareCard(y, z))
-                    ++count;
+    for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+        {
+            const bool xy = (ma[i] & mb[j]) != 0;
+            for (int k = 0; k < nc; ++k)
+                count += xy || (ma[i] & mc[k]) || (mb[j] & mc[k]);
+        }
     return count;
 }
 
@@ -258,10 +275,10 @@ Array<wxString> ICMEval::getCardCombosFromDesc(wxString desc)
     return combos;
 }
 
-int ICMEval::reduceWeight2(Array<wxString>& descs)
+namespace
 {
-    const wxString& x = descs[0];
-    const wxString& y = descs[1];
+int collisions2(const wxString& x, const wxString& y)
+{
     if (!sharesRank(x, y))
         return 0;
     const bool xPair = x.length() == 2, yPair = y.length() == 2;
@@ -283,6 +300,12 @@ int ICMEval::reduceWeight2(Array<wxString>& descs)
         return sameRanks ? 60 : 36;
     return sameRanks ? 24 : 12;
 }
+} // namespace
+
+int ICMEval::reduceWeight2(Array<wxString>& descs)
+{
+    return collisions2(descs[0], descs[1]);
+}
 
 int ICMEval::reduceWeight3(Array<wxString>& descs)
 {
@@ -291,10 +314,7 @@ int ICMEval::reduceWeight3(Array<wxString>& descs)
     int c = 0, d = 0, last = -1;
     for (int k = 0; k < 3; ++k)
     {
-        Array<wxString> two;
-        two.add(descs[pairs[k][0]]);
-        two.add(descs[pairs[k][1]]);
-        const int n = reduceWeight2(two);
+        const int n = collisions2(descs[pairs[k][0]], descs[pairs[k][1]]);
         c += n;
         if (n)
         {
