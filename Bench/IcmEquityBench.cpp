@@ -251,6 +251,24 @@ void BM_EvaluatorSampledTrials(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_EvaluatorSampledTrials)->Unit(benchmark::kMillisecond);
+// The same 10,000 boards asked for ten at a time, as the range equity's 1,000 sampled
+// assignments of a pass ask for them.
+void BM_EvaluatorSampledTrialsByTen(benchmark::State& state)
+{
+    const int h1[2] = {wxGetCardIndex("Ah"), wxGetCardIndex("Kh")};
+    const int h2[2] = {wxGetCardIndex("Qs"), wxGetCardIndex("Qd")};
+    const int* hands[2] = {h1, h2};
+    const int dead[1] = {wxGetCardIndex("2c")};
+    double results[2];
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+        {
+            evaluator().getHoldemEquityValues(hands, 2, 0, nullptr, 0, dead, 1, 10, results, 2, nullptr);
+            benchmark::DoNotOptimize(results);
+        }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_EvaluatorSampledTrialsByTen)->Unit(benchmark::kMillisecond);
 
 // Two ranges of 12 and 16 hands on a flop: every pair, every turn and river.
 void BM_RangesOnAFlop(benchmark::State& state)
