@@ -40,6 +40,7 @@ struct Combo
 };
 
 std::vector<std::vector<Combo>> g_combos;
+std::atomic<long> g_runs{0};
 
 int renamed(int card, const int* suitMap)
 {
@@ -116,6 +117,7 @@ void tripleEquity(const HandEvaluatorBitMask& ev, int a, int b, int c, double& f
                 auto it = known.find(code);
                 if (it == known.end())
                 {
+                    ++g_runs;
                     const int* cards[3] = {x.c, y.c, z.c};
                     const HandEquityByRanks::Totals t =
                         HandEquityByRanks(ev, HandEquityByRanks::eHoldem, 3, cards, nullptr, 0, nullptr, 0).run();
@@ -214,6 +216,7 @@ int main(int argc, char** argv)
         for (std::thread& t : pool)
             t.join();
     }
+    std::printf("three-player enumerations: %ld\n", g_runs.load());
     std::printf("three-player table: %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!ICMEval::saveTables(wxString::FromUTF8(argv[1]), table2p.data(), twoOnly ? nullptr : table3p.data()))
