@@ -443,6 +443,9 @@ bool EquityCalcEngine::passResults(int result, const Array<double>& results, con
     if (result != -2)
     {
         int k = 0;
+        // A random line shows the counters of the random seat the evaluator gave it: the
+        // random seats follow the known ones, in line order.
+        int randomSeat = results.getCount() - randomCount;
         for (int line = 0; line < kLines; ++line)
         {
             const wxString& text = m_lines[line];
@@ -457,7 +460,7 @@ bool EquityCalcEngine::passResults(int result, const Array<double>& results, con
             m_previous[line] = m_equity[line];
             m_equity[line] = equity;
             wxString label;
-            const int seat = random ? line : k;
+            const int seat = random ? randomSeat++ : k;
             const EquityDetails::seat_entry entry =
                 seat < details.seat_details.getCount() ? details.seat_details[seat] : EquityDetails::seat_entry();
             const double per = n > 0 ? 100.0 / n : 0;

@@ -247,3 +247,16 @@ TEST(EquityEngine, OmahaRangesShareOneSelectionList)
     EXPECT_EQ(run.passes, 1);
     EXPECT_TRUE(run.sink.last(0).EndsWith("%")) << run.sink.last(0);
 }
+
+TEST(EquityEngine, OmahaRandomLineShowsItsOwnSeatsCounters)
+{
+    EngineRun run;
+    run.sink.stopAtPass = 1;
+    // The random line comes first, the known hand after it: the random line's counters are
+    // those of the evaluator's second seat, the known line's of the first.
+    run.calc(EquityCalcEngine::eOmahaHi, true, {"Random", "AsAhKsKh"}, lists({{"AsAhKsKh"}}),
+             texts({"Ad", "Ac", "Kd", "Kc", "2h"}));
+    // Aces full of kings: the known hand wins every deal alone, the random seat none.
+    EXPECT_EQ(run.sink.last(1), "100%");
+    EXPECT_EQ(run.sink.last(0), "0.00% (0.00%)");
+}
