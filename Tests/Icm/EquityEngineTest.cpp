@@ -260,3 +260,36 @@ TEST(EquityEngine, OmahaRandomLineShowsItsOwnSeatsCounters)
     EXPECT_EQ(run.sink.last(1), "100%");
     EXPECT_EQ(run.sink.last(0), "0.00% (0.00%)");
 }
+
+TEST(EquityEngine, OmahaWithoutABoardToDealEnds)
+{
+    // Ten hands and eight dead cards leave four cards: no board of five can be dealt.
+    const char* ranks = "23456789TJQKA";
+    const char* suits = "cdhs";
+    std::vector<wxString> deck;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < 13; ++r)
+            deck.push_back(wxString::Format("%c%c", ranks[r], suits[s]));
+    Array<Array<wxString>> players;
+    std::vector<wxString> typed;
+    for (int p = 0; p < 10; ++p)
+    {
+        Array<wxString> one;
+        one.add(deck[4 * p] + deck[4 * p + 1] + deck[4 * p + 2] + deck[4 * p + 3]);
+        typed.push_back(one[0]);
+        players.add(one);
+    }
+    Array<wxString> dead;
+    for (int c = 40; c < 48; ++c)
+        dead.add(deck[static_cast<size_t>(c)]);
+    RecordingSink sink;
+    std::recursive_mutex lock;
+    wxString lines[10];
+    for (int i = 0; i < 10; ++i)
+        lines[i] = typed[static_cast<size_t>(i)];
+    EquityCalcEngine engine(sink, EquityCalcEngine::eOmahaHi, false, lines, lock);
+    engine.calcThread(players, 0, Array<wxString>(), dead, Array<bool>());
+    EXPECT_EQ(sink.last(-1), "Random sampling exhaustion. Possible invalid card combinations.");
+    EXPECT_EQ(sink.events.back().kind, 'E');
+    EXPECT_EQ(sink.count('E'), 1);
+}
