@@ -5,6 +5,7 @@
 #include "Database/Expressions/ICMEquityServices.h"
 #include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
+#include "Icm/ICMEval.h"
 #include "Import/ImportManual.h"
 
 namespace
@@ -57,10 +58,19 @@ Array<Array<int>> handIndexes(const Array<wxString>& hands)
 bool holdemEquities(const Array<wxString>& hands, const Array<wxString>& board, const Array<wxString>& dead,
                     unsigned trials, Array<double>& equities, ICMEquity::outcomes& outcomes)
 {
+    Array<Array<wxString>> seats;
+    Array<ICMEval::bool_ref> flags;
+    for (const wxString& hand : hands)
+    {
+        Array<wxString> one;
+        one.add(hand);
+        seats.add(one);
+        flags.add(false);
+    }
     EquityDetails details;
     Array<double> results;
-    evaluator().getHoldemEquityValues(handIndexes(hands), 0, cardIndexes(board), cardIndexes(dead),
-                                      static_cast<int>(trials), results, &details);
+    if (ICMEval::calculateEquitiesFromHands(results, seats, 0, board, dead, flags, trials, &details, 0) == -2)
+        return false;
     equities = results;
     copyOutcomes(details, outcomes);
     return !equities.isEmpty();

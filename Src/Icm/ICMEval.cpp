@@ -32,8 +32,9 @@ int rankValue(wchar_t c)
     return p && c ? static_cast<int>(p - kRanks) : 0;
 }
 
-// Index 0..168 of a description in the starting-hand grid, -1 when it is none.
-int descIndex(const wxString& desc)
+} // namespace
+
+int ICMEval::descIndex(const wxString& desc)
 {
     if (desc.length() < 2)
         return -1;
@@ -54,6 +55,9 @@ int descIndex(const wxString& desc)
     return -1;
 }
 
+namespace
+{
+
 int comboCount(const wxString& desc)
 {
     if (desc.length() == 2)
@@ -71,23 +75,40 @@ bool sharesRank(const wxString& x, const wxString& y)
     return x[0] == y[0] || x[0] == y[1] || x[1] == y[0] || x[1] == y[1];
 }
 
-bool handsShareCard(const wxString& x, const wxString& y)
+
+// The card masks of a description's combinations (bit 4 x rank + suit), in no set order.
+int comboMasks(const wxString& desc, uint64_t* masks)
 {
-    const wxString x1 = x.Mid(0, 2), x2 = x.Mid(2, 2), y1 = y.Mid(0, 2), y2 = y.Mid(2, 2);
-    return x1 == y1 || x1 == y2 || x2 == y1 || x2 == y2;
+    static const int pairForms[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+    const int r1 = rankValue(desc[0]), r2 = rankValue(desc[1]);
+    auto bit = [](int rank, int suit) { return uint64_t{1} << (4 * rank + suit); };
+    int n = 0;
+    if (desc[0] == desc[1])
+        for (const auto& f : pairForms)
+            masks[n++] = bit(r1, f[0]) | bit(r1, f[1]);
+    else if (desc.EndsWith("s"))
+        for (int suit = 0; suit < 4; ++suit)
+            masks[n++] = bit(r1, suit) | bit(r2, suit);
+    else
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                if (a != b)
+                    masks[n++] = bit(r1, a) | bit(r2, b);
+    return n;
 }
 
 int enumerateCollisions3(const wxString& a, const wxString& b, const wxString& c)
 {
-    const Array<wxString> ca = ICMEval::getCardCombosFromDesc(a);
-    const Array<wxString> cb = ICMEval::getCardCombosFromDesc(b);
-    const Array<wxString> cc = ICMEval::getCardCombosFromDesc(c);
+    uint64_t ma[12], mb[12], mc[12];
+    const int na = comboMasks(a, ma), nb = comboMasks(b, mb), nc = comboMasks(c, mc);
     int count = 0;
-    for (const wxString& x : ca)
-        for (const wxString& y : cb)
-            for (const wxString& z : cc)
-                if (handsShareCard(x, y) || handsShareCard(x, z) || handsShareCard(y, z))
-                    ++count;
+    for (int i = 0; i < na; ++i)
+        for (int j = 0; j < nb; ++j)
+        {
+            const bool xy = (ma[i] & mb[j]) != 0;
+            for (int k = 0; k < nc; ++k)
+                count += xy || (ma[i] & mc[k]) || (mb[j] & mc[k]);
+        }
     return count;
 }
 
@@ -147,21 +168,23 @@ const DescTables* readTableFile(const wxString& path)
     FILE* f = std::fopen(path.utf8_str(), "rb");
     if (!f)
         return nullptr;
-    const size_t payload = kPayload2p + kPayload3p;
-    std::vector<unsigned char> bytes(kTableHeader + payload + 1);
+    std::vector<unsigned char> bytes(kTableHeader + kPayload2p + kPayload3p + 1);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    if (got != kTableHeader + payload)
+    if (got < kTableHeader)
         return nullptr;
     const unsigned char* p = bytes.data();
-    if (!std::equal(kTableMagic, kTableMagic + 8, p) ||
-        readU32(p + 8) != static_cast<uint32_t>(ICMEval::kTable2pEntries) ||
-        readU32(p + 12) != static_cast<uint32_t>(ICMEval::kTable3pPairs) ||
+    const uint32_t pairs = readU32(p + 12);
+    const bool with3p = pairs == static_cast<uint32_t>(ICMEval::kTable3pPairs);
+    const size_t payload = kPayload2p + (with3p ? kPayload3p : 0);
+    if (got != kTableHeader + payload || !std::equal(kTableMagic, kTableMagic + 8, p) ||
+        readU32(p + 8) != static_cast<uint32_t>(ICMEval::kTable2pEntries) || (pairs != 0 && !with3p) ||
         readU32(p + 16) != fnv1a(p + kTableHeader, payload))
         return nullptr;
     auto* tables = new DescTables;
     tables->table2p.resize(ICMEval::kTable2pEntries);
-    tables->table3p.resize(size_t{2} * ICMEval::kTable3pPairs);
+    if (with3p)
+        tables->table3p.resize(size_t{2} * ICMEval::kTable3pPairs);
     const unsigned char* q = p + kTableHeader;
     for (int i = 0; i < ICMEval::kTable2pEntries; ++i, q += 8)
     {
@@ -170,7 +193,7 @@ const DescTables* readTableFile(const wxString& path)
             bits |= static_cast<uint64_t>(q[b]) << (8 * b);
         std::memcpy(&tables->table2p[i], &bits, 8);
     }
-    for (size_t i = 0; i < size_t{2} * ICMEval::kTable3pPairs; ++i, q += 4)
+    for (size_t i = 0; i < tables->table3p.size(); ++i, q += 4)
     {
         const uint32_t bits = readU32(q);
         float value;
@@ -183,7 +206,7 @@ const DescTables* readTableFile(const wxString& path)
 void install(const DescTables* tables)
 {
     ICMEval::sm_descEQLookup2p = tables ? tables->table2p.data() : nullptr;
-    ICMEval::sm_descEQLookup3p = tables ? tables->table3p.data() : nullptr;
+    ICMEval::sm_descEQLookup3p = tables && !tables->table3p.empty() ? tables->table3p.data() : nullptr;
     g_tables.store(tables, std::memory_order_release);
 }
 
@@ -218,11 +241,15 @@ const DescTables* descTables()
 wxString ICMEval::handToDesc(wxString hand)
 {
     const wxChar r1 = hand[0], s1 = hand[1], r2 = hand[2], s2 = hand[3];
+    wxString desc;
     if (r1 == r2)
-        return wxString::Format("%c%c", r1, r1);
-    const int v1 = rankValue(r1), v2 = rankValue(r2);
-    const bool firstHigh = v1 >= v2;
-    return wxString::Format("%c%c%c", firstHigh ? r1 : r2, firstHigh ? r2 : r1, s1 == s2 ? 's' : 'o');
+    {
+        desc << r1 << r1;
+        return desc;
+    }
+    const bool firstHigh = rankValue(r1) >= rankValue(r2);
+    desc << (firstHigh ? r1 : r2) << (firstHigh ? r2 : r1) << (s1 == s2 ? wxChar('s') : wxChar('o'));
+    return desc;
 }
 
 Array<wxString> ICMEval::getCardCombosFromDesc(wxString desc)
@@ -248,10 +275,10 @@ Array<wxString> ICMEval::getCardCombosFromDesc(wxString desc)
     return combos;
 }
 
-int ICMEval::reduceWeight2(Array<wxString>& descs)
+namespace
 {
-    const wxString& x = descs[0];
-    const wxString& y = descs[1];
+int collisions2(const wxString& x, const wxString& y)
+{
     if (!sharesRank(x, y))
         return 0;
     const bool xPair = x.length() == 2, yPair = y.length() == 2;
@@ -273,6 +300,12 @@ int ICMEval::reduceWeight2(Array<wxString>& descs)
         return sameRanks ? 60 : 36;
     return sameRanks ? 24 : 12;
 }
+} // namespace
+
+int ICMEval::reduceWeight2(Array<wxString>& descs)
+{
+    return collisions2(descs[0], descs[1]);
+}
 
 int ICMEval::reduceWeight3(Array<wxString>& descs)
 {
@@ -281,10 +314,7 @@ int ICMEval::reduceWeight3(Array<wxString>& descs)
     int c = 0, d = 0, last = -1;
     for (int k = 0; k < 3; ++k)
     {
-        Array<wxString> two;
-        two.add(descs[pairs[k][0]]);
-        two.add(descs[pairs[k][1]]);
-        const int n = reduceWeight2(two);
+        const int n = collisions2(descs[pairs[k][0]], descs[pairs[k][1]]);
         c += n;
         if (n)
         {
@@ -362,7 +392,7 @@ double ICMEval::calcHold(double threshold, int model, Array<wxString>& knownCard
             wxString desc = wxString::Format("%c%c", kRanks[hi], kRanks[lo]);
             if (hi != lo)
                 desc += (l / 13 == m / 13) ? "s" : "o";
-            const int index = descIndex(desc);
+            const int index = ICMEval::descIndex(desc);
             const double p = index >= 0 ? pct[index] : -1;
             if ((p <= threshold) != invert)
             {
@@ -406,10 +436,16 @@ bool ICMEval::lookup2p(int x, int y, double& shareX)
     return true;
 }
 
+bool ICMEval::hasTable3p()
+{
+    const DescTables* tables = descTables();
+    return tables && !tables->table3p.empty();
+}
+
 bool ICMEval::lookup3p(int a, int b, int c, double shares[3])
 {
     const DescTables* tables = descTables();
-    if (!tables)
+    if (!tables || tables->table3p.empty())
         return false;
     int order[3] = {0, 1, 2};
     const int idx[3] = {a, b, c};
@@ -451,10 +487,10 @@ void ICMEval::unloadTables()
 bool ICMEval::saveTables(const wxString& path, const double* table2p, const double* table3p)
 {
     // File form: the magic "VNDEQT01", then little-endian 32-bit two-player entry count,
-    // three-player pair count, FNV-1a hash of the payload and a zero; the payload is the
+    // three-player pair count (0 when the file has no three-player table), FNV-1a hash of the payload and a zero; the payload is the
     // two-player table as 64-bit doubles, then the three-player pairs as 32-bit floats,
     // all little-endian.
-    const size_t payload = kPayload2p + kPayload3p;
+    const size_t payload = kPayload2p + (table3p ? kPayload3p : 0);
     std::vector<unsigned char> bytes(kTableHeader + payload);
     std::copy(kTableMagic, kTableMagic + 8, bytes.begin());
     auto putU32 = [&](size_t at, uint32_t v) {
@@ -469,7 +505,7 @@ bool ICMEval::saveTables(const wxString& path, const double* table2p, const doub
         for (int b = 0; b < 8; ++b)
             bytes[at + b] = static_cast<unsigned char>(bits >> (8 * b));
     }
-    for (size_t i = 0; i < size_t{2} * kTable3pPairs; ++i, at += 4)
+    for (size_t i = 0; table3p && i < size_t{2} * kTable3pPairs; ++i, at += 4)
     {
         const float value = static_cast<float>(table3p[i]);
         uint32_t bits;
@@ -477,7 +513,7 @@ bool ICMEval::saveTables(const wxString& path, const double* table2p, const doub
         putU32(at, bits);
     }
     putU32(8, kTable2pEntries);
-    putU32(12, kTable3pPairs);
+    putU32(12, table3p ? kTable3pPairs : 0);
     putU32(16, fnv1a(bytes.data() + kTableHeader, payload));
     putU32(20, 0);
     const wxString temporary = path + ".tmp";

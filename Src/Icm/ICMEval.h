@@ -56,6 +56,9 @@ public:
 
     // ---- Hand descriptions ---------------------------------------------------------------
 
+    // Index 0..168 of a description in the starting-hand grid ("AA" 0, "AKs" 1, "AKo" 13),
+    // -1 when it is none.
+    static int descIndex(const wxString& desc);
     // "AhKh" gives "AKs", "KdAs" "AKo", "7c7d" "77". The text holds at least four characters.
     static wxString handToDesc(wxString hand);
     // Every explicit hand of a description in a fixed order (6, 4 or 12); a text of equal
@@ -111,6 +114,10 @@ public:
     static int position2p(int i, int j);
     static int position3p(int a, int b, int c);
 
+    // Whether the loaded file holds the three-player table (a file may carry the two-player
+    // table alone).
+    static bool hasTable3p();
+
     // The share of description x against y (indexes 0..168); false without tables.
     static bool lookup2p(int x, int y, double& shareX);
     // The shares of three descriptions; false without tables or when the three cannot be
@@ -122,8 +129,8 @@ public:
     // (a failure is logged and retried only once the data folder has changed).
     static bool loadTables(const wxString& path);
     static bool tablesLoaded();
-    // Writes the two tables in the form loadTables reads, through a temporary file renamed
-    // over the target; false when it cannot be written.
+    // Writes the tables in the form loadTables reads (no three-player table when table3p is
+    // null), through a temporary file renamed over the target; false when it cannot be written.
     static bool saveTables(const wxString& path, const double* table2p, const double* table3p);
     // Forgets loaded tables (tests start over with it).
     static void unloadTables();

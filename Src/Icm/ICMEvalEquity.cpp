@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Core/DateFunctions.h"
 #include "Core/Log.h"
@@ -47,9 +51,25 @@ int drawPosition(const ICMEval::seat_info& seat)
     return n - 1;
 }
 
+// One process-wide evaluator serves every thread (it is read-only). A calculation of one
+// exact assignment goes through the result cache, which answers repeated all-ins at once;
+// sampled and range assignments skip it, as a key and a lock per assignment would cost more
+// than they save.
+const HandEvaluatorBitMask& cachedEvaluator()
+{
+    static const HandEvaluatorBitMask* instance = new HandEvaluatorBitMask(true);
+    return *instance;
+}
+
+const HandEvaluatorBitMask& plainEvaluator()
+{
+    static const HandEvaluatorBitMask* instance = new HandEvaluatorBitMask(false);
+    return *instance;
+}
+
 int descIndexOf(const wxString& desc)
 {
-    return Hand::getHandIndex(desc);
+    return ICMEval::descIndex(desc);
 }
 } // namespace
 
@@ -62,6 +82,16 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     for (const player_info& p : seats)
         if (!p.seat.excluded)
             ++active;
+
+    int knownSeats = 0;
+    for (const player_info& p : seats)
+        if (!p.seat.excluded && p.cards.getCount() >= 2)
+            ++knownSeats;
+    // The look-up mode, as far as it can be told before the merge. Without the tables (a
+    // missing or damaged file, logged once) the same hands are enumerated or sampled.
+    const bool lookupShape = lookupAllowed && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 &&
+                             active >= 2 && active <= 3 && knownSeats < 2 && !(active == 3 && details) &&
+                             tablesLoaded() && (active < 3 || hasTable3p());
 
     bool weightsBuilt = false;
     bool knownRemoval = false;
@@ -91,33 +121,64 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 }
             }
         }
+    }
+    // Merging hands into weighted entries is only sound for the look-up, which values an
+    // entry as its whole description; the evaluator would value the first hand alone. So the
+    // merge is made on copies and kept only when the look-up follows.
+    if (lookupShape)
+    {
         const bool byDesc = seatCount <= 3;
+        std::vector<seat_info> merged;
+        int64_t mergedCombos = 1;
         for (int s = 0; s < seatCount; ++s)
         {
-            seat_info& seat = seats[s].seat;
-            if (seat.excluded)
-                continue;
-            seat.weights = Array<int>();
-            for (int i = 0; i < seat.descs.getCount(); ++i)
-                seat.weights.add(1);
-            for (int i = 0; i < seat.descs.getCount(); ++i)
+            seat_info seat;
+            const seat_info& original = seats[s].seat;
+            for (const wxString& h : original.hands)
+                seat.hands.add(h);
+            for (const wxString& d : original.descs)
+                seat.descs.add(d);
+            if (!original.excluded)
             {
-                for (int j = i + 1; j < seat.descs.getCount();)
+                // The first entry of each key stays, in order, and counts the others.
+                std::unordered_map<std::wstring, int> firstOf;
+                Array<wxString> hands, descs;
+                for (int i = 0; i < seat.descs.getCount(); ++i)
                 {
-                    const bool same = byDesc ? seat.descs[i] == seat.descs[j] : seat.hands[i] == seat.hands[j];
-                    if (same)
+                    const wxString& key = byDesc ? seat.descs[i] : seat.hands[i];
+                    const auto found = firstOf.find(key.ToStdWstring());
+                    if (found != firstOf.end())
                     {
-                        seat.descs.removeAt(j);
-                        seat.hands.removeAt(j);
-                        seat.weights.removeAt(j);
-                        seat.weights[i] += 1;
+                        seat.weights[found->second] += 1;
+                        continue;
                     }
-                    else
-                        ++j;
+                    firstOf.emplace(key.ToStdWstring(), descs.getCount());
+                    descs.add(seat.descs[i]);
+                    hands.add(i < seat.hands.getCount() ? seat.hands[i] : wxString());
+                    seat.weights.add(1);
                 }
+                seat.descs = descs;
+                seat.hands = hands;
             }
+            if (!original.excluded)
+            {
+                if (seat.descs.getCount() > 0 && seats[s].cards.getCount() < 2)
+                    mergedCombos *= seat.descs.getCount();
+            }
+            merged.push_back(seat);
         }
-        weightsBuilt = true;
+        if (mergedCombos <= kMaxAssignments)
+        {
+            for (int s = 0; s < seatCount; ++s)
+            {
+                if (seats[s].seat.excluded)
+                    continue;
+                seats[s].seat.hands = merged[static_cast<size_t>(s)].hands;
+                seats[s].seat.descs = merged[static_cast<size_t>(s)].descs;
+                seats[s].seat.weights = merged[static_cast<size_t>(s)].weights;
+            }
+            weightsBuilt = true;
+        }
     }
 
     // Counting.
@@ -158,8 +219,7 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     Mode mode = eSample;
     // Without the tables (a missing or damaged file, logged once) the same hands are
     // enumerated or sampled; the merged entries then count with their weights.
-    if (lookupAllowed && active <= 3 && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 && known < 2 &&
-        !(active == 3 && details) && tablesLoaded())
+    if (lookupShape && weightsBuilt)
         mode = eLookup;
     else if (randomPlayers == 0 && possibleBoards >= 1 && possibleBoards * static_cast<double>(combos) < iterations)
         mode = eEnumerate;
@@ -211,9 +271,26 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             return 0;
         }
 
-    std::unique_ptr<HandEvaluatorBitMask> evaluator;
-    if (mode != eLookup || details)
-        evaluator = std::make_unique<HandEvaluatorBitMask>(true);
+    // The cache pays off for one assignment asked again (an all-in of known hands); the
+    // assignments of ranges are many and seldom repeat.
+    const HandEvaluatorBitMask* evaluator =
+        (mode == eSample || assignments > 1) ? &plainEvaluator() : &cachedEvaluator();
+    std::vector<int> boardCards(boardIdx.begin(), boardIdx.end());
+    std::vector<int> deadCards(deadIdx.begin(), deadIdx.end());
+
+    // The card indexes of every hand, read once.
+    std::vector<std::vector<std::array<int, 2>>> seatCards(static_cast<size_t>(seatCount));
+    std::vector<std::array<int, 2>> knownCards(static_cast<size_t>(seatCount), std::array<int, 2>{0, 0});
+    for (int s = 0; s < seatCount; ++s)
+    {
+        const player_info& p = seats[s];
+        if (p.cards.getCount() >= 2)
+            knownCards[static_cast<size_t>(s)] = {wxGetCardIndex(p.cards[0]), wxGetCardIndex(p.cards[1])};
+        for (const wxString& hand : p.seat.hands)
+            seatCards[static_cast<size_t>(s)].push_back(
+                hand.length() >= 4 ? std::array<int, 2>{cardIndex(hand, 0), cardIndex(hand, 2)}
+                                   : std::array<int, 2>{0, 0});
+    }
 
     double equitySum[kMaxResults] = {};
     double tieSum[kMaxResults] = {};
@@ -232,10 +309,9 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             if (p.seat.excluded)
                 continue;
             Sample& sample = samples[sampleCount++];
-            wxString hand;
+            int pos = -1;
             if (p.cards.getCount() >= 2)
             {
-                hand = p.cards[0] + p.cards[1];
                 if (mode == eLookup)
                     sample.desc = knownDesc[s];
             }
@@ -247,20 +323,21 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                     stop = true;
                     break;
                 }
-                const int pos = (r / radix[s]) % n;
-                hand = p.seat.hands[pos];
+                pos = (r / radix[s]) % n;
                 if (!p.seat.weights.isEmpty() && pos < p.seat.weights.getCount() && p.seat.weights[pos] >= 2)
                     weight *= p.seat.weights[pos];
             }
             else if (!p.seat.hands.isEmpty())
-                hand = p.seat.hands[drawPosition(p.seat)];
-            if (hand.length() >= 4)
+                pos = drawPosition(p.seat);
+            const std::array<int, 2> cards = pos >= 0 ? seatCards[static_cast<size_t>(s)][static_cast<size_t>(pos)]
+                                                      : knownCards[static_cast<size_t>(s)];
+            if (cards[0] && cards[1])
             {
-                sample.cards[0] = cardIndex(hand, 0);
-                sample.cards[1] = cardIndex(hand, 2);
+                sample.cards[0] = cards[0];
+                sample.cards[1] = cards[1];
                 sample.hasCards = true;
                 if (mode == eLookup && sample.desc.empty())
-                    sample.desc = handToDesc(hand);
+                    sample.desc = handToDesc(p.seat.hands[pos]);
             }
         }
         if (stop)
@@ -288,40 +365,49 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             if (collide)
                 continue;
 
-            Array<Array<int>> hands;
+            const int* hands[kMaxResults];
             int order[kMaxResults];
             int handCount = 0;
             for (int j = 0; j < sampleCount; ++j)
             {
                 if (!samples[j].hasCards)
                     continue;
-                Array<int> h;
-                h.add(samples[j].cards[0]);
-                h.add(samples[j].cards[1]);
-                hands.add(h);
+                hands[handCount] = samples[j].cards;
                 order[handCount++] = j;
             }
-            Array<double> results;
-            EquityDetails local;
-            evaluator->getHoldemEquityValues(hands, randomPlayers, boardIdx, deadIdx, perCall, results,
-                                             details ? &local : nullptr);
+            const int seatsDealt = std::min(handCount + randomPlayers, kMaxResults);
+            double resultValues[kMaxResults] = {};
+            std::unique_ptr<EquityDetails> localDetails;
+            if (details)
+                localDetails = std::make_unique<EquityDetails>();
+            EquityDetails* detailsOut = localDetails.get();
+            evaluator->getHoldemEquityValues(hands, handCount, randomPlayers, boardCards.data(),
+                                             static_cast<int>(boardCards.size()), deadCards.data(),
+                                             static_cast<int>(deadCards.size()), perCall, resultValues, seatsDealt,
+                                             detailsOut);
+            const EquityDetails* local = detailsOut;
             // In an enumeration the merged entries stand for their whole weight; sampling
             // has drawn them by weight already.
             const double scale = mode == eEnumerate ? static_cast<double>(weight) : 1.0;
+            // The outcome patterns of the deal go to the caller's details (the all-in
+            // equity of the expression language reads them).
+            if (local)
+                for (const EquityDetails::pot_pct_details& pot : local->pot_list)
+                    details->insertPotPctDetails(pot);
             for (int h = 0; h < handCount; ++h)
             {
                 const int j = order[h];
-                samples[j].equity = h < results.getCount() ? results[h] * scale : 0;
-                if (details)
-                    samples[j].ties = local.seat_details[h].hi_ties * scale;
+                samples[j].equity = h < seatsDealt ? resultValues[h] * scale : 0;
+                if (local && h < local->seat_details.getCount())
+                    samples[j].ties = local->seat_details[h].hi_ties * scale;
             }
             for (int extra = 0; extra < randomPlayers && sampleCount < kMaxResults; ++extra)
             {
                 Sample& sample = samples[sampleCount++];
                 const int at = handCount + extra;
-                sample.equity = at < results.getCount() ? results[at] : 0;
-                if (details && at < local.seat_details.getCount())
-                    sample.ties = local.seat_details[at].hi_ties;
+                sample.equity = at < seatsDealt ? resultValues[at] : 0;
+                if (local && at < local->seat_details.getCount())
+                    sample.ties = local->seat_details[at].hi_ties;
             }
             if (mode != eEnumerate)
                 weight = 1;

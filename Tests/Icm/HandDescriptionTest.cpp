@@ -55,6 +55,10 @@ TEST(HandDescription, EveryDescriptionRoundTripsThroughItsCombos)
             EXPECT_EQ(ICMEval::handToDesc(hand), desc) << hand;
     }
     EXPECT_EQ(total, 1326);
+    for (int i = 0; i < 169; ++i)
+        EXPECT_EQ(ICMEval::descIndex(Hand::m_hands[i]), i) << Hand::m_hands[i];
+    EXPECT_EQ(ICMEval::descIndex("KAs"), -1);
+    EXPECT_EQ(ICMEval::descIndex("AKx"), -1);
 }
 
 TEST(HandDescription, ReduceWeight2Cases)
