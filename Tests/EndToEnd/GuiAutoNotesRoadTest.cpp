@@ -1,8 +1,8 @@
 // Automatic notes in the real program: Velvane4 runs on a fresh user folder against the
 // test server with a watched PokerStars folder; automatic import, started from the import
-// page, starts the automatic-notes thread; the hands the client writes are imported and
-// the installed rules note them in the background; closing the main window stops the
-// thread with the import.
+// page, starts the automatic-notes thread (Tools > Jotwell opens its window before); the
+// hands the client writes are imported and the installed rules note them in the
+// background; closing the main window stops the thread with the import.
 
 #include <chrono>
 #include <cstdio>
@@ -81,6 +81,50 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(wxFileName::Mkdir(m_stars.path() + "/Ann", 0755, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
+    }
+    // Opens Tools > `title` from the keyboard (Alt+T, then Down to the entry, Return): the
+    // entries before it are tried in turn and whatever else they open is closed. The
+    // window, or 0.
+    Window openToolsEntry(Display* display, pid_t pid, Window main, const std::string& title, int entries)
+    {
+        for (int downs = 0; downs <= entries; ++downs)
+        {
+            xdotool({"windowfocus", "--sync", std::to_string(main)});
+            xdotool({"key", "alt+t"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            for (int i = 0; i < downs; ++i)
+                xdotool({"key", "Down"});
+            xdotool({"key", "Return"});
+            Window opened = 0;
+            std::string openedTitle;
+            eventually(
+                [&] {
+                    for (const auto& [window, shown] : shownWindows(display, pid))
+                        if (window != main)
+                        {
+                            opened = window;
+                            openedTitle = shown;
+                            return true;
+                        }
+                    return false;
+                },
+                2500);
+            if (opened && openedTitle == title)
+                return opened;
+            for (const auto& [window, shown] : shownWindows(display, pid))
+                if (window != main)
+                    closeBox(display, window);
+            eventually(
+                [&] {
+                    for (const auto& [window, shown] : shownWindows(display, pid))
+                        if (window != main)
+                            return false;
+                    return true;
+                },
+                2500);
+        }
+        return 0;
     }
     wxString historyFile() const
     {
@@ -99,6 +143,18 @@ TEST_F(GuiAutoNotesRoad, HandsImportedWhilePlayingGetAutomaticNotesInTheBackgrou
     const Window main = awaitMainWindow(display, run, mainLog());
     ASSERT_NE(main, 0u) << run.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    // Tools > Jotwell opens the window on the database; it closes with the program's other
+    // windows' close box.
+    const Window jotwell = openToolsEntry(display, run.pid(), main, "Jotwell", 3);
+    ASSERT_NE(jotwell, 0u) << logTail();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(picture(display, jotwell, pictures() + "/jotwell.png"));
+    const wxRect place = screenRect(display, jotwell);
+    EXPECT_GE(place.width, 700) << "the window opens at its size";
+    closeBox(display, jotwell);
+    EXPECT_TRUE(eventually([&] { return windowOf(display, run.pid(), "Jotwell") == 0; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
     ASSERT_TRUE(clickGetHandsWhilePlaying(display, main, mainLog(), m_user.path() + "/main.ppm")) << run.output();
     ASSERT_TRUE(TestSupport::eventually(
