@@ -11,7 +11,11 @@
 #include "Database/Lookups/CurrencyManager.h"
 #include "Filters/FilterManager.h"
 #include "Database/Lookups/LookupManager.h"
+#include "Gui/Controls/vnButtonBar.h"
+#include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnReportCtrl.h"
+#include "Gui/Controls/vnResizer.h"
+#include "Gui/Controls/vnVideoPanel.h"
 #include "Import/LookupServices.h"
 #include "Gui/Notes/JotwellWindow.h"
 #include "Gui/Players/vnPlayerSelect.h"
@@ -53,11 +57,11 @@ struct OnJotwell : wxTimer
     }
 };
 
-void click(wxWindow* window, int id)
+// A button of a section pane, as the window's bar hands its events to the pane.
+void click(wxEvtHandler* pane, int id)
 {
     wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
+    pane->ProcessEvent(event);
 }
 
 struct Boxes
@@ -438,4 +442,92 @@ TEST_F(PgGuiJotwellWindow, TheIgnoreListIsEditedAndStoredAsPlayerIds)
         EXPECT_EQ(1u, cash->ignoreBox()->GetCount());
     });
     EXPECT_EQ(2, AutoNotesOptions::ignoreList("Main", false).getCount());
+}
+
+TEST_F(PgGuiJotwellWindow, HelpVideoHelpButtonsSplitsAndTheRulesLink)
+{
+    Boxes boxes;
+    std::vector<std::string> videos;
+    const vnVideoPanel::VideoPlayer previous = vnVideoPanel::setVideoPlayer(
+        [&](wxWindow*, const wxString& id) { videos.push_back(std::string(id.utf8_str().data())); });
+    Options::setString("Jotwell", "RulesPage", "https://rules.example.org/jotwell");
+    openJotwell([&](wdAutoNotes* dialog) {
+        // The video panel holds the whole window and plays the window's video.
+        vnVideoPanel* panel = dialog->videoPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel, dialog->bar()->GetParent());
+        EXPECT_TRUE(panel->getIcon()->IsShown());
+        panel->getIcon()->signalClicked.emit(panel->getIcon()->GetId());
+        EXPECT_EQ(std::vector<std::string>{"224"}, videos);
+
+        // The help buttons: the outer bar names the sections, each pane's bar its pages.
+        struct Case
+        {
+            vnAutoNotesHelpButton* button;
+            const char* text;
+        } cases[] = {
+            {dialog->helpButton(), "$ - Cash\nT - Tournaments"},
+            {dialog->pane(false)->helpButton(), "<b>Status</b></td><td>Jotwell status information"},
+            {dialog->pane(true)->helpButton(), "<b>Test</b></td><td>Test current rules"},
+        };
+        for (const Case& c : cases)
+        {
+            ASSERT_TRUE(c.button);
+            EXPECT_TRUE(c.button->getButton()->getImage().IsOk()) << "the shipped help picture";
+            boxes.asked.clear();
+            wxCommandEvent press(wxEVT_BUTTON, vnAutoNotesHelpButton::ID_HELP);
+            press.SetEventObject(c.button->getButton());
+            c.button->getButton()->GetEventHandler()->ProcessEvent(press);
+            ASSERT_EQ(1u, boxes.asked.size()) << c.text;
+            EXPECT_EQ("Help", boxes.asked[0].caption);
+            EXPECT_TRUE(boxes.asked[0].message.Contains(c.text)) << boxes.asked[0].message;
+            EXPECT_EQ(0, boxes.asked[0].style & wxICON_MASK) << "no icon";
+            EXPECT_EQ(c.button->GetParent(), boxes.asked[0].parent);
+        }
+
+        // The Edit page: rule list over editor at 40 percent; the Test page: hands over the
+        // test controls at 60 percent.
+        vnAutoNote* cash = dialog->pane(false);
+        struct Split
+        {
+            const char* page;
+            vnResizer* resizer;
+            int percent;
+        } splits[] = {{"Edit", cash->editResizer(), 40}, {"Test", cash->testResizer(), 60}};
+        for (const Split& split : splits)
+        {
+            SCOPED_TRACE(split.page);
+            ASSERT_TRUE(dialog->bar()->selectPageByTitle(split.page, true));
+            GuiFixture::pumpUntil([&] { return split.resizer->getPendingPercent() == 0; });
+            GuiFixture::pumpEvents();
+            vnResizer* resizer = split.resizer;
+            EXPECT_EQ(wxVERTICAL, resizer->getOrientation());
+            const int height = resizer->GetClientSize().y;
+            ASSERT_GT(height, 100);
+            EXPECT_NEAR(height * split.percent / 100, resizer->getSashPos(), vnResizer::SASH_SIZE);
+            EXPECT_LT(resizer->getWindow1()->GetPosition().y, resizer->getWindow2()->GetPosition().y)
+                << "top over bottom";
+        }
+        EXPECT_TRUE(cash->grid()->GetParent()->GetParent() == cash->editResizer()->getWindow1() ||
+                    cash->grid()->GetParent() == cash->editResizer()->getWindow1())
+            << "the rule list is the upper pane";
+        EXPECT_TRUE(cash->testHands()->GetParent()->GetParent() == cash->testResizer()->getWindow1())
+            << "the hand list is the upper pane";
+
+        // A press of a real button of a page reaches its section's pane through the bar.
+        cash->nameField()->SetValue("unsaved");
+        wxWindow* newButton = wxWindow::FindWindowById(vnAutoNote::ID_NEW, cash->editResizer());
+        ASSERT_TRUE(newButton);
+        wxCommandEvent press(wxEVT_BUTTON, vnAutoNote::ID_NEW);
+        press.SetEventObject(newButton);
+        newButton->GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ("", cash->nameField()->GetValue());
+
+        // The rules link opens the configured page.
+        EXPECT_EQ("Download New Jotwell Rules", cash->rulesLink()->GetLabel());
+        EXPECT_EQ("https://rules.example.org/jotwell", cash->rulesLink()->GetURL());
+    });
+    Options::setString("Jotwell", "RulesPage", wxString());
+    EXPECT_EQ(vnAutoNote::defaultRulesPage, vnAutoNote::rulesPageAddress()) << "an empty setting is no address";
+    vnVideoPanel::setVideoPlayer(previous);
 }

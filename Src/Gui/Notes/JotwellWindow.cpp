@@ -20,7 +20,11 @@
 #include "Database/ConnectionManager.h"
 #include "Filters/Panels/wdMoreFilters.h"
 #include "Gui/Controls/vnButtonBar.h"
+#include "Core/Settings/Options.h"
 #include "Gui/Controls/vnDatePicker.h"
+#include "Gui/Controls/vnImageButton.h"
+#include "Gui/Controls/vnResizer.h"
+#include "Gui/Controls/vnVideoPanel.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Players/vnPlayerSelect.h"
@@ -40,6 +44,25 @@ int prvBox(const wxString& message, const wxString& caption, int style, wxWindow
 }
 } // namespace
 
+// ---- The help button ----------------------------------------------------------------------
+
+vnAutoNotesHelpButton::vnAutoNotesHelpButton(wxWindow* parent, const wxString& helpText)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    , m_helpText(helpText)
+{
+    m_button = new vnImageButton(this, ID_HELP, BitmapManager::inst().getBitmap("Icons/help.png"));
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_button, 1, wxEXPAND);
+    SetSizerAndFit(sizer);
+    SetSize(m_button->GetSize());
+    Bind(wxEVT_BUTTON, &vnAutoNotesHelpButton::btnPressed, this, ID_HELP);
+}
+
+void vnAutoNotesHelpButton::btnPressed(wxCommandEvent&)
+{
+    wxMessageBoxVN3(m_helpText, "Help", wxOK, GetParent(), false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+}
+
 // ---- The dialog ---------------------------------------------------------------------------
 
 int wdAutoNotes::open(wxWindow* parent, const wxString& database)
@@ -55,20 +78,31 @@ wdAutoNotes::wdAutoNotes(wxWindow* parent, const wxString& database)
     , m_database(database)
     , m_rules(NotesManager::m_inst.getAutoNotes())
 {
-    m_bar = new vnButtonBar(this, wxID_ANY, "BBAR-AutoNotes", true);
-    m_cash = new vnAutoNote(m_bar, this, database, "Cash", false);
-    m_bar->addPage("$", m_cash, true);
-    m_tourney = new vnAutoNote(m_bar, this, database, "Tournament", true);
-    m_bar->addPage("T", m_tourney, true);
+    m_panel = new vnVideoPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "videoPanel");
+    m_panel->setVideoID("224");
+    m_bar = new vnButtonBar(m_panel, wxID_ANY, "BBAR-AutoNotes", true);
+    m_help = new vnAutoNotesHelpButton(m_bar, "$ - Cash\nT - Tournaments");
+    m_bar->addControlToEnd(m_help);
+    // Each section is a plain page whose controls the section's pane handles: the bar
+    // offers the events of its active page to that page's pane.
+    wxPanel* cash = new wxPanel(m_bar, wxID_ANY);
+    m_bar->addPage("$", cash);
+    m_cash = new vnAutoNote(cash, this, database, "Cash", false);
+    m_bar->setPageHandler(cash, m_cash);
+    wxPanel* tourney = new wxPanel(m_bar, wxID_ANY);
+    m_bar->addPage("T", tourney);
+    m_tourney = new vnAutoNote(tourney, this, database, "Tournament", true);
+    m_bar->setPageHandler(tourney, m_tourney);
     m_bar->show();
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     top->Add(m_bar, 1, wxEXPAND | wxALL, 10);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 3);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 3);
+    buttons->Add(new wxButton(m_panel, wxID_OK, "&OK"), 0, wxALL, 3);
+    buttons->Add(new wxButton(m_panel, wxID_CANCEL, "&Cancel"), 0, wxALL, 3);
     top->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 5);
-    SetSizer(top);
+    m_panel->SetSizer(top);
+    m_panel->makePrimaryPanelOf(this, false);
     m_bar->loadSettings();
     SetSize(750, 600);
     Centre();
@@ -95,7 +129,7 @@ void wdAutoNotes::updateReports()
 
 // ---- A section pane -----------------------------------------------------------------------
 
-wxBEGIN_EVENT_TABLE(vnAutoNote, wxPanel)
+wxBEGIN_EVENT_TABLE(vnAutoNote, vnButtonBarHandler)
     EVT_BUTTON(vnAutoNote::ID_START, vnAutoNote::btnStart)
     EVT_BUTTON(vnAutoNote::ID_PURGE, vnAutoNote::btnPurge)
     EVT_BUTTON(vnAutoNote::ID_ADD, vnAutoNote::btnAdd)
@@ -112,9 +146,9 @@ wxBEGIN_EVENT_TABLE(vnAutoNote, wxPanel)
     EVT_BUTTON(vnAutoNote::ID_TEST, vnAutoNote::btnTestOrRun)
 wxEND_EVENT_TABLE()
 
-vnAutoNote::vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& database, const wxString& section,
+vnAutoNote::vnAutoNote(wxWindow* page, wdAutoNotes* owner, const wxString& database, const wxString& section,
                        bool tournament)
-    : wxPanel(parent, wxID_ANY)
+    : m_page(page)
     , m_owner(owner)
     , m_playerFilter(section)
     , m_opponentFilter(section)
@@ -122,14 +156,20 @@ vnAutoNote::vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& dat
     , m_section(section)
     , m_tournament(tournament)
 {
-    vnButtonBar* bar = new vnButtonBar(this, wxID_ANY, "BBAR-AutoNotes-" + section, false);
-    bar->addPage("Status", createAutoNotesStatus(bar), false);
-    bar->addPage("Edit", createAutoNotesEdit(bar), false);
-    bar->addPage("Test", createAutoNotesTest(bar), false);
+    vnButtonBar* bar = new vnButtonBar(page, wxID_ANY, "BBAR-AutoNotes-" + section, false);
+    m_bar = bar;
+    m_help = new vnAutoNotesHelpButton(
+        bar, "<table border=0 cellspacing=2><tr><td><b>Status</b></td><td>Jotwell status information</td></tr>"
+             "<tr><td><b>Edit</b></td><td>Edit the rules</td></tr><tr><td><b>Test</b></td><td>Test current rules"
+             "</td></tr></table>");
+    bar->addControlToEnd(m_help);
+    bar->addPage("Status", createAutoNotesStatus(bar));
+    bar->addPage("Edit", createAutoNotesEdit(bar));
+    bar->addPage("Test", createAutoNotesTest(bar));
     bar->show();
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 1, wxEXPAND);
-    SetSizer(sizer);
+    page->SetSizer(sizer);
     updateStatus();
     updateIgnoreList();
     updateReport();
@@ -230,6 +270,20 @@ wxPanel* vnAutoNote::createAutoNotesStatus(wxWindow* parent)
 
 wxPanel* vnAutoNote::createAutoNotesEdit(wxWindow* parent)
 {
+    // The rule list over the editor, the sash at 40 percent.
+    wxPanel* page = new wxPanel(parent, wxID_ANY);
+    m_editResizer = new vnResizer(page, wxID_ANY, wxVERTICAL);
+    m_editResizer->setWindow1(createTopPane(m_editResizer));
+    m_editResizer->setWindow2(createBotPane(m_editResizer));
+    m_editResizer->setSashPosPercent(40);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_editResizer, 1, wxEXPAND);
+    page->SetSizer(sizer);
+    return page;
+}
+
+wxPanel* vnAutoNote::createTopPane(wxWindow* parent)
+{
     wxPanel* page = new wxPanel(parent, wxID_ANY);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
 
@@ -245,13 +299,18 @@ wxPanel* vnAutoNote::createAutoNotesEdit(wxWindow* parent)
                       vnReportCtrl::ALIGN_LEFT, true);
     m_grid->addColumn("Game", wxString(), 175, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
                       vnReportCtrl::ALIGN_LEFT, false);
-    m_grid->SetMinSize(wxSize(-1, 150));
     using RowSlot = Slot_1_MemFunc<vnAutoNote, int>;
     m_slots.addSlot(
         m_grid->sigRowChanged.connect(new RowSlot(&m_grid->sigRowChanged, this, &vnAutoNote::lstAfterRowChange)));
     list->Add(m_grid, 1, wxEXPAND | wxALL, 3);
-    column->Add(list, 2, wxEXPAND | wxALL, 3);
+    column->Add(list, 1, wxEXPAND | wxALL, 3);
+    page->SetSizer(column);
+    return page;
+}
 
+wxPanel* vnAutoNote::createBotPane(wxWindow* parent)
+{
+    wxPanel* page = new wxPanel(parent, wxID_ANY);
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
     wxStaticBoxSizer* editor = new wxStaticBoxSizer(wxVERTICAL, page, "Auto Note");
     wxWindow* box = editor->GetStaticBox();
@@ -302,6 +361,8 @@ wxPanel* vnAutoNote::createAutoNotesEdit(wxWindow* parent)
     grid->Add(m_opponentSummary, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     filters->Add(grid, 1, wxEXPAND | wxALL, 3);
     editor->Add(filters, 0, wxEXPAND | wxALL, 3);
+    m_rulesLink = new wxHyperlinkCtrl(box, wxID_ANY, "Download New Jotwell Rules", rulesPageAddress());
+    editor->Add(m_rulesLink, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     bottom->Add(editor, 1, wxEXPAND | wxALL, 3);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxVERTICAL);
@@ -314,8 +375,7 @@ wxPanel* vnAutoNote::createAutoNotesEdit(wxWindow* parent)
     buttons->AddSpacer(5);
     buttons->Add(new wxButton(page, ID_SAVE, "Save"), 0, wxALL, 2);
     bottom->Add(buttons, 0, wxEXPAND | wxALL, 3);
-    column->Add(bottom, 3, wxEXPAND);
-    page->SetSizer(column);
+    page->SetSizer(bottom);
     return page;
 }
 
@@ -324,6 +384,14 @@ wxString vnAutoNote::statusText(int processed, int total)
     const double percent = total > 0 ? 100.0 * processed / total : 0.0;
     return "Processed " + wxFormatNumber(processed, 0, true) + " of " + wxFormatNumber(total, 0, true) +
            " Hands.  (" + wxString::Format("%.2f%% Complete)", percent);
+}
+
+const char* const vnAutoNote::defaultRulesPage = "https://www.velvane.com/jotwell-rules";
+
+wxString vnAutoNote::rulesPageAddress()
+{
+    const wxString address = Options::getString("Jotwell", "RulesPage", defaultRulesPage);
+    return address.IsEmpty() ? wxString(defaultRulesPage) : address;
 }
 
 wxString vnAutoNote::exportName(const wxString& ruleName)
@@ -424,10 +492,13 @@ void vnAutoNote::storeRules()
 
 wxPanel* vnAutoNote::createAutoNotesTest(wxWindow* parent)
 {
+    // The hand list over the test controls, the sash at 60 percent.
     wxPanel* page = new wxPanel(parent, wxID_ANY);
+    m_testResizer = new vnResizer(page, wxID_ANY, wxVERTICAL);
+    wxPanel* top = new wxPanel(m_testResizer, wxID_ANY);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     const wxString title = m_tournament ? "Hands For Tournament" : "Hands for Limit";
-    wxStaticBoxSizer* list = new wxStaticBoxSizer(wxVERTICAL, page, title);
+    wxStaticBoxSizer* list = new wxStaticBoxSizer(wxVERTICAL, top, title);
     m_testHands = new vnReportCtrl(list->GetStaticBox(), title);
     m_testHands->allowRowHighlight(true);
     m_testHands->allowMultiHighlight(true);
@@ -437,10 +508,21 @@ wxPanel* vnAutoNote::createAutoNotesTest(wxWindow* parent)
                            vnReportCtrl::ALIGN_LEFT, false);
     m_testHands->addColumn("Hand #", wxString(), 150, vnReportCtrl::SORT_TEXT, vnReportCtrl::ALIGN_LEFT,
                            vnReportCtrl::ALIGN_LEFT, true);
-    m_testHands->SetMinSize(wxSize(-1, 150));
     list->Add(m_testHands, 1, wxEXPAND | wxALL, 3);
-    column->Add(list, 3, wxEXPAND | wxALL, 3);
+    column->Add(list, 1, wxEXPAND | wxALL, 3);
+    top->SetSizer(column);
+    m_testResizer->setWindow1(top);
+    m_testResizer->setWindow2(createAutoNotesTestBot(m_testResizer));
+    m_testResizer->setSashPosPercent(60);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_testResizer, 1, wxEXPAND);
+    page->SetSizer(sizer);
+    return page;
+}
 
+wxPanel* vnAutoNote::createAutoNotesTestBot(wxWindow* parent)
+{
+    wxPanel* page = new wxPanel(parent, wxID_ANY);
     wxBoxSizer* bottom = new wxBoxSizer(wxHORIZONTAL);
     wxBoxSizer* left = new wxBoxSizer(wxVERTICAL);
     m_testRule = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
@@ -457,8 +539,7 @@ wxPanel* vnAutoNote::createAutoNotesTest(wxWindow* parent)
     m_includeHero->SetValue(true);
     right->Add(m_includeHero, 0, wxALL, 3);
     bottom->Add(right, 0, wxEXPAND);
-    column->Add(bottom, 2, wxEXPAND | wxALL, 3);
-    page->SetSizer(column);
+    page->SetSizer(bottom);
     return page;
 }
 
@@ -578,7 +659,7 @@ bool vnAutoNote::saveAutoNoteRule()
     wxString error;
     if (!NotesManager::m_inst.validateAutoNoteRule(rule, error))
     {
-        prvBox(error, "Unable to Save Auto Note", wxOK | wxICON_ERROR, this);
+        prvBox(error, "Unable to Save Auto Note", wxOK | wxICON_ERROR, m_page);
         return false;
     }
     Array<AutoNoteRule>& rules = m_owner->rules();
@@ -655,7 +736,7 @@ void vnAutoNote::btnFilter(wxCommandEvent& event)
     const bool player = event.GetId() == ID_PLAYER_FILTER;
     Filter filter(m_section);
     filter = player ? m_playerFilter : m_opponentFilter;
-    wdMoreFilters dialog(this, filter, m_section);
+    wdMoreFilters dialog(m_page, filter, m_section);
     if (dialog.ShowModal() != wxID_OK)
         return;
     Filter edited(m_section);
@@ -666,7 +747,7 @@ void vnAutoNote::btnFilter(wxCommandEvent& event)
 
 void vnAutoNote::hlInsert(wxHyperlinkEvent&)
 {
-    vnAutoNotesInsertDialog dialog(this);
+    vnAutoNotesInsertDialog dialog(m_page);
     if (dialog.ShowModal() != 4 || dialog.variable().IsEmpty())
         return;
     m_text->SetFocus();
@@ -683,23 +764,23 @@ void vnAutoNote::btnExport(wxCommandEvent&)
     if (position < 0 || position >= m_owner->rules().getCount())
     {
         prvBox("Please save your automatic note before trying to export it.", "Jotwell Error", wxOK | wxICON_ERROR,
-               this);
+               m_page);
         return;
     }
     const AutoNoteRule rule = m_owner->rules()[position];
     wxString path;
-    if (!vnxGetFileNameExport(exportName(rule.name), kWildcard, kDirectoryKey, path, this))
+    if (!vnxGetFileNameExport(exportName(rule.name), kWildcard, kDirectoryKey, path, m_page))
         return;
     if (wxFileName(path).GetExt().IsEmpty())
         path += ".vn4anote";
     if (!NotesManager::m_inst.exportAutoNote(rule, path))
-        prvBox("Unable to export auto note.", "Error", wxOK | wxICON_ERROR, this);
+        prvBox("Unable to export auto note.", "Error", wxOK | wxICON_ERROR, m_page);
 }
 
 void vnAutoNote::btnImport(wxCommandEvent&)
 {
     Array<wxString> paths;
-    if (!vnxGetFileNameImportMultiple(kWildcard, kDirectoryKey, paths, this))
+    if (!vnxGetFileNameImportMultiple(kWildcard, kDirectoryKey, paths, m_page))
         return;
     Array<wxString> names;
     for (const wxString& path : paths)
@@ -707,12 +788,12 @@ void vnAutoNote::btnImport(wxCommandEvent&)
         AutoNoteRule rule;
         if (!NotesManager::m_inst.importAutoNote(rule, path))
         {
-            prvBox("Unable to import AutoNote", "Error", wxOK | wxICON_ERROR, this);
+            prvBox("Unable to import AutoNote", "Error", wxOK | wxICON_ERROR, m_page);
             continue;
         }
         m_owner->rules().add(rule);
         if (paths.getCount() == 1)
-            prvBox("AutoNote imported: " + rule.name, "AutoNote Imported", wxOK | wxICON_INFORMATION, this);
+            prvBox("AutoNote imported: " + rule.name, "AutoNote Imported", wxOK | wxICON_INFORMATION, m_page);
         else
             names.add(rule.name);
     }
@@ -721,7 +802,7 @@ void vnAutoNote::btnImport(wxCommandEvent&)
         wxString text = wxString::Format("%s AutoNotes Imported:\n\n", wxFormatNumber(names.getCount(), 0, true));
         for (const wxString& name : names)
             text += name + "\n";
-        prvBox(text, "AutoNotes Imported", wxOK | wxICON_INFORMATION, this);
+        prvBox(text, "AutoNotes Imported", wxOK | wxICON_INFORMATION, m_page);
     }
     storeRules();
 }
@@ -815,7 +896,7 @@ void vnAutoNote::btnPurge(wxCommandEvent& event)
             NotesManager::m_inst.purgeAutoNotesAll(m_tournament);
         }
         prvBox("All " + m_section + " Automatic Notes have been purged.", "Purge Auto Notes",
-               wxOK | wxICON_INFORMATION, this);
+               wxOK | wxICON_INFORMATION, m_page);
     }
     else
     {
@@ -830,7 +911,7 @@ void vnAutoNote::btnPurge(wxCommandEvent& event)
             days = static_cast<long>(value);
         if (days < 1)
         {
-            prvBox("Please enter a number of days of at least 1.", "Purge Auto Notes", wxOK | wxICON_ERROR, this);
+            prvBox("Please enter a number of days of at least 1.", "Purge Auto Notes", wxOK | wxICON_ERROR, m_page);
             return;
         }
         if (button)
@@ -841,7 +922,7 @@ void vnAutoNote::btnPurge(wxCommandEvent& event)
             NotesManager::m_inst.purgeAutoNotesDate(m_tournament,
                                                     wxDateTime::Now() - wxDateSpan::Days(static_cast<int>(days)));
         }
-        prvBox(m_section + " Automatic Notes purge complete.", "Purge Auto Notes", wxOK | wxICON_INFORMATION, this);
+        prvBox(m_section + " Automatic Notes purge complete.", "Purge Auto Notes", wxOK | wxICON_INFORMATION, m_page);
     }
     if (button)
         button->Enable();

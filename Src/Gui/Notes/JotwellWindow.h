@@ -17,16 +17,37 @@
 #include <wx/textctrl.h>
 
 #include "Core/Signals.h"
+#include "Gui/Controls/vnButtonBar.h"
 #include "Gui/WindowDialog.h"
 #include "Notes/AutoNoteRule.h"
 
-class vnButtonBar;
 class vnDatePicker;
+class vnImageButton;
 class vnPlayerSelect;
 class vnReportCtrl;
+class vnResizer;
+class vnVideoPanel;
 class wdAutoNotes;
 
-class vnAutoNote : public wxPanel
+// The small "?" button at the end of a page bar: shows its help text in a box.
+class vnAutoNotesHelpButton : public wxPanel
+{
+public:
+    static constexpr int ID_HELP = 10301;
+
+    vnAutoNotesHelpButton(wxWindow* parent, const wxString& helpText);
+    void btnPressed(wxCommandEvent& event);
+    const wxString& getHelpText() const { return m_helpText; }
+    vnImageButton* getButton() const { return m_button; }
+
+private:
+    wxString m_helpText;
+    vnImageButton* m_button = nullptr;
+};
+
+// One section (cash or tournaments) of the window: the handler of the section's page,
+// whose own bar holds the pages Status, Edit and Test.
+class vnAutoNote : public vnButtonBarHandler
 {
 public:
     enum
@@ -49,7 +70,7 @@ public:
         ID_TEST = 10319,
     };
 
-    vnAutoNote(wxWindow* parent, wdAutoNotes* owner, const wxString& database, const wxString& section,
+    vnAutoNote(wxWindow* page, wdAutoNotes* owner, const wxString& database, const wxString& section,
                bool tournament);
     ~vnAutoNote() override;
 
@@ -65,6 +86,9 @@ public:
     // of the active row. False (with a message) when the rule fails validation.
     bool saveAutoNoteRule();
 
+    // The section's page of the window and the bar of its pages.
+    wxWindow* page() const { return m_page; }
+    vnButtonBar* bar() const { return m_bar; }
     // For the tests: the controls.
     vnReportCtrl* grid() const { return m_grid; }
     wxTextCtrl* nameField() const { return m_name; }
@@ -97,16 +121,29 @@ public:
     wxComboBox* testRuleChoice() const { return m_testRule; }
     wxTextCtrl* testResult() const { return m_testResult; }
     wxCheckBox* includeHeroBox() const { return m_includeHero; }
+    vnAutoNotesHelpButton* helpButton() const { return m_help; }
+    // The splits of the Edit page (rule list over editor) and the Test page (hands over
+    // the test controls).
+    vnResizer* editResizer() const { return m_editResizer; }
+    vnResizer* testResizer() const { return m_testResizer; }
+    wxHyperlinkCtrl* rulesLink() const { return m_rulesLink; }
 
     // The status line's text for the counts.
     static wxString statusText(int processed, int total);
     // The proposed file name of a rule's export.
     static wxString exportName(const wxString& ruleName);
+    // The web page behind "Download New Jotwell Rules": Jotwell/RulesPage, or the
+    // maker's page while it is not set.
+    static wxString rulesPageAddress();
+    static const char* const defaultRulesPage;
 
 private:
     wxPanel* createAutoNotesStatus(wxWindow* parent);
     wxPanel* createAutoNotesEdit(wxWindow* parent);
+    wxPanel* createTopPane(wxWindow* parent);
+    wxPanel* createBotPane(wxWindow* parent);
     wxPanel* createAutoNotesTest(wxWindow* parent);
+    wxPanel* createAutoNotesTestBot(wxWindow* parent);
     void btnTestOrRun(wxCommandEvent& event);
     void lstAfterRowChange(int row);
     void loadEditor(const AutoNoteRule& rule);
@@ -130,7 +167,9 @@ private:
     // panes' grids.
     void storeRules();
 
+    wxWindow* m_page;
     wdAutoNotes* m_owner;
+    vnButtonBar* m_bar = nullptr;
     int m_remembered = -1;
     wxStaticText* m_status = nullptr;
     wxButton* m_start = nullptr;
@@ -153,6 +192,10 @@ private:
     wxComboBox* m_testRule = nullptr;
     wxTextCtrl* m_testResult = nullptr;
     wxCheckBox* m_includeHero = nullptr;
+    vnAutoNotesHelpButton* m_help = nullptr;
+    vnResizer* m_editResizer = nullptr;
+    vnResizer* m_testResizer = nullptr;
+    wxHyperlinkCtrl* m_rulesLink = nullptr;
     Filter m_playerFilter;
     Filter m_opponentFilter;
     wxString m_database;
@@ -176,10 +219,15 @@ public:
     // Rebuilds both panes' grids.
     void updateReports();
     vnAutoNote* pane(bool tournament) const { return tournament ? m_tourney : m_cash; }
+    vnVideoPanel* videoPanel() const { return m_panel; }
+    vnAutoNotesHelpButton* helpButton() const { return m_help; }
+    vnButtonBar* bar() const { return m_bar; }
 
 private:
     wxString m_database;
     Array<AutoNoteRule> m_rules;
+    vnVideoPanel* m_panel = nullptr;
+    vnAutoNotesHelpButton* m_help = nullptr;
     vnButtonBar* m_bar = nullptr;
     vnAutoNote* m_cash = nullptr;
     vnAutoNote* m_tourney = nullptr;
