@@ -57,6 +57,7 @@
 #include "Gui/GuiCoreHooks.h"
 #include "Gui/ImportServices.h"
 #include "Net/Cloud/CloudImporter.h"
+#include "Gui/wpGateway.h"
 #include "Gui/Import/wpImport.h"
 #include "Gui/Controls/vnHtmlWindowFull.h"
 #include "Gui/Controls/vnReportCtrl.h"
@@ -231,6 +232,7 @@ void App::installHooks()
     JotwellServices::install();
     // After the importers' services: the page is how an importer stops the import.
     wpImport::install();
+    wpGateway::install();
     // The site modules lie below the GUI: their configuration pages are made through
     // this hook.
     SiteConfigPanels::install();
@@ -527,6 +529,15 @@ bool App::OnInit()
     WindowMain* window = createMainWindow();
     new WindowSplash(window);
     return true;
+}
+
+bool App::ProcessIdle()
+{
+    // A window closed in the web view's nested loop is deleted here; the making still
+    // runs on it. The end of the making asks for idle processing again.
+    if (vnHtmlWindowFull::isBeingMade())
+        return false;
+    return wxApp::ProcessIdle();
 }
 
 int App::OnExit()

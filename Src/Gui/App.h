@@ -39,6 +39,8 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Held back while a web view is being made (see vnHtmlWindowFull::isBeingMade).
+    bool ProcessIdle() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
 #include <openssl/sha.h>
 
+#include "Core/CoreHooks.h"
 #include "Core/Digests.h"
 #include "Core/Settings/GuiOptions.h"
 #include "Core/Settings/ImportOptions.h"
@@ -49,6 +51,28 @@ std::string urlSafeBase64(const std::string& bytes)
         text.pop_back();
     return text;
 }
+
+// An empty value stored under the key, as a hand-edited settings file holds it (the
+// settings functions remove a key set to an empty text, and a missing key reads as the
+// built-in signing text).
+void storeEmptySigningText()
+{
+    Options::setString("Community", "SigningSecret", "to-be-emptied");
+    const wxString path = Options::getDefaultConfigFile();
+    wxString text;
+    {
+        wxFFile file(path, "r");
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.ReadAll(&text));
+    }
+    ASSERT_EQ(text.Replace("SigningSecret=to-be-emptied", "SigningSecret="), 1u);
+    {
+        wxFFile file(path, "w");
+        ASSERT_TRUE(file.IsOpened());
+        ASSERT_TRUE(file.Write(text));
+    }
+    ASSERT_EQ(Options::getString("Community", "SigningSecret", "built-in"), "");
+}
 } // namespace
 
 TEST(GatewayUrl, SignsTheAccountPayload)
@@ -75,6 +99,21 @@ TEST(GatewayUrl, SignsTheAccountPayload)
         EXPECT_EQ(url, wpGateway::generateGatewayUrl()) << "the same address every time";
         EXPECT_FALSE(url.Contains("0123456789abcdef"));
     }
+}
+
+TEST(GatewayUrl, WithoutAnAccountOrASigningTextItIsTheHomeAddress)
+{
+    TestSupport::LoggedUserFolder folder;
+    Options::setString("Community", "Origin", "https://community.example");
+    // No account, with the built-in signing text and with one of the user's.
+    EXPECT_EQ(wpGateway::generateGatewayUrl(), "https://community.example");
+    Options::setString("Community", "SigningSecret", "0123456789abcdef");
+    EXPECT_EQ(wpGateway::generateGatewayUrl(), "https://community.example");
+    // An account with an empty signing text: unsigned, and so without the account.
+    ImportOptions::cloudUserName("player@example.com");
+    EXPECT_TRUE(wpGateway::generateGatewayUrl().StartsWith("https://community.example/community/login/"));
+    storeEmptySigningText();
+    EXPECT_EQ(wpGateway::generateGatewayUrl(), "https://community.example");
 }
 
 TEST(GatewayUrl, OpenByDefaultIsTickedWithoutTheKey)
@@ -181,6 +220,30 @@ wpGateway* findGateway(wxWindow* window)
 }
 } // namespace
 
+namespace
+{
+// The hooks the program installs at start; the test's toolkit application stays the
+// running one.
+struct ProgramHooks
+{
+    wxAppConsole* previous = wxAppConsole::GetInstance();
+    App* app = new App;
+    ProgramHooks()
+    {
+        wxAppConsole::SetInstance(previous);
+        app->installHooks();
+    }
+    ~ProgramHooks()
+    {
+        CoreHooks::setShellClosing({});
+        delete app;
+        wxAppConsole::SetInstance(previous);
+    }
+    ProgramHooks(const ProgramHooks&) = delete;
+    ProgramHooks& operator=(const ProgramHooks&) = delete;
+};
+} // namespace
+
 TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
 {
     using namespace WindowMainFixture;
@@ -189,11 +252,13 @@ TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
     ConnectionManager::inst()->setActiveDatabaseName(wxString());
     Options::setBoolean("General", "FirstRun", false);
     newFeaturesSeen();
-    for (const bool openAtStart : {true})
+    // The user left the window on another page the last time.
+    GuiOptions::setString("BBAR-Main", "ActivePage", "Play Poker");
+    for (const bool openAtStart : {true, false})
     {
         SCOPED_TRACE(openAtStart);
         ScopedServices services;
-        wpGateway::install(); // as the program start does
+        ProgramHooks program;
         GuiOptions::setBoolean("Community", "OpenByDefault", openAtStart);
         auto* window = new WindowMain(nullptr, "Velvane v4.18.14");
         ASSERT_TRUE(window->init());
@@ -201,18 +266,38 @@ TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
         vnButtonBar* root = window->getRootBar();
         ASSERT_EQ(root->getPage(0).title, "Community");
         auto* page = dynamic_cast<wpGateway*>(root->getPage(0).page);
-        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page, nullptr) << "the program's own page under Community";
         EXPECT_EQ(findGateway(window), page);
-        EXPECT_EQ(root->getPage(root->getActiveIndex()).title, "Community");
-        if (openAtStart)
-        {
-            ASSERT_TRUE(pumpUntil([&] { return !page->isCreationPending(); }));
-            ASSERT_NE(page->getWebView(), nullptr);
-            EXPECT_EQ(page->getWebView()->getHomeAddress(), wpGateway::generateGatewayUrl());
-            auto* check = dynamic_cast<wxCheckBox*>(page->FindWindow(wpGateway::ID_OPEN_BY_DEFAULT));
-            ASSERT_NE(check, nullptr);
-            EXPECT_TRUE(check->GetValue());
-        }
+        pumpEvents(50);
+        EXPECT_EQ(root->getPage(root->getActiveIndex()).title, openAtStart ? "Community" : "Play Poker");
+        // Unticked, the page is there when the user picks it, with the box as stored.
+        if (!openAtStart)
+            ASSERT_TRUE(root->selectPageByTitle("Community", true));
+        ASSERT_TRUE(pumpUntil([&] { return !page->isCreationPending(); }));
+        ASSERT_NE(page->getWebView(), nullptr);
+        EXPECT_EQ(page->getWebView()->getHomeAddress(), wpGateway::generateGatewayUrl());
+        auto* check = dynamic_cast<wxCheckBox*>(page->FindWindow(wpGateway::ID_OPEN_BY_DEFAULT));
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->GetValue(), openAtStart);
         destroyMainWindow();
     }
+}
+
+TEST_F(GuiGatewayPage, WithoutASigningTextItOpensTheHomeAddressUnsigned)
+{
+    storeEmptySigningText();
+    GuiOptions::setBoolean("Community", "OpenByDefault", true);
+    auto* page = new wpGateway(m_frame, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    m_frame->SetSizer(sizer, true);
+    page->create();
+    m_frame->Layout();
+
+    ASSERT_NE(page->getWebView(), nullptr);
+    EXPECT_EQ(page->getWebView()->getHomeAddress(), m_server.url(""));
+    // The site is asked for its home page, with no login path.
+    ASSERT_TRUE(pumpUntil([&] { return !m_server.requests().empty(); }, 10000));
+    for (const auto& request : m_server.requests())
+        EXPECT_EQ(request.find("/community/login/"), std::string::npos) << request;
 }

@@ -1,5 +1,6 @@
 #include "Gui/Controls/vnHtmlWindowFull.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/uri.h>
 #include <wx/webview.h>
@@ -46,6 +47,24 @@ vnHtmlWindowFull::WebViewFactory& webViewFactory()
     static vnHtmlWindowFull::WebViewFactory factory;
     return factory;
 }
+
+// How many web views are being made (nested loops may start another).
+int g_making = 0;
+
+// Counts one web view's making; once the last one ends, the idle processing held back
+// meanwhile is asked for again.
+class MakingScope
+{
+public:
+    MakingScope() { ++g_making; }
+    ~MakingScope()
+    {
+        if (--g_making == 0)
+            wxWakeUpIdle();
+    }
+    MakingScope(const MakingScope&) = delete;
+    MakingScope& operator=(const MakingScope&) = delete;
+};
 
 bool isWebAddress(const wxString& url)
 {
@@ -129,6 +148,7 @@ vnHtmlWindowFull::vnHtmlWindowFull(wxWindow* parent, wxWindowID id, const wxStri
     }
 
     logMessage(kComponent, logId() + " New WebView: " + cutForLog(url));
+    const MakingScope making;
     const WebViewFactory& factory = webViewFactory();
     m_webView = factory ? factory(sm_backend) : wxWebView::New(sm_backend);
     if (!m_webView)
@@ -160,6 +180,11 @@ vnHtmlWindowFull::vnHtmlWindowFull(wxWindow* parent, wxWindowID id, const wxStri
 }
 
 vnHtmlWindowFull::~vnHtmlWindowFull() = default;
+
+bool vnHtmlWindowFull::isBeingMade()
+{
+    return g_making > 0;
+}
 
 wxString vnHtmlWindowFull::logId() const
 {

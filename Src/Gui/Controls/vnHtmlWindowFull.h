@@ -90,6 +90,12 @@ public:
     // after "login/".
     static wxString cutForLog(const wxString& url);
 
+    // True while a web view is being made. Its making runs a nested event loop (the
+    // toolkit waits for a script in the engine), so a window closed in that loop must
+    // not be deleted before the making has returned: the application holds back its
+    // idle processing, where deleted windows go, until then.
+    static bool isBeingMade();
+
     const wxString& getHomeAddress() const { return m_home; }
     // The engine's view while the page is live, else null.
     wxWebView* getWebView() const { return m_webView; }
