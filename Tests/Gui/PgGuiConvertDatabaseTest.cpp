@@ -887,6 +887,29 @@ TEST_F(PgGuiConvertDatabase, HoldemManager2PagesFollowOneAnotherAndFilesAreNumbe
     EXPECT_TRUE(has(record, "message:Finished extracting 15,000 cash hands.:log"));
 }
 
+namespace
+{
+size_t countOf(const std::string& text, const std::string& part);
+} // namespace
+
+TEST_F(PgGuiConvertDatabase, HoldemManager2GameNumbersStoredAsTextArePagedByOffset)
+{
+    SourceDatabase source(sourceName("hm2_text"), "hm2.sql");
+    source.exec("ALTER TABLE handhistories ALTER COLUMN gamenumber TYPE text;");
+    source.exec("INSERT INTO handhistories (pokersite_id, gametype_id, gamenumber, handhistory) SELECT 1 + g % 2, 1, "
+                "g::text, 'hand ' || g FROM generate_series(1, 6000) g;");
+    vnSetupItemConvertDbThruHH::setDiskCheck([](const wxString&, unsigned long long) { return false; });
+    RecordedHM item;
+    configure(item, {source.name()});
+    ASSERT_TRUE(runToEnd(item));
+    EXPECT_EQ(item.names, (std::vector<std::string>{"HM2_cash_0001_00000001.txt", "HM2_cash_0002_00000002.txt",
+                                                    "HM2_cash_0002_00000003.txt"}));
+    size_t hands = 0;
+    for (const std::string& name : item.names)
+        hands += countOf(item.contents[name], "\r\n\r\n");
+    EXPECT_EQ(hands, 6000u);
+}
+
 TEST(ConvertHoldemManager, SiteNamesAndNumbersMapAsTheTrackerUsesThem)
 {
     const std::vector<std::pair<wxString, wxString>> names = {

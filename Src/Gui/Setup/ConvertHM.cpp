@@ -67,6 +67,11 @@ const char* const kHM2Page =
     "handhistories.gametype_id=gametypes.gametype_id AND gametypes.istourney=%s{after} ORDER BY "
     "coalesce(handhistories.pokersite_id, 2147483647), handhistories.gametype_id, "
     "coalesce(handhistories.gamenumber, 9223372036854775807), handhistories.handhistory_id ASC LIMIT 5000;";
+// The statement by offset, for a database whose columns the keyed statement cannot compare.
+const char* const kHM2OffsetPage =
+    "SELECT handhistories.handhistory_id, handhistories.pokersite_id FROM handhistories, gametypes WHERE "
+    "handhistories.gametype_id=gametypes.gametype_id AND gametypes.istourney=%s ORDER BY "
+    "handhistories.pokersite_id, handhistories.gametype_id, handhistories.gamenumber ASC LIMIT 5000 OFFSET {1};";
 const char* const kHM2After =
     " AND (coalesce(handhistories.pokersite_id, 2147483647), handhistories.gametype_id, "
     "coalesce(handhistories.gamenumber, 9223372036854775807), handhistories.handhistory_id) > (%d, %d, %lld, %d)";
@@ -215,13 +220,22 @@ void vnSetupItemConvertHM::exportHands(int version, SmartPointer<Connection> con
         bool passEnded = false;
         // The last row of the previous page (version 2): the key the next page starts after.
         wxString after;
+        bool keyed = version == 2;
         while (!passEnded)
         {
-            const wxString sql = version == 1 ? wxArg(pageSql, wxString::Format("%d", offset))
-                                              : wxReplace(pageSql, "{after}", after);
+            const wxString sql = !keyed ? wxArg(version == 1 ? pageSql : wxString::Format(kHM2OffsetPage, tourney),
+                                                wxString::Format("%d", offset))
+                                        : wxReplace(pageSql, "{after}", after);
             logMessage(kComponent, "Executing: " + sql);
             wxString error;
             SmartPointer<ResultSet> page = connection->execute(sql, error, nullptr);
+            if (!page && keyed)
+            {
+                // Columns of other types than this program knows: go on by offset from here.
+                logMessage(kErrorComponent, error);
+                keyed = false;
+                continue;
+            }
             if (!page || page->getRowCount() <= 0)
                 break;
             const int rows = page->getRowCount();
@@ -235,6 +249,8 @@ void vnSetupItemConvertHM::exportHands(int version, SmartPointer<Connection> con
                 ids.push_back(page->getInt(0));
                 if (version == 1)
                     siteNames.push_back(page->getString(1));
+                else if (!keyed)
+                    siteIds.push_back(page->getInt(1));
                 else
                 {
                     siteIds.push_back(page->getInt(1));
