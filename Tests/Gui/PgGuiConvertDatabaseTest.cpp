@@ -607,6 +607,21 @@ TEST_F(PgGuiConvertDatabase, TheListShowsTheKindsOfTheServersDatabasesNewestFirs
         << list->getReport()->getEmptyText().utf8_string();
     list->Destroy();
 
+    // A second listing while the first runs restarts it; a list destroyed while its loader
+    // runs stops the loader and waits for it.
+    auto* busy = new vnDatabaseList(m_frame, wxString::FromUTF8(host()), port(), wxString::FromUTF8(user()),
+                                    wxString::FromUTF8(password()), vnDatabaseList::KIND_H2N);
+    EXPECT_TRUE(busy->isLoading());
+    EXPECT_EQ(busy->getReport()->getEmptyText().rfind("{CLR:999999}Loading", 0), 0u);
+    busy->connect(wxString::FromUTF8(host()), port(), wxString::FromUTF8(user()), wxString::FromUTF8(password()));
+    EXPECT_TRUE(busy->isLoading());
+    delete busy;
+    busy = new vnDatabaseList(m_frame, wxString::FromUTF8(host()), port(), wxString::FromUTF8(user()),
+                              wxString::FromUTF8(password()), vnDatabaseList::KIND_H2N);
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return !busy->isLoading(); }, 60000));
+    EXPECT_GE(busy->getReport()->getRowCount(), 2) << "the restarted listing shows in full";
+    delete busy;
+
     const int kinds = vnDatabaseList::getExistingDatabaseTypes(wxString::FromUTF8(host()), port(),
                                                                wxString::FromUTF8(user()), wxString::FromUTF8(password()));
     EXPECT_EQ(kinds & (vnDatabaseList::KIND_H2N | vnDatabaseList::KIND_VN4),
@@ -829,6 +844,70 @@ TEST_F(PgGuiConvertDatabase, AHoldemManager2DatabaseArrivesWithItsPlayerAndHandN
     connection.release();
     EXPECT_TRUE(starting(record, "error:").empty()) << testing::PrintToString(starting(record, "error:"));
     EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST_F(PgGuiConvertDatabase, HoldemManager2PagesFollowOneAnotherAndFilesAreNumberedByTheList)
+{
+    SourceDatabase source(sourceName("hm2_pages"), "hm2.sql");
+    source.exec("INSERT INTO handhistories (pokersite_id, gametype_id, gamenumber, handhistory) SELECT 1, 1, g % 7000, "
+                "'hand ' || g FROM generate_series(1, 12000) g;");
+    source.exec("INSERT INTO handhistories (pokersite_id, gametype_id, gamenumber, handhistory) SELECT 2, 1, g, "
+                "'hand ' || (12000 + g) FROM generate_series(1, 3000) g;");
+    vnSetupItemConvertDbThruHH::setDiskCheck([](const wxString&, unsigned long long) { return false; });
+    RecordedHM item;
+    SignalRecord record(item);
+    configure(item, {source.name()});
+    ASSERT_TRUE(runToEnd(item));
+    EXPECT_EQ(item.names, (std::vector<std::string>{"HM2_cash_0001_00000001.txt", "HM2_cash_0001_00000002.txt",
+                                                    "HM2_cash_0001_00000003.txt", "HM2_cash_0002_00000004.txt"}));
+    // Every hand once, in the order of site, game number and id, across the pages (the game
+    // numbers of site 1 repeat, so only the id tells those rows apart).
+    std::vector<std::string> seen;
+    for (const std::string& name : item.names)
+    {
+        std::string text = withoutMark(item.contents[name]);
+        size_t at = 0;
+        for (size_t end = text.find("\r\n\r\n"); end != std::string::npos; end = text.find("\r\n\r\n", at))
+        {
+            seen.push_back(text.substr(at, end - at));
+            at = end + 4;
+        }
+    }
+    ASSERT_EQ(seen.size(), 15000u);
+    std::vector<std::string> expected;
+    std::vector<std::pair<int, int>> site1;
+    for (int g = 1; g <= 12000; ++g)
+        site1.emplace_back(g % 7000, g);
+    std::sort(site1.begin(), site1.end());
+    for (const auto& row : site1)
+        expected.push_back("hand " + std::to_string(row.second));
+    for (int g = 1; g <= 3000; ++g)
+        expected.push_back("hand " + std::to_string(12000 + g));
+    EXPECT_TRUE(seen == expected);
+    EXPECT_TRUE(has(record, "message:Finished extracting 15,000 cash hands.:log"));
+}
+
+namespace
+{
+size_t countOf(const std::string& text, const std::string& part);
+} // namespace
+
+TEST_F(PgGuiConvertDatabase, HoldemManager2GameNumbersStoredAsTextArePagedByOffset)
+{
+    SourceDatabase source(sourceName("hm2_text"), "hm2.sql");
+    source.exec("ALTER TABLE handhistories ALTER COLUMN gamenumber TYPE text;");
+    source.exec("INSERT INTO handhistories (pokersite_id, gametype_id, gamenumber, handhistory) SELECT 1 + g % 2, 1, "
+                "g::text, 'hand ' || g FROM generate_series(1, 6000) g;");
+    vnSetupItemConvertDbThruHH::setDiskCheck([](const wxString&, unsigned long long) { return false; });
+    RecordedHM item;
+    configure(item, {source.name()});
+    ASSERT_TRUE(runToEnd(item));
+    EXPECT_EQ(item.names, (std::vector<std::string>{"HM2_cash_0001_00000001.txt", "HM2_cash_0002_00000002.txt",
+                                                    "HM2_cash_0002_00000003.txt"}));
+    size_t hands = 0;
+    for (const std::string& name : item.names)
+        hands += countOf(item.contents[name], "\r\n\r\n");
+    EXPECT_EQ(hands, 6000u);
 }
 
 TEST(ConvertHoldemManager, SiteNamesAndNumbersMapAsTheTrackerUsesThem)

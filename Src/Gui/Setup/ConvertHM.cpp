@@ -57,10 +57,24 @@ const char* const kHM1Page =
     "pokerhands.table_id ASC, pokerhands.gamenumber ASC LIMIT 5000 OFFSET {1};";
 const char* const kHM2Count = "SELECT count(handhistories.handhistory_id) FROM handhistories, gametypes WHERE "
                               "handhistories.gametype_id=gametypes.gametype_id AND gametypes.istourney=%s;";
+// Version 2 reads its pages by key, not by offset: each page starts after the last row of
+// the one before in the same order (the id as the last key), so a late page does not read
+// every earlier row again. A missing site or game number sorts last, as it would unkeyed.
 const char* const kHM2Page =
+    "SELECT handhistories.handhistory_id, handhistories.pokersite_id, handhistories.gametype_id, "
+    "coalesce(handhistories.gamenumber, 9223372036854775807), coalesce(handhistories.pokersite_id, 2147483647) FROM "
+    "handhistories, gametypes WHERE "
+    "handhistories.gametype_id=gametypes.gametype_id AND gametypes.istourney=%s{after} ORDER BY "
+    "coalesce(handhistories.pokersite_id, 2147483647), handhistories.gametype_id, "
+    "coalesce(handhistories.gamenumber, 9223372036854775807), handhistories.handhistory_id ASC LIMIT 5000;";
+// The statement by offset, for a database whose columns the keyed statement cannot compare.
+const char* const kHM2OffsetPage =
     "SELECT handhistories.handhistory_id, handhistories.pokersite_id FROM handhistories, gametypes WHERE "
     "handhistories.gametype_id=gametypes.gametype_id AND gametypes.istourney=%s ORDER BY "
     "handhistories.pokersite_id, handhistories.gametype_id, handhistories.gamenumber ASC LIMIT 5000 OFFSET {1};";
+const char* const kHM2After =
+    " AND (coalesce(handhistories.pokersite_id, 2147483647), handhistories.gametype_id, "
+    "coalesce(handhistories.gamenumber, 9223372036854775807), handhistories.handhistory_id) > (%d, %d, %lld, %d)";
 } // namespace
 
 vnSetupItemConvertHM::vnSetupItemConvertHM(bool firstRun)
@@ -204,12 +218,24 @@ void vnSetupItemConvertHM::exportHands(int version, SmartPointer<Connection> con
         bool haveSite = false;
         int offset = 0;
         bool passEnded = false;
+        // The last row of the previous page (version 2): the key the next page starts after.
+        wxString after;
+        bool keyed = version == 2;
         while (!passEnded)
         {
-            const wxString sql = wxArg(pageSql, wxString::Format("%d", offset));
+            const wxString sql = !keyed ? wxArg(version == 1 ? pageSql : wxString::Format(kHM2OffsetPage, tourney),
+                                                wxString::Format("%d", offset))
+                                        : wxReplace(pageSql, "{after}", after);
             logMessage(kComponent, "Executing: " + sql);
             wxString error;
             SmartPointer<ResultSet> page = connection->execute(sql, error, nullptr);
+            if (!page && keyed)
+            {
+                // Columns of other types than this program knows: go on by offset from here.
+                logMessage(kErrorComponent, error);
+                keyed = false;
+                continue;
+            }
             if (!page || page->getRowCount() <= 0)
                 break;
             const int rows = page->getRowCount();
@@ -223,8 +249,19 @@ void vnSetupItemConvertHM::exportHands(int version, SmartPointer<Connection> con
                 ids.push_back(page->getInt(0));
                 if (version == 1)
                     siteNames.push_back(page->getString(1));
-                else
+                else if (!keyed)
                     siteIds.push_back(page->getInt(1));
+                else
+                {
+                    siteIds.push_back(page->getInt(1));
+                    // Numbers read back from the database go into the next statement as
+                    // numbers only.
+                    long long number = 0;
+                    if (!page->getBigInt(3).ToLongLong(&number))
+                        number = 9223372036854775807LL;
+                    after = wxString::Format(kHM2After, page->getInt(4),
+                                             page->getInt(2), number, page->getInt(0));
+                }
             }
             page = SmartPointer<ResultSet>();
             bool firstOfPage = true;
