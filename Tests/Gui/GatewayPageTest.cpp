@@ -6,6 +6,9 @@
 #include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+
+#include <memory>
 
 #include <openssl/sha.h>
 
@@ -300,4 +303,37 @@ TEST_F(GuiGatewayPage, WithoutASigningTextItOpensTheHomeAddressUnsigned)
     ASSERT_TRUE(pumpUntil([&] { return !m_server.requests().empty(); }, 10000));
     for (const auto& request : m_server.requests())
         EXPECT_EQ(request.find("/community/login/"), std::string::npos) << request;
+}
+
+TEST_F(GuiGatewayPage, AWindowClosedWhileAWebViewIsMadeIsDeletedOnlyAfterTheMaking)
+{
+    // The program's application object; the test's toolkit application stays the running
+    // one. It stays for the rest of the test program: its idle processing, once asked for,
+    // is a source of the toolkit's main loop that names it.
+    wxAppConsole* previous = wxAppConsole::GetInstance();
+    App* app = new App;
+    wxAppConsole::SetInstance(previous);
+
+    auto* closed = new wxFrame(nullptr, wxID_ANY, "closed");
+    wxWeakRef<wxFrame> alive(closed);
+    bool inside = false;
+    bool keptInside = false;
+    // Runs in the nested event loop of the web view's making, as the user's close of the
+    // main window did: the window goes, and the application's idle processing, where
+    // closed windows are deleted, comes round.
+    wxTheApp->CallAfter([&] {
+        inside = vnHtmlWindowFull::isBeingMade();
+        closed->Destroy();
+        app->ProcessIdle();
+        keptInside = alive != nullptr;
+    });
+    auto* web = new vnHtmlWindowFull(m_frame, wxID_ANY, m_server.url("/"));
+    ASSERT_NE(web->getWebView(), nullptr);
+    EXPECT_FALSE(vnHtmlWindowFull::isBeingMade());
+    ASSERT_TRUE(inside) << "the making runs no nested loop any more";
+    EXPECT_TRUE(keptInside) << "deleted under the making";
+    app->ProcessIdle();
+    EXPECT_EQ(alive, nullptr) << "deleted once the making is over";
+    if (alive)
+        alive->Destroy();
 }
