@@ -51,6 +51,7 @@
 #include "Gui/Notes/wdNotes.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Players/Player.h"
+#include "Apps/AppHost.h"
 #include "Core/ApiAppManager.h"
 #include "Sites/Bovada/BovadaOptions.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
@@ -432,7 +433,7 @@ WindowMain* App::createMainWindow()
 
 bool App::abandonStart()
 {
-    notAvailable("App", "Add-on app host shutdown");
+    vnApiAppHost::inst()->shutdown();
     flushPendingNotes();
     m_logTarget.reset();
     m_collector.reset();
@@ -502,7 +503,14 @@ bool App::OnInit()
         return abandonStart();
     }
 
-    notAvailable("App", "Add-on app host");
+    vnApiAppHost::install();
+    vnApiAppHost::inst()->startup();
+    MainMenuServices& appsMenu = mainMenuServices();
+    appsMenu.getApps = [] { return vnApiAppHost::inst()->getApps(); };
+    appsMenu.getAppMenus = [](const wxString& app) { return vnApiAppHost::inst()->getAppMenus(app); };
+    appsMenu.getAppIsEnabled = [](const wxString& app) { return vnApiAppHost::inst()->getAppIsEnabled(app); };
+    appsMenu.setAppIsEnabled = [](const wxString& app, bool enabled) { vnApiAppHost::inst()->setAppIsEnabled(app, enabled); };
+    appsMenu.appMenuItem = [](const wxString& app, const wxString& item) { vnApiAppHost::inst()->menuItem(app, item); };
     DynamicContent::inst().initDynamicContent();
     DynamicContent::inst().startContentCheck();
     Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
@@ -534,7 +542,7 @@ int App::OnExit()
     logMessage("App", "Shutting down subsystems...");
     m_exiting = true;
 
-    notAvailable("App", "Add-on app host shutdown");
+    vnApiAppHost::inst()->shutdown();
     removeSiteBrandFolders();
     StatManager::inst()->disconnectSignals();
     LayoutManager::inst()->disconnectSignals();
