@@ -151,6 +151,33 @@ public:
     using TableListFn = std::function<wxJSONValue()>;
     static void setTableListSource(TableListFn fn);
 
+    // ---- the app list and installation ----
+    // One app of the app list.
+    struct app_list_entry_t
+    {
+        wxString id;
+        wxString name;
+        wxString version;
+        wxString launch;
+        wxString install; // percent-encoded https URL of the archive
+        wxString postInstall;
+        wxString sha256; // of the archive, hexadecimal
+    };
+    // Reads the app list file ("Apps.xml" in the user folder): a missing file is an empty
+    // list; false, with the reason, when it cannot be read.
+    static bool readAppList(const wxString& path, std::vector<app_list_entry_t>& entries, wxString& error);
+    // Reads the list, adds the listed apps and installs those whose installed version is
+    // not the listed one; false only when the list cannot be read.
+    bool loadApps(const wxString& path);
+    bool loadApps(const std::vector<app_list_entry_t>& entries);
+    void installApps();
+    // The launch command of a launch text (quotes as the program runner wants them).
+    static wxString normaliseLaunchCommand(const wxString& launch);
+    // Fetches one file (url, target, title of the progress dialog); true when the target
+    // came. The main window's download dialog, installed at start.
+    using DownloadFn = std::function<bool(const wxString& url, const wxString& target, const wxString& title)>;
+    static void setDownloader(DownloadFn fn);
+
     VelvaneApiRecv& receiver() { return m_receiver; }
 
     // Drops the host's connections and connects the request receiver to the app channel's

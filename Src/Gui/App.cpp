@@ -65,6 +65,7 @@
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "Gui/WindowSplash.h"
+#include "Gui/WindowDialogDownload.h"
 #include "Gui/wdCrashReporter.h"
 #include "Gui/DynamicContent.h"
 #include "Gui/wdDatabaseUpdate.h"
@@ -531,6 +532,21 @@ bool App::OnInit()
     LoadBalancer::sm_inst.init();
     CloudImporter::startup();
     DynamicContent::inst().downloadFiles();
+
+    // The app list: the listed apps are installed before the main window launches them.
+    vnApiAppHost::setDownloader([](const wxString& url, const wxString& target, const wxString& title) {
+        Array<wxString> urls;
+        urls.add(url);
+        Array<wxString> targets;
+        targets.add(target);
+        auto* dialog = new WindowDialogDownload(nullptr, urls, targets, true);
+        dialog->SetTitle(title);
+        dialog->ShowModal();
+        const bool done = dialog->successful();
+        dialog->Destroy();
+        return done;
+    });
+    vnApiAppHost::inst()->loadApps(Options::getUserDirectory() + "/Apps.xml");
 
     WindowMain* window = createMainWindow();
     new WindowSplash(window);
