@@ -4,6 +4,8 @@
 #include <wx/datetime.h>
 
 #include "Apps/ApiOps.h"
+#include "Apps/ApiUtil.h"
+#include "Apps/AppHost.h"
 #include "Core/ApiAppManager.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
@@ -14,16 +16,8 @@ namespace ApiOps
 {
 namespace
 {
-std::mutex s_hookLock;
-AppSessionIdFn s_appSessionId;
-
 const char* const kUpdating = "The database is currently being updated";
 } // namespace
-
-wxString tableTypeKey(const wxString& apiVersion)
-{
-    return apiVersion == "1.0" ? "game_type" : "table_type";
-}
 
 wxString sectionOf(const wxString& tableType)
 {
@@ -32,25 +26,9 @@ wxString sectionOf(const wxString& tableType)
 
 Array<wxString> asTextList(const wxJSONValue& value)
 {
-    Array<wxString> texts;
     if (!value.IsValid() || value.IsNull())
-        return texts;
-    if (!value.IsArray())
-    {
-        texts.add(value.AsString());
-        return texts;
-    }
-    for (int i = 0; i < value.Size(); ++i)
-        texts.add(value[static_cast<unsigned>(i)].AsString());
-    return texts;
-}
-
-wxJSONValue asJSONValue(const Array<wxString>& texts)
-{
-    wxJSONValue list(wxJSONTYPE_ARRAY);
-    for (int i = 0; i < texts.getCount(); ++i)
-        list.Append(wxJSONValue(texts[i]));
-    return list;
+        return Array<wxString>();
+    return ApiUtil::asArray(value);
 }
 
 StatManager* appCatalogue()
@@ -64,24 +42,6 @@ std::recursive_mutex& appCatalogueLock()
     return lock;
 }
 
-AppSessionIdFn setAppSessionIdHook(AppSessionIdFn fn)
-{
-    std::lock_guard<std::mutex> guard(s_hookLock);
-    AppSessionIdFn previous = std::move(s_appSessionId);
-    s_appSessionId = std::move(fn);
-    return previous;
-}
-
-int appSessionId(const wxString& appName)
-{
-    AppSessionIdFn fn;
-    {
-        std::lock_guard<std::mutex> guard(s_hookLock);
-        fn = s_appSessionId;
-    }
-    return fn ? fn(appName) : 0;
-}
-
 bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
               const ApiConnectionValues& connection)
 {
@@ -91,7 +51,7 @@ bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, i
         code = ERR_REFUSED;
         return false;
     }
-    const wxString key = tableTypeKey(connection.apiVersion);
+    const wxString key = prvTableTypeLabel(connection.apiVersion);
     if (!params.HasMember(key))
     {
         error = "Parameter " + key + " required";
@@ -126,7 +86,7 @@ bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, i
         Array<wxString> categories = stats->getStatCategoryList(section, name);
         if (categories.isEmpty())
             categories.add("Unknown");
-        entry["categories"] = asJSONValue(categories);
+        entry["categories"] = ApiUtil::asJSONValue(categories);
         if (details)
         {
             bool isPercentage = false;
@@ -139,7 +99,7 @@ bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, i
             if (value.StartsWith("_remote"))
             {
                 const wxString app = value.AfterFirst('\'').BeforeFirst('\'');
-                entry["app_id"] = value.Find("_remote('") == 0 ? appSessionId(app) : 0;
+                entry["app_id"] = value.Find("_remote('") == 0 ? vnApiAppHost::inst()->getAppSessionID(app) : 0;
             }
             entry["desc"] = stats->getStatTitle(section, name);
             entry["format"] = stats->getStatFormat(section, name);
@@ -194,7 +154,7 @@ bool queryStats(const wxJSONValue& params, wxJSONValue& result, wxString& error,
         return false;
     }
     const bool oldApi = connection.apiVersion == "1.0";
-    const wxString key = tableTypeKey(connection.apiVersion);
+    const wxString key = prvTableTypeLabel(connection.apiVersion);
     if (!params.HasMember(key) || !params.HasMember("site_id") || !params.HasMember("stats") ||
         (oldApi && !params.HasMember("players")))
     {

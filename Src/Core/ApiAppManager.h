@@ -32,6 +32,8 @@ public:
     void sleepEnd();
     // The number of busy periods open now.
     int sleepCount();
+    // Whether a busy period is open (apps' requests are refused meanwhile).
+    bool isSleeping() { return sleepCount() > 0; }
 
     // A restore replaces databases under the apps: "database_restore_begin" and a busy
     // period when it starts; the end of that period and "database_restore_complete"

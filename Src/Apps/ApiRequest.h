@@ -1,0 +1,20 @@
+#pragma once
+
+// The handlers of the app requests that read the program's data: each checks what must be
+// checked when the request arrives and runs its operation (ApiOps.h) inline or on the
+// pool, as the method's place in the method table says.
+#include "Apps/ApiRecv.h"
+
+wxString apiGetStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                     const wxJSONValue& params);
+wxString apiQueryStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params);
+wxString apiGetHands(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                     const wxJSONValue& params);
+wxString apiGetHandsToFile(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app,
+                           int id, const wxJSONValue& params);
+wxString apiGetHandsToSharedMemory(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
+                                   const wxString& app, int id, const wxJSONValue& params);
+
+// Puts the handlers above into the receiver's method table.
+void vnApiRegisterDataRequests(VelvaneApiRecv& recv);

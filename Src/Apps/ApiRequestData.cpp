@@ -1,0 +1,74 @@
+// The handlers of the statistic and hand requests.
+
+#include "Apps/ApiOps.h"
+#include "Apps/ApiRequest.h"
+#include "Database/ConnectionManager.h"
+
+namespace
+{
+// The refusal of a request that arrives while the database is being updated, or empty.
+wxString refusedWhileUpdating(int id)
+{
+    if (!ConnectionManager::inst()->isUpdating())
+        return wxString();
+    return VelvaneApiRecv::responseError(id, "The database is currently being updated", ApiOps::ERR_REFUSED);
+}
+} // namespace
+
+wxString apiGetStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                     const wxJSONValue& params)
+{
+    // Always on the request's own thread.
+    (void)recv;
+    (void)app;
+    const ApiConnectionValues values{info.name, info.apiVersion};
+    wxJSONValue result;
+    wxString error;
+    int code = 0;
+    if (ApiOps::getStats(params, result, error, code, values))
+        return VelvaneApiRecv::responseResult(id, result);
+    return VelvaneApiRecv::responseError(id, error, code);
+}
+
+wxString apiQueryStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "query_stats", params, ApiOps::queryStats, true);
+}
+
+wxString apiGetHands(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                     const wxJSONValue& params)
+{
+    return recv.runOperation(info, app, id, "get_hands", params, ApiOps::getHands, true);
+}
+
+wxString apiGetHandsToFile(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app,
+                           int id, const wxJSONValue& params)
+{
+    if (!params.HasMember("file_name"))
+        return VelvaneApiRecv::responseError(id, "Parameter 'file_name' required", ApiOps::ERR_INVALID_PARAMS);
+    return recv.runOperation(info, app, id, "get_hands_to_file", params, ApiOps::getHandsToFile, true);
+}
+
+wxString apiGetHandsToSharedMemory(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
+                                   const wxString& app, int id, const wxJSONValue& params)
+{
+    if (!params.HasMember("memory_name"))
+        return VelvaneApiRecv::responseError(id, "Parameter 'memory_name' required", ApiOps::ERR_INVALID_PARAMS);
+    if (!params.HasMember("memory_size"))
+        return VelvaneApiRecv::responseError(id, "Parameter 'memory_size' required", ApiOps::ERR_INVALID_PARAMS);
+    return recv.runOperation(info, app, id, "get_hands_to_shared_memory", params, ApiOps::getHandsToSharedMemory,
+                             true);
+}
+
+void vnApiRegisterDataRequests(VelvaneApiRecv& recv)
+{
+    recv.registerMethod("get_stats", apiGetStats);
+    recv.registerMethod("query_stats", apiQueryStats);
+    recv.registerMethod("get_hands", apiGetHands);
+    recv.registerMethod("get_hands_to_file", apiGetHandsToFile);
+    recv.registerMethod("get_hands_to_shared_memory", apiGetHandsToSharedMemory);
+}

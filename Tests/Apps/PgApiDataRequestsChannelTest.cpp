@@ -1,0 +1,189 @@
+// The statistic and hand requests as an app sends them: over the test channel, through the
+// program's receiver and its method table, inline for API 1.1 and by callback for 1.2.
+#include "ApiRequestFixture.h"
+
+#include <wx/init.h>
+
+#include "Apps/ApiServer.h"
+#include "Apps/ApiUtil.h"
+#include "Apps/AppHost.h"
+#include "Core/Digests.h"
+#include "Core/ThreadPool.h"
+#include "Database/ConnectionManager.h"
+#include "TestChannel.h"
+
+using namespace ApiRequestTest;
+
+namespace
+{
+class CorpusPgApiDataChannel : public ApiRequestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiRequestFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_installed = std::make_unique<TestChannel::Installed>();
+        vnApiAppHost* host = vnApiAppHost::inst();
+        host->clearApps();
+        host->addApp("Alpha", "ALPHA-1", "1.0", "alpha");
+        host->addApp("Beta", "beta-7f", "2.0", "beta");
+        host->connectReceiver();
+        ASSERT_TRUE(vnApiServer::startup());
+        channel = TestChannel::current();
+        ASSERT_NE(channel, nullptr);
+        m_cash = scalar("SELECT hand_no FROM cash_hand_summary ORDER BY hand_no LIMIT 1");
+        m_tourney = scalar("SELECT hand_no FROM tourney_hand_summary ORDER BY hand_no LIMIT 1");
+    }
+    void TearDown() override
+    {
+        if (channel)
+            vnApiServer::shutdown();
+        channel = nullptr;
+        m_installed.reset();
+        ApiRequestFixture::TearDown();
+    }
+
+    // A verified connection of Beta for the API version.
+    TestChannel::Peer* connect(const wxString& apiVersion)
+    {
+        TestChannel::Peer* peer = channel->connect();
+        peer->answer = [](const wxString& request) -> std::optional<wxString> {
+            const wxJSONValue r = ApiUtil::stringToJsonValue(request);
+            return wxString::Format("{\"id\":%d,\"result\":\"OK\"}\n", r["id"].AsInt());
+        };
+        const wxJSONValue verified =
+            ApiUtil::stringToJsonValue(channel->handshake(peer, "Beta", "beta-7f", apiVersion, true));
+        EXPECT_TRUE(verified.HasMember("result")) << text(verified);
+        return peer;
+    }
+    wxJSONValue ask(TestChannel::Peer* peer, int id, const wxString& method, const std::string& params)
+    {
+        const wxString request = wxString::Format("{\"id\":%d,\"method\":\"%s\",\"params\":", id, method) +
+                                 wxString::FromUTF8(params) + "}";
+        const wxString answer = channel->send(peer, request);
+        EXPECT_TRUE(answer.EndsWith("\n"));
+        return ApiUtil::stringToJsonValue(answer);
+    }
+    // The callback the app received for the request id (waits for it).
+    wxJSONValue callbackOf(TestChannel::Peer* peer, int id)
+    {
+        wxJSONValue found;
+        EXPECT_TRUE(TestSupport::eventually([&] {
+            for (const wxString& sent : channel->allReceived())
+            {
+                const wxJSONValue request = ApiUtil::stringToJsonValue(sent);
+                if (request["method"].AsString() == "result_callback" && request["params"]["caller_id"].AsInt() == id)
+                {
+                    found = request["params"];
+                    return true;
+                }
+            }
+            return false;
+        })) << "no callback for " << id;
+        (void)peer;
+        return found;
+    }
+
+    std::unique_ptr<TestChannel::Installed> m_installed;
+    TestChannel* channel = nullptr;
+    std::string m_cash, m_tourney;
+};
+} // namespace
+
+TEST_F(CorpusPgApiDataChannel, InlineForApi11)
+{
+    m_catalogue->addApiStat("Cash Player", "Beta Stat", "", "", "Beta Stat", 40, "_remote('Beta', 'x')", "");
+    TestChannel::Peer* peer = connect("1.1");
+    wxJSONValue answer = ask(peer, 7, "get_stats", "{\"table_type\": \"cash\", \"full_details\": false}");
+    ASSERT_TRUE(answer["result"].IsArray()) << text(answer);
+    bool seen = false;
+    for (int i = 0; i < answer["result"].Size(); ++i)
+        if (answer["result"][static_cast<unsigned>(i)]["stat"].AsString() == "Beta Stat")
+        {
+            seen = true;
+            EXPECT_EQ(answer["result"][static_cast<unsigned>(i)]["app_id"].AsInt(),
+                      vnApiAppHost::inst()->getAppSessionID("Beta"));
+            EXPECT_NE(answer["result"][static_cast<unsigned>(i)]["app_id"].AsInt(), 0);
+        }
+    EXPECT_TRUE(seen);
+
+    answer = ask(peer, 8, "query_stats",
+                 "{\"table_type\": \"cash\", \"site_id\": 100, \"players\": [\"Hero\"], \"stats\": [\"Player\", "
+                 "\"Hands\"]}");
+    ASSERT_TRUE(answer["result"].IsArray()) << text(answer);
+    EXPECT_EQ(u8(answer["result"][0u][1u]["v"].AsString()), "96");
+
+    answer = ask(peer, 9, "get_hands", "{\"hands\": [{\"site_id\": 100, \"hand_no\": \"" + m_cash + "\"}]}");
+    ASSERT_EQ(answer["result"].Size(), 1) << text(answer);
+
+    // No rows answer null inline.
+    answer = ask(peer, 10, "query_stats",
+                 "{\"table_type\": \"cash\", \"site_id\": 100, \"players\": [\"nobody\"], \"stats\": [\"Player\", \"Hands\"]}");
+    EXPECT_TRUE(answer.HasMember("result"));
+    EXPECT_TRUE(answer["result"].IsNull()) << text(answer);
+
+    answer = ask(peer, 11, "get_hands_to_file", "{\"hands\": []}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), -32602);
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Parameter 'file_name' required");
+    answer = ask(peer, 12, "get_hands_to_shared_memory", "{\"hands\": [], \"memory_name\": \"m\"}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Parameter 'memory_size' required");
+    answer = ask(peer, 13, "get_hands_to_shared_memory", "{\"hands\": [], \"memory_name\": \"m\", \"memory_size\": 1}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), -1);
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Not supported on this platform");
+    EXPECT_TRUE(channel->allReceived().empty()) << "no callbacks for inline answers";
+}
+
+TEST_F(CorpusPgApiDataChannel, CallbacksForApi12)
+{
+    wxInitializer toolkit;
+    ThreadPool::sm_inst.startup();
+    TestChannel::Peer* peer = connect("1.2");
+
+    // get_stats stays inline.
+    wxJSONValue answer = ask(peer, 20, "get_stats", "{\"table_type\": \"tournament\"}");
+    EXPECT_TRUE(answer["result"].IsArray()) << text(answer);
+
+    answer = ask(peer, 21, "get_hands",
+                 "{\"hands\": [{\"site_id\": 100, \"hand_no\": \"" + m_tourney + "\"}, {\"site_id\": 100, "
+                 "\"hand_no\": \"" + m_cash + "\"}]}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    wxJSONValue callback = callbackOf(peer, 21);
+    EXPECT_EQ(u8(callback["caller_method"].AsString()), "get_hands");
+    ASSERT_EQ(callback["result"].Size(), 2) << text(callback);
+    const Buffer first = vnxBase64Decode(callback["result"][0u].AsString());
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(first.getData()), first.getSize()).find(m_cash),
+              std::string::npos)
+        << "cash first";
+
+    // No rows: the success form, whose result is "OK".
+    answer = ask(peer, 22, "query_stats",
+                 "{\"table_type\": \"cash\", \"site_id\": 100, \"players\": [\"nobody\"], \"stats\": [\"Player\", \"Hands\"]}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    callback = callbackOf(peer, 22);
+    EXPECT_EQ(u8(callback["result"].AsString()), "OK") << text(callback);
+
+    // A file in a missing folder fails by callback, naming the file.
+    TestSupport::TempDir dir;
+    const std::string missing = u8(dir.file("missing/hands.txt"));
+    answer = ask(peer, 23, "get_hands_to_file", "{\"hands\": [], \"file_name\": \"" + missing + "\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    callback = callbackOf(peer, 23);
+    EXPECT_EQ(callback["error"]["code"].AsInt(), -1);
+    EXPECT_EQ(u8(callback["error"]["message"].AsString()), "Unable to write to file: '" + missing + "'");
+
+    // While the database is being updated: "OK", then the refusal with 120; query_stats
+    // is refused at once.
+    ConnectionManager::IsUpdatingFn previous = ConnectionManager::setIsUpdatingHook([] { return true; });
+    answer = ask(peer, 24, "get_hands", "{\"hands\": []}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    callback = callbackOf(peer, 24);
+    EXPECT_EQ(callback["error"]["code"].AsInt(), 120);
+    EXPECT_EQ(u8(callback["error"]["message"].AsString()), "The database is currently being updated");
+    answer = ask(peer, 25, "query_stats", "{\"table_type\": \"cash\", \"site_id\": 100, \"stats\": [\"Hands\"]}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), 120);
+    ConnectionManager::setIsUpdatingHook(previous);
+
+    ThreadPool::sm_inst.shutdown();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "Apps/ApiServer.h"
+
+// An app channel for the tests, plugged in through vnApiServer's factory: connections are
+// made in mode "server", every request text an app sends is dispatched on the channel's
+// own thread, a closing connection is announced before it goes, and "server(request)"
+// connections carry the program's requests to the test's stand-in for the app.
+class TestChannel : public vnApiChannel
+{
+public:
+    // The app's side of one connection. The answer function plays the app for the
+    // program's requests; without an answer (nullopt) the app stays silent.
+    struct Peer
+    {
+        vnApiConnection* connection = nullptr;
+        std::function<std::optional<wxString>(const wxString& request)> answer;
+        // Every request text the program sent to the app over this connection.
+        std::vector<wxString> received;
+    };
+
+    TestChannel();
+    ~TestChannel() override;
+
+    bool start() override;
+    void stop() override;
+
+    // A new connection of an app.
+    Peer* connect();
+    // Sends one request text from the app and returns the program's answer.
+    wxString send(Peer* peer, const wxString& request);
+    // Closes the connection.
+    void disconnect(Peer* peer);
+
+    // Every request the program sent to any peer, in order.
+    std::vector<wxString> allReceived();
+
+    // The channel made by the last startup (null when none).
+    static TestChannel* current();
+    // Makes vnApiServer::startup open a TestChannel; the destructor takes it away again.
+    struct Installed
+    {
+        Installed();
+        ~Installed();
+    };
+
+    // register and verify for an app; the id is the app list's, "mode": "server" is sent
+    // when asked. Returns the verify answer.
+    wxString handshake(Peer* peer, const wxString& app, const wxString& id, const wxString& apiVersion, bool serverMode);
+
+private:
+    void run();
+    void serve(Peer& peer);
+
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Peer>> m_peers;
+    struct Job
+    {
+        Peer* peer;
+        wxString request;
+        wxString answer;
+        bool close = false;
+        bool done = false;
+    };
+    std::deque<Job*> m_jobs;
+    std::vector<wxString> m_allReceived;
+};
