@@ -11,8 +11,10 @@
 #include "Apps/ApiRecv.h"
 #include "Core/Array.h"
 #include "Core/Json.h"
+#include "Core/SmartPointer.h"
 #include "Filters/Filter.h"
 
+class Connection;
 class StatManager;
 
 namespace ApiOps
@@ -61,4 +63,15 @@ bool getHandsToFile(const wxJSONValue& params, wxJSONValue& result, wxString& er
                     const ApiConnectionValues& connection);
 bool getHandsToSharedMemory(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                             const ApiConnectionValues& connection);
+
+// Notes and tags. The hand is found by its site and number: true for a tournament hand;
+// the error text is set (empty reason for a hand not stored) when it is not found.
+bool isHandTournament(SmartPointer<Connection> connection, int siteId, const wxString& handNo, wxString& error,
+                      int* handId);
+bool queryNotes(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                const ApiConnectionValues& connection);
+bool getHandTags(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                 const ApiConnectionValues& connection);
+bool setHandTags(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                 const ApiConnectionValues& connection);
 } // namespace ApiOps

@@ -15,6 +15,12 @@ wxString apiGetHandsToFile(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info
                            int id, const wxJSONValue& params);
 wxString apiGetHandsToSharedMemory(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
                                    const wxString& app, int id, const wxJSONValue& params);
+wxString apiQueryNotes(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params);
+wxString apiGetHandTags(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params);
+wxString apiSetHandTags(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params);
 
 // Puts the handlers above into the receiver's method table.
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);

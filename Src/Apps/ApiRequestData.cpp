@@ -64,8 +64,42 @@ wxString apiGetHandsToSharedMemory(VelvaneApiRecv& recv, VelvaneApiRecv::connect
                              true);
 }
 
+wxString apiQueryNotes(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "query_notes", params, ApiOps::queryNotes, false);
+}
+
+wxString apiGetHandTags(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "get_hand_tags", params, ApiOps::getHandTags, false);
+}
+
+wxString apiSetHandTags(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                        const wxJSONValue& params)
+{
+    // On the request's own thread, also while the database is being updated.
+    const ApiConnectionValues values{info.name, info.apiVersion};
+    wxJSONValue result;
+    wxString error;
+    int code = 0;
+    if (ApiOps::setHandTags(params, result, error, code, values))
+        return VelvaneApiRecv::responseResult(id, result);
+    return VelvaneApiRecv::responseError(id, error, code);
+}
+
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv)
 {
+    recv.registerMethod("query_notes", apiQueryNotes);
+    recv.registerMethod("get_hand_tags", apiGetHandTags);
+    recv.registerMethod("set_hand_tags", apiSetHandTags);
     recv.registerMethod("get_stats", apiGetStats);
     recv.registerMethod("query_stats", apiQueryStats);
     recv.registerMethod("get_hands", apiGetHands);

@@ -187,3 +187,41 @@ TEST_F(CorpusPgApiDataChannel, CallbacksForApi12)
 
     ThreadPool::sm_inst.shutdown();
 }
+
+TEST_F(CorpusPgApiDataChannel, TagsAndNotesCallBackEvenForApi11)
+{
+    wxInitializer toolkit;
+    ThreadPool::sm_inst.startup();
+    TestChannel::Peer* peer = connect("1.1");
+
+    // set_hand_tags answers at once; get_hand_tags and query_notes by callback.
+    wxJSONValue answer = ask(peer, 30, "set_hand_tags",
+                             "{\"site_id\": 100, \"hand_no\": \"" + m_cash + "\", \"tags\": [\"Bluff\"]}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK") << text(answer);
+    answer = ask(peer, 31, "get_hand_tags", "{\"site_id\": 100, \"hand_no\": \"" + m_cash + "\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    wxJSONValue callback = callbackOf(peer, 31);
+    EXPECT_EQ(text(callback["result"]), "[\"Bluff\"]") << text(callback);
+
+    answer = ask(peer, 32, "get_hand_tags", "{\"site_id\": 100, \"hand_no\": \"1\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    callback = callbackOf(peer, 32);
+    EXPECT_EQ(callback["error"]["code"].AsInt(), -32603);
+    EXPECT_EQ(u8(callback["error"]["message"].AsString()), "Unable to grab id_hand from database.  Reason: ");
+
+    answer = ask(peer, 33, "query_notes", "{\"site_id\": 100, \"players\": []}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    callback = callbackOf(peer, 33);
+    EXPECT_EQ(text(callback["result"]), "[]") << text(callback);
+
+    // While the database is being updated the reads are refused at once, the write is not.
+    ConnectionManager::IsUpdatingFn previous = ConnectionManager::setIsUpdatingHook([] { return true; });
+    answer = ask(peer, 34, "get_hand_tags", "{\"site_id\": 100, \"hand_no\": \"" + m_cash + "\"}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), 120);
+    answer = ask(peer, 35, "query_notes", "{\"site_id\": 100, \"players\": []}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), 120);
+    answer = ask(peer, 36, "set_hand_tags", "{\"site_id\": 100, \"hand_no\": \"" + m_cash + "\", \"tags\": []}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK") << text(answer);
+    ConnectionManager::setIsUpdatingHook(previous);
+    ThreadPool::sm_inst.shutdown();
+}
