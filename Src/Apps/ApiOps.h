@@ -4,6 +4,7 @@
 // statistic lists and queries, hands, and the helpers they share. Each operation is a plain
 // function from the request's parameters to a result value, so that the request receiver
 // can run it on the channel's thread or hand it to a pool task unchanged.
+#include <map>
 #include <mutex>
 
 #include <wx/string.h>
@@ -15,6 +16,7 @@
 #include "Filters/Filter.h"
 
 class Connection;
+class Query;
 class StatManager;
 
 namespace ApiOps
@@ -63,6 +65,22 @@ bool getHandsToFile(const wxJSONValue& params, wxJSONValue& result, wxString& er
                     const ApiConnectionValues& connection);
 bool getHandsToSharedMemory(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                             const ApiConnectionValues& connection);
+
+// Reports and queries. The reports an app creates are kept by the receiver under
+// reportKey (each app has names of its own).
+wxString reportKey(const wxString& app, const wxString& name);
+bool createReport(const wxJSONValue& params, const ApiConnectionValues& connection,
+                  std::map<wxString, SmartPointer<Query>>& reports, wxString& error, int& code);
+bool queryReport(const wxJSONValue& params, const ApiConnectionValues& connection,
+                 std::map<wxString, SmartPointer<Query>>& reports, wxJSONValue& result, wxString& error, int& code);
+// The sort text of an "order_by" object: "#field#=asc;" (or "desc") for each field.
+wxString sortText(const wxJSONValue& orderBy);
+bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                const ApiConnectionValues& connection);
+// The statement of "query_players"; false with the error for a parameter it refuses.
+bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code);
+bool queryPlayers(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                  const ApiConnectionValues& connection);
 
 // Notes and tags. The hand is found by its site and number: true for a tournament hand;
 // the error text is set (empty reason for a hand not stored) when it is not found.

@@ -21,6 +21,14 @@ wxString apiGetHandTags(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t&
                         const wxJSONValue& params);
 wxString apiSetHandTags(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
                         const wxJSONValue& params);
+wxString apiCreateReport(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                         const wxJSONValue& params);
+wxString apiQueryReport(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params);
+wxString apiQueryVNSQL(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params);
+wxString apiQueryPlayers(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                         const wxJSONValue& params);
 
 // Puts the handlers above into the receiver's method table.
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);

@@ -95,8 +95,53 @@ wxString apiSetHandTags(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info
     return VelvaneApiRecv::responseError(id, error, code);
 }
 
+wxString apiCreateReport(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                         const wxJSONValue& params)
+{
+    const ApiConnectionValues values{info.name, info.apiVersion};
+    wxString error;
+    int code = 0;
+    if (ApiOps::createReport(params, values, recv.reports, error, code))
+        return VelvaneApiRecv::responseResult(id, wxString("OK"));
+    return VelvaneApiRecv::responseError(id, error, code);
+}
+
+wxString apiQueryReport(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                        const wxJSONValue& params)
+{
+    const ApiConnectionValues values{info.name, info.apiVersion};
+    wxJSONValue result;
+    wxString error;
+    int code = 0;
+    if (ApiOps::queryReport(params, values, recv.reports, result, error, code))
+        return VelvaneApiRecv::responseResult(id, result);
+    return VelvaneApiRecv::responseError(id, error, code);
+}
+
+wxString apiQueryVNSQL(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                       const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "query_vnsql", params, ApiOps::queryVNSQL, false);
+}
+
+wxString apiQueryPlayers(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                         const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "query_players", params, ApiOps::queryPlayers, true);
+}
+
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv)
 {
+    recv.registerMethod("create_report", apiCreateReport);
+    recv.registerMethod("query_report", apiQueryReport);
+    recv.registerMethod("query_vnsql", apiQueryVNSQL);
+    recv.registerMethod("query_players", apiQueryPlayers);
     recv.registerMethod("query_notes", apiQueryNotes);
     recv.registerMethod("get_hand_tags", apiGetHandTags);
     recv.registerMethod("set_hand_tags", apiSetHandTags);
