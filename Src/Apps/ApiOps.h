@@ -82,6 +82,23 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
 bool queryPlayers(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                   const ApiConnectionValues& connection);
 
+// Statistic registration. The saves of the app catalogue are queued to the GUI thread;
+// the last of a burst writes the files.
+bool registerStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                   const ApiConnectionValues& connection);
+bool removeStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                 const ApiConnectionValues& connection);
+// Waits for its GUI step; the wait ends with "Program is shutting down" once the GUI has
+// stopped taking steps (endGuiWaits) or the step is dropped unrun.
+bool registerPositionalStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                             const ApiConnectionValues& connection);
+// The saves queued and not yet run.
+int pendingStatSaves();
+// The program's exit: every worker waiting for a GUI step stops waiting, and no new wait
+// begins. resumeGuiWaits undoes it (a new main loop).
+void endGuiWaits();
+void resumeGuiWaits();
+
 // Notes and tags. The hand is found by its site and number: true for a tournament hand;
 // the error text is set (empty reason for a hand not stored) when it is not found.
 bool isHandTournament(SmartPointer<Connection> connection, int siteId, const wxString& handNo, wxString& error,

@@ -29,6 +29,12 @@ wxString apiQueryVNSQL(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& 
                        const wxJSONValue& params);
 wxString apiQueryPlayers(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
                          const wxJSONValue& params);
+wxString apiRegisterStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                          const wxJSONValue& params);
+wxString apiRemoveStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params);
+wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
+                                    const wxString& app, int id, const wxJSONValue& params);
 
 // Puts the handlers above into the receiver's method table.
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);

@@ -136,8 +136,36 @@ wxString apiQueryPlayers(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t
     return recv.runOperation(info, app, id, "query_players", params, ApiOps::queryPlayers, true);
 }
 
+wxString apiRegisterStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                          const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "register_stats", params, ApiOps::registerStats, true);
+}
+
+wxString apiRemoveStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app, int id,
+                        const wxJSONValue& params)
+{
+    const wxString refused = refusedWhileUpdating(id);
+    if (!refused.empty())
+        return refused;
+    return recv.runOperation(info, app, id, "remove_stats", params, ApiOps::removeStats, true);
+}
+
+wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
+                                    const wxString& app, int id, const wxJSONValue& params)
+{
+    return recv.runOperation(info, app, id, "register_positional_stats", params, ApiOps::registerPositionalStats,
+                             false);
+}
+
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv)
 {
+    recv.registerMethod("register_stats", apiRegisterStats);
+    recv.registerMethod("remove_stats", apiRemoveStats);
+    recv.registerMethod("register_positional_stats", apiRegisterPositionalStats);
     recv.registerMethod("create_report", apiCreateReport);
     recv.registerMethod("query_report", apiQueryReport);
     recv.registerMethod("query_vnsql", apiQueryVNSQL);

@@ -1,5 +1,6 @@
 #include "Gui/Setup/wdSetupAssistant.h"
 #include "Gui/App.h"
+#include "Apps/ApiOps.h"
 #include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
 #include "Gui/Notes/JotwellServices.h"
@@ -548,6 +549,8 @@ int App::OnExit()
     QueryManager::inst()->stopAllQueries();
 
     DynamicContent::inst().stopContentCheck();
+    // App requests that wait for a GUI step would wait for ever now: the main loop is over.
+    ApiOps::endGuiWaits();
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();
     ConnectionManager::shutdown();
