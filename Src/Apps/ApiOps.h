@@ -4,6 +4,7 @@
 // statistic lists and queries, hands, and the helpers they share. Each operation is a plain
 // function from the request's parameters to a result value, so that the request receiver
 // can run it on the channel's thread or hand it to a pool task unchanged.
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -98,6 +99,30 @@ int pendingStatSaves();
 // begins. resumeGuiWaits undoes it (a new main loop).
 void endGuiWaits();
 void resumeGuiWaits();
+
+// Settings and small program requests.
+bool getSetting(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                const ApiConnectionValues& connection);
+// Waits as asked, then answers "OK" (or fails when asked to).
+bool noop(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+          const ApiConnectionValues& connection);
+// How "noop" waits (milliseconds); tests install a clock of their own. Returns the one it
+// replaces (empty for the real sleep).
+using SleepFn = std::function<void(int ms)>;
+SleepFn setNoopSleep(SleepFn fn);
+bool cancelCallback(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                    const ApiConnectionValues& connection);
+// The profile name "import_hud_profile" imports under ("Cash - Deep"); false with the
+// error for a table type that is neither.
+bool hudProfileName(const wxJSONValue& params, wxString& profile, wxString& error);
+bool importHudProfile(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                      const ApiConnectionValues& connection);
+bool changeHudProfile(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                      const ApiConnectionValues& connection);
+bool popupImage(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                const ApiConnectionValues& connection);
+bool importHand(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
+                const ApiConnectionValues& connection);
 
 // Notes and tags. The hand is found by its site and number: true for a tournament hand;
 // the error text is set (empty reason for a hand not stored) when it is not found.

@@ -161,8 +161,81 @@ wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connec
                              false);
 }
 
+namespace
+{
+// A method that always answers on the request's own thread.
+wxString inlineOperation(VelvaneApiRecv::connection_info_t& info, int id, const wxJSONValue& params,
+                         ApiOperationFn operation)
+{
+    const ApiConnectionValues values{info.name, info.apiVersion};
+    wxJSONValue result;
+    wxString error;
+    int code = 0;
+    if (operation(params, result, error, code, values))
+        return VelvaneApiRecv::responseResult(id, result);
+    return VelvaneApiRecv::responseError(id, error, code);
+}
+} // namespace
+
+wxString apiGetSetting(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                       const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::getSetting);
+}
+
+wxString apiGetTrackerHwnd(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t&, const wxString&, int id,
+                           const wxJSONValue&)
+{
+    // No window handle is offered on this platform.
+    return VelvaneApiRecv::responseResult(id, wxString());
+}
+
+wxString apiNoop(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                 const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::noop);
+}
+
+wxString apiCancelCallback(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                           const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::cancelCallback);
+}
+
+wxString apiImportHudProfile(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info, const wxString& app,
+                             int id, const wxJSONValue& params)
+{
+    return recv.runOperation(info, app, id, "import_hud_profile", params, ApiOps::importHudProfile, true);
+}
+
+wxString apiChangeHudProfile(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                             const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::changeHudProfile);
+}
+
+wxString apiPopupImage(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                       const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::popupImage);
+}
+
+wxString apiImportHand(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
+                       const wxJSONValue& params)
+{
+    return inlineOperation(info, id, params, ApiOps::importHand);
+}
+
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv)
 {
+    recv.registerMethod("get_setting", apiGetSetting);
+    recv.registerMethod("get_tracker_hwnd", apiGetTrackerHwnd);
+    recv.registerMethod("noop", apiNoop);
+    recv.registerMethod("cancel_callback", apiCancelCallback);
+    recv.registerMethod("import_hud_profile", apiImportHudProfile);
+    recv.registerMethod("change_hud_profile", apiChangeHudProfile);
+    recv.registerMethod("popup_image", apiPopupImage);
+    recv.registerMethod("import_hand", apiImportHand);
     recv.registerMethod("register_stats", apiRegisterStats);
     recv.registerMethod("remove_stats", apiRemoveStats);
     recv.registerMethod("register_positional_stats", apiRegisterPositionalStats);
