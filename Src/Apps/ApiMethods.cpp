@@ -7,4 +7,5 @@ void vnApiRegisterMethods(VelvaneApiRecv& recv)
 {
     (void)recv;
     vnApiRegisterDataRequests(recv);
+    vnApiRegisterAppRequests(recv);
 }

@@ -38,3 +38,5 @@ wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connec
 
 // Puts the handlers above into the receiver's method table.
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);
+// The same for the subscriptions, menus and note tab of the apps (ApiRequestApp.cpp).
+void vnApiRegisterAppRequests(VelvaneApiRecv& recv);

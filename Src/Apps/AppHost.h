@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/datetime.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "Apps/ApiRecv.h"
@@ -27,6 +30,7 @@ public:
     struct note_tab_t
     {
         wxString name;
+        wxString icon;
     };
 
     // Where an app's installation archive comes from and what runs after extraction.
@@ -65,6 +69,27 @@ public:
 
     static vnApiAppHost* inst();
 
+    // Puts the host behind vnApiAppManager: its sends go to the apps, hasApp answers from
+    // the app list. Program start, before startup.
+    static void install();
+
+    // Creates the three parent folders, starts the watchdog and sets running.
+    bool startup();
+    // Stops the watchdog, sends "quit" to every app and stops the channel; once.
+    void shutdown();
+    bool isRunning() const { return m_running; }
+    // Connects the receiver and the settings subscriptions, opens the channel and
+    // launches every enabled app; nothing with an empty list.
+    void launchApps();
+    void launchApp(const wxString& name);
+    void setAppIsEnabled(const wxString& name, bool enabled);
+    // The argument text of an app's launch.
+    static wxString launchArguments(const app_info_t& app);
+    // The pause between opening the channel and the first launch (500 ms as shipped).
+    static void setLaunchPause(unsigned ms);
+    // A copy of the record of the first app of the name (an empty record for none).
+    app_info_t appInfo(const wxString& name);
+
     vnApiAppHost(const vnApiAppHost&) = delete;
     vnApiAppHost& operator=(const vnApiAppHost&) = delete;
 
@@ -94,6 +119,65 @@ public:
     // Ends an app that stopped answering: disabled until the next start, the user told.
     void terminateApp(const wxString& name);
 
+    // ---- registrations of the apps ----
+    void setAppRequestHands(const wxString& name);
+    void setAppRequestTables(const wxString& name);
+    void setAppRequestNotes(const wxString& name);
+    void setAppRequestTags(const wxString& name);
+    void setAppMenus(const wxString& name, const Array<wxString>& menus);
+    Array<wxString> getAppMenus(const wxString& name);
+    void setAppHandMenus(const wxString& name, const Array<wxString>& menus, const wxBitmap& icon, int format);
+    void setAppNoteTab(const wxString& name, const wxString& tabName, const wxString& tabIcon);
+    void getAllAppNoteTabs(Array<wxString>* apps, Array<wxString>* tabNames, Array<wxString>* tabIcons);
+    bool hasAnyNoteTabs();
+    void noteChanged(int siteId, wxString player);
+    void tagsChanged(int siteId, const wxString& handNumber, bool tournament, Array<wxString> tags);
+    // The line an automatic note is sent as: "[yyyy/mm/dd] text" with a valid date.
+    static wxString autoNoteLine(const wxString& text, const wxDateTime& date);
+
+    // ---- events to the apps ----
+    void autoImportStarted();
+    void manualImportStarted();
+    void importStopped();
+    // A hand reached the HUD side; the table list is fetched once for the apps that asked.
+    void handImported(const wxString& text, bool imported);
+    void handReplayed(const wxSize& windowSize, const wxString& text, const std::vector<wxPoint>& seatCentres);
+    // A click on an app's callback in the HUD; the id is app name, "$$", callback name.
+    void callback(int windowId, const wxString& callbackId, const wxPoint& position);
+    void menuItem(const wxString& app, const wxString& item);
+    Array<wxString> getAppsUsingSetting(const wxString& setting);
+    void settingsChanged(const wxString& setting, const wxJSONValue& value);
+    // Where "tables" gets its list (the HUD table controller's, as installed at start).
+    using TableListFn = std::function<wxJSONValue()>;
+    static void setTableListSource(TableListFn fn);
+
+    // ---- the app list and installation ----
+    // One app of the app list.
+    struct app_list_entry_t
+    {
+        wxString id;
+        wxString name;
+        wxString version;
+        wxString launch;
+        wxString install; // percent-encoded https URL of the archive
+        wxString postInstall;
+        wxString sha256; // of the archive, hexadecimal
+    };
+    // Reads the app list file ("Apps.xml" in the user folder): a missing file is an empty
+    // list; false, with the reason, when it cannot be read.
+    static bool readAppList(const wxString& path, std::vector<app_list_entry_t>& entries, wxString& error);
+    // Reads the list, adds the listed apps and installs those whose installed version is
+    // not the listed one; false only when the list cannot be read.
+    bool loadApps(const wxString& path);
+    bool loadApps(const std::vector<app_list_entry_t>& entries);
+    void installApps();
+    // The launch command of a launch text (quotes as the program runner wants them).
+    static wxString normaliseLaunchCommand(const wxString& launch);
+    // Fetches one file (url, target, title of the progress dialog); true when the target
+    // came. The main window's download dialog, installed at start.
+    using DownloadFn = std::function<bool(const wxString& url, const wxString& target, const wxString& title)>;
+    static void setDownloader(DownloadFn fn);
+
     VelvaneApiRecv& receiver() { return m_receiver; }
 
     // Drops the host's connections and connects the request receiver to the app channel's
@@ -112,4 +196,6 @@ private:
     std::vector<app_info_t> m_apps;
     Array<wxString> m_failedApps;
     SlotContainer m_connections;
+    bool m_notesConnected = false;
+    bool m_tagsConnected = false;
 };

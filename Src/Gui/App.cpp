@@ -52,6 +52,7 @@
 #include "Gui/Notes/wdNotes.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Players/Player.h"
+#include "Apps/AppHost.h"
 #include "Core/ApiAppManager.h"
 #include "Sites/Bovada/BovadaOptions.h"
 #include "HandHistory/Input/HandHistoryReparse.h"
@@ -65,6 +66,7 @@
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
 #include "Gui/WindowSplash.h"
+#include "Gui/WindowDialogDownload.h"
 #include "Gui/wdCrashReporter.h"
 #include "Gui/DynamicContent.h"
 #include "Gui/wdDatabaseUpdate.h"
@@ -433,7 +435,7 @@ WindowMain* App::createMainWindow()
 
 bool App::abandonStart()
 {
-    notAvailable("App", "Add-on app host shutdown");
+    vnApiAppHost::inst()->shutdown();
     flushPendingNotes();
     m_logTarget.reset();
     m_collector.reset();
@@ -503,7 +505,14 @@ bool App::OnInit()
         return abandonStart();
     }
 
-    notAvailable("App", "Add-on app host");
+    vnApiAppHost::install();
+    vnApiAppHost::inst()->startup();
+    MainMenuServices& appsMenu = mainMenuServices();
+    appsMenu.getApps = [] { return vnApiAppHost::inst()->getApps(); };
+    appsMenu.getAppMenus = [](const wxString& app) { return vnApiAppHost::inst()->getAppMenus(app); };
+    appsMenu.getAppIsEnabled = [](const wxString& app) { return vnApiAppHost::inst()->getAppIsEnabled(app); };
+    appsMenu.setAppIsEnabled = [](const wxString& app, bool enabled) { vnApiAppHost::inst()->setAppIsEnabled(app, enabled); };
+    appsMenu.appMenuItem = [](const wxString& app, const wxString& item) { vnApiAppHost::inst()->menuItem(app, item); };
     DynamicContent::inst().initDynamicContent();
     DynamicContent::inst().startContentCheck();
     Query::setQueryLimits(static_cast<int>(System::getMemoryLimit()));
@@ -525,6 +534,21 @@ bool App::OnInit()
     CloudImporter::startup();
     DynamicContent::inst().downloadFiles();
 
+    // The app list: the listed apps are installed before the main window launches them.
+    vnApiAppHost::setDownloader([](const wxString& url, const wxString& target, const wxString& title) {
+        Array<wxString> urls;
+        urls.add(url);
+        Array<wxString> targets;
+        targets.add(target);
+        auto* dialog = new WindowDialogDownload(nullptr, urls, targets, true);
+        dialog->SetTitle(title);
+        dialog->ShowModal();
+        const bool done = dialog->successful();
+        dialog->Destroy();
+        return done;
+    });
+    vnApiAppHost::inst()->loadApps(Options::getUserDirectory() + "/Apps.xml");
+
     WindowMain* window = createMainWindow();
     new WindowSplash(window);
     return true;
@@ -535,7 +559,7 @@ int App::OnExit()
     logMessage("App", "Shutting down subsystems...");
     m_exiting = true;
 
-    notAvailable("App", "Add-on app host shutdown");
+    vnApiAppHost::inst()->shutdown();
     removeSiteBrandFolders();
     StatManager::inst()->disconnectSignals();
     LayoutManager::inst()->disconnectSignals();

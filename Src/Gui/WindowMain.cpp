@@ -1,4 +1,5 @@
 #include "Gui/WindowMain.h"
+#include "Apps/AppHost.h"
 
 #include <climits>
 #include <mutex>
@@ -271,7 +272,7 @@ bool WindowMain::init()
         firstRun();
     }
 
-    logNotAvailable("Add-on apps launch");
+    vnApiAppHost::inst()->launchApps();
     Show();
     Raise();
     return true;

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "Core/Settings/GuiOptions.h"
+#include "Apps/AppHost.h"
 #include "Core/Settings/ImportOptions.h"
 #include "Core/Log.h"
 #include "Gui/Controls/vnButtonBar.h"
@@ -154,7 +155,7 @@ void WindowMain::winClose(wxCloseEvent& event)
     saveGeometry();
 
     logMessage(kComponent, "Shutdown API communication");
-    logNotAvailable("Add-on app host shutdown");
+    vnApiAppHost::inst()->shutdown();
     Hide();
     logNotAvailable("Opponent model window");
 

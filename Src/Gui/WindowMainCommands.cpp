@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 
 #include "Core/Settings/ApplicationOptions.h"
+#include "Apps/ApiSend.h"
+#include "Apps/AppHost.h"
 #include "Core/CoreHooks.h"
 #include "Core/Exception.h"
 #include "Core/FileFunctions.h"
@@ -551,7 +553,14 @@ void WindowMain::menuDebugFilters(wxCommandEvent&)
 
 void WindowMain::menuDebugApiClient(wxCommandEvent&)
 {
-    logNotAvailable("API client");
+    // Times 1000 round trips to the first app.
+    const Array<wxString> apps = vnApiAppHost::inst()->getApps();
+    const wxString app = apps.getCount() > 0 ? apps[0] : wxString();
+    const wxLongLong start = wxGetUTCTimeMillis();
+    for (int i = 0; i < 1000; ++i)
+        VelvaneApiSend(app).sendNoop();
+    const double seconds = (wxGetUTCTimeMillis() - start).ToDouble() / 1000.0;
+    logMessage("WindowMain", wxString::Format("API Operation took %.4f", seconds));
 }
 
 void WindowMain::menuDebugPostgresService(wxCommandEvent&)

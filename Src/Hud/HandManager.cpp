@@ -13,7 +13,6 @@ constexpr uint32_t activeMs = 300000;
 
 std::mutex g_hookLock;
 HandManager::AppsFn g_apps;
-std::atomic<bool> g_appsMissingLogged{false};
 
 void tellApps(const wxString& text, bool imported)
 {
@@ -24,8 +23,6 @@ void tellApps(const wxString& text, bool imported)
     }
     if (fn)
         fn(text, imported);
-    else if (!g_appsMissingLogged.exchange(true))
-        logMessage("HandManager", "Add-on apps not available");
 }
 }
 

@@ -49,7 +49,7 @@ public:
     };
 
     // Tells the add-on apps of an imported hand (its stored text; false for an observed
-    // hand). The add-on host installs it; until then the apps are not told (logged once).
+    // hand). The add-on host installs it at start; without it no app is told.
     using AppsFn = std::function<void(const wxString& text, bool imported)>;
     static AppsFn setAppsHook(AppsFn fn);
 

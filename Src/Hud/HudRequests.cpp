@@ -62,6 +62,9 @@ HudHandCopyHook handCopyHook()
     return g_handCopy;
 }
 
+std::mutex g_appCallbackLock;
+HudAppCallbackHook g_appCallback;
+
 void notAvailable(int sub)
 {
     static std::mutex lock;
@@ -272,6 +275,13 @@ HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook)
     return hook;
 }
 
+HudAppCallbackHook setHudAppCallbackHook(HudAppCallbackHook hook)
+{
+    std::lock_guard<std::mutex> guard(g_appCallbackLock);
+    std::swap(g_appCallback, hook);
+    return hook;
+}
+
 bool dispatchHudRequest(const HudCommand& command)
 {
     switch (command.type())
@@ -290,9 +300,18 @@ bool dispatchHudRequest(const HudCommand& command)
         TableItemNoteEditor::ipcToggleBuddy(command.param_int32(0), command.param_string(1), command.param_bool(2));
         return true;
     case HUD_CMD_APP_CALLBACK:
-        // An empty callback id names no app; the add-on app host is not part of this build.
+        // An empty callback id names no app.
         if (!command.param_string(1).empty())
-            notAvailable(HUD_CMD_APP_CALLBACK);
+        {
+            HudAppCallbackHook hook;
+            {
+                std::lock_guard<std::mutex> guard(g_appCallbackLock);
+                hook = g_appCallback;
+            }
+            if (hook)
+                hook(static_cast<int>(command.param_uint32(0)), command.param_string(1),
+                     wxPoint(command.param_int32(2), command.param_int32(3)));
+        }
         return true;
     case HUD_CMD_REPLAY_API_NOTE:
         TableItemNoteEditor::ipcReplayApiNote(command.param_string(0), command.param_string(1));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class HudCommand;
@@ -21,6 +22,11 @@ bool dispatchHudRequest(const HudCommand& command);
 // the HUD manager's thread.
 using HudHandCopyHook = std::function<void(int kind, const wxString& hand, const wxString& database)>;
 HudHandCopyHook setHudHandCopyHook(HudHandCopyHook hook);
+
+// A click on an app's callback in the HUD (window id, callback id, screen position): the
+// add-on app host installs it at start; without it the click is dropped.
+using HudAppCallbackHook = std::function<void(int windowId, const wxString& callbackId, const wxPoint& position)>;
+HudAppCallbackHook setHudAppCallbackHook(HudAppCallbackHook hook);
 
 // The tagging of a hand from the HUD program's tag menu (request 41): the table's site,
 // the hand number, whether the table is a tournament's, the tag's name and whether the

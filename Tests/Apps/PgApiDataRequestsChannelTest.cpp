@@ -225,3 +225,53 @@ TEST_F(CorpusPgApiDataChannel, TagsAndNotesCallBackEvenForApi11)
     ConnectionManager::setIsUpdatingHook(previous);
     ThreadPool::sm_inst.shutdown();
 }
+
+TEST_F(CorpusPgApiDataChannel, SubscriptionsMenusAndSettingsAreTheAppsOwn)
+{
+    TestChannel::Peer* peer = connect("1.1");
+    vnApiAppHost* host = vnApiAppHost::inst();
+
+    // The HUD is off: no tables, but the app is recorded for them.
+    wxJSONValue answer = ask(peer, 40, "request_tables", "{}");
+    EXPECT_EQ(text(answer["result"]), "{\"tables\":null}");
+    EXPECT_TRUE(host->appInfo("Beta").askedForTables);
+    answer = ask(peer, 41, "request_hands", "{}");
+    EXPECT_EQ(text(answer["result"]), "{\"import_started\":\"none\"}");
+    EXPECT_TRUE(host->appInfo("Beta").askedForHands);
+    EXPECT_EQ(u8(ask(peer, 42, "request_tags", "{}")["result"].AsString()), "OK");
+    EXPECT_EQ(u8(ask(peer, 43, "request_notes", "{}")["result"].AsString()), "OK");
+    EXPECT_TRUE(host->appInfo("Beta").askedForTags);
+    EXPECT_TRUE(host->appInfo("Beta").askedForNotes);
+    EXPECT_FALSE(host->appInfo("Alpha").askedForHands) << "another app's record is left alone";
+
+    answer = ask(peer, 44, "register_hands_menu", "{\"menu_items\": []}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    const vnApiAppHost::app_info_t beta = host->appInfo("Beta");
+    ASSERT_EQ(beta.handMenus.getCount(), 1);
+    EXPECT_EQ(u8(beta.handMenus[0]), "-");
+    EXPECT_NE(beta.handFormat, vnApiAppHost::HandFormatText) << "XML without a format";
+    answer = ask(peer, 45, "register_menu", "{\"menu_items\": \"Open\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    ASSERT_EQ(host->getAppMenus("Beta").getCount(), 1);
+    answer = ask(peer, 46, "register_menu", "{}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Missing required parameters: menu_items");
+    answer = ask(peer, 47, "register_note_tab", "{\"tab_name\": \"Mine\"}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "register_note_tab requires 'tab_name' and 'tab_icon'");
+
+    // Settings: not found, and recorded all the same.
+    answer = ask(peer, 48, "get_setting", "{\"name\": \"system_dpi\"}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), 120);
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "setting not found: 'system_dpi'");
+    const Array<wxString> users = host->getAppsUsingSetting("system_dpi");
+    ASSERT_EQ(users.getCount(), 1);
+    EXPECT_EQ(u8(users[0]), "Beta");
+    answer = ask(peer, 49, "get_setting", "{\"name\": \"is_auto_import_running_for_100\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "false");
+    answer = ask(peer, 50, "get_tracker_hwnd", "{}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "");
+    EXPECT_TRUE(answer["result"].IsString());
+
+    // A cancelled callback: the next callback for that id is dropped.
+    answer = ask(peer, 51, "cancel_callback", "{\"caller_id\": 77}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+}

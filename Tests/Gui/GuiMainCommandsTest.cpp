@@ -673,13 +673,18 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
     } cases[] = {
         {ToolsEqCalc, "Equity calculator not available"},
         {HudEditProfiles, "HUD profile editor not available"},
-        {DebugApiClient, "API client not available"},
     };
     for (const auto& c : cases)
     {
         command(c.id);
         EXPECT_TRUE(loggedLine(c.line)) << c.id;
     }
+    // The API client times its 1000 round trips; without an app each fails at once.
+    command(DebugApiClient);
+    bool timed = false;
+    for (const wxString& line : logged())
+        timed = timed || line.StartsWith("API Operation took ");
+    EXPECT_TRUE(timed);
     for (int id : {ToolsICMRangeEdit, ToolsICMOptions, DebugCache, DebugConn, DebugCrashFirst, DebugCrashLast})
         command(id);
     pumpEvents();

@@ -333,7 +333,6 @@ TEST_F(GuiVelvane4Program, StartsOpensTheMainWindowAndShutsDownInOrder)
     EXPECT_GT(lineOf(lines, "[Query] Memory: ", seed), seed);
     // The exit, in order, after the start.
     const std::vector<std::string> exitOrder = {"[App] Shutting down subsystems...",
-                                                "[App] Add-on app host shutdown not available",
                                                 "[QueryManager] Stopping All Queries",
                                                 "Stopping 4 thread(s).",
                                                 "[System] Application exiting",
