@@ -8,4 +8,5 @@ void vnApiRegisterMethods(VelvaneApiRecv& recv)
     (void)recv;
     vnApiRegisterDataRequests(recv);
     vnApiRegisterAppRequests(recv);
+    vnApiRegisterGuiRequests(recv);
 }

@@ -40,3 +40,5 @@ wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connec
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);
 // The same for the subscriptions, menus and note tab of the apps (ApiRequestApp.cpp).
 void vnApiRegisterAppRequests(VelvaneApiRecv& recv);
+// The same for the requests that act on windows (ApiRequestGui.cpp).
+void vnApiRegisterGuiRequests(VelvaneApiRecv& recv);

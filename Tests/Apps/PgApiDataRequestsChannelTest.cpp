@@ -4,12 +4,14 @@
 
 #include <wx/init.h>
 
+#include "Apps/ApiGuiSteps.h"
 #include "Apps/ApiServer.h"
 #include "Apps/ApiUtil.h"
 #include "Apps/AppHost.h"
 #include "Core/Digests.h"
 #include "Core/ThreadPool.h"
 #include "Database/ConnectionManager.h"
+#include "Support/ExecutorPump.h"
 #include "TestChannel.h"
 
 using namespace ApiRequestTest;
@@ -274,4 +276,63 @@ TEST_F(CorpusPgApiDataChannel, SubscriptionsMenusAndSettingsAreTheAppsOwn)
     // A cancelled callback: the next callback for that id is dropped.
     answer = ask(peer, 51, "cancel_callback", "{\"caller_id\": 77}");
     EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+}
+
+TEST_F(CorpusPgApiDataChannel, WindowStepsGoToTheGuiThread)
+{
+    TestSupport::ExecutorPump pump;
+    std::vector<std::string> calls;
+    ApiGuiSteps steps;
+    steps.busyBegin = [&] { calls.push_back("busy begin"); };
+    steps.busyEnd = [&] { calls.push_back("busy end"); };
+    steps.messageBox = [&](const wxString& message, const wxString& caption) {
+        calls.push_back("box " + u8(caption) + ": " + u8(message));
+    };
+    steps.replay = [&](const wxString& app, const Array<int>& sites, const Array<wxString>& hands,
+                       const Array<wxString>& kinds, bool tournament, const std::vector<std::pair<int, int>>& starts) {
+        std::string line = "replay " + u8(app) + (tournament ? " tournament" : " cash");
+        for (int i = 0; i < hands.getCount(); ++i)
+            line += " " + std::to_string(sites[i]) + ":" + u8(hands[i]) + ":" + u8(kinds[i]) + ":" +
+                    std::to_string(starts[i].first) + "/" + std::to_string(starts[i].second);
+        calls.push_back(line);
+    };
+    const ApiGuiSteps previous = setApiGuiSteps(steps);
+    TestChannel::Peer* peer = connect("1.1");
+
+    // The second of three is not stored: it is named and nothing opens.
+    wxJSONValue answer = ask(peer, 60, "replay_hands",
+                             "{\"hand_selectors\": [{\"site_id\": 100, \"hand_no\": \"" + m_cash +
+                                 "\"}, {\"site_id\": 100, \"hand_no\": \"1\"}, {\"site_id\": 100, \"hand_no\": \"" +
+                                 m_tourney + "\"}]}");
+    EXPECT_EQ(answer["error"]["code"].AsInt(), -32602);
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Unable to find hand in the database: 100 - 1");
+    answer = ask(peer, 61, "replay_hands", "{\"hand_selectors\": [{\"hand_no\": \"1\"}]}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "Hand selector must contain both a site_id and a hand_no");
+    answer = ask(peer, 62, "replay_hands", "{\"hand_selectors\": []}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "There are no hands to replay");
+    answer = ask(peer, 63, "replay_hands", "{}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "No hand selectors sent to replay_hands");
+
+    // Cash first, then tournament: one flag for all, from the first hand.
+    answer = ask(peer, 64, "replay_hands",
+                 "{\"hand_selectors\": [{\"site_id\": 100, \"hand_no\": \"" + m_cash +
+                     "\", \"street\": 2, \"action\": 3}, {\"site_id\": 100, \"hand_no\": \"" + m_tourney + "\"}]}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    answer = ask(peer, 65, "message_box", "{\"message\": \"Hello\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    answer = ask(peer, 66, "message_box", "{\"title\": \"T\"}");
+    EXPECT_EQ(u8(answer["error"]["message"].AsString()), "No message sent to message_box");
+    EXPECT_EQ(u8(ask(peer, 67, "busy_state_begin", "{}")["result"].AsString()), "OK");
+    EXPECT_EQ(u8(ask(peer, 68, "busy_state_end", "{}")["result"].AsString()), "OK");
+    EXPECT_TRUE(calls.empty()) << "nothing runs on the channel's thread";
+
+    ASSERT_TRUE(pump.until([&] { return calls.size() >= 4; }));
+    const std::vector<std::string> expected = {
+        "replay Beta cash 100:" + m_cash + ":Cash:2/3 100:" + m_tourney + ":Tournament:0/0",
+        "box Beta Message: Hello",
+        "busy begin",
+        "busy end",
+    };
+    EXPECT_EQ(calls, expected);
+    setApiGuiSteps(previous);
 }
