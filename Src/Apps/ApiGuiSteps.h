@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/Json.h"
 
 struct ApiGuiSteps
 {
@@ -23,6 +24,14 @@ struct ApiGuiSteps
     std::function<void(const wxString& app, const Array<int>& sites, const Array<wxString>& hands,
                        const Array<wxString>& kinds, bool tournament, const std::vector<std::pair<int, int>>& starts)>
         replay;
+    // The selection windows, bound to the app and the request id that asked.
+    std::function<void(const wxString& app, int callerId, const wxString& section, const Array<wxString>& included,
+                       const Array<wxString>& defaults, const wxString& title)>
+        selectStats;
+    // The filter in its JSON form.
+    std::function<void(const wxString& app, int callerId, const wxString& tableType, const wxJSONValue& filter,
+                       const wxString& title)>
+        selectFilters;
 };
 
 // Installs the steps and returns the ones they replace.

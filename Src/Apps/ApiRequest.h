@@ -36,6 +36,9 @@ wxString apiRemoveStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t&
 wxString apiRegisterPositionalStats(VelvaneApiRecv& recv, VelvaneApiRecv::connection_info_t& info,
                                     const wxString& app, int id, const wxJSONValue& params);
 
+// The catalogue section a "select_stats" table type names.
+wxString statSelectorSection(const wxString& tableType);
+
 // Puts the handlers above into the receiver's method table.
 void vnApiRegisterDataRequests(VelvaneApiRecv& recv);
 // The same for the subscriptions, menus and note tab of the apps (ApiRequestApp.cpp).

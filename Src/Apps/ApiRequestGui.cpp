@@ -157,8 +157,65 @@ wxString apiReplayHands(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t&, con
     return VelvaneApiRecv::responseResult(id, wxString("OK"));
 }
 
+wxString statSelectorSection(const wxString& tableType)
+{
+    wxString section = tableType;
+    if (section.CmpNoCase("Cash") == 0)
+        return "Cash Player";
+    if (section.CmpNoCase("Tournament") == 0)
+        return "Tournament Player";
+    if (!section.EndsWith(" Player"))
+    {
+        if (section.Upper().Contains("CASH"))
+            section = "Cash Player";
+        if (section.Upper().Contains("TOURNAMENT"))
+            section = "Tournament Player";
+    }
+    return section;
+}
+
+wxString apiSelectStats(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t&, const wxString& app, int id,
+                        const wxJSONValue& params)
+{
+    const wxString section =
+        statSelectorSection(params.HasMember("table_type") ? params["table_type"].AsString() : wxString("Cash"));
+    const Array<wxString> included =
+        params.HasMember("included_stats") ? ApiOps::asTextList(params["included_stats"]) : Array<wxString>();
+    const Array<wxString> defaults =
+        params.HasMember("default_stats") ? ApiOps::asTextList(params["default_stats"]) : Array<wxString>();
+    const wxString title = params.HasMember("title") ? params["title"].AsString() : wxString("Choose Statistics");
+    queue("select_stats", [app, id, section, included, defaults, title](const ApiGuiSteps& steps) {
+        if (steps.selectStats)
+            steps.selectStats(app, id, section, included, defaults, title);
+        else
+            logMessage("VelvaneApiRecv", "Statistic selection not available");
+    });
+    return VelvaneApiRecv::responseResult(id, wxString("OK"));
+}
+
+wxString apiSelectFilters(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t&, const wxString& app, int id,
+                          const wxJSONValue& params)
+{
+    if (!params.HasMember("table_type"))
+        return VelvaneApiRecv::responseError(id, "select_filters missing 'table_type' parameter",
+                                             ApiOps::ERR_INVALID_PARAMS);
+    const wxString tableType = params["table_type"].AsString();
+    // The filter as the app gave it; the window loads it into the filter model.
+    const wxJSONValue filter = params.HasMember("filters") ? params["filters"] : wxJSONValue();
+    const wxString title = params.HasMember("title") ? params["title"].AsString() : wxString("Choose Filters");
+    queue("select_filters", [app, id, tableType, filter, title](const ApiGuiSteps& steps) {
+        if (steps.selectFilters)
+            steps.selectFilters(app, id, tableType, filter, title);
+        else
+            logMessage("VelvaneApiRecv", "Filter selection not available");
+    });
+    return VelvaneApiRecv::responseResult(id, wxString("OK"));
+}
+
 void vnApiRegisterGuiRequests(VelvaneApiRecv& recv)
 {
+    recv.registerMethod("select_stats", apiSelectStats);
+    recv.registerMethod("select_filters", apiSelectFilters);
     recv.registerMethod("busy_state_begin", apiBusyStateBegin);
     recv.registerMethod("busy_state_end", apiBusyStateEnd);
     recv.registerMethod("message_box", apiMessageBox);

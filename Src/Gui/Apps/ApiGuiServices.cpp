@@ -3,6 +3,10 @@
 #include <wx/msgdlg.h>
 
 #include "Apps/ApiGuiSteps.h"
+#include "Apps/ApiSend.h"
+#include "Filters/Filter.h"
+#include "Gui/Apps/wdApiStatSelector.h"
+#include "Gui/Reports/Filters/wdApiFilterSelector.h"
 #include "Core/MessageBox.h"
 #include "Gui/Replayer/wfHandReplayer.h"
 #include "Gui/WindowMain.h"
@@ -35,5 +39,22 @@ void ApiGuiServices::install()
         auto* replayer = new wfHandReplayer(sites, hands, kinds, tournament, options);
         replayer->setLaunchedByApp(app);
     };
+    steps.selectStats = [](const wxString& app, int callerId, const wxString& section, const Array<wxString>& included,
+                           const Array<wxString>& defaults, const wxString& title) {
+        new wdApiStatSelector(nullptr, app, callerId, section, included, defaults, title);
+    };
+    steps.selectFilters = [](const wxString& app, int callerId, const wxString& tableType, const wxJSONValue& json,
+                             const wxString& title) {
+        Filter filter(tableType);
+        if (json.IsValid() && !json.IsNull())
+            filter.loadFromJSON(json);
+        // The window shows itself.
+        new wdApiFilterSelector(nullptr, app, callerId, filter, tableType, title);
+    };
     setApiGuiSteps(steps);
+    // The filter window's result goes to the app as the callback of its request.
+    wdApiFilterSelector::setSendHook(
+        [](const wxString& app, int callerId, const wxString& method, const wxJSONValue& result) {
+            VelvaneApiSend(app).sendCallbackNotification(callerId, method, result);
+        });
 }
