@@ -1,5 +1,7 @@
 #include "Gui/Setup/wdSetupAssistant.h"
 #include "Gui/App.h"
+#include "Apps/ApiOps.h"
+#include "Gui/Apps/ApiGuiServices.h"
 #include "Gui/ICMServices.h"
 #include "Gui/ImportManualGui.h"
 #include "Gui/Notes/JotwellServices.h"
@@ -241,6 +243,8 @@ void App::installHooks()
     // The Ignition site asks the add-on host whether its hand grabber is installed.
     BovadaOptions::setInstalledQuery([](const wxString& app) { return vnApiAppManager::inst()->hasApp(app); });
     ICMServices::install();
+    // The window steps of the add-on app requests: busy state, message boxes, replays.
+    ApiGuiServices::install();
     // Before the splash registers the sites: each registration enters the lookup tables.
     LookupServices::install();
     // The add-on app call hands apps of later API versions the filter model's JSON form.
@@ -583,6 +587,8 @@ int App::OnExit()
     QueryManager::inst()->stopAllQueries();
 
     DynamicContent::inst().stopContentCheck();
+    // App requests that wait for a GUI step would wait for ever now: the main loop is over.
+    ApiOps::endGuiWaits();
     ThreadPool::sm_inst.shutdown();
     DirectoryMonitor::inst()->shutdown();
     ConnectionManager::shutdown();
