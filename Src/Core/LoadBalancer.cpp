@@ -6,7 +6,7 @@ LoadBalancer::LoadBalancer() = default;
 
 LoadBalancer::Job::~Job()
 {
-    LoadBalancer::sm_inst.jobEnded();
+    LoadBalancer::sm_inst.jobEnded(m_kind);
 }
 
 bool LoadBalancer::Job::cont() const
@@ -23,6 +23,34 @@ void LoadBalancer::init()
     m_limit = 1;
     m_waiting = 0;
     m_cancel = false;
+    m_importJobs = 0;
+    m_importSeen = false;
+}
+
+void LoadBalancer::setClock(Clock clock)
+{
+    wxMutexLocker lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+std::chrono::steady_clock::time_point LoadBalancer::now() const
+{
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
+void LoadBalancer::noteImportWork()
+{
+    wxMutexLocker lock(m_mutex);
+    m_lastImport = now();
+    m_importSeen = true;
+}
+
+bool LoadBalancer::importBusy()
+{
+    wxMutexLocker lock(m_mutex);
+    if (m_importJobs > 0)
+        return true;
+    return m_importSeen && now() - m_lastImport < kImportSettle;
 }
 
 SmartPointer<LoadBalancer::Job> LoadBalancer::start(unsigned int kind)
@@ -30,6 +58,12 @@ SmartPointer<LoadBalancer::Job> LoadBalancer::start(unsigned int kind)
     wxMutexLocker lock(m_mutex);
     SmartPointer<Job> job(new Job(kind));
     ++m_running;
+    if (kind == 1)
+    {
+        ++m_importJobs;
+        m_lastImport = now();
+        m_importSeen = true;
+    }
     return job;
 }
 
@@ -70,9 +104,16 @@ void LoadBalancer::dequeue(unsigned int)
     }
 }
 
-void LoadBalancer::jobEnded()
+void LoadBalancer::jobEnded(uint32_t kind)
 {
     wxMutexLocker lock(m_mutex);
+    if (kind == 1 && m_importJobs > 0)
+    {
+        --m_importJobs;
+        // The settle time runs from the end of the import's last job.
+        m_lastImport = now();
+        m_importSeen = true;
+    }
     if (m_waiting != 0 && m_running <= m_limit)
         m_event.SetEvent();
     if (m_running > 0)

@@ -80,6 +80,14 @@ Array<AutoNoteThread::Hand> AutoNoteThread::getUnprocessedHands(SmartPointer<Con
     return hands;
 }
 
+void AutoNoteThread::restWhileImporting()
+{
+    LoadBalancer& limiter = LoadBalancer::sm_inst;
+    std::unique_lock<std::mutex> lock(m_sleepLock);
+    while (m_running && limiter.importBusy())
+        m_wake.wait_for(lock, std::chrono::milliseconds(kImportPollMs), [this] { return !m_running.load(); });
+}
+
 void AutoNoteThread::Entry()
 {
     _vnThreadInitialize("AutoNoteThread");
@@ -97,9 +105,15 @@ void AutoNoteThread::Entry()
     }
     Array<Hand> batch;
     int next = 0;
+    LoadBalancer& limiter = LoadBalancer::sm_inst;
     while (m_running)
     {
-        SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.queue(3);
+        // An import at work has the database to itself: its parsing and look-ups between
+        // two batches hold no job, so the limiter alone would let the thread in there.
+        restWhileImporting();
+        if (!m_running)
+            break;
+        SmartPointer<LoadBalancer::Job> job = limiter.queue(3);
         if (m_running && job)
         {
             ConnectionManager* manager = ConnectionManager::inst();
@@ -120,7 +134,7 @@ void AutoNoteThread::Entry()
                     wxString handError;
                     notes.processAutoNotes(m_connection, hand.siteId, hand.handNo, hand.gameType, hand.tournament,
                                            wxString(), nullptr, 0, handError);
-                    if (!job->cont())
+                    if (!job->cont() || limiter.importBusy())
                         break;
                 }
             }

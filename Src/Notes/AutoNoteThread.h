@@ -3,8 +3,9 @@
 // The background thread of the automatic-notes engine: it fetches the newest unprocessed
 // hands in batches (at most 100 cash and 100 tournament hands, after the database's
 // since-dates) and processes them one at a time as job type 3 of the background-job
-// limiter, giving way after each hand when another job waits. With no hand left it sleeps
-// up to a minute. The notes manager creates it (startThread) and stops and joins it
+// limiter, giving way after each hand when another job waits or an import is at work, and
+// resting while an import works (and a short settle time after it). With no hand left it
+// sleeps up to a minute. The notes manager creates it (startThread) and stops and joins it
 // (stopThread); the thread never calls those itself.
 #include <atomic>
 #include <condition_variable>
@@ -51,6 +52,12 @@ public:
     void Entry();
 
 private:
+    // How often a resting thread looks whether the import has settled.
+    static constexpr int kImportPollMs = 50;
+
+    // Waits while the limiter reports import work, waking at once when stopped.
+    void restWhileImporting();
+
     std::atomic<bool> m_running{true};
     std::atomic<bool> m_finished{false};
     bool m_launched = false;

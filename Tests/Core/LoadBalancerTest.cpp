@@ -152,3 +152,57 @@ TEST_F(LoadBalancerTest, DequeueBringsBackEveryWaiter)
     JobPtr later = lb.queue(2);
     EXPECT_TRUE(later);
 }
+
+// The import counts as busy while its job runs and for the settle time after its last job
+// or hand, on the limiter's clock; other kinds of job never do.
+TEST_F(LoadBalancerTest, ImportWorkIsBusyWhileItRunsAndForTheSettleTimeAfter)
+{
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    lb.setClock([&now] { return now; });
+    struct ResetClock
+    {
+        LoadBalancer& lb;
+        ~ResetClock() { lb.setClock(LoadBalancer::Clock()); }
+    } reset{lb};
+    const auto settle = LoadBalancer::kImportSettle;
+
+    EXPECT_FALSE(lb.importBusy()) << "nothing imported yet";
+    {
+        JobPtr hud = lb.start(0);
+        JobPtr detect = lb.start(2);
+        EXPECT_FALSE(lb.importBusy()) << "only import jobs count";
+    }
+
+    JobPtr copy = lb.start(1);
+    now += 10 * settle;
+    EXPECT_TRUE(lb.importBusy()) << "a running COPY is busy however long it takes";
+    JobPtr cache = lb.start(1);
+    copy = nullptr;
+    now += 10 * settle;
+    EXPECT_TRUE(lb.importBusy()) << "one of two import jobs still runs";
+    cache = nullptr;
+
+    struct Case
+    {
+        std::chrono::milliseconds after;
+        bool busy;
+    };
+    // From the end of the last job, then from a hand noted without any job.
+    for (int from = 0; from < 2; ++from)
+    {
+        if (from == 1)
+            lb.noteImportWork();
+        const auto mark = now;
+        for (const Case& c : {Case{std::chrono::milliseconds(0), true}, Case{settle - std::chrono::milliseconds(1), true},
+                              Case{settle, false}, Case{10 * settle, false}})
+        {
+            now = mark + c.after;
+            EXPECT_EQ(c.busy, lb.importBusy()) << "from " << from << " after " << c.after.count() << " ms";
+        }
+    }
+
+    // A restart forgets the import.
+    lb.noteImportWork();
+    lb.init();
+    EXPECT_FALSE(lb.importBusy());
+}

@@ -1,5 +1,6 @@
 // The automatic-notes engine, its purges and its thread against the test server, with
 // real PokerStars hands imported from the corpus.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -404,4 +405,79 @@ TEST_F(PgAutoNotes, TheThreadNotesImportedHandsAndStops)
     // The limiter is free again.
     SmartPointer<LoadBalancer::Job> next = LoadBalancer::sm_inst.queue(3);
     EXPECT_TRUE(next);
+}
+
+namespace
+{
+// Drives the limiter's clock for the life of the object.
+struct DrivenClock
+{
+    std::atomic<std::chrono::steady_clock::rep> ticks{std::chrono::hours(1).count()};
+    DrivenClock()
+    {
+        LoadBalancer::sm_inst.setClock(
+            [this] { return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks.load())); });
+    }
+    ~DrivenClock() { LoadBalancer::sm_inst.setClock(LoadBalancer::Clock()); }
+    void advance(std::chrono::steady_clock::duration by) { ticks += by.count(); }
+};
+} // namespace
+
+// The import's writer marks its work: an import leaves the limiter busy until the settle
+// time has passed.
+TEST_F(PgAutoNotes, AnImportCountsAsBusyUntilItHasSettled)
+{
+    LoadBalancer::sm_inst.init();
+    DrivenClock clock;
+    EXPECT_FALSE(LoadBalancer::sm_inst.importBusy());
+    // The same file again: every hand is read and looked up, none is new.
+    ImportStarsRun::importFile(TestSupport::corpusDir() + kCashFile);
+    EXPECT_TRUE(LoadBalancer::sm_inst.importBusy());
+    clock.advance(LoadBalancer::kImportSettle);
+    EXPECT_FALSE(LoadBalancer::sm_inst.importBusy());
+}
+
+// While an import works the thread notes nothing; once the import has settled it goes on
+// through every hand; stopping it while it rests ends it.
+TEST_F(PgAutoNotes, TheThreadRestsWhileAnImportWorksAndCatchesUpAfter)
+{
+    NotesManager& notes = NotesManager::m_inst;
+    LoadBalancer::sm_inst.init();
+    DrivenClock clock;
+    install({rule("Plays", "Plays", "VPIP")});
+    const int all = count("cash_hand_summary");
+    auto processed = [&notes] {
+        int done = 0;
+        int total = 0;
+        notes.getAutoNotesStatus(false, wxDateTime(), done, total);
+        return done;
+    };
+
+    // Hands coming in, then a COPY running past the settle time: the thread keeps resting.
+    LoadBalancer::sm_inst.noteImportWork();
+    notes.startThread(false);
+    ASSERT_TRUE(notes.threadIsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(0, processed());
+    {
+        SmartPointer<LoadBalancer::Job> copy = LoadBalancer::sm_inst.start(1);
+        clock.advance(10 * LoadBalancer::kImportSettle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(0, processed());
+    }
+    // The job's end starts the settle time afresh.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0, processed());
+
+    // Stopped while it rests, it ends.
+    notes.stopThread(false);
+    EXPECT_FALSE(notes.threadIsRunning());
+    EXPECT_EQ(0, processed());
+
+    // Started again and the import settled: it notes every hand.
+    notes.startThread(false);
+    clock.advance(LoadBalancer::kImportSettle);
+    EXPECT_TRUE(TestSupport::eventually([&] { return processed() == all; }, std::chrono::seconds(60)));
+    EXPECT_GT(count("notes_auto"), 0);
+    notes.stopThread(false);
 }

@@ -14,6 +14,7 @@
 
 #include "Core/Settings/ApplicationOptions.h"
 #include "Core/Exception.h"
+#include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Database/ConnectionManager.h"
@@ -120,6 +121,8 @@ struct HandHistoryDatabaseImport::cache_worker
                 // A rebuild of the cache starts afresh: it waits for the update, as it
                 // waits for hands being stored.
                 std::shared_lock<std::shared_mutex> noRebuild(StatManager::cacheStoreGuard());
+                // Part of the import's work: queued background jobs hold back meanwhile.
+                SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.start(1);
                 ok = StatManager::inst()->cacheUpdate(connection, tournament, updateError);
             }
             guard.lock();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Core/LoadBalancer.h"
 #include "Core/Log.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Expressions/QE_Token.h"
@@ -208,6 +209,8 @@ int HandHistoryDatabaseImport::process(wxString& error)
     processConnections();
     if (!builder->isHandComplete())
         return 1;
+    // Background threads keep out of the database while hands come in.
+    LoadBalancer::sm_inst.noteImportWork();
 
     if (builder->isTourneySummary())
     {
