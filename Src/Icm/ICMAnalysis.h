@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,10 @@ public:
     // The prize line of the pop-up editor ("Prizes 4500.00/2700.00/1800.00").
     wxString prizeLine() const;
 
+    // A change of the players' models or ranges made by the user: done at once when no
+    // evaluation runs, otherwise held and done when the evaluation ends (before the next).
+    void changePlayers(std::function<void()> change);
+
     // Where the evaluation shows its rows and messages (the results window); none: the
     // values are still computed and the messages dropped.
     ICMResultsView* resultsView = nullptr;
@@ -240,6 +245,10 @@ private:
     double populateRows(Array<ICMResultNode>& rows, const wxString& choice, unsigned rgb);
     bool buildFoldTrees(int hero, bool heroCanCheck);
 
+    void applyPlayerChanges();
+
+    std::mutex m_changesLock;
+    std::vector<std::function<void()>> m_changes;
     ICMSpot m_spot;
     SmartPointer<ThreadInterface> m_task;
     ICMPrizes m_prizes;

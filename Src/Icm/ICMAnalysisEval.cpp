@@ -125,6 +125,30 @@ void ICMAnalysis::waitEvaluation()
         m_task->wait();
 }
 
+void ICMAnalysis::changePlayers(std::function<void()> change)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_changesLock);
+        if (isEvaluating())
+        {
+            m_changes.push_back(std::move(change));
+            return;
+        }
+    }
+    change();
+}
+
+void ICMAnalysis::applyPlayerChanges()
+{
+    std::vector<std::function<void()>> changes;
+    {
+        std::lock_guard<std::mutex> lock(m_changesLock);
+        changes.swap(m_changes);
+    }
+    for (auto& change : changes)
+        change();
+}
+
 void ICMAnalysis::message(const wxString& text)
 {
     if (resultsView)
@@ -315,6 +339,7 @@ void ICMAnalysis::_icmCalculate(bool showWindow, bool saveToSnapshot, bool fromS
 {
     if (fromSnapshot && !snap)
         fromSnapshot = false;
+    applyPlayerChanges();
     if (m_players.getCount() != playerCount())
         initPlayers();
 
@@ -438,6 +463,7 @@ void ICMAnalysis::_icmCalculate(bool showWindow, bool saveToSnapshot, bool fromS
         for (int i = 0; i < m_players.getCount(); ++i)
             snap->oppModels.add(m_players[i].oppModel);
     }
+    applyPlayerChanges();
     if (resultsView && resultsView->isResultsShown())
         message("[FLUSH]");
     if (evalDone)
