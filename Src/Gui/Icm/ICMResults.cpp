@@ -132,9 +132,25 @@ vnScrolledWindowRpt::vnScrolledWindowRpt(wxWindow* parent, int id, const wxPoint
                                          long style, const wxString& /*name*/)
     : wxScrolled<wxPanel>(parent, id, pos, size, style)
 {
+    for (const auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                            wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                            wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &vnScrolledWindowRpt::onScroll, this);
+}
+
+void vnScrolledWindowRpt::DoScroll(int x, int y)
+{
+    wxScrolled<wxPanel>::DoScroll(x, y);
+    syncHeader();
 }
 
 void vnScrolledWindowRpt::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    syncHeader();
+    wxScrolled<wxPanel>::ScrollWindow(dx, dy, rect);
+}
+
+void vnScrolledWindowRpt::syncHeader()
 {
     if (header && header->getHeaderWindow())
     {
@@ -146,7 +162,12 @@ void vnScrolledWindowRpt::ScrollWindow(int dx, int dy, const wxRect* rect)
         window->Update();
         window->Refresh(true);
     }
-    wxScrolled<wxPanel>::ScrollWindow(dx, dy, rect);
+}
+
+void vnScrolledWindowRpt::onScroll(wxScrollWinEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { syncHeader(); });
 }
 
 // ---- wdICMEvalResults -----------------------------------------------------------------

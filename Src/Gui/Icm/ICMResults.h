@@ -55,6 +55,11 @@ public:
     vnScrolledWindowRpt(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
                         const wxString& name);
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+    // Scrolling that does not go through ScrollWindow (the toolkit's own) moves it too.
+    void DoScroll(int x, int y) override;
+    // Puts the header at the rows' horizontal scroll position.
+    void syncHeader();
+    void onScroll(wxScrollWinEvent& event);
     vnICMEvalResultsReportCtrl* header = nullptr;
 };
 

@@ -70,7 +70,7 @@ ICMResultNode row(const wxString& name, const wxString& action, double prob, dou
 
 // The shipped "Average" model in the system folder, and an analysis of a corpus spot with
 // its prizes given and its window, pop-up texts and seat labels recorded.
-class ICMAnalysisEval : public OppModelFixture
+class CorpusICMAnalysisEval : public OppModelFixture
 {
 protected:
     void SetUp() override
@@ -116,7 +116,7 @@ protected:
     int done = 0;
 };
 
-TEST_F(ICMAnalysisEval, HeroFacingAPushAndACallGetsBothTreesAndTheVerdict)
+TEST_F(CorpusICMAnalysisEval, HeroFacingAPushAndACallGetsBothTreesAndTheVerdict)
 {
     ICMAnalysis a;
     load(a, kFacingPush);
@@ -189,7 +189,7 @@ TEST_F(ICMAnalysisEval, HeroFacingAPushAndACallGetsBothTreesAndTheVerdict)
     EXPECT_DOUBLE_EQ(push, a.icmgetResultPush(hero));
 }
 
-TEST_F(ICMAnalysisEval, EqualEquitiesFoldAndAHandOverrideIsShown)
+TEST_F(CorpusICMAnalysisEval, EqualEquitiesFoldAndAHandOverrideIsShown)
 {
     ICMAnalysis a;
     load(a, kFacingPush);
@@ -213,7 +213,7 @@ TEST_F(ICMAnalysisEval, EqualEquitiesFoldAndAHandOverrideIsShown)
     EXPECT_DOUBLE_EQ(100, a.pushNodes()[0].probPct);
 }
 
-TEST_F(ICMAnalysisEval, BigBlindFacingLimpsMayCheck)
+TEST_F(CorpusICMAnalysisEval, BigBlindFacingLimpsMayCheck)
 {
     ICMAnalysis a;
     load(a, kLimpedToHero, "12637608533");
@@ -237,7 +237,7 @@ TEST_F(ICMAnalysisEval, BigBlindFacingLimpsMayCheck)
         EXPECT_EQ("PUSH", a.verdict);
 }
 
-TEST_F(ICMAnalysisEval, CancelShowsCanceledAndKeepsThePushEquity)
+TEST_F(CorpusICMAnalysisEval, CancelShowsCanceledAndKeepsThePushEquity)
 {
     struct Case
     {
@@ -275,7 +275,7 @@ TEST_F(ICMAnalysisEval, CancelShowsCanceledAndKeepsThePushEquity)
     }
 }
 
-TEST_F(ICMAnalysisEval, NoActiveSeatOrNoSpotEndsBeforeAnyMessage)
+TEST_F(CorpusICMAnalysisEval, NoActiveSeatOrNoSpotEndsBeforeAnyMessage)
 {
     ICMAnalysis a;
     load(a, kFacingPush);
@@ -308,7 +308,7 @@ TEST_F(ICMAnalysisEval, NoActiveSeatOrNoSpotEndsBeforeAnyMessage)
     EXPECT_TRUE(b.needsEvaluation.load());
 }
 
-TEST_F(ICMAnalysisEval, PrizeLineIsCutAfterThirtyCharacters)
+TEST_F(CorpusICMAnalysisEval, PrizeLineIsCutAfterThirtyCharacters)
 {
     ICMAnalysis a;
     load(a, kFacingPush);
@@ -331,7 +331,7 @@ TEST_F(ICMAnalysisEval, PrizeLineIsCutAfterThirtyCharacters)
     }
 }
 
-TEST_F(ICMAnalysisEval, OnePoolEvaluationAtATime)
+TEST_F(CorpusICMAnalysisEval, OnePoolEvaluationAtATime)
 {
     wxInitializer toolkit;
     ASSERT_TRUE(toolkit.IsOk());
