@@ -312,3 +312,48 @@ TEST_F(GuiICMResults, TheHeaderFollowsTheRowsSideways)
     ASSERT_EQ(30, x);
     EXPECT_EQ(300, m_window->headerGrid()->getHeaderWindow()->m_offsetX);
 }
+
+TEST_F(GuiICMResults, AModelButtonOffersTheFirstTwentyModels)
+{
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(wxCopyFile(wxString(VN_SOURCE_DIR) + "/Data/ICM/OpponentModels/Average.xml",
+                               wdICMOppModel::systemFolder() + wxString::Format("Model %02d.xml", i)));
+    wdICMOppModel::resetForTests();
+    const Array<wxString> names = wdICMOppModel::inst().getModelNames();
+    ASSERT_EQ(25, names.getCount());
+    vnModelButton button(m_window->rowsArea(), wdICMEvalResults::kModelButton, names[3]);
+    ASSERT_EQ(20, static_cast<int>(button.menu.GetMenuItemCount()));
+    button.checkLabelledModel();
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(names[i], button.menu.FindItem(vnModelButton::kMenuFirst + i)->GetItemLabelText());
+        EXPECT_EQ(i == 3, button.menu.FindItem(vnModelButton::kMenuFirst + i)->IsChecked()) << i;
+    }
+    // Choosing the model already shown keeps the label.
+    wxCommandEvent same(wxEVT_MENU, vnModelButton::kMenuFirst + 3);
+    button.menuModel(same);
+    EXPECT_EQ(names[3], button.GetLabel());
+}
+
+TEST_F(GuiICMResults, TheFrameIsSizedToItsRows)
+{
+    const struct
+    {
+        int rowsHeight;
+        int width, height;
+    } cases[] = {{1000, 920, 600}, {100, 920, 260}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rowsHeight);
+        m_window->SetMinSize(wxDefaultSize);
+        m_window->SetMaxSize(wxDefaultSize);
+        m_window->rowsSizer()->Clear(true);
+        m_window->rowsSizer()->Add(new wxPanel(m_window->rowsArea(), wxID_ANY, wxDefaultPosition,
+                                               wxSize(400, c.rowsHeight)));
+        m_window->Show();
+        m_window->addMessage("[POPEND]");
+        pumpEvents(100);
+        EXPECT_EQ(wxSize(c.width, c.height), m_window->GetSize());
+    }
+    EXPECT_EQ(wxSize(920, 260), m_window->GetMaxSize());
+}

@@ -455,7 +455,8 @@ void wdICMEvalResults::btnMessage(wxCommandEvent& event)
         m_rows->FitInside();
         Fit();
         const int h = GetSize().GetHeight();
-        const int v = m_rows->GetVirtualSize().GetHeight();
+        // The height of the rows themselves (the virtual size never falls below the area).
+        const int v = m_rows->GetBestVirtualSize().GetHeight();
         int height = 0;
         if (v + 160 > GetMinSize().GetHeight())
         {
