@@ -88,6 +88,8 @@
 #include "Import/ImportStatus.h"
 #include "Tournaments/TourneyDetectServices.h"
 #include "Gui/Sites/SiteConfigPanels.h"
+#include "Icm/OppModel.h"
+#include "Ranges/RangeModelManager.h"
 
 const char* const App::applicationName = "Velvane 4";
 const char* const App::productName = "Velvane";
@@ -221,6 +223,9 @@ void App::installHooks()
     };
 
     wdDatabaseUpdate::installHooks();
+    // The range-model editor refuses to delete or rename a range model that an opponent
+    // model uses; the opponent models are loaded when it first asks.
+    RangeModelManager::setModelUsers([](int index) { return wdICMOppModel::inst().handRangeinOppModels(index); });
     // The backup dialog serves the File menu, the database management dialog and the
     // backup offered before a schema update.
     wdBackupRestore::install();

@@ -3,16 +3,38 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "Core/Array.h"
+#include "Core/SmartPointer.h"
 #include "Icm/ICMPrize.h"
 #include "Icm/ICMSpot.h"
 
 class QE_FunctionEquityICM;
+class ThreadInterface;
+
+// Where an evaluation shows its work: the ICM results window, which is safe to call from
+// the evaluating thread (it queues everything for the GUI thread).
+class ICMResultsView
+{
+public:
+    virtual ~ICMResultsView() = default;
+    // Forgets the rows and messages of the last evaluation.
+    virtual void clear() = 0;
+    // A protocol line ("[HTML]" status texts, "[FLUSH]").
+    virtual void addMessage(const wxString& text) = 0;
+    // Makes the row texts of one tree under a title band of colour rgb (0xRRGGBB) and
+    // returns the value of the choice, the hero's ICM equity in percent.
+    virtual double populate(Array<ICMResultNode>& rows, const wxString& title, const wxString& choice,
+                            unsigned rgb) = 0;
+    virtual bool isResultsShown() const = 0;
+    // Centres and shows the window, on the GUI thread ahead of the messages that follow.
+    virtual void showCentred() = 0;
+};
 
 class wxWindow;
 
@@ -151,6 +173,57 @@ public:
     // The progress bar of the results window (percent); none by default.
     std::function<void(int percent)> setGauge;
 
+    // ---- Evaluation of the spot ---------------------------------------------------------
+
+    // Whether the analysis applies to the spot: the opponent models are loaded, no board
+    // card is out, a Hold'em tournament hand, and the hero has the active seat.
+    bool spotApplies() const;
+    // Spot detection: true when the spot applies; a spot of another hand than the last
+    // one sets needsEvaluation.
+    bool setSuggestButton();
+    // Starts the evaluation on the program's thread pool; does nothing while one runs.
+    // False when it did not start.
+    bool icmCalculate(bool showWindow, bool saveToSnapshot, bool fromSnapshot, ICMSnapshot* snapshot,
+                      const wxString& heroHand);
+    // The evaluation itself, on the calling thread.
+    void _icmCalculate(bool showWindow, bool saveToSnapshot, bool fromSnapshot, ICMSnapshot* snapshot,
+                       const wxString& heroHand);
+    // Called on the thread that starts evaluations (the GUI thread).
+    bool isEvaluating() const;
+    // Returns when the evaluation started by icmCalculate has ended.
+    void waitEvaluation();
+    // The margin by which pushing must beat folding.
+    double icmGetReqDiff() const { return 0; }
+    wxString getHeroName() const;
+    // The hero's cards: the override (when asked and set), the pair's description, or the
+    // card texts joined; empty when no player is the hero.
+    wxString getHeroCards(bool useOverride, bool asPair) const;
+    // "May a player push first" in a fold tree.
+    bool playerCanPush(int foldSet, int noCards, int lastRaiser, int player);
+    // The prize line of the pop-up editor ("Prizes 4500.00/2700.00/1800.00").
+    wxString prizeLine() const;
+
+    // A change of the players' models or ranges made by the user: done at once when no
+    // evaluation runs, otherwise held and done when the evaluation ends (before the next).
+    void changePlayers(std::function<void()> change);
+
+    // Where the evaluation shows its rows and messages (the results window); none: the
+    // values are still computed and the messages dropped.
+    ICMResultsView* resultsView = nullptr;
+    // The pop-up editor's hero texts (0 prizes, 1 push, 2 fold) and its end notice, and the
+    // label of a player's seat on the table; each is handed to the GUI thread by its owner.
+    std::function<void(int which, const wxString& text)> setHeroText;
+    std::function<void()> evalDone;
+    std::function<void(int player, const wxString& text)> setPlayerExtra;
+    // The shown results do not belong to the current spot.
+    std::atomic<bool> needsEvaluation{true};
+    bool icmReady = false;
+    bool quizMode = false;
+    wxString spotHand;
+    ICMSnapshot snapshot;
+    // The verdict of the last complete evaluation: "PUSH", "CHECK" or "FOLD".
+    wxString verdict;
+
     ICMPrizes& prizes() { return m_prizes; }
     // The analysis's own ICM setting passed on to the ICM function (the bounty).
     double icmSetting = 0;
@@ -168,7 +241,16 @@ private:
         bool hasResults = false;
     };
 
+    void message(const wxString& text);
+    double populateRows(Array<ICMResultNode>& rows, const wxString& choice, unsigned rgb);
+    bool buildFoldTrees(int hero, bool heroCanCheck);
+
+    void applyPlayerChanges();
+
+    std::mutex m_changesLock;
+    std::vector<std::function<void()>> m_changes;
     ICMSpot m_spot;
+    SmartPointer<ThreadInterface> m_task;
     ICMPrizes m_prizes;
     std::deque<CacheEntry> m_cache;
     int m_scenarioStart = 0;

@@ -34,6 +34,17 @@ void ICMPrizes::clear()
     m_site = 0;
 }
 
+void ICMPrizes::setPrizes(const HandHistoryDatabase::hand_info& hand, const Array<double>& list, double pool)
+{
+    prizes = Array<double>();
+    for (int i = 0; i < list.getCount(); ++i)
+        prizes.add(list[i]);
+    prizePool = pool;
+    m_database = ConnectionManager::inst()->getActiveDatabase();
+    m_site = hand.site_id;
+    m_tourney = hand.tourney_number;
+}
+
 bool ICMPrizes::fail(const wxString& message)
 {
     icmReady = false;

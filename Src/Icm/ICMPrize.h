@@ -30,6 +30,9 @@ public:
     void setErrorDisplay(ErrorFn fn) { m_error = std::move(fn); }
     // Forgets the prizes (a new tournament result was entered by hand).
     void clear();
+    // Takes a prize list given for the hand's tournament (entered by hand, or a quiz's own)
+    // and keeps it with the active database, site and tournament number like one read.
+    void setPrizes(const HandHistoryDatabase::hand_info& hand, const Array<double>& list, double pool);
 
     Array<double> prizes;
     double prizePool = 0;

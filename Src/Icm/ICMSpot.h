@@ -40,6 +40,7 @@ struct ICMSpotPlayer
 struct ICMSpot
 {
     HandHistoryDatabase::hand_info hand; // players in the same order as `players`
+    wxString handText;                    // the hand's text as the site wrote it
     int activeSeat = 0;                   // seat number of the player to act; 0 none
     double bigBlind = 0;
     Array<wxString> board;

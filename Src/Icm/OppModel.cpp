@@ -458,6 +458,10 @@ bool wdICMOppModel::readCompiled(const wxString& path, const wxString& compiled,
     name = name.AfterLast('/').BeforeLast('.');
     out.strName = name;
     out.arrRanges = Array<range_entry>();
+    // A model names one or two range models over a thousand points: look each up once.
+    wxString lastName;
+    RangeModelPtr lastModel;
+    bool lastFound = false;
     for (int i = 0; i < count; ++i)
     {
         int players = 0, stackIdx = 0;
@@ -487,10 +491,14 @@ bool wdICMOppModel::readCompiled(const wxString& path, const wxString& compiled,
         }
         if (!pointInRange(players, stackIdx, compiled))
             continue;
-        bool found = false;
+        if (!lastModel || rangeModel != lastName)
+        {
+            lastName = rangeModel;
+            lastModel = rangeModelByName(rangeModel, lastFound);
+        }
         e.nPlayers = players;
         e.nStackIdx = stackIdx;
-        e.pRangeModel = rangeModelByName(rangeModel, found);
+        e.pRangeModel = lastModel;
         e.dPct = pct;
         out.arrRanges.add(e);
     }

@@ -130,6 +130,10 @@ TEST_F(ICMTree, ABigBlindFacingLimpsChecks)
         branches.insert(rows[i].branch);
     }
     EXPECT_EQ((std::set<int>{0}), branches) << "one scenario";
+    // The pot's first winner is the player the scenarios start from (the first after the
+    // hero with cards), never the player to act.
+    ASSERT_GE(rows.getCount(), 4);
+    EXPECT_EQ("Btn", rows[3].winner);
 }
 
 TEST_F(ICMTree, AHeroPushAgainstThreeOpponentsValuesSevenScenarios)
