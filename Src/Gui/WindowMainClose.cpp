@@ -15,6 +15,7 @@
 #include "Gui/WindowFrame.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
+#include "Gui/Icm/OppModelEditor.h"
 
 using namespace WindowMainInternal;
 
@@ -156,7 +157,7 @@ void WindowMain::winClose(wxCloseEvent& event)
     logMessage(kComponent, "Shutdown API communication");
     logNotAvailable("Add-on app host shutdown");
     Hide();
-    logNotAvailable("Opponent model window");
+    wdICMOppModelEditor::destroy();
 
     {
         std::lock_guard<std::recursive_mutex> lock(getRegistryLock());

@@ -45,6 +45,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Core/System.h"
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Icm/OppModelEditor.h"
 
 using namespace MainMenuId;
 
@@ -316,7 +317,9 @@ void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
 
 void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)
 {
-    logNotAvailable("ICM opponent models");
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    if (editor && wdICMOppModel::isValid())
+        wdICMOppModel::inst().load(nullptr, wdICMOppModel::m_strDefaultModel, true);
 }
 
 void WindowMain::menuConfigureReplayerPrefSeat(wxCommandEvent&)
