@@ -223,7 +223,7 @@ void App::installHooks()
     // model uses; the opponent models are loaded when it first asks.
     RangeModelManager::setModelUsers([](int index) { return wdICMOppModel::inst().handRangeinOppModels(index); });
     // Loading a model with its show flag shows it in the opponent-model editor.
-    wdICMOppModel::showHook = [](const wxString& name) { wdICMOppModelEditor::showModel(name); };
+    wdICMOppModelEditor::install();
     // The backup dialog serves the File menu, the database management dialog and the
     // backup offered before a schema update.
     wdBackupRestore::install();

@@ -141,7 +141,6 @@ bool commandAvailable(int id)
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case FileImportProfile:
-    case ConfigureICMOppModelEdit:
     case HudEditProfiles:
     case ToolsEqCalc:
     case ToolsICMTest:

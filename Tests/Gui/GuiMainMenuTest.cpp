@@ -150,7 +150,6 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          FileImportProfile,        ConfigureCustomStats,
         ConfigureReportingOptions,
-        ConfigureICMOppModelEdit,
         HudEditProfiles,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
@@ -161,6 +160,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
                                         FileRestore,          DatabasePurge,      DatabaseExport,
+                                        ConfigureICMOppModelEdit,
                                         ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell};
     const auto enabled = [this](int id) {
         const wxMenuItem* item = m_window->GetMenuBar()->FindItem(id);

@@ -78,6 +78,11 @@ wxEND_EVENT_TABLE()
 
 // ---- The singleton ------------------------------------------------------------------------
 
+void wdICMOppModelEditor::install()
+{
+    wdICMOppModel::showHook = [](const wxString& name) { showModel(name); };
+}
+
 wdICMOppModelEditor* wdICMOppModelEditor::inst()
 {
     if (g_inst)

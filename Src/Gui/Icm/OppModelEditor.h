@@ -48,6 +48,8 @@ public:
     static const wxString kDefaultStatus;
     static const wxString kTick;
 
+    // Has the store's load with its show flag show the model here (program start).
+    static void install();
     // The window, created and set up on first use; null when the set-up failed (the next
     // call tries again).
     static wdICMOppModelEditor* inst();
