@@ -128,7 +128,6 @@ bool wdICMOppModelEditor::showModel(const wxString& name)
         window->rptModelRowChange(row);
         window->rptModelRowChangeAfter(row);
     }
-    window->m_bEdited = false;
     if (window->IsIconized())
         window->Iconize(false);
     window->Show();
