@@ -522,3 +522,54 @@ TEST_F(GuiOppModelEditor, ImportRefusesNamesOfBothFoldersAndAddsTheModel)
     EXPECT_EQ("Fresh", utf8(editor->getModelName()));
     EXPECT_EQ("Fresh", utf8(editor->getModelList()->getDataIndex(editor->getModelList()->getRowCount() - 1, 1)));
 }
+
+TEST_F(GuiOppModelEditor, RangeModelChoiceAndTheEarlierActionUnderTheMouse)
+{
+    userModel("Mine");
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(wdICMOppModelEditor::showModel("Mine"));
+    choosePlayers(*editor, 9);
+    editor->setPosition(wdICMOppModel::POS_EARLY);
+    command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
+    ASSERT_EQ("Early", utf8(editor->getPositionChoice()->GetStringSelection()));
+    const int other = RangeModelManager::g_inst.findIndexByName("Hand Vs 3 Randoms");
+    ASSERT_GE(other, 0);
+    ASSERT_NE(other, editor->getRangeModelChoice()->GetSelection());
+
+    // The choice gives every entry of this player count and position the range model, and
+    // no other entry.
+    editor->getRangeModelChoice()->SetSelection(other);
+    command(editor, wdICMOppModelEditor::ID_RANGE_MODEL, wxEVT_CHOICE);
+    EXPECT_TRUE(editor->isEdited());
+    wdICMOppModel::model m;
+    ASSERT_TRUE(wdICMOppModel::inst().getModel("Mine", m));
+    const RangeModelPtr chosen = RangeModelManager::g_inst.getModel(other);
+    int changed = 0, kept = 0;
+    for (int i = 0; i < m.arrRanges.getCount(); ++i)
+    {
+        const auto& e = m.arrRanges[i];
+        const bool here = e.nPlayers == 9 && *e.strPosition == wdICMOppModel::m_arrstrXMLPositions[0];
+        if (here)
+        {
+            EXPECT_EQ(chosen.get(), e.pRangeModel.get());
+            ++changed;
+        }
+        else if (e.pRangeModel.get() != chosen.get())
+            ++kept;
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(other, editor->findActiveRangeModel());
+
+    // Two points inside the window at one column: the earlier action wins.
+    wdICMOppModel::range_entry* raise = editor->findEntry(wdICMOppModel::ACT_RAISE, 1);
+    wdICMOppModel::range_entry* push = editor->findEntry(wdICMOppModel::ACT_PUSH, 1);
+    ASSERT_NE(raise, nullptr);
+    ASSERT_NE(push, nullptr);
+    raise->dPct = 0.31;
+    push->dPct = 0.30;
+    EXPECT_EQ(wdICMOppModel::ACT_RAISE, editor->mousePtToGraphPt(1, 0.25, 0.35));
+    EXPECT_EQ(wdICMOppModel::ACT_PUSH, editor->mousePtToGraphPt(1, 0.25, 0.305));
+    EXPECT_EQ(-1, editor->mousePtToGraphPt(1, 0.30, 0.305)) << "strictly between the bounds";
+}
