@@ -122,6 +122,20 @@ protected:
     static wxString order() { return Options::getString("ICM Eval", "OppModel.SortOrder", "(unset)"); }
 };
 
+TEST_F(GuiOppModelEditor, TheMainWindowsCloseDestroysIt)
+{
+    Options::setBoolean("General", "FirstRun", false);
+    auto* main = new WindowMain(nullptr, "Velvane 4");
+    ASSERT_TRUE(main->init());
+    main->postInit();
+    wxCommandEvent event(wxEVT_MENU, MainMenuId::ConfigureICMOppModelEdit);
+    main->ProcessWindowEvent(event);
+    ASSERT_NE(nullptr, wdICMOppModelEditor::existing());
+    main->Close(true);
+    EXPECT_TRUE(pumpUntil([] { return WindowMain::get() == nullptr; }));
+    EXPECT_EQ(nullptr, wdICMOppModelEditor::existing());
+}
+
 TEST_F(GuiOppModelEditor, OpensFromTheConfigureMenuWithTheDefaultTicked)
 {
     Options::setString("ICM Eval", "OppModel.SortOrder", "Loose;Average;Tight;Very Tight;Very Loose;");
