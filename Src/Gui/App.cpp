@@ -89,6 +89,7 @@
 #include "Tournaments/TourneyDetectServices.h"
 #include "Gui/Sites/SiteConfigPanels.h"
 #include "Icm/OppModel.h"
+#include "Gui/Icm/OppModelEditor.h"
 #include "Ranges/RangeModelManager.h"
 
 const char* const App::applicationName = "Velvane 4";
@@ -226,6 +227,8 @@ void App::installHooks()
     // The range-model editor refuses to delete or rename a range model that an opponent
     // model uses; the opponent models are loaded when it first asks.
     RangeModelManager::setModelUsers([](int index) { return wdICMOppModel::inst().handRangeinOppModels(index); });
+    // Loading a model with its show flag shows it in the opponent-model editor.
+    wdICMOppModelEditor::install();
     // The backup dialog serves the File menu, the database management dialog and the
     // backup offered before a schema update.
     wdBackupRestore::install();

@@ -16,6 +16,7 @@
 #include "Gui/WindowFrame.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainInternal.h"
+#include "Gui/Icm/OppModelEditor.h"
 
 using namespace WindowMainInternal;
 
@@ -157,7 +158,7 @@ void WindowMain::winClose(wxCloseEvent& event)
     logMessage(kComponent, "Shutdown API communication");
     vnApiAppHost::inst()->shutdown();
     Hide();
-    logNotAvailable("Opponent model window");
+    wdICMOppModelEditor::destroy();
 
     {
         std::lock_guard<std::recursive_mutex> lock(getRegistryLock());

@@ -48,6 +48,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Core/System.h"
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Icm/OppModelEditor.h"
 
 using namespace MainMenuId;
 
@@ -319,7 +320,9 @@ void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
 
 void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)
 {
-    logNotAvailable("ICM opponent models");
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    if (editor && wdICMOppModel::isValid())
+        wdICMOppModel::inst().load(nullptr, wdICMOppModel::m_strDefaultModel, true);
 }
 
 void WindowMain::menuConfigureReplayerPrefSeat(wxCommandEvent&)

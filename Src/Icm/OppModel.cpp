@@ -32,6 +32,7 @@ const wxColour wdICMOppModel::m_arrActionColors[ACT_COUNT] = {wxColour(0, 160, 0
                                                               wxColour(0, 160, 160), wxColour(160, 0, 160)};
 wxString wdICMOppModel::m_strDefaultModel;
 wdICMOppModel* wdICMOppModel::g_inst = nullptr;
+std::function<void(const wxString&)> wdICMOppModel::showHook;
 
 namespace
 {
@@ -410,17 +411,22 @@ bool wdICMOppModel::loadAllFiles()
     return true;
 }
 
-bool wdICMOppModel::load(wxWindow* /*parent*/, const wxString& name, bool /*show*/)
+bool wdICMOppModel::load(wxWindow* /*parent*/, const wxString& name, bool show)
 {
+    bool loaded = false;
     {
         std::shared_lock<std::shared_mutex> guard(m_lock);
-        if (findLocked(name))
-            return true;
+        loaded = findLocked(name) != nullptr;
     }
-    wxString path = systemFolder() + name + ".xml";
-    if (!wxFileName::FileExists(path))
-        path = userFolder() + name + ".xml";
-    loadFullPath(path);
+    if (!loaded)
+    {
+        wxString path = systemFolder() + name + ".xml";
+        if (!wxFileName::FileExists(path))
+            path = userFolder() + name + ".xml";
+        loadFullPath(path);
+    }
+    if (show && showHook)
+        showHook(name);
     return true;
 }
 

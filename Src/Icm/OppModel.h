@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <shared_mutex>
 
 #include <wx/colour.h>
@@ -129,6 +130,8 @@ public:
     bool loadAllFiles();
     // Makes sure the named model is loaded (system folder first, else user folder).
     bool load(wxWindow* parent, const wxString& name, bool show);
+    // With the show flag load hands the name to the editor window the program installs here.
+    static std::function<void(const wxString& name)> showHook;
     // Reads one model from its compiled copy, else its XML, and appends it.
     bool loadFullPath(const wxString& path);
     // Writes the named model as XML to the path, then its compiled copy beside it. Both go

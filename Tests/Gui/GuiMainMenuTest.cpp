@@ -150,7 +150,6 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          ConfigureCustomStats,
         ConfigureReportingOptions,
-        ConfigureICMOppModelEdit,
         ToolsEqCalc,             ToolsICMTest,             ToolsICMCalculator};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
@@ -160,6 +159,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
                                         FileRestore,          DatabasePurge,      DatabaseExport,
+                                        ConfigureICMOppModelEdit,
                                         ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell,
                                         FileImportProfile,    HudEditProfiles};
     const auto enabled = [this](int id) {
