@@ -233,3 +233,25 @@ TEST_F(GuiTourneyStructureEdit, DeletingTouchesOnlyUserStructures)
         EXPECT_EQ(editor->structureCombo->FindString("Mine"), wxNOT_FOUND);
     }
 }
+
+// The structures shipped in the system rule file: each applies and rebuilds to its own text, so
+// that looking at one and leaving it asks nothing.
+TEST_F(GuiTourneyStructureEdit, EveryShippedStructureRebuildsToItself)
+{
+    wxString shipped;
+    ASSERT_TRUE(wxFFile(wxString(VN_SOURCE_DIR) + "/Data/Config/TournamentDetect.cfg").ReadAll(&shipped));
+    TourneyDetect::setRuleTexts(shipped, wxString());
+    vnTourneyStructureEdit* editor = make(wxString());
+    ASSERT_GE(editor->entries.getCount(), 5);
+    for (const char* name : {"Heads-Up SNG", "6-max SNG", "9-max SNG", "10-max SNG", "10-seat Double or Nothing"})
+        EXPECT_NE(editor->structureCombo->FindString(name), wxNOT_FOUND) << name;
+
+    MessageDialogDriver::Answers answers;
+    for (int i = 0; i < editor->entries.getCount(); ++i)
+    {
+        choose(editor, i);
+        const wxString name = editor->structureCombo->GetValue();
+        EXPECT_EQ(editor->buildProfileXML(name, true), "<t " + editor->entries[i] + "</t>") << name;
+    }
+    EXPECT_TRUE(answers.boxes.empty());
+}
