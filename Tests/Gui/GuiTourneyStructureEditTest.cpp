@@ -19,6 +19,8 @@
 #include "Gui/Tournaments/vnTableTypeEdit.h"
 #include "MessageDialogDriver.h"
 
+#include <wx/app.h>
+#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -254,4 +256,54 @@ TEST_F(GuiTourneyStructureEdit, EveryShippedStructureRebuildsToItself)
         EXPECT_EQ(editor->buildProfileXML(name, true), "<t " + editor->entries[i] + "</t>") << name;
     }
     EXPECT_TRUE(answers.boxes.empty());
+}
+
+TEST_F(GuiTourneyStructureEdit, TheDialogClosesWithOkOnlyOnceTheEditorAgrees)
+{
+    struct Run
+    {
+        const char* what;
+        int entrants; // 0: unchanged
+        std::deque<int> answers;
+        int closedWith; // 0: still open after OK
+        size_t boxes;
+    };
+    const Run runs[] = {
+        {"unchanged", 0, {}, wxID_OK, 0},
+        {"twelve on one table", 12, {}, 0, 1},
+        {"changed, Cancel", 5, {wxCANCEL}, 0, 1},
+        {"changed, No", 5, {wxNO}, wxID_OK, 1},
+    };
+    for (const Run& run : runs)
+    {
+        SCOPED_TRACE(run.what);
+        wdTourneyStructureEdit dialog(m_frame, "Mine");
+        EXPECT_EQ(dialog.GetTitle(), "Tournament Structure Editor");
+        EXPECT_EQ(dialog.okButton->GetId(), wxID_OK);
+        EXPECT_EQ(dialog.cancelButton->GetLabel(), "Cancel");
+        choose(dialog.editor, "Mine");
+        if (run.entrants)
+            dialog.editor->structurePanel->setEntrants(run.entrants);
+        MessageDialogDriver::Answers answers(run.answers);
+        bool stillOpen = false;
+        wxTheApp->CallAfter([&] {
+            MessageDialogDriver::click(&dialog, wxID_OK);
+            stillOpen = dialog.IsModal();
+            if (stillOpen)
+                MessageDialogDriver::click(&dialog, wxID_CANCEL);
+        });
+        const int result = dialog.ShowModal();
+        EXPECT_EQ(answers.boxes.size(), run.boxes);
+        if (run.closedWith)
+        {
+            EXPECT_FALSE(stillOpen);
+            EXPECT_EQ(result, run.closedWith);
+        }
+        else
+        {
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ(result, wxID_CANCEL);
+        }
+        EXPECT_EQ(userFileText(), kUser); // nothing was saved
+    }
 }

@@ -13,6 +13,7 @@
 #include "Icm/Calc/StructureRule.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
 
 wxBEGIN_EVENT_TABLE(vnTourneyStructureEdit, wxPanel)
@@ -370,4 +371,35 @@ void vnTourneyStructureEdit::btnOK(wxCommandEvent& event)
     const int answer = promptSave();
     if (answer == wxNO || (answer == wxYES && saveButton() == wxYES))
         event.Skip();
+}
+
+wxBEGIN_EVENT_TABLE(wdTourneyStructureEdit, WindowDialog)
+    EVT_BUTTON(wxID_OK, wdTourneyStructureEdit::btnOK)
+wxEND_EVENT_TABLE()
+
+wdTourneyStructureEdit::wdTourneyStructureEdit(wxWindow* parent, const wxString& name)
+    : WindowDialog(parent, "Tournament Structure Editor", true, false, false, true, false, false)
+{
+    editor = new vnTourneyStructureEdit(this, wxID_ANY, name);
+    okButton = new wxButton(this, wxID_OK, "OK");
+    cancelButton = new wxButton(this, wxID_CANCEL, "Cancel");
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(okButton, 0, wxALL, 5);
+    buttons->Add(cancelButton, 0, wxALL, 5);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(editor, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    column->Add(buttons, 0, wxALIGN_RIGHT);
+    SetSizer(column);
+    SetMinSize(wxSize(400, -1));
+    Fit();
+    CentreOnParent();
+}
+
+void wdTourneyStructureEdit::btnOK(wxCommandEvent& event)
+{
+    wxCommandEvent check(event);
+    check.Skip(false);
+    editor->btnOK(check);
+    if (check.GetSkipped())
+        event.Skip(); // the dialog's own OK handling closes it
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Gui/WindowDialog.h"
 
 #include <wx/panel.h>
 
@@ -9,6 +10,7 @@ class vnComboBox;
 class vnTableTypeEdit;
 class vnTourneyStructure;
 class wxBitmapButton;
+class wxButton;
 
 // Picks a tournament structure (an entry of the "Private" section of tournament detection's rule
 // files: the system file's entries can be used, the user file's also changed and removed), shows
@@ -68,4 +70,20 @@ private:
     void btnSave(wxCommandEvent& event);
     void btnDelete(wxCommandEvent& event);
     wxString storedEntry(int index, const wxString& name) const;
+};
+
+// "Tournament Structure Editor": the editor with OK and Cancel. OK closes only once the editor
+// agrees (unchanged, saved, or changes declined); Cancel closes without saving.
+class wdTourneyStructureEdit : public WindowDialog
+{
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    wdTourneyStructureEdit(wxWindow* parent, const wxString& name);
+
+    void btnOK(wxCommandEvent& event);
+
+    vnTourneyStructureEdit* editor = nullptr;
+    wxButton* okButton = nullptr;
+    wxButton* cancelButton = nullptr;
 };
