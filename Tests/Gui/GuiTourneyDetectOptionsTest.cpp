@@ -16,7 +16,8 @@
 #include "Gui/Import/vnTourneyDetectOptions.h"
 #include "Gui/Import/wdImportConfig.h"
 #include "Gui/Sites/SiteConfigPanels.h"
-#include "Gui/Tournaments/vnLabelTextCtrl.h"
+#include "Gui/Icm/vnLabelTextCtrl.h"
+#include "Gui/Controls/vnTextCtrl.h"
 #include "Sites/ProgramSites.h"
 
 namespace
@@ -63,8 +64,8 @@ TEST_F(GuiTourneyDetectOptions, WithNoSettingsTheDefaultsShowAndSetWritesAllElev
     EXPECT_FALSE(panel->chkNetAdjMTT->GetValue());
     EXPECT_EQ(selected(panel->cmbTables), "MTT");
     EXPECT_EQ(selected(panel->cmbSpeed), "Normal");
-    EXPECT_EQ(panel->txtRebuyMinutes->text->GetValue(), "60");
-    EXPECT_EQ(panel->txtRebuyMinutes->label->GetLabel(), "Rebuy Period (Minutes):           ");
+    EXPECT_EQ(panel->txtRebuyMinutes->textCtrl->GetValue(), "60");
+    EXPECT_EQ(panel->txtRebuyMinutes->labelCtrl->GetLabel(), "Rebuy Period (Minutes):           ");
     EXPECT_EQ(panel->cmbTables->GetCount(), 10u);
     EXPECT_EQ(panel->cmbTables->FindString("6"), wxNOT_FOUND);
     EXPECT_EQ(panel->cmbSpeed->GetCount(), 6u);
@@ -167,14 +168,14 @@ TEST_F(GuiTourneyDetectOptions, TablesAndRebuyMinutesAsNumbers)
     {
         SCOPED_TRACE(r.typed);
         vnTourneyDetectOptions* panel = make();
-        panel->txtRebuyMinutes->text->ChangeValue(r.typed);
+        panel->txtRebuyMinutes->textCtrl->ChangeValue(r.typed);
         panel->set();
         EXPECT_EQ(key("DefaultRebuyMinutes"), r.stored);
     }
 
     // The field takes at most five characters as the user types them.
     vnTourneyDetectOptions* panel = make();
-    wxTextCtrl* field = panel->txtRebuyMinutes->text;
+    wxTextCtrl* field = panel->txtRebuyMinutes->textCtrl;
     field->SetFocus();
     field->SelectAll();
     field->WriteText("1234567");

@@ -11,7 +11,8 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnStaticBoxHelp.h"
-#include "Gui/Tournaments/vnLabelTextCtrl.h"
+#include "Gui/Icm/vnLabelTextCtrl.h"
+#include "Gui/Controls/vnTextCtrl.h"
 
 namespace
 {
@@ -104,6 +105,9 @@ int vnTourneyDetectOptions::minutesForSpeed(const wxString& speed)
     return TourneyDetect::MINS_SPEED_NORMAL;
 }
 
+// The labelled field's controls are children of the panel; only its holder goes here.
+vnTourneyDetectOptions::~vnTourneyDetectOptions() = default;
+
 vnTourneyDetectOptions::vnTourneyDetectOptions(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE)
 {
@@ -148,14 +152,14 @@ vnTourneyDetectOptions::vnTourneyDetectOptions(wxWindow* parent)
     row->Add(new wxStaticText(defaultsBox, wxID_ANY, "Speed:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     row->Add(cmbSpeed, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     defaults->Add(row, 0, wxEXPAND | wxALL, 2);
-    txtRebuyMinutes = new vnLabelTextCtrl(defaultsBox, wxID_ANY, "Rebuy Period (Minutes):           ", 80, 5);
-    defaults->Add(txtRebuyMinutes, 0, wxEXPAND | wxALL, 2);
+    txtRebuyMinutes = std::make_unique<vnLabelTextCtrl>(defaultsBox, wxID_ANY, "Rebuy Period (Minutes):           ", 80, 5);
+    defaults->Add(txtRebuyMinutes->sizer, 0, wxEXPAND | wxALL, 2);
     main->Add(defaults, 0, wxEXPAND | wxALL, 2);
 
     const int tables = Options::getInteger(kSection, "DefaultTables", 0);
     cmbTables->SetValue(tables == 0 ? wxString("MTT") : tables == 1 ? wxString("STT") : wxString::Format("%d", tables));
     cmbSpeed->SetValue(speedForMinutes(Options::getInteger(kSection, "DefaultMinsPerRound", 10)));
-    txtRebuyMinutes->text->ChangeValue(wxString::Format("%d", Options::getInteger(kSection, "DefaultRebuyMinutes", 60)));
+    txtRebuyMinutes->textCtrl->ChangeValue(wxString::Format("%d", Options::getInteger(kSection, "DefaultRebuyMinutes", 60)));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(main, 1, wxEXPAND);
@@ -176,5 +180,5 @@ void vnTourneyDetectOptions::set()
     const wxString tables = cmbTables->GetValue();
     Options::setInteger(kSection, "DefaultTables", tables == "MTT" ? 0 : tables == "STT" ? 1 : wholeNumber(tables));
     Options::setInteger(kSection, "DefaultMinsPerRound", minutesForSpeed(cmbSpeed->GetValue()));
-    Options::setInteger(kSection, "DefaultRebuyMinutes", wholeNumber(txtRebuyMinutes->text->GetValue()));
+    Options::setInteger(kSection, "DefaultRebuyMinutes", wholeNumber(txtRebuyMinutes->textCtrl->GetValue()));
 }

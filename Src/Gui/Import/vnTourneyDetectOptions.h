@@ -2,6 +2,8 @@
 
 #include <wx/panel.h>
 
+#include <memory>
+
 class vnComboBox;
 class vnLabelTextCtrl;
 class wxCheckBox;
@@ -19,6 +21,7 @@ public:
     };
 
     explicit vnTourneyDetectOptions(wxWindow* parent);
+    ~vnTourneyDetectOptions() override;
 
     // Stores the panel's values in the settings group "TournamentDetect".
     void set();
@@ -38,5 +41,5 @@ public:
     wxCheckBox* chkNetAdjMTT = nullptr;
     vnComboBox* cmbTables = nullptr;
     vnComboBox* cmbSpeed = nullptr;
-    vnLabelTextCtrl* txtRebuyMinutes = nullptr;
+    std::unique_ptr<vnLabelTextCtrl> txtRebuyMinutes;
 };
