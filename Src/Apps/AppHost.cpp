@@ -19,6 +19,7 @@
 #include "Hud/HandManager.h"
 #include "Hud/HudRequests.h"
 #include "Hud/HudTableManager.h"
+#include "Hud/TableItem.h"
 #include "Import/ImportAuto.h"
 #include "Import/ImportManual.h"
 #include "Notes/Notes.h"
@@ -110,6 +111,13 @@ void vnApiAppHost::install()
             tables.Append(table);
         }
         return tables;
+    });
+
+    TableItemNoteEditor::setApiNoteHands([](const wxString& app, const wxString& noteId, wxJSONValue& result) {
+        VelvaneApiSend send(app);
+        const bool ok = send.getNoteHands(noteId);
+        result = send.m_result;
+        return ok;
     });
 
     // The notes of the apps' note tabs for a player.

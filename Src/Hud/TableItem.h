@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Json.h"
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -252,6 +254,15 @@ public:
     static NoteStore setNoteStore(NoteStore store);
     using BuddyStore = std::function<void(const wxString& player, int siteId, bool buddy)>;
     static BuddyStore setBuddyStore(BuddyStore store);
+    // The hands an add-on app attached to one of its notes (its "note_hands" answer, a JSON
+    // array), and the replayer that opens on hands (site ids, hand numbers, kinds "Cash",
+    // "Tournament" or empty, any tournament among them). The add-on app host and the
+    // program start install them; without them nothing is replayed.
+    using ApiNoteHands = std::function<bool(const wxString& app, const wxString& noteId, wxJSONValue& result)>;
+    static ApiNoteHands setApiNoteHands(ApiNoteHands source);
+    using ReplayOpener = std::function<void(const Array<int>& siteIds, const Array<wxString>& handNumbers,
+                                            const Array<wxString>& kinds, bool tournament)>;
+    static ReplayOpener setReplayOpener(ReplayOpener opener);
 };
 
 class TableItemGroup : public TableItem

@@ -6,6 +6,7 @@
 
 #include <wx/defs.h>
 
+#include "Core/GuiThreadExecutor.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/HudOptions.h"
@@ -21,6 +22,38 @@ const char* const kComponent = "TableItemNoteEditor";
 std::mutex g_storeLock;
 TableItemNoteEditor::NoteStore g_noteStore;
 TableItemNoteEditor::BuddyStore g_buddyStore;
+TableItemNoteEditor::ApiNoteHands g_apiNoteHands;
+TableItemNoteEditor::ReplayOpener g_replayOpener;
+
+// Opens the replayer on the GUI thread with its own copies of the lists.
+class ReplayExecutor : public GuiThreadExecutor
+{
+public:
+    ReplayExecutor(TableItemNoteEditor::ReplayOpener opener, const Array<int>& siteIds, const Array<wxString>& handNumbers,
+                   const Array<wxString>& kinds, bool tournament)
+        : m_opener(std::move(opener))
+        , m_tournament(tournament)
+    {
+        for (int i = 0; i < siteIds.getCount(); ++i)
+            m_siteIds.add(siteIds[i]);
+        for (int i = 0; i < handNumbers.getCount(); ++i)
+            m_handNumbers.add(handNumbers[i].Clone());
+        for (int i = 0; i < kinds.getCount(); ++i)
+            m_kinds.add(kinds[i].Clone());
+    }
+    void execute() override
+    {
+        if (m_opener)
+            m_opener(m_siteIds, m_handNumbers, m_kinds, m_tournament);
+    }
+
+private:
+    TableItemNoteEditor::ReplayOpener m_opener;
+    Array<int> m_siteIds;
+    Array<wxString> m_handNumbers;
+    Array<wxString> m_kinds;
+    bool m_tournament;
+};
 
 TableItemNoteEditor::NoteStore noteStore()
 {
@@ -43,6 +76,20 @@ TableItemNoteEditor::NoteStore TableItemNoteEditor::setNoteStore(NoteStore store
     std::lock_guard<std::mutex> guard(g_storeLock);
     std::swap(g_noteStore, store);
     return store;
+}
+
+TableItemNoteEditor::ApiNoteHands TableItemNoteEditor::setApiNoteHands(ApiNoteHands source)
+{
+    std::lock_guard<std::mutex> guard(g_storeLock);
+    std::swap(g_apiNoteHands, source);
+    return source;
+}
+
+TableItemNoteEditor::ReplayOpener TableItemNoteEditor::setReplayOpener(ReplayOpener opener)
+{
+    std::lock_guard<std::mutex> guard(g_storeLock);
+    std::swap(g_replayOpener, opener);
+    return opener;
 }
 
 TableItemNoteEditor::BuddyStore TableItemNoteEditor::setBuddyStore(BuddyStore store)
@@ -105,6 +152,73 @@ void TableItemNoteEditor::ipcToggleBuddy(int siteId, const wxString& player, boo
 void TableItemNoteEditor::ipcReplayApiNote(const wxString& app, const wxString& noteId)
 {
     logMessage(kComponent, wxString::Format("Replaying API notes for app: %s; Note ID: %s", app, noteId));
-    // The add-on app interface and the replayer are not part of this build.
-    logMessage("TableItemNoteEditor (ERROR)", "Replaying an app's note is not available");
+    ApiNoteHands source;
+    ReplayOpener opener;
+    {
+        std::lock_guard<std::mutex> guard(g_storeLock);
+        source = g_apiNoteHands;
+        opener = g_replayOpener;
+    }
+    wxJSONValue result;
+    if (!source || !source(app, noteId, result))
+        return;
+    const int count = result.IsArray() ? result.Size() : 0;
+    if (count <= 0)
+    {
+        logMessage("TableItemNoteEditor (ERROR)", "Result from " + app + " does not contain any hands");
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const wxJSONValue& hand = result[static_cast<unsigned>(i)];
+        if (!hand.HasMember("hand_no") || !hand.HasMember("site_id"))
+        {
+            logMessage("TableItemNoteEditor (ERROR)", "Result from " + app + " does not contain valid information");
+            return;
+        }
+    }
+    ConnectionManager* manager = ConnectionManager::inst();
+    wxString error;
+    SmartPointer<Connection> connection =
+        manager->getConnectionWait(manager->getActiveDatabase(), error, kComponent, false);
+    if (!connection)
+    {
+        logMessage("TableItemNoteEditor (ERROR)", "Could not get connection to database");
+        return;
+    }
+    // The hand number reaches the statement only as a bound value.
+    Array<PreparedStatement::datatype_e> types;
+    types.add(PreparedStatement::datatype_string);
+    types.add(PreparedStatement::datatype_int);
+    SmartPointer<PreparedStatement> lookup = connection->prepare(
+        "SELECT true, id_hand FROM cash_hand_summary WHERE hand_no = $1 AND id_site = $2 "
+        "UNION ALL SELECT false, id_hand FROM tourney_hand_summary WHERE hand_no = $1 AND id_site = $2",
+        types, error);
+    Array<int> siteIds;
+    Array<wxString> handNumbers;
+    Array<wxString> kinds;
+    bool tournament = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const wxJSONValue& hand = result[static_cast<unsigned>(i)];
+        const wxJSONValue& site = hand["site_id"];
+        const int siteId = site.IsInt64() || site.IsUInt64() ? site.AsInt() : wxAtoi(site.AsString());
+        const wxString handNo = hand["hand_no"].AsString();
+        siteIds.add(siteId);
+        handNumbers.add(handNo);
+        wxString kind;
+        if (lookup)
+        {
+            Array<wxString> values;
+            values.add(handNo);
+            values.add(wxString::Format("%d", siteId));
+            wxString lookupError;
+            SmartPointer<ResultSet> rows = lookup->execute(values, lookupError);
+            if (rows && rows->next())
+                kind = rows->getBool(0) ? "Cash" : "Tournament";
+        }
+        tournament = tournament || kind == "Tournament";
+        kinds.add(kind);
+    }
+    (new ReplayExecutor(opener, siteIds, handNumbers, kinds, tournament))->ready();
 }

@@ -6,6 +6,7 @@
 #include "Hud/HandManager.h"
 #include "Hud/HudRequests.h"
 #include "Notes/TagManager.h"
+#include "Hud/TableItem.h"
 
 namespace
 {
@@ -247,5 +248,43 @@ TEST_F(Events, MenusAndNoteTabs)
     host->noteChanged(1, "Villain");
     EXPECT_TRUE(alpha->received.empty());
     EXPECT_TRUE(beta->received.empty());
+}
+}
+
+namespace
+{
+TEST_F(Events, ReplayOfAnAppsNoteChecksTheHandsItGets)
+{
+    std::vector<std::string> answers = {"[]", "[{\"site_id\":1,\"hand_no\":\"7\"},{\"hand_no\":\"8\"}]",
+                                        "[{\"site_id\":1,\"hand_no\":\"7'; drop table x; --\"}]"};
+    size_t next = 0;
+    alpha->answer = [&](const wxString& request) -> std::optional<wxString> {
+        const int id = ApiUtil::stringToJsonValue(request)["id"].AsInt();
+        const std::string result = next < answers.size() ? answers[next++] : std::string("\"OK\"");
+        return wxString::Format("{\"id\":%d,\"result\":%s}", id, result.c_str());
+    };
+    std::vector<wxString> opened;
+    TableItemNoteEditor::ReplayOpener previous = TableItemNoteEditor::setReplayOpener(
+        [&](const Array<int>& siteIds, const Array<wxString>& handNumbers, const Array<wxString>& kinds, bool tournament) {
+            EXPECT_EQ(siteIds.getCount(), 1);
+            EXPECT_FALSE(tournament);
+            for (int i = 0; i < handNumbers.getCount(); ++i)
+                opened.push_back(handNumbers[i] + "|" + kinds[i]);
+        });
+    for (size_t i = 0; i < answers.size(); ++i)
+        TableItemNoteEditor::ipcReplayApiNote("Alpha", "N-1");
+    runQueued();
+    TableItemNoteEditor::setReplayOpener(previous);
+    // The app's stand-in outlives the test's locals: the shutdown still sends "quit".
+    alpha->answer = beta->answer;
+    EXPECT_EQ(next, answers.size());
+    ASSERT_EQ(methods(alpha), (std::vector<wxString>{"note_hands", "note_hands", "note_hands"}));
+    EXPECT_EQ(params(alpha, 0)["note_id"].AsString(), "N-1");
+    EXPECT_EQ(user.logged("TableItemNoteEditor (ERROR)"),
+              (std::vector<wxString>{"Result from Alpha does not contain any hands",
+                                     "Result from Alpha does not contain valid information"}));
+    // No hand is stored here: the hand still reaches the replayer, with no kind, and its
+    // number was only ever a bound value.
+    EXPECT_EQ(opened, std::vector<wxString>{"7'; drop table x; --|"});
 }
 }

@@ -4,6 +4,7 @@
 #include "Gui/Replayer/Video/wdVideoParams.h"
 #include "Gui/Replayer/wfHandReplayer.h"
 #include "Gui/Reports/vnQueryReportHands.h"
+#include "Hud/TableItem.h"
 
 void ReplayerServices::install()
 {
@@ -20,4 +21,9 @@ void ReplayerServices::install()
         new wdVideoParams(mainWindow, hands.siteIds, hands.handNumbers, hands.kinds);
     };
     vnQueryReportHands::setHooks(hooks);
+    // The hands behind an add-on app's note, chosen in the HUD.
+    TableItemNoteEditor::setReplayOpener(
+        [](const Array<int>& siteIds, const Array<wxString>& handNumbers, const Array<wxString>& kinds, bool tourney) {
+            new wfHandReplayer(siteIds, handNumbers, kinds, tourney, Array<wfHandReplayer::ReplayOptions>());
+        });
 }
