@@ -38,10 +38,9 @@ wxString sectionOf(const wxString& tableType);
 // A parameter read as a list of texts (ApiUtil::asArray); nothing when it is absent or null.
 Array<wxString> asTextList(const wxJSONValue& value);
 
-// The app statistic catalogue ("Api") and the lock every use of it holds. The catalogue
-// comes from the app host; null until it installs one.
+// The app statistic catalogue ("Api") of the app host; null until the host is installed.
+// Every use of it holds vnApiAppManager::statManagerCriticalSection.
 StatManager* appCatalogue();
-std::recursive_mutex& appCatalogueLock();
 
 
 // Statistic lookup and query.

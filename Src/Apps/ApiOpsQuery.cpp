@@ -4,7 +4,9 @@
 #include <wx/datetime.h>
 
 #include "Apps/ApiOps.h"
+
 #include "Apps/ApiUtil.h"
+#include "Core/ApiAppManager.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Lookups/LookupManager.h"
@@ -77,7 +79,7 @@ bool createReport(const wxJSONValue& params, const ApiConnectionValues& connecti
     const wxString section = sectionOf(params[key].AsString());
     const wxString name = reportKey(connection.name, params["name"].AsString());
     const Array<wxString> stats = asTextList(params["stats"]);
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* catalogue = appCatalogue();
     if (!catalogue)
     {
@@ -185,7 +187,7 @@ bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error,
     }
     const bool activePlayer = params["active_player"].IsBool() ? params["active_player"].AsBool() : true;
 
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* catalogue = appCatalogue();
     if (!catalogue)
     {

@@ -48,7 +48,7 @@ public:
             return;
         }
         logMessage("VelvaneApiRecv", "About to save stat changes [0]");
-        std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+        std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
         logMessage("VelvaneApiRecv", "About to save stat changes [1]");
         StatManager* catalogue = appCatalogue();
         if (!catalogue)
@@ -110,7 +110,7 @@ public:
         wxString error;
         Array<wxString> made;
         {
-            std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+            std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
             StatManager* catalogue = appCatalogue();
             for (const char* section : {kCash, kTournament})
             {
@@ -198,7 +198,7 @@ bool registerStats(const wxJSONValue& params, wxJSONValue& result, wxString& err
         }
     }
 
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* catalogue = appCatalogue();
     if (!catalogue)
     {
@@ -294,7 +294,7 @@ bool removeStats(const wxJSONValue& params, wxJSONValue& result, wxString& error
     const wxString key = prvTableTypeLabel(connection.apiVersion);
     const wxJSONValue& list = params["stats"];
 
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* catalogue = appCatalogue();
     if (!catalogue)
     {

@@ -36,12 +36,6 @@ StatManager* appCatalogue()
     return vnApiAppManager::inst()->statManager();
 }
 
-std::recursive_mutex& appCatalogueLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
 bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
               const ApiConnectionValues& connection)
 {
@@ -61,7 +55,7 @@ bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, i
     const wxString section = sectionOf(params[key].AsString());
     const bool details = params.HasMember("full_details");
 
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* stats = appCatalogue();
     if (!stats)
     {
@@ -167,7 +161,7 @@ bool queryStats(const wxJSONValue& params, wxJSONValue& result, wxString& error,
     const wxString section = sectionOf(params[key].AsString());
     const wxString report = "_VN4API_QueryStats_" + wxDateTime::Now().Format("%Y/%m/%d %H:%M:%S");
 
-    std::lock_guard<std::recursive_mutex> guard(appCatalogueLock());
+    std::lock_guard<std::recursive_mutex> guard(*vnApiAppManager::inst()->statManagerCriticalSection());
     StatManager* stats = appCatalogue();
     if (!stats)
     {

@@ -22,9 +22,6 @@ wxString importStarted()
 }
 } // namespace
 
-// The hand format of the hand menus: the XML hand text, or the plain one.
-static const int kHandFormatXml = vnApiAppHost::HandFormatText + 1;
-
 wxString apiRequestTables(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t& info, const wxString&, int id,
                           const wxJSONValue&)
 {
@@ -94,7 +91,7 @@ wxString apiRegisterHandsMenu(VelvaneApiRecv&, VelvaneApiRecv::connection_info_t
         icon = BitmapManager::inst().getBitmap(params["menu_icon"].AsString());
     const wxString format = params.HasMember("format") ? params["format"].AsString() : wxString("xml");
     vnApiAppHost::inst()->setAppHandMenus(info.name, items, icon,
-                                          format == "xml" ? kHandFormatXml : vnApiAppHost::HandFormatText);
+                                          format == "xml" ? vnApiAppHost::HandFormatXml : vnApiAppHost::HandFormatText);
     return VelvaneApiRecv::responseResult(id, wxString("OK"));
 }
 

@@ -16,6 +16,7 @@
 #include "Core/MessageBox.h"
 #include "Database/ConnectionManager.h"
 #include "Database/Expressions/QE_FunctionServices.h"
+#include "Database/Stats/StatManager.h"
 #include "Hud/HandManager.h"
 #include "Hud/HudRequests.h"
 #include "Hud/HudTableManager.h"
@@ -24,6 +25,7 @@
 #include "Import/ImportManual.h"
 #include "Notes/Notes.h"
 #include "Notes/NotesManager.h"
+#include "Players/Player.h"
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
 #include "Core/LogCycling.h"
@@ -62,11 +64,45 @@ void sendToApps(const wxString& message)
 }
 }
 
-vnApiAppHost::vnApiAppHost() = default;
+vnApiAppHost::vnApiAppHost() : m_statManager(new StatManager("Api")) {}
+
+std::recursive_mutex* vnApiAppHost::statManagerCriticalSection()
+{
+    return vnApiAppManager::inst()->statManagerCriticalSection();
+}
+
+void vnApiAppHost::reloadStats()
+{
+    std::lock_guard<std::recursive_mutex> guard(*statManagerCriticalSection());
+    m_statManager->loadStats();
+}
+
+void vnApiAppHost::connectStatsReload()
+{
+    StatManager* global = StatManager::inst();
+    m_statsReload.disconnectAll();
+    m_statsReload.addSlot(global->m_sigStatsChanged.connect(
+        new Slot_0_MemFunc<vnApiAppHost>(&global->m_sigStatsChanged, this, &vnApiAppHost::reloadStats)));
+}
+
+void vnApiAppHost::connectActivePlayer()
+{
+    Player* players = Player::inst();
+    m_connections.addSlot(players->m_sigChange.connect(new Slot_0_Func(&players->m_sigChange, [] {
+        wxString name;
+        int siteId = 0;
+        Player::inst()->getActivePlayer(&name, &siteId, false, false);
+        wxJSONValue player;
+        player["player_name"] = name;
+        player["site_id"] = siteId;
+        vnApiAppHost::inst()->settingsChanged("active_player", player);
+    })));
+}
 
 void vnApiAppHost::install()
 {
     vnApiAppManager* manager = vnApiAppManager::inst();
+    manager->setStatManager(inst()->statManager());
     manager->setSendHook(sendToApps);
     manager->setHasAppHook([](const wxString& name) { return vnApiAppHost::inst()->hasApp(name); });
     vnApiWatchdog::setDisableHook([](const wxString& app) { vnApiAppHost::inst()->setAppIsEnabled(app, false); });
@@ -185,6 +221,8 @@ void vnApiAppHost::shutdown()
     for (const wxString& app : getApps())
         VelvaneApiSend(app).sendQuit();
     vnApiServer::shutdown();
+    m_statsReload.disconnectAll();
+    m_statManager->disconnectSignals();
 }
 
 wxString vnApiAppHost::launchArguments(const app_info_t& app)
@@ -212,6 +250,7 @@ void vnApiAppHost::launchApps()
                                                              host->settingsChanged("active_database_alias", alias);
                                                              host->settingsChanged("active_database", database);
                                                          })));
+    connectActivePlayer();
     vnApiServer::startup();
     if (s_launchPause > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(s_launchPause.load()));

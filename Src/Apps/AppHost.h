@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,15 +17,20 @@
 #include "Core/Signals.h"
 #include "Core/SmartPointer.h"
 
+class StatManager;
+
 // The register of the add-on apps behind vnApiAppManager: one record per known app with
 // its folders, its launch command and what it registered; the request receiver; the
 // launches through the watchdog; and the fan-out of events to the apps.
 class vnApiAppHost
 {
 public:
+    // The form in which an app's hand menus hand over the hands: 0 is the XML form an
+    // app gets unless it names another format, 1 the hand history text.
     enum hand_format_e
     {
-        HandFormatText = 0,
+        HandFormatXml = 0,
+        HandFormatText = 1,
     };
 
     struct note_tab_t
@@ -180,6 +186,17 @@ public:
 
     VelvaneApiRecv& receiver() { return m_receiver; }
 
+    // ---- the app statistic catalogue ----
+    // The host's own catalogue ("Api"), made with the host and installed behind
+    // vnApiAppManager::statManager. The installation of the app list loads it; it follows
+    // every later load of the global catalogue (reloadStats). Its own connection to the
+    // active database refreshes its table columns when the database changes.
+    StatManager* statManager() { return m_statManager.get(); }
+    // The recursive lock of every use of the catalogue (vnApiAppManager's).
+    static std::recursive_mutex* statManagerCriticalSection();
+    // Reads the catalogue's definition files again, holding the lock.
+    void reloadStats();
+
     // Drops the host's connections and connects the request receiver to the app channel's
     // request and disconnect signals.
     void connectReceiver();
@@ -195,6 +212,14 @@ private:
     std::recursive_mutex m_appsLock;
     std::vector<app_info_t> m_apps;
     Array<wxString> m_failedApps;
+    // Connects reloadStats to the global catalogue's loads (once, into m_statsReload,
+    // which the launch leaves alone so the catalogue follows saves made while apps run).
+    void connectStatsReload();
+    // Connects the "active_player" setting to the active player's changes.
+    void connectActivePlayer();
+
+    std::unique_ptr<StatManager> m_statManager;
+    SlotContainer m_statsReload;
     SlotContainer m_connections;
     bool m_notesConnected = false;
     bool m_tagsConnected = false;

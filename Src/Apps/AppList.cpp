@@ -15,6 +15,7 @@
 #include "Core/MessageBox.h"
 #include "Core/Settings/Options.h"
 #include "Core/ZipExtract.h"
+#include "Database/Stats/StatManager.h"
 #include "Net/Sha256.h"
 #include "Net/Url.h"
 
@@ -265,17 +266,23 @@ void vnApiAppHost::installApps()
         Options::setString("General", "Version", app.version, app.configFile);
         Options::setString("General", "Installed", wxFormatDateTime(wxDateTime::Now(), "datetimes"), app.configFile);
     }
-    std::lock_guard<std::recursive_mutex> lock(m_appsLock);
-    for (const wxString& name : failures)
     {
-        m_failedApps.add(name);
-        for (auto it = m_apps.begin(); it != m_apps.end(); ++it)
+        std::lock_guard<std::recursive_mutex> lock(m_appsLock);
+        for (const wxString& name : failures)
         {
-            if (it->name == name)
+            m_failedApps.add(name);
+            for (auto it = m_apps.begin(); it != m_apps.end(); ++it)
             {
-                m_apps.erase(it);
-                break;
+                if (it->name == name)
+                {
+                    m_apps.erase(it);
+                    break;
+                }
             }
         }
     }
+    // The app statistics: read once the apps are in place, then kept in step with every
+    // load of the global catalogue.
+    m_statManager->loadStats();
+    connectStatsReload();
 }

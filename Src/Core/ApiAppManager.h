@@ -60,6 +60,9 @@ public:
     // host installs it (no app is installed then).
     StatManager* statManager();
     void setStatManager(StatManager* catalogue);
+    // The recursive lock that every use of that catalogue holds (reloads, registrations,
+    // lookups and queries of the apps).
+    std::recursive_mutex* statManagerCriticalSection() { return &m_statManagerLock; }
 
 private:
     vnApiAppManager() = default;
@@ -71,4 +74,5 @@ private:
     SendFn m_send;
     HasAppFn m_hasApp;
     StatManager* m_statManager = nullptr;
+    std::recursive_mutex m_statManagerLock;
 };

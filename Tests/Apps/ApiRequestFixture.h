@@ -3,13 +3,15 @@
 // The add-on app requests against a real database: the suite's database of the test
 // server is the active database "Main" with the shipped schema, PokerStars cash and
 // tournament hands of the corpus are imported into it, and the app catalogue ("Api") is
-// the shipped statistic catalogue, installed with the app host as the program does.
+// the app host's own, installed and loaded from the shipped definitions as the program
+// start does it (the host installed, then the app list given to it).
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Apps/ApiOps.h"
+#include "Apps/AppHost.h"
 #include "Core/ApiAppManager.h"
 #include "Core/Settings/Options.h"
 #include "Database/Stats/StatManager.h"
@@ -73,9 +75,15 @@ protected:
             ASSERT_TRUE(connection) << u8(error);
             ASSERT_TRUE(StatManager::inst()->cacheCreate(connection, error, true, false)) << u8(error);
         }
-        m_catalogue = std::make_unique<StatManager>("Api");
-        m_catalogue->loadStats();
-        vnApiAppManager::inst()->setStatManager(m_catalogue.get());
+        vnApiAppHost::install();
+        // The app the requests come from, listed and already in place (no version to install).
+        vnApiAppHost::app_list_entry_t app;
+        app.id = "TEST-APP";
+        app.name = "Test App";
+        ASSERT_TRUE(vnApiAppHost::inst()->loadApps(std::vector<vnApiAppHost::app_list_entry_t>{app}));
+        m_catalogue = vnApiAppManager::inst()->statManager();
+        ASSERT_EQ(m_catalogue, vnApiAppHost::inst()->statManager());
+        ASSERT_STREQ(m_catalogue->getOwner(), "Api");
         for (const char* file : {kCashFile, kTourneyFile})
         {
             const ImportStarsRun::Tally tally = ImportStarsRun::importFile(TestSupport::corpusDir() + file);
@@ -88,8 +96,7 @@ protected:
     {
         if (m_catalogue)
         {
-            vnApiAppManager::inst()->setStatManager(nullptr);
-            m_catalogue.reset();
+            m_catalogue = nullptr;
             Options::setAppDirectory(m_previousApp);
         }
         ImportWriterFixture::TearDown();
@@ -113,7 +120,8 @@ protected:
         return run(op, json(params), apiVersion);
     }
 
-    std::unique_ptr<StatManager> m_catalogue;
+    // The app host's catalogue (it outlives the test).
+    StatManager* m_catalogue = nullptr;
     // Whether a line of the component holds the text.
     bool loggedLine(const wxString& component, const wxString& part) const
     {

@@ -4,6 +4,7 @@
 #include "Apps/ApiSend.h"
 #include "Core/ApiAppManager.h"
 #include "Core/Settings/Options.h"
+#include "Database/Stats/StatManager.h"
 
 namespace
 {
@@ -92,6 +93,51 @@ TEST_F(Host, LaunchBuildsTheArgumentTextAndFolders)
     const std::vector<wxString> logged = user.logged("AppManager");
     EXPECT_NE(std::find(logged.begin(), logged.end(), "Not launching disabled app: Idle"), logged.end());
     EXPECT_NE(std::find(logged.begin(), logged.end(), "App is missing a launch command.  Aborting launch"), logged.end());
+}
+
+// The catalogue the request handlers use is the host's "Api" one. The installation of the
+// app list reads it; from then on every load of the global catalogue reloads it (an
+// app statistic that was never saved goes), also after the launch, and not after shutdown.
+TEST_F(Host, TheAppCatalogueIsTheHostsAndFollowsTheGlobalOne)
+{
+    vnApiAppHost* host = vnApiAppHost::inst();
+    StatManager* catalogue = vnApiAppManager::inst()->statManager();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue, host->statManager());
+    EXPECT_STREQ(catalogue->getOwner(), "Api");
+    EXPECT_EQ(vnApiAppHost::statManagerCriticalSection(), vnApiAppManager::inst()->statManagerCriticalSection());
+
+    const wxString previousApp = Options::getAppDirectory();
+    Options::setAppDirectory(VN_SOURCE_DIR);
+    host->clearApps();
+    // An empty list installs nothing and reads nothing.
+    ASSERT_TRUE(host->loadApps(std::vector<vnApiAppHost::app_list_entry_t>()));
+    EXPECT_FALSE(catalogue->hasStat("Cash Player", "VPIP"));
+    vnApiAppHost::app_list_entry_t quiet;
+    quiet.id = "Q-1";
+    quiet.name = "Quiet";
+    ASSERT_TRUE(host->loadApps(std::vector<vnApiAppHost::app_list_entry_t>{quiet}));
+    EXPECT_TRUE(catalogue->hasStat("Cash Player", "VPIP")) << "read from the shipped definitions";
+
+    auto addUnsaved = [&] {
+        catalogue->addApiStat("Cash Player", "Unsaved App Stat", "d", "", "Unsaved", 40, "1", "");
+        EXPECT_TRUE(catalogue->hasStat("Cash Player", "Unsaved App Stat"));
+    };
+    addUnsaved();
+    StatManager::inst()->loadStats();
+    EXPECT_FALSE(catalogue->hasStat("Cash Player", "Unsaved App Stat")) << "reloaded with the global catalogue";
+
+    host->launchApps();
+    addUnsaved();
+    StatManager::inst()->loadStats();
+    EXPECT_FALSE(catalogue->hasStat("Cash Player", "Unsaved App Stat")) << "still followed after the launch";
+
+    host->shutdown();
+    addUnsaved();
+    StatManager::inst()->loadStats();
+    EXPECT_TRUE(catalogue->hasStat("Cash Player", "Unsaved App Stat")) << "let go at shutdown";
+    catalogue->loadStats();
+    Options::setAppDirectory(previousApp);
 }
 
 TEST_F(Host, TerminateAndShutdown)

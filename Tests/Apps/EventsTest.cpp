@@ -6,6 +6,7 @@
 #include "Hud/HandManager.h"
 #include "Hud/HudRequests.h"
 #include "Notes/TagManager.h"
+#include "Players/Player.h"
 #include "Hud/TableItem.h"
 
 namespace
@@ -149,6 +150,31 @@ TEST_F(Events, SettingsGoOnlyToTheAppsThatReadThem)
     ASSERT_EQ(methods(beta), std::vector<wxString>{"settings_changed"});
     EXPECT_EQ(params(beta, 0)["new_value"].AsString(), "poker");
     EXPECT_EQ(host->getAppsUsingSetting("active_database").getCount(), 1);
+}
+
+// The launch subscribes the "active_player" setting to the players' change signal; a
+// change before the launch reaches nobody.
+TEST_F(Events, ActivePlayerChangesReachTheAppsThatReadThemAfterTheLaunch)
+{
+    vnApiAppHost* host = vnApiAppHost::inst();
+    host->clearApps();
+    host->addApp("Alpha", "ALPHA-1", "1.0", "");
+    host->addApp("Beta", "beta-7f", "2.0", "");
+    host->setAppRequestedSetting("Beta", "active_player");
+    Player::inst()->setActivePlayer("Early Bird", 2);
+    EXPECT_TRUE(beta->received.empty());
+
+    host->launchApps();
+    Player::inst()->setActivePlayer("Hero Name", 7);
+    EXPECT_TRUE(alpha->received.empty());
+    ASSERT_EQ(methods(beta), std::vector<wxString>{"settings_changed"});
+    EXPECT_EQ(params(beta, 0)["setting"].AsString(), "active_player");
+    const wxJSONValue player = params(beta, 0)["new_value"];
+    EXPECT_EQ(player["player_name"].AsString(), "Hero Name");
+    EXPECT_EQ(player["site_id"].AsInt(), 7);
+    // The same player again is no change.
+    Player::inst()->setActivePlayer("Hero Name", 7);
+    EXPECT_EQ(beta->received.size(), 1u);
 }
 
 TEST_F(Events, MenuChoiceAndTagChangesReachTheirApps)

@@ -251,7 +251,12 @@ TEST_F(CorpusPgApiDataChannel, SubscriptionsMenusAndSettingsAreTheAppsOwn)
     const vnApiAppHost::app_info_t beta = host->appInfo("Beta");
     ASSERT_EQ(beta.handMenus.getCount(), 1);
     EXPECT_EQ(u8(beta.handMenus[0]), "-");
-    EXPECT_NE(beta.handFormat, vnApiAppHost::HandFormatText) << "XML without a format";
+    EXPECT_EQ(beta.handFormat, vnApiAppHost::HandFormatXml) << "XML without a format";
+    answer = ask(peer, 144, "register_hands_menu", "{\"menu_items\": [\"Send\"], \"format\": \"text\"}");
+    EXPECT_EQ(u8(answer["result"].AsString()), "OK");
+    EXPECT_EQ(host->appInfo("Beta").handFormat, vnApiAppHost::HandFormatText) << "another format is the text form";
+    answer = ask(peer, 145, "register_hands_menu", "{\"menu_items\": [\"Send\"], \"format\": \"xml\"}");
+    EXPECT_EQ(host->appInfo("Beta").handFormat, vnApiAppHost::HandFormatXml);
     answer = ask(peer, 45, "register_menu", "{\"menu_items\": \"Open\"}");
     EXPECT_EQ(u8(answer["result"].AsString()), "OK");
     ASSERT_EQ(host->getAppMenus("Beta").getCount(), 1);

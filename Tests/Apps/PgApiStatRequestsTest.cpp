@@ -140,7 +140,7 @@ TEST_F(CorpusPgApiStatRequests, QueryStatsEqualsTheReportRunDirectly)
     m_catalogue->addReport("Cash Player", "Direct", "", names, Array<wxString>(), false,
                            Array<StatManager::st_orderby>(), Array<StatManager::st_override>(), false, "", false, true,
                            0, 0);
-    Query query("Cash Player", "Direct", true, 0, m_catalogue.get());
+    Query query("Cash Player", "Direct", true, 0, m_catalogue);
     Filter filter;
     filter.appendFilter("@(cash_hand_player_statistics.id_player = (SELECTIGNORE if[p.id_player_alias <> 0, "
                         "p.id_player_alias, p.id_player] FROM player p WHERE(p.id_site = 100 AND "
