@@ -14,6 +14,7 @@
 #include "Core/TextHelpers.h"
 #include "HandHistory/Evaluation/Hand.h"
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
+#include "HandHistory/Evaluation/TableFileChecks.h"
 #include "Ranges/RangeModelManager.h"
 
 const char* const ICMEval::kTableFileName = "DescEquityPreflop.bin";
@@ -131,22 +132,8 @@ constexpr size_t kTableHeader = 24;
 constexpr size_t kPayload2p = size_t{8} * ICMEval::kTable2pEntries;
 constexpr size_t kPayload3p = size_t{8} * ICMEval::kTable3pPairs;
 
-uint32_t readU32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t fnv1a(const unsigned char* data, size_t size)
-{
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i)
-    {
-        h ^= data[i];
-        h *= 16777619u;
-    }
-    return h;
-}
+using TableFileChecks::fnv1a;
+using TableFileChecks::readU32;
 
 struct RowStarts
 {

@@ -1,4 +1,5 @@
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
+#include "HandHistory/Evaluation/TableFileChecks.h"
 
 #include <sched.h>
 
@@ -168,22 +169,8 @@ wxString g_headsUpTried;
 constexpr char kHeadsUpMagic[8] = {'V', 'N', 'H', 'U', 'P', 'F', '0', '1'};
 constexpr size_t kHeadsUpHeader = 24;
 
-uint32_t readU32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t fnv1a(const unsigned char* data, size_t size)
-{
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i)
-    {
-        h ^= data[i];
-        h *= 16777619u;
-    }
-    return h;
-}
+using TableFileChecks::fnv1a;
+using TableFileChecks::readU32;
 
 const HeadsUpTables* readHeadsUpFile(const wxString& path)
 {
