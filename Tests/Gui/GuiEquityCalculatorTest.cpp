@@ -1,0 +1,229 @@
+// The equity calculator window under the display: its lines, the card grid, the undo steps,
+// the Hold'em request's refusals and a full calculation on the thread pool.
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include "Core/ThreadPool.h"
+#include "Gui/Icm/EquityCalculator.h"
+#include "Gui/Ranges/wdCardSelect.h"
+#include "Gui/Controls/vnImageButton.h"
+#include "Gui/WindowMain.h"
+#include "Gui/WindowMainMenuIds.h"
+#include "RangesGuiFixture.h"
+
+class GuiEquityCalculator : public RangesGuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        RangesGuiFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ThreadPool::sm_inst.startup();
+        m_window = new wdEquityCalculator(nullptr, CALC_HOLDEM, Array<wxString>(), "", "");
+        m_window->Show();
+        pumpEvents(50);
+        m_panel = m_window->panel();
+        ASSERT_TRUE(m_panel->valid());
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped() && m_window)
+        {
+            m_window->Destroy();
+            pumpEvents(20);
+        }
+        ThreadPool::sm_inst.shutdown();
+        RangesGuiFixture::TearDown();
+    }
+
+    void type(wxTextCtrl* field, const wxString& text)
+    {
+        field->SetFocus();
+        field->ChangeValue("");
+        field->WriteText(text);
+        pumpEvents(10);
+    }
+    void calculate()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, vnEquityCalculator::ID_CALCULATE);
+        click.SetEventObject(m_panel->calculateButton());
+        m_panel->GetEventHandler()->ProcessEvent(click);
+    }
+    bool idle() { return !m_panel->calculating() && m_panel->calculateButton()->GetLabel() == vnEquityCalculator::kCalculate; }
+    static double percent(const wxString& label)
+    {
+        double value = -1;
+        label.BeforeFirst('%').ToCDouble(&value);
+        return value;
+    }
+    bool cardShown(const wxString& card)
+    {
+        for (int cell = 0; cell < wdCardSelect::kCells; ++cell)
+            if (m_panel->cardGrid()->getCell(cell)->GetName() == card)
+                return m_panel->cardGrid()->getCell(cell)->IsShown();
+        return false;
+    }
+
+    wdEquityCalculator* m_window = nullptr;
+    vnEquityCalculator* m_panel = nullptr;
+};
+
+TEST_F(GuiEquityCalculator, OpensWithTenEmptyHoldemLines)
+{
+    EXPECT_EQ("Equity Calculator", m_window->GetTitle());
+    EXPECT_EQ(CALC_HOLDEM, m_panel->game());
+    for (int i = 0; i < vnEquityCalculator::kLines; ++i)
+    {
+        EXPECT_TRUE(m_panel->hand(i)->GetValue().empty());
+        EXPECT_TRUE(m_panel->result(i)->GetLabel().empty());
+    }
+    EXPECT_FALSE(m_panel->undoButton()->IsEnabled());
+    EXPECT_EQ(m_panel->board(), wxWindow::FindFocus());
+    EXPECT_EQ(vnEquityCalculator::kCalculate, m_panel->calculateButton()->GetLabel());
+}
+
+TEST_F(GuiEquityCalculator, TwoFixedHandsBeforeTheFlopAreEnumerated)
+{
+    type(m_panel->hand(0), "AhAs");
+    type(m_panel->hand(1), "KdKc");
+    calculate();
+    EXPECT_EQ("STOP", m_panel->calculateButton()->GetLabel());
+    EXPECT_FALSE(m_panel->hand(0)->IsEnabled());
+    ASSERT_TRUE(pumpUntil([this] { return idle(); }, 240000));
+    pumpEvents(20);
+    const double first = percent(m_panel->result(0)->GetLabel());
+    const double second = percent(m_panel->result(1)->GetLabel());
+    EXPECT_GT(first, 80.0) << m_panel->result(0)->GetLabel();
+    EXPECT_LT(first, 84.0) << m_panel->result(0)->GetLabel();
+    EXPECT_NEAR(100.0, first + second, 1.0);
+    EXPECT_TRUE(m_panel->status()->GetLabel().Contains(" All combos tested.")) << m_panel->status()->GetLabel();
+    EXPECT_TRUE(m_panel->hand(0)->IsEnabled());
+    EXPECT_TRUE(m_panel->undoButton()->IsEnabled());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GuiEquityCalculator, AFlopGivesEveryLineItsShare)
+{
+    type(m_panel->hand(0), "AhAs");
+    type(m_panel->hand(2), "KdKc");
+    type(m_panel->board(), "Kh7d2c");
+    calculate();
+    ASSERT_TRUE(pumpUntil([this] { return idle(); }, 120000));
+    pumpEvents(20);
+    const double first = percent(m_panel->result(0)->GetLabel());
+    const double third = percent(m_panel->result(2)->GetLabel());
+    // KK holds a set: AA wins 85 of the 990 runners (counted by a separate enumeration).
+    EXPECT_NEAR(100.0 * 85 / 990, first, 0.01) << m_panel->result(0)->GetLabel();
+    EXPECT_NEAR(100.0, first + third, 0.5);
+    EXPECT_TRUE(m_panel->result(1)->GetLabel().empty());
+}
+
+TEST_F(GuiEquityCalculator, RefusedRequestsShowTheirMessageAndStartNothing)
+{
+    const struct
+    {
+        const char* line1;
+        const char* line2;
+        const char* board;
+        const char* message;
+    } cases[] = {
+        {"AhAs", "KdKc", "AdKs", "Error: Board must have at least 3 cards"},
+        {"AhAs", "", "", "At least 2 players must have cards."},
+        {"AsAs", "KdKc", "", "Error: Duplicate card within Player 1."},
+        {"AsKh", "AsQd", "", "Error: Duplicate card in Player 2."},
+        {"AhAs", "KdKc", "Ah2c3d", "Error: Board card in player hand."},
+        {"AhAs", "A*", "", "Error: Player 2 Invalid Description - A*. "},
+        {"AsKhQ", "KdKc", "", "Error: Player 1 Card Token - AsKhQ. "},
+    };
+    for (const auto& c : cases)
+    {
+        boxes().clear();
+        type(m_panel->hand(0), c.line1);
+        type(m_panel->hand(1), c.line2);
+        type(m_panel->board(), c.board);
+        calculate();
+        pumpEvents(10);
+        ASSERT_EQ(1u, boxes().size()) << c.message;
+        EXPECT_TRUE(boxes()[0].message.StartsWith(c.message)) << boxes()[0].message;
+        EXPECT_FALSE(m_panel->calculating());
+        EXPECT_EQ(vnEquityCalculator::kCalculate, m_panel->calculateButton()->GetLabel());
+    }
+}
+
+TEST_F(GuiEquityCalculator, TypedCardsLeaveTheGridAndComeBackWithUndo)
+{
+    type(m_panel->hand(0), "AhKh");
+    EXPECT_FALSE(cardShown("Ah"));
+    EXPECT_FALSE(cardShown("Kh"));
+    EXPECT_TRUE(cardShown("Qh"));
+    type(m_panel->hand(0), "AhKh,");
+    EXPECT_TRUE(cardShown("Ah"));
+    EXPECT_TRUE(m_panel->undoButton()->IsEnabled());
+    // Clear All is one step back.
+    type(m_panel->board(), "2c3c4c");
+    wxCommandEvent clearAll(wxEVT_BUTTON, vnEquityCalculator::ID_CLEAR_ALL);
+    m_panel->GetEventHandler()->ProcessEvent(clearAll);
+    EXPECT_TRUE(m_panel->hand(0)->GetValue().empty());
+    m_panel->undoLast();
+    EXPECT_EQ("AhKh,", m_panel->hand(0)->GetValue());
+    EXPECT_EQ("2c3c4c", m_panel->board()->GetValue());
+    EXPECT_FALSE(cardShown("2c"));
+}
+
+TEST_F(GuiEquityCalculator, ABoardOfMoreThanFiveCardsIsUndoneWithABeep)
+{
+    type(m_panel->board(), "Ah Kd Qc Js 9h");
+    m_panel->board()->AppendText("8");
+    pumpEvents(20);
+    EXPECT_EQ("AhKdQcJs9h", m_panel->board()->GetValue());
+}
+
+TEST_F(GuiEquityCalculator, ClosingDuringACalculationWaitsForItsEnd)
+{
+    type(m_panel->hand(0), "AA");
+    type(m_panel->hand(1), "Random");
+    type(m_panel->hand(2), "Random");
+    type(m_panel->dead(), "2c");
+    calculate();
+    ASSERT_TRUE(m_panel->calculating());
+    wdEquityCalculator* window = m_window;
+    EXPECT_FALSE(window->Close(false));
+    pumpEvents(10);
+    EXPECT_NE(wxNOT_FOUND, wxTopLevelWindows.IndexOf(window));
+    ASSERT_TRUE(pumpUntil([window] { return wxTopLevelWindows.IndexOf(window) == wxNOT_FOUND; }, 120000));
+    m_window = nullptr;
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GuiEquityCalculator, ToolsMenuOpensAFreshCalculator)
+{
+    WindowMain::services() = WindowMain::Services();
+    mainMenuServices() = MainMenuServices();
+    auto* main = new WindowMain(nullptr, "Velvane 4");
+    main->initMenu();
+    wxMenuItem* entry = main->GetMenuBar()->FindItem(MainMenuId::ToolsEqCalc);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_TRUE(entry->IsEnabled());
+    wxCommandEvent event(wxEVT_MENU, MainMenuId::ToolsEqCalc);
+    event.SetEventObject(main);
+    main->ProcessWindowEvent(event);
+    pumpEvents(50);
+    wdEquityCalculator* opened = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* calc = dynamic_cast<wdEquityCalculator*>(window); calc && calc != m_window)
+            opened = calc;
+    ASSERT_NE(nullptr, opened);
+    EXPECT_TRUE(opened->IsShown());
+    EXPECT_EQ(2, wdEquityCalculator::m_instances);
+    ASSERT_TRUE(opened->panel()->valid());
+    for (int i = 0; i < vnEquityCalculator::kLines; ++i)
+        EXPECT_TRUE(opened->panel()->hand(i)->GetValue().empty());
+    EXPECT_EQ(CALC_HOLDEM, opened->panel()->game());
+    opened->Destroy();
+    main->Destroy();
+    pumpEvents(50);
+    EXPECT_EQ(1, wdEquityCalculator::m_instances);
+    WindowMain::services() = WindowMain::Services();
+    mainMenuServices() = MainMenuServices();
+}
