@@ -1,8 +1,10 @@
 // The equity calculator window under the display: its lines, the card grid, the undo steps,
 // the Hold'em request's refusals and a full calculation on the thread pool.
+#include <wx/file.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "Core/FileDialogs.h"
 #include "Core/ThreadPool.h"
 #include "Gui/Icm/EquityCalculator.h"
 #include "Gui/Ranges/wdCardSelect.h"
@@ -20,6 +22,13 @@ protected:
         if (IsSkipped())
             return;
         ThreadPool::sm_inst.startup();
+        m_previousFiles = vnxSetFileDialogFactory([this](const FileDialogRequest&, wxArrayString& paths) {
+            if (m_files.empty())
+                return static_cast<int>(wxID_CANCEL);
+            paths.Add(m_files.front());
+            m_files.pop_front();
+            return static_cast<int>(wxID_OK);
+        });
         m_window = new wdEquityCalculator(nullptr, CALC_HOLDEM, Array<wxString>(), "", "");
         m_window->Show();
         pumpEvents(50);
@@ -34,6 +43,7 @@ protected:
             pumpEvents(20);
         }
         ThreadPool::sm_inst.shutdown();
+        vnxSetFileDialogFactory(m_previousFiles);
         RangesGuiFixture::TearDown();
     }
 
@@ -65,8 +75,18 @@ protected:
         return false;
     }
 
+    static wxString readBytes(const wxString& path)
+    {
+        wxFile file(path);
+        wxString text;
+        file.ReadAll(&text, wxConvUTF8);
+        return text;
+    }
+
     wdEquityCalculator* m_window = nullptr;
     vnEquityCalculator* m_panel = nullptr;
+    FileDialogFactory m_previousFiles;
+    std::deque<wxString> m_files;
 };
 
 TEST_F(GuiEquityCalculator, OpensWithTenEmptyHoldemLines)
@@ -226,4 +246,71 @@ TEST_F(GuiEquityCalculator, ToolsMenuOpensAFreshCalculator)
     EXPECT_EQ(1, wdEquityCalculator::m_instances);
     WindowMain::services() = WindowMain::Services();
     mainMenuServices() = MainMenuServices();
+}
+
+TEST_F(GuiEquityCalculator, ExportAllWritesEveryLine)
+{
+    type(m_panel->hand(0), "AhKh");
+    type(m_panel->hand(2), "QQ+");
+    const wxString path = m_app.file("all.xml");
+    m_files.push_back(path);
+    m_panel->exportCards(true);
+    wxString expected = "<?xml version=\"1.0\"?>\r\n"
+                        "<Velvane version=\"4.18.14\" filetype=\"rangesnapshot\" rversion=\"1.0\" game=\"Holdem\">\r\n"
+                        "\t<C player=\"0\">AhKh</C>\r\n\t<C player=\"1\"></C>\r\n\t<C player=\"2\">QQ+</C>\r\n";
+    for (int i = 3; i < 10; ++i)
+        expected += wxString::Format("\t<C player=\"%d\"></C>\r\n", i);
+    expected += "</Velvane>\r\n";
+    EXPECT_EQ(expected, readBytes(path));
+
+    // Import of the file into a cleared window brings the lines back.
+    wxCommandEvent clearAll(wxEVT_BUTTON, vnEquityCalculator::ID_CLEAR_ALL);
+    m_panel->GetEventHandler()->ProcessEvent(clearAll);
+    m_files.push_back(path);
+    EXPECT_TRUE(m_panel->importCards(true));
+    EXPECT_EQ("AhKh", m_panel->hand(0)->GetValue());
+    EXPECT_EQ("QQ+", m_panel->hand(2)->GetValue());
+    EXPECT_FALSE(cardShown("Ah"));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GuiEquityCalculator, ExportLineAndImportLineMoveOneLine)
+{
+    type(m_panel->hand(3), "JJ");
+    type(m_panel->hand(6), "AsKs");
+    const wxString path = m_app.file("line.xml");
+    m_panel->setCurrentLine(3);
+    m_files.push_back(path);
+    m_panel->exportCards(false);
+    EXPECT_TRUE(readBytes(path).Contains("\t<C player=\"3\">JJ</C>\r\n</Velvane>"));
+    m_panel->setCurrentLine(6);
+    m_files.push_back(path);
+    EXPECT_TRUE(m_panel->importCards(false));
+    EXPECT_EQ("JJ", m_panel->hand(6)->GetValue());
+    EXPECT_EQ("JJ", m_panel->hand(3)->GetValue());
+    // Cancelling the dialog changes nothing.
+    EXPECT_FALSE(m_panel->importCards(false));
+}
+
+TEST_F(GuiEquityCalculator, AFileOfAnotherKindChangesNoLine)
+{
+    type(m_panel->hand(0), "AhKh");
+    const wxString path = m_app.file("other.xml");
+    wxFile(path, wxFile::write).Write(wxString("<?xml version=\"1.0\"?>\r\n<Velvane filetype=\"hud\">\r\n"
+                                              "\t<C player=\"0\">QQ</C>\r\n</Velvane>\r\n"));
+    m_files.push_back(path);
+    EXPECT_FALSE(m_panel->importCards(true));
+    EXPECT_EQ("AhKh", m_panel->hand(0)->GetValue());
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GuiEquityCalculator, ASnapshotThatCannotBeWrittenIsReported)
+{
+    type(m_panel->hand(0), "AhKh");
+    const wxString path = m_app.file("missing-folder/snap.xml");
+    m_files.push_back(path);
+    m_panel->exportCards(true);
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_TRUE(boxes()[0].message.Contains(path)) << boxes()[0].message;
+    EXPECT_FALSE(wxFileExists(path));
 }

@@ -5,7 +5,9 @@
 #include <wx/statbox.h>
 #include <wx/tokenzr.h>
 
+#include "Core/FileDialogs.h"
 #include "Core/MessageBox.h"
+#include "Icm/RangeSnapshot.h"
 #include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/Ranges/wdCardSelect.h"
@@ -94,6 +96,11 @@ wxBEGIN_EVENT_TABLE(vnEquityCalculator, wxPanel)
     EVT_MENU(vnEquityCalculator::ID_MENU_CLEAR, vnEquityCalculator::btnClear)
     EVT_MENU(vnEquityCalculator::ID_MENU_CLEAR_ALL, vnEquityCalculator::btnClearAll)
     EVT_MENU(vnEquityCalculator::ID_MENU_TIES, vnEquityCalculator::menuTies)
+    EVT_BUTTON(vnEquityCalculator::ID_FILE, vnEquityCalculator::btnFile)
+    EVT_MENU(vnEquityCalculator::ID_MENU_IMPORT, vnEquityCalculator::btnImport)
+    EVT_MENU(vnEquityCalculator::ID_MENU_EXPORT, vnEquityCalculator::btnExport)
+    EVT_MENU(vnEquityCalculator::ID_MENU_IMPORT_ALL, vnEquityCalculator::btnImportAll)
+    EVT_MENU(vnEquityCalculator::ID_MENU_EXPORT_ALL, vnEquityCalculator::btnExportAll)
     EVT_COMBOBOX(vnEquityCalculator::ID_GAME, vnEquityCalculator::cmbGameType)
     EVT_TEXT(vnEquityCalculator::ID_HAND, vnEquityCalculator::txtValid)
     EVT_TEXT(vnEquityCalculator::ID_BOARD, vnEquityCalculator::txtValid)
@@ -492,6 +499,10 @@ void vnEquityCalculator::btnPlayer(wxCommandEvent& event)
     menu.Append(ID_MENU_RANDOM, "Random");
     if (!text.empty())
         menu.Append(ID_MENU_CLEAR, "Clear Line");
+    menu.AppendSeparator();
+    menu.Append(ID_MENU_IMPORT, "Import Line");
+    if (!text.empty())
+        menu.Append(ID_MENU_EXPORT, "Export Line");
     PopupMenu(&menu, button->GetPosition().x, button->GetRect().GetBottom());
 }
 
@@ -546,6 +557,58 @@ void vnEquityCalculator::cmbGameType(wxCommandEvent&)
         m_lastGameSel = s;
     }
     resizeResults();
+}
+
+void vnEquityCalculator::btnFile(wxCommandEvent& event)
+{
+    wxMenu menu;
+    menu.Append(ID_MENU_IMPORT_ALL, "Import");
+    menu.Append(ID_MENU_EXPORT_ALL, "Export");
+    auto* button = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (button)
+        PopupMenu(&menu, button->GetPosition().x, button->GetRect().GetBottom());
+    else
+        PopupMenu(&menu);
+}
+
+// ---------------------------------------------------------------- range snapshot files
+
+namespace
+{
+const char* const kSnapshotFiles = "Range Snapshot Files (*.xml)|*.xml";
+const char* const kSnapshotFolderKey = "RangeSnapshotDirectory";
+} // namespace
+
+void vnEquityCalculator::exportCards(bool all)
+{
+    wxString path;
+    if (!vnxGetFileNameExport("RangeSnapShot.xml", kSnapshotFiles, kSnapshotFolderKey, path, this))
+        return;
+    wxString lines[kLines];
+    for (int i = 0; i < kLines; ++i)
+        lines[i] = m_hands[i]->GetValue();
+    const wxString text = RangeSnapshot::build(m_game != CALC_HOLDEM, lines, all, m_current);
+    // A snapshot that could not be written must not look saved.
+    if (!RangeSnapshot::write(path, text))
+        errMsg("Error: The range snapshot could not be written to " + path);
+}
+
+bool vnEquityCalculator::importCards(bool all)
+{
+    wxString path;
+    if (!vnxGetFileNameImport(kSnapshotFiles, kSnapshotFolderKey, path, this))
+        return false;
+    std::vector<RangeSnapshot::element> elements;
+    if (!RangeSnapshot::read(path, elements))
+        return false;
+    wxString lines[kLines];
+    for (int i = 0; i < kLines; ++i)
+        lines[i] = m_hands[i]->GetValue();
+    const std::vector<int> changed = RangeSnapshot::apply(elements, all, m_current, lines);
+    for (int line : changed)
+        if (line >= 0 && line < kLines)
+            m_hands[line]->SetValue(lines[line]);
+    return true;
 }
 
 // ---------------------------------------------------------------- calculation cycle

@@ -73,8 +73,12 @@ public:
         ID_MENU_RANGE = 9931,
         ID_MENU_RANDOM = 9934,
         ID_MENU_CLEAR = 9935,
+        ID_MENU_IMPORT = 9936,
+        ID_MENU_EXPORT = 9937,
         ID_MENU_CLEAR_ALL = 9938,
         ID_MENU_TIES = 9939,
+        ID_MENU_IMPORT_ALL = 9940,
+        ID_MENU_EXPORT_ALL = 9941,
         ID_CARDS = 9942,
         ID_TIMER = 9943
     };
@@ -95,6 +99,15 @@ public:
     void btnRandom(wxCommandEvent& event);
     void btnClear(wxCommandEvent& event);
     void menuTies(wxCommandEvent& event);
+    void btnFile(wxCommandEvent& event);
+    void btnImport(wxCommandEvent&) { importCards(false); }
+    void btnExport(wxCommandEvent&) { exportCards(false); }
+    void btnImportAll(wxCommandEvent&) { importCards(true); }
+    void btnExportAll(wxCommandEvent&) { exportCards(true); }
+    // Range snapshot files: every line, or the current line alone.
+    void exportCards(bool all);
+    bool importCards(bool all);
+    void setCurrentLine(int line) { m_current = line; }
     void cmbGameType(wxCommandEvent& event);
     void txtValid(wxCommandEvent& event);
     void onTimerRefresh(wxTimerEvent& event);
