@@ -11,6 +11,7 @@
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
+#include "FakeConfigSites.h"
 #include "RangesGuiFixture.h"
 
 class GuiEquityCalculator : public RangesGuiFixture
@@ -313,4 +314,52 @@ TEST_F(GuiEquityCalculator, ASnapshotThatCannotBeWrittenIsReported)
     ASSERT_EQ(1u, boxes().size());
     EXPECT_TRUE(boxes()[0].message.Contains(path)) << boxes()[0].message;
     EXPECT_FALSE(wxFileExists(path));
+}
+
+namespace
+{
+// A poker client whose lobby the test opens and closes.
+class LobbySite : public FakeConfigSites::Site
+{
+public:
+    LobbySite() : Site(9701, "LobbySite") {}
+    bool isLobbyOpen() override { return lobbyOpen.load(); }
+    std::atomic<bool> lobbyOpen{false};
+};
+} // namespace
+
+TEST_F(GuiEquityCalculator, AnOpenPokerLobbyLocksTheWindowUntilItCloses)
+{
+    auto* site = new LobbySite;
+    SiteInterfaceManager::sm_inst.addInterface(site);
+    m_window->Destroy();
+    pumpEvents(20);
+    const int previous = vnEquityCalculator::setRefreshInterval(30);
+    m_window = new wdEquityCalculator(nullptr, CALC_HOLDEM, Array<wxString>(), "", "");
+    vnEquityCalculator::setRefreshInterval(previous);
+    m_window->Show();
+    m_panel = m_window->panel();
+    pumpEvents(100);
+    EXPECT_FALSE(m_panel->locked());
+    EXPECT_TRUE(boxes().empty());
+
+    site->lobbyOpen = true;
+    ASSERT_TRUE(pumpUntil([this] { return m_panel->locked(); }));
+    pumpEvents(20);
+    EXPECT_EQ("Equity Calculator disabled. Please close all poker sites.", m_window->GetTitle());
+    EXPECT_FALSE(m_panel->IsEnabled());
+    EXPECT_FALSE(m_panel->hand(0)->IsEnabled());
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_EQ("Equity Calculator is disabled due to possible site TOS violation. Please close all poker sites to "
+              "enable.",
+              boxes()[0].message);
+
+    site->lobbyOpen = false;
+    ASSERT_TRUE(pumpUntil([this] { return !m_panel->locked(); }));
+    pumpEvents(20);
+    EXPECT_EQ("Equity Calculator", m_window->GetTitle());
+    EXPECT_TRUE(m_panel->IsEnabled());
+    EXPECT_TRUE(m_panel->hand(0)->IsEnabled());
+    ASSERT_EQ(2u, boxes().size());
+    EXPECT_EQ("Equity Calculator Enabled.", boxes()[1].message);
 }

@@ -12,6 +12,8 @@
 #include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/Ranges/wdCardSelect.h"
 #include "HandHistory/Evaluation/Hand.h"
+#include "HandHistory/Input/SiteInterface.h"
+#include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Icm/EquityCalculatorOptions.h"
 #include "Icm/ICMEval.h"
 #include "Ranges/RangeModelManager.h"
@@ -25,6 +27,8 @@ const char* const vnEquityCalculator::kCalculate = "   Calculate   ";
 
 namespace
 {
+int g_refreshInterval = 15000;
+const char* const kTitle = "Equity Calculator";
 const char* const kHelpHoldem = "Valid descriptions: 'AA, AKo, AKs, K9+, 99-33' or individual hands like 'AsAh'.\n"
                                 "Wildcard rules: '*h' any heart, 'A*' any ace, '**' any card.";
 
@@ -206,7 +210,7 @@ vnEquityCalculator::vnEquityCalculator(wxWindow* parent, int id, calc_game_type_
     m_restoring = false;
     m_board->SetFocus();
     m_timer.SetOwner(this, ID_TIMER);
-    m_timer.Start(15000);
+    m_timer.Start(g_refreshInterval);
 }
 
 vnEquityCalculator::~vnEquityCalculator()
@@ -829,8 +833,51 @@ void vnEquityCalculator::stopCalcEvent(wxCommandEvent&)
     GetParent()->SetCursor(*wxSTANDARD_CURSOR);
 }
 
+int vnEquityCalculator::setRefreshInterval(int ms)
+{
+    const int previous = g_refreshInterval;
+    g_refreshInterval = ms;
+    return previous;
+}
+
+bool vnEquityCalculator::clientTOSViolation()
+{
+    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
+    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
+    {
+        bool replayerAllowed = true, quizAllowed = true;
+        if (!sites.getInterface(i)->checkLobby(replayerAllowed, quizAllowed))
+            return true;
+    }
+    return false;
+}
+
 void vnEquityCalculator::onTimerRefresh(wxTimerEvent&)
 {
+    const bool clientOpen = clientTOSViolation();
+    auto* frame = GetParent() ? dynamic_cast<wxFrame*>(GetParent()->GetParent()) : nullptr;
+    if (!m_disabled && clientOpen)
+    {
+        m_disabled = true;
+        enableControls(false);
+        m_undo->Disable();
+        Disable();
+        if (frame)
+            frame->SetTitle("Equity Calculator disabled. Please close all poker sites.");
+        wxMessageBoxVN3("Equity Calculator is disabled due to possible site TOS violation. Please close all poker "
+                        "sites to enable.",
+                        kTitle, wxICON_WARNING | wxOK, this, false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+    }
+    else if (m_disabled && !clientOpen)
+    {
+        m_disabled = false;
+        Enable();
+        enableControls(true);
+        if (frame)
+            frame->SetTitle(kTitle);
+        wxMessageBoxVN3("Equity Calculator Enabled.", kTitle, wxICON_INFORMATION | wxOK, this, false, wxOK, 0, "&OK",
+                        "&Cancel", "&Yes", "&No");
+    }
 }
 
 // ---------------------------------------------------------------- worker

@@ -108,6 +108,12 @@ public:
     void exportCards(bool all);
     bool importCards(bool all);
     void setCurrentLine(int line) { m_current = line; }
+    // Whether the lobby of a registered poker client is open (the calculator is then locked).
+    static bool clientTOSViolation();
+    // Milliseconds between the lock checks of windows opened afterwards (15,000; tests
+    // shorten it). Returns the interval it replaces.
+    static int setRefreshInterval(int ms);
+    bool locked() const { return m_disabled; }
     void cmbGameType(wxCommandEvent& event);
     void txtValid(wxCommandEvent& event);
     void onTimerRefresh(wxTimerEvent& event);
