@@ -8,6 +8,7 @@
 #include "Core/ThreadPool.h"
 #include "Gui/Icm/EquityCalculator.h"
 #include "Gui/Ranges/wdCardSelect.h"
+#include "Gui/Ranges/wdHandRangeSelect.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/WindowMain.h"
 #include "Gui/WindowMainMenuIds.h"
@@ -362,4 +363,50 @@ TEST_F(GuiEquityCalculator, AnOpenPokerLobbyLocksTheWindowUntilItCloses)
     EXPECT_TRUE(m_panel->hand(0)->IsEnabled());
     ASSERT_EQ(2u, boxes().size());
     EXPECT_EQ("Equity Calculator Enabled.", boxes()[1].message);
+}
+
+namespace
+{
+wdHandRangeSelect* openRangeDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wdHandRangeSelect*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(GuiEquityCalculator, TheRangeDialogStartsFromTheLineAndWritesItsSelectionBack)
+{
+    type(m_panel->hand(1), "AK");
+    m_panel->setCurrentLine(1);
+    wxString preselected;
+    double pct = -1;
+    EXPECT_DOUBLE_EQ(15.0, m_panel->rangePct(1));
+    wxTheApp->CallAfter([&] {
+        wdHandRangeSelect* dialog = openRangeDialog();
+        ASSERT_NE(nullptr, dialog);
+        preselected = dialog->getStringSelectedDescs();
+        pct = dialog->getRangePct();
+        dialog->EndModal(wxID_OK);
+    });
+    wxCommandEvent menu(wxEVT_MENU, vnEquityCalculator::ID_MENU_RANGE);
+    m_panel->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_TRUE(preselected.Contains("AKs")) << preselected;
+    EXPECT_TRUE(preselected.Contains("AKo")) << preselected;
+    EXPECT_DOUBLE_EQ(pct, m_panel->rangePct(1));
+    const wxString line = m_panel->hand(1)->GetValue();
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(Hand::abbreviate(preselected), line);
+
+    // Cancel on a "Random" line leaves it as it was.
+    type(m_panel->hand(2), "Random");
+    m_panel->setCurrentLine(2);
+    wxTheApp->CallAfter([&] {
+        wdHandRangeSelect* dialog = openRangeDialog();
+        ASSERT_NE(nullptr, dialog);
+        dialog->EndModal(wxID_CANCEL);
+    });
+    m_panel->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_EQ("Random", m_panel->hand(2)->GetValue());
 }

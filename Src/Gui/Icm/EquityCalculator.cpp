@@ -11,6 +11,9 @@
 #include "Database/Lookups/LookupManager.h"
 #include "Gui/Controls/vnVideoPanel.h"
 #include "Gui/Ranges/wdCardSelect.h"
+#include "Gui/Ranges/wdHandRangeSelect.h"
+#include "Gui/Ranges/wdHandRangeSelectOmaha.h"
+#include "Gui/Ranges/wdHandRangeSelectOmahaIncExc.h"
 #include "HandHistory/Evaluation/Hand.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
@@ -97,6 +100,9 @@ wxBEGIN_EVENT_TABLE(vnEquityCalculator, wxPanel)
     EVT_BUTTON(vnEquityCalculator::ID_OPTIONS, vnEquityCalculator::btnOptions)
     EVT_BUTTON(vnEquityCalculator::ID_CARDS, vnEquityCalculator::btnCardSelect)
     EVT_MENU(vnEquityCalculator::ID_MENU_RANDOM, vnEquityCalculator::btnRandom)
+    EVT_MENU(vnEquityCalculator::ID_MENU_RANGE, vnEquityCalculator::btnRange)
+    EVT_MENU(vnEquityCalculator::ID_MENU_RANGE_OMAHA, vnEquityCalculator::btnRangeOmaha)
+    EVT_MENU(vnEquityCalculator::ID_MENU_RANGE_OMAHA_MULTIPLE, vnEquityCalculator::btnRangeOmahaMultiple)
     EVT_MENU(vnEquityCalculator::ID_MENU_CLEAR, vnEquityCalculator::btnClear)
     EVT_MENU(vnEquityCalculator::ID_MENU_CLEAR_ALL, vnEquityCalculator::btnClearAll)
     EVT_MENU(vnEquityCalculator::ID_MENU_TIES, vnEquityCalculator::menuTies)
@@ -485,6 +491,53 @@ void vnEquityCalculator::btnRandom(wxCommandEvent&)
     m_hands[m_current]->SetValue("Random");
 }
 
+void vnEquityCalculator::btnRange(wxCommandEvent&)
+{
+    const int line = m_current;
+    wdHandRangeSelect dialog(this, RangeModelManager::g_inst.getDefaultIndex(), m_rangePct[line],
+                             m_rangePctExclude[line], false, true, true, 0, false);
+    if (!dialog.isValid())
+        return;
+    wxString text = m_hands[line]->GetValue();
+    fixLowers(text);
+    preprocessCards(text);
+    const Array<wxString> pieces = tokens(Hand::unabbreviate(text), ",");
+    if (!pieces.isEmpty() && pieces[0] != "Random")
+    {
+        dialog.setDescs(pieces, true);
+        dialog.updatePercentage(true);
+    }
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString selected = dialog.getStringSelectedDescs();
+    if (selected.empty())
+        return;
+    m_rangePct[line] = dialog.getRangePct();
+    m_rangePctExclude[line] = dialog.getRangePctExclude();
+    m_hands[line]->SetValue(Hand::abbreviate(selected));
+    Refresh();
+}
+
+void vnEquityCalculator::btnRangeOmaha(wxCommandEvent&)
+{
+    wdHandRangeSelectOmaha dialog(this, m_hands[m_current]->GetValue(),
+                                  m_game == CALC_OMAHA_HILO ? "Omaha Hi/Lo" : "Omaha Hi");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_hands[m_current]->SetValue(dialog.getRange());
+    Refresh();
+}
+
+void vnEquityCalculator::btnRangeOmahaMultiple(wxCommandEvent&)
+{
+    wdHandRangeSelectOmahaIncExc dialog(this, m_hands[m_current]->GetValue(),
+                                        m_game == CALC_OMAHA_HILO ? "Omaha Hi/Lo" : "Omaha Hi");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    m_hands[m_current]->SetValue(dialog.getRange());
+    Refresh();
+}
+
 void vnEquityCalculator::btnClear(wxCommandEvent&)
 {
     m_hands[m_current]->SetValue("");
@@ -500,6 +553,13 @@ void vnEquityCalculator::btnPlayer(wxCommandEvent& event)
     m_current = static_cast<int>(line);
     const wxString text = m_hands[m_current]->GetValue();
     wxMenu menu;
+    if (m_game == CALC_HOLDEM)
+        menu.Append(ID_MENU_RANGE, "Hand Range Selector...");
+    else
+    {
+        menu.Append(ID_MENU_RANGE_OMAHA, "Single Range Selector...");
+        menu.Append(ID_MENU_RANGE_OMAHA_MULTIPLE, "Multiple Range Selector...");
+    }
     menu.Append(ID_MENU_RANDOM, "Random");
     if (!text.empty())
         menu.Append(ID_MENU_CLEAR, "Clear Line");

@@ -71,6 +71,8 @@ public:
         ID_FILE = 9929,
         ID_OPTIONS = 9930,
         ID_MENU_RANGE = 9931,
+        ID_MENU_RANGE_OMAHA = 9932,
+        ID_MENU_RANGE_OMAHA_MULTIPLE = 9933,
         ID_MENU_RANDOM = 9934,
         ID_MENU_CLEAR = 9935,
         ID_MENU_IMPORT = 9936,
@@ -97,6 +99,10 @@ public:
     void btnOptions(wxCommandEvent& event);
     void btnCardSelect(wxCommandEvent& event);
     void btnRandom(wxCommandEvent& event);
+    void btnRange(wxCommandEvent& event);
+    void btnRangeOmaha(wxCommandEvent& event);
+    void btnRangeOmahaMultiple(wxCommandEvent& event);
+    double rangePct(int line) const { return m_rangePct[line]; }
     void btnClear(wxCommandEvent& event);
     void menuTies(wxCommandEvent& event);
     void btnFile(wxCommandEvent& event);
