@@ -410,3 +410,93 @@ TEST_F(GuiEquityCalculator, TheRangeDialogStartsFromTheLineAndWritesItsSelection
     m_panel->GetEventHandler()->ProcessEvent(menu);
     EXPECT_EQ("Random", m_panel->hand(2)->GetValue());
 }
+
+namespace
+{
+void selectGame(vnEquityCalculator* panel, int game)
+{
+    panel->gameList()->SetSelection(game);
+    wxCommandEvent event(wxEVT_COMBOBOX, vnEquityCalculator::ID_GAME);
+    event.SetInt(game);
+    panel->GetEventHandler()->ProcessEvent(event);
+}
+} // namespace
+
+TEST_F(GuiEquityCalculator, TheGameSwitchKeepsOmahaHandsAndClearsTheRest)
+{
+    type(m_panel->hand(0), "AhKhQdJd");
+    type(m_panel->hand(1), "2c3c4d5d");
+    selectGame(m_panel, CALC_OMAHA_HI);
+    EXPECT_EQ(CALC_OMAHA_HI, m_panel->game());
+    EXPECT_EQ("AhKhQdJd", m_panel->hand(0)->GetValue());
+    selectGame(m_panel, CALC_OMAHA_HILO);
+    EXPECT_EQ("2c3c4d5d", m_panel->hand(1)->GetValue());
+    selectGame(m_panel, CALC_HOLDEM);
+    EXPECT_TRUE(m_panel->hand(0)->GetValue().empty());
+    type(m_panel->hand(0), "AhKh");
+    type(m_panel->board(), "2s3s4s");
+    selectGame(m_panel, CALC_OMAHA_HI);
+    EXPECT_TRUE(m_panel->hand(0)->GetValue().empty());
+    EXPECT_TRUE(m_panel->board()->GetValue().empty());
+}
+
+TEST_F(GuiEquityCalculator, TwoOmahaHandsOnAFlopAreCalculated)
+{
+    selectGame(m_panel, CALC_OMAHA_HI);
+    type(m_panel->hand(0), "Ac Ad 2c 3d");
+    type(m_panel->hand(1), "KsKh5s6h");
+    type(m_panel->board(), "Qd7h8c");
+    calculate();
+    ASSERT_TRUE(pumpUntil([this] { return idle(); }, 120000));
+    pumpEvents(20);
+    const double first = percent(m_panel->result(0)->GetLabel());
+    const double second = percent(m_panel->result(1)->GetLabel());
+    EXPECT_GT(first, 0.0) << m_panel->result(0)->GetLabel();
+    EXPECT_GT(second, 0.0) << m_panel->result(1)->GetLabel();
+    EXPECT_NEAR(100.0, first + second, 1.0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(GuiEquityCalculator, OmahaRequestsRefuseBadLinesAndWriteRangesBack)
+{
+    selectGame(m_panel, CALC_OMAHA_HI);
+    const struct
+    {
+        const char* line1;
+        const char* line2;
+        const char* board;
+        const char* message;
+    } cases[] = {
+        {"Ac Ad 2c", "KsKh5s6h", "", "Error: Player 1 Invalid Description. "},
+        {"AcAc2c3d", "KsKh5s6h", "", "Error: Duplicate card within Player 1."},
+        {"AcAd2c3d", "AcKs5h6d", "", "Error: Duplicate card in Player 2."},
+        {"AcAd2c", "KsKh5s6h", "", "Error: Player 1 Card Token - AcAd2c. "},
+        {"AcAd2c3d", "KsKh5s6h", "*o7h8c", "Invalid Board."},
+        {"AcAd2c3d", "KsKh5s6h", "Ac7h8c", "Error: Board card in player hand."},
+        {"AcAd2c3d", "", "", "At least 2 players must have cards."},
+    };
+    for (const auto& c : cases)
+    {
+        boxes().clear();
+        type(m_panel->hand(0), c.line1);
+        type(m_panel->hand(1), c.line2);
+        type(m_panel->board(), c.board);
+        calculate();
+        pumpEvents(10);
+        ASSERT_EQ(1u, boxes().size()) << c.message;
+        EXPECT_TRUE(boxes()[0].message.StartsWith(c.message)) << boxes()[0].message;
+        EXPECT_FALSE(m_panel->calculating());
+    }
+    // A list of hands becomes a range text in its field even when the request fails.
+    boxes().clear();
+    type(m_panel->hand(0), "AcAd2c3d, KsKh5s6h");
+    type(m_panel->hand(1), "range[pct:100]");
+    type(m_panel->board(), "");
+    type(m_panel->dead(), "2c2c");
+    calculate();
+    pumpEvents(10);
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_EQ("Error: Duplicate card within dead cards.", boxes()[0].message);
+    EXPECT_EQ("RANGE[H:AcAd2c3d,KsKh5s6h]", m_panel->hand(0)->GetValue());
+    EXPECT_EQ("RANGE[PCT:100]", m_panel->hand(1)->GetValue());
+}

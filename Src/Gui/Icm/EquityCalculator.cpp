@@ -49,6 +49,53 @@ Array<wxString> tokens(const wxString& text, const wxString& separators)
         out.add(tok.GetNextToken());
     return out;
 }
+
+// The board or dead cards of a request, checked card by card into `out`; the message of the
+// first fault, empty when every card passed. Omaha boards take no "*" with another letter.
+wxString checkCards(wxString text, bool isBoard, bool omaha, const Array<Array<wxString>>& players,
+                    Array<wxString>& out, const Array<wxString>& boardCards)
+{
+    vnEquityCalculator::fixLowers(text);
+    vnEquityCalculator::fixCommaSep(text);
+    const wxString invalid = isBoard ? "Invalid Board." : "Invalid Dead Cards.";
+    for (wxString item : tokens(text, ", "))
+    {
+        if (item.length() != 2)
+            return invalid;
+        vnEquityCalculator::fixCards(item);
+        const bool rank = wxString("23456789TJQKA").Contains(wxString(item[0]));
+        const bool suit = wxString("cdhs*").Contains(wxString(item[1]));
+        const bool anyRank = item[0] == '*';
+        bool ok;
+        if (omaha)
+            ok = (rank || anyRank) && suit;
+        else
+            ok = (rank && suit) || (isBoard && anyRank);
+        if (!ok)
+            return invalid;
+        if (!item.Contains("*"))
+        {
+            for (const auto& c : out)
+                if (c == item)
+                    return isBoard ? "Error: Duplicate card within board." : "Error: Duplicate card within dead cards.";
+            if (!isBoard)
+                for (const auto& c : boardCards)
+                    if (c == item)
+                        return "Error: Dead card in board.";
+            for (const auto& other : players)
+            {
+                if (other.getCount() != 1)
+                    continue;
+                const wxString hand = other[0].Left(omaha ? 8 : 4);
+                for (size_t i = 0; i + 1 < hand.length(); i += 2)
+                    if (hand.Mid(i, 2) == item)
+                        return isBoard ? "Error: Board card in player hand." : "Error: Dead card in player hand.";
+            }
+        }
+        out.add(item);
+    }
+    return wxString();
+}
 } // namespace
 
 // ---------------------------------------------------------------- frame
@@ -716,7 +763,7 @@ void vnEquityCalculator::btnEval(wxCommandEvent&)
     if (m_game == CALC_HOLDEM)
         calcHoldem();
     else
-        errMsg("Omaha calculation is not available yet.");
+        calcOmaha();
 }
 
 void vnEquityCalculator::calcHoldem()
@@ -793,46 +840,19 @@ void vnEquityCalculator::calcHoldem()
             return errMsg(wxString::Format("Error: Player %d Invalid Cards - %s. ", line + 1, text) + help);
         players.add(list);
     }
-    auto cardsOf = [&](wxTextCtrl* field, bool isBoard, Array<wxString>& out, const Array<wxString>& boardCards) {
-        wxString text = field->GetValue();
-        fixLowers(text);
-        fixCommaSep(text);
-        const wxString invalid = isBoard ? "Invalid Board." : "Invalid Dead Cards.";
-        for (wxString item : tokens(text, ", "))
-        {
-            if (item.length() != 2)
-                return invalid;
-            fixCards(item);
-            const bool rank = wxString("23456789TJQKA").Contains(wxString(item[0]));
-            const bool suit = wxString("cdhs*").Contains(wxString(item[1]));
-            if (!(rank && suit) && !(isBoard && item[0] == '*'))
-                return invalid;
-            const bool wild = item.Contains("*");
-            if (!wild)
-            {
-                for (const auto& c : out)
-                    if (c == item)
-                        return wxString(isBoard ? "Error: Duplicate card within board."
-                                                : "Error: Duplicate card within dead cards.");
-                if (!isBoard)
-                    for (const auto& c : boardCards)
-                        if (c == item)
-                            return wxString("Error: Dead card in board.");
-                for (const auto& other : players)
-                    if (other.getCount() == 1 && (other[0].Left(2) == item || other[0].Right(2) == item))
-                        return wxString(isBoard ? "Error: Board card in player hand."
-                                                : "Error: Dead card in player hand.");
-            }
-            out.add(item);
-        }
-        return wxString();
-    };
     Array<wxString> boardCards, deadCards;
-    wxString message = cardsOf(m_board, true, boardCards, boardCards);
+    wxString message = checkCards(m_board->GetValue(), true, false, players, boardCards, boardCards);
     if (message.empty())
-        message = cardsOf(m_dead, false, deadCards, boardCards);
+        message = checkCards(m_dead->GetValue(), false, false, players, deadCards, boardCards);
     if (!message.empty())
         return errMsg(message);
+    startWorker(players, randomCount, boardCards, deadCards, flags);
+}
+
+void vnEquityCalculator::startWorker(const Array<Array<wxString>>& players, int randomCount,
+                                     const Array<wxString>& boardCards, const Array<wxString>& deadCards,
+                                     const Array<bool>& flags)
+{
     for (auto* label : m_results)
         label->SetLabel("");
     if (static_cast<int>(players.getCount()) + randomCount < 2)
@@ -850,6 +870,79 @@ void vnEquityCalculator::calcHoldem()
         task = SmartPointer<ThreadInterface>(m_worker);
     }
     ThreadPool::sm_inst.start(task);
+}
+
+void vnEquityCalculator::calcOmaha()
+{
+    const wxString help = "Valid descriptions: 4 card hands like 'AcAd2c3d'.";
+    for (auto* field : m_hands)
+    {
+        wxString text = field->GetValue();
+        if (wdHandRangeSelectOmaha::fixCases(text))
+            field->SetValue(text);
+        if (!text.StartsWith("RANGE[") && text.Contains(",") && wdHandRangeSelectOmaha::fixNakedHands(text))
+            field->SetValue(text);
+    }
+    Array<Array<wxString>> players;
+    int randomCount = 0;
+    for (int line = 0; line < kLines; ++line)
+    {
+        wxString text = m_hands[line]->GetValue();
+        if (text.empty())
+            continue;
+        while (text.Contains("  "))
+            text.Replace("  ", " ");
+        if (!text.Contains(","))
+            text.Replace(" ", ",");
+        Array<wxString> list;
+        if (text.StartsWith("RANGE["))
+        {
+            list.add(text);
+            players.add(list);
+            continue;
+        }
+        fixLowers(text);
+        text = Hand::groupSingleCards(text, 4);
+        if (text.empty())
+            return errMsg(wxString::Format("Error: Player %d Invalid Description. ", line + 1) + help);
+        if (text == "Random")
+        {
+            ++randomCount;
+            continue;
+        }
+        fixCards(text);
+        for (wxUniChar c : text)
+            if (!wxString("*23456789AJKQTcdhs").Contains(wxString(c)))
+                return errMsg(wxString::Format("Error: Player %d Invalid Character - '%c'. ", line + 1, c) + help);
+        if (text.length() != 8)
+            return errMsg(wxString::Format("Error: Player %d Card Token - %s. ", line + 1, text) + help);
+        for (int i = 1; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+            {
+                const wxString a = text.Mid(2 * i, 2), b = text.Mid(2 * j, 2);
+                if (a == b && !a.Contains("*"))
+                    return errMsg(wxString::Format("Error: Duplicate card within Player %d.", line + 1));
+            }
+        if (!text.Contains("*"))
+            for (const auto& other : players)
+            {
+                if (other.getCount() != 1)
+                    continue;
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j)
+                        if (text.Mid(2 * i, 2) == other[0].Mid(2 * j, 2))
+                            return errMsg(wxString::Format("Error: Duplicate card in Player %d.", line + 1));
+            }
+        list.add(text);
+        players.add(list);
+    }
+    Array<wxString> boardCards, deadCards;
+    wxString message = checkCards(m_board->GetValue(), true, true, players, boardCards, boardCards);
+    if (message.empty())
+        message = checkCards(m_dead->GetValue(), false, true, players, deadCards, boardCards);
+    if (!message.empty())
+        return errMsg(message);
+    startWorker(players, randomCount, boardCards, deadCards, Array<bool>());
 }
 
 void vnEquityCalculator::startCalc()

@@ -134,6 +134,7 @@ public:
     void clearFields(bool all);
     void enableControls(bool on);
     void calcHoldem();
+    void calcOmaha();
 
     static void fixLowers(wxString& text);
     static void fixCommaSep(wxString& text);
@@ -167,6 +168,9 @@ public:
 
 private:
     friend class vnEQCalcThread;
+    // Clears the results and starts the calculation when at least two players have cards.
+    void startWorker(const Array<Array<wxString>>& players, int randomCount, const Array<wxString>& boardCards,
+                     const Array<wxString>& deadCards, const Array<bool>& flags);
     struct UndoSnapshot
     {
         Array<wxString> hands;
