@@ -49,6 +49,7 @@
 #include "Core/System.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Gui/Icm/OppModelEditor.h"
+#include "Gui/Icm/EquityCalculator.h"
 
 using namespace MainMenuId;
 
@@ -511,7 +512,8 @@ void WindowMain::menuToolsAutoRate(wxCommandEvent&)
 
 void WindowMain::menuToolsEqCalc(wxCommandEvent&)
 {
-    logNotAvailable("Equity calculator");
+    auto* calculator = new wdEquityCalculator(this, CALC_HOLDEM, Array<wxString>(), "", "");
+    calculator->Show();
 }
 
 void WindowMain::menuToolsICMTest(wxCommandEvent&)

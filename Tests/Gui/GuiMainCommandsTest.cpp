@@ -666,18 +666,6 @@ TEST_F(GuiMainCommands, CommandsOfMissingPartsOpenNothing)
 {
     ScriptedBoxes boxes;
     const size_t windows = wxTopLevelWindows.GetCount();
-    const struct
-    {
-        int id;
-        const char* line;
-    } cases[] = {
-        {ToolsEqCalc, "Equity calculator not available"},
-    };
-    for (const auto& c : cases)
-    {
-        command(c.id);
-        EXPECT_TRUE(loggedLine(c.line)) << c.id;
-    }
     // The API client times its 1000 round trips; without an app each fails at once.
     command(DebugApiClient);
     bool timed = false;

@@ -11,6 +11,7 @@
 #include "Gui/Controls/vnHtmlToolTip.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnNotifier.h"
+#include "Gui/Icm/EquityCalculator.h"
 #include "Gui/Replayer/ReplayerOptions.h"
 #include "Gui/Replayer/vnReplayer.h"
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
@@ -294,9 +295,44 @@ void vnReplayer::convertAmt(wxString& amount)
 
 void vnReplayer::showEquityCalculator()
 {
-    // The equity calculator window belongs to a later part of the program; without it
-    // there is nothing to open.
-    logMessage(kComponent, "Equity calculator not available");
+    // The players who hold cards: their shown cards, or "Random" for cards face down or hidden.
+    Array<wxString> hands;
+    for (int r = 0; r < players.getCount(); ++r)
+    {
+        const table_player& record = players[r];
+        if (!record.downCards && record.holeCards.isEmpty())
+            continue;
+        wxString text;
+        if (!record.holeCards.isEmpty() && !getPlayerHideCards(record.seat))
+            for (const wxString& card : record.holeCards)
+                text += card;
+        hands.add(text.empty() ? wxString("Random") : text);
+    }
+    // The last board, its gaps filled from the first; the first board's own cards where the
+    // last one differs are dead.
+    wxString boardText, deadText;
+    if (boards.getCount() > 0)
+    {
+        const Array<wxString>& first = boards[0];
+        const Array<wxString>& last = boards[boards.getCount() - 1];
+        for (int c = 0; c < last.getCount(); ++c)
+        {
+            wxString card = last[c];
+            if (card.empty() && c < first.getCount())
+                card = first[c];
+            if (!card.empty())
+                boardText += (boardText.empty() ? "" : ",") + card;
+        }
+        if (boards.getCount() > 1)
+            for (int c = 0; c < first.getCount(); ++c)
+                if (!first[c].empty() && (c >= last.getCount() || !last[c].empty()))
+                    deadText += (deadText.empty() ? "" : ",") + first[c];
+    }
+    calc_game_type_e game = CALC_HOLDEM;
+    if (handInfo.game.Contains("Omaha"))
+        game = handInfo.game.Contains(" Hi/Lo") ? CALC_OMAHA_HILO : CALC_OMAHA_HI;
+    auto* calculator = new wdEquityCalculator(this, game, hands, deadText, boardText);
+    calculator->Show();
 }
 
 void vnReplayer::enableButtons(bool enable)
