@@ -141,8 +141,7 @@ bool commandAvailable(int id)
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
     case ToolsEqCalc:
-    case ToolsICMTest:
-    case ToolsICMCalculator: return false;
+    case ToolsICMTest: return false;
     default: return true;
     }
 }
