@@ -1,5 +1,6 @@
 #include "Gui/Icm/ICMCalculator.h"
 
+#include "Core/BitmapManager.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
 #include "Core/XPathExpression.h"
@@ -180,10 +181,7 @@ wdICMCalculator::wdICMCalculator(wxWindow* parent, const Array<double>& stacksIn
     displaySwitch = new wxRadioBox(this, ID_DISPLAY, "Prizes", wxDefaultPosition, wxDefaultSize, 2, choices, 2,
                                    wxRA_SPECIFY_COLS);
     displaySwitch->SetSelection(0);
-    wxBitmap drive("Icons/drive.png", wxBITMAP_TYPE_PNG);
-    if (!drive.IsOk())
-        drive = wxBitmap(16, 16);
-    fileButton = new wxBitmapButton(this, ID_FILE, drive);
+    fileButton = new wxBitmapButton(this, ID_FILE, BitmapManager::inst().getBitmap("Icons/drive.png"));
     structureEdit = new vnTourneyStructureEdit(this, wxID_ANY, description);
     structurePanel = structureEdit->structurePanel;
     m_slots.addSlot(structurePanel->editSignal.connect(new Slot_1_MemFunc<wdICMCalculator, int>(
