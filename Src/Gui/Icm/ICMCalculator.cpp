@@ -131,6 +131,8 @@ void vnICMCalcThread::calc()
     m_shared->results = results;
     m_shared->icm = nullptr;
     delete icm;
+    // Cleared before the event goes, so that showing the results finds the run ended.
+    m_shared->running = false;
     if (m_shared->window)
         wxQueueEvent(m_shared->window, new wxCommandEvent(wxEVT_BUTTON, wdICMCalculator::ID_RESULTS));
 }
