@@ -48,6 +48,7 @@
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Core/System.h"
 #include "Gui/Database/wdBackupRestore.h"
+#include "Gui/Icm/ICMCalculator.h"
 #include "Gui/Icm/OppModelEditor.h"
 #include "Gui/Icm/EquityCalculator.h"
 
@@ -523,7 +524,15 @@ void WindowMain::menuToolsICMTest(wxCommandEvent&)
 
 void WindowMain::menuToolsICMCalculator(wxCommandEvent&)
 {
-    logNotAvailable("ICM calculator");
+    Array<double> stacks;
+    Array<wxString> names;
+    for (int i = 0; i < wdICMCalculator::kRows; ++i)
+    {
+        stacks.add(1500);
+        names.add(wxString::Format("%d", i + 1));
+    }
+    auto* calculator = new wdICMCalculator(this, stacks, names, Array<double>(), wxString(), 0, 10, 1, 0);
+    calculator->Show();
 }
 
 void WindowMain::menuToolsICMRangeEdit(wxCommandEvent&)

@@ -150,7 +150,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     const std::vector<int> notBuilt = {
         FileImportStat,          ConfigureCustomStats,
         ConfigureReportingOptions,
-        ToolsICMTest,             ToolsICMCalculator};
+        ToolsICMTest};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
