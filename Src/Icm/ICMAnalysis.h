@@ -11,11 +11,12 @@
 
 #include "Core/Array.h"
 #include "Core/SmartPointer.h"
+#include "Core/ThreadPool.h"
 #include "Icm/ICMPrize.h"
 #include "Icm/ICMSpot.h"
 
 class QE_FunctionEquityICM;
-class ThreadInterface;
+
 
 // Where an evaluation shows its work: the ICM results window, which is safe to call from
 // the evaluating thread (it queues everything for the GUI thread).

@@ -78,7 +78,7 @@ TestChannel::Peer* TestChannel::connect()
 
 wxString TestChannel::send(Peer* peer, const wxString& request)
 {
-    Job job{peer, request};
+    Job job{peer, request, wxString()};
     std::unique_lock<std::mutex> lock(m_lock);
     m_jobs.push_back(&job);
     m_changed.notify_all();
@@ -88,7 +88,7 @@ wxString TestChannel::send(Peer* peer, const wxString& request)
 
 void TestChannel::disconnect(Peer* peer)
 {
-    Job job{peer, wxString()};
+    Job job{peer, wxString(), wxString()};
     job.close = true;
     std::unique_lock<std::mutex> lock(m_lock);
     m_jobs.push_back(&job);

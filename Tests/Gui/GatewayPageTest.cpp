@@ -275,7 +275,9 @@ TEST_F(GuiGatewayPage, TheMainWindowShowsItUnderCommunityAsTheSettingSays)
         EXPECT_EQ(root->getPage(root->getActiveIndex()).title, openAtStart ? "Community" : "Play Poker");
         // Unticked, the page is there when the user picks it, with the box as stored.
         if (!openAtStart)
+        {
             ASSERT_TRUE(root->selectPageByTitle("Community", true));
+        }
         ASSERT_TRUE(pumpUntil([&] { return !page->isCreationPending(); }));
         ASSERT_NE(page->getWebView(), nullptr);
         EXPECT_EQ(page->getWebView()->getHomeAddress(), wpGateway::generateGatewayUrl());

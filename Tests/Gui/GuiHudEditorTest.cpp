@@ -545,7 +545,9 @@ TEST_F(GuiHudEditor, ProfileMenuAndReplaceWithTheBuiltInDefault)
     wxMenuItem* replace = menu->FindItem(wfHudEditor::ID_REPLACE_FIRST);
     ASSERT_NE(replace, nullptr);
     if (editor->m_defaultNames.getCount() == 0)
+    {
         EXPECT_EQ(replace->GetItemLabelText(), "Default");
+    }
     EXPECT_LE(editor->m_defaultNames.getCount(), 30);
     EXPECT_EQ(wfHudEditor::downloadAddress().AfterLast('/'), "hud");
 

@@ -249,7 +249,7 @@ TEST_F(GuiOppModelEditor, PlayersPositionsAndActionBoxes)
 
     // Unticking an action takes its points out of reach; the other boxes keep their ticks.
     editor->getActionBox(wdICMOppModel::ACT_RAISE)->SetValue(false);
-    command(editor, wdICMOppModelEditor::ID_ACTION_FIRST + wdICMOppModel::ACT_RAISE, wxEVT_CHECKBOX);
+    command(editor, static_cast<int>(wdICMOppModelEditor::ID_ACTION_FIRST) + wdICMOppModel::ACT_RAISE, wxEVT_CHECKBOX);
     EXPECT_FALSE(editor->getActionBox(wdICMOppModel::ACT_RAISE)->GetValue());
     EXPECT_TRUE(editor->getActionBox(wdICMOppModel::ACT_PUSH)->GetValue());
     EXPECT_NE(wdICMOppModel::ACT_RAISE, editor->mousePtToGraphPt(0, -1, 2));

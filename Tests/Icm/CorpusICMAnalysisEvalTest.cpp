@@ -171,7 +171,9 @@ TEST_F(CorpusICMAnalysisEval, HeroFacingAPushAndACallGetsBothTreesAndTheVerdict)
         EXPECT_EQ(i, labels[i].first);
         EXPECT_EQ("Average", labels[i].second);
         if (i != hero)
+        {
             EXPECT_DOUBLE_EQ(-1, a.icmgetResultFold(i));
+        }
     }
     EXPECT_FALSE(a.needsEvaluation.load());
     EXPECT_FALSE(a.getRangeLog(2).isEmpty()) << "the pusher's ranges are logged";
