@@ -116,6 +116,14 @@ public:
     vnComboBox* oppModelCombo() const { return m_cmbOppModel; }
 
 private:
+    // Selects the entry of exactly that caption; none changes nothing.
+    static void selectCaption(vnComboBox* combo, const wxString& caption);
+    // The selected entry's caption, empty when none is selected.
+    static wxString selectedCaption(const vnComboBox* combo);
+    // The model choice OK keeps: the selected one, unless it leaves the quiz without a
+    // model to draw from.
+    wxString acceptableModel() const;
+
     int m_nPlayersBase = 2;
     int m_nMinSelected = 2;
     int m_nMaxSelected = 2;
