@@ -33,7 +33,9 @@ const char* const wdICMTestParams::STR_ANY_POSITION = "Random";
 const char* const wdICMTestParams::STR_RANDOM = "Random";
 const char* const wdICMTestParams::STR_ADVANCED = "ADVANCED";
 const wxString wdICMTestParams::m_arrstrPositions[6] = {"Early", "Middle", "Late", "Button", "Small Blind", "Big Blind"};
-const int wdICMTestParams::sm_arrPosMap[6] = {0, 2, 6, 7, 8, 9};
+const ICMQuiz::position_e wdICMTestParams::sm_arrPosMap[6] = {
+    ICMQuiz::POS_EARLY, ICMQuiz::POS_MIDDLE,      ICMQuiz::POS_LATE,
+    ICMQuiz::POS_BUTTON, ICMQuiz::POS_SMALL_BLIND, ICMQuiz::POS_BIG_BLIND};
 const wxString wdICMTestParams::sm_arrstrBlinds[6] = {"25/50", "50/100", "75/150", "100/200", "200/400", "300/600"};
 
 // clang-format off
@@ -300,14 +302,14 @@ int wdICMTestParams::getPreferredSeat() const
     return wxGetAsInt(caption.AfterFirst(' '), 10, 0);
 }
 
-int wdICMTestParams::getHeroPosition() const
+ICMQuiz::position_e wdICMTestParams::getHeroPosition() const
 {
     // No selection (a stored caption this table does not offer) places the hero at random.
     const wxString caption = selectedCaption(m_cmbPosition);
     for (int i = 0; i < 6; ++i)
         if (caption == m_arrstrPositions[i])
             return sm_arrPosMap[i];
-    return -1;
+    return ICMQuiz::POS_RANDOM;
 }
 
 void wdICMTestParams::getBlindStructure(int& smallBlind, int& bigBlind, int& ante) const
