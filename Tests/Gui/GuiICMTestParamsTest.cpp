@@ -105,9 +105,7 @@ private:
 
 void endWith(wxDialog& dialog, int id)
 {
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog.FindWindow(id));
-    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+    ASSERT_TRUE(MessageDialogDriver::click(&dialog, id)) << id;
 }
 } // namespace
 
@@ -425,6 +423,14 @@ TEST_F(GuiICMTestParams, AStoredSetLosesModelsThatAreGone)
 
 TEST_F(GuiICMTestParams, CancelWritesNothingAndOkWritesTheFiveKeys)
 {
+    // Every remembered choice changed, then the dialog left with the button.
+    auto changeAll = [](wdICMTestParams& d, const wxString& model, int end) {
+        choose(d, d.positionCombo(), "Big Blind");
+        choose(d, d.preferredSeatCombo(), "Seat 2");
+        choose(d, d.blindsCombo(), "Random");
+        choose(d, d.oppModelCombo(), model);
+        endWith(d, end);
+    };
     Options::setString(kGroup, "Position", "Button");
     Options::setString(kGroup, "Blinds", "50/100");
     Options::setString(kGroup, "Model", "Tight");
@@ -433,13 +439,7 @@ TEST_F(GuiICMTestParams, CancelWritesNothingAndOkWritesTheFiveKeys)
         wdICMTestParams dialog(m_frame);
         EXPECT_EQ(selected(dialog.blindsCombo()), "50/100");
         EXPECT_EQ(selected(dialog.oppModelCombo()), "Tight");
-        const int result = runModal<wdICMTestParams>(dialog, [](wdICMTestParams& d) {
-            choose(d, d.positionCombo(), "Big Blind");
-            choose(d, d.preferredSeatCombo(), "Seat 2");
-            choose(d, d.blindsCombo(), "Random");
-            choose(d, d.oppModelCombo(), "Loose");
-            endWith(d, wxID_CANCEL);
-        });
+        const int result = runModal<wdICMTestParams>(dialog, [&](wdICMTestParams& d) { changeAll(d, "Loose", wxID_CANCEL); });
         EXPECT_EQ(result, wxID_CANCEL);
     }
     EXPECT_EQ(stored("Position"), "Button");
@@ -451,13 +451,7 @@ TEST_F(GuiICMTestParams, CancelWritesNothingAndOkWritesTheFiveKeys)
 
     {
         wdICMTestParams dialog(m_frame);
-        const int result = runModal<wdICMTestParams>(dialog, [](wdICMTestParams& d) {
-            choose(d, d.positionCombo(), "Big Blind");
-            choose(d, d.preferredSeatCombo(), "Seat 2");
-            choose(d, d.blindsCombo(), "Random");
-            choose(d, d.oppModelCombo(), "Very Loose");
-            endWith(d, wxID_OK);
-        });
+        const int result = runModal<wdICMTestParams>(dialog, [&](wdICMTestParams& d) { changeAll(d, "Very Loose", wxID_OK); });
         EXPECT_EQ(result, wxID_OK);
         // The quiz reads the choices after the dialog has ended.
         EXPECT_EQ(dialog.getHeroPosition(), ICMQuiz::POS_BIG_BLIND);
