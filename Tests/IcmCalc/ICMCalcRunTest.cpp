@@ -8,25 +8,11 @@
 #include "Icm/Calc/ICMCalcRun.h"
 #include "Support/ICMReference.h"
 
+using icm_reference::falling;
+using icm_reference::toArray;
+
 namespace
 {
-Array<double> toArray(const std::vector<double>& values)
-{
-    Array<double> result;
-    for (const double value : values)
-        result.add(value);
-    return result;
-}
-
-std::vector<double> falling(int paid)
-{
-    std::vector<double> prizes;
-    const double weights = paid * (paid + 1) / 2.0;
-    for (int i = 0; i < paid; ++i)
-        prizes.push_back(100.0 * (paid - i) / weights);
-    return prizes;
-}
-
 const auto never = []() { return false; };
 } // namespace
 

@@ -7,8 +7,28 @@
 #include <limits>
 #include <vector>
 
+#include "Core/Array.h"
+
 namespace icm_reference
 {
+inline Array<double> toArray(const std::vector<double>& values)
+{
+    Array<double> result;
+    for (const double value : values)
+        result.add(value);
+    return result;
+}
+
+// Prizes falling by place in equal steps, summing to 100.
+inline std::vector<double> falling(int paid)
+{
+    std::vector<double> prizes;
+    const double weights = paid * (paid + 1) / 2.0;
+    for (int i = 0; i < paid; ++i)
+        prizes.push_back(100.0 * (paid - i) / weights);
+    return prizes;
+}
+
 // Every ordering of the seats that can finish ahead of the one valued, one at a time: the
 // seat takes the place with its share of the chips left, and each other seat with chips
 // goes next with its own share. Exponential in the paid places: small tables only.
@@ -89,19 +109,6 @@ private:
     std::vector<double> m_memo;
 };
 
-// How many nodes byOrderings visits for one seat among `others` seats with chips.
-inline double orderingCount(int others, int depth)
-{
-    double count = 1.0;
-    double level = 1.0;
-    for (int k = 0; k < depth && k < others; ++k)
-    {
-        level *= others - k;
-        count += level;
-    }
-    return count;
-}
-
 // The seat's value by whichever plain way is affordable.
 inline double seatValue(int seat, int place, double total, const std::vector<double>& prizes,
                         const std::vector<double>& stacks)
@@ -110,7 +117,8 @@ inline double seatValue(int seat, int place, double total, const std::vector<dou
     for (size_t i = 0; i < stacks.size(); ++i)
         others += static_cast<int>(i) != seat && stacks[i] > 0.0 ? 1 : 0;
     const int depth = static_cast<int>(prizes.size()) - 1 - place;
-    if (orderingCount(others, depth) < 2e5)
+    // Up to some hundred thousand orderings; beyond, the sets.
+    if (others <= 8 || depth <= 4)
     {
         std::vector<double> copy = stacks;
         return byOrderings(seat, place, total, prizes, copy);

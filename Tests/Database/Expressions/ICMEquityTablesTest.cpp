@@ -13,16 +13,11 @@
 #include "Database/Expressions/QE_FunctionEquityICM.h"
 #include "Support/ICMReference.h"
 
+using icm_reference::falling;
+using icm_reference::toArray;
+
 namespace
 {
-Array<double> toArray(const std::vector<double>& values)
-{
-    Array<double> result;
-    for (const double value : values)
-        result.add(value);
-    return result;
-}
-
 struct table_case
 {
     std::string name;
@@ -32,16 +27,6 @@ struct table_case
     wxString description = "1 Table SNG";
     double bounty = 0.0;
 };
-
-// Prizes falling by place, summing to 100.
-std::vector<double> falling(int paid)
-{
-    std::vector<double> prizes;
-    const double weights = paid * (paid + 1) / 2.0;
-    for (int i = 0; i < paid; ++i)
-        prizes.push_back(100.0 * (paid - i) / weights);
-    return prizes;
-}
 
 std::vector<double> stacksOf(int players, int shape)
 {
