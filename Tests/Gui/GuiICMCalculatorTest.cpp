@@ -18,7 +18,7 @@
 #include "Gui/Icm/vnLabelTextCtrl.h"
 #include "Gui/Icm/vnTourneyStructure.h"
 #include "Gui/Icm/vnTourneyStructureEdit.h"
-#include "Icm/Calc/ICMSnapshot.h"
+#include "Icm/Calc/ICMCalcSnapshot.h"
 #include "MainMenuFixture.h"
 #include "MessageDialogDriver.h"
 
@@ -340,7 +340,7 @@ TEST_F(GuiICMCalculator, StackSnapshotsRoundTripAndAFailedExportIsReported)
     const wxString path = folder + "/ICMSnapShot.xml";
     MessageDialogDriver::Answers answers;
     ASSERT_TRUE(calc->exportTo(path));
-    EXPECT_EQ(wxReadFile(path), ICMSnapshot::build({{1, "1500.50"}, {2, "2000"}, {5, "700"}}));
+    EXPECT_EQ(wxReadFile(path), ICMCalcSnapshot::build({{1, "1500.50"}, {2, "2000"}, {5, "700"}}));
 
     ASSERT_TRUE(calc->importFrom(path)) << vnReadXML(path);
     EXPECT_EQ(calc->stackEdits[0]->GetValue(), "1500.50") << vnReadXML(path);

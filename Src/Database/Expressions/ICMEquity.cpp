@@ -1,9 +1,31 @@
 #include "Database/Expressions/ICMEquity.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Database/Lookups/TourneyDetect.h"
+
+namespace
+{
+// Above this many seats with chips the table of chip subsets (two doubles per subset) grows
+// past 16 MB; such tables are left to the recursion, which stays cheap while few places pay.
+constexpr int kMaxSharedSeats = 20;
+
+// How many nodes the recursion visits for one seat: the orderings of up to `depth` of the
+// `others` seats that can finish ahead of it.
+double orderings(int others, int depth)
+{
+    double count = 1.0;
+    double level = 1.0;
+    for (int k = 0; k < depth && k < others; ++k)
+    {
+        level *= others - k;
+        count += level;
+    }
+    return count;
+}
+} // namespace
 
 double ICMEquity::recurse(int seat, int place, double total, const double* prizes, int prizeCount, double* stacks,
                           int stackCount) const
@@ -32,11 +54,105 @@ double ICMEquity::recurse(int seat, int place, double total, const double* prize
     return result;
 }
 
+bool ICMEquity::sharedTable(int place, double total, const Array<double>& prizes, const Array<double>& stacks) const
+{
+    seat_table& table = m_table;
+    const int stackCount = stacks.getCount();
+    const int prizeCount = prizes.getCount();
+    if (table.valid && table.place == place && table.total == total &&
+        std::equal(prizes.begin(), prizes.end(), table.prizes.begin(), table.prizes.end()) &&
+        std::equal(stacks.begin(), stacks.end(), table.stacks.begin(), table.stacks.end()))
+        return true;
+
+    // The seats with chips: the only ones that can take a place ahead of another seat.
+    std::vector<int> live;
+    for (int i = 0; i < stackCount; ++i)
+        if (stacks[i] > 0.0)
+            live.push_back(i);
+    const int n = static_cast<int>(live.size());
+    // At most this many seats finish ahead of the one valued.
+    const int depth = prizeCount - 1 - place;
+    if (n > kMaxSharedSeats)
+        return false;
+    const double subsets = std::ldexp(1.0, n);
+    if (subsets * n * 2 > orderings(n - 1, depth) * stackCount * n)
+        return false;
+
+    // prob[S]: the chance that the seats of S take the places from `place` on, in any order;
+    // rest[S]: the chips still in play once they are gone. A seat finishing next out of S
+    // does so with its share of rest[S], so every subset is reached from its subsets once
+    // for all seats, rather than once per ordering and per seat.
+    const uint32_t all = (uint32_t{1} << n) - 1;
+    std::vector<double> prob(size_t{1} << n, 0.0);
+    std::vector<double> rest(size_t{1} << n, 0.0);
+    std::vector<double> own(static_cast<size_t>(n), 0.0);
+    std::vector<double> share(static_cast<size_t>(n), 0.0);
+    for (int k = 0; k < n; ++k)
+        own[static_cast<size_t>(k)] = stacks[live[static_cast<size_t>(k)]];
+    // Seats outside `live` but with |stack| >= 0.001 (negative stacks) have every subset
+    // of the live seats ahead of them.
+    double outside = 0.0;
+    prob[0] = 1.0;
+    rest[0] = total;
+    for (uint32_t mask = 0; mask <= all; ++mask)
+    {
+        if ((mask & 0xfffu) == 0 && isCancelled())
+            return false;
+        const int gone = std::popcount(mask);
+        if (gone > depth)
+            continue;
+        if (mask != 0)
+            rest[mask] = rest[mask & (mask - 1)] - own[static_cast<size_t>(std::countr_zero(mask))];
+        const double chance = prob[mask];
+        const double remaining = rest[mask];
+        // Every seat not in S takes the next place with its share of the remaining chips.
+        const double next = chance * prizes[place + gone] / remaining;
+        outside += next;
+        for (uint32_t open = ~mask & all; open != 0; open &= open - 1)
+            share[static_cast<size_t>(std::countr_zero(open))] += next;
+        if (gone < depth)
+        {
+            const double inverse = chance / remaining;
+            for (uint32_t open = ~mask & all; open != 0; open &= open - 1)
+            {
+                const int k = std::countr_zero(open);
+                prob[mask | (uint32_t{1} << k)] += own[static_cast<size_t>(k)] * inverse;
+            }
+        }
+    }
+
+    table.values.assign(static_cast<size_t>(stackCount), 0.0);
+    for (int i = 0; i < stackCount; ++i)
+    {
+        const double stack = stacks[i];
+        if (std::fabs(stack) < 0.001)
+            table.values[static_cast<size_t>(i)] = prizeCount >= stackCount ? prizes[stackCount - 1] : 0.0;
+        else if (stack <= 0.0)
+            table.values[static_cast<size_t>(i)] = stack * outside;
+    }
+    for (int k = 0; k < n; ++k)
+    {
+        const int i = live[static_cast<size_t>(k)];
+        if (std::fabs(stacks[i]) >= 0.001)
+            table.values[static_cast<size_t>(i)] = own[static_cast<size_t>(k)] * share[static_cast<size_t>(k)];
+    }
+    table.place = place;
+    table.total = total;
+    table.prizes.assign(prizes.begin(), prizes.end());
+    table.stacks.assign(stacks.begin(), stacks.end());
+    table.valid = true;
+    return true;
+}
+
 double ICMEquity::calculate(int seat, int place, double total, const Array<double>& prizes,
                             Array<double>& stacks) const
 {
     if (seat < 0 || seat >= stacks.getCount() || place < 0 || place >= prizes.getCount())
         return 0.0;
+    if (isCancelled())
+        return 0.0;
+    if (sharedTable(place, total, prizes, stacks))
+        return m_table.values[static_cast<size_t>(seat)];
     const double result =
         recurse(seat, place, total, prizes.begin(), prizes.getCount(), stacks.begin(), stacks.getCount());
     // A cancel that lands mid-way leaves a partial sum: no caller may mistake it for a value.

@@ -18,8 +18,8 @@
 // without chips. The values of all seats with chips add up to the prizes those seats can
 // take.
 //
-// Threading: one instance computes on one thread at a time; `cancel` may come from any
-// other thread. The stack list handed to `calculateEQ` is written while the call runs
+// Threading: one instance computes on one thread at a time (it keeps the last table of
+// every seat's value); `cancel` may come from any other thread. The stack list handed to `calculateEQ` is written while the call runs
 // (each nested level zeroes one stack and restores it), so no other thread may read it
 // meanwhile; it holds the caller's values again on return.
 class ICMEquity
@@ -73,7 +73,9 @@ public:
     ICMEquity& operator=(const ICMEquity&) = delete;
 
     // The seat's expected prize over the places from `place` on, with `total` the chips
-    // still in play. Answers 0 once the instance has been cancelled.
+    // still in play. Answers 0 once the instance has been cancelled. Where many places pay,
+    // the values of all seats are computed together and kept, so that asking for the other
+    // seats of the same table (same place, total, prizes and stacks) costs a lookup.
     double calculate(int seat, int place, double total, const Array<double>& prizes, Array<double>& stacks) const;
     // `calculate` plus, when the description names a bounty tournament and the seat has
     // chips, its chip share of the bounties still in play (one per player with chips).
@@ -95,8 +97,23 @@ public:
                                         const std::vector<side_pot_info>& pots, const outcome& result);
 
 private:
+    // Every seat's value for one table, and the table it belongs to.
+    struct seat_table
+    {
+        bool valid = false;
+        int place = 0;
+        double total = 0.0;
+        std::vector<double> prizes;
+        std::vector<double> stacks;
+        std::vector<double> values;
+    };
+
+    // Fills m_table for the table (or finds it there); false when the recursion is the
+    // cheaper way, when there are too many seats with chips, or when cancelled meanwhile.
+    bool sharedTable(int place, double total, const Array<double>& prizes, const Array<double>& stacks) const;
     double recurse(int seat, int place, double total, const double* prizes, int prizeCount, double* stacks,
                    int stackCount) const;
 
     std::atomic<bool> m_cancelled{false};
+    mutable seat_table m_table;
 };

@@ -8,7 +8,8 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Icm/vnTourneyStructure.h"
 #include "Gui/Icm/vnTourneyStructureEdit.h"
-#include "Icm/Calc/ICMSnapshot.h"
+#include "Icm/Calc/ICMCalcRun.h"
+#include "Icm/Calc/ICMCalcSnapshot.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -94,40 +95,10 @@ void vnICMCalcThread::calc()
         m_shared->icm = icm;
         m_shared->results = Array<double>();
     }
-    Array<double> icmStacks;
-    Array<int> order;
-    Array<int> busted;
-    for (int i = 0; i < m_stacks.getCount(); ++i)
-    {
-        if (m_stacks[i] <= 0.001)
-            busted.add(i);
-        else
-        {
-            icmStacks.add(m_stacks[i] * 0.01);
-            order.add(i);
-        }
-    }
-    const int alive = icmStacks.getCount();
-    for (int i = 0; i < busted.getCount(); ++i)
-        order.add(busted[i]);
-
-    std::vector<double> values;
-    for (int j = 0; j < alive && !m_shared->cancelled && !testDelete(); ++j)
-        values.push_back(icm->calculateEQ(j, 0, m_totalChips * 0.01, m_prizes, icmStacks, m_description, m_bountyPct));
-    for (int j = 0; j < m_stacks.getCount(); ++j)
-        if (j < m_prizes.getCount() && j >= alive)
-            values.push_back(m_prizes[j]);
-    while (values.size() < static_cast<size_t>(m_stacks.getCount()))
-        values.push_back(0);
-
-    std::vector<double> bySeat(values.size(), 0.0);
-    for (size_t k = 0; k < values.size() && k < static_cast<size_t>(order.getCount()); ++k)
-        bySeat[static_cast<size_t>(order[static_cast<int>(k)])] = values[k];
+    const Array<double> results = calcICMSeatEquities(*icm, m_prizes, m_stacks, m_description, m_totalChips,
+                                                      m_bountyPct, [this]() { return m_shared->cancelled || testDelete(); });
 
     wxMutexLocker lock(m_shared->mutex);
-    Array<double> results;
-    for (double v : bySeat)
-        results.add(v);
     m_shared->results = results;
     m_shared->icm = nullptr;
     delete icm;
@@ -458,7 +429,7 @@ void wdICMCalculator::onCloseWindow(wxCloseEvent& event)
     event.Skip();
 }
 
-wxString wdICMCalculator::getPath() { return ICMSnapshot::getPath(); }
+wxString wdICMCalculator::getPath() { return ICMCalcSnapshot::getPath(); }
 
 void wdICMCalculator::btnEval(wxCommandEvent&)
 {
@@ -699,11 +670,11 @@ void wdICMCalculator::btnFile(wxCommandEvent& event)
 
 bool wdICMCalculator::exportTo(const wxString& path)
 {
-    std::vector<ICMSnapshot::row> rows;
+    std::vector<ICMCalcSnapshot::row> rows;
     for (int i = 0; i < kRows; ++i)
         if (stackEdits[i]->IsShown() && !stackEdits[i]->GetValue().empty())
             rows.push_back({i + 1, stackEdits[i]->GetValue()});
-    if (ICMSnapshot::write(path, ICMSnapshot::build(rows)))
+    if (ICMCalcSnapshot::write(path, ICMCalcSnapshot::build(rows)))
         return true;
     logMessage("ICM Calculator::save", "Could not write " + path);
     errMsg("The player stacks could not be written to " + path + ".");
@@ -713,7 +684,7 @@ bool wdICMCalculator::exportTo(const wxString& path)
 bool wdICMCalculator::importFrom(const wxString& path)
 {
     std::vector<wxString> stacks;
-    if (!ICMSnapshot::parse(vnReadXML(path), path, stacks))
+    if (!ICMCalcSnapshot::parse(vnReadXML(path), path, stacks))
     {
         box("Invalid File", "ICM Calculator Import", wxOK | wxICON_WARNING, this);
         return false;

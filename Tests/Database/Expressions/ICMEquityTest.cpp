@@ -1,6 +1,7 @@
 // The ICM arithmetic without a database: seat values by the chip stacks and the prizes,
 // the bounty share, cancellation from another thread, the layering of all-in bets into
 // pots and the distribution of the pots over one all-in outcome.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -94,27 +95,40 @@ TEST(ICMEquity, BountyShareOnlyForBountyTournaments)
 TEST(ICMEquity, CancelFromAnotherThreadUnwindsARunningComputation)
 {
     QE_FunctionEquityICM icm(nullptr, false);
-    // Twelve players and twelve prizes: far too many orderings to finish before the
-    // cancel arrives.
-    Array<double> stacks;
+    // Twenty players and twenty prizes, a new table each time (no value kept from the last
+    // one answers it): the worker computes until the cancel, wherever in a computation
+    // it lands, makes the answer 0.
     Array<double> prizes;
-    for (int i = 0; i < 12; ++i)
-    {
-        stacks.add(1000.0 + 100 * i);
-        prizes.add(120.0 - 10 * i);
-    }
-    const double total = sum(stacks);
+    for (int i = 0; i < 20; ++i)
+        prizes.add(120.0 - 5 * i);
+    std::atomic<int> computed{0};
     double result = -1.0;
-    std::thread worker([&]() { result = icm.calculateEQ(3, 0, total, prizes, stacks, "SNG", 0.0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread worker([&]() {
+        for (int round = 0;; ++round)
+        {
+            Array<double> stacks;
+            for (int i = 0; i < 20; ++i)
+                stacks.add(1000.0 + 100 * i + round);
+            result = icm.calculateEQ(3, 0, sum(stacks), prizes, stacks, "SNG", 0.0);
+            if (result == 0.0)
+                return;
+            computed.fetch_add(1);
+        }
+    });
+    while (computed.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto cancelled = std::chrono::steady_clock::now();
     icm.cancel();
     worker.join();
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(2));
     EXPECT_EQ(0.0, result);
-    // Once cancelled, always cancelled.
+    // Once cancelled, always cancelled, also for a table it has already computed.
     Array<double> small = list({3000, 1000});
     EXPECT_EQ(0.0, icm.calculateEQ(0, 0, 4000, list({65, 35}), small, "SNG", 0.0));
+    Array<double> again;
+    for (int i = 0; i < 20; ++i)
+        again.add(1000.0 + 100 * i);
+    EXPECT_EQ(0.0, icm.calculateEQ(3, 0, sum(again), prizes, again, "SNG", 0.0));
     // Other instances are not affected.
     QE_FunctionEquityICM other(nullptr, false);
     EXPECT_NEAR(57.5, other.calculateEQ(0, 0, 4000, list({65, 35}), small, "SNG", 0.0), 1e-9);

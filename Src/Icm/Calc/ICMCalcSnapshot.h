@@ -6,10 +6,10 @@
 
 // Stack snapshots of the ICM calculator: a small XML file holding the stack texts of the
 // calculator's player rows, so that a table can be saved and entered again.
-class ICMSnapshot
+class ICMCalcSnapshot
 {
 public:
-    ICMSnapshot() = delete;
+    ICMCalcSnapshot() = delete;
 
     static constexpr int kRows = 20;
 

@@ -1,4 +1,4 @@
-#include "Icm/Calc/ICMSnapshot.h"
+#include "Icm/Calc/ICMCalcSnapshot.h"
 
 #include "Core/FileFunctions.h"
 #include "Core/Log.h"
@@ -12,13 +12,13 @@ namespace
 const char* const kProgramVersion = "4.18.14";
 }
 
-wxString ICMSnapshot::getPath()
+wxString ICMCalcSnapshot::getPath()
 {
     const wxString sep = wxFileName::GetPathSeparator();
     return Options::getDataDirectory() + sep + "ICM" + sep + "Calculator";
 }
 
-wxString ICMSnapshot::build(const std::vector<row>& rows)
+wxString ICMCalcSnapshot::build(const std::vector<row>& rows)
 {
     wxString text = "<?xml version=\"1.0\"?>\r\n";
     text += wxString::Format("<Velvane version=\"%s\" filetype=\"ICM-Calc\" rversion=\"1.0\" >\r\n", kProgramVersion);
@@ -28,9 +28,9 @@ wxString ICMSnapshot::build(const std::vector<row>& rows)
     return text;
 }
 
-bool ICMSnapshot::write(const wxString& path, const wxString& text) { return wxWriteFile(path, text); }
+bool ICMCalcSnapshot::write(const wxString& path, const wxString& text) { return wxWriteFile(path, text); }
 
-bool ICMSnapshot::parse(const wxString& text, const wxString& path, std::vector<wxString>& stacks)
+bool ICMCalcSnapshot::parse(const wxString& text, const wxString& path, std::vector<wxString>& stacks)
 {
     stacks.clear();
     wxString type;
