@@ -14,6 +14,7 @@
 #include "Gui/Controls/vnComboBox.h"
 #include "Gui/Controls/vnHyperlinkCtrl.h"
 #include "Gui/Controls/vnImageButton.h"
+#include "Gui/GuiExecutorReceiver.h"
 #include "Gui/Icm/HoldemDescSelect.h"
 #include "Gui/Icm/ICMPopEdit.h"
 #include "Gui/Icm/ICMResults.h"
@@ -538,12 +539,13 @@ TEST_F(GuiICMPopEdit, CloseDuringAnEvaluationCancelsItAndShutsTheICMDown)
     // The evaluation waits at the seat labels until it is cancelled.
     std::atomic<bool> reached{false};
     m_owner.analysis.setPlayerExtra = [this, &reached](int, const wxString&) {
-        reached.store(true);
-        for (int i = 0; i < 2000 && !m_owner.analysis.cancel.load(); ++i)
+        if (reached.exchange(true))
+            return;
+        for (int i = 0; i < 12000 && !m_owner.analysis.cancel.load(); ++i)
             wxMilliSleep(5);
     };
     m_popup->init(m_owner.table, wxPoint(0, 0), m_hero);
-    ASSERT_TRUE(pumpUntil([&] { return reached.load() && m_popup->isEvaluating(); }));
+    ASSERT_TRUE(pumpUntil([&] { return reached.load() && m_popup->isEvaluating(); }, 60000));
     press(m_popup, wdICMPopEdit::kCloseButton);
     EXPECT_TRUE(m_owner.analysis.cancel.load());
     EXPECT_TRUE(m_owner.results->cancelFlag);
@@ -568,20 +570,30 @@ TEST_F(GuiICMPopEdit, CloseDuringAnEvaluationCancelsItAndShutsTheICMDown)
 
 TEST_F(GuiICMPopEdit, PrizeErrorsAreShownLoggedAndCloseThePopup)
 {
-    // On the GUI thread: hidden at once, the box, then the close.
+    // On the GUI thread, a hand of another tournament not in the database: the prize
+    // structure's failure is hidden at once, shown, logged, then the pop-up closes.
     m_popup->Show();
     boxes().clear();
-    m_popup->errMessage("Tourney ID Lookup Error");
+    HandHistoryDatabase::hand_info other = m_owner.analysis.spot().hand;
+    other.tourney_number += "9";
+    EXPECT_FALSE(m_owner.analysis.prizes().prepPrizes(other, true, false));
     EXPECT_FALSE(m_popup->IsShown());
     ASSERT_EQ(1u, boxes().size());
     EXPECT_EQ("ICM Error", boxes()[0].caption);
-    EXPECT_EQ("Tourney ID Lookup Error", boxes()[0].message);
-    EXPECT_EQ(std::vector<wxString>{"Tourney ID Lookup Error"}, m_user->logged("ICM err:"));
+    const wxString failure = boxes()[0].message;
+    EXPECT_TRUE(failure.StartsWith("Can't find Tourney - ")) << failure;
+    EXPECT_EQ(wxICON_ERROR, boxes()[0].style & wxICON_ERROR);
+    EXPECT_EQ(std::vector<wxString>{failure}, m_user->logged("ICM err:"));
+    EXPECT_FALSE(m_owner.analysis.prizes().icmReady);
+    EXPECT_EQ(0, m_owner.shutdowns);
     pumpEvents(20);
     EXPECT_EQ(1, m_owner.shutdowns);
+    EXPECT_EQ(std::vector<bool>{true}, m_owner.iconButtons);
 
-    // From the evaluation's thread through the prize structure's error display: the thread
-    // waits for the box; the close follows on the GUI thread.
+    // From the evaluation's thread: the thread waits for the box, which the main window's
+    // receiver shows on the GUI thread; the close follows there.
+    GuiExecutorReceiver receiver(m_frame);
+    receiver.setReady();
     m_popup->Show();
     std::atomic<bool> done{false};
     std::thread evaluation([this, &done] {

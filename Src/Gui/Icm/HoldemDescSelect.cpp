@@ -36,7 +36,7 @@ wdHoldemDescSelect::wdHoldemDescSelect(wxWindow* parent)
     {
         auto* toggle = new HoleCardToggleButton(this, kToggleId, label);
         m_toggles.add(toggle);
-        grid->Add(toggle, 0, wxALL | wxALIGN_CENTER | wxFIXED_MINSIZE, 1);
+        grid->Add(toggle, 0, wxALL | wxALIGN_CENTER, 1);
     }
     top->Add(grid, 0, wxEXPAND | wxALL, 2);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
