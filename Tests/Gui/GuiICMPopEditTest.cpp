@@ -144,6 +144,19 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return !m_popup->isEvaluating(); }));
         pumpEvents(50);
     }
+    // The hero's spot evaluated, then a click on an opponent with logged ranges: the
+    // editor shows his ranges and model. Returns that player (-1 when there is none).
+    int openEditor()
+    {
+        click(m_hero);
+        const int p = playerWithLog();
+        if (p < 0)
+            return -1;
+        m_popup->init(m_owner.table, wxPoint(0, 0), p);
+        pumpEvents(30);
+        EXPECT_TRUE(m_popup->isEditorShown());
+        return p;
+    }
     // An opponent with ranges in the last evaluation's log, and one without.
     int playerWithLog()
     {
@@ -363,12 +376,8 @@ TEST_F(GuiICMPopEdit, TheSuggestionIsPushCheckOrFoldInItsColour)
 
 TEST_F(GuiICMPopEdit, TheRangeLinkOverridesOnlyAChangedRange)
 {
-    click(m_hero);
-    const int p = playerWithLog();
+    const int p = openEditor();
     ASSERT_GE(p, 0);
-    m_popup->init(m_owner.table, wxPoint(0, 0), p);
-    pumpEvents(30);
-    ASSERT_TRUE(m_popup->isEditorShown());
     ICMAnalysis& a = m_owner.analysis;
     const wxString model = a.getOppModelString(p);
     const wxString logText = m_popup->rangeList()->GetValue();
@@ -424,12 +433,8 @@ TEST_F(GuiICMPopEdit, TheRangeLinkOverridesOnlyAChangedRange)
 TEST_F(GuiICMPopEdit, TheModelLinkOpensTheChosenModelAndTheDefaultForOverride)
 {
     wdICMOppModelEditor::install();
-    click(m_hero);
-    const int p = playerWithLog();
+    const int p = openEditor();
     ASSERT_GE(p, 0);
-    m_popup->init(m_owner.table, wxPoint(0, 0), p);
-    pumpEvents(30);
-    ASSERT_TRUE(m_popup->isEditorShown());
 
     m_popup->modelList()->SetValue("Tight");
     clickLink(m_popup, wdICMPopEdit::kModelLink);
@@ -445,11 +450,8 @@ TEST_F(GuiICMPopEdit, TheModelLinkOpensTheChosenModelAndTheDefaultForOverride)
 
 TEST_F(GuiICMPopEdit, ChoosingAModelStoresItAndEvaluatesAgain)
 {
-    click(m_hero);
-    const int p = playerWithLog();
+    const int p = openEditor();
     ASSERT_GE(p, 0);
-    m_popup->init(m_owner.table, wxPoint(0, 0), p);
-    pumpEvents(30);
     m_owner.analysis.needsEvaluation.store(true);
     vnComboBox* models = m_popup->modelList();
     models->SetValue("Loose");
@@ -467,7 +469,6 @@ TEST_F(GuiICMPopEdit, TheHeroCardButtonPlacesTheSelectorInsideTheDisplayAndEvalu
 {
     click(m_hero);
     ASSERT_EQ("99", m_popup->heroCardButton()->GetLabel());
-    const wxString firstVerdict = m_owner.analysis.verdict;
 
     // The pop-up near the bottom right of the display: the selector goes above the button
     // and ends at its right edge.
@@ -531,7 +532,6 @@ TEST_F(GuiICMPopEdit, TheHeroCardButtonPlacesTheSelectorInsideTheDisplayAndEvalu
         EXPECT_FALSE(m_owner.analysis.isEvaluating());
         EXPECT_EQ("AKs", m_owner.analysis.heroOverride);
     }
-    (void)firstVerdict;
 }
 
 TEST_F(GuiICMPopEdit, CloseDuringAnEvaluationCancelsItAndShutsTheICMDown)
