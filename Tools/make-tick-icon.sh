@@ -1,7 +1,9 @@
 #!/bin/sh
-# Draws Data/Images/Icons/tick.png: a bold green tick, 16 by 16 on a transparent ground,
-# without a box. The opponent-model editor puts it into the "Dflt" cell of the default
-# model's row. Needs only python3. Run from the project folder:
+# Draws two small marks into Data/Images/Icons on a transparent ground: tick.png, a bold
+# green tick, 16 by 16, without a box, which the opponent-model editor puts into the "Dflt"
+# cell of the default model's row; and mini_cross.png, a dark red diagonal cross, 10 by 10,
+# the close button in the top right corner of the ICM pop-up over the replayer's table.
+# Needs only python3. Run from the project folder:
 # sh Tools/make-tick-icon.sh
 set -eu
 mkdir -p Data/Images/Icons
@@ -9,14 +11,14 @@ mkdir -p Data/Images/Icons
 python3 - <<'PY'
 import struct, zlib
 
-SIZE, SAMPLES = 16, 4
+SAMPLES = 4
 
-def write(path, paint):
+def write(path, paint, size):
     """paint(x, y) gives (r, g, b, a) with a from 0 to 1 for a point of the square."""
     rows = b""
-    for y in range(SIZE):
+    for y in range(size):
         rows += b"\0"
-        for x in range(SIZE):
+        for x in range(size):
             r = g = b = a = 0.0
             for i in range(SAMPLES):
                 for j in range(SAMPLES):
@@ -33,7 +35,7 @@ def write(path, paint):
             rows += bytes(pixel)
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(data)
@@ -49,10 +51,16 @@ def near_segment(ax, ay, bx, by, width):
 tick = (near_segment(3.0, 8.5, 6.5, 12.2, 2.8), near_segment(6.5, 12.2, 13.2, 3.8, 2.8))
 GREEN = (30, 140, 40)
 
-def paint(x, y):
-    if any(part(x, y) for part in tick):
-        return GREEN + (1.0,)
-    return (0, 0, 0, 0.0)
+def mark(parts, colour):
+    def paint(x, y):
+        if any(part(x, y) for part in parts):
+            return colour + (1.0,)
+        return (0, 0, 0, 0.0)
+    return paint
 
-write("Data/Images/Icons/tick.png", paint)
+write("Data/Images/Icons/tick.png", mark(tick, GREEN), 16)
+
+cross = (near_segment(2.0, 2.0, 8.0, 8.0, 2.0), near_segment(8.0, 2.0, 2.0, 8.0, 2.0))
+RED = (160, 40, 24)
+write("Data/Images/Icons/mini_cross.png", mark(cross, RED), 10)
 PY
