@@ -1,5 +1,6 @@
 #include "Gui/Icm/Replayer/vnReplayerICM.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/utils.h>
@@ -46,8 +47,8 @@ vnICMThread::vnICMThread(vnReplayerICM* owner, bool showWindow, bool saveToSnaps
 
 vnICMThread::~vnICMThread()
 {
-    // The panel waits for its evaluation before it goes, so it is still there.
-    if (m_owner->m_runningTask == this)
+    // A panel that goes first lets go of its task (owner none).
+    if (m_owner && m_owner->m_runningTask == this)
         m_owner->m_runningTask = nullptr;
 }
 
@@ -102,6 +103,9 @@ vnReplayerICM::~vnReplayerICM()
     // The evaluation works on this panel's analysis: stop it and let it end first.
     m_analysis.cancel.store(true);
     m_analysis.waitEvaluation();
+    if (m_runningTask)
+        m_runningTask->m_owner = nullptr;
+    m_runningTask = nullptr;
     m_analysis.makeTask = nullptr;
     m_analysis.setHeroText = nullptr;
     m_analysis.evalDone = nullptr;
@@ -202,6 +206,7 @@ void vnReplayerICM::winSize(wxSizeEvent& event)
 void vnReplayerICM::executeLines(int from, int to)
 {
     vnReplayer::executeLines(from, to);
+    m_linesShown = std::min(to, actionLines.getCount());
     refreshIcmIcons();
 }
 
@@ -334,7 +339,7 @@ void vnReplayerICM::fillSpot()
         spot.players.add(player);
     }
     spot.actionsBefore = Array<HandHistoryDatabase::round_action>();
-    for (int i = 0; i < lineIndex && i < actionLines.getCount(); ++i)
+    for (int i = 0; i < m_linesShown && i < actionLines.getCount(); ++i)
     {
         const wxString& line = actionLines[i];
         if (!line.StartsWith("<Action street=\"") || attribute(line, "street") != "PreFlop")

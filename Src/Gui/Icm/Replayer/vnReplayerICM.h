@@ -27,6 +27,8 @@ public:
     void entry() override;
 
 private:
+    friend class vnReplayerICM;
+
     vnReplayerICM* m_owner;
     bool m_showWindow;
     bool m_saveToSnapshot;
@@ -130,4 +132,7 @@ protected:
     Array<icon_layout> m_iconLayouts;
     int m_iconPlayers[kMaxSeats];
     wxBitmap m_cardCover;
+    // The script lines the table shows: those up to the end of the last executeLines (the
+    // replayer moves its line index only after executing).
+    int m_linesShown = 0;
 };
