@@ -3,7 +3,9 @@
 // server: the seat icons at the hero's pre-flop decision, the spot the panel fills, the
 // click on an icon (bell, open poker client, pop-up), the ICM calculator of the hand and
 // the theme's icon layouts.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -317,6 +319,36 @@ TEST_F(PgGuiReplayerICM, IconsShowAtTheHerosPreflopDecisionOnly)
     for (int d = 0; d < vnReplayerICM::kMaxSeats; ++d)
         EXPECT_EQ(-1, panel->iconPlayer(d)) << d;
     EXPECT_TRUE(panel->icmResults()->GetTitle().Contains("[Editing disabled]"));
+}
+
+TEST_F(PgGuiReplayerICM, ThePopUpAndTheIconsFollowTheScaledTable)
+{
+    vnReplayerICM* panel = open(kSittingOutHand);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(wxPoint(8, 8), panel->popupPosition()) << "the shipped theme's place";
+    panel->advanceToICMReady();
+    ASSERT_TRUE(panel->icmAnalysis().icmReady);
+    for (const wxSize& size : {wxSize(640, 360), wxSize(1000, 360), wxSize(1280, 720)})
+    {
+        SCOPED_TRACE(size.x);
+        panel->SetSize(size);
+        wxSizeEvent event(size, panel->GetId());
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+        const double scale = std::min(size.x / 1280.0, size.y / 720.0);
+        EXPECT_NEAR(scale, panel->scale, 1e-9);
+        const wxPoint at = panel->icmPopEdit()->GetPosition();
+        EXPECT_EQ(static_cast<int>(8 * scale + panel->offsetX), at.x);
+        EXPECT_EQ(static_cast<int>(8 * scale + panel->offsetY), at.y);
+        // The icons are scaled with the table like its other theme controls.
+        for (const auto& entry : panel->themeButtons)
+        {
+            if (entry.button->GetId() < vnReplayerICM::kIconFirstId)
+                continue;
+            EXPECT_EQ(static_cast<int>(entry.x * scale + panel->offsetX), entry.button->GetPosition().x);
+            EXPECT_EQ(static_cast<int>(std::lround(entry.width * scale)), entry.button->GetSize().x);
+        }
+    }
 }
 
 TEST_F(PgGuiReplayerICM, AdvancingToTheSpotStepsAtMostTenActions)

@@ -375,12 +375,7 @@ void vnReplayerICM::btnICM(wxCommandEvent& event)
     {
         wxMessageBoxVN3(kTosMessage, "ICM", wxOK | wxICON_WARNING, this, false, wxOK, 0, wxString(), wxString(),
                         wxString(), wxString());
-        m_analysis.icmReady = false;
-        if (m_popEdit)
-            m_popEdit->Hide();
-        if (m_results)
-            m_results->Hide();
-        Refresh();
+        closeICMView();
         return;
     }
     if (activePlayer == 0)
@@ -413,6 +408,11 @@ bool vnReplayerICM::clientTOSViolation()
 }
 
 void vnReplayerICM::shutdownICM()
+{
+    closeICMView();
+}
+
+void vnReplayerICM::closeICMView()
 {
     m_analysis.icmReady = false;
     if (m_popEdit)

@@ -132,6 +132,9 @@ protected:
     Array<icon_layout> m_iconLayouts;
     int m_iconPlayers[kMaxSeats];
     wxBitmap m_cardCover;
+    // Drops the spot and hides the pop-up and the results window.
+    void closeICMView();
+
     // The script lines the table shows: those up to the end of the last executeLines (the
     // replayer moves its line index only after executing).
     int m_linesShown = 0;
