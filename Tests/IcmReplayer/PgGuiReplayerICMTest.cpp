@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <wx/frame.h>
+#include <wx/stattext.h>
 
 #include "Core/CoreHooks.h"
 #include "Core/FileFunctions.h"
@@ -478,7 +479,26 @@ TEST_F(PgGuiReplayerICM, IconClicksRingTheBellRefuseAnOpenClientAndOpenThePopUp)
     EXPECT_TRUE(panel->icmPopEdit()->IsShown());
     EXPECT_EQ(panel, panel->icmPopEdit()->GetParent());
     EXPECT_EQ(1, g_bells.load());
+    // The pop-up's first evaluation runs as the panel's pool task and ends in a verdict on
+    // the pop-up; the icons are set again on the way.
+    EXPECT_NE(nullptr, panel->runningTask());
     panel->icmAnalysis().waitEvaluation();
+    ASSERT_TRUE(GuiFixture::pumpUntil(
+        [&] { return !panel->icmPopEdit()->isEvaluating() && panel->icmPopEdit()->suggestion()->GetLabel() != "..."; },
+        20000));
+    const wxString verdict = panel->icmPopEdit()->suggestion()->GetLabel();
+    EXPECT_TRUE(verdict == "PUSH" || verdict == "FOLD" || verdict == "CHECK") << verdict.utf8_string();
+    EXPECT_EQ(panel->icmAnalysis().verdict, verdict);
+    EXPECT_FALSE(panel->icmAnalysis().needsEvaluation.load());
+    EXPECT_TRUE(panel->icmPopEdit()->IsShown());
+    // Another player's icon: the pop-up shows him, no evaluation starts.
+    const int other = seatPosition(panel, "Player6");
+    ASSERT_GE(panel->iconPlayer(other), 0);
+    click(panel, other);
+    EXPECT_FALSE(panel->icmAnalysis().isEvaluating());
+    EXPECT_TRUE(GuiFixture::pumpUntil(
+        [&] { return panel->iconPlayer(other) == panel->icmPopEdit()->getActivePlayer(); }, 5000));
+    EXPECT_FALSE(panel->icmAnalysis().isEvaluating());
 
     // Shut down: the pop-up and the results window hidden, the spot dropped.
     panel->shutdownICM();

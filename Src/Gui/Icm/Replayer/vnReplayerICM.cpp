@@ -75,11 +75,11 @@ vnReplayerICM::vnReplayerICM(const wxString& name, wxWindow* parent, int id, boo
 
     m_results = new wdICMEvalResults(parent);
     m_results->setOwner(&m_analysis);
+    // The pop-up makes itself the receiver of the analysis's hero texts, its end notice and
+    // the prize structure's errors.
     m_popEdit = new wdICMPopEdit(this, this);
 
-    // The analysis may call these from its thread: each hands its work to the GUI thread.
-    m_analysis.setHeroText = [this](int which, const wxString& text) { m_popEdit->setHeroText(which, text); };
-    m_analysis.evalDone = [this] { m_popEdit->evalDone(); };
+    // The analysis may call this from its thread: the label is set on the GUI thread.
     m_analysis.setPlayerExtra = [this](int player, const wxString& text)
     {
         const wxString copy(text.wc_str());
@@ -93,7 +93,6 @@ vnReplayerICM::vnReplayerICM(const wxString& name, wxWindow* parent, int id, boo
                 Refresh();
             });
     };
-    m_analysis.prizes().setErrorDisplay([this](const wxString& message) { m_popEdit->errMessage(message); });
     m_analysis.makeTask = [this](bool show, bool save, bool from, ICMSnapshot* snapshot, const wxString& hand)
     { return new vnICMThread(this, show, save, from, snapshot, hand); };
 }
