@@ -703,3 +703,20 @@ TEST_F(GuiReplayerICMTheme, LayoutsOfSixAndNineSeatsGiveTheirIconIds)
         pumpEvents(20);
     }
 }
+
+TEST_F(PgGuiReplayerICM, ClosingTheWindowDuringAnEvaluationStopsItFirst)
+{
+    vnReplayerICM* panel = open(kFacingPushHand);
+    ASSERT_NE(panel, nullptr);
+    panel->advanceToICMReady();
+    ASSERT_TRUE(panel->icmAnalysis().icmReady);
+    click(panel, seatPosition(panel, "Hero"));
+    ASSERT_TRUE(panel->icmPopEdit()->IsShown());
+    EXPECT_NE(nullptr, panel->runningTask());
+    // The panel cancels and waits for its task; the queued messages go with the windows.
+    m_window->Close(true);
+    m_window = nullptr;
+    GuiFixture::pumpEvents(100);
+    for (wxWindow* top : wxTopLevelWindows)
+        EXPECT_EQ(nullptr, dynamic_cast<wdICMEvalResults*>(top)) << "the results window closed with the panel";
+}
