@@ -62,8 +62,9 @@ inline wxString handText(const wxString& path, const wxString& number)
     return end == wxNOT_FOUND ? rest : rest.Left(end);
 }
 
-// The analysis's spot at the hero's first pre-flop decision: the hand record from the
-// parser, stacks and bets after the pre-flop lines before the hero's first action.
+// The analysis's spot at the hero's first pre-flop decision, as the ICM replayer fills it
+// there: the hand record from the parser, stacks and bets after the pre-flop lines before
+// the hero's first action, and those actions (player and kind) in order.
 inline void fillSpot(ICMAnalysis& a, const hand_info& hand, const wxString& text)
 {
     ICMSpot& spot = a.spot();
@@ -100,6 +101,14 @@ inline void fillSpot(ICMAnalysis& a, const hand_info& hand, const wxString& text
             break;
         ICMSpotPlayer& p = spot.players[i];
         const wxString what = line.AfterFirst(':').Trim(false);
+        for (const char* kind : {"folds", "checks", "calls", "bets", "raises"})
+            if (what.StartsWith(kind))
+            {
+                HandHistoryDatabase::round_action action;
+                action.player = name;
+                action.action = wxString(kind).RemoveLast();
+                spot.actionsBefore.add(action);
+            }
         double x = 0, y = 0;
         if (what.StartsWith("folds"))
             p.faceDown = false;
