@@ -51,7 +51,7 @@ bool isBlindName(const wxString& name)
 }
 }
 
-bool ICMQuiz::clientTOSViolation()
+bool ICMQuiz::clientTOSViolation(bool log)
 {
     SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
     const int count = sites.getInterfaceCount(false);
@@ -65,7 +65,8 @@ bool ICMQuiz::clientTOSViolation()
         site->checkLobby(replayerAllowed, quizAllowed);
         if (!quizAllowed)
         {
-            logMessage("TOS Violation", wxString::Format("%s detected open", site->getSiteDisplayName()));
+            if (log)
+                logMessage("TOS Violation", wxString::Format("%s detected open", site->getSiteDisplayName()));
             return true;
         }
     }

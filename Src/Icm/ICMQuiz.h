@@ -50,8 +50,9 @@ constexpr int MAX_PLAYERS = 10;
 
 // Whether the lobby of a registered poker client is open: the quiz, its reviews and the
 // other ICM functions refuse or pause while one is, so that no analysis runs beside a
-// live table. Logs "%s detected open" under "TOS Violation" for the first such site.
-bool clientTOSViolation();
+// live table. Logs "%s detected open" under "TOS Violation" for the first such site,
+// unless asked not to (a check that polls would fill the log).
+bool clientTOSViolation(bool log = true);
 } // namespace ICMQuiz
 
 // The result of one quiz hand.

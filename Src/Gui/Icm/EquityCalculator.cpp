@@ -1,5 +1,7 @@
 #include "Gui/Icm/EquityCalculator.h"
 
+#include "Icm/ICMQuiz.h"
+
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -995,14 +997,8 @@ int vnEquityCalculator::setRefreshInterval(int ms)
 
 bool vnEquityCalculator::clientTOSViolation()
 {
-    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
-    {
-        bool replayerAllowed = true, quizAllowed = true;
-        if (!sites.getInterface(i)->checkLobby(replayerAllowed, quizAllowed))
-            return true;
-    }
-    return false;
+    // Polled by the refresh timer: no log line per tick.
+    return ICMQuiz::clientTOSViolation(false);
 }
 
 void vnEquityCalculator::onTimerRefresh(wxTimerEvent&)

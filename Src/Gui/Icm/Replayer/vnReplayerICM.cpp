@@ -1,5 +1,7 @@
 #include "Gui/Icm/Replayer/vnReplayerICM.h"
 
+#include "Icm/ICMQuiz.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -392,18 +394,7 @@ void vnReplayerICM::btnICM(wxCommandEvent& event)
 
 bool vnReplayerICM::clientTOSViolation()
 {
-    SiteInterfaceManager& sites = SiteInterfaceManager::sm_inst;
-    for (int i = 0; i < sites.getInterfaceCount(false); ++i)
-    {
-        SiteInterface* site = sites.getInterface(i);
-        bool replayerAllowed = true, quizAllowed = true;
-        if (site && !site->checkLobby(replayerAllowed, quizAllowed))
-        {
-            logMessage("TOS Violation", wxString::Format("%s detected open", site->getSiteDisplayName()));
-            return true;
-        }
-    }
-    return false;
+    return ICMQuiz::clientTOSViolation();
 }
 
 void vnReplayerICM::shutdownICM()
