@@ -25,6 +25,8 @@ wxEND_EVENT_TABLE()
 namespace
 {
 const char* const kLog = "vnICMTestReplayer";
+// In percent of the prize pool.
+const double kTieTolerance = 1e-9;
 
 struct quiz_button
 {
@@ -225,9 +227,12 @@ void vnICMTestReplayer::testHand(const HandHistoryDatabase::hand_info& hand)
     }
     record.pushICM = m_analysis.icmgetResultPush(actor);
     record.foldICM = m_analysis.icmgetResultFold(actor);
-    // A tie is graded as fold: pushing has to win something to be right.
-    record.correctAnswer =
-        record.pushICM - record.foldICM > m_analysis.icmGetReqDiff() ? ICMQuiz::ANSWER_PUSH : ICMQuiz::ANSWER_FOLD;
+    // A tie is graded as fold: pushing has to win something to be right. The two values are
+    // sums over different trees, so a tie can differ in the last bits; such a difference
+    // is no gain.
+    record.correctAnswer = record.pushICM - record.foldICM > m_analysis.icmGetReqDiff() + kTieTolerance
+                               ? ICMQuiz::ANSWER_PUSH
+                               : ICMQuiz::ANSWER_FOLD;
     const table_player& seat = players[actor];
     record.cards = Array<wxString>();
     for (int i = 0; i < seat.holeCards.getCount(); ++i)
