@@ -464,6 +464,19 @@ TEST_F(GuiICMQuiz, DraggingTheFrameKeepsTheTablesProportions)
         EXPECT_EQ(rect.width, width + decoration.x);
         EXPECT_EQ(rect.height - decoration.y, static_cast<int>(width * window->aspect()));
     }
+
+    // Where the toolkit reports no drag, the size reached is corrected once afterwards.
+    const wxSize start = window->GetClientSize();
+    window->SetClientSize(wxSize(start.x + 120, start.y));
+    pumpEvents(20);
+    const wxSize wider = window->GetClientSize();
+    EXPECT_EQ(wider.x, start.x + 120);
+    EXPECT_NEAR(wider.y, wider.x * window->aspect(), 2);
+    window->SetClientSize(wxSize(wider.x, wider.y - 90));
+    pumpEvents(20);
+    const wxSize lower = window->GetClientSize();
+    EXPECT_NEAR(lower.y, wider.y - 90, 1);
+    EXPECT_NEAR(lower.x, lower.y / window->aspect(), 2);
 }
 
 TEST_F(GuiICMQuiz, AnOpenLobbySuspendsTheQuizWithOneNoticeAndOneResume)

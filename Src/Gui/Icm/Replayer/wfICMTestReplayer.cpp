@@ -17,6 +17,7 @@ wfICMTestReplayer* wfICMTestReplayer::sm_window = nullptr;
 
 wxBEGIN_EVENT_TABLE(wfICMTestReplayer, WindowFrame)
     EVT_SIZING(wfICMTestReplayer::winSizing)
+    EVT_SIZE(wfICMTestReplayer::winSize)
     EVT_TIMER(wfICMTestReplayer::ID_REFRESH, wfICMTestReplayer::tmrRefresh)
 wxEND_EVENT_TABLE()
 
@@ -65,6 +66,7 @@ wfICMTestReplayer::wfICMTestReplayer()
     SetMaxClientSize(scaled(best, 1.5));
     SetMinClientSize(scaled(best, 0.75));
     SetClientSize(best);
+    m_lastClient = GetClientSize();
     Centre(wxBOTH);
     Refresh();
 
@@ -200,6 +202,36 @@ void wfICMTestReplayer::winSizing(wxSizingEvent& event)
     const int clientHeight = static_cast<int>(clientWidth * m_dAspect);
     rect.SetSize(wxSize(clientWidth, clientHeight) + decoration);
     event.SetRect(rect);
+}
+
+wxSize wfICMTestReplayer::proportionedClient(const wxSize& proposed, const wxSize& current) const
+{
+    wxSize client = proposed;
+    if (std::abs(proposed.x - current.x) >= 2 || m_dAspect <= 0)
+        client.y = static_cast<int>(client.x * m_dAspect);
+    else
+        client.x = static_cast<int>(client.y / m_dAspect);
+    return client;
+}
+
+void wfICMTestReplayer::winSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const wxSize now = GetClientSize();
+    if (m_bCorrecting || m_lastClient.x <= 0 || m_dAspect <= 0)
+    {
+        m_lastClient = now;
+        return;
+    }
+    const wxSize wanted = proportionedClient(now, m_lastClient);
+    m_lastClient = wanted;
+    if (std::abs(wanted.x - now.x) < 2 && std::abs(wanted.y - now.y) < 2)
+        return;
+    m_bCorrecting = true;
+    CallAfter([this, wanted] {
+        SetClientSize(wanted);
+        m_bCorrecting = false;
+    });
 }
 
 void wfICMTestReplayer::tmrRefresh(wxTimerEvent&)

@@ -44,7 +44,15 @@ public:
 
     bool canClose(wxString& message, wxString& caption) override;
 
+    // While the user drags the border (where the toolkit reports it), the proposed size
+    // keeps the table's proportions.
     void winSizing(wxSizingEvent& event);
+    // Where it does not (GTK), a changed size is corrected once afterwards: the dragged
+    // side leads.
+    void winSize(wxSizeEvent& event);
+    // The client size with the table's proportions for a proposed one: the width leads when
+    // it changed from `current`, else the height.
+    wxSize proportionedClient(const wxSize& proposed, const wxSize& current) const;
     void tmrRefresh(wxTimerEvent& event);
     void playEnded() {}
 
@@ -65,4 +73,6 @@ private:
     double m_dAspect = 1.0;
     wxTimer m_tmrRefresh;
     SlotContainer m_slots;
+    bool m_bCorrecting = false;
+    wxSize m_lastClient;
 };
