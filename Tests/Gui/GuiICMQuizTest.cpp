@@ -456,7 +456,8 @@ TEST_F(GuiICMQuiz, DraggingTheFrameKeepsTheTablesProportions)
     for (int width : {800, 1000, 1500})
     {
         SCOPED_TRACE(width);
-        wxSizingEvent event(window->GetId(), wxRect(40, 30, width + decoration.x, 200));
+        wxSizeEvent event(wxRect(40, 30, width + decoration.x, 200), window->GetId());
+        event.SetEventType(wxEVT_SIZING);
         event.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(event);
         const wxRect rect = event.GetRect();

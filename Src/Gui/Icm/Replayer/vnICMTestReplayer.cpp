@@ -143,16 +143,14 @@ wxString vnICMTestReplayer::createHand(int index) const
 void vnICMTestReplayer::initTest()
 {
     m_nCurrent = 0;
-    m_arrResults = Array<results>();
-    m_arrResults.reserve(std::max(m_nNumHands, 10));
+    m_arrResults.allocate(std::max(m_nNumHands, 0), std::max(m_nNumHands, 10));
     for (int i = 0; i < m_nNumHands; ++i)
     {
-        results record;
+        results& record = m_arrResults[i];
         record.snapshot.handText = createHand(i);
         record.userAnswer = ICMQuiz::ANSWER_NONE;
         record.pushICM = 0;
         record.foldICM = 0;
-        m_arrResults.add(record);
     }
     if (m_nNumHands <= 0)
     {

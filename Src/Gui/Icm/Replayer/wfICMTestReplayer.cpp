@@ -192,7 +192,7 @@ bool wfICMTestReplayer::canClose(wxString&, wxString&)
     return false;
 }
 
-void wfICMTestReplayer::winSizing(wxSizingEvent& event)
+void wfICMTestReplayer::winSizing(wxSizeEvent& event)
 {
     const wxSize frame = GetSize();
     const wxSize client = GetClientSize();

@@ -46,7 +46,7 @@ public:
 
     // While the user drags the border (where the toolkit reports it), the proposed size
     // keeps the table's proportions.
-    void winSizing(wxSizingEvent& event);
+    void winSizing(wxSizeEvent& event);
     // Where it does not (GTK), a changed size is corrected once afterwards: the dragged
     // side leads.
     void winSize(wxSizeEvent& event);
