@@ -212,11 +212,13 @@ void vnICMTestReplayer::testHand(const HandHistoryDatabase::hand_info& hand)
     m_analysis._icmCalculate(false, true, false, &record.snapshot, wxString());
     record.nPlayers = hand.players.getCount();
 
+    // The player to act, as the analysis saw the table at the decision.
+    const ICMSpot& spot = m_analysis.spot();
     const int actor = m_analysis.getActivePlayerIdx();
-    if (actor < 0 || actor >= players.getCount())
+    if (actor < 0 || actor >= spot.players.getCount())
     {
-        // No decision to grade: the hand is left out of the score and cannot be answered
-        // wrongly; the user goes on with Push or Fold as usual.
+        // No decision to grade: the hand takes no answer (the next button press only moves
+        // on) and the score leaves it out.
         record.errorHand = true;
         wxMessageBoxVN3("Error Hand", "ICM Quiz", wxOK | wxICON_ERROR, this, false, wxOK, 0, "&OK", "&Cancel", "&Yes",
                         "&No");
@@ -231,13 +233,13 @@ void vnICMTestReplayer::testHand(const HandHistoryDatabase::hand_info& hand)
     record.correctAnswer = record.pushICM - record.foldICM > m_analysis.icmGetReqDiff() + kTieTolerance
                                ? ICMQuiz::ANSWER_PUSH
                                : ICMQuiz::ANSWER_FOLD;
-    const table_player& seat = players[actor];
+    const ICMSpotPlayer& seat = spot.players[actor];
     record.cards = Array<wxString>();
     for (int i = 0; i < seat.holeCards.getCount(); ++i)
         record.cards.add(seat.holeCards[i]);
     record.blinds = wxString::Format("%.0f/%.0f", handInfo.small_blind, handInfo.big_blind);
     record.stack = seat.stack;
-    const int position = actor < handInfo.players.getCount() ? handInfo.players[actor].position : 0;
+    const int position = actor < spot.hand.players.getCount() ? spot.hand.players[actor].position : 0;
     record.position = wdICMOppModel::vnPosToICMPos(position, record.nPlayers);
     enableButtons(true);
 }
@@ -252,7 +254,9 @@ void vnICMTestReplayer::answer(E_ANSWER a)
     }
     if (m_nCurrent < 0 || m_nCurrent >= m_arrResults.getCount())
         return;
-    m_arrResults[m_nCurrent].userAnswer = a;
+    results& record = m_arrResults[m_nCurrent];
+    if (!record.errorHand)
+        record.userAnswer = a;
     ++m_nCurrent;
     if (m_nCurrent < m_nNumHands)
         advanceTest();
