@@ -8,6 +8,7 @@
 #include "Gui/App.h"
 #include "Gui/Database/wdDatabaseExport.h"
 #include "Gui/HandViews/HandViewsServices.h"
+#include "Gui/Icm/Replayer/IcmReplayerServices.h"
 #include "Gui/Notes/NotesServices.h"
 #include "Gui/Replayer/ReplayerServices.h"
 #include "Gui/Reports/vnQueryReportHands.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     // The hand lists' View Details, Replay and double click open the hand details window
     // and the hand replayer.
     ReplayerServices::install();
+    // The replayer window plays tournament hands on the table with ICM analysis.
+    IcmReplayerServices::install();
     // The report grids' "Edit Tournament" opens the tournament results editor.
     wdTourneyResults::install();
     // The hand lists' history export writes tournament summaries through the export dialog.

@@ -189,6 +189,12 @@ public:
     // The evaluation itself, on the calling thread.
     void _icmCalculate(bool showWindow, bool saveToSnapshot, bool fromSnapshot, ICMSnapshot* snapshot,
                        const wxString& heroHand);
+    // Makes the pool task that runs _icmCalculate with these arguments; unset, the
+    // analysis's own plain task. The replayer panel's task also tells the panel when the
+    // evaluation is over.
+    std::function<ThreadInterface*(bool showWindow, bool saveToSnapshot, bool fromSnapshot, ICMSnapshot* snapshot,
+                                   const wxString& heroHand)>
+        makeTask;
     // Called on the thread that starts evaluations (the GUI thread).
     bool isEvaluating() const;
     // Returns when the evaluation started by icmCalculate has ended.

@@ -107,8 +107,9 @@ bool ICMAnalysis::icmCalculate(bool showWindow, bool saveToSnapshot, bool fromSn
     if (isEvaluating())
         return false;
     cancel.store(false);
-    m_task =
-        SmartPointer<ThreadInterface>(new ICMTask(*this, showWindow, saveToSnapshot, fromSnapshot, snap, heroHand));
+    m_task = SmartPointer<ThreadInterface>(makeTask ? makeTask(showWindow, saveToSnapshot, fromSnapshot, snap, heroHand)
+                                                    : new ICMTask(*this, showWindow, saveToSnapshot, fromSnapshot, snap,
+                                                                  heroHand));
     ThreadPool::sm_inst.start(m_task);
     return true;
 }

@@ -276,11 +276,26 @@ void wfHandReplayer::init(const Array<int>& siteIdsIn, const Array<wxString>& ha
     Refresh();
 }
 
-void wfHandReplayer::createReplayerPanel(wxPanel* parent, bool)
+namespace
 {
-    // The tournament replayer with its ICM analysis belongs to a later part of the
-    // program; tournament hands play on the plain table until then.
-    replayer = new vnReplayer("{RT-Replayer}", parent, -1, 2);
+wfHandReplayer::TourneyReplayerFactory& tourneyReplayerFactory()
+{
+    static wfHandReplayer::TourneyReplayerFactory factory;
+    return factory;
+}
+} // namespace
+
+void wfHandReplayer::setTourneyReplayerFactory(TourneyReplayerFactory factory)
+{
+    tourneyReplayerFactory() = std::move(factory);
+}
+
+void wfHandReplayer::createReplayerPanel(wxPanel* parent, bool tourney)
+{
+    const TourneyReplayerFactory& factory = tourneyReplayerFactory();
+    replayer = tourney && factory ? factory(parent) : nullptr;
+    if (!replayer)
+        replayer = new vnReplayer("{RT-Replayer}", parent, -1, 2);
     slots.addSlot(replayer->m_sigCardsShownChanged.connect(new Slot_1_MemFunc<wfHandReplayer, int>(
         &replayer->m_sigCardsShownChanged, this, &wfHandReplayer::handDisplayChanged)));
 }

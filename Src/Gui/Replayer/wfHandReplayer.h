@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include "Core/Array.h"
@@ -174,6 +175,11 @@ public:
 
     // The preferred-seat dialog's run; tests answer it (5100 OK, 5101 Cancel).
     static std::function<int(wxWindow* parent, int tableSize)> sm_prefSeatDialog;
+
+    // Makes the replayer of tournament hands, the one with ICM analysis, which lives above
+    // this library; the program installs it at start. Unset: the plain replayer.
+    using TourneyReplayerFactory = std::function<vnReplayer*(wxWindow* parent)>;
+    static void setTourneyReplayerFactory(TourneyReplayerFactory factory);
 
     // For tests.
     vnReplayer* getReplayer() const { return replayer; }
