@@ -18,6 +18,7 @@
 #include "Core/Settings/Options.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "Gui/Controls/vnImageButton.h"
+#include "Gui/Controls/vnNotifier.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Icm/ICMTestParams.h"
 #include "Gui/Icm/ICMTestResults.h"
@@ -27,9 +28,11 @@
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 #include "Icm/OppModel.h"
-#include "MainMenuFixture.h"
+#include "Core/Settings/ApplicationOptions.h"
+#include "Gui/WindowMain.h"
+#include "Gui/WindowMainMenuIds.h"
 #include "MessageDialogDriver.h"
-#include "Ranges/RangeModelManager.h"
+#include "RangesGuiFixture.h"
 #include "Sites/ProgramSites.h"
 #include "Support/TestSupport.h"
 
@@ -86,29 +89,18 @@ int quizWindowCount()
 }
 } // namespace
 
-class GuiICMQuiz : public MainMenuFixture
+// The shipped range and opponent models in the test's own folders, every site of the
+// program and the lobby site registered, the program's notifier watched, and a real main
+// window with its menus (the services of the main window empty).
+class GuiICMQuiz : public RangesGuiFixture
 {
 protected:
     void SetUp() override
     {
         TourneyDetect::setRuleTexts(kStructures, wxString());
-        MainMenuFixture::SetUp();
+        RangesGuiFixture::SetUp();
         if (IsSkipped())
             return;
-        m_previousApp = Options::getAppDirectory();
-        wxMkdir(m_app.file("Data"));
-        for (const char* folder : {"Images", "Themes"})
-        {
-            const std::string from = std::string(VN_SOURCE_DIR "/Data/") + folder;
-            const std::string to = std::string(m_app.file(wxString("Data/") + folder).utf8_str());
-            ASSERT_EQ(0, symlink(from.c_str(), to.c_str()));
-        }
-        Options::setAppDirectory(m_app.path());
-        vnMkPath(RangeModelManager::getPath(false));
-        for (const char* name : {"Sklansky-Karlson", "Hand Vs 3 Randoms"})
-            ASSERT_TRUE(wxCopyFile(wxString(VN_SOURCE_DIR "/Data/HandRange/Holdem/Models/") + name + ".xml",
-                                   RangeModelManager::getFile(false, name)));
-        RangeModelManager::g_inst.reset();
         wdICMOppModel::resetForTests();
         vnMkPath(wdICMOppModel::systemFolder());
         for (const char* name : {"Tight", "Average", "Loose"})
@@ -117,17 +109,18 @@ protected:
         ProgramSites::registerAll();
         registerLobbySite();
         g_lobbyOpen = false;
-        m_hooks = std::make_unique<MessageDialogDriver::ScopedGuiHooks>();
-        // The program's notifier, watched.
-        m_realNotifier = CoreHooks::setNotifier({});
-        CoreHooks::setNotifier([this](wxWindow* top, int id, const wxString& html, int ms, int placement, int value) {
-            m_notes.push_back(html);
-            m_noteTimes.push_back(ms);
-            m_notePlacements.push_back(placement);
-            if (m_realNotifier)
-                m_realNotifier(top, id, html, ms, placement, value);
-        });
-        answer({});
+        // The program's notifier popup, watched.
+        m_previousNotifier =
+            CoreHooks::setNotifier([this](wxWindow* top, int id, const wxString& html, int ms, int placement, int value) {
+                m_notes.push_back(html);
+                m_noteTimes.push_back(ms);
+                m_notePlacements.push_back(placement);
+                new vnNotifier(top, id, html, ms, placement, value);
+            });
+        WindowMain::services() = WindowMain::Services();
+        mainMenuServices() = MainMenuServices();
+        m_window = new WindowMain(nullptr, "Velvane 4");
+        m_window->initMenu();
     }
 
     void TearDown() override
@@ -138,34 +131,33 @@ protected:
             return;
         }
         g_lobbyOpen = false;
-        m_answers.reset();
         if (wfICMTestReplayer* quiz = wfICMTestReplayer::get())
             quiz->destroy();
         for (wxWindow* window : wxTopLevelWindows)
             if (dynamic_cast<wdICMTestResults*>(window))
                 window->Destroy();
         pumpEvents(20);
-        CoreHooks::setNotifier(m_realNotifier);
-        m_hooks.reset();
+        m_window->Destroy();
+        pumpEvents(20);
+        ApplicationOptions::isExiting(false);
+        WindowMain::services() = WindowMain::Services();
+        mainMenuServices() = MainMenuServices();
+        for (vnNotifier* open : vnNotifier::getNotifiers())
+            open->Destroy();
+        pumpEvents(5);
+        CoreHooks::setNotifier(m_previousNotifier);
         wdICMOppModelEditor::destroy();
         wdICMOppModel::resetForTests();
-        RangeModelManager::g_inst.reset();
-        Options::setAppDirectory(m_previousApp);
-        MainMenuFixture::TearDown();
+        RangesGuiFixture::TearDown();
         TourneyDetect::setRuleTexts(wxString(), wxString());
     }
 
-    void answer(std::deque<int> answers)
+    // A command as the menu bar sends it.
+    void command(int id)
     {
-        m_answers.reset();
-        m_answers = std::make_unique<MessageDialogDriver::Answers>(std::move(answers));
-    }
-    std::vector<wxString> boxTexts() const
-    {
-        std::vector<wxString> texts;
-        for (const auto& box : m_answers->boxes)
-            texts.push_back(box.message);
-        return texts;
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(event);
     }
 
     // A quiz window with its parameters set as the dialog would set them: 9 seats, the
@@ -238,11 +230,8 @@ protected:
         return off;
     }
 
-    TestSupport::TempDir m_app;
-    wxString m_previousApp;
-    std::unique_ptr<MessageDialogDriver::ScopedGuiHooks> m_hooks;
-    std::unique_ptr<MessageDialogDriver::Answers> m_answers;
-    CoreHooks::NotifierFn m_realNotifier;
+    WindowMain* m_window = nullptr;
+    CoreHooks::NotifierFn m_previousNotifier;
     std::vector<wxString> m_notes;
     std::vector<int> m_noteTimes;
     std::vector<int> m_notePlacements;
