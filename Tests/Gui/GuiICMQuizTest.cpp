@@ -19,6 +19,7 @@
 #include "Database/Lookups/TourneyDetect.h"
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Controls/vnNotifier.h"
+#include "Gui/Controls/vnReportCtrl.h"
 #include "Gui/Controls/vnTextCtrl.h"
 #include "Gui/Icm/ICMTestParams.h"
 #include "Gui/Icm/ICMTestResults.h"
@@ -371,28 +372,33 @@ TEST_F(GuiICMQuiz, TheLastAnswerHidesTheQuizAndOpensTheResults)
     EXPECT_TRUE(results->IsShown());
 }
 
-TEST_F(GuiICMQuiz, QuitOnTheThirdHandKeepsEveryRecordAndAnswersNoMore)
+TEST_F(GuiICMQuiz, QuitAfterThreeHandsGivesThreeRowsAndKeepsEveryRecord)
 {
     wfICMTestReplayer* window = quiz(10);
     window->startTest();
     vnICMTestReplayer* engine = window->engine();
     click(engine, vnICMTestReplayer::ID_PUSH);
     click(engine, vnICMTestReplayer::ID_FOLD);
+    click(engine, vnICMTestReplayer::ID_PUSH);
+    EXPECT_EQ(window->GetTitle(), "ICM Quiz Hand 4 of 10 - Nine");
     click(engine, vnICMTestReplayer::ID_QUIT);
-    ASSERT_NE(resultsWindow(), nullptr);
+    wdICMTestResults* results = resultsWindow();
+    ASSERT_NE(results, nullptr);
     EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(buttonsOff(engine));
+    ASSERT_NE(results->grid(), nullptr);
+    EXPECT_EQ(results->grid()->getRowCount(), 3);
     ASSERT_EQ(engine->m_arrResults.getCount(), 10);
-    EXPECT_EQ(engine->m_arrResults[0].userAnswer, ICMQuiz::ANSWER_PUSH);
-    EXPECT_EQ(engine->m_arrResults[1].userAnswer, ICMQuiz::ANSWER_FOLD);
-    for (int i = 2; i < 10; ++i)
+    const int answers[] = {ICMQuiz::ANSWER_PUSH, ICMQuiz::ANSWER_FOLD, ICMQuiz::ANSWER_PUSH};
+    for (int i = 0; i < 10; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(engine->m_arrResults[i].userAnswer, ICMQuiz::ANSWER_NONE);
+        EXPECT_EQ(engine->m_arrResults[i].userAnswer, i < 3 ? answers[i] : ICMQuiz::ANSWER_NONE);
     }
-    // The third hand was dealt and graded; the later ones were not.
-    EXPECT_FALSE(engine->m_arrResults[2].snapshot.pushNodes.isEmpty());
-    EXPECT_TRUE(engine->m_arrResults[3].snapshot.pushNodes.isEmpty());
-    EXPECT_EQ(engine->m_arrResults[3].pushICM, 0);
+    // The fourth hand was dealt and graded; the later ones were not.
+    EXPECT_FALSE(engine->m_arrResults[3].snapshot.pushNodes.isEmpty());
+    EXPECT_TRUE(engine->m_arrResults[4].snapshot.pushNodes.isEmpty());
+    EXPECT_EQ(engine->m_arrResults[4].pushICM, 0);
 }
 
 TEST_F(GuiICMQuiz, ClosingAsksBeforeTheQuizIsLeft)
