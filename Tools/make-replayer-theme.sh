@@ -140,7 +140,7 @@ note "$icons/note_lo.png" '#EEEEEE' '#9E9E9E'
 # Seats sit on an ellipse round the table centre (640, 330), seat 1 at the bottom, the
 # others clockwise. Each seat's texts, cards, bet and dealer button are placed from its
 # centre point: the cards towards the table centre, the bet further in and the dealer button
-# beside the cards. The
+# beside the cards, the ICM icon (Tools/make-icm-seat-icons.sh) at the plate's upper right. The
 # empty plate is drawn first at every seat, the player's plate over it.
 layout() { # count
     awk -v n="$1" 'BEGIN {
@@ -172,6 +172,7 @@ layout() { # count
             printf "        <cardsholdem type=\"sidebyside\" typeval=\"0\" position=\"%d,%d\" scale=\"0.8\"/>\n", hx, hy
             printf "        <cardsomaha type=\"layered\" typeval=\"22\" position=\"%d,%d\" scale=\"0.8\"/>\n", hx, hy
             printf "        <bet position=\"%d,%d\" align=\"%s\" color=\"FFFFFF\"/>\n", bx, by, betalign
+            printf "        <icm normal=\"icm.png\" pressed=\"icm_pressed.png\" position=\"%d,%d\"/>\n", x + 70, y - 44
             printf "      </seat>\n"
         }
         printf "    </layout>\n"
@@ -194,6 +195,7 @@ layout() { # count
     echo '  <totalpot position="640,648" align="center" fontface="DejaVu Sans" fontsize="12" fontbold="true" color="FFFFFF"/>'
     echo '  <actiontxt position="8,600" size="330,112"/>'
     echo '  <watermark position="1150,8" color="white" scale="0.5"/>'
+    echo '  <icm_popup position="8,8"/>'
     echo '  <seats>'
     echo '    <font which="names" face="DejaVu Sans" size="10" bold="true"/>'
     echo '    <font which="stacks" face="DejaVu Sans" size="10" bold="false"/>'
