@@ -3,6 +3,7 @@
 #include "Core/Array.h"
 #include "Database/Lookups/TourneyDetect.h"
 #include "Gui/WindowDialog.h"
+#include "Icm/ICMQuiz.h"
 
 class vnComboBox;
 class vnHyperlinkCtrl;
@@ -41,7 +42,7 @@ public:
     static const char* const STR_ADVANCED;    // "ADVANCED"
     // The position captions, parallel to their quiz position codes; "Random" is -1.
     static const wxString m_arrstrPositions[6];
-    static const int sm_arrPosMap[6];
+    static const ICMQuiz::position_e sm_arrPosMap[6];
     // The blind levels offered after "Random".
     static const wxString sm_arrstrBlinds[6];
 
@@ -62,8 +63,8 @@ public:
     wxString getstrStructure() const;
     // -1 for "Random", else the seat number.
     int getPreferredSeat() const;
-    // The quiz position code of the chosen position; -1 for "Random".
-    int getHeroPosition() const;
+    // The quiz position code of the chosen position; POS_RANDOM for "Random".
+    ICMQuiz::position_e getHeroPosition() const;
     int getMinSelectedPlayers() const { return m_nMinSelected; }
     int getMaxSelectedPlayers() const { return m_nMaxSelected; }
     double getHeroStackBlinds() const { return 0.0; }
@@ -116,6 +117,14 @@ public:
     vnComboBox* oppModelCombo() const { return m_cmbOppModel; }
 
 private:
+    // Selects the entry of exactly that caption; none changes nothing.
+    static void selectCaption(vnComboBox* combo, const wxString& caption);
+    // The selected entry's caption, empty when none is selected.
+    static wxString selectedCaption(const vnComboBox* combo);
+    // The model choice OK keeps: the selected one, unless it leaves the quiz without a
+    // model to draw from.
+    wxString acceptableModel() const;
+
     int m_nPlayersBase = 2;
     int m_nMinSelected = 2;
     int m_nMaxSelected = 2;
