@@ -47,6 +47,11 @@ constexpr int ANSWER_NONE = 0;
 
 // Most players a generated hand seats: one per name of the place table.
 constexpr int MAX_PLAYERS = 10;
+
+// Whether the lobby of a registered poker client is open: the quiz, its reviews and the
+// other ICM functions refuse or pause while one is, so that no analysis runs beside a
+// live table. Logs "%s detected open" under "TOS Violation" for the first such site.
+bool clientTOSViolation();
 } // namespace ICMQuiz
 
 // The result of one quiz hand.
