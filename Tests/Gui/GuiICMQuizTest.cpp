@@ -163,7 +163,7 @@ protected:
 
     // A quiz window with its parameters set as the dialog would set them: 9 seats, the
     // structure "Nine", every hero hand from a short list, 100/200 blinds.
-    wfICMTestReplayer* quiz(int hands, int minPlayers = 9, int maxPlayers = 9, int entrants = 9,
+    wfICMTestReplayer* quiz(int hands, int minPlayers = 4, int maxPlayers = 4, int entrants = 9,
                             Array<double> prizes = {})
     {
         wfICMTestReplayer* window = wfICMTestReplayer::open();
@@ -302,7 +302,7 @@ TEST_F(GuiICMQuiz, AnOpenClientRefusesTheQuizFromTheMenu)
 
 TEST_F(GuiICMQuiz, TheTitleCountsTheHandsAndTheSiteIsNotNamed)
 {
-    wfICMTestReplayer* window = quiz(20);
+    wfICMTestReplayer* window = quiz(20, 4, 4);
     window->startTest();
     vnICMTestReplayer* engine = window->engine();
     EXPECT_EQ(window->GetTitle(), "ICM Quiz Hand 1 of 20 - Nine");
@@ -311,17 +311,22 @@ TEST_F(GuiICMQuiz, TheTitleCountsTheHandsAndTheSiteIsNotNamed)
     EXPECT_EQ(engine->m_arrResults[0].userAnswer, ICMQuiz::ANSWER_PUSH);
 
     // The generated text is a PokerStars history; the table does not say so.
-    EXPECT_TRUE(engine->m_arrResults[1].snapshot.handText.Contains("PokerStars") ||
-                engine->handInfo.site_id != 0);
+    EXPECT_TRUE(engine->m_arrResults[5].snapshot.handText.Contains("PokerStars"));
     ASSERT_FALSE(engine->actionLines.isEmpty());
-    EXPECT_FALSE(engine->actionLines[0].Contains("PokerStars"));
-    EXPECT_TRUE(engine->actionLines[0].Contains("ICM Quiz"));
+    for (const wxString& line : engine->actionLines)
+        EXPECT_FALSE(line.Contains("PokerStars")) << line;
     ASSERT_NE(engine->actionLog, nullptr);
     EXPECT_FALSE(engine->actionLog->GetValue().Contains("PokerStars"));
+    // Where a line or the hand's text names the site, it reads as the quiz.
+    engine->actionLines[0] = "PokerStars Game #2: Tournament #1";
+    engine->actionLog->SetValue("PokerStars Hand #2\nPokerStars");
+    engine->removePokerStarsReference();
+    EXPECT_EQ(engine->actionLines[0], "ICM Quiz Game #2: Tournament #1");
+    EXPECT_EQ(engine->actionLog->GetValue(), "ICM Quiz Hand #2\nICM Quiz");
 
     // Every graded hand holds the hero's cards, blinds and analysis.
     const vnICMTestReplayer::results& first = engine->m_arrResults[0];
-    EXPECT_EQ(first.nPlayers, 9);
+    EXPECT_EQ(first.nPlayers, 4);
     EXPECT_EQ(first.blinds, "100/200");
     EXPECT_EQ(first.cards.getCount(), 2);
     EXPECT_GT(first.stack, 0);

@@ -142,6 +142,8 @@ wxString vnICMTestReplayer::createHand(int index) const
 
 void vnICMTestReplayer::initTest()
 {
+    // The analysis draws the opponents' ranges from the models: loaded before the first hand.
+    wdICMOppModel::inst();
     m_nCurrent = 0;
     m_arrResults.allocate(std::max(m_nNumHands, 0), std::max(m_nNumHands, 10));
     for (int i = 0; i < m_nNumHands; ++i)
