@@ -434,6 +434,7 @@ TEST_F(GuiICMQuiz, ClosingAsksBeforeTheQuizIsLeft)
     // A review is closed without a question: the window only hides.
     window->SetTitle("ICM Quiz Hand 1 REVIEW");
     window->Show();
+    pumpEvents(10);
     answer({});
     window->Close();
     pumpEvents(5);
