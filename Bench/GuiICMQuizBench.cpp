@@ -149,5 +149,5 @@ void BM_IcmQuizShowHandNinePlayers(benchmark::State& state)
     window->destroy();
     pump();
 }
-BENCHMARK(BM_IcmQuizShowHandNinePlayers)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_IcmQuizShowHandNinePlayers)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
