@@ -49,7 +49,10 @@
 #include "Core/System.h"
 #include "Gui/Database/wdBackupRestore.h"
 #include "Gui/Icm/ICMCalculator.h"
+#include "Gui/Icm/ICMTestParams.h"
 #include "Gui/Icm/OppModelEditor.h"
+#include "Gui/Icm/Replayer/vnICMTestReplayer.h"
+#include "Gui/Icm/Replayer/wfICMTestReplayer.h"
 #include "Gui/Icm/EquityCalculator.h"
 
 using namespace MainMenuId;
@@ -322,6 +325,9 @@ void WindowMain::menuConfigureRangeModelEditor(wxCommandEvent&)
 
 void WindowMain::menuConfigureICMOppModelEdit(wxCommandEvent&)
 {
+    // The quiz draws its opponents from the models: they stay as they are while it is open.
+    if (wfICMTestReplayer::get())
+        return;
     wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
     if (editor && wdICMOppModel::isValid())
         wdICMOppModel::inst().load(nullptr, wdICMOppModel::m_strDefaultModel, true);
@@ -519,7 +525,34 @@ void WindowMain::menuToolsEqCalc(wxCommandEvent&)
 
 void WindowMain::menuToolsICMTest(wxCommandEvent&)
 {
-    logNotAvailable("ICM quiz");
+    wdICMOppModel::inst();
+    if (!wdICMOppModel::isValid())
+    {
+        wxMessageBoxVN3("Opponent Models are not valid.", "ICM Quiz", wxOK | wxICON_WARNING, nullptr, false, wxOK, 0,
+                        "&OK", "&Cancel", "&Yes", "&No");
+        return;
+    }
+    if (vnICMTestReplayer::clientTOSViolation())
+    {
+        wxMessageBoxVN3("ICM Quiz is disabled due to possible site TOS violation. Please close all poker sites before "
+                        "starting the test.",
+                        "ICM Test", wxOK | wxICON_WARNING, nullptr, false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+        return;
+    }
+    if (wfICMTestReplayer* open = wfICMTestReplayer::get())
+    {
+        open->show();
+        return;
+    }
+    wdICMTestParams params(this);
+    if (params.ShowModal() != wxID_OK)
+        return;
+    wxBusyCursor busy;
+    if (wfICMTestReplayer* quiz = wfICMTestReplayer::open())
+    {
+        quiz->initParams(params);
+        quiz->startTest();
+    }
 }
 
 void WindowMain::menuToolsICMCalculator(wxCommandEvent&)

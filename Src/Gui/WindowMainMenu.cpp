@@ -140,7 +140,6 @@ bool commandAvailable(int id)
     case ConfigureFilters: return static_cast<bool>(ReportDialogCommands::get().configureFilters);
     case FileImportStat: return static_cast<bool>(StatEditorCommands::hooks().importStat);
     case ConfigureCustomStats: return static_cast<bool>(StatEditorCommands::hooks().showWindow);
-    case ToolsICMTest: return false;
     default: return true;
     }
 }

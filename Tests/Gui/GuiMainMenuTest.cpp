@@ -149,8 +149,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
     using namespace MainMenuId;
     const std::vector<int> notBuilt = {
         FileImportStat,          ConfigureCustomStats,
-        ConfigureReportingOptions,
-        ToolsICMTest};
+        ConfigureReportingOptions};
     const std::vector<int> ofServices = {FileImportQuickFilter, FileBackup};
     const std::vector<int> answering = {FileShowDataDirectory, FileSupportBundle,  FileExit,
                                         ConfigureSiteImport,  ConfigureThemes,    ConfigureOptionsLogging,
@@ -159,7 +158,7 @@ TEST_F(GuiMainMenu, EntriesOfPartsNotBuiltYetAreGreyed)
                                         ConfigureTags,        DatabaseNotes,      ConfigureReplayerPrefSeat,
                                         ToolsSetupAssist,     ConfigureRangeModelEditor, DatabaseMgmt,
                                         FileRestore,          DatabasePurge,      DatabaseExport,
-                                        ConfigureICMOppModelEdit,
+                                        ConfigureICMOppModelEdit, ToolsICMTest,
                                         ConfigureCurrency,    DatabaseAdjustLimits, ToolsJotwell,
                                         FileImportProfile,    HudEditProfiles};
     const auto enabled = [this](int id) {
