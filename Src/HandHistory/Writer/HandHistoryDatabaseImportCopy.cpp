@@ -116,6 +116,7 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.start(1);
 
     const bool tournament = slots[0].tournament;
+    const int input = slots[0].input;
     const wxString prefix = tournament ? "tourney_" : "cash_";
     const wxString summaryStatement = "COPY " + prefix + "hand_summary FROM STDIN;";
     Connection& connection = *entry.current;
@@ -137,7 +138,7 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             slot.excluded = true;
             if (!slot.tournament)
                 undoSessions(writer, slot, slot.statisticsCount);
-            errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
+            outcomesOf(input).errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
         }
     };
     // Known hands never reach the COPY: a refused COPY costs the whole batch and a dead row
@@ -173,7 +174,7 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             else
             {
                 // Any other refusal of the row (bad data) fails the hand.
-                errors.add(failedText + handNote(slot.hand.hand_number));
+                outcomesOf(input).errors.add(failedText + handNote(slot.hand.hand_number));
             }
         }
         // A line the server named that is no row of the batch counts as a failure
@@ -223,10 +224,11 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     // Counting: what was left out for being stored already is a duplicate, what failed
     // is an error (already listed); the rest is stored once the batch is committed, since
     // a failed later write rolls the summaries back with it.
-    duplicatesToReport += duplicates;
+    outcomesOf(input).duplicates += duplicates;
     batch_flight& inFlight = batchHands[entry.current.get()];
     inFlight = batch_flight();
     inFlight.tournament = tournament;
+    inFlight.input = input;
     inFlight.writer = writer;
     if (sent)
     {
@@ -419,7 +421,7 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
                 found->second.writer->sessionWritesRolledBack(found->second.sessions, found->second.shares);
             batchHands.erase(found);
         }
-        errors.add(error);
+        outcomesOf(inputNumber).errors.add(error);
         return;
     }
     // A lost connection may have taken only the answer to the commit: the database
@@ -450,7 +452,7 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
                                                      checkError + "): ");
     for (int i = 0; i < flight.hands.getCount(); ++i)
     {
-        errors.add("Hand #" + flight.hands[i] + " " + state + error);
+        outcomesOf(flight.input).errors.add("Hand #" + flight.hands[i] + " " + state + error);
         handsTakenBack.insert(flight.hands[i]);
     }
 }
@@ -489,12 +491,13 @@ void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
     if (found == batchHands.end())
         return;
     const int stored = found->second.hands.getCount();
+    const int input = found->second.input;
     batchHands.erase(found);
-    importedToReport += stored;
+    outcomesOf(input).imported += stored;
     storedInRun += stored;
 }
 
-void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
+void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo, int input)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     // A hand is taken back once, however many of its writes failed.
@@ -514,8 +517,9 @@ void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
             }
         }
     }
-    if (importedToReport > 0)
-        --importedToReport;
+    input_outcomes& counted = outcomesOf(input);
+    if (counted.imported > 0)
+        --counted.imported;
     if (storedInRun > 0)
         --storedInRun;
 }

@@ -303,6 +303,88 @@ TEST_F(PgImportRunTest, OutcomesComeBackOneAtATimeInOrder)
     end(run);
 }
 
+TEST_F(PgImportRunTest, AnInputsOutcomesAllComeBeforeTheNextInputsOnes)
+{
+    ImportRun run = begin(false);
+    DatabaseVariables* writer = acquire();
+    ASSERT_NE(writer, nullptr);
+    wxString error;
+    // The first file: a refused hand, and a batch of two hands still being written.
+    complete(false, true, "1001");
+    EXPECT_EQ(run->process(error), 3);
+    wxString connectError;
+    SmartPointer<Connection> connection =
+        ConnectionManager::inst()->getConnectionWait("Main", connectError, "inputs test", false);
+    ASSERT_TRUE(connection) << utf8(connectError);
+    // The batch's last write ends a little later.
+    connection->executeNoResults("SELECT pg_sleep(0.5);");
+    HandHistoryDatabaseImportTestAccess::addBusyEntry(*run, connection, {});
+    HandHistoryDatabaseImportTestAccess::addFlight(*run, connection.get(), {{"1002", 1002}, {"1003", 1003}});
+    run->endInput();
+    EXPECT_EQ(run->currentInput(), 1);
+    // The second file's hand is refused at once.
+    complete(false, true, "2001");
+    EXPECT_EQ(run->process(error), 3);
+    run->registerForDetection("300", 100, "Holdem", false);
+
+    struct Taken
+    {
+        std::string outcome;
+        int input;
+        bool operator==(const Taken& other) const { return outcome == other.outcome && input == other.input; }
+    };
+    auto take = [&run]() {
+        std::vector<Taken> out;
+        for (int guard = 0; guard < 50; ++guard)
+        {
+            wxString text;
+            int input = -1;
+            const int code = run->checkResults(text, input);
+            if (code == 1)
+                break;
+            out.push_back({text.IsEmpty() ? std::to_string(code) : std::to_string(code) + ":" + utf8(text), input});
+        }
+        return out;
+    };
+    // While the first file's batch is written, nothing of the second file comes.
+    std::vector<Taken> taken = take();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE((taken[0] == Taken{"3:Invalid limit () for hand #1001", 0})) << taken[0].outcome;
+    EXPECT_FALSE(run->inputSettled(0));
+    EXPECT_FALSE(run->isFlushed());
+
+    // Once it is committed, the first file's hands come, then the second file's outcome.
+    writer->flushExecute();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    taken.clear();
+    while (taken.size() < 3 && std::chrono::steady_clock::now() < until)
+    {
+        for (const Taken& each : take())
+            taken.push_back(each);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_TRUE((taken[0] == Taken{"2", 0}));
+    EXPECT_TRUE((taken[1] == Taken{"2", 0}));
+    EXPECT_TRUE((taken[2] == Taken{"3:Invalid limit () for hand #2001", 1})) << taken[2].outcome << taken[2].input;
+    EXPECT_TRUE(run->inputSettled(0));
+    // The input being read is not settled until it is closed.
+    EXPECT_FALSE(run->inputSettled(1));
+    // A tournament of the second file is not the first file's.
+    Array<HandHistoryDatabaseImport::tourney_detect_info> list;
+    run->getTournies(list, 0);
+    EXPECT_TRUE(list.isEmpty());
+    run->endInput();
+    EXPECT_TRUE(run->inputSettled(1));
+    run->getTournies(list, 1);
+    ASSERT_EQ(list.getCount(), 1);
+    EXPECT_EQ(utf8(list[0].tourneyNo), "300");
+    HandHistoryDatabaseImportTestAccess::clearEntries(*run);
+    connection.release();
+    end(run);
+    releaseHeld(writer);
+}
+
 TEST_F(PgImportRunTest, HandsWhoseQueuedRowsAreRefusedAreCountedFailed)
 {
     for (bool automatic : {false, true})
