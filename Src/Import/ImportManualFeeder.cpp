@@ -676,6 +676,14 @@ int ImportManual::ImportManualFeeder::Entry()
                 bool diskFile = true;
                 removeAfterImport = false;
                 std::shared_ptr<ImportManualJob> job;
+                // The folder of an unpacked archive goes, and a message is deleted on the
+                // server, once their files are done: the files read so far are reported
+                // before the next archive or message is taken.
+                if (filesTaken >= files.getCount() && !fileRuns.empty())
+                {
+                    takeRemainingResults(*writer, builder, lastReadKB);
+                    flushRuns();
+                }
                 if (filesTaken < files.getCount())
                 {
                     fillReadAhead();
@@ -699,9 +707,6 @@ int ImportManual::ImportManualFeeder::Entry()
                 }
                 else
                 {
-                    // Every file is read: the last ones' outcomes and lines come first.
-                    takeRemainingResults(*writer, builder, lastReadKB);
-                    flushRuns();
                     if (owner->mailBox)
                     {
                         endMailDownload();
