@@ -308,6 +308,11 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
         entry.busy = true;
         entry.tournament = tournament;
     }
+    else
+    {
+        // Nothing of the batch is written: no flight waits on the entry.
+        batchHands.erase(entry.current.get());
+    }
 
     count = 0;
     if (automatic)

@@ -294,7 +294,7 @@ bool HandHistoryDatabaseImport::inputBusy(int input) const
     for (const auto& [connection, flight] : batchHands)
     {
         (void)connection;
-        if (flight.input <= input)
+        if (flight.input <= input && !flight.hands.isEmpty())
             return true;
     }
     return false;
