@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include <wx/string.h>
 
@@ -224,40 +223,8 @@ public:
     // remembered); true without a current file.
     bool fileWarningIsNew(const wxString& text);
     void err(wxString text, const SmartPointer<HandHistoryDatabase>& builder);
-    // One input of the run as the status log reports it: a read file, or the lines between
-    // files. The writer stores a file's last batch while the next file is read, so a record
-    // keeps its counts until its last outcome is in, and the lines of the records after it
-    // wait in `held` until it is reported: the log reads as if each file ran alone.
-    struct FileRun
-    {
-        int input = -1; // the writer's input of the file's hands; -1 for none
-        bool closed = false; // nothing more is read for it
-        bool hasLine = false; // a read file: its "+ Complete" line ends it
-        int hands = 0, summaries = 0, errors = 0, duplicates = 0;
-        wxString fileName; // as currentFileName names it
-        wxString siteName;
-        wxString parserFileName;
-        wxString removePath; // a mail section's file, removed once reported
-        std::vector<StatusEvent> held;
-    };
-    // "\t\t+ Complete (...)" of a file's counts.
-    static wxString fileLine(const FileRun& run);
-    // Whether the event is held back behind an earlier input's outcomes (it is then kept).
-    bool holdStatus(const StatusEvent& event);
-    // The record that lines of the feeder go to now: the last one while it is open, else a
-    // new one.
-    FileRun& openRun();
-    // Reports each record at the front whose input is settled: its tournaments, its line,
-    // then the lines the next record held.
-    void settleRuns(HandHistoryDatabaseImport& writer);
-    // Posts what every record still holds, in order, without waiting for the writer.
-    void flushRuns();
-    // Takes the outcomes the writer has now, each for its own record.
-    bool takeAvailableResults(HandHistoryDatabaseImport& writer, const SmartPointer<HandHistoryDatabase>& builder,
-                              int64_t& lastReadKB);
-    std::deque<FileRun> fileRuns;
-    // The record whose outcome is being reported, so that its lines name its file.
-    FileRun* reporting = nullptr;
+    // "\t\t+ Complete (...)" of the current file's counts.
+    wxString fileLine() const;
     // A count with its noun: "1 hand", "1,234 hands".
     static wxString countText(int count, const wxString& one, const wxString& many);
     // The run's summary line; files that no site recognised, or that are never read, are
@@ -307,10 +274,10 @@ public:
     bool leftOutReported = false;
     int filesTaken = 0;
     int unrecognisedTotal = 0;
-    int handsTotal = 0;
-    int errorsTotal = 0;
-    int duplicatesTotal = 0;
-    int summariesTotal = 0;
+    int handsTotal = 0, handsFile = 0;
+    int errorsTotal = 0, errorsFile = 0;
+    int duplicatesTotal = 0, duplicatesFile = 0;
+    int summariesTotal = 0, summariesFile = 0;
     int64_t runStarted = 0, runEnded = 0, fileStarted = 0;
     int64_t totalKB = 0, doneKB = 0;
     SmartPointer<HandHistory> currentParser;
@@ -335,10 +302,10 @@ private:
     // Ends the workers; the spreadsheets converted for files never reached join the run's
     // temporary files.
     void endWorkers(Array<wxString>& temporaryFiles);
-    // Acts on one result of the writer (any code but 1) for the file of that input; false
-    // after a statistics cache failure, which ends the run.
+    // Acts on one result of the writer (any code but 1) for the current file; false after
+    // a statistics cache failure, which ends the run.
     bool takeResult(int code, const wxString& error, const SmartPointer<HandHistoryDatabase>& builder,
-                    int64_t growth, int input);
+                    int64_t growth);
     // Takes the writer's results until it holds nothing unreported, so that a stopped
     // run counts the hands its end still stores.
     void takeRemainingResults(HandHistoryDatabaseImport& writer, const SmartPointer<HandHistoryDatabase>& builder,

@@ -43,9 +43,6 @@ bool endsWith(const wxString& text, const char* suffix)
     return text.EndsWith(suffix);
 }
 
-// The run whose feeder thread this is: its lines may have to wait behind an earlier file's.
-thread_local ImportManual::ImportManualFeeder* t_feeder = nullptr;
-
 void status(ImportManual::StatusEvent::Kind kind, const wxString& message = wxString(),
             const wxString& site = wxString(), const wxString& hand = wxString(), int number = 0)
 {
@@ -55,8 +52,6 @@ void status(ImportManual::StatusEvent::Kind kind, const wxString& message = wxSt
     event.site = site;
     event.hand = hand;
     event.number = number;
-    if (t_feeder && t_feeder->holdStatus(event))
-        return;
     ImportManual::postStatus(event);
 }
 } // namespace
@@ -186,144 +181,21 @@ void ImportManual::ImportManualFeeder::endWorkers(Array<wxString>& temporaryFile
     workers.reset();
 }
 
-bool ImportManual::ImportManualFeeder::holdStatus(const StatusEvent& event)
-{
-    switch (event.kind)
-    {
-    case StatusEvent::INFO:
-    case StatusEvent::WHISPER:
-    case StatusEvent::WARNING:
-    case StatusEvent::ERROR_LINE:
-    case StatusEvent::TOURNEY_SUMMARY:
-    case StatusEvent::FLUSH: break;
-    default: return false; // counters and the run's own steps are never held
-    }
-    if (fileRuns.empty())
-        return false;
-    FileRun* target = reporting ? reporting : &openRun();
-    if (target == &fileRuns.front())
-        return false;
-    target->held.push_back(event);
-    return true;
-}
-
-ImportManual::ImportManualFeeder::FileRun& ImportManual::ImportManualFeeder::openRun()
-{
-    if (fileRuns.empty() || fileRuns.back().closed)
-        fileRuns.emplace_back();
-    return fileRuns.back();
-}
-
-void ImportManual::ImportManualFeeder::settleRuns(HandHistoryDatabaseImport& writer)
-{
-    while (!fileRuns.empty())
-    {
-        FileRun& front = fileRuns.front();
-        if (!front.closed || (front.input >= 0 && !writer.inputSettled(front.input)))
-            return;
-        reporting = &front;
-        if (front.input >= 0)
-        {
-            Array<HandHistoryDatabaseImport::tourney_detect_info> tournies;
-            writer.getTournies(tournies, front.input);
-            for (int i = 0; i < tournies.getCount(); ++i)
-            {
-                detect_info info;
-                info.siteName = front.siteName;
-                info.siteId = tournies[i].siteId;
-                info.tourneyNo = tournies[i].tourneyNo;
-                info.game = tournies[i].game;
-                info.fileName = front.parserFileName;
-                info.handsStored = tournies[i].handsStored;
-                info.fromSummary = tournies[i].fromSummary;
-                info.reimportSummary = !tournies[i].fromSummary;
-                addTourneyToDetectQueue(info);
-            }
-        }
-        if (front.hasLine)
-            ImportManualStatus::whisper(fileLine(front));
-        if (!front.removePath.IsEmpty())
-            wxRemoveFile(front.removePath);
-        reporting = nullptr;
-        fileRuns.pop_front();
-        if (fileRuns.empty())
-            return;
-        // The next record reports directly from now on; what it held comes first.
-        std::vector<StatusEvent> held;
-        held.swap(fileRuns.front().held);
-        for (const StatusEvent& event : held)
-            postStatus(event);
-    }
-}
-
-void ImportManual::ImportManualFeeder::flushRuns()
-{
-    for (FileRun& run : fileRuns)
-    {
-        for (const StatusEvent& event : run.held)
-            postStatus(event);
-    }
-    fileRuns.clear();
-    reporting = nullptr;
-}
-
-bool ImportManual::ImportManualFeeder::takeAvailableResults(HandHistoryDatabaseImport& writer,
-                                                            const SmartPointer<HandHistoryDatabase>& builder,
-                                                            int64_t& lastReadKB)
-{
-    for (;;)
-    {
-        wxString error;
-        int input = 0;
-        const int code = writer.checkResults(error, input);
-        if (code == 1)
-            break;
-        const int64_t kb = currentJob ? currentKB : lastReadKB;
-        const bool goOn = takeResult(code, error, builder, kb - lastReadKB, input);
-        lastReadKB = kb;
-        if (!goOn)
-            return false;
-    }
-    settleRuns(writer);
-    return true;
-}
-
 bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& error,
-                                                  const SmartPointer<HandHistoryDatabase>& builder, int64_t growth,
-                                                  int input)
+                                                  const SmartPointer<HandHistoryDatabase>& builder, int64_t growth)
 {
     using S = ImportManualStatus;
-    // Outcomes come in the order of the inputs: the record of this one is the first one
-    // still waiting for it.
-    FileRun* run = nullptr;
-    for (FileRun& each : fileRuns)
-    {
-        if (each.input == input)
-        {
-            run = &each;
-            break;
-        }
-    }
-    struct Reporting
-    {
-        FileRun*& slot;
-        FileRun* previous;
-        ~Reporting() { slot = previous; }
-    } scope{reporting, reporting};
-    reporting = run;
-    FileRun none;
-    FileRun& counts = run ? *run : none;
     switch (code)
     {
     case 2:
         if (services().cloudPush)
             services().cloudPush(builder->history_escaped, builder->hand.site_id);
-        ++handsTotal, ++counts.hands;
+        ++handsTotal, ++handsFile;
         doneKB += growth;
         break;
     case 3:
         err("\t\tUnable to import hand. Reason: " + error, builder);
-        ++errorsTotal, ++counts.errors;
+        ++errorsTotal, ++errorsFile;
         doneKB += growth;
         break;
     case 4: registerSummaryForReimport(builder); break;
@@ -331,11 +203,11 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         err("\t\tUnable to import summary (#" + builder->accessTourneySummaryInfo(false).tourney_number +
                 "). Reason: " + error,
             builder);
-        ++errorsTotal, ++counts.errors;
+        ++errorsTotal, ++errorsFile;
         doneKB += growth;
         break;
     case 6:
-        ++duplicatesTotal, ++counts.duplicates;
+        ++duplicatesTotal, ++duplicatesFile;
         doneKB += growth;
         break;
     case 7:
@@ -348,7 +220,7 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         {
             status(StatusEvent::TOURNEY_SUMMARY);
             S::info("\t\t- Tournament summary imported.");
-            ++summariesTotal, ++counts.summaries;
+            ++summariesTotal, ++summariesFile;
         }
         std::lock_guard<std::recursive_mutex> guard(owner->lock);
         for (int i = 0; i < detectQueue.getCount(); ++i)
@@ -365,8 +237,6 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         wxString left;
         if (currentParser)
             left = "the rest of " + currentParser->getFileName();
-        else if (run && !run->parserFileName.IsEmpty())
-            left = "the rest of " + run->parserFileName;
         const int notStarted = files.getCount() - filesTaken + archives.getCount() - archivesTaken;
         if (notStarted > 0)
             left += (left.IsEmpty() ? wxString() : wxString(" and ")) +
@@ -380,7 +250,7 @@ bool ImportManual::ImportManualFeeder::takeResult(int code, const wxString& erro
         err("Cache update failure due to an invalid custom stat.  You will be unable to import until the stat is "
             "fixed or removed.",
             builder);
-        ++errorsTotal, ++counts.errors;
+        ++errorsTotal, ++errorsFile;
         doneKB += growth;
         {
             std::lock_guard<std::recursive_mutex> guard(owner->lock);
@@ -401,22 +271,19 @@ void ImportManual::ImportManualFeeder::takeRemainingResults(HandHistoryDatabaseI
         const uint64_t progress = HandHistoryDatabaseImport::progressMark();
         const bool flushed = writer.isFlushed();
         wxString error;
-        int input = 0;
-        const int code = writer.checkResults(error, input);
+        const int code = writer.checkResults(error);
         if (code == 1)
         {
-            settleRuns(writer);
             if (flushed)
                 return;
             HandHistoryDatabaseImport::waitForProgress(progress, kFlushWaitLimitMs);
             continue;
         }
         const int64_t kb = currentJob ? currentKB : lastReadKB;
-        const bool goOn = takeResult(code, error, builder, kb - lastReadKB, input);
+        const bool goOn = takeResult(code, error, builder, kb - lastReadKB);
         lastReadKB = kb;
         if (!goOn)
             return;
-        settleRuns(writer);
     }
 }
 
@@ -425,7 +292,6 @@ int ImportManual::ImportManualFeeder::Entry()
     using S = ImportManualStatus;
     logMessage(kComponent, "Beginning thread.");
     _vnThreadInitialize(kComponent);
-    t_feeder = this;
     sm_status = 1;
 
     ZipExtractor extractor;
@@ -519,6 +385,7 @@ int ImportManual::ImportManualFeeder::Entry()
         logMessage(kComponent, wxString::Format("Reading with %d worker threads.", workers->count()));
         wxString currentPath;
         double lastUpdate = 0.0;
+        bool waitingForFlush = false;
         bool removeAfterImport = false;
         int64_t lastReadKB = 0;
         bool endWriter = true;
@@ -543,10 +410,9 @@ int ImportManual::ImportManualFeeder::Entry()
                 if (stop)
                 {
                     // What the writer holds is stored by its end: count it before the
-                    // summary line. The files whose last batch was in flight are complete.
-                    if (currentJob || !fileRuns.empty())
+                    // summary line.
+                    if (currentJob)
                         takeRemainingResults(*writer, builder, lastReadKB);
-                    flushRuns();
                     ending = Ending::interrupted;
                     break;
                 }
@@ -555,12 +421,16 @@ int ImportManual::ImportManualFeeder::Entry()
                 {
                     sm_status = 9;
                     bool cacheFailure = false;
+                    // Noted before anything is looked at, so that no step of the writer's
+                    // threads after the look goes unnoticed by the wait below.
+                    const uint64_t progress = HandHistoryDatabaseImport::progressMark();
                     try
                     {
                         wxString error;
                         ImportManualStep step;
                         bool stepTaken = false;
-                        bool fileRead = false;
+                        bool fileRead = waitingForFlush;
+                        if (!waitingForFlush)
                         {
                             sm_status = 10;
                             // The next record of the file as its worker built it; the writer
@@ -593,14 +463,21 @@ int ImportManual::ImportManualFeeder::Entry()
                             writer->process(error);
                         }
                         sm_status = 11;
-                        cacheFailure = !takeAvailableResults(*writer, builder, lastReadKB);
+                        const int code = writer->checkResults(error);
+                        int64_t kb = 0;
+                        if (code != 1)
+                        {
+                            kb = currentKB;
+                            const int64_t growth = kb - lastReadKB;
+                            cacheFailure = !takeResult(code, error, builder, growth);
+                        }
                         if (cacheFailure)
                             break;
 
                         if (stepTaken && !step.errorLine.IsEmpty())
                         {
                             S::error(parserSite(), step.errorLine, step.errorHand);
-                            ++errorsTotal, ++openRun().errors;
+                            ++errorsTotal, ++errorsFile;
                             sm_status = 12;
                             builder->reset(false, false, true, true);
                         }
@@ -629,22 +506,44 @@ int ImportManual::ImportManualFeeder::Entry()
                         if (fileRead)
                         {
                             sm_status = 14;
-                            // The file's last batch goes out and the next file is read while
-                            // it is written; the file's line follows its last outcome.
-                            writer->endInput();
-                            FileRun& run = openRun();
-                            run.closed = true;
-                            if (removeAfterImport)
-                                run.removePath = currentPath;
-                            sm_status = 16;
-                            currentFeeder.release();
-                            currentParser.release();
-                            currentJob.reset();
+                            waitingForFlush = !writer->isFlushed();
+                            if (!waitingForFlush)
+                            {
+                                sm_status = 15;
+                                Array<HandHistoryDatabaseImport::tourney_detect_info> tournies;
+                                writer->getTournies(tournies);
+                                for (int i = 0; i < tournies.getCount(); ++i)
+                                {
+                                    detect_info info;
+                                    info.siteName = currentParser->getSiteName();
+                                    info.siteId = tournies[i].siteId;
+                                    info.tourneyNo = tournies[i].tourneyNo;
+                                    info.game = tournies[i].game;
+                                    info.fileName = currentParser->getFileName();
+                                    info.handsStored = tournies[i].handsStored;
+                                    info.fromSummary = tournies[i].fromSummary;
+                                    info.reimportSummary = !tournies[i].fromSummary;
+                                    addTourneyToDetectQueue(info);
+                                }
+                                sm_status = 16;
+                                currentFeeder.release();
+                                currentParser.release();
+                                currentJob.reset();
+                                S::whisper(fileLine());
+                                handsFile = summariesFile = errorsFile = duplicatesFile = 0;
+                                if (removeAfterImport)
+                                    wxRemoveFile(currentPath);
+                            }
                             if (services().cloudFlush)
                                 services().cloudFlush();
                             sm_status = 17;
-                            settleRuns(*writer);
                         }
+                        if (code != 1)
+                            lastReadKB = kb;
+                        // The file is read and the writer still stores its last hands:
+                        // nothing can be taken until one of its threads moves on.
+                        if (waitingForFlush && code == 1)
+                            HandHistoryDatabaseImport::waitForProgress(progress, kFlushWaitLimitMs);
                     }
                     catch (const std::exception& e)
                     {
@@ -676,14 +575,6 @@ int ImportManual::ImportManualFeeder::Entry()
                 bool diskFile = true;
                 removeAfterImport = false;
                 std::shared_ptr<ImportManualJob> job;
-                // The folder of an unpacked archive goes, and a message is deleted on the
-                // server, once their files are done: the files read so far are reported
-                // before the next archive or message is taken.
-                if (filesTaken >= files.getCount() && !fileRuns.empty())
-                {
-                    takeRemainingResults(*writer, builder, lastReadKB);
-                    flushRuns();
-                }
                 if (filesTaken < files.getCount())
                 {
                     fillReadAhead();
@@ -766,12 +657,6 @@ int ImportManual::ImportManualFeeder::Entry()
                     currentJob = job;
                     currentFeeder = job->feeder;
                     currentParser = job->parser;
-                    FileRun& run = openRun();
-                    run.input = writer->currentInput();
-                    run.hasLine = true;
-                    run.fileName = currentFileName;
-                    run.siteName = currentParser->getSiteName();
-                    run.parserFileName = currentParser->getFileName();
                     // What the builder kept from the previous file (lines outside a hand,
                     // a refused hand's text) must not become this file's hand text.
                     builder->reset(false, true, true, true);
@@ -779,6 +664,7 @@ int ImportManual::ImportManualFeeder::Entry()
                 }
                 currentKB = 0;
                 lastReadKB = 0;
+                waitingForFlush = false;
             }
         }
         catch (const std::exception& e)
@@ -792,8 +678,6 @@ int ImportManual::ImportManualFeeder::Entry()
             endWriter = false;
         }
 
-        // Whatever ended the cycles, no line stays held.
-        flushRuns();
         // Records read but not stored are dropped: they were never reported as stored.
         endWorkers(temporaryFiles);
         if (endWriter)

@@ -44,11 +44,11 @@ wxString ImportManual::ImportManualFeeder::summaryLine(bool interrupted, int fil
     return "Import " + state + ". " + what + " in 1 file " + verb + " imported. (" + e + ", " + d + ")";
 }
 
-wxString ImportManual::ImportManualFeeder::fileLine(const FileRun& run)
+wxString ImportManual::ImportManualFeeder::fileLine() const
 {
-    return "\t\t+ Complete (" + countText(run.hands, " hand", " hands") + ", " +
-           countText(run.summaries, " summary", " summaries") + ", " + countText(run.errors, " error", " errors") +
-           ", " + countText(run.duplicates, " duplicate", " duplicates") + ")";
+    return "\t\t+ Complete (" + countText(handsFile, " hand", " hands") + ", " +
+           countText(summariesFile, " summary", " summaries") + ", " + countText(errorsFile, " error", " errors") +
+           ", " + countText(duplicatesFile, " duplicate", " duplicates") + ")";
 }
 
 void ImportManual::ImportManualFeeder::stopProcess(bool interrupted)
@@ -137,9 +137,8 @@ void ImportManual::ImportManualFeeder::err(wxString text, const SmartPointer<Han
             text.Empty();
     }
     // The writer's refusals come after the feeder has read on: the file alone says whose.
-    const wxString fileName = reporting ? reporting->fileName : currentFileName;
-    if (!text.IsEmpty() && !fileName.IsEmpty())
-        text += " (file " + fileName + ")";
+    if (!text.IsEmpty() && !currentFileName.IsEmpty())
+        text += " (file " + currentFileName + ")";
     if (!text.IsEmpty())
-        ImportManualStatus::error(reporting ? reporting->siteName : parserSite(), text, wxString());
+        ImportManualStatus::error(parserSite(), text, wxString());
 }

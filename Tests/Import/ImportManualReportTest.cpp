@@ -62,12 +62,13 @@ TEST(ImportManualReportTest, SummaryLineWording)
 
 TEST(ImportManualReportTest, FileLineCountsTheFile)
 {
-    Feeder::FileRun run;
-    run.hands = 1;
-    run.summaries = 0;
-    run.errors = 1002;
-    run.duplicates = 2;
-    EXPECT_EQ(utf8(Feeder::fileLine(run)), "\t\t+ Complete (1 hand, 0 summaries, 1,002 errors, 2 duplicates)");
+    Array<wxString> none;
+    Feeder feeder(nullptr, none, false);
+    feeder.handsFile = 1;
+    feeder.summariesFile = 0;
+    feeder.errorsFile = 1002;
+    feeder.duplicatesFile = 2;
+    EXPECT_EQ(utf8(feeder.fileLine()), "\t\t+ Complete (1 hand, 0 summaries, 1,002 errors, 2 duplicates)");
 }
 
 TEST(ImportManualReportTest, ListIsSortedByTheEndOfEachName)

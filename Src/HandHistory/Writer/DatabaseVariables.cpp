@@ -35,8 +35,6 @@ HandHistoryDatabaseImport::StatusHooks g_statusHooks;
 // The owner of the statements queued on this thread, set by QueueOwner.
 thread_local const HandHistoryDatabaseImport* t_queueOwner = nullptr;
 thread_local wxString t_queueHand;
-// The input of the run that queues them.
-thread_local int t_queueInput = 0;
 // The writer whose summary batch gathers this thread's summary statements (SummaryBatchScope).
 thread_local HandHistoryDatabaseImport::DatabaseVariables* t_summaryBatchWriter = nullptr;
 // The summary being merged on this thread (SummaryTag); "new" until its first statement.
@@ -251,7 +249,7 @@ void HandHistoryDatabaseImport::requestBackloggedCacheUpdates()
             cacheError.clear();
             if (!StatManager::inst()->cacheUpdate(each.connection, each.tournament, cacheError))
             {
-                outcomesOf(inputNumber).errors.add(cacheError);
+                errors.add(cacheError);
                 cacheUpdateFailed = true;
             }
         }
@@ -282,7 +280,7 @@ void HandHistoryDatabaseImport::settleCacheUpdates(bool wait)
                 cacheError.clear();
                 if (!StatManager::inst()->cacheUpdate(worker->connection, tournament, cacheError))
                 {
-                    outcomesOf(inputNumber).errors.add(cacheError);
+                    errors.add(cacheError);
                     cacheUpdateFailed = true;
                 }
             }
@@ -409,7 +407,7 @@ void HandHistoryDatabaseImport::processConnections()
         cacheError.clear();
         if (!StatManager::inst()->cacheUpdate(entry.current, entry.tournament, cacheError))
         {
-            outcomesOf(inputNumber).errors.add(cacheError);
+            errors.add(cacheError);
             cacheUpdateFailed = true;
         }
     }
@@ -433,19 +431,18 @@ void HandHistoryDatabaseImport::collectQueueFailures()
                 // no longer counted as stored.
                 for (const wxString& tourneyNo : failure.tourneys)
                 {
-                    input_outcomes& counted = outcomesOf(failure.input);
-                    counted.errors.add(failure.error + " (Tournament #" + tourneyNo + ")");
-                    if (counted.summaries > 0)
-                        --counted.summaries;
+                    errors.add(failure.error + " (Tournament #" + tourneyNo + ")");
+                    if (summariesToReport > 0)
+                        --summariesToReport;
                 }
                 continue;
             }
             wxString text = failure.error;
             if (!failure.handNo.IsEmpty())
                 text += " (Hand #" + failure.handNo + ")";
-            outcomesOf(failure.input).errors.add(text);
+            errors.add(text);
             // The hand that needed the row was counted as stored: count it as failed.
-            takeBackStoredHand(failure.handNo, failure.input);
+            takeBackStoredHand(failure.handNo);
         }
     }
 }
@@ -583,18 +580,15 @@ bool DatabaseVariables::end(SmartPointer<HandHistoryDatabaseImport>& importer)
 DatabaseVariables::QueueOwner::QueueOwner(const HandHistoryDatabaseImport* owner, const wxString& handNo)
     : m_previous(t_queueOwner)
     , m_previousHand(t_queueHand)
-    , m_previousInput(t_queueInput)
 {
     t_queueOwner = owner;
     t_queueHand = handNo;
-    t_queueInput = owner ? owner->inputNumber : 0;
 }
 
 DatabaseVariables::QueueOwner::~QueueOwner()
 {
     t_queueOwner = m_previous;
     t_queueHand = m_previousHand;
-    t_queueInput = m_previousInput;
 }
 
 DatabaseVariables::SummaryBatchScope::SummaryBatchScope(DatabaseVariables* writer)
@@ -635,7 +629,6 @@ bool DatabaseVariables::gatherSummaryStatement(const wxString& statement)
     if (summaryBatch.sql.IsEmpty())
     {
         summaryBatch.owner = t_queueOwner;
-        summaryBatch.input = t_queueInput;
         summaryBatch.handNo.Empty();
     }
     if (t_queueTourneyNew)
@@ -711,7 +704,6 @@ void DatabaseVariables::queueExecute(const wxString& statement)
         item.sql = statement;
         item.owner = t_queueOwner;
         item.handNo = t_queueHand;
-        item.input = t_queueInput;
         if (!threadAlive.load())
         {
             // Nobody will run it: the run that queued it must hear of it.
@@ -777,7 +769,6 @@ void DatabaseVariables::recordFailure(const queued_statement& statement, const w
     std::lock_guard<std::recursive_mutex> guard(queueLock);
     queue_failure failure;
     failure.handNo = statement.handNo;
-    failure.input = statement.input;
     failure.statement = statement.sql;
     failure.error = error;
     for (const auto& tourney : statement.tourneys)

@@ -144,7 +144,6 @@ public:
         int combinationCount = 0;
         bool excluded = false;
         bool tournament = false;
-        int input = 0;
     };
 
     // A batch of hands for one target database.
@@ -172,7 +171,6 @@ public:
         wxString game;
         bool fromSummary = false;
         bool handsStored = false;
-        int input = 0;
     };
 
     // A statement of the writer's queue that the database refused (or that never ran
@@ -185,8 +183,6 @@ public:
         // A batch of tournament summaries that rolled back: the tournament number of each
         // summary it held, in order (empty for any other statement).
         std::vector<wxString> tourneys;
-        // The run's input whose hand or summary queued it.
-        int input = 0;
     };
 
     // ---- Services of other layers -----------------------------------------------------
@@ -314,7 +310,6 @@ public:
         private:
             const HandHistoryDatabaseImport* m_previous;
             wxString m_previousHand;
-            int m_previousInput;
         };
         // The refused statements of that owner, oldest first; they are forgotten here.
         std::vector<queue_failure> takeQueueFailures(const HandHistoryDatabaseImport* owner);
@@ -413,7 +408,6 @@ public:
             wxString handNo;
             // A summary batch: each summary's site and tournament number, in order.
             std::vector<std::pair<int, wxString>> tourneys;
-            int input = 0;
         };
         // Moves the gathered summary batch to the end of the queue; queueLock held.
         void moveSummaryBatch();
@@ -772,22 +766,7 @@ public:
     // import must stop.
     static constexpr int kServerGone = 10;
     int checkResults(wxString& text);
-    // The same with the input the outcome belongs to (see endInput).
-    int checkResults(wxString& text, int& input);
     bool isFlushed();
-
-    // ---- Inputs ----------------------------------------------------------------------
-    // A manual run reads its files one after another and numbers them from 0. endInput
-    // closes the current one: what it gathered goes out (its last batch, its summaries)
-    // without waiting for the commit, and the next hands belong to the next number, so
-    // that the run stores the next file while the previous one's last batch is written.
-    // Outcomes come in the order of the inputs: none of a later input before every outcome
-    // of an earlier one. A run that never calls endInput has one input, 0.
-    void endInput();
-    int currentInput() const { return inputNumber; }
-    // Whether every outcome of that closed input (and of those before it) has been taken
-    // and nothing of it is still gathered, being written or queued.
-    bool inputSettled(int input);
     // The writers' own threads move on without the run's thread: a batch's writes end, a
     // writer's statement queue runs empty, a statistics cache update fails. Each such step
     // advances one process-wide mark. A caller that found nothing to take and the writer not
@@ -817,8 +796,6 @@ public:
     // Waits until no maintenance runs or waits.
     static void waitForMaintenance();
     void getTournies(Array<tourney_detect_info>& out);
-    // The tournaments registered by the hands of the inputs up to that one.
-    void getTournies(Array<tourney_detect_info>& out, int upToInput);
     void registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary);
     static wxString fmt(int value);
     static wxString fmt(const wxDateTime& value);
@@ -1090,7 +1067,7 @@ private:
     void batchCommitted(dbconn& entry);
     // A hand counted as stored whose rows did not all reach the database: counted back
     // once, however many of its writes failed.
-    void takeBackStoredHand(const wxString& handNo, int input);
+    void takeBackStoredHand(const wxString& handNo);
     // Sends the summary batches the run's writers gathered to their queues.
     void submitSummaryBatches();
     // Leaves out of the batch's first count slots every hand that the target holds
@@ -1121,7 +1098,6 @@ private:
         Array<wxString> hands;
         std::vector<int> handIds;
         bool tournament = false;
-        int input = 0;
         DatabaseVariables* writer = nullptr;
         std::vector<std::pair<int, DatabaseVariables::SessionInfo>> shares;
         DatabaseVariables::session_writes sessions;
@@ -1201,30 +1177,14 @@ private:
     // turns out new, so that a first import pays one look-up per run, not one per hand.
     bool lookUpStored[2] = {true, true};
     int storedInRun = 0;
-    // The outcomes not yet taken, per input.
-    struct input_outcomes
-    {
-        Array<wxString> errors;
-        Array<wxString> summaryErrors;
-        Array<wxString> summaryRetries;
-        int imported = 0;
-        int duplicates = 0;
-        int summaries = 0;
-        bool empty() const
-        {
-            return errors.isEmpty() && summaryErrors.isEmpty() && summaryRetries.isEmpty() && imported == 0 &&
-                   duplicates == 0 && summaries == 0;
-        }
-    };
-    std::map<int, input_outcomes> outcomes;
-    input_outcomes& outcomesOf(int input) { return outcomes[input]; }
-    int inputNumber = 0;
-    // Whether hands of that input or an earlier one are still gathered or being written.
-    bool inputBusy(int input) const;
-    // The outcome of the input's record o; 1 when it has none to give now.
-    int takeOutcome(input_outcomes& o, wxString& text);
+    int importedToReport = 0;
+    int duplicatesToReport = 0;
+    int summariesToReport = 0;
     // Standalone summaries were handed to a writer's summary batch since the last hand.
     bool summariesGathered = false;
+    Array<wxString> errors;
+    Array<wxString> summaryErrors;
+    Array<wxString> summaryRetries;
     // The standalone summaries of the run, kept until its end: a summary lists players
     // whose hands may come later in the run (it skipped their results, or a hand's own
     // result line changed them), and a tournament it could not make may be made by hands.

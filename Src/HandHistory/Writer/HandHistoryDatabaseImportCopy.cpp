@@ -116,7 +116,6 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.start(1);
 
     const bool tournament = slots[0].tournament;
-    const int input = slots[0].input;
     const wxString prefix = tournament ? "tourney_" : "cash_";
     const wxString summaryStatement = "COPY " + prefix + "hand_summary FROM STDIN;";
     Connection& connection = *entry.current;
@@ -138,7 +137,7 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             slot.excluded = true;
             if (!slot.tournament)
                 undoSessions(writer, slot, slot.statisticsCount);
-            outcomesOf(input).errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
+            errors.add("Hand #" + slot.hand.hand_number + " was not stored: " + reason);
         }
     };
     // Known hands never reach the COPY: a refused COPY costs the whole batch and a dead row
@@ -174,7 +173,7 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
             else
             {
                 // Any other refusal of the row (bad data) fails the hand.
-                outcomesOf(input).errors.add(failedText + handNote(slot.hand.hand_number));
+                errors.add(failedText + handNote(slot.hand.hand_number));
             }
         }
         // A line the server named that is no row of the batch counts as a failure
@@ -224,11 +223,10 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
     // Counting: what was left out for being stored already is a duplicate, what failed
     // is an error (already listed); the rest is stored once the batch is committed, since
     // a failed later write rolls the summaries back with it.
-    outcomesOf(input).duplicates += duplicates;
+    duplicatesToReport += duplicates;
     batch_flight& inFlight = batchHands[entry.current.get()];
     inFlight = batch_flight();
     inFlight.tournament = tournament;
-    inFlight.input = input;
     inFlight.writer = writer;
     if (sent)
     {
@@ -307,11 +305,6 @@ void HandHistoryDatabaseImport::copyInfo(dbconn& entry, DatabaseVariables* write
         entry.sender = sendBatch(entry.current, std::move(writes));
         entry.busy = true;
         entry.tournament = tournament;
-    }
-    else
-    {
-        // Nothing of the batch is written: no flight waits on the entry.
-        batchHands.erase(entry.current.get());
     }
 
     count = 0;
@@ -426,7 +419,7 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
                 found->second.writer->sessionWritesRolledBack(found->second.sessions, found->second.shares);
             batchHands.erase(found);
         }
-        outcomesOf(inputNumber).errors.add(error);
+        errors.add(error);
         return;
     }
     // A lost connection may have taken only the answer to the commit: the database
@@ -457,7 +450,7 @@ void HandHistoryDatabaseImport::batchRolledBack(dbconn& entry, const wxString& e
                                                      checkError + "): ");
     for (int i = 0; i < flight.hands.getCount(); ++i)
     {
-        outcomesOf(flight.input).errors.add("Hand #" + flight.hands[i] + " " + state + error);
+        errors.add("Hand #" + flight.hands[i] + " " + state + error);
         handsTakenBack.insert(flight.hands[i]);
     }
 }
@@ -496,13 +489,12 @@ void HandHistoryDatabaseImport::batchCommitted(dbconn& entry)
     if (found == batchHands.end())
         return;
     const int stored = found->second.hands.getCount();
-    const int input = found->second.input;
     batchHands.erase(found);
-    outcomesOf(input).imported += stored;
+    importedToReport += stored;
     storedInRun += stored;
 }
 
-void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo, int input)
+void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     // A hand is taken back once, however many of its writes failed.
@@ -522,9 +514,8 @@ void HandHistoryDatabaseImport::takeBackStoredHand(const wxString& handNo, int i
             }
         }
     }
-    input_outcomes& counted = outcomesOf(input);
-    if (counted.imported > 0)
-        --counted.imported;
+    if (importedToReport > 0)
+        --importedToReport;
     if (storedInRun > 0)
         --storedInRun;
 }

@@ -2,7 +2,6 @@
 // each completed item to the storing code, and giving the outcomes back one at a time.
 
 #include <charconv>
-#include <limits>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -172,9 +171,11 @@ bool HandHistoryDatabaseImport::processBegin(SmartPointer<HandHistoryDatabaseImp
     serverGone.Empty();
     serverGoneReported = false;
     diskFullFailure.Empty();
-    outcomes.clear();
-    inputNumber = 0;
+    importedToReport = 0;
+    duplicatesToReport = 0;
+    summariesToReport = 0;
     summariesGathered = false;
+    errors = Array<wxString>();
     cacheUpdateFailed = false;
     const int slots = automatic ? kAutomaticSlots : kManualSlots;
     lookUpStored[0] = lookUpStored[1] = true;
@@ -280,31 +281,8 @@ void HandHistoryDatabaseImport::rereadSummaries()
 
 int HandHistoryDatabaseImport::checkResults(wxString& text)
 {
-    int input = 0;
-    return checkResults(text, input);
-}
-
-bool HandHistoryDatabaseImport::inputBusy(int input) const
-{
-    for (const batch_info& batch : batches)
-    {
-        if (batch.count > 0 && !batch.slots.isEmpty() && batch.slots[0].input <= input)
-            return true;
-    }
-    for (const auto& [connection, flight] : batchHands)
-    {
-        (void)connection;
-        if (flight.input <= input && !flight.hands.isEmpty())
-            return true;
-    }
-    return false;
-}
-
-int HandHistoryDatabaseImport::checkResults(wxString& text, int& input)
-{
     std::lock_guard<std::recursive_mutex> guard(lock);
     processConnections();
-    input = outcomes.empty() ? inputNumber : outcomes.begin()->first;
 
     if (cacheUpdateFailed)
         return 9;
@@ -312,13 +290,8 @@ int HandHistoryDatabaseImport::checkResults(wxString& text, int& input)
     if (!serverGone.IsEmpty() && !serverGoneReported)
     {
         // The hands of the failed batch are named first, then the stop.
-        for (auto& [number, each] : outcomes)
-        {
-            input = number;
-            if (takeFirst(each.errors, text))
-                return 3;
-        }
-        input = inputNumber;
+        if (takeFirst(errors, text))
+            return 3;
         serverGoneReported = true;
         const int unsent = batches[0].count + batches[1].count;
         batches[0].count = batches[1].count = 0;
@@ -330,38 +303,18 @@ int HandHistoryDatabaseImport::checkResults(wxString& text, int& input)
         return kServerGone;
     }
 
-    // The inputs in their order: nothing of a later one while an earlier one may still
-    // have outcomes to come.
-    while (!outcomes.empty())
-    {
-        auto first = outcomes.begin();
-        input = first->first;
-        if (inputBusy(input - 1))
-            return 1;
-        const int code = takeOutcome(first->second, text);
-        if (code != 1 || !first->second.empty())
-            return code;
-        if (input >= inputNumber || inputBusy(input))
-            return 1;
-        outcomes.erase(first);
-    }
-    return 1;
-}
-
-int HandHistoryDatabaseImport::takeOutcome(input_outcomes& o, wxString& text)
-{
-    if (takeFirst(o.errors, text))
+    if (takeFirst(errors, text))
         return 3;
-    if (takeFirst(o.summaryErrors, text))
+    if (takeFirst(summaryErrors, text))
         return 5;
-    if (takeFirst(o.summaryRetries, text))
+    if (takeFirst(summaryRetries, text))
         return 4;
-    if (o.duplicates > 0)
+    if (duplicatesToReport > 0)
     {
-        --o.duplicates;
+        --duplicatesToReport;
         return 6;
     }
-    if (o.imported > 0)
+    if (importedToReport > 0)
     {
         // A stored hand is only reported once the statements it queued (its new
         // players, limit, table) have run: a refused one makes a failed hand of it.
@@ -369,15 +322,15 @@ int HandHistoryDatabaseImport::takeOutcome(input_outcomes& o, wxString& text)
             return 1;
         // The refusals of what just ran.
         processConnections();
-        if (takeFirst(o.errors, text))
+        if (takeFirst(errors, text))
             return 3;
-        if (o.imported > 0)
+        if (importedToReport > 0)
         {
-            --o.imported;
+            --importedToReport;
             return 2;
         }
     }
-    if (o.summaries > 0)
+    if (summariesToReport > 0)
     {
         // As a hand: a summary is reported once its batch has committed, and a batch that
         // rolled back takes back its summaries with a message for each. Manual import
@@ -392,55 +345,15 @@ int HandHistoryDatabaseImport::takeOutcome(input_outcomes& o, wxString& text)
             writer->flushExecute();
         }
         processConnections();
-        if (takeFirst(o.errors, text))
+        if (takeFirst(errors, text))
             return 3;
-        if (o.summaries > 0)
+        if (summariesToReport > 0)
         {
-            --o.summaries;
+            --summariesToReport;
             return 7;
         }
     }
     return 1;
-}
-
-void HandHistoryDatabaseImport::endInput()
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (serverGone.IsEmpty())
-    {
-        submitSummaryBatches();
-        for (int target = 0; target < 2; ++target)
-        {
-            if (batches[target].count > 0 && !connections.isEmpty() && writers[target])
-                writeBatch(target);
-        }
-    }
-    ++inputNumber;
-    // What the batch settled at once (hands refused as stored) is there to take now.
-    signalProgress();
-}
-
-bool HandHistoryDatabaseImport::inputSettled(int input)
-{
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (input >= inputNumber)
-        return false;
-    // A statement of the input still queued may fail one of its hands.
-    for (int w = 0; w < 2; ++w)
-    {
-        DatabaseVariables* writer = writers[w];
-        if (writer && (w == 0 || writer != writers[0]) && serverGone.IsEmpty() && !writer->isSettled())
-            return false;
-    }
-    processConnections();
-    if (inputBusy(input))
-        return false;
-    for (const auto& [number, each] : outcomes)
-    {
-        if (number <= input && !each.empty())
-            return false;
-    }
-    return true;
 }
 
 namespace
@@ -506,12 +419,10 @@ bool HandHistoryDatabaseImport::isFlushed()
     }
 
     processConnections();
-    for (const auto& [number, each] : outcomes)
-    {
-        (void)number;
-        if (!each.empty())
-            return false;
-    }
+    if (!errors.isEmpty() || !summaryErrors.isEmpty() || !summaryRetries.isEmpty())
+        return false;
+    if (importedToReport > 0 || duplicatesToReport > 0 || summariesToReport > 0)
+        return false;
     for (int i = 0; i < connections.getCount(); ++i)
     {
         if (connections[i].busy)
@@ -621,23 +532,12 @@ std::vector<wxString> HandHistoryDatabaseImport::takeMaintenance()
 
 void HandHistoryDatabaseImport::getTournies(Array<tourney_detect_info>& out)
 {
-    getTournies(out, std::numeric_limits<int>::max());
-}
-
-void HandHistoryDatabaseImport::getTournies(Array<tourney_detect_info>& out, int upToInput)
-{
     std::lock_guard<std::recursive_mutex> guard(lock);
     Array<tourney_detect_info> copy;
-    Array<tourney_detect_info> later;
     for (const tourney_detect_info& entry : detectList)
-    {
-        if (entry.input <= upToInput)
-            copy.add(entry);
-        else
-            later.add(entry);
-    }
+        copy.add(entry);
     out = copy;
-    detectList = later;
+    detectList = Array<tourney_detect_info>();
 }
 
 void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int siteId, wxString game, bool fromSummary)
@@ -645,8 +545,7 @@ void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int sit
     std::lock_guard<std::recursive_mutex> guard(lock);
     for (tourney_detect_info& entry : detectList)
     {
-        if (entry.siteId == siteId && entry.tourneyNo == tourneyNo && entry.game == game &&
-            entry.input == inputNumber)
+        if (entry.siteId == siteId && entry.tourneyNo == tourneyNo && entry.game == game)
         {
             if (fromSummary)
                 entry.fromSummary = true;
@@ -659,7 +558,6 @@ void HandHistoryDatabaseImport::registerForDetection(wxString tourneyNo, int sit
     entry.game = game;
     entry.fromSummary = fromSummary;
     entry.handsStored = false;
-    entry.input = inputNumber;
     detectList.add(entry);
 }
 

@@ -106,7 +106,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     const int id_table = writer->getTableID(hand.table_name, hand);
     if (id_limit < 0)
     {
-        outcomesOf(inputNumber).errors.add("Invalid limit (" + hand.limit + ") for hand #" + hand.hand_number);
+        errors.add("Invalid limit (" + hand.limit + ") for hand #" + hand.hand_number);
         return 3;
     }
 
@@ -118,7 +118,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
             builder->copyTourneySummaryInfo(summary);
         if (!writer->processTourney(hand.tourney_number, &id_tourney, hand, error, summary))
         {
-            outcomesOf(inputNumber).errors.add(error);
+            errors.add(error);
             return 3;
         }
     }
@@ -135,7 +135,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         if (connection && findStoredHand(*connection, hand, tournament, storedId, storedCards) && storedId > 0)
         {
             completeStoredCopy(*connection, writer, hand, storedId, storedCards, false);
-            ++outcomesOf(inputNumber).duplicates;
+            ++duplicatesToReport;
             if (tournament)
                 registerForDetection(hand.tourney_number, hand.site_id, hand.game, false);
             // Taken as any hand handed over: its outcome, a duplicate, comes with the results.
@@ -145,9 +145,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     }
 
     batch_info& batch = batches[target];
-    // A batch holds the hands of one input, so that its commit settles that input alone.
-    if (batch.count > 0 && (batch.count >= batch.slots.getCount() || batch.tournament != tournament ||
-                            batch.slots[0].input != inputNumber))
+    if (batch.count > 0 && (batch.count >= batch.slots.getCount() || batch.tournament != tournament))
         writeBatch(target);
     batch.tournament = tournament;
     if (batch.slots.isEmpty())
@@ -163,7 +161,6 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     slot.statisticsCount = 0;
     slot.combinationCount = 0;
     slot.tournament = tournament;
-    slot.input = inputNumber;
     slot.summaryRow.Empty();
     slot.historyRow.Empty();
     ensureRows(slot, hand.players.getCount());
@@ -182,7 +179,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         {
             // No row may name a player that is not stored: the hand fails, and the next
             // import stores it.
-            outcomesOf(inputNumber).errors.add("Hand #" + hand.hand_number + " was not stored: " + DatabaseVariables::playerError());
+            errors.add("Hand #" + hand.hand_number + " was not stored: " + DatabaseVariables::playerError());
             if (!tournament)
                 undoSessions(writer, slot, slot.statisticsCount);
             slot.statisticsCount = 0;
@@ -193,7 +190,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
         {
             if (playerIds[earlier] != id_player)
                 continue;
-            outcomesOf(inputNumber).errors.add(wxString::Format("Cannot import hand #%s due to players '%s' and '%s' aliased together",
+            errors.add(wxString::Format("Cannot import hand #%s due to players '%s' and '%s' aliased together",
                                         hand.hand_number, hand.players[static_cast<int>(earlier)].name,
                                         player.name));
             // A refused hand leaves nothing in the sessions.
@@ -214,7 +211,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
             if (!writer->processSession(session, id_player, id_table, id_limit, hand, player, sessionError) &&
                 session.lookupFailed)
             {
-                outcomesOf(inputNumber).errors.add("Hand #" + hand.hand_number + " was not stored: " + sessionError);
+                errors.add("Hand #" + hand.hand_number + " was not stored: " + sessionError);
                 undoSessions(writer, slot, slot.statisticsCount);
                 slot.statisticsCount = 0;
                 slot.combinationCount = 0;
@@ -281,7 +278,7 @@ int HandHistoryDatabaseImport::process(const HD::hand_info& hand, wxString& erro
     copyInfo(entry, writer, batch.slots, batch.count);
     wxString scratch;
     writer->submitSessions(scratch);
-    if (outcomesOf(inputNumber).duplicates == 0 && complete)
+    if (duplicatesToReport == 0 && complete)
     {
         writer->flushHands();
         writer->flushExecute();
@@ -354,19 +351,19 @@ int HandHistoryDatabaseImport::process(const HD::tourney_summary_info& summary, 
     {
         if (writer->tournamentDetectPostSummary)
             registerForDetection(summary.tourney_number, summary.site_id, summary.game, true);
-        ++outcomesOf(inputNumber).summaries;
+        ++summariesToReport;
         return 7;
     }
     if (result == 6)
     {
-        ++outcomesOf(inputNumber).duplicates;
+        ++duplicatesToReport;
         return 6;
     }
     if (result == 4)
     {
-        outcomesOf(inputNumber).summaryRetries.add(error);
+        summaryRetries.add(error);
         return 4;
     }
-    outcomesOf(inputNumber).summaryErrors.add(error);
+    summaryErrors.add(error);
     return result;
 }

@@ -32,7 +32,7 @@ public:
     static void setStored(HandHistoryDatabaseImport& run, int stored)
     {
         run.storedInRun = stored;
-        run.outcomesOf(run.inputNumber).imported = stored;
+        run.importedToReport = stored;
     }
     // Appends a busy connection entry whose current connection runs an operation already.
     static void addBusyEntry(HandHistoryDatabaseImport& run, SmartPointer<Connection> connection,
@@ -67,18 +67,8 @@ public:
         return false;
     }
     static void clearEntries(HandHistoryDatabaseImport& run) { run.connections = Array<HandHistoryDatabaseImport::dbconn>(); }
-    static int importedToReport(HandHistoryDatabaseImport& run)
-    {
-        int imported = 0;
-        for (const auto& each : run.outcomes)
-            imported += each.second.imported;
-        return imported;
-    }
-    static void clearErrors(HandHistoryDatabaseImport& run)
-    {
-        for (auto& each : run.outcomes)
-            each.second.errors = Array<wxString>();
-    }
+    static int importedToReport(HandHistoryDatabaseImport& run) { return run.importedToReport; }
+    static void clearErrors(HandHistoryDatabaseImport& run) { run.errors = Array<wxString>(); }
     static int storedInRun(HandHistoryDatabaseImport& run) { return run.storedInRun; }
     // Waits until the cache updates the run asked for have run, and takes their outcome.
     static void settleCacheUpdates(HandHistoryDatabaseImport& run) { run.settleCacheUpdates(true); }
@@ -86,11 +76,8 @@ public:
     static std::vector<std::string> errors(HandHistoryDatabaseImport& run)
     {
         std::vector<std::string> out;
-        for (const auto& each : run.outcomes)
-        {
-            for (int i = 0; i < each.second.errors.getCount(); ++i)
-                out.push_back(std::string(each.second.errors[i].utf8_str().data()));
-        }
+        for (int i = 0; i < run.errors.getCount(); ++i)
+            out.push_back(std::string(run.errors[i].utf8_str().data()));
         return out;
     }
 };
