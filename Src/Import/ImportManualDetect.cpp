@@ -293,20 +293,28 @@ void ImportManual::ImportManualFeeder::postProcessSummary(SmartPointer<Connectio
                 }
                 if (currentFeeder->isComplete())
                 {
-                    // The stored summary may still wait in the writer: let it report.
-                    while (!writer->isFlushed() && !owner->stopRequested.load())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    int code;
-                    while ((code = writer->checkResults(error)) != 1)
+                    // The stored summary may still wait in the writer: its outcome is taken
+                    // as soon as its statements have run. The writer counts as flushed only
+                    // once every outcome is taken, so the outcomes are taken while waiting.
+                    for (;;)
                     {
-                        if (code == 7 || code == 6)
+                        const bool flushed = writer->isFlushed();
+                        int code;
+                        while ((code = writer->checkResults(error)) != 1)
                         {
-                            if (services().clearEquityCache)
-                                services().clearEquityCache();
-                            S::info("\t\t- Tournament summary re-imported.");
+                            if (code == 7 || code == 6)
+                            {
+                                if (services().clearEquityCache)
+                                    services().clearEquityCache();
+                                S::info("\t\t- Tournament summary re-imported.");
+                            }
+                            else if (code == 3 || code == 5)
+                                S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error + source,
+                                         wxString());
                         }
-                        else if (code == 3 || code == 5)
-                            S::error(parserSite(), "\t\tUnable to re-import summary. Reason: " + error + source, wxString());
+                        if (flushed || owner->stopRequested.load())
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                     }
                     break;
                 }
