@@ -59,6 +59,9 @@ struct QueryReportLoad
             q.m_groupPredicate.release();
         q.m_rowCount = new QE_FunctionVariable("row_count");
         q.m_predicate->addFunction(q.m_rowCount);
+        // Add-on app statistics name the run's filter; it is known from load on so that their
+        // expressions parse, and set before their values are asked (precalculateRemotes).
+        q.m_predicate->addFunction(new QE_FunctionVariable("_remote_filters"));
         if (q.m_groupPredicate)
             q.m_groupPredicate->addFunction(q.m_rowCount);
 
