@@ -374,8 +374,6 @@ void Query::parseXmlUnguarded(const wxString& text)
         m_groupPredicate = new QE_Predicate(this);
     m_rowCount = new QE_FunctionVariable("row_count");
     m_predicate->addFunction(m_rowCount);
-    // Add-on app statistics name the run's filter (see QueryReportLoad).
-    m_predicate->addFunction(new QE_FunctionVariable("_remote_filters"));
     if (m_groupPredicate)
         m_groupPredicate->addFunction(m_rowCount);
 
