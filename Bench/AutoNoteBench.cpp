@@ -24,6 +24,7 @@
 #include <libpq-fe.h>
 #include <wx/init.h>
 
+#include "BenchImportedHands.h"
 #include "Core/CoreHooks.h"
 #include "Core/LoadBalancer.h"
 #include "Core/Settings/Options.h"
@@ -40,7 +41,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 const char* const kEntry = "AutoNote Bench";
 constexpr int kHands = 10000;
@@ -70,61 +70,11 @@ bool exec(const std::string& sql, std::string& reason)
     return ok;
 }
 
-// A cash hand a minute after the hand of the index before, at one of 50 tables, three of
-// 1,500 players seated (so a player sits in about 20 of 10,000 hands, as a busy regular's
-// opponents do): one limps from the button and the big blind checks, or one raises and
-// the others fold, or the small blind 3-bets, so that every rule has hands to note.
-std::string cashHand(long long number, long long index)
-{
-    constexpr int kPlayers = 1500;
-    const long long minutes = index;
-    char when[64];
-    std::snprintf(when, sizeof when, "%04d/%02d/%02d %02d:%02d:00", static_cast<int>(2021 + minutes / (1440 * 28 * 12)),
-                  static_cast<int>(1 + (minutes / (1440 * 28)) % 12), static_cast<int>(1 + (minutes / 1440) % 28),
-                  static_cast<int>((minutes % 1440) / 60), static_cast<int>(minutes % 60));
-    const long long seat = (index * 7) % kPlayers;
-    const std::string a = "Player" + std::to_string(seat);
-    const std::string b = "Player" + std::to_string((seat + 501) % kPlayers);
-    const std::string c = "Player" + std::to_string((seat + 1003) % kPlayers);
-    std::string text = "PokerStars Hand #" + std::to_string(number) + ":  Hold'em No Limit ($0.05/$0.10) - " + when +
-                       " ET\nTable 'Table " + std::to_string(index % 50) + "' 6-max Seat #1 is the button\n"
-                       "Seat 1: " + a + " ($10 in chips)\nSeat 2: " + b + " ($10 in chips)\nSeat 3: " + c +
-                       " ($10 in chips)\n" + b + ": posts small blind $0.05\n" + c + ": posts big blind $0.10\n"
-                       "*** HOLE CARDS ***\n";
-    switch (index % 3)
-    {
-    case 0:
-        text += a + ": calls $0.10\n" + b + ": folds\n" + c + ": checks\n*** FLOP *** [2c 7d Jh]\n" + c +
-                ": checks\n" + a + ": bets $0.20\n" + c + ": folds\nUncalled bet ($0.20) returned to " + a + "\n" +
-                a + " collected $0.25 from pot\n" + a + ": doesn't show hand\n*** SUMMARY ***\n"
-                "Total pot $0.25 | Rake $0\nBoard [2c 7d Jh]\nSeat 1: " + a + " (button) collected ($0.25)\nSeat 2: " +
-                b + " (small blind) folded before Flop\nSeat 3: " + c + " (big blind) folded on the Flop\n\n\n";
-        break;
-    case 1:
-        text += a + ": raises $0.20 to $0.30\n" + b + ": folds\n" + c + ": folds\nUncalled bet ($0.20) returned to " +
-                a + "\n" + a + " collected $0.25 from pot\n" + a + ": doesn't show hand\n*** SUMMARY ***\n"
-                "Total pot $0.25 | Rake $0\nSeat 1: " + a + " (button) collected ($0.25)\nSeat 2: " + b +
-                " (small blind) folded before Flop\nSeat 3: " + c + " (big blind) folded before Flop\n\n\n";
-        break;
-    default:
-        text += a + ": raises $0.20 to $0.30\n" + b + ": raises $0.70 to $1\n" + c + ": folds\n" + a +
-                ": folds\nUncalled bet ($0.70) returned to " + b + "\n" + b + " collected $0.70 from pot\n" + b +
-                ": doesn't show hand\n*** SUMMARY ***\nTotal pot $0.70 | Rake $0\nSeat 1: " + a +
-                " (button) folded before Flop\nSeat 2: " + b + " (small blind) collected ($0.70)\nSeat 3: " + c +
-                " (big blind) folded before Flop\n\n\n";
-        break;
-    }
-    return text;
-}
-
-// A file of generated cash hands numbered from `first`.
+// A file of generated cash hands numbered from `first`, of 1,500 players, so that a player
+// sits in about 20 of the 10,000 hands, as a busy regular's opponents do.
 wxString writeHands(const std::string& name, long long first, int count, long long index)
 {
-    const fs::path path = fs::path(g_folder) / name;
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < count; ++i)
-        out << cashHand(first + i, index + i);
-    return wxString::FromUTF8(path.string());
+    return BenchImportedHands::writeHands(g_folder, name, first, count, index, 1500);
 }
 
 // 20 active Holdem cash rules: each a player filter, every other one an opponent filter
@@ -169,54 +119,17 @@ bool setUp(std::string& reason)
         reason = state;
         return state.empty();
     }
-    static wxInitializer initializer;
-    char folder[] = "/tmp/vn-autonote-bench.XXXXXX";
-    if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty())
-        state = "no test server (VN_TEST_PGPORT)";
-    else if (!::mkdtemp(folder))
-        state = "cannot make a folder";
-    if (state != "not tried")
+    if (!BenchImportedHands::startProgram("/tmp/vn-autonote-bench.XXXXXX", g_folder, reason))
     {
-        reason = state;
+        state = reason;
         return false;
     }
-    g_folder = folder;
-    ImportBenchSupport::atEnd([] {
-        std::error_code ignored;
-        fs::remove_all(g_folder, ignored);
-    });
-    Options::setUserDirectory(wxString::FromUTF8(g_folder));
-    Options::setAppDirectory(DatabaseBenchServer::buildFolder());
-    StatManager::inst()->loadStats();
-    ProgramSites::registerAll();
-    CurrencyManager::m_inst.init();
     LoadBalancer::sm_inst.init();
-    FilterManager::inst()->loadFilters(false);
-    // The filters' SQL reaches the queries as the program installs it at start.
-    FilterQueryServices::install();
-    CoreHooks::setMessageDialog([](const CoreHooks::MessageDialogRequest&) { return wxOK; });
-
     g_database = DatabaseBenchServer::databaseName() + "_autonotes";
-    ImportBenchSupport::atEnd([] {
-        NotesManager::m_inst.stopThread(false);
-        std::string ignored;
-        ConnectionManager::inst()->clearConnections(true);
-        DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + g_database + " WITH (FORCE)", ignored);
-    });
-    if (!ImportBenchSupport::makeTrackerDatabase(g_database, kEntry, reason))
+    if (!BenchImportedHands::importedDatabase(g_database, kEntry, {writeHands("hands.txt", kFirstHand, kHands, 0)},
+                                              kHands, reason, [] { NotesManager::m_inst.stopThread(false); }))
     {
-        state = "the database: " + reason;
-        return false;
-    }
-    if (!ImportBenchSupport::importFiles({writeHands("hands.txt", kFirstHand, kHands, 0)}))
-    {
-        state = "the import did not start";
-        return false;
-    }
-    HandHistoryDatabaseImport::waitForMaintenance();
-    if (ImportBenchSupport::storedCashHands(g_database) != kHands)
-    {
-        state = "the import stored " + std::to_string(ImportBenchSupport::storedCashHands(g_database)) + " hands";
+        state = reason;
         return false;
     }
     NotesManager::m_inst.initAutoNoteReports();

@@ -42,6 +42,24 @@ Array<wxString> asTextList(const wxJSONValue& value);
 // Every use of it holds vnApiAppManager::statManagerCriticalSection.
 StatManager* appCatalogue();
 
+// True, with the refusal (120), while the database is being updated.
+bool refuseWhileUpdating(wxString& error, int& code);
+
+// The filters of a request: the API 1.0 list form or the JSON form of "filters".
+Filter requestFilters(const wxJSONValue& params, bool listForm);
+
+// How a query's cell reaches the app: {"v": value, "%": details}, or the value with its
+// percentage details after a tab (the value alone when it has none).
+enum class CellForm
+{
+    Object,
+    Text,
+};
+// Runs the query on the active database and gives its rows from `firstColumn` on: null
+// when there are none. False with "Query Error: " and the reason when it fails.
+bool queryRows(Query& query, const Array<wxString>& parms, const Filter& filter, CellForm form, int firstColumn,
+               wxJSONValue& result, wxString& error, int& code);
+
 
 // Statistic lookup and query.
 bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,

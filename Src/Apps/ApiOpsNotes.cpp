@@ -83,6 +83,44 @@ bool queryNotes(const wxJSONValue& params, wxJSONValue& result, wxString& error,
     return true;
 }
 
+namespace
+{
+// The stored hand a tag request names, on a connection to the active database. False
+// with the error (`noConnection` as the code when there is no connection).
+struct TaggedHand
+{
+    SmartPointer<Connection> connection;
+    int siteId = -1;
+    wxString handNo;
+    bool tournament = false;
+    int id = 0;
+};
+
+bool findTaggedHand(const wxJSONValue& params, int noConnection, TaggedHand& hand, wxString& error, int& code)
+{
+    wxString reason;
+    hand.connection = ConnectionManager::inst()->getConnectionWait(ConnectionManager::inst()->getActiveDatabase(),
+                                                                   reason, "VelvaneApiRecv", true);
+    if (!hand.connection)
+    {
+        error = "Unable to establish connection to database.  Reason: " + reason;
+        code = noConnection;
+        return false;
+    }
+    hand.siteId = params["site_id"].IsInt() ? params["site_id"].AsInt() : -1;
+    hand.handNo = params["hand_no"].AsString();
+    wxString failed;
+    hand.tournament = isHandTournament(hand.connection, hand.siteId, hand.handNo, failed, &hand.id);
+    if (!failed.empty())
+    {
+        error = failed;
+        code = ERR_INTERNAL;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool getHandTags(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                  const ApiConnectionValues&)
 {
@@ -92,26 +130,11 @@ bool getHandTags(const wxJSONValue& params, wxJSONValue& result, wxString& error
         code = ERR_INVALID_PARAMS;
         return false;
     }
-    wxString reason;
-    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
-        ConnectionManager::inst()->getActiveDatabase(), reason, "VelvaneApiRecv", true);
-    if (!connection)
-    {
-        error = "Unable to establish connection to database.  Reason: " + reason;
-        code = ERR_INTERNAL;
+    TaggedHand hand;
+    if (!findTaggedHand(params, ERR_INTERNAL, hand, error, code))
         return false;
-    }
-    const int siteId = params["site_id"].IsInt() ? params["site_id"].AsInt() : -1;
     wxString failed;
-    int handId = 0;
-    const bool tournament = isHandTournament(connection, siteId, params["hand_no"].AsString(), failed, &handId);
-    if (!failed.empty())
-    {
-        error = failed;
-        code = ERR_INTERNAL;
-        return false;
-    }
-    const Array<wxString> tags = TagManager::m_inst.getHandTags(connection, handId, tournament, failed);
+    const Array<wxString> tags = TagManager::m_inst.getHandTags(hand.connection, hand.id, hand.tournament, failed);
     if (!failed.empty())
     {
         error = "Unable to get hand tags from database.  Reason: " + failed;
@@ -131,26 +154,12 @@ bool setHandTags(const wxJSONValue& params, wxJSONValue& result, wxString& error
         code = ERR_INVALID_PARAMS;
         return false;
     }
-    wxString reason;
-    SmartPointer<Connection> connection = ConnectionManager::inst()->getConnectionWait(
-        ConnectionManager::inst()->getActiveDatabase(), reason, "VelvaneApiRecv", true);
-    if (!connection)
-    {
-        error = "Unable to establish connection to database.  Reason: " + reason;
-        code = ERR_REFUSED;
+    TaggedHand hand;
+    if (!findTaggedHand(params, ERR_REFUSED, hand, error, code))
         return false;
-    }
-    const int siteId = params["site_id"].IsInt() ? params["site_id"].AsInt() : -1;
-    const wxString handNo = params["hand_no"].AsString();
     wxString failed;
-    const bool tournament = isHandTournament(connection, siteId, handNo, failed, nullptr);
-    if (!failed.empty())
-    {
-        error = failed;
-        code = ERR_INTERNAL;
-        return false;
-    }
-    if (!TagManager::m_inst.setHandTags(connection, siteId, handNo, tournament, asTextList(params["tags"]), failed))
+    if (!TagManager::m_inst.setHandTags(hand.connection, hand.siteId, hand.handNo, hand.tournament,
+                                        asTextList(params["tags"]), failed))
     {
         error = "Unable to set hand tags.  Reason: " + failed;
         code = ERR_INTERNAL;

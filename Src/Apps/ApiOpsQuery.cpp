@@ -18,19 +18,26 @@ namespace ApiOps
 {
 namespace
 {
-const char* const kUpdating = "The database is currently being updated";
+// A bound of a hand count ({"min", "max"}), or nothing.
+void bounds(const wxJSONValue& range, const wxString& column, wxString& out)
+{
+    if (range["min"].IsInt())
+        out += wxString::Format(" AND %s >= %d", column, range["min"].AsInt());
+    if (range["max"].IsInt())
+        out += wxString::Format(" AND %s <= %d", column, range["max"].AsInt());
+}
+} // namespace
 
 bool refuseWhileUpdating(wxString& error, int& code)
 {
     if (!ConnectionManager::inst()->isUpdating())
         return false;
-    error = kUpdating;
+    error = "The database is currently being updated";
     code = ERR_REFUSED;
     return true;
 }
 
-// The filters of a request: the API 1.0 list form or the JSON form.
-Filter filtersOf(const wxJSONValue& params, bool listForm)
+Filter requestFilters(const wxJSONValue& params, bool listForm)
 {
     Filter filter;
     if (!params.HasMember("filters"))
@@ -49,15 +56,40 @@ Filter filtersOf(const wxJSONValue& params, bool listForm)
     return filter;
 }
 
-// A bound of a hand count ({"min", "max"}), or nothing.
-void bounds(const wxJSONValue& range, const wxString& column, wxString& out)
+bool queryRows(Query& query, const Array<wxString>& parms, const Filter& filter, CellForm form, int firstColumn,
+               wxJSONValue& result, wxString& error, int& code)
 {
-    if (range["min"].IsInt())
-        out += wxString::Format(" AND %s >= %d", column, range["min"].AsInt());
-    if (range["max"].IsInt())
-        out += wxString::Format(" AND %s <= %d", column, range["max"].AsInt());
+    wxString failure;
+    if (!query.execute(ConnectionManager::inst()->getActiveDatabase(), parms, filter, failure))
+    {
+        error = "Query Error: " + failure;
+        code = ERR_INTERNAL;
+        return false;
+    }
+    wxJSONValue rows(wxJSONTYPE_ARRAY);
+    const int columns = query.getDisplayColCount();
+    while (query.next())
+    {
+        wxJSONValue row(wxJSONTYPE_ARRAY);
+        for (int c = firstColumn; c < columns; ++c)
+        {
+            const wxString value = query.getString(c);
+            const wxString details = query.getPercentDetails(c);
+            if (form == CellForm::Object)
+            {
+                wxJSONValue cell(wxJSONTYPE_OBJECT);
+                cell["v"] = value;
+                cell["%"] = details;
+                row.Append(cell);
+            }
+            else
+                row.Append(wxJSONValue(details.empty() ? value : value + "\t" + details));
+        }
+        rows.Append(row);
+    }
+    result = rows.Size() > 0 ? rows : wxJSONValue();
+    return true;
 }
-} // namespace
 
 wxString reportKey(const wxString& app, const wxString& name)
 {
@@ -120,31 +152,10 @@ bool queryReport(const wxJSONValue& params, const ApiConnectionValues& connectio
         "@(player.id_player = (SELECT if[p.id_player_alias <> 0, p.id_player_alias, p.id_player] FROM player p "
         "WHERE (p.id_site=%d AND p.player_name_search=E'%s')))",
         siteId, vnxSqlSafe(params["player"].AsString().Lower()));
-    Filter filter = filtersOf(params, connection.apiVersion == "1.0");
+    Filter filter = requestFilters(params, connection.apiVersion == "1.0");
     filter.appendFilter(condition, Array<wxString>(), wxString());
 
-    Query& query = *found->second;
-    wxString failure;
-    if (!query.execute(ConnectionManager::inst()->getActiveDatabase(), Array<wxString>(), filter, failure))
-    {
-        error = "Query Error: " + failure;
-        code = ERR_INTERNAL;
-        return false;
-    }
-    wxJSONValue rows(wxJSONTYPE_ARRAY);
-    const int columns = query.getDisplayColCount();
-    while (query.next())
-    {
-        wxJSONValue row(wxJSONTYPE_ARRAY);
-        for (int c = 0; c < columns; ++c)
-        {
-            const wxString details = query.getPercentDetails(c);
-            row.Append(wxJSONValue(details.empty() ? query.getString(c) : query.getString(c) + "\t" + details));
-        }
-        rows.Append(row);
-    }
-    result = rows.Size() > 0 ? rows : wxJSONValue();
-    return true;
+    return queryRows(*found->second, Array<wxString>(), filter, CellForm::Text, 0, result, error, code);
 }
 
 wxString sortText(const wxJSONValue& orderBy)
@@ -198,9 +209,7 @@ bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error,
     catalogue->addReport(section, name, wxString(), stats, Array<wxString>(), activePlayer, order,
                          Array<StatManager::st_override>(), false, wxString(), false, true, 0, 0);
     Query query(section, name, !handQuery, 0, catalogue);
-    Filter filter;
-    if (params.HasMember("filters"))
-        filter.loadFromJSON(params["filters"]);
+    const Filter filter = requestFilters(params, false);
     Array<wxString> parms;
     if (activePlayer)
     {
@@ -212,30 +221,8 @@ bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error,
             parms.add(wxString::Format("%d", siteId));
         }
     }
-    wxString failure;
-    if (!query.execute(ConnectionManager::inst()->getActiveDatabase(), parms, filter, failure))
-    {
-        error = "Query Error: " + failure;
-        code = ERR_INTERNAL;
-        return false;
-    }
-    wxJSONValue rows(wxJSONTYPE_ARRAY);
-    const int columns = query.getDisplayColCount();
-    while (query.next())
-    {
-        wxJSONValue row(wxJSONTYPE_ARRAY);
-        // The report form of a hand section starts with the column that opens the hand.
-        for (int c = handQuery ? 1 : 0; c < columns; ++c)
-        {
-            wxJSONValue cell(wxJSONTYPE_OBJECT);
-            cell["v"] = query.getString(c);
-            cell["%"] = query.getPercentDetails(c);
-            row.Append(cell);
-        }
-        rows.Append(row);
-    }
-    result = rows.Size() > 0 ? rows : wxJSONValue();
-    return true;
+    // The report form of a hand section starts with the column that opens the hand.
+    return queryRows(query, parms, filter, CellForm::Object, handQuery ? 1 : 0, result, error, code);
 }
 
 bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code)

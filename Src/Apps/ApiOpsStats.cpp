@@ -14,11 +14,6 @@
 
 namespace ApiOps
 {
-namespace
-{
-const char* const kUpdating = "The database is currently being updated";
-} // namespace
-
 wxString sectionOf(const wxString& tableType)
 {
     return tableType.Lower() == "cash" ? "Cash Player" : "Tournament Player";
@@ -39,12 +34,8 @@ StatManager* appCatalogue()
 bool getStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
               const ApiConnectionValues& connection)
 {
-    if (ConnectionManager::inst()->isUpdating())
-    {
-        error = kUpdating;
-        code = ERR_REFUSED;
+    if (refuseWhileUpdating(error, code))
         return false;
-    }
     const wxString key = prvTableTypeLabel(connection.apiVersion);
     if (!params.HasMember(key))
     {
@@ -141,12 +132,8 @@ wxString buildFilterGroup(const wxJSONValue& element, Filter::group& group)
 bool queryStats(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                 const ApiConnectionValues& connection)
 {
-    if (ConnectionManager::inst()->isUpdating())
-    {
-        error = kUpdating;
-        code = ERR_REFUSED;
+    if (refuseWhileUpdating(error, code))
         return false;
-    }
     const bool oldApi = connection.apiVersion == "1.0";
     const wxString key = prvTableTypeLabel(connection.apiVersion);
     if (!params.HasMember(key) || !params.HasMember("site_id") || !params.HasMember("stats") ||
@@ -210,45 +197,9 @@ bool queryStats(const wxJSONValue& params, wxJSONValue& result, wxString& error,
         return false;
     }
 
-    Filter filter;
-    if (params.HasMember("filters"))
-    {
-        if (oldApi)
-        {
-            Filter::group root;
-            const wxJSONValue& list = params["filters"];
-            for (int i = 0; i < list.Size(); ++i)
-                buildFilterGroup(list[static_cast<unsigned>(i)], root);
-            filter.setFilters(root);
-        }
-        else
-            filter.loadFromJSON(params["filters"]);
-    }
+    Filter filter = requestFilters(params, oldApi);
     if (!condition.empty())
         filter.appendFilter(condition, Array<wxString>(), wxString());
-
-    wxString failure;
-    if (!query.execute(ConnectionManager::inst()->getActiveDatabase(), Array<wxString>(), filter, failure))
-    {
-        error = "Query Error: " + failure;
-        code = ERR_INTERNAL;
-        return false;
-    }
-    wxJSONValue rows(wxJSONTYPE_ARRAY);
-    const int columns = query.getDisplayColCount();
-    while (query.next())
-    {
-        wxJSONValue row(wxJSONTYPE_ARRAY);
-        for (int c = 0; c < columns; ++c)
-        {
-            wxJSONValue cell(wxJSONTYPE_OBJECT);
-            cell["v"] = query.getString(c);
-            cell["%"] = query.getPercentDetails(c);
-            row.Append(cell);
-        }
-        rows.Append(row);
-    }
-    result = rows.Size() > 0 ? rows : wxJSONValue();
-    return true;
+    return queryRows(query, Array<wxString>(), filter, CellForm::Object, 0, result, error, code);
 }
 } // namespace ApiOps

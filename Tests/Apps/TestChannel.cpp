@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Apps/ApiUtil.h"
+#include "Apps/AppHost.h"
 #include "Core/Digests.h"
 #include "Core/Json.h"
 
@@ -193,4 +194,66 @@ wxString TestChannel::handshake(Peer* peer, const wxString& app, const wxString&
     if (serverMode)
         verify["mode"] = "server";
     return send(peer, ApiUtil::jsonRequest("verify", verify));
+}
+
+TestAppSession::TestAppSession(const wxString& app, const wxString& id, const wxString& apiVersion)
+    : m_installed(std::make_unique<TestChannel::Installed>())
+{
+    vnApiAppHost* host = vnApiAppHost::inst();
+    host->clearApps();
+    host->addApp(app, id, "1.0", wxString());
+    host->connectReceiver();
+    if (!vnApiServer::startup() || !(channel = TestChannel::current()))
+        return;
+    peer = channel->connect();
+    peer->answer = [this](const wxString& request) -> std::optional<wxString> {
+        const wxJSONValue parsed = ApiUtil::stringToJsonValue(request);
+        if (answer)
+            if (std::optional<wxString> given = answer(parsed))
+                return given;
+        return wxString::Format("{\"id\":%d,\"result\":\"OK\"}\n", parsed["id"].AsInt());
+    };
+    m_ready = ApiUtil::stringToJsonValue(channel->handshake(peer, app, id, apiVersion, true)).HasMember("result");
+}
+
+TestAppSession::~TestAppSession()
+{
+    vnApiServer::shutdown();
+    channel = nullptr;
+    peer = nullptr;
+    m_installed.reset();
+}
+
+wxJSONValue TestAppSession::ask(int id, const wxString& method, const std::string& params)
+{
+    const wxString request =
+        wxString::Format("{\"id\":%d,\"method\":\"%s\",\"params\":", id, method) + wxString::FromUTF8(params) + "}";
+    return ApiUtil::stringToJsonValue(channel->send(peer, request));
+}
+
+std::vector<wxJSONValue> TestAppSession::requestsOf(const wxString& method)
+{
+    std::vector<wxJSONValue> out;
+    for (const wxString& sent : channel->allReceived())
+    {
+        const wxJSONValue request = ApiUtil::stringToJsonValue(sent);
+        if (request["method"].AsString() == method)
+            out.push_back(request);
+    }
+    return out;
+}
+
+wxJSONValue TestAppSession::callbackOf(int id, const std::function<bool(const std::function<bool()>&)>& wait)
+{
+    wxJSONValue found;
+    wait([&] {
+        for (const wxJSONValue& request : requestsOf("result_callback"))
+            if (request["params"]["caller_id"].AsInt() == id)
+            {
+                found = request["params"];
+                return true;
+            }
+        return false;
+    });
+    return found;
 }

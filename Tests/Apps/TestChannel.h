@@ -6,10 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <wx/string.h>
+
+#include "Core/Json.h"
 
 #include "Apps/ApiServer.h"
 
@@ -77,4 +80,33 @@ private:
     };
     std::deque<Job*> m_jobs;
     std::vector<wxString> m_allReceived;
+};
+
+// One app on a TestChannel that the program's server started: the app listed by the app
+// host (under `id`, version "1.0"), the receiver connected, the connection verified for
+// the API version in server mode. The app answers every program request with "OK"
+// unless the test's `answer` gives another answer (nullopt: the default).
+class TestAppSession
+{
+public:
+    TestAppSession(const wxString& app, const wxString& id, const wxString& apiVersion);
+    ~TestAppSession();
+
+    // Whether the channel started and the app was verified.
+    bool ready() const { return m_ready; }
+    // Sends the request (params a JSON text) and returns the program's answer.
+    wxJSONValue ask(int id, const wxString& method, const std::string& params);
+    // The result_callback for the request id among what the program sent, once `wait`
+    // (a pump of the test's) has seen it; invalid when it never came.
+    wxJSONValue callbackOf(int id, const std::function<bool(const std::function<bool()>&)>& wait);
+    // The program's requests of this method, in order.
+    std::vector<wxJSONValue> requestsOf(const wxString& method);
+
+    std::function<std::optional<wxString>(const wxJSONValue& request)> answer;
+    TestChannel* channel = nullptr;
+    TestChannel::Peer* peer = nullptr;
+
+private:
+    std::unique_ptr<TestChannel::Installed> m_installed;
+    bool m_ready = false;
 };

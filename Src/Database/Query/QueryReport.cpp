@@ -59,6 +59,16 @@ struct QueryReportLoad
             q.m_groupPredicate.release();
         q.m_rowCount = new QE_FunctionVariable("row_count");
         q.m_predicate->addFunction(q.m_rowCount);
+        // Add-on app statistics name the run's filter: a report that shows one knows it from
+        // load on, so that their expressions parse; precalculateRemotes sets it before their
+        // values are asked.
+        bool remote = false;
+        for (const StatManager::display_info& entry : info.display)
+            remote = remote || entry.value.Contains("_remote_filters");
+        for (const StatManager::variable_info& entry : info.variables)
+            remote = remote || entry.expression.Contains("_remote_filters");
+        if (remote)
+            q.m_predicate->addFunction(new QE_FunctionVariable("_remote_filters"));
         if (q.m_groupPredicate)
             q.m_groupPredicate->addFunction(q.m_rowCount);
 
