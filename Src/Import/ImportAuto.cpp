@@ -381,8 +381,13 @@ bool ImportAuto::importHand(const wxString& handText, int siteId)
             }
             if (importer)
             {
-                importer->processSingleHandHistory(handText);
-                ImportCache::inst()->saveHandToArchive(site->getSiteID(), handText);
+                // A hand that arrives before the importer's first round has set up its
+                // memory feeder waits in the site's waiting file, which that set-up reads.
+                const int id = site->getSiteID();
+                if (importer->processSingleHandHistory(handText, [id](const wxString& hand) {
+                        ImportCache::inst()->saveHandToFileWaitingImport(id, hand);
+                    }))
+                    ImportCache::inst()->saveHandToArchive(id, handText);
                 return true;
             }
             break;

@@ -299,10 +299,13 @@ TEST_F(PokerStarsAutoImporterTest, ANestedFolderIsKeptOrRemovedAsTheUserAnswers)
     CoreHooks::setMessageDialog(previous);
 }
 
-TEST_F(PokerStarsAutoImporterTest, AHandHandedOverBeforeTheFirstRoundIsDropped)
+TEST_F(PokerStarsAutoImporterTest, AHandHandedOverBeforeTheFirstRoundIsKeptForItsSetUp)
 {
     SmartPointer<AutoImporter> stars = importer(100);
-    stars->processSingleHandHistory("PokerStars Hand #1");
+    Array<wxString> kept;
+    EXPECT_FALSE(stars->processSingleHandHistory("PokerStars Hand #1", [&](const wxString& hand) { kept.add(hand); }));
+    ASSERT_EQ(kept.getCount(), 1);
+    EXPECT_EQ(kept[0], "PokerStars Hand #1");
     bool logged = false;
     for (const wxString& line : m_user->logged("AutoImporter (ERROR)"))
         logged = logged || line.Contains("No memory importer available for PokerStars");

@@ -206,7 +206,8 @@ bool AutoImporter::end(int siteId, int feederIndex)
     return oldFilesIgnored;
 }
 
-void AutoImporter::processSingleHandHistory(const wxString& handText)
+bool AutoImporter::processSingleHandHistory(const wxString& handText,
+                                            const std::function<void(const wxString&)>& keepForLater)
 {
     SmartPointer<HandHistory> parser = getHandHistory();
     const wxString site = parser ? parser->getSiteName() : wxString();
@@ -214,13 +215,16 @@ void AutoImporter::processSingleHandHistory(const wxString& handText)
     if (!m_memoryFeeder)
     {
         logMessage("AutoImporter (ERROR)", "No memory importer available for " + site);
-        return;
+        if (keepForLater)
+            keepForLater(handText);
+        return false;
     }
     logMessage("AutoImporter", "Using memory importer for " + site);
     wxString unused;
     m_memoryFeeder->loadFile(handText, false, unused);
     // The worker's pause ends: the hand is there to be read.
     HandHistoryDatabaseImport::signalProgress();
+    return true;
 }
 
 void AutoImporter::addMessage(const wxString& text, status_type_e kind)

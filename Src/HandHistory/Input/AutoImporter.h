@@ -164,8 +164,11 @@ public:
     // One processing round; adds the round's stored hands, errors and duplicates.
     void process(int& imported, int& errors, int& duplicates);
     bool isRunning() const;
-    // Appends one hand to the memory feeder (dropped before the first round).
-    void processSingleHandHistory(const wxString& handText);
+    // Appends one hand to the memory feeder. Before the feeder exists (the first round has
+    // not set it up yet) the hand goes to keepForLater, under the same lock as the set-up,
+    // so that the set-up's read of the waiting hands finds it; false then.
+    bool processSingleHandHistory(const wxString& handText,
+                                  const std::function<void(const wxString&)>& keepForLater = {});
     void addMessage(const wxString& text, status_type_e kind);
     void addMonitorMessage(const wxString& siteName, int fileCount, int ignoredCount);
     // Asks about nested or duplicate folders of the list and removes the ones the user
