@@ -12,7 +12,10 @@ out=Data/Themes/Default/Replayer
 xml=$out/Replayer.xml
 
 python3 - "$out" <<'PY'
-import struct, sys, zlib
+import sys
+
+sys.path.insert(0, "Tools")
+import pngpaint
 
 OUT = sys.argv[1]
 W, H, SAMPLES = 120, 48, 3
@@ -66,33 +69,17 @@ def in_round_rect(x, y, left, top, right, bottom, radius):
 
 def write(path, word, face, edge, ink):
     segs = segments(word)
-    rows = bytearray()
-    for py in range(H):
-        rows.append(0)
-        for px in range(W):
-            r = g = b = a = 0.0
-            for i in range(SAMPLES):
-                for j in range(SAMPLES):
-                    x, y = px + (i + 0.5) / SAMPLES, py + (j + 0.5) / SAMPLES
-                    if not in_round_rect(x, y, 0, 0, W, H, 10):
-                        continue
-                    if near(segs, x, y):
-                        colour = ink
-                    elif in_round_rect(x, y, 2, 2, W - 2, H - 2, 8):
-                        colour = face
-                    else:
-                        colour = edge
-                    r, g, b, a = r + colour[0], g + colour[1], b + colour[2], a + 1
-            n = SAMPLES * SAMPLES
-            rows += bytes((round(r / a), round(g / a), round(b / a), round(255 * a / n)) if a else (0, 0, 0, 0))
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    def paint(x, y):
+        if not in_round_rect(x, y, 0, 0, W, H, 10):
+            return (0, 0, 0, 0)
+        if near(segs, x, y):
+            return (*ink, 1)
+        if in_round_rect(x, y, 2, 2, W - 2, H - 2, 8):
+            return (*face, 1)
+        return (*edge, 1)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    pngpaint.write(path, paint, W, H, SAMPLES)
 
 
 WHITE, DARK, AMBER, PALE = (255, 255, 255), (33, 33, 33), (255, 179, 0), (236, 239, 241)

@@ -9,36 +9,15 @@ set -eu
 mkdir -p Data/Images/Icons
 
 python3 - <<'PY'
-import struct, zlib
+import sys
+
+sys.path.insert(0, "Tools")
+import pngpaint
 
 SAMPLES = 4
 
 def write(path, paint, size):
-    """paint(x, y) gives (r, g, b, a) with a from 0 to 1 for a point of the square."""
-    rows = b""
-    for y in range(size):
-        rows += b"\0"
-        for x in range(size):
-            r = g = b = a = 0.0
-            for i in range(SAMPLES):
-                for j in range(SAMPLES):
-                    pr, pg, pb, pa = paint(x + (i + 0.5) / SAMPLES, y + (j + 0.5) / SAMPLES)
-                    r += pr * pa
-                    g += pg * pa
-                    b += pb * pa
-                    a += pa
-            n = SAMPLES * SAMPLES
-            if a > 0:
-                pixel = (round(r / a), round(g / a), round(b / a), round(255 * a / n))
-            else:
-                pixel = (0, 0, 0, 0)
-            rows += bytes(pixel)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
+    pngpaint.write(path, paint, size, size, SAMPLES)
 
 def near_segment(ax, ay, bx, by, width):
     def inside(x, y):

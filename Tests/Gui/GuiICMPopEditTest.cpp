@@ -86,13 +86,7 @@ protected:
         if (m_corpus.empty())
             GTEST_SKIP() << "VN_CORPUS_DIR is not set";
         ASSERT_TRUE(RangeModelManager::g_inst.init());
-        wdICMOppModel::resetForTests();
-        vnMkPath(wdICMOppModel::systemFolder());
-        for (const char* name : {"Average", "Loose", "Tight", "Very Loose", "Very Tight"})
-            ASSERT_TRUE(wxCopyFile(wxString(VN_SOURCE_DIR) + "/Data/ICM/OpponentModels/" + name + ".xml",
-                                   wdICMOppModel::systemFolder() + name + ".xml"));
-        wdICMOppModel::inst();
-        ASSERT_TRUE(wdICMOppModel::isValid());
+        ASSERT_NO_FATAL_FAILURE(ICMCorpus::installShippedOppModels());
         ThreadPool::sm_inst.startup();
 
         const wxString path = m_corpus + kFacingPush;

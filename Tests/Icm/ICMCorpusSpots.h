@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include <wx/filefn.h>
+
+#include "Core/FileFunctions.h"
 #include "HandHistory/Builder/HandHistoryDatabase.h"
 #include "HandHistory/Input/HandHistoryFeeder.h"
 #include "Icm/ICMAnalysis.h"
@@ -123,5 +126,18 @@ inline void fillSpot(ICMAnalysis& a, const hand_info& hand, const wxString& text
             p.bet = y;
         }
     }
+}
+
+// The five shipped opponent models copied into the store's system folder (in the test's
+// own data folder) and loaded. Call under ASSERT_NO_FATAL_FAILURE.
+inline void installShippedOppModels()
+{
+    wdICMOppModel::resetForTests();
+    vnMkPath(wdICMOppModel::systemFolder());
+    for (const char* name : {"Average", "Loose", "Tight", "Very Loose", "Very Tight"})
+        ASSERT_TRUE(wxCopyFile(wxString(VN_SOURCE_DIR) + "/Data/ICM/OpponentModels/" + name + ".xml",
+                               wdICMOppModel::systemFolder() + name + ".xml"));
+    wdICMOppModel::inst();
+    ASSERT_TRUE(wdICMOppModel::isValid());
 }
 } // namespace ICMCorpus

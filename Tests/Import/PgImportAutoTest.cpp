@@ -422,11 +422,14 @@ TEST_F(PgImportAutoTest, AnOpenHandHistoryHandFromAnAppGoesToTheStandardizedImpo
     const wxString document = "{\"ohh\": {\"spec_version\": \"1.4.6\", \"site_name\": \"PokerStars\", \"network_name\": "
                               "\"PokerStars\", \"game_type\": \"Holdem\", \"start_date_utc\": \"2024-03-05T12:00:00Z\"}}";
     // The site id the app gave does not matter: the Standardized site reads the document.
+    // Its importer has not run a round yet, so it has no memory feeder: the document waits
+    // in the Standardized site's waiting file, which the first round's set-up reads, rather
+    // than being dropped.
     EXPECT_TRUE(ImportAuto::inst()->importHand(document, 0));
     EXPECT_TRUE(loggedHas("ImportAuto", "importHand - hh supported by Standardized"));
-    wxArrayString files;
-    wxDir::GetAllFiles(m_processed.file("ApiImport/PokerStars"), &files);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(files[0].EndsWith(".ohh"));
-    EXPECT_TRUE(wxFileName(files[0]).GetFullName().StartsWith("ApiImport_3000_"));
+    const Array<wxString> waiting = ImportCache::inst()->getWaitingFiles();
+    ASSERT_EQ(waiting.getCount(), 1);
+    EXPECT_TRUE(waiting[0].StartsWith("ApiImport_3000_"));
+    const std::string kept = TestSupport::readFile(ImportCache::inst()->cacheFolder() + "/" + waiting[0]);
+    EXPECT_NE(kept.find("\"spec_version\": \"1.4.6\""), std::string::npos);
 }

@@ -103,6 +103,11 @@ public:
     void jackpotMessage();
     void calculateEquities();
     void extraXmlProcessing(XPathExpression& xml, const wxString& themeDir) override;
+    // Makes an image button of the theme at its place in theme coordinates and lists it
+    // with the theme buttons, which follow the table when it is scaled. With
+    // cutBackground the button is drawn over the part of the table's background it covers.
+    vnImageButton* addThemeButton(int id, const wxBitmap& normal, const wxBitmap& pressed, const wxPoint& position,
+                                  bool cutBackground);
     virtual void convertAmt(wxString& amount);
     void showEquityCalculator();
     virtual void enableButtons(bool enable);

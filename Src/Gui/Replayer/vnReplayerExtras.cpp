@@ -254,28 +254,38 @@ void vnReplayer::extraXmlProcessing(XPathExpression& xml, const wxString& themeD
         const wxPoint position = parsePoint(xml.findValue(base + "position"));
         if (normal.empty())
             continue;
-        vnImageButton* button = new vnImageButton(this, kind.id, wxNullBitmap, true);
+        vnImageButton* button = addThemeButton(kind.id, BitmapManager::inst().getBitmap(themeDir + "/" + normal),
+                                               BitmapManager::inst().getBitmap(themeDir + "/" + pressed), position,
+                                               true);
         button->SetToolTip(kind.tip);
-        button->setImage(BitmapManager::inst().getBitmap(themeDir + "/" + normal), false);
-        button->setImagePressed(BitmapManager::inst().getBitmap(themeDir + "/" + pressed));
-        const wxSize size = button->GetSize();
-        if (backgroundImage.IsOk())
-        {
-            const wxRect cut = wxRect(position, size).Intersect(
-                wxRect(0, 0, backgroundImage.GetWidth(), backgroundImage.GetHeight()));
-            if (!cut.IsEmpty())
-                button->setImageBackground(backgroundImage.GetSubBitmap(cut));
-        }
-        button->Move(position);
-        const wxSize placed = button->GetSize();
-        theme_button entry;
-        entry.button = button;
-        entry.x = position.x;
-        entry.y = position.y;
-        entry.width = placed.x;
-        entry.height = placed.y;
-        themeButtons.add(entry);
     }
+}
+
+vnImageButton* vnReplayer::addThemeButton(int id, const wxBitmap& normal, const wxBitmap& pressed,
+                                          const wxPoint& position, bool cutBackground)
+{
+    auto* button = new vnImageButton(this, id, wxNullBitmap, true);
+    button->setImage(normal, false);
+    if (pressed.IsOk())
+        button->setImagePressed(pressed);
+    const wxSize size = button->GetSize();
+    if (cutBackground && backgroundImage.IsOk())
+    {
+        const wxRect cut =
+            wxRect(position, size).Intersect(wxRect(0, 0, backgroundImage.GetWidth(), backgroundImage.GetHeight()));
+        if (!cut.IsEmpty())
+            button->setImageBackground(backgroundImage.GetSubBitmap(cut));
+    }
+    button->Move(position);
+    const wxSize placed = button->GetSize();
+    theme_button entry;
+    entry.button = button;
+    entry.x = position.x;
+    entry.y = position.y;
+    entry.width = placed.x;
+    entry.height = placed.y;
+    themeButtons.add(entry);
+    return button;
 }
 
 void vnReplayer::convertAmt(wxString& amount)

@@ -170,20 +170,8 @@ void vnReplayerICM::extraXmlProcessing(XPathExpression& xml, const wxString& the
             // it stay at their own seats.
             if (icon.normal.IsOk() && s <= kMaxSeats)
             {
-                auto* button = new vnImageButton(this, kIconFirstId + s - 1, wxNullBitmap, true);
-                button->setImage(icon.normal, false);
-                if (icon.pressed.IsOk())
-                    button->setImagePressed(icon.pressed);
-                button->Move(position);
+                vnImageButton* button = addThemeButton(kIconFirstId + s - 1, icon.normal, icon.pressed, position, false);
                 button->Hide();
-                const wxSize size = button->GetSize();
-                theme_button entry;
-                entry.button = button;
-                entry.x = position.x;
-                entry.y = position.y;
-                entry.width = size.x;
-                entry.height = size.y;
-                themeButtons.add(entry);
                 icon.button = button;
             }
             layout.icons.add(icon);
