@@ -413,6 +413,19 @@ const char* firstRunKey(const std::string& title)
     return "Escape";
 }
 
+// A key pressed over a window of the run. A window may close between the look that found
+// it and the key (a busy notice of the set-up): that is no failure, the next look goes on.
+// A window still shown that takes no key is.
+bool keyToShown(ProgramScreen& screen, pid_t pid, Window window, const char* key)
+{
+    if (pressKey(window, key))
+        return true;
+    for (const auto& [each, title] : screen.shown(pid))
+        if (each == window)
+            return false;
+    return true;
+}
+
 bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
 {
     for (int waited = 0; waited < 90000; waited += 200)
@@ -436,7 +449,7 @@ bool untilMainWindow(ProgramScreen& screen, ProgramRun& run, Window& main)
             // (their default buttons), and so are their questions and notes. The setup
             // assistant is cancelled: Escape, then Yes (Return) to "Confirm Cancel", then
             // Escape closes the assistant.
-            if (!pressKey(other, firstRunKey(otherTitle)))
+            if (!keyToShown(screen, run.pid(), other, firstRunKey(otherTitle)))
                 return false;
         }
         else if (main)
@@ -681,15 +694,15 @@ TEST_F(GuiVelvane4Program, AForeignServerOnTheChosenPortSendsTheSetUpToTheNextPo
                 PostgresService::setRegistryPath(wxString());
                 foreign = std::make_unique<ForeignServer>(taken);
                 ASSERT_TRUE(foreign->ok());
-                ASSERT_TRUE(pressKey(window, "Return"));
+                ASSERT_TRUE(keyToShown(screen, run.pid(), window, "Return"));
             }
             else if (title == "Existing Install")
             {
-                ASSERT_TRUE(pressKey(window, "Return"));
+                ASSERT_TRUE(keyToShown(screen, run.pid(), window, "Return"));
             }
             else
             {
-                ASSERT_TRUE(pressKey(window, firstRunKey(title))) << title;
+                ASSERT_TRUE(keyToShown(screen, run.pid(), window, firstRunKey(title))) << title;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
