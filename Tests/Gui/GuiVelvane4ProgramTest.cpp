@@ -414,7 +414,7 @@ const char* firstRunKey(const std::string& title)
 }
 
 // A key pressed over a window of the run. A window may close between the look that found
-// it and the key (a busy notice of the set-up): that is no failure, the next look goes on.
+// it and the key (the "Busy" notice of the database set-up): that is no failure, the next look goes on.
 // A window still shown that takes no key is.
 bool keyToShown(ProgramScreen& screen, pid_t pid, Window window, const char* key)
 {
