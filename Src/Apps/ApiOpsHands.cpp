@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -49,19 +51,36 @@ void parseStored(const std::vector<wxString>& stored, bool includeNative, std::v
     auto work = [&] {
         for (size_t i = next++; i < stored.size(); i = next++)
         {
-            const SmartPointer<HandHistoryDatabase> builder = vnHandHistoryParseReturnHHDB(stored[i], includeNative);
-            if (builder && !builder->hand.normalized_text.empty())
-                texts[i] = builder->hand.normalized_text;
-            else
-                failures[i] = !builder || builder->hand.hand_number.empty() ? stored[i].Left(80)
-                                                                            : builder->hand.hand_number;
+            // A parse that throws is a parse that failed: it must not end a helper thread
+            // (and the program with it).
+            try
+            {
+                const SmartPointer<HandHistoryDatabase> builder =
+                    vnHandHistoryParseReturnHHDB(stored[i], includeNative);
+                if (builder && !builder->hand.normalized_text.empty())
+                    texts[i] = builder->hand.normalized_text;
+                else
+                    failures[i] = !builder || builder->hand.hand_number.empty() ? stored[i].Left(80)
+                                                                                : builder->hand.hand_number;
+            }
+            catch (const std::exception&)
+            {
+                failures[i] = stored[i].Left(80);
+            }
         }
     };
     const size_t wanted = std::min<size_t>({stored.size() / kHandsPerThread, kMostParseThreads,
                                             static_cast<size_t>(vnx::thread::getHardwareConcurrencyCount())});
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < wanted; ++i)
-        helpers.emplace_back(work);
+    try
+    {
+        for (size_t i = 1; i < wanted; ++i)
+            helpers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: those that started and this one share the hands.
+    }
     work();
     for (std::thread& helper : helpers)
         helper.join();
