@@ -11,7 +11,9 @@
 // Needs the test server (vn_test_env_start, Tests/Support/test-env.sh); skipped without it.
 //
 // Run:
-//   build-rel/Bench/AppsRequestBench
+//   build-release/Bench/AppsRequestBench
+// With VN_BENCH_KEEP_DATABASE=<plain lower-case name> the imported database is kept on the
+// test server and reused by the next run on the same server (BenchImportedHands.h).
 
 #include <benchmark/benchmark.h>
 
@@ -118,7 +120,7 @@ bool setUp(std::string& reason)
         reason = state;
         return state.empty();
     }
-    g_database = DatabaseBenchServer::databaseName() + "_apps";
+    g_database = BenchImportedHands::databaseFor(DatabaseBenchServer::databaseName() + "_apps");
     if (!BenchImportedHands::startProgram("/tmp/vn-apps-request-bench.XXXXXX", g_folder, reason) ||
         !BenchImportedHands::importedDatabase(g_database, kEntry, writeHands(), kHands, reason))
     {

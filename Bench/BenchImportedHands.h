@@ -118,19 +118,12 @@ inline bool startProgram(const char* pattern, std::string& folder, std::string& 
     return true;
 }
 
-// The tracker database `database`, made as the program makes one and the active database
-// under `entry`, holding the `hands` cash hands of the files after the manual import; it is
-// dropped when the benchmarks end (after `beforeDrop`). False with the reason.
-inline bool importedDatabase(const std::string& database, const char* entry, const std::vector<wxString>& files,
-                             long long hands, std::string& reason, std::function<void()> beforeDrop = {})
+// Makes `database` afresh as the program makes one, the active database under `entry`,
+// and imports the files into it; false with the reason unless it then holds `hands` cash
+// hands.
+inline bool importedDatabaseFilled(const std::string& database, const char* entry, const std::vector<wxString>& files,
+                                   long long hands, std::string& reason)
 {
-    ImportBenchSupport::atEnd([database, beforeDrop] {
-        if (beforeDrop)
-            beforeDrop();
-        std::string ignored;
-        ConnectionManager::inst()->clearConnections(true);
-        DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
-    });
     if (!ImportBenchSupport::makeTrackerDatabase(database, entry, reason))
     {
         reason = "the database: " + reason;
@@ -149,5 +142,79 @@ inline bool importedDatabase(const std::string& database, const char* entry, con
         return false;
     }
     return true;
+}
+
+// The mark a kept database carries once its import and its maintenance have ended.
+constexpr const char* kKeptMark = "vn bench import complete";
+
+// VN_BENCH_KEEP_DATABASE names a database of the test server that the benchmark keeps
+// between runs instead of its own throwaway one: the first run imports into it and leaves
+// it in place, later runs on the same server reuse it as it stands (the import, most of
+// the set-up's time, is skipped). Empty when unset.
+inline std::string keptDatabase()
+{
+    return DatabaseBenchServer::env("VN_BENCH_KEEP_DATABASE");
+}
+
+// The database the benchmark imports into: `own`, or the kept database when one is named.
+inline std::string databaseFor(const std::string& own)
+{
+    return keptDatabase().empty() ? own : keptDatabase();
+}
+
+// Whether `database` is a kept database whose import ended, with `hands` cash hands.
+inline bool keptDatabaseReady(const std::string& database, long long hands)
+{
+    PGconn* db = PQconnectdb(DatabaseBenchServer::conninfo(database).c_str());
+    bool ready = false;
+    if (PQstatus(db) == CONNECTION_OK)
+    {
+        PGresult* result =
+            PQexec(db, "SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = current_database()");
+        ready = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 &&
+                std::string(PQgetvalue(result, 0, 0)) == kKeptMark;
+        PQclear(result);
+    }
+    PQfinish(db);
+    return ready && ImportBenchSupport::storedCashHands(database) == hands;
+}
+
+// The tracker database `database`, made as the program makes one and the active database
+// under `entry`, holding the `hands` cash hands of the files after the manual import; it is
+// dropped when the benchmarks end (after `beforeDrop`). When `database` is the kept one
+// (databaseFor), it is reused when an earlier run filled it and never dropped
+// (`beforeDrop` still runs). False with the reason.
+inline bool importedDatabase(const std::string& database, const char* entry, const std::vector<wxString>& files,
+                             long long hands, std::string& reason, std::function<void()> beforeDrop = {})
+{
+    const std::string kept = keptDatabase();
+    if (!kept.empty() && kept == database)
+    {
+        ImportBenchSupport::atEnd([beforeDrop] {
+            if (beforeDrop)
+                beforeDrop();
+            ConnectionManager::inst()->clearConnections(true);
+        });
+        if (keptDatabaseReady(kept, hands))
+        {
+            ConnectionManager::inst()->clearConnections(true);
+            DatabaseBenchServer::setDatabaseEntry(entry, kept);
+            ConnectionManager::inst()->setActiveDatabaseName(entry);
+            ImportManual::m_inst.setImportDatabases(wxString(), wxString());
+            return true;
+        }
+        if (!importedDatabaseFilled(kept, entry, files, hands, reason))
+            return false;
+        DatabaseBenchServer::adminStatement("COMMENT ON DATABASE " + kept + " IS '" + kKeptMark + "'", reason);
+        return true;
+    }
+    ImportBenchSupport::atEnd([database, beforeDrop] {
+        if (beforeDrop)
+            beforeDrop();
+        std::string ignored;
+        ConnectionManager::inst()->clearConnections(true);
+        DatabaseBenchServer::adminStatement("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", ignored);
+    });
+    return importedDatabaseFilled(database, entry, files, hands, reason);
 }
 } // namespace BenchImportedHands

@@ -96,7 +96,11 @@ wxString sortText(const wxJSONValue& orderBy);
 bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                 const ApiConnectionValues& connection);
 // The statement of "query_players"; false with the error for a parameter it refuses.
-bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code);
+// A "limit" under an order of player columns alone (the default order of site and name
+// among them) and without hand-count bounds picks the page of players first and sums only
+// their cache rows; `limitFirst` false gives the grouped union of every player instead,
+// whose rows that form returns.
+bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code, bool limitFirst = true);
 bool queryPlayers(const wxJSONValue& params, wxJSONValue& result, wxString& error, int& code,
                   const ApiConnectionValues& connection);
 

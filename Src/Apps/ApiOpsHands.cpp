@@ -1,12 +1,20 @@
 // The hand requests of the add-on apps: stored hands as Base64 texts, written to a file,
 // or (not on this platform) to shared memory.
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include <wx/file.h>
 
 #include "Apps/ApiOps.h"
 #include "Core/Buffer.h"
 #include "Core/Digests.h"
 #include "Core/Log.h"
+#include "Core/Platform/Threads.h"
 #include "Core/TextEscapes.h"
 #include "Database/ConnectionManager.h"
 #include "HandHistory/Input/HandHistoryParseText.h"
@@ -19,10 +27,63 @@ const char* const kComponent = "vnApiRequest";
 const char* const kComponentError = "vnApiRequest (ERROR)";
 const char* const kHandsFailed = "Unable to retrieve hands from database.  Reason: ";
 
+// Hands a parsing thread takes on at the least: below that a thread costs more than it
+// saves.
+constexpr size_t kHandsPerThread = 8;
+constexpr unsigned kMostParseThreads = 8;
+
 Buffer utf8Bytes(const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
     return Buffer(static_cast<int>(bytes.length()), bytes.data());
+}
+
+// The stored texts parsed again into their normalised texts, in their order; a text whose
+// parse fails leaves its normalised text empty and names itself in `failures`. Each parse
+// has its own parser, builder and feeder, so larger selections are shared out among a few
+// threads.
+void parseStored(const std::vector<wxString>& stored, bool includeNative, std::vector<wxString>& texts,
+                 std::vector<wxString>& failures)
+{
+    texts.assign(stored.size(), wxString());
+    failures.assign(stored.size(), wxString());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < stored.size(); i = next++)
+        {
+            // A parse that throws is a parse that failed: it must not end a helper thread
+            // (and the program with it).
+            try
+            {
+                const SmartPointer<HandHistoryDatabase> builder =
+                    vnHandHistoryParseReturnHHDB(stored[i], includeNative);
+                if (builder && !builder->hand.normalized_text.empty())
+                    texts[i] = builder->hand.normalized_text;
+                else
+                    failures[i] = !builder || builder->hand.hand_number.empty() ? stored[i].Left(80)
+                                                                                : builder->hand.hand_number;
+            }
+            catch (const std::exception&)
+            {
+                failures[i] = stored[i].Left(80);
+            }
+        }
+    };
+    const size_t wanted = std::min<size_t>({stored.size() / kHandsPerThread, kMostParseThreads,
+                                            static_cast<size_t>(vnx::thread::getHardwareConcurrencyCount())});
+    std::vector<std::thread> helpers;
+    try
+    {
+        for (size_t i = 1; i < wanted; ++i)
+            helpers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: those that started and this one share the hands.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 } // namespace
 
@@ -37,21 +98,20 @@ bool getXmlHands(const Array<int>& sites, const Array<wxString>& handNumbers, bo
     }
     if (sites.isEmpty())
         return true;
-    // Every pair is one condition; the numbers go in as escaped literals, the sites as
-    // integers, so no text of the app changes the statement.
-    wxString conditions;
+    // One list of the requested (site, number) pairs that both halves look up through the
+    // summary tables' hand number index; the numbers go in as escaped literals, the sites as
+    // integers, so no text of the app changes the statement. As a semi-join it returns each
+    // stored hand once, however often it is asked for.
+    wxString pairs;
     for (int i = 0; i < sites.getCount(); ++i)
-    {
-        if (!conditions.empty())
-            conditions += " OR ";
-        conditions += wxString::Format("(s.id_site = %d AND s.hand_no = E'%s')", sites[i], vnxSqlSafe(handNumbers[i]));
-    }
+        pairs += wxString::Format("%s(%d, E'%s')", pairs.empty() ? "" : ", ", sites[i], vnxSqlSafe(handNumbers[i]));
+    const wxString wanted = "(s.id_site, s.hand_no) IN (VALUES " + pairs + ")";
     const wxString sql = "SELECT h.history FROM cash_hand_histories h JOIN cash_hand_summary s ON s.id_hand = "
                          "h.id_hand WHERE " +
-                         conditions +
+                         wanted +
                          " UNION ALL SELECT h.history FROM tourney_hand_histories h JOIN tourney_hand_summary s ON "
                          "s.id_hand = h.id_hand WHERE " +
-                         conditions;
+                         wanted;
 
     const wxString database = ConnectionManager::inst()->getActiveDatabase();
     wxString reason;
@@ -69,15 +129,20 @@ bool getXmlHands(const Array<int>& sites, const Array<wxString>& handNumbers, bo
         error = reason;
         return false;
     }
+    std::vector<wxString> stored;
     while (rows->next())
+        stored.push_back(rows->getString(0));
+    rows.release();
+    connection.release();
+    std::vector<wxString> texts;
+    std::vector<wxString> failures;
+    parseStored(stored, includeNative, texts, failures);
+    for (size_t i = 0; i < stored.size(); ++i)
     {
-        const wxString stored = rows->getString(0);
-        HandHistoryDatabase::hand_info hand;
-        if (vnHandHistoryParse(stored, hand, includeNative) && !hand.normalized_text.empty())
-            hands.add(hand.normalized_text);
+        if (!texts[i].empty())
+            hands.add(texts[i]);
         else
-            logMessage(kComponentError, "Unable to parse stored hand: " +
-                                            (hand.hand_number.empty() ? stored.Left(80) : hand.hand_number));
+            logMessage(kComponentError, "Unable to parse stored hand: " + failures[i]);
     }
     return true;
 }

@@ -225,9 +225,11 @@ bool queryVNSQL(const wxJSONValue& params, wxJSONValue& result, wxString& error,
     return queryRows(query, parms, filter, CellForm::Object, handQuery ? 1 : 0, result, error, code);
 }
 
-bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code)
+bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, int& code, bool limitFirst)
 {
     wxString conditions;
+    // The conditions on the player's own columns, for the statement that limits first.
+    wxString playerConditions;
     if (params.HasMember("site_id"))
     {
         if (!params["site_id"].IsInt())
@@ -244,6 +246,7 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
             return false;
         }
         conditions += wxString::Format(" AND UnionTable.id_site = %d", siteId);
+        playerConditions += wxString::Format(" AND UnionTable.id_site = %d", siteId);
     }
     // The hand counts are a player's sums over his cash and tournament rows: their bounds
     // apply after the grouping, not to each row of the union alone.
@@ -257,16 +260,28 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
         params.HasMember("tournament_hands") ? params["tournament_hands"] : params["t_hands"];
     if (tourney.IsValid())
         bounds(tourney, "sum(UnionTable.tourney_hand_count)", having);
+    bool withCash = true;
+    bool withTourney = true;
     if (params.HasMember("table_type"))
     {
         const wxString type = params["table_type"].AsString().Lower();
         if (type == "cash")
+        {
             conditions += " AND UnionTable.is_cash = true";
+            withTourney = false;
+        }
         else if (type == "tournament")
+        {
             conditions += " AND UnionTable.is_tourney = true";
+            withCash = false;
+        }
     }
     if (params["anonymous"].IsBool())
-        conditions += wxString(" AND UnionTable.anonymous = ") + (params["anonymous"].AsBool() ? "true" : "false");
+    {
+        const wxString flag = params["anonymous"].AsBool() ? "true" : "false";
+        conditions += " AND UnionTable.anonymous = " + flag;
+        playerConditions += " AND UnionTable.anonymous = " + flag;
+    }
 
     wxString game;
     if (params.HasMember("game_type"))
@@ -289,6 +304,8 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
     }
 
     wxString order;
+    // Whether the order is one of the player's own columns alone.
+    bool playerOrder = true;
     if (!params.HasMember("order_by"))
         order = " ORDER BY UnionTable.id_site, UnionTable.player_name";
     else
@@ -319,10 +336,54 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
                     return false;
                 }
                 order += (i == 0 ? " " : ", ") + column;
+                playerOrder = playerOrder && column.StartsWith("UnionTable.");
             }
             if (orderBy.HasMember("order"))
                 order += orderBy["order"].AsString().Upper() == "ASC" ? " ASC" : " DESC";
         }
+    }
+
+    const wxString limit = params["limit"].IsInt() ? wxString::Format(" LIMIT %d", params["limit"].AsInt()) : "";
+    const wxString offset = params["offset"].IsInt() ? wxString::Format(" OFFSET %d", params["offset"].AsInt()) : "";
+
+    // A page of players in an order of their own columns needs the sums of that page
+    // alone. The players are sorted first (the sort is fenced by OFFSET 0, so that the
+    // test for cache rows of the chosen table type and game runs on sorted players until
+    // the page is full), and only the page's cache rows are summed, through the cache
+    // tables' player index, instead of summing every player's rows before the sort. Bounds
+    // on the sums, a sort by the sums or no limit keep the grouped union of every player.
+    if (limitFirst && !limit.empty() && having.empty() && playerOrder && !order.empty())
+    {
+        wxString sortedPlayers = order;
+        sortedPlayers.Replace("UnionTable.", "player.");
+        wxString pageOrder = order;
+        pageOrder.Replace("UnionTable.", "Page.");
+        wxString hasRows;
+        if (withCash)
+            hasRows = "EXISTS (SELECT 1 FROM cash_cache hps WHERE hps.id_player = UnionTable.id_player" + game + ")";
+        if (withTourney)
+            hasRows += wxString(hasRows.empty() ? "" : " OR ") +
+                       "EXISTS (SELECT 1 FROM tourney_cache hps WHERE hps.id_player = UnionTable.id_player" + game +
+                       ")";
+        const wxString cashSum = withCash ? "c.n" : "0";
+        const wxString tourneySum = withTourney ? "t.n" : "0";
+        sql = "SELECT Page.player_name, Page.id_site, Page.anonymous, " + cashSum + " + " + tourneySum + ", " +
+              cashSum + " AS cash_hand_count, " + tourneySum +
+              " AS tourney_hand_count FROM (SELECT UnionTable.id_player, UnionTable.player_name, "
+              "UnionTable.id_site, UnionTable.anonymous FROM (SELECT player.id_player, player.player_name, "
+              "player.id_site, player.flg_anonymous AS anonymous FROM player" +
+              sortedPlayers + " OFFSET 0) AS UnionTable WHERE (" + hasRows + ")" + playerConditions + order + limit +
+              offset + ") AS Page";
+        if (withCash)
+            sql += " CROSS JOIN LATERAL (SELECT coalesce(sum(hps.cnt_hands), 0) AS n FROM cash_cache hps WHERE "
+                   "hps.id_player = Page.id_player" +
+                   game + ") AS c";
+        if (withTourney)
+            sql += " CROSS JOIN LATERAL (SELECT coalesce(sum(hps.cnt_hands), 0) AS n FROM tourney_cache hps WHERE "
+                   "hps.id_player = Page.id_player" +
+                   game + ") AS t";
+        sql += pageOrder;
+        return true;
     }
 
     sql = "SELECT UnionTable.player_name, UnionTable.id_site, UnionTable.anonymous, sum(UnionTable.hand_count), "
@@ -343,11 +404,7 @@ bool queryPlayersSql(const wxJSONValue& params, wxString& sql, wxString& error, 
     sql += " GROUP BY UnionTable.id_player, UnionTable.id_site, UnionTable.player_name, UnionTable.anonymous ";
     if (!having.empty())
         sql += " HAVING" + having.Mid(4);
-    sql += order;
-    if (params["limit"].IsInt())
-        sql += wxString::Format(" LIMIT %d", params["limit"].AsInt());
-    if (params["offset"].IsInt())
-        sql += wxString::Format(" OFFSET %d", params["offset"].AsInt());
+    sql += order + limit + offset;
     return true;
 }
 

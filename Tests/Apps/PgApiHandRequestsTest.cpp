@@ -2,6 +2,11 @@
 // "get_hands_to_shared_memory") on imported PokerStars cash and tournament hands.
 #include "ApiRequestFixture.h"
 
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <utility>
+
 #include <wx/filename.h>
 
 #include "Core/Buffer.h"
@@ -41,6 +46,13 @@ protected:
         }
         return out;
     }
+    // The text without the equities of its showdowns, which are drawn anew by chance
+    // whenever the hand is read.
+    static std::string withoutEquities(const std::string& text)
+    {
+        static const std::regex equity(" (equity|pot_eq|potRunIt2x_eq)=\"[^\"]*\"");
+        return std::regex_replace(text, equity, "");
+    }
     // Whether the normalised hand text is of that hand.
     static bool isHand(const std::string& text, const std::string& hand)
     {
@@ -73,6 +85,75 @@ TEST_F(CorpusPgApiHandRequests, HandsComeOnceEachCashFirst)
         ASSERT_TRUE(none.ok) << u8(none.error);
         EXPECT_EQ(text(none.result), "[]");
     }
+}
+
+TEST_F(CorpusPgApiHandRequests, ManyHandsOfBothKindsComeOnceEachAsTheyComeOneByOne)
+{
+    // Every stored hand, tournament hands first and each asked for twice.
+    std::vector<std::string> cash;
+    std::vector<std::string> tourney;
+    for (auto [sql, list] : {std::pair{"SELECT hand_no FROM cash_hand_summary ORDER BY hand_no", &cash},
+                             std::pair{"SELECT hand_no FROM tourney_hand_summary ORDER BY hand_no", &tourney}})
+    {
+        const std::string all = rows(sql);
+        for (size_t at = 0; at <= all.size();)
+        {
+            const size_t end = std::min(all.find('|', at), all.size());
+            list->push_back(all.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    ASSERT_GT(cash.size(), 40u) << "enough hands to share out";
+    ASSERT_FALSE(tourney.empty());
+    std::string params = "{\"hands\": [";
+    for (const std::vector<std::string>* list : {&tourney, &cash, &tourney, &cash})
+        for (const std::string& hand : *list)
+            params += (params.back() == '[' ? "" : ", ") + selector(hand);
+    const Outcome out = run(ApiOps::getHands, params + "]}");
+    ASSERT_TRUE(out.ok) << u8(out.error);
+    std::vector<std::string> hands = decoded(out.result);
+    ASSERT_EQ(hands.size(), cash.size() + tourney.size());
+    for (std::string& hand : hands)
+        hand = withoutEquities(hand);
+
+    // The texts of the hands asked for one at a time: cash ones first, in the database's
+    // order, then the tournament ones.
+    auto alone = [&](const std::string& hand) {
+        const Outcome one = run(ApiOps::getHands, "{\"hands\": [" + selector(hand) + "]}");
+        EXPECT_TRUE(one.ok) << u8(one.error);
+        const std::vector<std::string> texts = decoded(one.result);
+        EXPECT_EQ(texts.size(), 1u) << hand;
+        return texts.empty() ? std::string() : withoutEquities(texts[0]);
+    };
+    std::multiset<std::string> cashTexts;
+    std::multiset<std::string> tourneyTexts;
+    for (const std::string& hand : cash)
+        cashTexts.insert(alone(hand));
+    for (const std::string& hand : tourney)
+        tourneyTexts.insert(alone(hand));
+    EXPECT_EQ(std::multiset<std::string>(hands.begin(), hands.begin() + cash.size()), cashTexts);
+    EXPECT_EQ(std::multiset<std::string>(hands.begin() + cash.size(), hands.end()), tourneyTexts);
+
+    // A stored hand among many that does not parse is left out, and only that one.
+    const std::string broken = cash[cash.size() / 2];
+    const std::string brokenText = alone(broken);
+    exec("UPDATE cash_hand_histories SET history = 'not a hand' WHERE id_hand = (SELECT id_hand FROM "
+         "cash_hand_summary WHERE hand_no = '" + broken + "')");
+    const Outcome fewer = run(ApiOps::getHands, params + "]}");
+    ASSERT_TRUE(fewer.ok) << u8(fewer.error);
+    std::vector<std::string> left = decoded(fewer.result);
+    for (std::string& hand : left)
+        hand = withoutEquities(hand);
+    std::multiset<std::string> expected(hands.begin(), hands.end());
+    ASSERT_EQ(expected.count(brokenText), 1u);
+    expected.erase(expected.find(brokenText));
+    EXPECT_EQ(std::multiset<std::string>(left.begin(), left.end()), expected);
+    EXPECT_EQ(std::multiset<std::string>(left.begin(), left.begin() + cash.size() - 1), [&] {
+        std::multiset<std::string> rest = cashTexts;
+        rest.erase(rest.find(brokenText));
+        return rest;
+    }()) << "still cash first";
+    EXPECT_TRUE(loggedLine("vnApiRequest (ERROR)", "Unable to parse stored hand"));
 }
 
 TEST_F(CorpusPgApiHandRequests, NativeTextAndLiteralHandNumbers)

@@ -11,13 +11,19 @@ using namespace ApiRequestTest;
 
 namespace
 {
-std::string playersSql(const std::string& params)
+std::string playersSql(const std::string& params, bool limitFirst = true)
 {
     wxString sql;
     wxString error;
     int code = 0;
-    EXPECT_TRUE(ApiOps::queryPlayersSql(json(params), sql, error, code)) << u8(error);
+    EXPECT_TRUE(ApiOps::queryPlayersSql(json(params), sql, error, code, limitFirst)) << u8(error);
     return u8(sql);
+}
+
+// Whether the statement picks its page of players before it sums.
+bool limitsFirst(const std::string& sql)
+{
+    return sql.find(" OFFSET 0) AS UnionTable") != std::string::npos;
 }
 
 size_t count(const std::string& text, const std::string& part)
@@ -64,7 +70,8 @@ protected:
 
 TEST(ApiQueryPlayersStatement, ConditionsGameSortAndLimit)
 {
-    const std::string sql = playersSql("{\"table_type\": \"CASH\", \"game_type\": \"Omaha Hi/Lo\", \"limit\": 10}");
+    const std::string params = "{\"table_type\": \"CASH\", \"game_type\": \"Omaha Hi/Lo\", \"limit\": 10}";
+    const std::string sql = playersSql(params, false);
     EXPECT_NE(sql.find(") AS UnionTable  WHERE UnionTable.is_cash = true GROUP BY UnionTable.id_player, "
                        "UnionTable.id_site, UnionTable.player_name, UnionTable.anonymous  ORDER BY "
                        "UnionTable.id_site, UnionTable.player_name LIMIT 10"),
@@ -75,6 +82,18 @@ TEST(ApiQueryPlayersStatement, ConditionsGameSortAndLimit)
                         "sum(UnionTable.hand_count), sum(UnionTable.cash_hand_count) AS cash_hand_count",
                         0),
               0u);
+    // The same page picked first: only players with cash rows of that game, only their
+    // cash rows summed, the tournament count 0.
+    const std::string page = playersSql(params);
+    EXPECT_TRUE(limitsFirst(page)) << page;
+    EXPECT_EQ(count(page, "FROM cash_cache hps WHERE hps.id_player = "), 2u) << page;
+    EXPECT_EQ(count(page, "AND hps.id_gametype = 3)"), 2u) << page;
+    EXPECT_EQ(page.find("tourney_cache"), std::string::npos) << page;
+    EXPECT_NE(page.find(" ORDER BY UnionTable.id_site, UnionTable.player_name LIMIT 10) AS Page"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find(", 0 AS tourney_hand_count FROM"), std::string::npos) << page;
+    const std::string pageOrder = ") AS c ORDER BY Page.id_site, Page.player_name";
+    EXPECT_EQ(page.substr(page.size() - pageOrder.size()), pageOrder) << page;
 
     const struct
     {
@@ -93,6 +112,18 @@ TEST(ApiQueryPlayersStatement, ConditionsGameSortAndLimit)
         const std::string text = playersSql(c.params);
         EXPECT_EQ(text.substr(text.size() - std::string(c.tail).size()), c.tail) << c.params;
         EXPECT_EQ(text.find(" WHERE UnionTable"), std::string::npos) << "no conditions: " << c.params;
+        EXPECT_FALSE(limitsFirst(text)) << "no limit: " << c.params;
+    }
+
+    // A limit under a sort by the sums, bounds on the sums or no sort at all: every player
+    // is summed before the sort and the cut.
+    for (const char* summed :
+         {"{\"limit\": 5, \"order_by\": {\"fields\": [\"name\", \"hands\"]}}", "{\"limit\": 5, \"hands\": {\"min\": 1}}",
+          "{\"limit\": 5, \"t_hands\": {\"max\": 9}}", "{\"limit\": 5, \"order_by\": {\"order\": \"asc\"}}"})
+    {
+        const std::string text = playersSql(summed);
+        EXPECT_FALSE(limitsFirst(text)) << summed;
+        EXPECT_EQ(text, playersSql(summed, false)) << summed;
     }
 
     // The hand-count bounds apply to a player's sums, after the grouping; the site and the
@@ -174,6 +205,55 @@ TEST_F(CorpusPgApiQueryRequests, QueryPlayersCountsAreThePlayersSums)
     out = run(ApiOps::queryPlayers, "{\"site_id\": 3}");
     ASSERT_TRUE(out.ok) << u8(out.error);
     EXPECT_EQ(text(out.result), "[]");
+}
+
+TEST_F(CorpusPgApiQueryRequests, APageOfPlayersPickedFirstIsThePageOfTheGroupedUnion)
+{
+    // A player without cache rows sorts first but is in no answer; an anonymous player
+    // with tournament hands alone, and one with hands of both kinds.
+    exec("INSERT INTO player (id_player, id_site, player_name, player_name_search) VALUES (990001, 100, "
+         "'AAA no hands', 'aaa no hands')");
+    exec("UPDATE player SET flg_anonymous = true WHERE player_name IN ('Villain', 'Hero')");
+    ASSERT_NE(scalar("SELECT count(*) FROM tourney_cache"), "0");
+
+    const char* const pages[] = {
+        "{\"limit\": 5}",
+        "{\"limit\": 3, \"offset\": 2}",
+        "{\"limit\": 1000}",
+        "{\"limit\": 0}",
+        "{\"limit\": 4, \"table_type\": \"cash\"}",
+        "{\"limit\": 4, \"table_type\": \"Tournament\"}",
+        "{\"limit\": 40, \"game_type\": \"holdem\", \"site_id\": 100}",
+        "{\"limit\": 40, \"game_type\": \"omaha\"}",
+        "{\"limit\": 40, \"site_id\": 3}",
+        "{\"limit\": 3, \"anonymous\": true}",
+        "{\"limit\": 3, \"anonymous\": false, \"offset\": 1}",
+        "{\"limit\": 6, \"order_by\": {\"fields\": [\"site_id\", \"name\"], \"order\": \"desc\"}}",
+        "{\"limit\": 6, \"order_by\": {\"fields\": [\"site_id\", \"player_name\"], \"order\": \"ASC\"}, "
+        "\"table_type\": \"tournament\", \"anonymous\": true}",
+    };
+    for (const char* params : pages)
+    {
+        const std::string page = playersSql(params);
+        EXPECT_TRUE(limitsFirst(page)) << params;
+        const std::string expected = rows(playersSql(params, false));
+        EXPECT_EQ(rows(page), expected) << params;
+        EXPECT_EQ(expected.find("AAA no hands"), std::string::npos) << params;
+    }
+    EXPECT_NE(rows(playersSql("{\"limit\": 3, \"anonymous\": true}")).find("Hero,100,t,97,96,1"), std::string::npos);
+    EXPECT_NE(rows(playersSql("{\"limit\": 4, \"table_type\": \"Tournament\"}")).find(",t,1,0,1"),
+              std::string::npos);
+
+    // The request answers the first page of the full list.
+    Outcome all = run(ApiOps::queryPlayers, "{}");
+    Outcome some = run(ApiOps::queryPlayers, "{\"limit\": 5, \"offset\": 1}");
+    ASSERT_TRUE(all.ok && some.ok) << u8(all.error) << u8(some.error);
+    const std::vector<std::string> everyone = players(all.result);
+    ASSERT_GT(everyone.size(), 6u);
+    EXPECT_EQ(players(some.result), std::vector<std::string>(everyone.begin() + 1, everyone.begin() + 6));
+    ASSERT_EQ(some.result.Size(), 5);
+    EXPECT_EQ(text(some.result[0u]["site_id"]), "100");
+    EXPECT_TRUE(some.result[0u]["anon"].IsBool());
 }
 
 TEST_F(CorpusPgApiQueryRequests, ReportsOfAnAppAreItsOwn)
