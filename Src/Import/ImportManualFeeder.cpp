@@ -427,7 +427,8 @@ int ImportManual::ImportManualFeeder::Entry()
                     try
                     {
                         wxString error;
-                        ImportManualStep step;
+                        // The record as the worker made it, handed over whole.
+                        std::unique_ptr<ImportManualStep> step;
                         bool stepTaken = false;
                         bool fileRead = waitingForFlush;
                         if (!waitingForFlush)
@@ -444,19 +445,19 @@ int ImportManual::ImportManualFeeder::Entry()
                             }
                             if (stepTaken)
                             {
-                                currentKB = static_cast<int64_t>(step.bytesRead / 1024);
-                                if (!step.exception.IsEmpty())
+                                currentKB = static_cast<int64_t>(step->bytesRead / 1024);
+                                if (!step->exception.IsEmpty())
                                 {
-                                    S::error(parserSite(), step.exception, wxString());
+                                    S::error(parserSite(), step->exception, wxString());
                                     continue;
                                 }
-                                builder->history_escaped = std::move(step.historyEscaped);
-                                builder->history_raw = std::move(step.historyRaw);
-                                if (step.item)
+                                builder->history_escaped.swap(step->historyEscaped);
+                                builder->history_raw.swap(step->historyRaw);
+                                if (step->item)
                                 {
-                                    builder->hand = std::move(step.hand);
-                                    builder->summary = std::move(step.summary);
-                                    builder->summary_ready = step.summaryReady;
+                                    builder->hand = std::move(step->hand);
+                                    builder->summary = std::move(step->summary);
+                                    builder->summary_ready = step->summaryReady;
                                     builder->complete = 1;
                                 }
                             }
@@ -474,32 +475,32 @@ int ImportManual::ImportManualFeeder::Entry()
                         if (cacheFailure)
                             break;
 
-                        if (stepTaken && !step.errorLine.IsEmpty())
+                        if (stepTaken && !step->errorLine.IsEmpty())
                         {
-                            S::error(parserSite(), step.errorLine, step.errorHand);
+                            S::error(parserSite(), step->errorLine, step->errorHand);
                             ++errorsTotal, ++errorsFile;
                             sm_status = 12;
                             builder->reset(false, false, true, true);
                         }
-                        if (stepTaken && step.warning)
+                        if (stepTaken && step->warning)
                         {
-                            if (step.reimport)
+                            if (step->reimport)
                             {
                                 detect_info info;
                                 info.siteName = parserSite();
                                 info.fileName = currentParser ? currentParser->getFileName() : wxString();
-                                info.siteId = step.reimportSiteId;
-                                info.tourneyNo = step.reimportTourneyNo;
-                                info.game = step.reimportGame;
+                                info.siteId = step->reimportSiteId;
+                                info.tourneyNo = step->reimportTourneyNo;
+                                info.game = step->reimportGame;
                                 info.handsStored = false;
                                 info.fromSummary = true;
                                 info.reimportSummary = true;
-                                info.summaryText = step.reimportText;
+                                info.summaryText = step->reimportText;
                                 addTourneyToDetectQueue(info);
                             }
                             builder->reset(true, false, true, true);
-                            if (!step.warningLine.IsEmpty())
-                                S::warning(parserSite(), step.warningLine, step.warningHand);
+                            if (!step->warningLine.IsEmpty())
+                                S::warning(parserSite(), step->warningLine, step->warningHand);
                         }
 
                         sm_status = 13;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <optional>
 
 #include <wx/filename.h>
 
@@ -239,8 +238,12 @@ void ImportManualJob::parse()
         if (cancelled())
             break;
         // Most steps (a line each) make nothing: the record is made only for one that does.
-        std::optional<ImportManualStep> made;
-        auto step = [&made]() -> ImportManualStep& { return made ? *made : made.emplace(); };
+        std::unique_ptr<ImportManualStep> made;
+        auto step = [&made]() -> ImportManualStep& {
+            if (!made)
+                made = std::make_unique<ImportManualStep>();
+            return *made;
+        };
         {
             std::lock_guard<std::mutex> guard(m_feederLock);
             if (feeder->isComplete())
@@ -326,13 +329,13 @@ void ImportManualJob::parse()
                 made->bytesRead = m_bytes.load();
         }
         if (made)
-            push(std::move(*made));
+            push(std::move(made));
     }
     std::lock_guard<std::mutex> guard(m_feederLock);
     m_bytes = feeder->bytesRead();
 }
 
-void ImportManualJob::push(ImportManualStep&& step)
+void ImportManualJob::push(std::unique_ptr<ImportManualStep> step)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_heldBack = m_steps.size() >= kStepsAhead;
@@ -366,6 +369,15 @@ bool ImportManualJob::waitPrepared(int waitMs)
 }
 
 int ImportManualJob::take(ImportManualStep& step, int waitMs)
+{
+    std::unique_ptr<ImportManualStep> taken;
+    const int result = take(taken, waitMs);
+    if (taken)
+        step = std::move(*taken);
+    return result;
+}
+
+int ImportManualJob::take(std::unique_ptr<ImportManualStep>& step, int waitMs)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     if (m_steps.empty() && !m_finished)

@@ -115,7 +115,10 @@ public:
     // Waits at most waitMs for the preparation; true once it is done.
     bool waitPrepared(int waitMs);
     // 1: a step was taken; 0: none came within waitMs; -1: the file is read and every
-    // step was taken.
+    // step was taken. The record itself is handed over: a step's texts run to kilobytes
+    // and a copy of them (wxString has no move) costs the feeder thread more than storing.
+    int take(std::unique_ptr<ImportManualStep>& step, int waitMs);
+    // The same into a record of the caller's.
     int take(ImportManualStep& step, int waitMs);
     // The feeder's final position once the file is read.
     uint64_t bytesRead() const { return m_bytes.load(); }
@@ -138,12 +141,12 @@ private:
     void prepare();
     void parse();
     wxString progressTextLocked();
-    void push(ImportManualStep&& step);
+    void push(std::unique_ptr<ImportManualStep> step);
     bool cancelled() const { return m_cancelled.load(); }
 
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<ImportManualStep> m_steps;
+    std::deque<std::unique_ptr<ImportManualStep>> m_steps;
     bool m_prepared = false;
     bool m_finished = false;
     bool m_heldBack = false;
