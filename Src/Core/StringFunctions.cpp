@@ -62,6 +62,17 @@ int findRaw(const wchar_t* t, int n, const wchar_t* w, int m, int from)
 }
 
 // The lower-cased form of a short pattern without touching the heap in the common case.
+// A character in lower case. ASCII letters are lowered directly: that is faster than the C
+// library's call, and it keeps the hand-history markers (all ASCII) matching in every
+// locale (in a Turkish one the library lowers "I" to a dotless i). Anything else goes
+// through the C library.
+inline wchar_t lowerChar(wchar_t c)
+{
+    if (c < 0x80)
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
 class LowerPattern
 {
 public:
@@ -69,7 +80,7 @@ public:
     {
         wchar_t* out = m <= kInline ? m_inline : (m_heap.resize(static_cast<size_t>(m)), m_heap.data());
         for (int i = 0; i < m; ++i)
-            out[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(w[i])));
+            out[i] = lowerChar(w[i]);
         m_chars = out;
     }
     LowerPattern(const LowerPattern&) = delete;
@@ -129,7 +140,7 @@ inline bool equalsLower(const wchar_t* t, const wchar_t* lowerW, int m)
 {
     for (int i = 0; i < m; ++i)
     {
-        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(t[i]))) != lowerW[i])
+        if (lowerChar(t[i]) != lowerW[i])
             return false;
     }
     return true;
@@ -353,7 +364,7 @@ int wxFindIgnoreCase(const wxString& text, const wxString& what, int start)
     const wchar_t* w = lw.chars();
     for (int i = start; i <= n - m; ++i)
     {
-        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(t[i]))) == w[0] && equalsLower(t + i + 1, w + 1, m - 1))
+        if (lowerChar(t[i]) == w[0] && equalsLower(t + i + 1, w + 1, m - 1))
             return i;
     }
     return -1;
