@@ -1,23 +1,18 @@
 // The ICM quiz: writing and parsing the hands of a 100-hand quiz (as its start does before
 // the first hand is shown), and showing one quiz hand of nine players from its parse to the
 // enabled answer buttons, with the synchronous ICM analysis in between. The second needs a
-// display (DISPLAY) and is skipped without one. The opponent and range models are copied
-// into folders of the benchmark's own.
+// display (DISPLAY) and is skipped without one. The program's data and the user's folder are
+// folders of the benchmark's own, holding what an installation holds (IcmWindowBench.h).
 #include "BenchToolkit.h"
-
-#include <cstdlib>
+#include "IcmWindowBench.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/filefn.h>
 
-#include "Core/FileFunctions.h"
-#include "Core/Settings/Options.h"
 #include "Gui/Icm/Replayer/vnICMTestReplayer.h"
 #include "Gui/Icm/Replayer/wfICMTestReplayer.h"
 #include "HandHistory/Input/HandHistoryParseText.h"
 #include "Icm/ICMQuiz.h"
 #include "Icm/OppModel.h"
-#include "Ranges/RangeModelManager.h"
 #include "Sites/ProgramSites.h"
 
 namespace
@@ -25,27 +20,8 @@ namespace
 bool prepareFolders()
 {
     static const bool ready = [] {
-        char app[] = "/tmp/vn-quizbench-app-XXXXXX";
-        char user[] = "/tmp/vn-quizbench-user-XXXXXX";
-        if (!mkdtemp(app) || !mkdtemp(user))
+        if (!IcmWindowBench::makeProgramFolders("quizbench", {"Tight", "Average", "Loose"}))
             return false;
-        const wxString data = wxString(app) + "/Data";
-        wxMkdir(data);
-        for (const char* folder : {"Images", "Themes"})
-            if (symlink((std::string(VN_SOURCE_DIR "/Data/") + folder).c_str(),
-                        (std::string(data.utf8_str()) + "/" + folder).c_str()) != 0)
-                return false;
-        Options::setAppDirectory(app);
-        Options::setUserDirectory(user);
-        vnMkPath(RangeModelManager::getPath(false));
-        for (const char* name : {"Sklansky-Karlson", "Hand Vs 3 Randoms"})
-            wxCopyFile(wxString(VN_SOURCE_DIR "/Data/HandRange/Holdem/Models/") + name + ".xml",
-                       RangeModelManager::getFile(false, name));
-        vnMkPath(wdICMOppModel::systemFolder());
-        for (const char* name : {"Tight", "Average", "Loose"})
-            if (!wxCopyFile(wxString(VN_SOURCE_DIR "/Data/ICM/OpponentModels/") + name + ".xml",
-                            wdICMOppModel::systemFolder() + name + ".xml"))
-                return false;
         ProgramSites::registerAll();
         return true;
     }();
@@ -58,13 +34,6 @@ Array<wxString> heroHands()
     for (const char* hand : {"AsKd", "7c2d", "QhQd", "Ts9s", "5h5c", "KcJd"})
         cards.add(hand);
     return cards;
-}
-
-void pump()
-{
-    for (int i = 0; i < 5 && wxTheApp->Pending(); ++i)
-        wxTheApp->Dispatch();
-    wxTheApp->ProcessIdle();
 }
 
 void BM_IcmQuizWriteAndParse100Hands(benchmark::State& state)
@@ -147,7 +116,7 @@ void BM_IcmQuizShowHandNinePlayers(benchmark::State& state)
         engine->answer(ICMQuiz::ANSWER_FOLD);
     }
     window->destroy();
-    pump();
+    IcmWindowBench::pumpEvents();
 }
 BENCHMARK(BM_IcmQuizShowHandNinePlayers)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace

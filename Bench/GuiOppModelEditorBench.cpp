@@ -1,17 +1,13 @@
 // The opponent-model editor: the first opening of the window with the five shipped
 // models (store loading, range models, controls, grid rows and the first graph), and one
 // redraw of the range graph as a drag does it (clear, six series, one paint). Needs a
-// display (DISPLAY); skipped without one. The models and range models are copied into
-// folders of the benchmark's own.
+// display (DISPLAY); skipped without one. The program's data and the user's folder are folders
+// of the benchmark's own, holding what an installation holds (IcmWindowBench.h).
 #include "BenchToolkit.h"
-
-#include <cstdlib>
+#include "IcmWindowBench.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/filefn.h>
 
-#include "Core/FileFunctions.h"
-#include "Core/Settings/Options.h"
 #include "Gui/Icm/OppModelEditor.h"
 #include "Icm/OppModel.h"
 #include "Ranges/RangeModelManager.h"
@@ -20,32 +16,9 @@ namespace
 {
 bool prepareFolders()
 {
-    static const bool ready = [] {
-        char app[] = "/tmp/vn-oppbench-app-XXXXXX";
-        char user[] = "/tmp/vn-oppbench-user-XXXXXX";
-        if (!mkdtemp(app) || !mkdtemp(user))
-            return false;
-        Options::setAppDirectory(app);
-        Options::setUserDirectory(user);
-        vnMkPath(RangeModelManager::getPath(false));
-        for (const char* name : {"Sklansky-Karlson", "Hand Vs 3 Randoms"})
-            wxCopyFile(wxString(VN_SOURCE_DIR "/Data/HandRange/Holdem/Models/") + name + ".xml",
-                       RangeModelManager::getFile(false, name));
-        vnMkPath(wdICMOppModel::systemFolder());
-        for (const char* name : {"Very Tight", "Tight", "Average", "Loose", "Very Loose"})
-            if (!wxCopyFile(wxString(VN_SOURCE_DIR "/Data/ICM/OpponentModels/") + name + ".xml",
-                            wdICMOppModel::systemFolder() + name + ".xml"))
-                return false;
-        return true;
-    }();
+    static const bool ready =
+        IcmWindowBench::makeProgramFolders("oppbench", {"Very Tight", "Tight", "Average", "Loose", "Very Loose"});
     return ready;
-}
-
-void pump()
-{
-    for (int i = 0; i < 5 && wxTheApp->Pending(); ++i)
-        wxTheApp->Dispatch();
-    wxTheApp->ProcessIdle();
 }
 
 void BM_OppModelEditorFirstOpen(benchmark::State& state)
@@ -59,7 +32,7 @@ void BM_OppModelEditorFirstOpen(benchmark::State& state)
     {
         state.PauseTiming();
         wdICMOppModelEditor::destroy();
-        pump();
+        IcmWindowBench::pumpEvents();
         wdICMOppModel::resetForTests();
         RangeModelManager::g_inst.reset();
         state.ResumeTiming();
@@ -73,7 +46,7 @@ void BM_OppModelEditorFirstOpen(benchmark::State& state)
         editor->Update();
     }
     wdICMOppModelEditor::destroy();
-    pump();
+    IcmWindowBench::pumpEvents();
 }
 BENCHMARK(BM_OppModelEditorFirstOpen)->Unit(benchmark::kMillisecond);
 
@@ -95,7 +68,7 @@ void BM_OppModelGraphDragRedraw(benchmark::State& state)
     editor->setPlayers(9);
     editor->setPosition(wdICMOppModel::POS_EARLY);
     editor->updateGraph(true, true);
-    pump();
+    IcmWindowBench::pumpEvents();
     bool up = false;
     for (auto _ : state)
     {
@@ -104,7 +77,7 @@ void BM_OppModelGraphDragRedraw(benchmark::State& state)
         editor->updateGraph(false, false);
     }
     wdICMOppModelEditor::destroy();
-    pump();
+    IcmWindowBench::pumpEvents();
 }
 BENCHMARK(BM_OppModelGraphDragRedraw)->Unit(benchmark::kMillisecond);
 } // namespace

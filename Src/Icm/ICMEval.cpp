@@ -338,10 +338,51 @@ int ICMEval::reduceWeight3(Array<wxString>& descs)
     return enumerateCollisions3(descs[0], descs[1], descs[2]);
 }
 
+namespace
+{
+// The 1,326 two-card hands in the order calcHold lists them (card l below card m, cards
+// numbered 13 x suit + rank with the suits in the order "hsdc"), with their texts made once:
+// a range is asked for many times per evaluation, and formatting 1,326 texts each time cost
+// more than the rest of the evaluation.
+struct HoldHand
+{
+    int l = 0;
+    int m = 0;
+    int desc = -1; // index of the description
+    wxString hand;
+    wxString descText;
+};
+
+const std::vector<HoldHand>& holdHands()
+{
+    static const std::vector<HoldHand> hands = [] {
+        static const char suits[] = "hsdc";
+        std::vector<HoldHand> all;
+        all.reserve(1326);
+        for (int l = 0; l < 52; ++l)
+            for (int m = l + 1; m < 52; ++m)
+            {
+                const int rl = l % 13, rm = m % 13;
+                const int hi = std::max(rl, rm), lo = std::min(rl, rm);
+                HoldHand h;
+                h.l = l;
+                h.m = m;
+                h.descText << kRanks[hi] << kRanks[lo];
+                if (hi != lo)
+                    h.descText << (l / 13 == m / 13 ? 's' : 'o');
+                h.desc = ICMEval::descIndex(h.descText);
+                h.hand << kRanks[rm] << suits[m / 13] << kRanks[rl] << suits[l / 13];
+                all.push_back(std::move(h));
+            }
+        return all;
+    }();
+    return hands;
+}
+} // namespace
+
 double ICMEval::calcHold(double threshold, int model, Array<wxString>& knownCards, Array<wxString>* hands,
                          Array<wxString>* descs, bool invert)
 {
-    static const char suits[] = "hsdc";
     if (hands)
         *hands = Array<wxString>();
     if (descs)
@@ -366,31 +407,20 @@ double ICMEval::calcHold(double threshold, int model, Array<wxString>& knownCard
     for (int i = 0; i < 169; ++i)
         pct[i] = RangeModelManager::g_inst.getPct(model, i);
     int qualifying = 0, total = 0;
-    for (int l = 0; l < 52; ++l)
+    for (const HoldHand& h : holdHands())
     {
-        if (used[l])
+        if (used[h.l] || used[h.m])
             continue;
-        for (int m = l + 1; m < 52; ++m)
+        const double p = h.desc >= 0 ? pct[h.desc] : -1;
+        if ((p <= threshold) != invert)
         {
-            if (used[m])
-                continue;
-            const int rl = l % 13, rm = m % 13;
-            const int hi = std::max(rl, rm), lo = std::min(rl, rm);
-            wxString desc = wxString::Format("%c%c", kRanks[hi], kRanks[lo]);
-            if (hi != lo)
-                desc += (l / 13 == m / 13) ? "s" : "o";
-            const int index = ICMEval::descIndex(desc);
-            const double p = index >= 0 ? pct[index] : -1;
-            if ((p <= threshold) != invert)
-            {
-                if (descs)
-                    descs->add(desc);
-                ++qualifying;
-                if (hands)
-                    hands->add(wxString::Format("%c%c%c%c", kRanks[rm], suits[m / 13], kRanks[rl], suits[l / 13]));
-            }
-            ++total;
+            if (descs)
+                descs->add(h.descText);
+            ++qualifying;
+            if (hands)
+                hands->add(h.hand);
         }
+        ++total;
     }
     return static_cast<double>(qualifying) / total;
 }

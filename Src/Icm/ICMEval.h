@@ -83,6 +83,10 @@ public:
     // exact enumeration, the dealt trials after sampling, 0 when nothing could be valued.
     // The seats' hand lists are changed: hands colliding with known cards are removed and
     // hands of one description merged into one weighted entry.
+    // The look-up (two or three seats before the flop, at most one of them known, nothing
+    // else dealt) reads every pair of descriptions of up to two ranges, each weighed by the
+    // pairs of their hands that can be dealt together; three ranges, or details, are looked
+    // up while they make at most 1000 assignments and sampled beyond.
     static int calculateEquities(Array<double>& equities, Array<player_info>& seats, int randomPlayers,
                                  Array<wxString> board, Array<wxString> dead, unsigned int iterations,
                                  bool lookupAllowed, EquityDetails* details);

@@ -16,12 +16,22 @@
 namespace
 {
 constexpr int kMaxResults = 10;
+// Assignments of the evaluator's modes, and of look-ups that weigh three ranges or value
+// each pair of hands for details.
 constexpr int kMaxAssignments = 1000;
+// Look-ups of at most two ranges: every pair of descriptions. A look-up is a table read, so
+// even all of them cost less than the sampling they replace, and they are exact.
+constexpr int kMaxPairLookups = 169 * 169;
 
 struct Sample
 {
     int cards[2] = {0, 0};
     bool hasCards = false;
+    // Look-up mode: the description's index (-1 none), and where the sample came from.
+    int descIdx = -1;
+    int seat = -1;
+    int pos = -1;
+    // Look-up mode, where the description is needed as text (details, three ranges).
     wxString desc;
     double equity = 0;
     double ties = 0;
@@ -30,6 +40,24 @@ struct Sample
 int cardIndex(const wxString& hand, int offset)
 {
     return wxGetCardIndex(hand.Mid(offset, 2));
+}
+
+// The bits of a hand's cards (0 for a text too short to hold a hand).
+uint64_t handMask(const wxString& hand)
+{
+    if (hand.length() < 4)
+        return 0;
+    return (uint64_t{1} << cardIndex(hand, 0)) | (uint64_t{1} << cardIndex(hand, 2));
+}
+
+// The pairs of hands, one of each list, that share no card.
+int64_t disjointPairs(const std::vector<uint64_t>& first, const std::vector<uint64_t>& second)
+{
+    int64_t pairs = 0;
+    for (const uint64_t a : first)
+        for (const uint64_t b : second)
+            pairs += (a & b) == 0;
+    return pairs;
 }
 
 // Draws a position of the range, in proportion to the weights when they were built.
@@ -92,6 +120,7 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     const bool lookupShape = lookupAllowed && board.isEmpty() && dead.isEmpty() && randomPlayers == 0 &&
                              active >= 2 && active <= 3 && knownSeats < 2 && !(active == 3 && details) &&
                              tablesLoaded() && (active < 3 || hasTable3p());
+    const int lookupCap = (details || active - knownSeats >= 3) ? kMaxAssignments : kMaxPairLookups;
 
     bool weightsBuilt = false;
     bool knownRemoval = false;
@@ -125,10 +154,14 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     // Merging hands into weighted entries is only sound for the look-up, which values an
     // entry as its whole description; the evaluator would value the first hand alone. So the
     // merge is made on copies and kept only when the look-up follows.
+    // The card masks of the hands each merged entry stands for (look-up only), which give
+    // the exact number of card-disjoint pairs of two entries.
+    std::vector<std::vector<std::vector<uint64_t>>> entryMasks(static_cast<size_t>(seatCount));
     if (lookupShape)
     {
         const bool byDesc = seatCount <= 3;
         std::vector<seat_info> merged;
+        std::vector<std::vector<std::vector<uint64_t>>> mergedMasks(static_cast<size_t>(seatCount));
         int64_t mergedCombos = 1;
         for (int s = 0; s < seatCount; ++s)
         {
@@ -143,19 +176,23 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 // The first entry of each key stays, in order, and counts the others.
                 std::unordered_map<std::wstring, int> firstOf;
                 Array<wxString> hands, descs;
+                std::vector<std::vector<uint64_t>>& masks = mergedMasks[static_cast<size_t>(s)];
                 for (int i = 0; i < seat.descs.getCount(); ++i)
                 {
                     const wxString& key = byDesc ? seat.descs[i] : seat.hands[i];
+                    const uint64_t mask = i < seat.hands.getCount() ? handMask(seat.hands[i]) : 0;
                     const auto found = firstOf.find(key.ToStdWstring());
                     if (found != firstOf.end())
                     {
                         seat.weights[found->second] += 1;
+                        masks[static_cast<size_t>(found->second)].push_back(mask);
                         continue;
                     }
                     firstOf.emplace(key.ToStdWstring(), descs.getCount());
                     descs.add(seat.descs[i]);
                     hands.add(i < seat.hands.getCount() ? seat.hands[i] : wxString());
                     seat.weights.add(1);
+                    masks.push_back({mask});
                 }
                 seat.descs = descs;
                 seat.hands = hands;
@@ -167,8 +204,9 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             }
             merged.push_back(seat);
         }
-        if (mergedCombos <= kMaxAssignments)
+        if (mergedCombos <= lookupCap)
         {
+            entryMasks = std::move(mergedMasks);
             for (int s = 0; s < seatCount; ++s)
             {
                 if (seats[s].seat.excluded)
@@ -223,10 +261,11 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
         mode = eLookup;
     else if (randomPlayers == 0 && possibleBoards >= 1 && possibleBoards * static_cast<double>(combos) < iterations)
         mode = eEnumerate;
-    if (combos > kMaxAssignments)
+    if (combos > (mode == eLookup ? lookupCap : kMaxAssignments))
         mode = eSample;
 
-    const int assignments = static_cast<int>(std::min<int64_t>(combos, kMaxAssignments));
+    const int assignments =
+        static_cast<int>(std::min<int64_t>(combos, mode == eLookup ? lookupCap : kMaxAssignments));
     const int perCall = static_cast<int>(iterations / static_cast<unsigned>(assignments));
 
     int radix[kMaxResults + 10] = {};
@@ -243,9 +282,31 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
     }
 
     wxString knownDesc[kMaxResults + 10];
+    int knownDescIdx[kMaxResults + 10];
+    std::fill(knownDescIdx, knownDescIdx + kMaxResults + 10, -1);
     for (int s = 0; s < seatCount && s < kMaxResults + 10; ++s)
         if (seats[s].cards.getCount() >= 2)
+        {
             knownDesc[s] = handToDesc(seats[s].cards[0] + seats[s].cards[1]);
+            knownDescIdx[s] = descIndexOf(knownDesc[s]);
+        }
+    // The look-up reads the descriptions of the range entries by index, made once per entry
+    // rather than once per assignment; their texts only where the valuing asks for them.
+    const bool descTexts = mode == eLookup && (details || active - knownSeats >= 3);
+    std::vector<std::vector<int>> entryDesc(static_cast<size_t>(seatCount));
+    if (mode == eLookup)
+        for (int s = 0; s < seatCount; ++s)
+            for (const wxString& hand : seats[s].seat.hands)
+                entryDesc[static_cast<size_t>(s)].push_back(hand.length() >= 4 ? descIndexOf(handToDesc(hand)) : -1);
+    // The card-disjoint pairs of hands that two range samples of the look-up stand for.
+    auto disjoint = [&](const Sample& a, const Sample& b) -> int64_t {
+        const auto& first = entryMasks[static_cast<size_t>(a.seat)];
+        const auto& second = entryMasks[static_cast<size_t>(b.seat)];
+        if (a.pos < 0 || b.pos < 0 || static_cast<size_t>(a.pos) >= first.size() ||
+            static_cast<size_t>(b.pos) >= second.size())
+            return 0;
+        return disjointPairs(first[static_cast<size_t>(a.pos)], second[static_cast<size_t>(b.pos)]);
+    };
 
     Array<int> boardIdx, deadIdx;
     bool seen[53] = {};
@@ -309,11 +370,16 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             if (p.seat.excluded)
                 continue;
             Sample& sample = samples[sampleCount++];
+            sample.seat = s;
             int pos = -1;
             if (p.cards.getCount() >= 2)
             {
                 if (mode == eLookup)
-                    sample.desc = knownDesc[s];
+                {
+                    sample.descIdx = knownDescIdx[s];
+                    if (descTexts)
+                        sample.desc = knownDesc[s];
+                }
             }
             else if (mode != eSample)
             {
@@ -336,8 +402,13 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 sample.cards[0] = cards[0];
                 sample.cards[1] = cards[1];
                 sample.hasCards = true;
-                if (mode == eLookup && sample.desc.empty())
-                    sample.desc = handToDesc(p.seat.hands[pos]);
+                if (mode == eLookup && pos >= 0)
+                {
+                    sample.pos = pos;
+                    sample.descIdx = entryDesc[static_cast<size_t>(s)][static_cast<size_t>(pos)];
+                    if (descTexts)
+                        sample.desc = handToDesc(p.seat.hands[pos]);
+                }
             }
         }
         if (stop)
@@ -345,6 +416,11 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             logMessage("ICMEval::calculateEquities", "Div0 err early return");
             return 0;
         }
+        // A sample without a description (a hand text too short to hold a hand) has no
+        // table entry: the assignment is dropped.
+        if (mode == eLookup &&
+            std::any_of(samples, samples + sampleCount, [](const Sample& sample) { return sample.descIdx < 0; }))
+            continue;
 
         if (mode != eLookup)
         {
@@ -459,15 +535,12 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 kIndex = s0;
             Sample& K = samples[kIndex];
             Sample& O = samples[1 - kIndex];
+            // Two ranges: the pairs of their hands that can be dealt together (for whole
+            // descriptions, the product of the hand counts less reduceWeight2).
             if (weightsBuilt && !knownRemoval)
-            {
-                Array<wxString> two;
-                two.add(K.desc);
-                two.add(O.desc);
-                weight -= reduceWeight2(two);
-            }
+                weight = disjoint(K, O);
             double e = 0;
-            lookup2p(descIndexOf(K.desc), descIndexOf(O.desc), e);
+            lookup2p(K.descIdx, O.descIdx, e);
             K.equity = e * static_cast<double>(weight);
             O.equity = (1 - e) * static_cast<double>(weight);
         }
@@ -477,17 +550,16 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
             {
                 if (knownRemoval)
                 {
-                    Array<wxString> two;
-                    for (int j = 0, s = 0; s < seatCount; ++s)
-                    {
-                        if (seats[s].seat.excluded)
-                            continue;
-                        if (seats[s].cards.getCount() < 2)
-                            two.add(samples[j].desc);
-                        ++j;
-                    }
-                    if (two.getCount() == 2)
-                        weight -= reduceWeight2(two);
+                    // The known hand's collisions are out of the ranges already, so the
+                    // description counts no longer hold whole descriptions: the pairs of
+                    // the two ranges' hands that can be dealt together are counted.
+                    const Sample* ranges[2] = {nullptr, nullptr};
+                    int found = 0;
+                    for (int j = 0; j < 3; ++j)
+                        if (samples[j].pos >= 0 && found < 2)
+                            ranges[found++] = &samples[j];
+                    if (found == 2)
+                        weight = disjoint(*ranges[0], *ranges[1]);
                 }
                 else
                 {
@@ -498,8 +570,7 @@ int ICMEval::calculateEquities(Array<double>& equities, Array<player_info>& seat
                 }
             }
             double shares[3];
-            if (!lookup3p(descIndexOf(samples[0].desc), descIndexOf(samples[1].desc), descIndexOf(samples[2].desc),
-                          shares))
+            if (!lookup3p(samples[0].descIdx, samples[1].descIdx, samples[2].descIdx, shares))
                 continue;
             for (int j = 0; j < 3; ++j)
                 samples[j].equity = shares[j] * static_cast<double>(weight);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Settings/Options.h"
 #include "HandHistory/Evaluation/Hand.h"
 #include "Icm/ICMEval.h"
 #include "Icm/IcmFixture.h"
 #include "Ranges/RangeModelManager.h"
+#include "Support/LoggedUserFolder.h"
 #include "Support/TestSupport.h"
 
 using IcmTest::comboMasks;
@@ -173,4 +175,80 @@ TEST(HandDescription, CalcHoldListsEveryHandOnce)
     for (const wxString& hand : hands)
         sawAs2h |= hand == "As2h";
     EXPECT_TRUE(sawAs2h);
+}
+
+namespace
+{
+// The card number calcHold counts with: 13 x suit ("hsdc") + rank.
+int holdCard(const wxString& card)
+{
+    static const wxString ranks = "23456789TJQKA", suits = "hsdc";
+    return 13 * suits.Find(card[1]) + ranks.Find(card[0]);
+}
+} // namespace
+
+TEST(HandDescription, CalcHoldListsTheRangeOfAShippedModel)
+{
+    // The shipped range models, from the source tree's data folder.
+    TestSupport::LoggedUserFolder user;
+    const wxString previousApp = Options::getAppDirectory();
+    Options::setAppDirectory(VN_SOURCE_DIR);
+    RangeModelManager::g_inst.reset();
+    ASSERT_TRUE(RangeModelManager::g_inst.init());
+    const struct
+    {
+        const char* model;
+        double threshold;
+        std::initializer_list<const char*> known;
+        bool invert;
+    } cases[] = {
+        {"Sklansky-Karlson", 0.5, {}, false},      {"Sklansky-Karlson", 15, {"Ah", "Kd"}, false},
+        {"Sklansky-Karlson", 40, {"2c", "2d"}, true}, {"Hand Vs 3 Randoms", 8, {}, false},
+        {"Hand Vs 3 Randoms", 33.3, {"Qh", "Jh"}, false}, {"Hand Vs 3 Randoms", 100, {"As"}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString::Format("%s %.1f %s", c.model, c.threshold, c.invert ? "inverted" : "").ToStdString());
+        const int model = RangeModelManager::g_inst.findIndexByName(c.model);
+        ASSERT_GE(model, 0);
+        Array<wxString> known;
+        for (const char* card : c.known)
+            known.add(card);
+        Array<wxString> hands, descs;
+        const double share = ICMEval::calcHold(c.threshold, model, known, &hands, &descs, c.invert);
+        ASSERT_EQ(hands.getCount(), descs.getCount());
+
+        // Every hand left beside the known cards whose description qualifies, counted from
+        // the descriptions' combinations.
+        int expected = 0;
+        for (int d = 0; d < 169; ++d)
+        {
+            const bool inside = RangeModelManager::g_inst.getPct(model, d) <= c.threshold;
+            for (const wxString& hand : ICMEval::getCardCombosFromDesc(Hand::m_hands[d]))
+            {
+                bool free = true;
+                for (const wxString& card : known)
+                    free = free && hand.Find(card) == wxNOT_FOUND;
+                expected += free && inside != c.invert;
+            }
+        }
+        EXPECT_EQ(hands.getCount(), expected);
+        const int left = 52 - known.getCount();
+        EXPECT_DOUBLE_EQ(share, static_cast<double>(expected) / (left * (left - 1) / 2));
+
+        // Each hand once, with its description, written higher card number first, in the
+        // order of the lower card and then the higher one.
+        int previous = -1;
+        for (int i = 0; i < hands.getCount(); ++i)
+        {
+            const wxString& hand = hands[i];
+            EXPECT_EQ(ICMEval::handToDesc(hand), descs[i]) << hand;
+            const int high = holdCard(hand.Mid(0, 2)), low = holdCard(hand.Mid(2, 2));
+            EXPECT_GT(high, low) << hand;
+            EXPECT_GT(low * 52 + high, previous) << hand;
+            previous = low * 52 + high;
+        }
+    }
+    RangeModelManager::g_inst.reset();
+    Options::setAppDirectory(previousApp);
 }

@@ -1,5 +1,9 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "HandHistory/Evaluation/EvaluatorTestSupport.h"
 #include "HandHistory/Evaluation/HandEvaluator.h"
 #include "HandHistory/Evaluation/HandEvaluatorBitMask.h"
 #include "Icm/ICMEval.h"
@@ -265,12 +269,12 @@ TEST(LongRangeEquityLookup, HandsAreMergedOnlyForTheLookup)
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(a[i], b[i], 1e-12) << i;
 
-    // More than 1000 description pairs: sampling over the unmerged ranges.
+    // Three ranges of more than 1000 description triples: sampling over the unmerged ranges.
     Array<ICMEval::player_info> wide;
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < 3; ++s)
     {
         ICMEval::player_info p;
-        for (int d = s; d < 169; d += 2)
+        for (int d = s; d < 169; d += 3)
             for (const wxString& h : ICMEval::getCardCombosFromDesc(Hand::m_hands[d]))
             {
                 p.seat.hands.add(h);
@@ -282,4 +286,152 @@ TEST(LongRangeEquityLookup, HandsAreMergedOnlyForTheLookup)
     EXPECT_GT(ICMEval::calculateEquities(a, wide, 0, {}, {}, 100000, true, nullptr), 0);
     EXPECT_EQ(wide[0].seat.hands.getCount(), before);
     EXPECT_TRUE(wide[0].seat.weights.isEmpty());
+}
+
+namespace
+{
+// A range seat holding every hand of the descriptions d0, d0 + step, ... of the grid.
+ICMEval::player_info gridRange(int first, int step)
+{
+    ICMEval::player_info p;
+    for (int d = first; d < 169; d += step)
+        for (const wxString& h : ICMEval::getCardCombosFromDesc(Hand::m_hands[d]))
+        {
+            p.seat.hands.add(h);
+            p.seat.descs.add(Hand::m_hands[d]);
+        }
+    return p;
+}
+
+ICMEval::player_info descRange(std::initializer_list<const char*> descs)
+{
+    ICMEval::player_info p;
+    for (const char* d : descs)
+        for (const wxString& h : ICMEval::getCardCombosFromDesc(d))
+        {
+            p.seat.hands.add(h);
+            p.seat.descs.add(d);
+        }
+    return p;
+}
+
+ICMEval::player_info knownHand(const char* hand)
+{
+    ICMEval::player_info p;
+    p.opponent = false;
+    p.cards.add(wxString(hand).Mid(0, 2));
+    p.cards.add(wxString(hand).Mid(2, 2));
+    return p;
+}
+
+bool disjoint(const wxString& x, const wxString& y)
+{
+    return (IcmTest::handMask(x) & IcmTest::handMask(y)) == 0;
+}
+} // namespace
+
+TEST(LongRangeEquityLookup, TwoWideRangesAreLookedUpExactly)
+{
+    // More than 1000 description pairs: still one look-up per pair, with the weight of the
+    // pairs of real hands, which is what the evaluator's heads-up tables give hand by hand.
+    ASSERT_TRUE(IcmTest::loadShippedTables());
+    ASSERT_TRUE(EvaluatorTestSupport::loadHeadsUpTables());
+    Array<ICMEval::player_info> list;
+    list.add(gridRange(0, 4));
+    list.add(gridRange(1, 3));
+    const Array<wxString> first = list[0].seat.hands, second = list[1].seat.hands;
+    const int firstCount = first.getCount(), secondCount = second.getCount();
+    Array<double> eq;
+    EXPECT_EQ(ICMEval::calculateEquities(eq, list, 0, {}, {}, 500000, true, nullptr), -1);
+    EXPECT_EQ(list[0].seat.weights.getCount(), (169 + 3) / 4);
+    ASSERT_EQ(eq.getCount(), 2);
+    EXPECT_NEAR(eq[0] + eq[1], 1.0, 1e-9);
+
+    HandEvaluatorBitMask evaluator(false);
+    double sum = 0;
+    int pairs = 0;
+    for (int i = 0; i < firstCount; ++i)
+        for (int j = 0; j < secondCount; ++j)
+        {
+            if (!disjoint(first[i], second[j]))
+                continue;
+            const int a[2] = {wxGetCardIndex(first[i].Mid(0, 2)), wxGetCardIndex(first[i].Mid(2, 2))};
+            const int b[2] = {wxGetCardIndex(second[j].Mid(0, 2)), wxGetCardIndex(second[j].Mid(2, 2))};
+            const int* hands[2] = {a, b};
+            double results[2];
+            evaluator.getEquityValues(hands, 2, 0, nullptr, 0, nullptr, 0, 1, results, 2,
+                                      HandEvaluatorBitMask::eGameHoldem, nullptr);
+            sum += results[0];
+            ++pairs;
+        }
+    // The heads-up tables keep 65535ths of the pot.
+    EXPECT_NEAR(eq[0], sum / pairs, 2.0 / 65535);
+}
+
+TEST(LongRangeEquityLookup, KnownHandAgainstTwoRangesCountsTheHandsLeft)
+{
+    // The known hand's collisions leave the ranges with parts of descriptions, so each
+    // pair of descriptions weighs as many pairs of real hands as can still be dealt: the
+    // result is the three-player table's share averaged over every such pair. (Weighing
+    // the whole descriptions' collisions instead gave "AA" against "AKo" beside AhKd a
+    // weight of 3 x 7 - 36 = -15.)
+    if (!IcmTest::loadShippedTables() || !ICMEval::hasTable3p())
+        GTEST_SKIP() << "the three-player table is not available";
+    const struct
+    {
+        const char* name;
+        const char* hero;
+        std::function<ICMEval::player_info()> first, second;
+    } cases[] = {
+        {"aces and deuces against ace-king", "AhKd", [] { return descRange({"AA", "22"}); },
+         [] { return descRange({"AKo"}); }},
+        {"narrow ranges", "QhQd", [] { return descRange({"KK", "QQ", "AKs", "AQo"}); },
+         [] { return descRange({"AA", "KQs", "JJ", "A5s"}); }},
+        {"more than 1000 description pairs", "Ts9s", [] { return gridRange(0, 3); },
+         [] { return gridRange(2, 4); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Array<ICMEval::player_info> list;
+        list.add(knownHand(c.hero));
+        list.add(c.first());
+        list.add(c.second());
+        const Array<wxString> first = c.first().seat.hands, second = c.second().seat.hands;
+        Array<double> eq;
+        EXPECT_EQ(ICMEval::calculateEquities(eq, list, 0, {}, {}, 500000, true, nullptr), -1);
+        ASSERT_EQ(eq.getCount(), 3);
+        EXPECT_NEAR(eq[0] + eq[1] + eq[2], 1.0, 1e-9);
+
+        const int hero = ICMEval::descIndex(ICMEval::handToDesc(c.hero));
+        std::vector<int> secondDescs;
+        for (const wxString& y : second)
+            secondDescs.push_back(ICMEval::descIndex(ICMEval::handToDesc(y)));
+        double sums[3] = {0, 0, 0};
+        int pairs = 0;
+        for (const wxString& x : first)
+        {
+            if (!disjoint(x, c.hero))
+                continue;
+            const int xDesc = ICMEval::descIndex(ICMEval::handToDesc(x));
+            for (int j = 0; j < second.getCount(); ++j)
+            {
+                const wxString& y = second[j];
+                if (!disjoint(y, c.hero) || !disjoint(x, y))
+                    continue;
+                double shares[3];
+                if (!ICMEval::lookup3p(hero, xDesc, secondDescs[static_cast<size_t>(j)], shares))
+                    continue;
+                for (int k = 0; k < 3; ++k)
+                    sums[k] += shares[k];
+                ++pairs;
+            }
+        }
+        ASSERT_GT(pairs, 0);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_GE(eq[k], 0.0) << k;
+            EXPECT_NEAR(eq[k], sums[k] / pairs, 1e-9) << k;
+        }
+    }
 }
