@@ -537,6 +537,32 @@ TEST_F(GuiOppModelEditor, ImportRefusesNamesOfBothFoldersAndAddsTheModel)
     EXPECT_EQ("Fresh", utf8(editor->getModelList()->getDataIndex(editor->getModelList()->getRowCount() - 1, 1)));
 }
 
+TEST_F(GuiOppModelEditor, AnImportThatCannotBeSavedLeavesNoModelBehind)
+{
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    ASSERT_NE(editor, nullptr);
+    const int rowsBefore = editor->getModelList()->getRowCount();
+    const Array<wxString> namesBefore = wdICMOppModel::inst().getModelNames();
+    TestSupport::TempDir outside;
+    const wxString chosen = outside.file("Stuck.xml");
+    ASSERT_TRUE(wxCopyFile(wdICMOppModel::systemFolder() + "Loose.xml", chosen));
+    // A folder where the user's file would go: the file reads, but cannot be saved.
+    vnMkPath(wdICMOppModel::userFolder() + "Stuck.xml");
+    vnxSetFileDialogFactory([&chosen](const FileDialogRequest&, wxArrayString& paths) {
+        paths.Add(chosen);
+        return int(wxID_OK);
+    });
+    answer({});
+    command(editor, wdICMOppModelEditor::ID_IMPORT, wxEVT_MENU);
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_EQ("File save error", utf8(boxes()[0].message));
+    wdICMOppModel::model left;
+    EXPECT_FALSE(wdICMOppModel::inst().getModel("Stuck", left));
+    EXPECT_EQ(namesBefore.getCount(), wdICMOppModel::inst().getModelNames().getCount());
+    EXPECT_EQ(rowsBefore, editor->getModelList()->getRowCount());
+    EXPECT_NE("Stuck", utf8(editor->getModelName()));
+}
+
 TEST_F(GuiOppModelEditor, RangeModelChoiceAndTheEarlierActionUnderTheMouse)
 {
     userModel("Mine");

@@ -853,15 +853,21 @@ void wdICMOppModelEditor::menuImport(wxCommandEvent&)
         return;
     }
     wdICMOppModel& store = wdICMOppModel::inst();
+    const wxString name = file.Find('.', true) == wxNOT_FOUND ? file : file.BeforeLast('.');
+    wdICMOppModel::model loaded;
+    const bool known = store.getModel(name, loaded);
     if (!store.loadFullPath(chosen))
     {
         errorBox("File import error", "ICM Opponent Model", this);
         return;
     }
-    const wxString name = file.Find('.', true) == wxNOT_FOUND ? file : file.BeforeLast('.');
     vnMkPath(wdICMOppModel::userFolder());
     if (!store.saveModel(wdICMOppModel::userFolder() + file, name))
     {
+        // A model without its file would be lost at the next start and has no row here:
+        // the import is undone.
+        if (!known)
+            store.removeModel(name);
         errorBox("File save error", "ICM Opponent Model", this);
         return;
     }
