@@ -1,3 +1,4 @@
+#include <cmath>
 #include <deque>
 
 #include <wx/checkbox.h>
@@ -342,6 +343,54 @@ TEST_F(GuiOppModelEditor, DraggingAPointStoresTheFractionAndTheStatusNamesTheHan
         }
     }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(GuiOppModelEditor, AnEditWhileAnEvaluationRunsReachesTheStoreWhenItEnds)
+{
+    userModel("Mine");
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(wdICMOppModelEditor::showModel("Mine"));
+    pumpEvents(20);
+    choosePlayers(*editor, 9);
+    editor->setPosition(wdICMOppModel::POS_EARLY);
+    command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
+    wdICMOppModel::range_entry* push = editor->findEntry(wdICMOppModel::ACT_PUSH, 0);
+    ASSERT_NE(push, nullptr);
+    const double before = push->dPct;
+    ASSERT_GT(std::fabs(before - 0.125), 0.02);
+    // What an evaluation on its thread reads: an early seat of nine pushing at one big blind.
+    const auto evaluated = [] {
+        return wdICMOppModel::inst().getRange("Mine", 9, 5, wdICMOppModel::ACT_PUSH, 1.0, nullptr, nullptr);
+    };
+    const double readBefore = evaluated();
+
+    // Two evaluations run (as two replayers' tasks count themselves in).
+    wdICMOppModelEditor::evaluationStarted();
+    wdICMOppModelEditor::evaluationStarted();
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.125));
+    EXPECT_TRUE(editor->isEdited());
+    EXPECT_TRUE(wdICMOppModelEditor::hasHeldEdits());
+    EXPECT_DOUBLE_EQ(before, push->dPct) << "the store is not written while they read";
+    EXPECT_DOUBLE_EQ(readBefore, evaluated());
+    EXPECT_DOUBLE_EQ(0.125, wdICMOppModelEditor::shownPct(*push)) << "the graph shows the edit";
+    // A second move of the same point replaces the held one; a Save now writes the old state.
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.25));
+    command(editor, wdICMOppModelEditor::ID_SAVE, wxEVT_MENU);
+    EXPECT_FALSE(editor->isEdited());
+
+    wdICMOppModelEditor::evaluationEnded();
+    EXPECT_DOUBLE_EQ(before, push->dPct) << "one evaluation still runs";
+    wdICMOppModelEditor::evaluationEnded();
+    EXPECT_FALSE(wdICMOppModelEditor::hasHeldEdits());
+    EXPECT_DOUBLE_EQ(0.25, push->dPct);
+    EXPECT_NE(readBefore, evaluated());
+    EXPECT_TRUE(editor->isEdited()) << "the saved file lacks the edit";
+
+    // With no evaluation running the store is written at once.
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.5));
+    EXPECT_DOUBLE_EQ(0.5, push->dPct);
+    EXPECT_FALSE(wdICMOppModelEditor::hasHeldEdits());
 }
 
 TEST_F(GuiOppModelEditor, SavePromptAndSystemModels)
