@@ -388,6 +388,28 @@ TEST_F(GuiICMTestParams, NumberOfHandsAndTheHerosCards)
     EXPECT_FALSE(unique.count("AhKd") || unique.count("KdAh"));
 }
 
+TEST_F(GuiICMTestParams, ARangeWithoutHandsIsRefusedAtOk)
+{
+    wdICMTestParams dialog(m_frame);
+    bool stayed = false;
+    const int result = runModal<wdICMTestParams>(dialog, [&](wdICMTestParams& d) {
+        // What the range dialog leaves after an OK with no hand selected.
+        d.rangeButton()->SetToolTip(wxString());
+        endWith(d, wxID_OK);
+        stayed = d.IsModal();
+        d.rangeButton()->SetToolTip("QQ+");
+        endWith(d, wxID_OK);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, wxID_OK);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "The hero's range holds no hand. Choose at least one hand for the hero's range.");
+    EXPECT_EQ(boxes()[0].caption, "ICM Quiz");
+    Array<wxString> cards;
+    dialog.getCardsArray(cards);
+    EXPECT_EQ(cards.getCount(), 18);
+}
+
 TEST_F(GuiICMTestParams, AStoredSetLosesModelsThatAreGone)
 {
     Options::setString(kGroup, "AdvOppModels", "Tight|Gone|Loose|Tight|Also Gone");

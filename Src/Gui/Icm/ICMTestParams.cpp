@@ -481,9 +481,22 @@ wxString wdICMTestParams::acceptableModel() const
 
 void wdICMTestParams::onOK(wxCommandEvent& event)
 {
-    event.Skip();
     if (!m_cmbStructure)
+    {
+        event.Skip();
         return;
+    }
+    // The range dialog lets an empty range through with a warning only; a quiz without
+    // hero hands could deal no hand at all.
+    Array<wxString> cards;
+    getCardsArray(cards);
+    if (cards.isEmpty())
+    {
+        wxMessageBoxVN3("The hero's range holds no hand. Choose at least one hand for the hero's range.", "ICM Quiz",
+                        wxOK | wxICON_ERROR, this, false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+        return;
+    }
+    event.Skip();
     const wxString model = acceptableModel();
     if (model != selectedCaption(m_cmbOppModel))
     {
