@@ -42,6 +42,7 @@ const char* const kSystem =
     "<t NAME=\"Sat Ten\" RULES=\"entrants='10';\" TABLES=\"1\" SEATS=\"10\" SPEED=\"T\" "
     "FLAGS=\"SNG\">25.00%,25.00%,25.00%,25.00%</t>"
     "<t NAME=\"No Seats\" RULES=\"entrants='9';\" TABLES=\"1\" SPEED=\"T\" FLAGS=\"SNG\">50.00%,30.00%,20.00%</t>"
+    "<t NAME=\"No Prizes\" RULES=\"entrants='9';\" TABLES=\"1\" SEATS=\"9\" SPEED=\"T\" FLAGS=\"SNG\"></t>"
     "<t NAME=\"Alone\" RULES=\"entrants='1';\" TABLES=\"1\" SEATS=\"1\" SPEED=\"T\" FLAGS=\"SNG\">100.00%</t>"
     "<t NAME=\"Heads-Up\" RULES=\"entrants='2';starting_chips='1500';\" TABLES=\"1\" SEATS=\"2\" SPEED=\"N\" "
     "FLAGS=\"SNG\">100.00%</t>"
@@ -165,7 +166,8 @@ TEST_F(GuiICMTestParams, OffersTheStructuresAQuizCanUseInTheirOrder)
 {
     wdICMTestParams dialog(m_frame);
     EXPECT_EQ(dialog.GetTitle(), "ICM Quiz Parameters");
-    // 11 seats, as many equal prizes as seats, no seats and a single seat are left out.
+    // 11 seats, as many equal prizes as seats, no seats, no prizes and a single seat are left
+    // out.
     const std::vector<wxString> expected = {"Nine", "Ten", "Sat Ten", "Heads-Up", "Mine", "Six"};
     EXPECT_EQ(items(*dialog.structureCombo()), expected);
     ASSERT_EQ(dialog.structures().getCount(), 6);
