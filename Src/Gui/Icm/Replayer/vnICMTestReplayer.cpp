@@ -279,8 +279,11 @@ void vnICMTestReplayer::endQuiz()
         return;
     }
     window->Hide();
-    m_pResults = new wdICMTestResults(window, m_arrResults, window);
+    // One results window per quiz: a second end shows the one there is.
+    if (!m_pResults)
+        m_pResults = new wdICMTestResults(window, m_arrResults, window);
     m_pResults->Show();
+    m_pResults->Raise();
 }
 
 void vnICMTestReplayer::reviewHand(const HandHistoryDatabase::hand_info& hand, ICMSnapshot& snapshot)
