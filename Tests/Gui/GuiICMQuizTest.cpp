@@ -574,6 +574,37 @@ TEST_F(GuiICMQuiz, AQuizHasOneResultsWindowThatNeverOutlivesItsQuizWindow)
     EXPECT_EQ(resultsWindowCount(), 0);
 }
 
+TEST_F(GuiICMQuiz, AThemeWithoutQuizButtonsGetsTheShippedOnes)
+{
+    // The user's own quiz theme: the shipped table without its quiz section.
+    wxString xml = wxReadFile(Options::getDataDirectory() + "/Themes/Default/Replayer/Replayer.xml");
+    ASSERT_TRUE(xml.Contains("<icmReplayer>"));
+    const int from = xml.Find("<icmReplayer>");
+    const int to = xml.Find("</icmReplayer>");
+    ASSERT_GT(to, from);
+    xml = xml.Left(static_cast<size_t>(from)) + xml.Mid(static_cast<size_t>(to) + wxStrlen("</icmReplayer>"));
+    const wxString folder = Options::getUserDirectory() + "/Themes/Bare/Replayer";
+    ASSERT_TRUE(vnMkPath(folder));
+    ASSERT_TRUE(wxWriteFile(folder + "/Replayer.xml", xml));
+    const wxString guiSettings = Options::getConfigDirectory() + "/GuiSettings.cfg";
+    Options::setString("Theme", "Icm", "Bare", guiSettings);
+
+    wfICMTestReplayer* window = quiz(2);
+    window->startTest();
+    vnICMTestReplayer* engine = window->engine();
+    for (int id : {vnICMTestReplayer::ID_PUSH, vnICMTestReplayer::ID_FOLD, vnICMTestReplayer::ID_QUIT})
+    {
+        SCOPED_TRACE(id);
+        vnImageButton* button = engine->quizButton(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->getImage().IsOk());
+    }
+    EXPECT_TRUE(buttonsOn(engine));
+    click(engine, vnICMTestReplayer::ID_FOLD);
+    EXPECT_EQ(window->GetTitle(), "ICM Quiz Hand 2 of 2 - Nine");
+    Options::setString("Theme", "Icm", "Default", guiSettings);
+}
+
 TEST_F(GuiICMQuiz, DraggingTheFrameKeepsTheTablesProportions)
 {
     wfICMTestReplayer* window = quiz(1);
