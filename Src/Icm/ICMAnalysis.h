@@ -224,7 +224,9 @@ public:
     std::function<void(int player, const wxString& text)> setPlayerExtra;
     // The shown results do not belong to the current spot.
     std::atomic<bool> needsEvaluation{true};
-    bool icmReady = false;
+    // Written on the GUI thread (spot detection, shut down), read by the evaluating thread
+    // when its task ends.
+    std::atomic<bool> icmReady{false};
     bool quizMode = false;
     wxString spotHand;
     ICMSnapshot snapshot;

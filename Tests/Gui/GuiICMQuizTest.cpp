@@ -80,6 +80,15 @@ wdICMTestResults* resultsWindow()
     return nullptr;
 }
 
+int resultsWindowCount()
+{
+    int count = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<wdICMTestResults*>(window) && !window->IsBeingDeleted())
+            ++count;
+    return count;
+}
+
 int quizWindowCount()
 {
     int count = 0;
@@ -138,7 +147,8 @@ protected:
             if (dynamic_cast<wdICMTestResults*>(window))
                 window->Destroy();
         pumpEvents(20);
-        m_window->Destroy();
+        if (m_window)
+            m_window->Destroy();
         pumpEvents(20);
         ApplicationOptions::isExiting(false);
         WindowMain::services() = WindowMain::Services();
@@ -151,6 +161,31 @@ protected:
         wdICMOppModel::resetForTests();
         RangesGuiFixture::TearDown();
         TourneyDetect::setRuleTexts(wxString(), wxString());
+    }
+
+    // A main window started as the program starts it (without a database), in place of the
+    // bare one.
+    void readyMainWindow()
+    {
+        if (m_window)
+            m_window->Destroy();
+        pumpEvents(10);
+        Options::setBoolean("General", "FirstRun", false);
+        m_window = new WindowMain(nullptr, "Velvane 4");
+        m_window->startWithoutDatabase();
+        ASSERT_TRUE(m_window->init());
+        pumpEvents(10);
+    }
+
+    // Closes the main window as the user does; true when it went.
+    bool closeMainWindow()
+    {
+        m_window->Close();
+        pumpEvents(30);
+        if (WindowMain::get() != nullptr)
+            return false;
+        m_window = nullptr;
+        return true;
     }
 
     // A command as the menu bar sends it.
@@ -446,6 +481,128 @@ TEST_F(GuiICMQuiz, ClosingAsksBeforeTheQuizIsLeft)
     window->destroy();
     pumpEvents(10);
     EXPECT_EQ(wfICMTestReplayer::get(), nullptr);
+}
+
+TEST_F(GuiICMQuiz, TheMainWindowsCloseAsksAboutARunningQuizAndYesClosesItWithTheProgram)
+{
+    readyMainWindow();
+    wfICMTestReplayer* window = quiz(5);
+    window->startTest();
+    vnICMTestReplayer* engine = window->engine();
+
+    // No: the program stays and so does the quiz; the answer is the reason.
+    answer({wxNO});
+    EXPECT_FALSE(closeMainWindow());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "Do you want to quit this quiz?");
+    EXPECT_EQ(wfICMTestReplayer::get(), window);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(engine->quizRunning());
+    EXPECT_EQ(resultsWindow(), nullptr);
+
+    // Yes: the quiz ends and goes with the program, its results too.
+    answer({wxYES});
+    EXPECT_TRUE(closeMainWindow());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "Do you want to quit this quiz?");
+    pumpEvents(20);
+    EXPECT_EQ(wfICMTestReplayer::get(), nullptr);
+    EXPECT_EQ(quizWindowCount(), 0);
+    EXPECT_EQ(resultsWindowCount(), 0);
+}
+
+TEST_F(GuiICMQuiz, OnceTheQuizIsOverTheMainWindowClosesItAndItsResultsWithoutAsking)
+{
+    for (const bool reviewing : {false, true})
+    {
+        SCOPED_TRACE(reviewing ? "a review shown" : "the results shown");
+        readyMainWindow();
+        wfICMTestReplayer* window = quiz(2);
+        window->startTest();
+        vnICMTestReplayer* engine = window->engine();
+        click(engine, vnICMTestReplayer::ID_PUSH);
+        click(engine, vnICMTestReplayer::ID_FOLD);
+        wdICMTestResults* results = resultsWindow();
+        ASSERT_NE(results, nullptr);
+        if (reviewing)
+        {
+            results->reviewHand(0);
+            ASSERT_TRUE(window->reviewMode());
+            ASSERT_TRUE(window->IsShown());
+        }
+        answer({});
+        EXPECT_TRUE(closeMainWindow());
+        EXPECT_TRUE(boxTexts().empty());
+        pumpEvents(20);
+        EXPECT_EQ(wfICMTestReplayer::get(), nullptr);
+        EXPECT_EQ(resultsWindowCount(), 0);
+    }
+}
+
+TEST_F(GuiICMQuiz, AQuizHasOneResultsWindowThatNeverOutlivesItsQuizWindow)
+{
+    wfICMTestReplayer* window = quiz(2);
+    window->startTest();
+    vnICMTestReplayer* engine = window->engine();
+    click(engine, vnICMTestReplayer::ID_PUSH);
+    click(engine, vnICMTestReplayer::ID_PUSH);
+    wdICMTestResults* results = resultsWindow();
+    ASSERT_NE(results, nullptr);
+
+    // A second end of the quiz shows the results there are.
+    results->Hide();
+    engine->endQuiz();
+    EXPECT_EQ(resultsWindowCount(), 1);
+    EXPECT_EQ(engine->m_pResults, results);
+    EXPECT_TRUE(results->IsShown());
+
+    // Results destroyed without closing the quiz: the quiz forgets them and makes new ones.
+    results->Destroy();
+    pumpEvents(10);
+    EXPECT_EQ(engine->m_pResults, nullptr);
+    window->show();
+    engine->endQuiz();
+    results = resultsWindow();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(engine->m_pResults, results);
+    EXPECT_EQ(resultsWindowCount(), 1);
+
+    // The quiz window going first takes its results with it.
+    window->destroy();
+    pumpEvents(20);
+    EXPECT_EQ(wfICMTestReplayer::get(), nullptr);
+    EXPECT_EQ(resultsWindowCount(), 0);
+}
+
+TEST_F(GuiICMQuiz, AThemeWithoutQuizButtonsGetsTheShippedOnes)
+{
+    // The user's own quiz theme: the shipped table without its quiz section.
+    wxString xml = wxReadFile(Options::getDataDirectory() + "/Themes/Default/Replayer/Replayer.xml");
+    ASSERT_TRUE(xml.Contains("<icmReplayer>"));
+    const int from = xml.Find("<icmReplayer>");
+    const int to = xml.Find("</icmReplayer>");
+    ASSERT_GT(to, from);
+    xml = xml.Left(static_cast<size_t>(from)) + xml.Mid(static_cast<size_t>(to) + wxStrlen("</icmReplayer>"));
+    const wxString folder = Options::getUserDirectory() + "/Themes/Bare/Replayer";
+    ASSERT_TRUE(vnMkPath(folder));
+    ASSERT_TRUE(wxWriteFile(folder + "/Replayer.xml", xml));
+    const wxString guiSettings = Options::getConfigDirectory() + "/GuiSettings.cfg";
+    Options::setString("Theme", "Icm", "Bare", guiSettings);
+
+    wfICMTestReplayer* window = quiz(2);
+    window->startTest();
+    vnICMTestReplayer* engine = window->engine();
+    for (int id : {vnICMTestReplayer::ID_PUSH, vnICMTestReplayer::ID_FOLD, vnICMTestReplayer::ID_QUIT})
+    {
+        SCOPED_TRACE(id);
+        vnImageButton* button = engine->quizButton(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->getImage().IsOk());
+    }
+    EXPECT_TRUE(buttonsOn(engine));
+    click(engine, vnICMTestReplayer::ID_FOLD);
+    EXPECT_EQ(window->GetTitle(), "ICM Quiz Hand 2 of 2 - Nine");
+    Options::setString("Theme", "Icm", "Default", guiSettings);
 }
 
 TEST_F(GuiICMQuiz, DraggingTheFrameKeepsTheTablesProportions)

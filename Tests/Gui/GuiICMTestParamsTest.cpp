@@ -42,6 +42,7 @@ const char* const kSystem =
     "<t NAME=\"Sat Ten\" RULES=\"entrants='10';\" TABLES=\"1\" SEATS=\"10\" SPEED=\"T\" "
     "FLAGS=\"SNG\">25.00%,25.00%,25.00%,25.00%</t>"
     "<t NAME=\"No Seats\" RULES=\"entrants='9';\" TABLES=\"1\" SPEED=\"T\" FLAGS=\"SNG\">50.00%,30.00%,20.00%</t>"
+    "<t NAME=\"No Prizes\" RULES=\"entrants='9';\" TABLES=\"1\" SEATS=\"9\" SPEED=\"T\" FLAGS=\"SNG\"></t>"
     "<t NAME=\"Alone\" RULES=\"entrants='1';\" TABLES=\"1\" SEATS=\"1\" SPEED=\"T\" FLAGS=\"SNG\">100.00%</t>"
     "<t NAME=\"Heads-Up\" RULES=\"entrants='2';starting_chips='1500';\" TABLES=\"1\" SEATS=\"2\" SPEED=\"N\" "
     "FLAGS=\"SNG\">100.00%</t>"
@@ -165,7 +166,8 @@ TEST_F(GuiICMTestParams, OffersTheStructuresAQuizCanUseInTheirOrder)
 {
     wdICMTestParams dialog(m_frame);
     EXPECT_EQ(dialog.GetTitle(), "ICM Quiz Parameters");
-    // 11 seats, as many equal prizes as seats, no seats and a single seat are left out.
+    // 11 seats, as many equal prizes as seats, no seats, no prizes and a single seat are left
+    // out.
     const std::vector<wxString> expected = {"Nine", "Ten", "Sat Ten", "Heads-Up", "Mine", "Six"};
     EXPECT_EQ(items(*dialog.structureCombo()), expected);
     ASSERT_EQ(dialog.structures().getCount(), 6);
@@ -386,6 +388,28 @@ TEST_F(GuiICMTestParams, NumberOfHandsAndTheHerosCards)
     unique = std::set<wxString>(cards.begin(), cards.end());
     EXPECT_TRUE(unique.count("AhKh") || unique.count("KhAh"));
     EXPECT_FALSE(unique.count("AhKd") || unique.count("KdAh"));
+}
+
+TEST_F(GuiICMTestParams, ARangeWithoutHandsIsRefusedAtOk)
+{
+    wdICMTestParams dialog(m_frame);
+    bool stayed = false;
+    const int result = runModal<wdICMTestParams>(dialog, [&](wdICMTestParams& d) {
+        // What the range dialog leaves after an OK with no hand selected.
+        d.rangeButton()->SetToolTip(wxString());
+        endWith(d, wxID_OK);
+        stayed = d.IsModal();
+        d.rangeButton()->SetToolTip("QQ+");
+        endWith(d, wxID_OK);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, wxID_OK);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "The hero's range holds no hand. Choose at least one hand for the hero's range.");
+    EXPECT_EQ(boxes()[0].caption, "ICM Quiz");
+    Array<wxString> cards;
+    dialog.getCardsArray(cards);
+    EXPECT_EQ(cards.getCount(), 18);
 }
 
 TEST_F(GuiICMTestParams, AStoredSetLosesModelsThatAreGone)

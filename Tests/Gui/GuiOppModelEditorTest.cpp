@@ -1,3 +1,4 @@
+#include <cmath>
 #include <deque>
 
 #include <wx/checkbox.h>
@@ -344,6 +345,54 @@ TEST_F(GuiOppModelEditor, DraggingAPointStoresTheFractionAndTheStatusNamesTheHan
     EXPECT_TRUE(seen);
 }
 
+TEST_F(GuiOppModelEditor, AnEditWhileAnEvaluationRunsReachesTheStoreWhenItEnds)
+{
+    userModel("Mine");
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(wdICMOppModelEditor::showModel("Mine"));
+    pumpEvents(20);
+    choosePlayers(*editor, 9);
+    editor->setPosition(wdICMOppModel::POS_EARLY);
+    command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
+    wdICMOppModel::range_entry* push = editor->findEntry(wdICMOppModel::ACT_PUSH, 0);
+    ASSERT_NE(push, nullptr);
+    const double before = push->dPct;
+    ASSERT_GT(std::fabs(before - 0.125), 0.02);
+    // What an evaluation on its thread reads: an early seat of nine pushing at one big blind.
+    const auto evaluated = [] {
+        return wdICMOppModel::inst().getRange("Mine", 9, 5, wdICMOppModel::ACT_PUSH, 1.0, nullptr, nullptr);
+    };
+    const double readBefore = evaluated();
+
+    // Two evaluations run (as two replayers' tasks count themselves in).
+    wdICMOppModelEditor::evaluationStarted();
+    wdICMOppModelEditor::evaluationStarted();
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.125));
+    EXPECT_TRUE(editor->isEdited());
+    EXPECT_TRUE(wdICMOppModelEditor::hasHeldEdits());
+    EXPECT_DOUBLE_EQ(before, push->dPct) << "the store is not written while they read";
+    EXPECT_DOUBLE_EQ(readBefore, evaluated());
+    EXPECT_DOUBLE_EQ(0.125, wdICMOppModelEditor::shownPct(*push)) << "the graph shows the edit";
+    // A second move of the same point replaces the held one; a Save now writes the old state.
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.25));
+    command(editor, wdICMOppModelEditor::ID_SAVE, wxEVT_MENU);
+    EXPECT_FALSE(editor->isEdited());
+
+    wdICMOppModelEditor::evaluationEnded();
+    EXPECT_DOUBLE_EQ(before, push->dPct) << "one evaluation still runs";
+    wdICMOppModelEditor::evaluationEnded();
+    EXPECT_FALSE(wdICMOppModelEditor::hasHeldEdits());
+    EXPECT_DOUBLE_EQ(0.25, push->dPct);
+    EXPECT_NE(readBefore, evaluated());
+    EXPECT_TRUE(editor->isEdited()) << "the saved file lacks the edit";
+
+    // With no evaluation running the store is written at once.
+    EXPECT_TRUE(editor->setRangePoint(wdICMOppModel::ACT_PUSH, 0, 0.5));
+    EXPECT_DOUBLE_EQ(0.5, push->dPct);
+    EXPECT_FALSE(wdICMOppModelEditor::hasHeldEdits());
+}
+
 TEST_F(GuiOppModelEditor, SavePromptAndSystemModels)
 {
     wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
@@ -535,6 +584,32 @@ TEST_F(GuiOppModelEditor, ImportRefusesNamesOfBothFoldersAndAddsTheModel)
     EXPECT_TRUE(wxFileName::FileExists(wdICMOppModel::userFolder() + "Fresh.xml"));
     EXPECT_EQ("Fresh", utf8(editor->getModelName()));
     EXPECT_EQ("Fresh", utf8(editor->getModelList()->getDataIndex(editor->getModelList()->getRowCount() - 1, 1)));
+}
+
+TEST_F(GuiOppModelEditor, AnImportThatCannotBeSavedLeavesNoModelBehind)
+{
+    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
+    ASSERT_NE(editor, nullptr);
+    const int rowsBefore = editor->getModelList()->getRowCount();
+    const Array<wxString> namesBefore = wdICMOppModel::inst().getModelNames();
+    TestSupport::TempDir outside;
+    const wxString chosen = outside.file("Stuck.xml");
+    ASSERT_TRUE(wxCopyFile(wdICMOppModel::systemFolder() + "Loose.xml", chosen));
+    // A folder where the user's file would go: the file reads, but cannot be saved.
+    vnMkPath(wdICMOppModel::userFolder() + "Stuck.xml");
+    vnxSetFileDialogFactory([&chosen](const FileDialogRequest&, wxArrayString& paths) {
+        paths.Add(chosen);
+        return int(wxID_OK);
+    });
+    answer({});
+    command(editor, wdICMOppModelEditor::ID_IMPORT, wxEVT_MENU);
+    ASSERT_EQ(1u, boxes().size());
+    EXPECT_EQ("File save error", utf8(boxes()[0].message));
+    wdICMOppModel::model left;
+    EXPECT_FALSE(wdICMOppModel::inst().getModel("Stuck", left));
+    EXPECT_EQ(namesBefore.getCount(), wdICMOppModel::inst().getModelNames().getCount());
+    EXPECT_EQ(rowsBefore, editor->getModelList()->getRowCount());
+    EXPECT_NE("Stuck", utf8(editor->getModelName()));
 }
 
 TEST_F(GuiOppModelEditor, RangeModelChoiceAndTheEarlierActionUnderTheMouse)

@@ -216,11 +216,12 @@ void wdICMTestParams::initCombo()
         const wxString& entry = m_arrstrStructures[i];
         const wxString name = wxGetBetween(entry, "NAME=\"", "\"", 0, 0);
         Array<double> prizes;
-        TourneyDetect::getPrizesPcts(entry, prizes);
+        const bool paid = TourneyDetect::getPrizesPcts(entry, prizes) && !prizes.isEmpty();
         const int seats = getSeats(entry);
         // More seats than a table holds, or as many equal prizes as seats (nobody could
-        // lose), make no quiz.
-        if (seats > 10 || equalPrizeCount(prizes) >= seats)
+        // lose), make no quiz; nor does a structure without prizes, whose hands would have
+        // no value to be graded by.
+        if (seats > 10 || !paid || equalPrizeCount(prizes) >= seats)
             m_arrstrStructures.removeAt(i);
         else
             m_cmbStructure->Insert(name, 0);
@@ -481,9 +482,22 @@ wxString wdICMTestParams::acceptableModel() const
 
 void wdICMTestParams::onOK(wxCommandEvent& event)
 {
-    event.Skip();
     if (!m_cmbStructure)
+    {
+        event.Skip();
         return;
+    }
+    // The range dialog lets an empty range through with a warning only; a quiz without
+    // hero hands could deal no hand at all.
+    Array<wxString> cards;
+    getCardsArray(cards);
+    if (cards.isEmpty())
+    {
+        wxMessageBoxVN3("The hero's range holds no hand. Choose at least one hand for the hero's range.", "ICM Quiz",
+                        wxOK | wxICON_ERROR, this, false, wxOK, 0, "&OK", "&Cancel", "&Yes", "&No");
+        return;
+    }
+    event.Skip();
     const wxString model = acceptableModel();
     if (model != selectedCaption(m_cmbOppModel))
     {

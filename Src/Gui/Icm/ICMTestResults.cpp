@@ -1,5 +1,7 @@
 #include "Gui/Icm/ICMTestResults.h"
 
+#include <utility>
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -19,6 +21,10 @@ const wxString kClientOpen = "ICM functionality has been suspended due to possib
 wxTopLevelWindow* ICMTestResultsHost::reviewWindow()
 {
     return dynamic_cast<wxTopLevelWindow*>(this);
+}
+
+void ICMTestResultsHost::resultsGone(wdICMTestResults*)
+{
 }
 
 wdICMTestResults::wdICMTestResults(wxWindow*, const Array<ICMQuizResult>& results, ICMTestResultsHost* host)
@@ -77,6 +83,8 @@ wdICMTestResults::wdICMTestResults(wxWindow*, const Array<ICMQuizResult>& result
 wdICMTestResults::~wdICMTestResults()
 {
     m_slots.disconnectAll();
+    if (ICMTestResultsHost* host = std::exchange(m_pReplayer, nullptr))
+        host->resultsGone(this);
 }
 
 bool wdICMTestResults::shownInResults(const ICMQuizResult& record)

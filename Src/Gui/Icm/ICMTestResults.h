@@ -7,6 +7,7 @@
 
 class vnReportCtrl;
 class wxStaticText;
+class wdICMTestResults;
 class wxTopLevelWindow;
 
 // What the results window asks of the window the quiz was played in. The quiz window
@@ -23,6 +24,9 @@ public:
     virtual void destroy() = 0;
     // The frame that shows a review: by default the host itself, when it is one.
     virtual wxTopLevelWindow* reviewWindow();
+    // The results window is going without having closed the host (it was destroyed
+    // directly): the host must not reach it any more.
+    virtual void resultsGone(wdICMTestResults* results);
 };
 
 // "ICM Quiz Results": one row per answered quiz hand with a tick or a cross, the hero's
@@ -71,6 +75,8 @@ public:
     wxStaticText* scoreLabel() const { return m_score; }
     const Array<ICMSnapshot>& snapshots() const { return m_arrSnapshots; }
     ICMTestResultsHost* host() const { return m_pReplayer; }
+    // The host is going first: from now on the window neither reviews in it nor closes it.
+    void forgetHost() { m_pReplayer = nullptr; }
 
 private:
     void fillRows(const Array<ICMQuizResult>& results, int& rows, int& correct);

@@ -57,6 +57,8 @@ int errorBox(const wxString& message, const wxString& caption, wxWindow* parent)
 const wxString wdICMOppModelEditor::kDefaultStatus = "Drag points to adjust action range parameters.";
 const wxString wdICMOppModelEditor::kTick = "{IMG:Icons/tick.png}";
 wdICMOppModelEditor* wdICMOppModelEditor::g_inst = nullptr;
+int wdICMOppModelEditor::sm_evaluations = 0;
+std::vector<wdICMOppModelEditor::held_edit> wdICMOppModelEditor::sm_held;
 
 wxBEGIN_EVENT_TABLE(wdICMOppModelEditor, WindowFrame)
     EVT_CHOICE(wdICMOppModelEditor::ID_POSITION, wdICMOppModelEditor::cmbPos)
@@ -406,7 +408,15 @@ void wdICMOppModelEditor::cmbRangeModel(wxCommandEvent&)
     for (int i = 0; i < m.arrRanges.getCount(); ++i)
     {
         wdICMOppModel::range_entry& e = m.arrRanges[i];
-        if (e.nPlayers == m_nPlayers && e.strPosition && *e.strPosition == keyword)
+        if (!(e.nPlayers == m_nPlayers && e.strPosition && *e.strPosition == keyword))
+            continue;
+        if (sm_evaluations > 0)
+        {
+            held_edit& edit = heldFor(m.arrRanges, &e);
+            edit.setsRangeModel = true;
+            edit.rangeModel = rangeModel;
+        }
+        else
             e.pRangeModel = rangeModel;
     }
     m_bEdited = true;
@@ -544,7 +554,7 @@ bool wdICMOppModelEditor::updateGraph(const wxString& name, int players, int pos
                     const wdICMOppModel::range_entry& e = m.arrRanges[i];
                     if (e.nPlayers == players && e.nStackIdx == k && e.strPosition && *e.strPosition == *keyword &&
                         e.strAction && *e.strAction == wdICMOppModel::m_arrstrXMLActions[h])
-                        m_graph->setDataPoint(h, k, wdICMOppModel::m_arrstrEffectiveStack[k], e.dPct * 100,
+                        m_graph->setDataPoint(h, k, wdICMOppModel::m_arrstrEffectiveStack[k], shownPct(e) * 100,
                                               Chart::CircleSymbol, colour, 0);
                 }
             }
@@ -597,7 +607,7 @@ int wdICMOppModelEditor::mousePtToGraphPt(int stack, double lower, double upper)
         if (!actionTicked(a))
             continue;
         const wdICMOppModel::range_entry* e = findEntry(a, stack);
-        if (e && e->dPct > lower && e->dPct < upper)
+        if (e && shownPct(*e) > lower && shownPct(*e) < upper)
             return a;
     }
     return -1;
@@ -607,13 +617,76 @@ bool wdICMOppModelEditor::setRangePoint(int action, int stack, double fraction)
 {
     if (!actionTicked(action))
         return false;
-    wdICMOppModel::range_entry* e = findEntry(action, stack);
-    if (!e || std::fabs(e->dPct - fraction) <= 0.01)
+    wdICMOppModel::model held;
+    wdICMOppModel::range_entry* e = findModel(m_strModel, held) ? findEntry(action, stack) : nullptr;
+    if (!e || std::fabs(shownPct(*e) - fraction) <= 0.01)
         return false;
-    e->dPct = fraction;
+    if (sm_evaluations > 0)
+    {
+        held_edit& edit = heldFor(held.arrRanges, e);
+        edit.setsPct = true;
+        edit.pct = fraction;
+    }
+    else
+        e->dPct = fraction;
     setStatusRangeInfo(e->pRangeModel.get(), fraction);
     m_bEdited = true;
     return true;
+}
+
+// ---- Evaluations on pool threads ---------------------------------------------------------
+
+void wdICMOppModelEditor::evaluationStarted()
+{
+    ++sm_evaluations;
+}
+
+void wdICMOppModelEditor::evaluationEnded()
+{
+    if (sm_evaluations > 0)
+        --sm_evaluations;
+    if (sm_evaluations == 0)
+        applyHeldEdits();
+}
+
+double wdICMOppModelEditor::shownPct(const wdICMOppModel::range_entry& entry)
+{
+    for (const held_edit& edit : sm_held)
+        if (edit.entry == &entry && edit.setsPct)
+            return edit.pct;
+    return entry.dPct;
+}
+
+wdICMOppModelEditor::held_edit& wdICMOppModelEditor::heldFor(const Array<wdICMOppModel::range_entry>& keep,
+                                                             wdICMOppModel::range_entry* entry)
+{
+    for (held_edit& edit : sm_held)
+        if (edit.entry == entry)
+            return edit;
+    held_edit edit;
+    edit.keep = keep;
+    edit.entry = entry;
+    sm_held.push_back(edit);
+    return sm_held.back();
+}
+
+void wdICMOppModelEditor::applyHeldEdits()
+{
+    const std::vector<held_edit> edits = std::move(sm_held);
+    sm_held.clear();
+    for (const held_edit& edit : edits)
+    {
+        if (edit.setsPct)
+            edit.entry->dPct = edit.pct;
+        if (edit.setsRangeModel)
+            edit.entry->pRangeModel = edit.rangeModel;
+    }
+    if (!edits.empty() && g_inst)
+    {
+        // A Save made meanwhile wrote the store as it was: the model is changed again.
+        g_inst->m_bEdited = true;
+        g_inst->updateGraph(false, false);
+    }
 }
 
 void wdICMOppModelEditor::setStatusRangeByPoint(int action, int stack)
@@ -622,7 +695,7 @@ void wdICMOppModelEditor::setStatusRangeByPoint(int action, int stack)
         return;
     const wdICMOppModel::range_entry* e = findEntry(action, stack);
     if (e)
-        setStatusRangeInfo(e->pRangeModel.get(), e->dPct);
+        setStatusRangeInfo(e->pRangeModel.get(), shownPct(*e));
 }
 
 void wdICMOppModelEditor::setStatusRangeInfo(const RangeModel* rangeModel, double fraction)
@@ -853,15 +926,21 @@ void wdICMOppModelEditor::menuImport(wxCommandEvent&)
         return;
     }
     wdICMOppModel& store = wdICMOppModel::inst();
+    const wxString name = file.Find('.', true) == wxNOT_FOUND ? file : file.BeforeLast('.');
+    wdICMOppModel::model loaded;
+    const bool known = store.getModel(name, loaded);
     if (!store.loadFullPath(chosen))
     {
         errorBox("File import error", "ICM Opponent Model", this);
         return;
     }
-    const wxString name = file.Find('.', true) == wxNOT_FOUND ? file : file.BeforeLast('.');
     vnMkPath(wdICMOppModel::userFolder());
     if (!store.saveModel(wdICMOppModel::userFolder() + file, name))
     {
+        // A model without its file would be lost at the next start and has no row here:
+        // the import is undone.
+        if (!known)
+            store.removeModel(name);
         errorBox("File save error", "ICM Opponent Model", this);
         return;
     }

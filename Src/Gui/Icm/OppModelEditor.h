@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "Core/Array.h"
@@ -117,6 +119,18 @@ public:
     void rptModelRowChange(int row);
     void rptModelRowChangeAfter(int row);
 
+    // ---- Evaluations on pool threads ------------------------------------------------------
+    // An ICM evaluation on a pool thread reads the models' points while it runs. The ICM
+    // task counts itself in when it is made and out (on the GUI thread) when it has ended;
+    // meanwhile an edit of a point or of a range model is held, shown by the graph as made,
+    // and written to the store when the last evaluation has ended. GUI thread only.
+    static void evaluationStarted();
+    static void evaluationEnded();
+    static int runningEvaluations() { return sm_evaluations; }
+    static bool hasHeldEdits() { return !sm_held.empty(); }
+    // The fraction a point shows: a held edit's, else the store's.
+    static double shownPct(const wdICMOppModel::range_entry& entry);
+
 private:
     wdICMOppModelEditor();
     bool init();
@@ -130,6 +144,21 @@ private:
     void addModelRow(const wxString& name);
 
     static wdICMOppModelEditor* g_inst;
+
+    struct held_edit
+    {
+        // Keeps the points' storage alive while the edit waits.
+        Array<wdICMOppModel::range_entry> keep;
+        wdICMOppModel::range_entry* entry = nullptr;
+        bool setsPct = false;
+        double pct = 0;
+        bool setsRangeModel = false;
+        RangeModelPtr rangeModel;
+    };
+    static held_edit& heldFor(const Array<wdICMOppModel::range_entry>& keep, wdICMOppModel::range_entry* entry);
+    static void applyHeldEdits();
+    static int sm_evaluations;
+    static std::vector<held_edit> sm_held;
 
     wxString m_strModel;
     wxButton* m_btnOptions = nullptr;

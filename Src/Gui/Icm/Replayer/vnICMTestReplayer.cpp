@@ -7,6 +7,8 @@
 #include "Core/BitmapManager.h"
 #include "Core/Log.h"
 #include "Core/MessageBox.h"
+#include "Core/FileFunctions.h"
+#include "Core/Settings/Options.h"
 #include "Core/DateFunctions.h"
 #include "Core/XPathExpression.h"
 #include "Gui/Controls/vnImageButton.h"
@@ -279,8 +281,11 @@ void vnICMTestReplayer::endQuiz()
         return;
     }
     window->Hide();
-    m_pResults = new wdICMTestResults(window, m_arrResults, window);
+    // One results window per quiz: a second end shows the one there is.
+    if (!m_pResults)
+        m_pResults = new wdICMTestResults(window, m_arrResults, window);
     m_pResults->Show();
+    m_pResults->Raise();
 }
 
 void vnICMTestReplayer::reviewHand(const HandHistoryDatabase::hand_info& hand, ICMSnapshot& snapshot)
@@ -344,17 +349,36 @@ void vnICMTestReplayer::enableButtons(bool enable)
 void vnICMTestReplayer::extraXmlProcessing(XPathExpression& xml, const wxString& themeDir)
 {
     vnReplayerICM::extraXmlProcessing(xml, themeDir);
+    // A theme of the user's own may have no quiz buttons: the shipped theme's stand in, so
+    // that the quiz can always be answered.
+    const wxString shippedDir = Options::getDataDirectory() + "/Themes/Default/Replayer";
+    XPathExpression shipped;
+    bool shippedRead = false;
     for (const quiz_button& kind : kQuizButtons)
     {
         const wxString base = wxString("/replayer/icmReplayer/button [@which='") + kind.which;
-        const wxString normal = xml.findValue(base + "']/@normal");
-        const wxString pressed = xml.findValue(base + "']/@pressed");
-        const wxPoint position = parsePoint(xml.findValue(base + "']/@position"));
+        wxString dir = themeDir;
+        XPathExpression* source = &xml;
+        wxBitmap normal = BitmapManager::inst().getBitmap(dir + "/" + xml.findValue(base + "']/@normal"));
+        if (!normal.IsOk())
+        {
+            if (!shippedRead)
+            {
+                wxString error;
+                shippedRead = true;
+                if (!shipped.load(wxReadFile(shippedDir + "/Replayer.xml"), error))
+                    logMessage(kLog, "shipped theme:" + error);
+            }
+            dir = shippedDir;
+            source = &shipped;
+            normal = BitmapManager::inst().getBitmap(dir + "/" + shipped.findValue(base + "']/@normal"));
+        }
+        const wxString pressed = source->findValue(base + "']/@pressed");
+        const wxPoint position = parsePoint(source->findValue(base + "']/@position"));
         if (vnImageButton* old = quizButton(kind.id))
             old->Destroy();
-        vnImageButton* button = addThemeButton(kind.id, BitmapManager::inst().getBitmap(themeDir + "/" + normal),
-                                               BitmapManager::inst().getBitmap(themeDir + "/" + pressed), position,
-                                               true);
+        vnImageButton* button =
+            addThemeButton(kind.id, normal, BitmapManager::inst().getBitmap(dir + "/" + pressed), position, true);
         button->SetToolTip(kind.which);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "Core/BitmapManager.h"
@@ -16,6 +17,7 @@
 #include "Gui/Controls/vnImageButton.h"
 #include "Gui/Icm/ICMCalculator.h"
 #include "Gui/Icm/ICMPopEdit.h"
+#include "Gui/Icm/OppModelEditor.h"
 #include "HandHistory/Input/SiteInterface.h"
 #include "HandHistory/Input/SiteInterfaceManager.h"
 
@@ -45,10 +47,19 @@ vnICMThread::vnICMThread(vnReplayerICM* owner, bool showWindow, bool saveToSnaps
       m_snapshot(snapshot), m_heroHand(heroHand.wc_str())
 {
     m_owner->m_runningTask = this;
+    wdICMOppModelEditor::evaluationStarted();
+    m_counted = true;
+}
+
+void vnICMThread::countOut()
+{
+    if (m_counted.exchange(false) && wxTheApp)
+        wxTheApp->CallAfter([] { wdICMOppModelEditor::evaluationEnded(); });
 }
 
 vnICMThread::~vnICMThread()
 {
+    countOut();
     // A panel that goes first lets go of its task (owner none).
     if (m_owner && m_owner->m_runningTask == this)
         m_owner->m_runningTask = nullptr;
@@ -57,6 +68,7 @@ vnICMThread::~vnICMThread()
 void vnICMThread::entry()
 {
     m_owner->m_analysis._icmCalculate(m_showWindow, m_saveToSnapshot, m_fromSnapshot, m_snapshot, m_heroHand);
+    countOut();
     if (!m_owner->m_analysis.icmReady)
     {
         vnReplayerICM* owner = m_owner;

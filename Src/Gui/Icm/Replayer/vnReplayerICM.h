@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 #include <wx/weakref.h>
@@ -35,6 +37,9 @@ private:
     bool m_fromSnapshot;
     ICMSnapshot* m_snapshot;
     wxString m_heroHand;
+    // Counted among the running evaluations whose reads the model editor's edits wait for.
+    std::atomic<bool> m_counted{false};
+    void countOut();
 };
 
 // The replayer of tournament hands with push-or-fold ICM analysis: at a pre-flop decision

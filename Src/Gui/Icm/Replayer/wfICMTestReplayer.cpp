@@ -1,6 +1,7 @@
 #include "Gui/Icm/Replayer/wfICMTestReplayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -16,6 +17,7 @@
 wfICMTestReplayer* wfICMTestReplayer::sm_window = nullptr;
 
 wxBEGIN_EVENT_TABLE(wfICMTestReplayer, WindowFrame)
+    EVT_CLOSE(wfICMTestReplayer::frameClose)
     EVT_SIZING(wfICMTestReplayer::winSizing)
     EVT_SIZE(wfICMTestReplayer::winSize)
     EVT_TIMER(wfICMTestReplayer::ID_REFRESH, wfICMTestReplayer::tmrRefresh)
@@ -77,6 +79,14 @@ wfICMTestReplayer::~wfICMTestReplayer()
 {
     m_tmrRefresh.Stop();
     m_slots.disconnectAll();
+    // The results window reviews in this one: it goes with it and never reaches it again.
+    if (m_pTestReplayer)
+        if (wdICMTestResults* results = std::exchange(m_pTestReplayer->m_pResults, nullptr))
+        {
+            results->forgetHost();
+            if (!results->IsBeingDeleted())
+                results->Close(true);
+        }
     if (sm_window == this)
         sm_window = nullptr;
 }
@@ -166,19 +176,40 @@ void wfICMTestReplayer::destroy()
     }
 }
 
+void wfICMTestReplayer::resultsGone(wdICMTestResults* results)
+{
+    if (m_pTestReplayer && m_pTestReplayer->m_pResults == results)
+        m_pTestReplayer->m_pResults = nullptr;
+}
+
+void wfICMTestReplayer::frameClose(wxCloseEvent& event)
+{
+    m_bOwnClose = true;
+    event.Skip();
+}
+
 bool wfICMTestReplayer::canClose(wxString&, wxString&)
 {
+    const bool own = std::exchange(m_bOwnClose, false);
     if (m_bClosing)
         return true;
-    if (reviewMode())
+    vnICMTestReplayer& engine = *m_pTestReplayer;
+    if (!engine.quizRunning())
     {
-        Hide();
-        return false;
+        // The quiz is over: the window serves the results window's reviews. Closed by the
+        // user during a review it only hides; otherwise (the main window closing) it goes,
+        // and its results window with it.
+        if (own && reviewMode())
+        {
+            Hide();
+            return false;
+        }
+        return true;
     }
+    // No: the quiz goes on, the user's own answer is the reason.
     if (wxMessageBoxVN3("Do you want to quit this quiz?", kCaption, wxYES_NO | wxICON_QUESTION, this, false, wxOK, 0,
                         "&OK", "&Cancel", "&Yes", "&No") != wxYES)
         return false;
-    vnICMTestReplayer& engine = *m_pTestReplayer;
     if (engine.m_nNumHands <= 0)
     {
         engine.m_nCurrent = engine.m_nNumHands;
@@ -186,10 +217,11 @@ bool wfICMTestReplayer::canClose(wxString&, wxString&)
         m_bClosing = true;
         return true;
     }
-    // The window stays, hidden, for the reviews the results window asks for; that window
-    // closes it when it closes itself.
+    // The quiz ends as with Quit. Closed by the user, the window stays, hidden, for the
+    // reviews the results window asks for; that window closes it when it closes itself.
+    // Asked by the main window, both go with it.
     engine.answer(ICMQuiz::ANSWER_QUIT);
-    return false;
+    return !own;
 }
 
 void wfICMTestReplayer::winSizing(wxSizeEvent& event)

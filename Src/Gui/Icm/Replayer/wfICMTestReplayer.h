@@ -16,7 +16,8 @@ class wxSizeEvent;
 // most one. While it is shown a timer looks for open poker clients every five seconds and
 // suspends the quiz while one is open. When the quiz ends the window hides and the results
 // window takes over; that window replays single hands here for review and closes this
-// window when it closes itself. GUI thread only.
+// window when it closes itself. There is at most one results window per quiz; when this
+// window goes first it takes its results window with it. GUI thread only.
 class wfICMTestReplayer : public WindowFrame, public ICMTestResultsHost
 {
     wxDECLARE_EVENT_TABLE();
@@ -40,8 +41,14 @@ public:
     // ---- ICMTestResultsHost --------------------------------------------------------------
     void reviewHand(ICMSnapshot& snapshot) override;
     void destroy() override;
+    void resultsGone(wdICMTestResults* results) override;
     bool reviewMode() const;
 
+    // Closing the window itself: a review only hides it; a running quiz asks first and
+    // its Yes ends the quiz into the results window, which keeps this one hidden. Asked
+    // by the main window's close: a running quiz asks the same question and its Yes lets
+    // the quiz and its results close with the program; once the quiz is over nothing is
+    // asked and both windows go.
     bool canClose(wxString& message, wxString& caption) override;
 
     // While the user drags the border (where the toolkit reports it), the proposed size
@@ -54,6 +61,8 @@ public:
     // it changed from `current`, else the height.
     wxSize proportionedClient(const wxSize& proposed, const wxSize& current) const;
     void tmrRefresh(wxTimerEvent& event);
+    // Marks the close as the window's own before the frame base handles it.
+    void frameClose(wxCloseEvent& event);
     void playEnded() {}
 
     vnICMTestReplayer* engine() const { return m_pTestReplayer; }
@@ -69,6 +78,8 @@ private:
 
     bool m_bSuspended = false;
     bool m_bClosing = false;
+    // The close being asked about is this window's own (not the main window's question).
+    bool m_bOwnClose = false;
     vnICMTestReplayer* m_pTestReplayer = nullptr;
     double m_dAspect = 1.0;
     wxTimer m_tmrRefresh;
