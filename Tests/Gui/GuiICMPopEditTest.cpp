@@ -25,7 +25,6 @@
 
 namespace
 {
-const char* const kFacingPush = "/fpdb/tour/Stars/Flop/NLHE-9max-USD-10-STT-200512.hero.cannot.raise.pf.txt";
 
 // The table the pop-up floats over, as the replayer panel serves it: the analysis of its
 // spot, its results window and the ICM shut-down.
@@ -89,15 +88,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ICMCorpus::installShippedOppModels());
         ThreadPool::sm_inst.startup();
 
-        const wxString path = m_corpus + kFacingPush;
-        const auto hands = ICMCorpus::readHands(path);
-        ASSERT_EQ(1u, hands.size());
         ICMAnalysis& a = m_owner.analysis;
-        ICMCorpus::fillSpot(a, hands[0], ICMCorpus::handText(path, hands[0].hand_number));
-        a.initPlayers();
-        Array<double> prizes;
-        prizes.add(25), prizes.add(15), prizes.add(10);
-        a.prizes().setPrizes(a.spot().hand, prizes, 50);
+        ASSERT_NO_FATAL_FAILURE(ICMCorpus::loadFacingPush(a, m_corpus));
         m_owner.table = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(800, 600));
         m_owner.results = new wdICMEvalResults(m_frame);
         m_owner.results->setOwner(&a);

@@ -11,8 +11,6 @@
 
 namespace
 {
-const char* const kFacingPush = "/fpdb/tour/Stars/Flop/NLHE-9max-USD-10-STT-200512.hero.cannot.raise.pf.txt";
-
 ICMResultNode node(const wxString& name, const wxString& action, double prob, double win, double icm)
 {
     ICMResultNode r;
@@ -50,14 +48,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ICMCorpus::installShippedOppModels());
         ThreadPool::sm_inst.startup();
 
-        const wxString path = m_corpus + kFacingPush;
-        const auto hands = ICMCorpus::readHands(path);
-        ASSERT_EQ(1u, hands.size());
-        ICMCorpus::fillSpot(m_analysis, hands[0], ICMCorpus::handText(path, hands[0].hand_number));
-        m_analysis.initPlayers();
-        Array<double> prizes;
-        prizes.add(25), prizes.add(15), prizes.add(10);
-        m_analysis.prizes().setPrizes(m_analysis.spot().hand, prizes, 50);
+        ASSERT_NO_FATAL_FAILURE(ICMCorpus::loadFacingPush(m_analysis, m_corpus));
         m_analysis.setHeroText = [this](int which, const wxString& text) { m_heroTexts[which] = text; };
         m_window = new wdICMEvalResults(nullptr);
         m_window->setOwner(&m_analysis);

@@ -120,6 +120,21 @@ protected:
         editor.getPlayerButton(n)->SetValue(true);
         command(&editor, wdICMOppModelEditor::ID_PLAYERS_FIRST + n - 2, wxEVT_RADIOBUTTON);
     }
+
+    // The user model "Mine" shown for an early seat of nine; its push entry at one big
+    // blind, or null.
+    static wdICMOppModel::range_entry* mineEarlyOfNine(wdICMOppModelEditor*& editor)
+    {
+        userModel("Mine");
+        editor = wdICMOppModelEditor::inst();
+        if (!editor || !wdICMOppModelEditor::showModel("Mine"))
+            return nullptr;
+        pumpEvents(20);
+        choosePlayers(*editor, 9);
+        editor->setPosition(wdICMOppModel::POS_EARLY);
+        command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
+        return editor->findEntry(wdICMOppModel::ACT_PUSH, 0);
+    }
     static wxString order() { return Options::getString("ICM Eval", "OppModel.SortOrder", "(unset)"); }
 };
 
@@ -259,17 +274,10 @@ TEST_F(GuiOppModelEditor, PlayersPositionsAndActionBoxes)
 
 TEST_F(GuiOppModelEditor, DraggingAPointStoresTheFractionAndTheStatusNamesTheHands)
 {
-    userModel("Mine");
-    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(wdICMOppModelEditor::showModel("Mine"));
-    pumpEvents(20);
-    choosePlayers(*editor, 9);
-    editor->setPosition(wdICMOppModel::POS_EARLY);
-    command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
-    ASSERT_EQ("Early", utf8(editor->getPositionChoice()->GetStringSelection()));
-    wdICMOppModel::range_entry* push = editor->findEntry(wdICMOppModel::ACT_PUSH, 0);
+    wdICMOppModelEditor* editor = nullptr;
+    wdICMOppModel::range_entry* push = mineEarlyOfNine(editor);
     ASSERT_NE(push, nullptr);
+    ASSERT_EQ("Early", utf8(editor->getPositionChoice()->GetStringSelection()));
 
     // A change of one percentage point or less is no change.
     const double before = push->dPct;
@@ -347,15 +355,8 @@ TEST_F(GuiOppModelEditor, DraggingAPointStoresTheFractionAndTheStatusNamesTheHan
 
 TEST_F(GuiOppModelEditor, AnEditWhileAnEvaluationRunsReachesTheStoreWhenItEnds)
 {
-    userModel("Mine");
-    wdICMOppModelEditor* editor = wdICMOppModelEditor::inst();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(wdICMOppModelEditor::showModel("Mine"));
-    pumpEvents(20);
-    choosePlayers(*editor, 9);
-    editor->setPosition(wdICMOppModel::POS_EARLY);
-    command(editor, wdICMOppModelEditor::ID_POSITION, wxEVT_CHOICE);
-    wdICMOppModel::range_entry* push = editor->findEntry(wdICMOppModel::ACT_PUSH, 0);
+    wdICMOppModelEditor* editor = nullptr;
+    wdICMOppModel::range_entry* push = mineEarlyOfNine(editor);
     ASSERT_NE(push, nullptr);
     const double before = push->dPct;
     ASSERT_GT(std::fabs(before - 0.125), 0.02);

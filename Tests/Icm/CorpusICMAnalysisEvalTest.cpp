@@ -9,7 +9,7 @@
 
 namespace
 {
-const char* const kFacingPush = "/fpdb/tour/Stars/Flop/NLHE-9max-USD-10-STT-200512.hero.cannot.raise.pf.txt";
+using ICMCorpus::kFacingPush;
 const char* const kLimpedToHero = "/fpdb/tour/Stars/Flop/NLHE-USD-MTT-5r-200710.txt";
 
 // What the results window is told, recorded in order; populate values a tree as the window

@@ -140,4 +140,21 @@ inline void installShippedOppModels()
     wdICMOppModel::inst();
     ASSERT_TRUE(wdICMOppModel::isValid());
 }
+
+// The sit-and-go hand where the hero faces a push and cannot raise.
+inline const char* const kFacingPush = "/fpdb/tour/Stars/Flop/NLHE-9max-USD-10-STT-200512.hero.cannot.raise.pf.txt";
+
+// The analysis filled from the hand of kFacingPush, its players made, and prizes of 25, 15
+// and 10 for a buy-in of 50. Call under ASSERT_NO_FATAL_FAILURE.
+inline void loadFacingPush(ICMAnalysis& a, const wxString& corpus)
+{
+    const wxString path = corpus + kFacingPush;
+    const auto hands = readHands(path);
+    ASSERT_EQ(1u, hands.size());
+    fillSpot(a, hands[0], handText(path, hands[0].hand_number));
+    a.initPlayers();
+    Array<double> prizes;
+    prizes.add(25), prizes.add(15), prizes.add(10);
+    a.prizes().setPrizes(a.spot().hand, prizes, 50);
+}
 } // namespace ICMCorpus

@@ -40,7 +40,7 @@ namespace
 const char* const kSittingOut = "/fpdb/tour/Stars/Flop/NLHE-9-max-USD-10-STT-200512.player.sitting.out.txt";
 const char* const kSittingOutHand = "3352709873";
 // Five players, the hero in the big blind facing a push and a call; he folds.
-const char* const kFacingPush = "/fpdb/tour/Stars/Flop/NLHE-9max-USD-10-STT-200512.hero.cannot.raise.pf.txt";
+using ICMCorpus::kFacingPush;
 const char* const kFacingPushHand = "3262982446";
 
 // A registered site whose client lobby the test opens and closes.
