@@ -61,7 +61,6 @@ int findRaw(const wchar_t* t, int n, const wchar_t* w, int m, int from)
     return -1;
 }
 
-// The lower-cased form of a short pattern without touching the heap in the common case.
 // A character in lower case. ASCII letters are lowered directly: that is faster than the C
 // library's call, and it keeps the hand-history markers (all ASCII) matching in every
 // locale (in a Turkish one the library lowers "I" to a dotless i). Anything else goes
@@ -73,6 +72,7 @@ inline wchar_t lowerChar(wchar_t c)
     return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
+// The lower-cased form of a short pattern without touching the heap in the common case.
 class LowerPattern
 {
 public:
