@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <wx/file.h>
@@ -71,19 +69,7 @@ void parseStored(const std::vector<wxString>& stored, bool includeNative, std::v
     };
     const size_t wanted = std::min<size_t>({stored.size() / kHandsPerThread, kMostParseThreads,
                                             static_cast<size_t>(vnx::thread::getHardwareConcurrencyCount())});
-    std::vector<std::thread> helpers;
-    try
-    {
-        for (size_t i = 1; i < wanted; ++i)
-            helpers.emplace_back(work);
-    }
-    catch (const std::system_error&)
-    {
-        // No more threads to be had: those that started and this one share the hands.
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    vnx::thread::runOnThreads(static_cast<unsigned int>(wanted), work);
 }
 } // namespace
 

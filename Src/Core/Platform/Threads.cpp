@@ -1,6 +1,8 @@
 #include "Core/Platform/Threads.h"
 
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,4 +20,21 @@ unsigned int _vnxThreadGetHardwareConcurrencyCount()
 unsigned int vnx::thread::getHardwareConcurrencyCount()
 {
     return _vnxThreadGetHardwareConcurrencyCount();
+}
+
+void vnx::thread::runOnThreads(unsigned int count, const std::function<void()>& work)
+{
+    std::vector<std::thread> helpers;
+    try
+    {
+        for (unsigned int i = 1; i < count; ++i)
+            helpers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: the ones started and this one share the work.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
 }

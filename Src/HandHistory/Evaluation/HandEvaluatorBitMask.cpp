@@ -9,8 +9,6 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "Core/Locale.h"
@@ -1117,19 +1115,7 @@ bool enumerateHoldemInParallel(const HandEvaluatorBitMask& ev, const int* deck, 
             logs[u] = std::move(log);
         }
     };
-    std::vector<std::thread> threads;
-    try
-    {
-        for (int t = 1; t < parts; ++t)
-            threads.emplace_back(work);
-    }
-    catch (const std::system_error&)
-    {
-        // Fewer threads than asked for: the ones started and this one share the walk.
-    }
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    vnx::thread::runOnThreads(static_cast<unsigned int>(parts), work);
 
     boards = 0;
     for (int u = 0; u < units; ++u)
