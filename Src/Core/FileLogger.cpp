@@ -9,6 +9,7 @@
 
 #include "Core/DateFunctions.h"
 #include "Core/Log.h"
+#include "Core/LogLine.h"
 
 FileLogger::FileLogger(const wxString& path, bool truncate)
 {
@@ -39,14 +40,13 @@ void FileLogger::log(const wxString& component, const wxString& text)
     const wxDateTime clock = wxDateTime::UNow();
     // 32-bit wrap-around difference, computed without signed overflow.
     const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(m_lastTime));
-    const wxString line = logFormatLine(clock, elapsed, logThreadName(), component, text);
-    const wxScopedCharBuffer utf8 = line.utf8_str();
-    if (utf8.length() > 0)
+    const std::string utf8 = logFormatLineUtf8(clock, elapsed, logThreadName(), component, text);
+    if (!utf8.empty())
     {
         // Straight to the stream: the toolkit's own write would report a failure through
         // the log, and so back into this function.
         FILE* fp = m_file.fp();
-        std::fwrite(utf8.data(), 1, utf8.length(), fp);
+        std::fwrite(utf8.data(), 1, utf8.size(), fp);
         std::fflush(fp);
     }
     m_lastTime = vnxGetTime();
