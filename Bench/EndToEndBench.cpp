@@ -282,11 +282,12 @@ wxRect countLine(const Panel& panel)
 
 // The programs run for a benchmark: a folder of its own, the database with its stored
 // hands, the user's settings, Velvane4 with automatic import started from the import page.
-// `failure` says why when it could not be made.
+// With `diskFolder` the automatic import stays off and the folder is the one the import
+// page's "Get Hands From Disk" offers. `failure` says why when it could not be made.
 class Session
 {
 public:
-    Session(long long storedHands, const char* suffix)
+    Session(long long storedHands, const char* suffix, const std::string& diskFolder = std::string())
     {
         if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty() || DatabaseBenchServer::env("DISPLAY").empty())
         {
@@ -321,6 +322,13 @@ public:
                                  std::atoi(DatabaseBenchServer::env("VN_TEST_PGPORT").c_str()),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGUSER")),
                                  wxString::FromUTF8(DatabaseBenchServer::env("VN_TEST_PGPASSWORD")), stars});
+        if (!diskFolder.empty())
+        {
+            Options::setUserDirectory(user);
+            ImportOptions::autoStart(PokerStarsHandHistory::SITE_ID, false);
+            GuiOptions::directory("ManualImportDirectory", wxString::FromUTF8(diskFolder));
+            Options::setUserDirectory(wxString());
+        }
         // The programs write the hands' timelines (a debug part of their logs).
         setenv("VN_LOG_TIMELINE", "1", 1);
         mainLog = user + "/Logs/Velvane4.log";
@@ -334,7 +342,7 @@ public:
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        if (!clickGetHandsWhilePlaying(display, main, mainLog, user + "/main.ppm"))
+        if (diskFolder.empty() && !clickGetHandsWhilePlaying(display, main, mainLog, user + "/main.ppm"))
             failure = "Get Hands While Playing was not clicked";
     }
     ~Session()
@@ -688,4 +696,71 @@ void BM_TenTablesForAMinute(benchmark::State& state)
     stageCounters(state, timed, session.mainLog, session.hudLog);
 }
 BENCHMARK(BM_TenTablesForAMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The running program's import page on the Hold'em cash set of the manual import
+// benchmark (the same corpus files, the same copies): "Get Hands From Disk" into an empty
+// database, as a new user's first import. The time runs from the confirmed import to the
+// run's summary line in the program's log, which the page shows as the run ends; hands a
+// second are the stored hands over it, as the page's "Speed" counts them. Beside it the
+// maintenance that follows the result ("Performing database maintenance..." to
+// "Maintenance complete." in the status log). Needs the corpus (VN_CORPUS_DIR).
+void BM_ImportPageGetHandsFromDisk(benchmark::State& state)
+{
+    char made[] = "/tmp/vn-import-page-bench.XXXXXX";
+    if (!::mkdtemp(made))
+    {
+        state.SkipWithError("cannot make a folder");
+        return;
+    }
+    const std::string folder = made;
+    struct Remove
+    {
+        std::string path;
+        ~Remove()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } remove{folder};
+    ::chmod(folder.c_str(), 0755);
+    const std::vector<wxString> files =
+        ImportBenchSupport::writeCopies(ImportBenchSupport::corpusFiles(true), 50, folder + "/holdem");
+    if (files.empty())
+    {
+        state.SkipWithError("no corpus (VN_CORPUS_DIR)");
+        return;
+    }
+    Session session(0, "_page", folder + "/holdem");
+    if (!session.failure.empty())
+    {
+        state.SkipWithError(session.failure.c_str());
+        return;
+    }
+    double maintenance = -1;
+    for (auto _ : state)
+    {
+        const std::string failed =
+            getHandsFromDisk(session.display, session.run->pid(), session.main, session.user + "/import-page.ppm");
+        if (!failed.empty())
+        {
+            state.SkipWithError(failed.c_str());
+            return;
+        }
+        const auto began = std::chrono::steady_clock::now();
+        if (!eventually([&] { return lineOf(logLines(session.mainLog), "Import complete.") >= 0; }, 600000))
+        {
+            state.SkipWithError("the import did not end within ten minutes");
+            return;
+        }
+        const auto ended = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+        if (eventually([&] { return lineOf(logLines(session.mainLog), "Maintenance complete.") >= 0; }, 120000))
+            maintenance = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
+    }
+    const long long stored = ImportBenchSupport::storedCashHands(session.database);
+    state.counters["hands"] = static_cast<double>(stored);
+    state.counters["hands/s"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    state.counters["maintenance s"] = maintenance;
+}
+BENCHMARK(BM_ImportPageGetHandsFromDisk)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

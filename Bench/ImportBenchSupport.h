@@ -8,7 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -74,6 +78,71 @@ inline std::string cashHand(long long number, long long index)
            "\n" + a + " collected $0.25 from pot\n" + a + ": doesn't show hand\n*** SUMMARY ***\n"
            "Total pot $0.25 | Rake $0\nSeat 1: " + a + " (button) collected ($0.25)\nSeat 2: " + b +
            " (small blind) folded before Flop\nSeat 3: " + c + " (big blind) folded before Flop\n\n\n";
+}
+
+inline std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The corpus's PokerStars files of one kind (no-limit Hold'em cash, or every cash and
+// tournament file), from its list of files with their encodings; only 8-bit files, whose
+// hand numbers can be rewritten byte by byte. Empty without VN_CORPUS_DIR.
+inline std::vector<std::filesystem::path> corpusFiles(bool holdemCashOnly)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> out;
+    const char* corpus = std::getenv("VN_CORPUS_DIR");
+    if (!corpus || !*corpus)
+        return out;
+    std::istringstream list(readAll(fs::path(corpus) / "fpdb-stars-counts.tsv"));
+    std::string line;
+    std::getline(list, line);
+    while (std::getline(list, line))
+    {
+        std::istringstream fields(line);
+        std::string file, encoding, sections;
+        std::getline(fields, file, '\t');
+        std::getline(fields, encoding, '\t');
+        std::getline(fields, sections, '\t');
+        if (std::atoi(sections.c_str()) <= 0 || encoding.rfind("utf-16", 0) == 0)
+            continue;
+        const bool cash = file.find("/cash/") != std::string::npos;
+        const bool holdem = file.find("/Flop/NLHE") != std::string::npos;
+        if (holdemCashOnly && !(cash && holdem))
+            continue;
+        if (!cash && file.find("/tour/") == std::string::npos)
+            continue;
+        if (fs::exists(fs::path(corpus) / file))
+            out.push_back(fs::path(corpus) / file);
+    }
+    return out;
+}
+
+// Writes each file with its copies one after another into the folder, as a player's file
+// of many sessions: copy k gets k (two digits) before every hand number, so each copy's
+// hands are new to the database.
+inline std::vector<wxString> writeCopies(const std::vector<std::filesystem::path>& files, int copies,
+                                         const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<wxString> out;
+    fs::create_directories(folder);
+    const std::regex number("((?:Hand|Game) #)([0-9]+)");
+    int index = 0;
+    for (const fs::path& file : files)
+    {
+        const std::string text = readAll(file);
+        const fs::path target = fs::path(folder) / (std::to_string(index++) + "-" + file.filename().string());
+        std::ofstream copy(target, std::ios::binary);
+        for (int k = 10; k < 10 + copies; ++k)
+            copy << std::regex_replace(text, number, "$01" + std::to_string(k) + "$2") << "\n\n\n";
+        out.push_back(wxString::FromUTF8(target.string()));
+    }
+    return out;
 }
 
 // Drops and makes the database as the program makes one, and configures it as settings

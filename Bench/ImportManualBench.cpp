@@ -53,68 +53,6 @@ std::string g_folder;
 std::chrono::steady_clock::time_point g_maintenanceBegan;
 std::atomic<double> g_maintenanceSeconds{0};
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The corpus's PokerStars files of one kind, from its list of files with their encodings;
-// only 8-bit files, whose hand numbers can be rewritten byte by byte.
-std::vector<fs::path> corpusFiles(bool holdemCashOnly)
-{
-    std::vector<fs::path> out;
-    const char* corpus = std::getenv("VN_CORPUS_DIR");
-    if (!corpus || !*corpus)
-        return out;
-    std::istringstream list(readAll(fs::path(corpus) / "fpdb-stars-counts.tsv"));
-    std::string line;
-    std::getline(list, line);
-    while (std::getline(list, line))
-    {
-        std::istringstream fields(line);
-        std::string file, encoding, sections;
-        std::getline(fields, file, '\t');
-        std::getline(fields, encoding, '\t');
-        std::getline(fields, sections, '\t');
-        if (std::atoi(sections.c_str()) <= 0 || encoding.rfind("utf-16", 0) == 0)
-            continue;
-        const bool cash = file.find("/cash/") != std::string::npos;
-        const bool holdem = file.find("/Flop/NLHE") != std::string::npos;
-        if (holdemCashOnly && !(cash && holdem))
-            continue;
-        if (!cash && file.find("/tour/") == std::string::npos)
-            continue;
-        if (fs::exists(fs::path(corpus) / file))
-            out.push_back(fs::path(corpus) / file);
-    }
-    return out;
-}
-
-// Writes each file with its copies one after another into a folder of their own, as a
-// player's file of many sessions: copy k gets k (two digits) before every hand number, so
-// each copy's hands are new to the database.
-std::vector<wxString> writeCopies(const std::vector<fs::path>& files, int copies, const std::string& name)
-{
-    std::vector<wxString> out;
-    const fs::path folder = fs::path(g_folder) / name;
-    fs::create_directories(folder);
-    const std::regex number("((?:Hand|Game) #)([0-9]+)");
-    int index = 0;
-    for (const fs::path& file : files)
-    {
-        const std::string text = readAll(file);
-        const fs::path target = folder / (std::to_string(index++) + "-" + file.filename().string());
-        std::ofstream copy(target, std::ios::binary);
-        for (int k = 10; k < 10 + copies; ++k)
-            copy << std::regex_replace(text, number, "$01" + std::to_string(k) + "$2") << "\n\n\n";
-        out.push_back(wxString::FromUTF8(target.string()));
-    }
-    return out;
-}
-
 // The settings folder, the program's sites and a quiet run (no status lines shown, every
 // question answered).
 bool setUp(std::string& reason)
@@ -128,7 +66,7 @@ bool setUp(std::string& reason)
     char folder[] = "/tmp/vn-import-manual-bench.XXXXXX";
     if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty())
         state = "no test server (VN_TEST_PGPORT)";
-    else if (corpusFiles(true).empty())
+    else if (ImportBenchSupport::corpusFiles(true).empty())
         state = "no corpus (VN_CORPUS_DIR)";
     else if (!::mkdtemp(folder))
         state = "cannot make a folder";
@@ -220,7 +158,8 @@ void runImport(benchmark::State& state, bool holdemOnly, int copies, bool again)
     static std::vector<wxString> holdem, mix;
     std::vector<wxString>& paths = holdemOnly ? holdem : mix;
     if (paths.empty())
-        paths = writeCopies(corpusFiles(holdemOnly), copies, holdemOnly ? "holdem" : "mix");
+        paths = ImportBenchSupport::writeCopies(ImportBenchSupport::corpusFiles(holdemOnly), copies,
+                                              g_folder + (holdemOnly ? "/holdem" : "/mix"));
     const std::string database = DatabaseBenchServer::databaseName() + (holdemOnly ? "_holdem" : "_mix") +
                                  (again ? "_again" : "");
     if (again && (!freshDatabase(database, reason) || !ImportBenchSupport::importFiles(paths)))

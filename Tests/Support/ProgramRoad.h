@@ -734,6 +734,49 @@ inline std::vector<wxPoint> importButtons(Display* display, Window main, const w
     return centres;
 }
 
+// The process's window with the title once it shows, given the focus; 0 after the timeout.
+inline Window awaitFocused(Display* display, pid_t pid, const std::string& title, int timeoutMs = 20000)
+{
+    Window found = 0;
+    if (!eventually([&] { return (found = windowOf(display, pid, title)) != 0; }, timeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    xdotool({"windowfocus", "--sync", std::to_string(found)});
+    return found;
+}
+
+// The steps a user takes on the import page to import a folder: "Get Hands From Disk",
+// "Select Directory", "Open" in the folder chooser (which shows the folder chosen before,
+// the "ManualImportDirectory" setting), and "Confirm". Empty once the import was confirmed;
+// otherwise the step that failed. The chooser's picture goes to `chooserPicture` when given
+// (a picture that cannot be taken fails nothing).
+inline std::string getHandsFromDisk(Display* display, pid_t pid, Window main, const wxString& pictureOnFailure,
+                                    const wxString& chooserPicture = wxString())
+{
+    const std::vector<wxPoint> buttons = importButtons(display, main, pictureOnFailure);
+    if (buttons.size() < 2)
+        return "the import page's buttons are not found";
+    xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
+    xdotool({"click", "1"});
+    if (!awaitFocused(display, pid, "Get Hands from Disk"))
+        return "\"Get Hands from Disk\" did not open";
+    xdotool({"key", "Tab"});
+    xdotool({"key", "space"});
+    const Window chooser = awaitFocused(display, pid, "Choose Directory to Import");
+    if (!chooser)
+        return "the folder chooser did not open";
+    if (!chooserPicture.IsEmpty())
+        picture(display, chooser, chooserPicture);
+    // "Open" at the dialog's lower right takes the folder it shows.
+    const wxRect place = screenRect(display, chooser);
+    xdotool({"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
+    xdotool({"click", "1"});
+    if (!awaitFocused(display, pid, "Confirm"))
+        return "the import did not ask before it starts";
+    xdotool({"key", "Return"});
+    return std::string();
+}
+
 // Clicks "Get Hands While Playing" as the user does, with the pointer: the page's
 // first command button. True once the program's log says the click came; otherwise the
 // window's picture is left in `pictureOnFailure`.

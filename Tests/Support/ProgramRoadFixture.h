@@ -172,13 +172,7 @@ protected:
     // The shown window of the program with the title, once it is there and has the focus.
     static Window await(Display* display, pid_t pid, const std::string& title, int timeoutMs = 20000)
     {
-        Window found = 0;
-        if (!ProgramRoad::eventually([&] { return (found = ProgramRoad::windowOf(display, pid, title)) != 0; },
-                                     timeoutMs))
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        ProgramRoad::xdotool({"windowfocus", "--sync", std::to_string(found)});
-        return found;
+        return ProgramRoad::awaitFocused(display, pid, title, timeoutMs);
     }
 
     // Opens the entry of a menu of the main window's menu bar whose window has the title:
@@ -247,25 +241,10 @@ protected:
     // Fails fatally where a window does not come; the caller wraps it in ASSERT_NO_FATAL_FAILURE.
     void importFromDisk(Display* display, const ProgramRoad::ProgramRun& run, Window main)
     {
-        using namespace ProgramRoad;
-        const std::vector<wxPoint> buttons = importButtons(display, main, pictures() + "/import-page.ppm");
-        ASSERT_GE(buttons.size(), 2u) << "the import page's buttons are found";
-        xdotool({"mousemove", "--sync", std::to_string(buttons[1].x), std::to_string(buttons[1].y)});
-        xdotool({"click", "1"});
-        const Window ask = await(display, run.pid(), "Get Hands from Disk");
-        ASSERT_NE(ask, 0u) << run.output();
-        xdotool({"key", "Tab"});
-        xdotool({"key", "space"});
-        const Window chooser = await(display, run.pid(), "Choose Directory to Import");
-        ASSERT_NE(chooser, 0u) << run.output();
-        EXPECT_TRUE(picture(display, chooser, pictures() + "/choose-directory.png"));
-        // "Open" at the dialog's lower right takes the folder it shows.
-        const wxRect place = screenRect(display, chooser);
-        xdotool(
-            {"mousemove", "--sync", std::to_string(place.GetRight() - 50), std::to_string(place.GetBottom() - 24)});
-        xdotool({"click", "1"});
-        ASSERT_NE(await(display, run.pid(), "Confirm"), 0u) << "the import asks before it starts";
-        xdotool({"key", "Return"});
+        const std::string failed = ProgramRoad::getHandsFromDisk(display, run.pid(), main,
+                                                                 pictures() + "/import-page.ppm",
+                                                                 pictures() + "/choose-directory.png");
+        ASSERT_TRUE(failed.empty()) << failed << "\n" << run.output();
     }
 
     // True once the stored hands (the cash hands, or what `countSql` counts) are there and
