@@ -44,61 +44,6 @@ constexpr int kCopies = 20;
 
 std::string g_folder;
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The corpus's 8-bit PokerStars no-limit Hold'em cash files.
-std::vector<fs::path> corpusFiles()
-{
-    std::vector<fs::path> out;
-    const char* corpus = std::getenv("VN_CORPUS_DIR");
-    if (!corpus || !*corpus)
-        return out;
-    std::istringstream list(readAll(fs::path(corpus) / "fpdb-stars-counts.tsv"));
-    std::string line;
-    std::getline(list, line);
-    while (std::getline(list, line))
-    {
-        std::istringstream fields(line);
-        std::string file, encoding, sections;
-        std::getline(fields, file, '\t');
-        std::getline(fields, encoding, '\t');
-        std::getline(fields, sections, '\t');
-        if (std::atoi(sections.c_str()) <= 0 || encoding.rfind("utf-16", 0) == 0)
-            continue;
-        if (file.find("/cash/") == std::string::npos || file.find("/Flop/NLHE") == std::string::npos)
-            continue;
-        if (fs::exists(fs::path(corpus) / file))
-            out.push_back(fs::path(corpus) / file);
-    }
-    return out;
-}
-
-// Each file with its copies one after another; copy k gets k before every hand number.
-std::vector<wxString> writeCopies(const std::vector<fs::path>& files)
-{
-    std::vector<wxString> out;
-    const fs::path folder = fs::path(g_folder) / "hands";
-    fs::create_directories(folder);
-    const std::regex number("((?:Hand|Game) #)([0-9]+)");
-    int index = 0;
-    for (const fs::path& file : files)
-    {
-        const std::string text = readAll(file);
-        const fs::path target = folder / (std::to_string(index++) + "-" + file.filename().string());
-        std::ofstream copy(target, std::ios::binary);
-        for (int k = 10; k < 10 + kCopies; ++k)
-            copy << std::regex_replace(text, number, "$01" + std::to_string(k) + "$2") << "\n\n\n";
-        out.push_back(wxString::FromUTF8(target.string()));
-    }
-    return out;
-}
-
 bool setUp(std::string& reason)
 {
     static std::string state = "not tried";
@@ -110,7 +55,7 @@ bool setUp(std::string& reason)
     char folder[] = "/tmp/vn-cloud-sync-bench.XXXXXX";
     if (DatabaseBenchServer::env("VN_TEST_PGPORT").empty())
         state = "no test server (VN_TEST_PGPORT)";
-    else if (corpusFiles().empty())
+    else if (ImportBenchSupport::corpusFiles(true).empty())
         state = "no corpus (VN_CORPUS_DIR)";
     else if (!::mkdtemp(folder))
         state = "cannot make a folder";
@@ -163,7 +108,7 @@ void BM_CorpusImportCloudSync(benchmark::State& state)
     }
     static std::vector<wxString> paths;
     if (paths.empty())
-        paths = writeCopies(corpusFiles());
+        paths = ImportBenchSupport::writeCopies(ImportBenchSupport::corpusFiles(true), kCopies, g_folder + "/hands");
     static std::vector<std::string> made;
     if (made.empty())
         ImportBenchSupport::atEnd([] {
