@@ -448,3 +448,29 @@ TEST_F(PgImportManualTest, SummaryReadBeforeTheHandsLeavesNothingForASecondImpor
         }
     }
 }
+
+// The first fill of a new database's statistics cache is followed by an analysis of its
+// tables. A run too short to end with the vacuum makes it once its hands are stored,
+// before the summary line, and the cache holds the same figures as one filled at once.
+TEST_F(PgImportManualTest, AShortRunAnalysesTheTablesItFilledBeforeItsSummaryLine)
+{
+    const std::string analysed = "SELECT reltuples >= 0 FROM pg_class WHERE relname = 'cash_hand_player_statistics'";
+    ASSERT_EQ(scalar("SELECT setting_value FROM settings WHERE setting_name = 'cache_update:cash'"), "0");
+    std::string atSummaryLine;
+    ImportManual::StatusHook recorder = ImportManual::setStatusHook(ImportManual::StatusHook());
+    ImportManual::setStatusHook([&](const ImportManual::StatusEvent& event) {
+        recorder(event);
+        if (event.kind == Kind::INFO && event.message.StartsWith("Import complete."))
+            atSummaryLine = scalar(analysed);
+    });
+    importFiles({write("first.txt", starsHands(1, 600))});
+    ImportManual::setStatusHook(recorder);
+
+    EXPECT_EQ(atSummaryLine, "t") << m_recorder->summary();
+    EXPECT_EQ(count("cash_hand_summary"), 600);
+    const std::string cached = rows("SELECT count(*), md5(string_agg(c::text, '|' ORDER BY c::text)) FROM cash_cache c");
+    exec("TRUNCATE TABLE cash_cache");
+    exec("UPDATE settings SET setting_value = '0' WHERE setting_name = 'cache_update:cash'");
+    scalar("SELECT update_cash_cache()");
+    EXPECT_EQ(rows("SELECT count(*), md5(string_agg(c::text, '|' ORDER BY c::text)) FROM cash_cache c"), cached);
+}

@@ -583,8 +583,11 @@ public:
     bool cacheCreateUpdateFunctions(SmartPointer<Connection>& connection, bool tournament, bool custom,
                                     wxString& error) const;
 
-    // Incremental: both tables of a kind take the hands above their watermarks.
-    bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error);
+    // Incremental: both tables of a kind take the hands above their watermarks. The first
+    // fill of an empty cache analyses the database after it; with `analyzeOwed` given, that
+    // ANALYZE is left to the caller, who is told by the flag.
+    bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error,
+                     bool* analyzeOwed = nullptr);
     // Ranged: the players' rows (in those weeks, when given) recomputed, standard table
     // first.
     bool cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error, Array<int> players,

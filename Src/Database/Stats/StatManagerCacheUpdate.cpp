@@ -98,7 +98,8 @@ void StatManager::cacheFailedFlagStatsForValidation()
         manager->setSetting(active, "validate_stats", "Y");
 }
 
-bool StatManager::cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error)
+bool StatManager::cacheUpdate(SmartPointer<Connection>& connection, bool tournament, wxString& error,
+                              bool* analyzeOwed)
 {
     if (!connection)
     {
@@ -152,7 +153,9 @@ bool StatManager::cacheUpdate(SmartPointer<Connection>& connection, bool tournam
         rowFound = result->next();
     }
     const double end = now();
-    if (rowFound && result->getInt(0) == 0)
+    if (rowFound && result->getInt(0) == 0 && analyzeOwed)
+        *analyzeOwed = true;
+    else if (rowFound && result->getInt(0) == 0)
     {
         if (!connection->execute("ANALYZE;", error, nullptr))
         {

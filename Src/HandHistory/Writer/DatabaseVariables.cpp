@@ -98,6 +98,8 @@ struct HandHistoryDatabaseImport::cache_worker
     bool wanted[2] = {false, false};
     bool running = false;
     bool stop = false;
+    // The first fill of the database's cache left its ANALYZE to the run's end.
+    bool analyzeOwed = false;
     // A failed update waits here for the run, which takes the connection until it clears it.
     bool failed = false;
     bool failedTournament = false;
@@ -114,18 +116,27 @@ struct HandHistoryDatabaseImport::cache_worker
             const bool tournament = !wanted[0];
             wanted[tournament ? 1 : 0] = false;
             running = true;
+            const bool replan = analyzeOwed;
             guard.unlock();
             wxString updateError;
             bool ok;
+            bool owed = false;
             {
                 // A rebuild of the cache starts afresh: it waits for the update, as it
                 // waits for hands being stored.
                 std::shared_lock<std::shared_mutex> noRebuild(StatManager::cacheStoreGuard());
                 // Part of the import's work: queued background jobs hold back meanwhile.
                 SmartPointer<LoadBalancer::Job> job = LoadBalancer::sm_inst.start(1);
-                ok = StatManager::inst()->cacheUpdate(connection, tournament, updateError);
+                // The cache functions' plans were made when the tables were small and
+                // had no statistics: with the ANALYZE put off they are made afresh for
+                // the tables as they are now.
+                if (replan)
+                    connection->execute("DISCARD PLANS;", updateError, nullptr);
+                updateError.clear();
+                ok = StatManager::inst()->cacheUpdate(connection, tournament, updateError, &owed);
             }
             guard.lock();
+            analyzeOwed = analyzeOwed || owed;
             running = false;
             if (!ok)
             {
@@ -297,7 +308,31 @@ void HandHistoryDatabaseImport::settleCacheUpdates(bool wait)
 void HandHistoryDatabaseImport::endCacheWorkers()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    analyzeOwed.clear();
+    for (const std::unique_ptr<cache_worker>& worker : cacheWorkers)
+    {
+        std::lock_guard<std::mutex> workerGuard(worker->mutex);
+        if (worker->analyzeOwed)
+            analyzeOwed.push_back(worker->database);
+    }
     cacheWorkers.clear();
+}
+
+void HandHistoryDatabaseImport::analyzeWhatIsOwed()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    std::vector<wxString> owed;
+    owed.swap(analyzeOwed);
+    for (const wxString& database : owed)
+    {
+        wxString error;
+        SmartPointer<Connection> connection =
+            ConnectionManager::inst()->getConnectionWait(database, error, "HandHistoryDatabaseImport::cache", false);
+        if (connection && !dynamic_cast<EmptyConnection*>(connection.get()) &&
+            connection->execute("ANALYZE;", error, nullptr))
+            continue;
+        logMessage("StatManager", "Error: cacheUpdate: " + error);
+    }
 }
 
 // ---- The run's constructor and connection entries ---------------------------------------

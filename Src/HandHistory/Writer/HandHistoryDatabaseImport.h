@@ -1153,8 +1153,13 @@ private:
     // waited for and the update tried once more, and a second failure stops the run. With
     // `wait`, first waits until every update asked for has run.
     void settleCacheUpdates(bool wait);
-    // Ends the workers and lets their connections go.
+    // Ends the workers and lets their connections go, keeping in analyzeOwed the databases
+    // whose first cache fill left its ANALYZE to the run's end: the vacuum after a long run
+    // analyses them, and analyzeWhatIsOwed does for a run too short to vacuum. The whole
+    // database's ANALYZE would otherwise hold the run's next cache updates and its result.
     void endCacheWorkers();
+    std::vector<wxString> analyzeOwed;
+    void analyzeWhatIsOwed();
     // Whether a failure during the run said the server's disk is full (its text), so that
     // a stop noticed later (a server restarting after the failed write) still names it.
     wxString diskFullFailure;

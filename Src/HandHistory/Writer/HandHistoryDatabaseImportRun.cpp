@@ -491,13 +491,20 @@ bool HandHistoryDatabaseImport::processEnd(SmartPointer<HandHistoryDatabaseImpor
     processConnections();
 
     maintenanceWanted.clear();
-    if (deferMaintenance && storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    // The vacuum analyses what the first cache fill left to analyse; a shorter run
+    // analyses it now.
+    const bool vacuums = storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty();
+    if (vacuums)
+        analyzeOwed.clear();
+    else if (serverGone.IsEmpty())
+        analyzeWhatIsOwed();
+    if (deferMaintenance && vacuums)
     {
         maintenanceWanted.push_back(playedDatabase);
         if (writers[1] && observedDatabase != playedDatabase)
             maintenanceWanted.push_back(observedDatabase);
     }
-    else if (storedInRun > kMaintenanceThreshold && writers[0] && serverGone.IsEmpty())
+    else if (vacuums)
     {
         postStatus(MSG_INFO, "Performing database maintenance...");
         writers[0]->maintainDatabase();
