@@ -17,6 +17,7 @@
 #include "Core/FileFunctions.h"
 #include "Core/Locale.h"
 #include "Core/Log.h"
+#include "Core/PrivateFolder.h"
 #include "Core/Settings/Options.h"
 
 namespace
@@ -65,13 +66,7 @@ bool climbsOut(const wxString& name)
 // copy of the program). Empty when it cannot be made.
 wxString makeArchiveFolder(const wxString& base, const wxString& archiveName)
 {
-    if (!vnMkPath(base))
-        return wxString();
-    const wxCharBuffer pattern = wxString(base + vnxPathSeparator + archiveName + "-XXXXXX").fn_str();
-    std::vector<char> buffer(pattern.data(), pattern.data() + pattern.length() + 1);
-    if (!mkdtemp(buffer.data()))
-        return wxString();
-    return wxString(buffer.data(), *wxConvFileName);
+    return vnMakePrivateFolder(base, archiveName);
 }
 }
 

@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -222,6 +226,40 @@ TEST_F(PgGuiBackupRestore, ARestoreThatNeedsARestartSaysSoAndCloses)
         << describe();
     EXPECT_TRUE(dialog.restartRequested());
     EXPECT_FALSE(dialog.IsShown());
+}
+
+// The archive's table of contents and the restore's files are unpacked in folders of
+// their own: names made beforehand in the temporary folder (by another user, or another
+// copy of the program) are not used, and nothing is left behind.
+TEST_F(PgGuiBackupRestore, ARestoreUnpacksInFoldersOfItsOwnAndLeavesNoneBehind)
+{
+    backupWithSettings();
+    const wxString temp = m_dir.file("tmp");
+    ASSERT_TRUE(wxFileName::Mkdir(temp, 0700, wxPATH_MKDIR_FULL));
+    for (const wxString& taken : {wxString("vn4restore-toc"), wxString::Format("vn4restore-%lu", wxGetProcessId())})
+        ASSERT_TRUE(TestSupport::writeFile(temp + "/" + taken, "not a folder"));
+    const char* before = std::getenv("TMPDIR");
+    const std::string previous = before ? before : "";
+    setenv("TMPDIR", temp.utf8_str(), 1);
+    m_boxes->answers["Restore"] = wxYES;
+    m_boxes->answers["Restore Optional File"] = wxYES;
+    m_boxes->answers["Restore Complete"] = wxOK;
+    wxString status;
+    {
+        wdBackupRestore dialog(nullptr, wdBackupRestore::ModeRestore, true, m_dir.file("Backup.zip"));
+        dialog.Show();
+        onlyGroup(dialog, "Velvane Config File");
+        status = run(dialog);
+    }
+    if (before)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_FALSE(status.Contains("Archive Validation Error")) << utf8(status);
+    EXPECT_TRUE(status.Contains("Restore Complete")) << utf8(status);
+    wxArrayString left;
+    wxDir::GetAllFiles(temp, &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 2u) << "only the two files made before";
 }
 
 TEST_F(PgGuiBackupRestore, ErrorsAtTheEndCanBeReviewedWithoutARestart)

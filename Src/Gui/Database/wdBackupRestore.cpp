@@ -37,6 +37,7 @@
 #include "Backup/BackupValidation.h"
 #include "Core/ApiAppManager.h"
 #include "Core/Log.h"
+#include "Core/PrivateFolder.h"
 #include "Core/MessageBox.h"
 #include "Core/Settings/DatabaseOptions.h"
 #include "Core/Settings/GuiOptions.h"
@@ -378,11 +379,20 @@ bool wdBackupRestore::loadArchive(const wxString& path, bool quiet)
     m_rowName.clear();
     m_rowBytes.clear();
     BackupArchive archive(path, Options::getUserDirectory());
-    BackupValidator validator(archive, wxFileName::GetTempDir() + "/vn4restore-toc");
+    // The table of contents is read in a folder of this look's own: a fixed name in the
+    // shared temporary folder could be made beforehand by another user, or be used by
+    // another copy of the program at the same time.
+    const wxString tocFolder = vnMakePrivateFolder(wxFileName::GetTempDir(), "vn4restore-toc");
+    BackupValidator validator(archive, tocFolder);
     wxString error;
-    const bool valid = validator.restoreTOC(error);
-    wxRemoveFile(validator.tocPath());
-    wxRmdir(wxFileName::GetTempDir() + "/vn4restore-toc");
+    const bool valid = !tocFolder.IsEmpty() && validator.restoreTOC(error);
+    if (tocFolder.IsEmpty())
+        error = "Unable to make a temporary folder in " + wxFileName::GetTempDir();
+    else
+    {
+        wxRemoveFile(validator.tocPath());
+        wxRmdir(tocFolder);
+    }
     if (!valid)
     {
         queueStatus("Archive Validation Error:" + (error.empty() ? wxString("invalid TOC") : error) + "\n");
@@ -860,7 +870,25 @@ void wdBackupRestore::startRestore()
     const wxString platform = m_platform;
     const DiskSpaceChecks checks = diskChecks();
     m_worker = std::thread([=, this]() mutable {
-        const wxString temp = wxFileName::GetTempDir() + wxString::Format("/vn4restore-%lu", wxGetProcessId());
+        // The restore's files are unpacked in a folder of its own, which goes with it on
+        // every way out.
+        const wxString temp = vnMakePrivateFolder(wxFileName::GetTempDir(), "vn4restore");
+        struct RemoveFolder
+        {
+            wxString path;
+            ~RemoveFolder()
+            {
+                if (!path.IsEmpty())
+                    wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+            }
+        } removeTemp{temp};
+        if (temp.IsEmpty())
+        {
+            queueStatus("Archive Validation Error:Unable to make a temporary folder in " + wxFileName::GetTempDir() +
+                        "\n");
+            m_done = true;
+            return;
+        }
         BackupArchive archive(archivePath, Options::getUserDirectory());
         BackupValidator validator(archive, temp, [this](const wxString& text) { queueStatus(text); },
                                   [this]() { return m_canceled.load(); });
@@ -946,7 +974,6 @@ void wdBackupRestore::startRestore()
             else
                 queueStatus(summary + "\n");
         }
-        wxFileName::Rmdir(temp, wxPATH_RMDIR_RECURSIVE);
         m_done = true;
     });
 }
