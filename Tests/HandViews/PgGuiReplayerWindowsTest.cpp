@@ -341,10 +341,11 @@ TEST_F(PgGuiReplayerWindows, ReplayerWindowListsNavigatesAndNamesItsHands)
     EXPECT_GT(wider.y, now.y);
     const wxSize taller = list->correctedSize(wxSize(now.x, now.y + 100));
     EXPECT_GT(taller.x, now.x);
-    // The frame itself: dragged wider, it comes back with the height in proportion.
-    list->SetClientSize(wxSize(now.x + 160, now.y));
-    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return list->GetClientSize().y > now.y + 40; }, 5000))
-        << list->GetClientSize().x << "x" << list->GetClientSize().y;
+    // The frame itself: dragged narrower, it comes back with the height in proportion. (A
+    // wider drag can meet the screen's edge, which stops the frame short of the width.)
+    list->SetClientSize(wxSize(now.x - 160, now.y));
+    EXPECT_TRUE(GuiFixture::pumpUntil([&] { return list->GetClientSize().y < now.y - 40; }, 5000))
+        << now.x << "x" << now.y << " -> " << list->GetClientSize().x << "x" << list->GetClientSize().y;
 }
 
 TEST_F(PgGuiReplayerWindows, HandListHooksOpenTheDetailsTheReplayerAndTheVideoExport)
