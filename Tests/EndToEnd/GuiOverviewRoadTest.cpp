@@ -176,5 +176,14 @@ TEST_F(GuiOverviewRoad, TheCashResultsOpenOnTheOverviewAndAStakeRowDrillsIntoIts
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(picture(display, main, pictures() + "/tourney-overview.png"));
     closeBox(display, main);
-    EXPECT_EQ(run.wait(60000), 0) << run.output();
+    const int ended = run.wait(60000);
+    EXPECT_EQ(ended, 0) << run.output() << [&] {
+        // What still stands between the close and the end.
+        std::string titles;
+        for (const auto& [window, title] : shownWindows(display, run.pid()))
+            titles += "[" + title + "] ";
+        if (ended == -1000)
+            picture(display, DefaultRootWindow(display), pictures() + "/not-closed.png");
+        return titles + "\n" + logTail();
+    }();
 }
