@@ -120,6 +120,8 @@ protected:
         Options::setUserDirectory(wxString());
         ASSERT_TRUE(wxFileName::Mkdir(pictures(), 0700, wxPATH_MKDIR_FULL));
     }
+    // The runs of "Get Hands From Disk" started so far.
+    int m_importsFromDisk = 0;
     // The copies of the corpus files the road imports.
     wxString hands() const { return m_stars.path() + "/Copies"; }
 
@@ -245,6 +247,7 @@ protected:
                                                                  pictures() + "/import-page.ppm",
                                                                  pictures() + "/choose-directory.png");
         ASSERT_TRUE(failed.empty()) << failed << "\n" << run.output();
+        ++m_importsFromDisk;
     }
 
     // True once the stored hands (the cash hands, or what `countSql` counts) are there and
@@ -280,6 +283,13 @@ protected:
                    picture(display, main, pictures() + "/import-failed.png");
                    return titles;
                }();
+        // The run is over once its thread has ended: tournament detection, the notes and
+        // the sites' steps after an import come after the last hand is stored, and until
+        // then the import page refuses the program's close.
+        ASSERT_TRUE(eventually(
+            [&] { return countLines(mainLog(), "[ImportManual::ImportManualFeeder] Ending Thread") >= m_importsFromDisk; },
+            timeoutMs))
+            << importLog();
     }
 
     // The active player the import chose, and the id of their site, from the program's
